@@ -1,0 +1,15 @@
+#include "launcher/form1.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Pelmora");
+    QApplication::setQuitOnLastWindowClosed(true);
+    platform::programFolder();
+    Forms::get<Form1>().show();
+    const int rc = app.exec();
+    Forms::destroyAll();
+    return rc;
+}

@@ -1,0 +1,193 @@
+#include "platform/dialogs.h"
+#include "platform/qb_color.h"
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+Dialogs* gInstalled = nullptr;
+
+QWidget* activeParent() { return QApplication::activeWindow(); }
+
+int nearestQbIndex(const QColor& c) {
+    int best = 0;
+    long bestDist = -1;
+    for (int i = 0; i < 16; ++i) {
+        const QColor q(qbColorRgb(i));
+        const long dr = q.red() - c.red(), dg = q.green() - c.green(), db = q.blue() - c.blue();
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestDist < 0 || d < bestDist) {
+            bestDist = d;
+            best = i;
+        }
+    }
+    return best;
+}
+} // namespace
+
+Dialogs& dialogs() {
+    static QtDialogs qt;
+    return gInstalled ? *gInstalled : qt;
+}
+
+void setDialogs(Dialogs* d) { gInstalled = d; }
+
+QString qtFileFilter(const QString& runtimeFilter) {
+    const QStringList parts = runtimeFilter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        QString pattern = parts[i + 1];
+        pattern.replace(';', ' ');
+        if (!desc.contains('(')) desc += " (" + pattern + ")";
+        else desc = desc.left(desc.indexOf('(')).trimmed() + " (" + pattern + ")";
+        out << desc;
+    }
+    return out.join(";;");
+}
+
+std::optional<QString> QtDialogs::openFile(const FileDialogRequest& r) {
+    QString start = r.initialDir;
+    if (!r.fileName.isEmpty()) start = r.initialDir.isEmpty() ? r.fileName : r.initialDir + "/" + r.fileName;
+    const QString f = QFileDialog::getOpenFileName(activeParent(), r.title, start, qtFileFilter(r.filter));
+    if (f.isEmpty()) return std::nullopt;
+    return f;
+}
+
+std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& r) {
+    QString start = r.initialDir;
+    if (!r.fileName.isEmpty()) start = r.initialDir.isEmpty() ? r.fileName : r.initialDir + "/" + r.fileName;
+    const QString f = QFileDialog::getSaveFileName(activeParent(), r.title, start, qtFileFilter(r.filter));
+    if (f.isEmpty()) return std::nullopt;
+    return f;
+}
+
+std::optional<int> QtDialogs::chooseColor(int currentQbIndex) {
+    const QColor c = QColorDialog::getColor(qbColor(currentQbIndex), activeParent());
+    if (!c.isValid()) return std::nullopt;
+    return nearestQbIndex(c);
+}
+
+bool QtDialogs::choosePrinter() {
+    QPrinter printer;
+    QPrintDialog d(&printer, activeParent());
+    return d.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> QtDialogs::pickFolder(const QString& title, const QString& startDir) {
+    const QString f = QFileDialog::getExistingDirectory(activeParent(), title, startDir);
+    if (f.isEmpty()) return std::nullopt;
+    return f;
+}
+
+MsgAnswer QtDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
+    QMessageBox box(activeParent());
+    box.setText(text);
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    switch (icon) {
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::None: break;
+    }
+    QMessageBox::StandardButtons b;
+    switch (buttons) {
+    case MsgButtons::OkOnly: b = QMessageBox::Ok; break;
+    case MsgButtons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::AbortRetryIgnore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    case MsgButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+    }
+    box.setStandardButtons(b);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Abort: return MsgAnswer::Abort;
+    case QMessageBox::Retry: return MsgAnswer::Retry;
+    case QMessageBox::Ignore: return MsgAnswer::Ignore;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    default: return MsgAnswer::Cancel;
+    }
+}
+
+std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    bool ok = false;
+    const QString t = QInputDialog::getText(activeParent(), title.isEmpty() ? QApplication::applicationName() : title,
+                                            prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return t;
+}
+
+// ---- scripted answers ----
+
+ScriptedDialogs::Answer ScriptedDialogs::next() {
+    if (answers_.empty()) return {};
+    Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedDialogs::nextText() {
+    const Answer a = next();
+    if (a.kind == Answer::Kind::Text) return a.text;
+    return std::nullopt;
+}
+
+QStringList ScriptedDialogs::messages() const {
+    QStringList out;
+    for (const Call& c : calls_)
+        if (c.kind == "message") out << c.text;
+    return out;
+}
+
+std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& r) {
+    calls_.push_back({"open", r.title, MsgButtons::OkOnly, r.initialDir, r.filter});
+    return nextText();
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& r) {
+    calls_.push_back({"save", r.title, MsgButtons::OkOnly, r.initialDir, r.filter});
+    return nextText();
+}
+
+std::optional<int> ScriptedDialogs::chooseColor(int) {
+    calls_.push_back({"color", {}, MsgButtons::OkOnly, {}, {}});
+    const Answer a = next();
+    if (a.kind == Answer::Kind::Number) return a.number;
+    return std::nullopt;
+}
+
+bool ScriptedDialogs::choosePrinter() {
+    calls_.push_back({"printer", {}, MsgButtons::OkOnly, {}, {}});
+    const Answer a = next();
+    return a.kind == Answer::Kind::Flag && a.flag;
+}
+
+std::optional<QString> ScriptedDialogs::pickFolder(const QString& title, const QString& startDir) {
+    calls_.push_back({"folder", title, MsgButtons::OkOnly, startDir, {}});
+    return nextText();
+}
+
+MsgAnswer ScriptedDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon, const QString&) {
+    calls_.push_back({"message", text, buttons, {}, {}});
+    const Answer a = next();
+    if (a.kind == Answer::Kind::Message) return a.message;
+    switch (buttons) {
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNo: return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+    default: return MsgAnswer::Ok;
+    }
+}
+
+std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QString&, const QString&) {
+    calls_.push_back({"input", prompt, MsgButtons::OkOnly, {}, {}});
+    return nextText();
+}

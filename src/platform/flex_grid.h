@@ -1,0 +1,81 @@
+#pragma once
+// A grid of text cells with a fixed header row, cell colours and sorting: plain data that a
+// FlexGridView shows. Cell colours are QBColor indexes (-1 = the grid's default).
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class FlexGrid {
+public:
+    enum class SortOrder { Ascending, Descending };
+
+    explicit FlexGrid(int rows = 2, int cols = 2, int fixedRows = 1, int fixedCols = 0);
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    // Rows = n: grows with empty cells, or cuts the rows from n on.
+    void setRows(int rows);
+    void setCols(int cols);
+    int fixedRows() const { return fixedRows_; }
+    int fixedCols() const { return fixedCols_; }
+    void setFixedRows(int n);
+    void setFixedCols(int n);
+
+    // Cell access; reading outside the grid gives an empty text, writing outside is ignored
+    // and answers false.
+    const QString& text(int row, int col) const;
+    bool setText(int row, int col, const QString& text);
+    int foreColor(int row, int col) const;
+    int backColor(int row, int col) const;
+    bool setForeColor(int row, int col, int qbIndex);
+    bool setBackColor(int row, int col, int qbIndex);
+    bool contains(int row, int col) const { return row >= 0 && col >= 0 && row < rows_ && col < cols_; }
+
+    // The current cell, as the grid's Row and Col properties.
+    int row() const { return row_; }
+    int col() const { return col_; }
+    void setRow(int row) { row_ = row; }
+    void setCol(int col) { col_ = col; }
+
+    int colWidth(int col) const;
+    void setColWidth(int col, int width);
+
+    // Empties every cell's text and colour, keeping the shape.
+    void clear();
+    // Appends a row at the end and answers its index.
+    int addRow();
+    void removeRow(int row);
+
+    // Sorts the rows below the fixed rows by one column: as numbers when both texts are numeric,
+    // else as text.
+    void sort(int col, SortOrder order);
+    // The column whose header cell (row 0) holds exactly `header`; -1 when none does.
+    int findColumnByHeader(const QString& header) const;
+
+    // Tells a view what changed. Bulk work can be batched with beginUpdate()/endUpdate().
+    using Listener = std::function<void(bool shapeChanged)>;
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+    void beginUpdate() { ++updateDepth_; }
+    void endUpdate();
+
+private:
+    size_t index(int row, int col) const { return static_cast<size_t>(row) * cols_ + col; }
+    void changed(bool shape);
+    void reshape(int rows, int cols);
+
+    int rows_ = 0;
+    int cols_ = 0;
+    int fixedRows_ = 0;
+    int fixedCols_ = 0;
+    int row_ = 0;
+    int col_ = 0;
+    std::vector<QString> cells_;
+    std::vector<int8_t> fore_;
+    std::vector<int8_t> back_;
+    std::vector<int> colWidths_;
+    Listener listener_;
+    int updateDepth_ = 0;
+    bool pendingChange_ = false;
+    bool pendingShape_ = false;
+};

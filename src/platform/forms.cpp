@@ -1,0 +1,30 @@
+#include "platform/forms.h"
+#include <vector>
+
+std::map<std::type_index, QPointer<QWidget>>& Forms::registry() {
+    static std::map<std::type_index, QPointer<QWidget>> r;
+    return r;
+}
+
+void Forms::unload(std::type_index type) {
+    auto it = registry().find(type);
+    if (it == registry().end()) return;
+    QPointer<QWidget> w = it->second;
+    registry().erase(it);
+    if (w) {
+        w->hide();
+        w->deleteLater();
+    }
+}
+
+void Forms::unloadAll() {
+    std::vector<std::type_index> types;
+    for (auto& [type, w] : registry()) types.push_back(type);
+    for (auto& t : types) unload(t);
+}
+
+void Forms::destroyAll() {
+    auto all = std::move(registry());
+    registry().clear();
+    for (auto& [type, w] : all) delete w.data();
+}

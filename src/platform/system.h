@@ -1,0 +1,32 @@
+#pragma once
+// Beep, event pumping, shell open and program start, clipboard.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// Counts every call; the audible beep sounds at most once every ~250 ms.
+void beep();
+uint64_t beepCount();
+void resetBeepCount();
+
+// Lets the windows process pending events, at most about once every 15 ms of wall time.
+void pumpEvents();
+
+// True for an http, https or mailto address, or an existing file or folder.
+bool isSafeDocumentTarget(const QString& target);
+// Opens a web address or an existing document with the desktop's handler; never runs a program
+// and never goes through a shell. False when the target is refused or cannot be opened.
+bool openDocument(const QString& target);
+// Starts a program with its arguments as a list (no shell). False when it cannot be started.
+bool startProgram(const QString& path, const QStringList& args = {});
+// Tests replace what openDocument and startProgram do; an empty function restores the real one.
+void setOpenDocumentHandler(std::function<bool(const QString&)> handler);
+void setStartProgramHandler(std::function<bool(const QString&, const QStringList&)> handler);
+
+QString clipboardText();
+void setClipboardText(const QString& text);
+
+} // namespace platform

@@ -1,0 +1,119 @@
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/qb_color.h"
+#include "platform/system.h"
+#include "test_support.h"
+#include <QFile>
+#include <QWidget>
+
+TEST(QbColor, PaletteAndWrap) {
+    EXPECT_EQ(qbColorRgb(0), qRgb(0, 0, 0));
+    EXPECT_EQ(qbColorRgb(10), qRgb(0, 255, 0));
+    EXPECT_EQ(qbColorRgb(12), qRgb(255, 0, 0));
+    EXPECT_EQ(qbColorRgb(15), qRgb(255, 255, 255));
+    EXPECT_EQ(qbColorRgb(16), qbColorRgb(0));
+    EXPECT_EQ(qbColorRgb(-1), qbColorRgb(15));
+}
+
+TEST(Beep, EveryCallIsCounted) {
+    platform::resetBeepCount();
+    for (int i = 0; i < 50; ++i) platform::beep();
+    EXPECT_EQ(platform::beepCount(), 50u);
+}
+
+TEST(ScriptedDialogs, AnswersInOrderAndCancelsWhenEmpty) {
+    ScopedScriptedDialogs d;
+    d.answer(QString("/tmp/a.csv")).cancel().answer(MsgAnswer::No);
+    EXPECT_EQ(dialogs().openFile({"Open", "*.csv|*.csv", "/tmp", {}}), std::optional<QString>("/tmp/a.csv"));
+    EXPECT_EQ(dialogs().saveFile({"Save", {}, {}, {}}), std::nullopt);
+    EXPECT_EQ(dialogs().messageBox("Sure?", MsgButtons::YesNo), MsgAnswer::No);
+    // The script is used up: message boxes take their first button, the rest cancel.
+    EXPECT_EQ(dialogs().messageBox("Again?", MsgButtons::YesNo), MsgAnswer::Yes);
+    EXPECT_EQ(dialogs().pickFolder("Folder", "/"), std::nullopt);
+    EXPECT_EQ(dialogs().inputBox("Name"), std::nullopt);
+    EXPECT_EQ(d.messages(), QStringList({"Sure?", "Again?"}));
+    EXPECT_EQ(d.calls().size(), 6u);
+}
+
+TEST(QtFileFilter, RuntimeFormToQtForm) {
+    EXPECT_EQ(qtFileFilter("Text (*.txt)|*.txt|All Files (*.*)|*.*"), "Text (*.txt);;All Files (*.*)");
+    EXPECT_EQ(qtFileFilter("Csv|*.csv;*.txt"), "Csv (*.csv *.txt)");
+}
+
+namespace {
+struct CountingWindow : QWidget {
+    static inline int loads = 0;
+    CountingWindow() { ++loads; }
+};
+} // namespace
+
+TEST(Forms, CreatedOnceHiddenAndFreshAfterUnload) {
+    CountingWindow::loads = 0;
+    EXPECT_FALSE(Forms::isLoaded<CountingWindow>());
+    CountingWindow& a = Forms::get<CountingWindow>();
+    CountingWindow& b = Forms::get<CountingWindow>();
+    EXPECT_EQ(&a, &b);
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_EQ(CountingWindow::loads, 1);
+    Forms::unload<CountingWindow>();
+    EXPECT_FALSE(Forms::isLoaded<CountingWindow>());
+    Forms::get<CountingWindow>();
+    EXPECT_EQ(CountingWindow::loads, 2);
+    Forms::destroyAll();
+    EXPECT_FALSE(Forms::isLoaded<CountingWindow>());
+}
+
+class FilesTest : public ProgramFolderTest {};
+
+TEST_F(FilesTest, ProgramPathMapsWindowsNamesIntoTheProgramFolder) {
+    EXPECT_EQ(platform::programPath("\\FirstStartLog.txt"), file("FirstStartLog.txt"));
+    EXPECT_EQ(platform::programPath("c:\\windows\\desktop\\qt\\TradeAbleFilter.csv"),
+              file("windows/desktop/qt/TradeAbleFilter.csv"));
+    EXPECT_EQ(platform::programPath("..\\..\\etc\\passwd"), file("etc/passwd"));
+}
+
+TEST_F(FilesTest, CrLfLinesAndSingleByteText) {
+    const QString p = file("a.txt");
+    ASSERT_TRUE(platform::appendLine(p, QString::fromLatin1("K\xe4se")));
+    ASSERT_TRUE(platform::appendLines(p, {"b", ""}));
+    EXPECT_EQ(readAll(p), QByteArray("K\xe4se\r\nb\r\n\r\n"));
+    QStringList lines;
+    writeAll(p, "a\r\nb\nc\rd");
+    ASSERT_TRUE(platform::readLines(p, lines));
+    EXPECT_EQ(lines, QStringList({"a", "b", "c", "d"}));
+    EXPECT_FALSE(platform::readLines(file("missing.txt"), lines));
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeOrNothing) {
+    const QString p = file("profile.csv");
+    writeAll(p, "old");
+    ASSERT_TRUE(platform::writeLinesAtomic(p, {"x", "y"}));
+    EXPECT_EQ(readAll(p), QByteArray("x\r\ny\r\n"));
+    // A target in a missing folder fails and leaves nothing behind.
+    EXPECT_FALSE(platform::writeFileAtomic(file("no/such/dir/f.txt"), "data"));
+    EXPECT_EQ(readAll(p), QByteArray("x\r\ny\r\n"));
+}
+
+TEST_F(FilesTest, OpenDocumentRefusesProgramsAndUnknownSchemes) {
+    QStringList opened;
+    platform::setOpenDocumentHandler([&](const QString& t) {
+        opened << t;
+        return true;
+    });
+    const QString exe = file("run.sh");
+    writeAll(exe, "#!/bin/sh\n");
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString doc = file("doc.txt");
+    writeAll(doc, "x");
+    EXPECT_TRUE(platform::openDocument("https://example.org/a?b=c"));
+    EXPECT_TRUE(platform::openDocument("mailto:someone@example.org"));
+    EXPECT_TRUE(platform::openDocument(doc));
+    EXPECT_FALSE(platform::openDocument(exe));
+    EXPECT_FALSE(platform::openDocument("file:///bin/sh"));
+    EXPECT_FALSE(platform::openDocument("javascript:alert(1)"));
+    EXPECT_FALSE(platform::openDocument(file("missing.txt")));
+    EXPECT_FALSE(platform::openDocument("calc.exe; rm -rf /"));
+    EXPECT_EQ(opened.size(), 3);
+    platform::setOpenDocumentHandler({});
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Shared fixtures of the test programs.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Points the program folder at a fresh temporary folder for one test and restores it afterwards.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.path() + "/" + name; }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// Test fixture with its own program folder, scripted dialogs and a reset beep counter.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    TempProgramFolder folder;
+    QString file(const QString& name) const { return folder.file(name); }
+};
+
+// Whole-file helpers for fixtures.
+QByteArray readAll(const QString& path);
+void writeAll(const QString& path, const QByteArray& bytes);
+QString testDataPath(const QString& name);
