@@ -8,30 +8,51 @@ namespace vb {
 
 // Number to text as Str() gives it: a leading blank for a value that is not negative, "." as
 // decimal point whatever the locale, no 0 before the point (" .5", "-.25"), no trailing zeros,
-// at most 15 significant digits, exponent form for very large and very small values (" 1E+15").
+// rounded to 15 significant digits, exponent form for very large and very small values (" 1E+15").
+// The fixed form is used while the value fits in 15 digit places and is at least 0.0001:
+// " 123456789012345", " .0001"; otherwise " 1E+15", " 1E-05", " 3.33333333333333E-02". -0 is " 0";
+// infinities are " 1.#INF" and "-1.#INF".
 QString str(double value);
 // Number to text as CStr() gives it: like str() without the leading blank and with the 0 before
 // the point ("0.5", "-0.25").
 QString cstr(double value);
-// The number a text begins with (leading blanks skipped, "." as decimal point, optional exponent);
-// empty or other text reads as 0.
+// The number a text begins with, as Val() reads it: blanks, tabs and line feeds anywhere are passed
+// over ("1 2" is 12), then an optional sign, digits with one "." and an optional exponent by E or D;
+// the first other character ends it ("12,5" is 12). "&H" and "&O" texts are hexadecimal and
+// octal, 16-bit signed when they fit ("&HFFFF" is -1), else 32-bit signed. Empty or other text,
+// and a number beyond the range of a Double, read as 0.
 double val(const QString& text);
-// True when the whole text (blanks around it allowed) is a number written with "." as point.
+// True when the whole text is one number: blanks and tabs around it, an optional sign, digits with
+// at most one "." (".5", "-.5", "5."), an optional exponent by E or D. A "," is never a decimal
+// point, so "12,5" is not numeric; nor is "" or a number beyond the range of a Double.
 bool isNumeric(const QString& text);
 // Text to number for a text that isNumeric() accepts; `ok` is false otherwise (value 0).
 double toNumber(const QString& text, bool* ok = nullptr);
 
 // Rounding a half to the even neighbour, to `decimals` places (Round) and to a whole number (CInt).
+// The tie is decided on the exact decimal value of the double: 0.125 is a half and gives 0.12,
+// 2.675 is stored as 2.67499999... and gives 2.67. Places below 0 count as 0; a zero result is +0.
 double roundHalfEven(double value, int decimals = 0);
+// Beyond the 64-bit range the nearest end of the range is kept; NaN gives 0.
 int64_t toWhole(double value);
 
 // Format(value, pattern) for number patterns ("0", "0.00", "#", "#.00", "#,##0.00", "0%", ...).
+// "0" is a digit always shown, "#" a digit shown when it counts (0 with "#" gives "", 0.5 with "#.00"
+// gives ".50"), the first "." the decimal point, "," among the whole places groups by thousands
+// with ",", "%" multiplies by 100; quoted text and every other character stand as they are. Rounds
+// half to even like roundHalfEven(); never more than 15 significant digits. A negative value gets
+// "-" in front unless it rounds to zero. An empty pattern gives cstr().
 QString formatNumber(double value, const QString& pattern);
 
 // Dates are day serials: 0 is 30 December 1899, the fraction is the time of day.
 using DateSerial = double;
 constexpr DateSerial kZeroDate = 0.0;
-DateSerial dateSerial(int year, int month, int day); // month and day may overflow as DateSerial() allows
+// Month and day may overflow and underflow as DateSerial() allows (month 13 is January of the next
+// year, day 0 the last day of the month before); years 0 to 29 are 2000 to 2029, 30 to 99 are 1930 to
+// 1999. The calendar is Gregorian throughout, so 1900 is no leap year.
+DateSerial dateSerial(int year, int month, int day);
+// The parts of a serial: its whole part (toward zero) is the day, the absolute value of its fraction
+// the time of day, rounded to the second.
 int year(DateSerial date);
 int month(DateSerial date);
 int day(DateSerial date);
@@ -39,13 +60,23 @@ int weekday(DateSerial date); // 1 = Sunday ... 7 = Saturday
 DateSerial today();
 DateSerial now();
 // Format(date, pattern): "yyyymmdd", "yymmdd", "dd.mm.yyyy", "mmm", "ddd", "hhmmss", "/" and so on,
-// pattern letters in either case.
+// pattern letters in either case: "yyyy", "yy", "y" (day of the year), "m", "mm", "mmm" (Jan),
+// "mmmm" (January), "d", "dd", "ddd" (Sun), "dddd" (Sunday), "h", "hh", "n", "nn", "s", "ss".
+// "m" and "mm" are minutes right after an hour or right before seconds ("hhmmss", "hh:mm:ss").
+// Names are English. The date separator "/" is always "/"; quoted text and other characters stand
+// as they are.
 QString formatDate(DateSerial date, const QString& pattern);
-// The runtime's date-to-text form (CStr of a date).
+// The date-to-text form (CStr of a date), fixed whatever the locale: "dd.mm.yyyy" for a date without
+// a time, "dd.mm.yyyy hh:mm:ss" with one, and "hh:mm:ss" alone for a serial whose day part is 0.
 QString dateText(DateSerial date);
-// Date from "yyyymmdd" digits; `ok` false when the text is not a valid date of that form.
+// Date from "yyyymmdd" digits (blanks around allowed, as a profile's " 20040131"); `ok` false when
+// the text is not a valid date of that form (years 100 to 9999).
 DateSerial dateFromYyyymmdd(const QString& text, bool* ok = nullptr);
-// Date from a date text in the runtime's date form or "yyyy-mm-dd"; `ok` false when it is no date.
+// Date from a date text; `ok` false when it is no valid date. Accepted, with blanks around:
+// dateText()'s forms; day first "d.m.yyyy", "d/m/yyyy", "d-m-yyyy"; year first "yyyy/m/d",
+// "yyyy-m-d", "yyyy.m.d"; a two-digit year as dateSerial() reads it; "d.m" in the current year;
+// an optional time " h:mm" or " h:mm:ss" after the date, or a time alone. Eight digits without
+// separators are not a date text (see dateFromYyyymmdd()).
 DateSerial dateValue(const QString& text, bool* ok = nullptr);
 
 } // namespace vb

@@ -1,0 +1,950 @@
+#include "platform/vbtext.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace vb {
+
+namespace {
+
+constexpr int kSignificantDigits = 15;
+
+// ---------------------------------------------------------------------------------------------
+// Number to text
+
+bool isBlank(ushort c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool isDigit(ushort c) {
+    return c >= '0' && c <= '9';
+}
+
+// The 15 significant digits of |value| (trailing zeros dropped) and the decimal exponent of the
+// first digit, both after rounding, so 999999999999999.9 comes out as "1" with exponent 15.
+struct Digits {
+    char d[kSignificantDigits + 1];
+    int count;
+    int exponent;
+};
+
+Digits significantDigits(double absValue) {
+    char buf[40];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, kSignificantDigits - 1);
+    // buf holds d.dddddddddddddde[+-]xx
+    Digits out{};
+    out.d[0] = buf[0];
+    int n = 1;
+    const char* p = buf + 2;
+    while (p < res.ptr && *p != 'e')
+        out.d[n++] = *p++;
+    out.exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), res.ptr, out.exponent);
+    while (n > 1 && out.d[n - 1] == '0')
+        --n;
+    out.count = n;
+    return out;
+}
+
+// Writes the runtime's text of a finite non-zero |value| into `out`; returns the length.
+int writeMagnitude(char* out, double absValue, bool zeroBeforePoint) {
+    const Digits g = significantDigits(absValue);
+    char* o = out;
+    const int e = g.exponent;
+    // Fixed form only while it fits in 15 digit places; beyond that the runtime switches to the
+    // exponent form (1E+15, 1E-05, 3.33333333333333E-02).
+    const bool fixed = e < kSignificantDigits && e >= -4 && (e >= 0 || g.count - e - 1 <= kSignificantDigits);
+    if (fixed) {
+        if (e >= 0) {
+            for (int i = 0; i <= e; ++i)
+                *o++ = i < g.count ? g.d[i] : '0';
+            if (g.count > e + 1) {
+                *o++ = '.';
+                for (int i = e + 1; i < g.count; ++i)
+                    *o++ = g.d[i];
+            }
+        } else {
+            if (zeroBeforePoint) *o++ = '0';
+            *o++ = '.';
+            for (int i = 0; i < -e - 1; ++i)
+                *o++ = '0';
+            for (int i = 0; i < g.count; ++i)
+                *o++ = g.d[i];
+        }
+    } else {
+        *o++ = g.d[0];
+        if (g.count > 1) {
+            *o++ = '.';
+            for (int i = 1; i < g.count; ++i)
+                *o++ = g.d[i];
+        }
+        *o++ = 'E';
+        *o++ = e < 0 ? '-' : '+';
+        const int a = e < 0 ? -e : e;
+        if (a < 10) *o++ = '0';
+        o = std::to_chars(o, o + 4, a).ptr;
+    }
+    return static_cast<int>(o - out);
+}
+
+QString numberText(double value, bool strForm) {
+    char buf[48];
+    char* o = buf;
+    if (std::isnan(value)) return QStringLiteral("-1.#IND");
+    const bool negative = value < 0; // -0.0 is not negative
+    if (negative)
+        *o++ = '-';
+    else if (strForm)
+        *o++ = ' ';
+    const double a = std::fabs(value);
+    if (std::isinf(a)) {
+        std::memcpy(o, "1.#INF", 6);
+        o += 6;
+    } else if (a == 0) {
+        *o++ = '0';
+    } else if (a < 1e15 && a == std::floor(a)) {
+        // Whole numbers need no rounding: the common case of counts, switches and yyyymmdd dates.
+        o = std::to_chars(o, buf + sizeof buf, static_cast<int64_t>(a)).ptr;
+    } else {
+        o += writeMagnitude(o, a, !strForm);
+    }
+    return QString::fromLatin1(buf, static_cast<qsizetype>(o - buf));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text to number
+
+// Reads the runtime's number syntax: sign, digits with one ".", exponent by E or D. With
+// `skipBlanks` blanks anywhere are passed over (Val); without it the number ends at a blank.
+struct NumberScan {
+    double value = 0;
+    bool any = false;  // at least one mantissa digit
+    qsizetype end = 0; // index after the last character taken
+};
+
+NumberScan scanNumber(const QString& text, qsizetype pos, bool skipBlanks) {
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    auto skip = [&](qsizetype i) {
+        if (skipBlanks)
+            while (i < n && isBlank(s[i].unicode()))
+                ++i;
+        return i;
+    };
+    std::string buf; // short numbers stay in the string's own storage
+    NumberScan r;
+    qsizetype i = skip(pos);
+    bool negative = false;
+    if (i < n && (s[i] == '-' || s[i] == '+')) {
+        negative = s[i] == '-';
+        i = skip(i + 1);
+    }
+    bool point = false;
+    for (; i < n; i = skip(i + 1)) {
+        const ushort c = s[i].unicode();
+        if (isDigit(c)) {
+            buf.push_back(static_cast<char>(c));
+            r.any = true;
+        } else if (c == '.' && !point) {
+            buf.push_back('.');
+            point = true;
+        } else {
+            break;
+        }
+        r.end = i + 1;
+    }
+    if (!r.any) return NumberScan{0, false, pos};
+    if (i < n) {
+        const ushort c = s[i].unicode() | 0x20;
+        if (c == 'e' || c == 'd') {
+            qsizetype j = skip(i + 1);
+            std::string exp = "e";
+            if (j < n && (s[j] == '-' || s[j] == '+')) {
+                exp.push_back(static_cast<char>(s[j].unicode()));
+                j = skip(j + 1);
+            }
+            bool expDigits = false;
+            for (; j < n && isDigit(s[j].unicode()); j = skip(j + 1)) {
+                exp.push_back(static_cast<char>(s[j].unicode()));
+                expDigits = true;
+                r.end = j + 1;
+            }
+            if (expDigits) buf += exp;
+        }
+    }
+    double v = 0;
+    if (std::from_chars(buf.data(), buf.data() + buf.size(), v).ec == std::errc::result_out_of_range) {
+        // Beyond a Double: too large becomes infinite (refused by the callers), too small is 0.
+        const size_t e = buf.find('e');
+        double mantissa = 0;
+        int exponent = 0;
+        const auto m = std::from_chars(buf.data(), buf.data() + std::min(e, buf.size()), mantissa);
+        if (e != std::string::npos)
+            std::from_chars(buf.data() + e + 1 + (buf[e + 1] == '+'), buf.data() + buf.size(), exponent);
+        const bool huge =
+            m.ec == std::errc::result_out_of_range || (mantissa != 0 && std::log10(mantissa) + exponent > 0);
+        v = huge ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    r.value = negative ? -v : v;
+    return r;
+}
+
+// "&H" and "&O" numbers read as the runtime's 16-bit Integer when they fit, else as its 32-bit Long.
+double radixValue(const QString& text, qsizetype i) {
+    const qsizetype n = text.size();
+    const ushort kind = text[i + 1].unicode() | 0x20;
+    const int radix = kind == 'h' ? 16 : 8;
+    uint64_t v = 0;
+    for (i += 2; i < n; ++i) {
+        const ushort c = text[i].unicode();
+        int digit;
+        if (isDigit(c))
+            digit = c - '0';
+        else if (radix == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+            digit = (c | 0x20) - 'a' + 10;
+        else if (isBlank(c))
+            continue;
+        else
+            break;
+        if (digit >= radix) break;
+        v = v * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
+        if (v > 0xFFFFFFFFull) return 0; // the runtime refuses it as an overflow
+    }
+    if (v <= 0xFFFF) return static_cast<int16_t>(static_cast<uint16_t>(v));
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rounding
+
+constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Rounds by the exact decimal expansion of the double: ties only where the double is exactly a half.
+double roundByDecimalText(double value, int decimals) {
+    std::string buf(static_cast<size_t>(340 + decimals), '\0');
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+    double v = 0;
+    std::from_chars(buf.data(), res.ptr, v);
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fixed-point digits of a magnitude for Format
+
+// |value| with `decimals` places, rounded half to even on its exact decimal expansion; digits past
+// the 15th significant one are zeros, as the runtime never shows more than 15.
+struct FixedDigits {
+    std::string whole;    // no leading zeros; empty for 0
+    std::string fraction; // exactly `decimals` digits
+};
+
+FixedDigits fixedDigits(double absValue, int decimals) {
+    FixedDigits out;
+    if (absValue == 0) {
+        out.fraction.assign(static_cast<size_t>(decimals), '0');
+        return out;
+    }
+    const Digits g = significantDigits(absValue);
+    std::string text;
+    if (g.exponent + 1 + decimals <= kSignificantDigits) {
+        text.resize(static_cast<size_t>(48 + decimals));
+        const auto res = std::to_chars(text.data(), text.data() + text.size(), absValue,
+                                       std::chars_format::fixed, decimals);
+        text.resize(static_cast<size_t>(res.ptr - text.data()));
+    } else {
+        // All 15 digits fall inside the places asked for: place them and pad with zeros.
+        const int e = g.exponent;
+        if (e >= 0) {
+            for (int i = 0; i <= e; ++i)
+                text.push_back(i < g.count ? g.d[i] : '0');
+            text.push_back('.');
+            for (int i = e + 1; i < e + 1 + decimals; ++i)
+                text.push_back(i < g.count ? g.d[i] : '0');
+        } else {
+            text = "0.";
+            for (int i = 0; i < decimals; ++i) {
+                const int k = i + e + 1; // index into the digits
+                text.push_back(k >= 0 && k < g.count ? g.d[k] : '0');
+            }
+        }
+    }
+    const size_t dot = text.find('.');
+    out.whole = text.substr(0, dot);
+    if (dot != std::string::npos) out.fraction = text.substr(dot + 1);
+    out.fraction.resize(static_cast<size_t>(decimals), '0');
+    const size_t firstNonZero = out.whole.find_first_not_of('0');
+    out.whole.erase(0, firstNonZero == std::string::npos ? out.whole.size() : firstNonZero);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calendar
+
+// Days from 1 March of year 0 of the proleptic Gregorian calendar, shifted to 1970-01-01.
+constexpr int64_t daysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+constexpr int64_t kSerialBase = daysFromCivil(1899, 12, 30);
+
+struct Civil {
+    int64_t year;
+    int month;
+    int day;
+};
+
+constexpr Civil civilFromDays(int64_t z) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (m <= 2), m, d};
+}
+
+bool isLeap(int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int daysInMonth(int64_t y, int m) {
+    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : days[m - 1];
+}
+
+// The runtime's reading of a serial: the whole part (toward zero) is the day, the fraction's
+// absolute value the time, rounded to the second; a time that rounds to midnight moves on a day.
+struct DayAndTime {
+    int64_t day;
+    int seconds;
+};
+
+DayAndTime splitSerial(DateSerial date) {
+    if (!std::isfinite(date)) return {0, 0};
+    constexpr double kLimit = 1e9; // far beyond year 9999, keeps the integer cast defined
+    if (date > kLimit) date = kLimit;
+    if (date < -kLimit) date = -kLimit;
+    const double whole = std::trunc(date);
+    int64_t day = static_cast<int64_t>(whole);
+    auto seconds = static_cast<int>(std::lround(std::fabs(date - whole) * 86400.0));
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        day += date < 0 ? -1 : 1;
+    }
+    return {day, seconds};
+}
+
+Civil civilOf(DateSerial date) {
+    return civilFromDays(splitSerial(date).day + kSerialBase);
+}
+
+// Two-digit years as the runtime reads them: 0 to 29 are 2000 to 2029, 30 to 99 are 1930 to 1999.
+int windowYear(int y) {
+    if (y >= 0 && y < 30) return 2000 + y;
+    if (y >= 30 && y < 100) return 1900 + y;
+    return y;
+}
+
+constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+constexpr const char* kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                      "Thursday", "Friday", "Saturday"};
+
+void appendPadded(QString& out, int64_t v, int width) {
+    char buf[24];
+    const bool negative = v < 0;
+    const uint64_t a = negative ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
+    const auto res = std::to_chars(buf, buf + sizeof buf, a);
+    if (negative) out += QLatin1Char('-');
+    for (auto len = res.ptr - buf; len < width; ++len)
+        out += QLatin1Char('0');
+    out += QLatin1StringView(buf, res.ptr - buf);
+}
+
+// Pattern tokens of Format for dates.
+enum class DateToken {
+    Literal,
+    Year4,
+    Year2,
+    DayOfYear,
+    Month,
+    Month2,
+    MonthShort,
+    MonthLong,
+    MinuteOrMonth,
+    MinuteOrMonth2,
+    Day,
+    Day2,
+    WeekdayShort,
+    WeekdayLong,
+    Hour,
+    Hour2,
+    Minute,
+    Minute2,
+    Second,
+    Second2
+};
+
+struct DatePart {
+    DateToken token;
+    QString literal;
+};
+
+bool isHourToken(DateToken t) {
+    return t == DateToken::Hour || t == DateToken::Hour2;
+}
+bool isSecondToken(DateToken t) {
+    return t == DateToken::Second || t == DateToken::Second2;
+}
+
+std::vector<DatePart> parseDatePattern(const QString& pattern) {
+    std::vector<DatePart> parts;
+    auto literal = [&](const QString& s) {
+        if (!parts.empty() && parts.back().token == DateToken::Literal)
+            parts.back().literal += s;
+        else
+            parts.push_back({DateToken::Literal, s});
+    };
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = pattern[i];
+        if (c == '"') {
+            const qsizetype close = pattern.indexOf('"', i + 1);
+            const qsizetype end = close < 0 ? n : close;
+            literal(pattern.mid(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        const ushort lower = c.toLower().unicode();
+        if (lower != 'y' && lower != 'm' && lower != 'd' && lower != 'h' && lower != 'n' && lower != 's') {
+            literal(QString(c));
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < n && pattern[i + run].toLower() == QChar(lower))
+            ++run;
+        i += run;
+        // A run splits into the longest tokens of its letter: "yyy" is "yy" then "y".
+        while (run > 0) {
+            DateToken t = DateToken::Literal;
+            qsizetype take = 1;
+            switch (lower) {
+            case 'y':
+                if (run >= 4)
+                    t = DateToken::Year4, take = 4;
+                else if (run >= 2)
+                    t = DateToken::Year2, take = 2;
+                else
+                    t = DateToken::DayOfYear;
+                break;
+            case 'm':
+                if (run >= 4)
+                    t = DateToken::MonthLong, take = 4;
+                else if (run == 3)
+                    t = DateToken::MonthShort, take = 3;
+                else if (run == 2)
+                    t = DateToken::MinuteOrMonth2, take = 2;
+                else
+                    t = DateToken::MinuteOrMonth;
+                break;
+            case 'd':
+                if (run >= 4)
+                    t = DateToken::WeekdayLong, take = 4;
+                else if (run == 3)
+                    t = DateToken::WeekdayShort, take = 3;
+                else if (run == 2)
+                    t = DateToken::Day2, take = 2;
+                else
+                    t = DateToken::Day;
+                break;
+            case 'h':
+                t = run >= 2 ? DateToken::Hour2 : DateToken::Hour, take = run >= 2 ? 2 : 1;
+                break;
+            case 'n':
+                t = run >= 2 ? DateToken::Minute2 : DateToken::Minute, take = run >= 2 ? 2 : 1;
+                break;
+            default: // 's'
+                t = run >= 2 ? DateToken::Second2 : DateToken::Second, take = run >= 2 ? 2 : 1;
+                break;
+            }
+            parts.push_back({t, {}});
+            run -= take;
+        }
+    }
+    // "m" and "mm" mean minutes right after an hour or right before seconds (separators between
+    // them do not count), months otherwise.
+    for (size_t k = 0; k < parts.size(); ++k) {
+        DateToken& t = parts[k].token;
+        if (t != DateToken::MinuteOrMonth && t != DateToken::MinuteOrMonth2) continue;
+        bool minute = false;
+        for (size_t j = k; j-- > 0;)
+            if (parts[j].token != DateToken::Literal) {
+                minute = isHourToken(parts[j].token);
+                break;
+            }
+        for (size_t j = k + 1; !minute && j < parts.size(); ++j)
+            if (parts[j].token != DateToken::Literal) {
+                minute = isSecondToken(parts[j].token);
+                break;
+            }
+        if (t == DateToken::MinuteOrMonth)
+            t = minute ? DateToken::Minute : DateToken::Month;
+        else
+            t = minute ? DateToken::Minute2 : DateToken::Month2;
+    }
+    return parts;
+}
+
+// Reads an unsigned number of 1 to maxDigits digits at `i`; -1 when there is none.
+int readField(const QString& s, qsizetype& i, int maxDigits, int* digits = nullptr) {
+    int v = 0;
+    int count = 0;
+    while (i < s.size() && isDigit(s[i].unicode()) && count < maxDigits + 1) {
+        v = v * 10 + (s[i].unicode() - '0');
+        ++i;
+        ++count;
+    }
+    if (digits) *digits = count;
+    return count == 0 || count > maxDigits ? -1 : v;
+}
+
+bool validDate(int64_t y, int m, int d) {
+    return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m);
+}
+
+// "h:m" or "h:m:s" from `i` to the end of the text; seconds of the day or -1.
+int readTime(const QString& s, qsizetype i) {
+    const int h = readField(s, i, 2);
+    if (h < 0 || i >= s.size() || s[i] != ':') return -1;
+    ++i;
+    const int m = readField(s, i, 2);
+    int sec = 0;
+    if (m < 0) return -1;
+    if (i < s.size() && s[i] == ':') {
+        ++i;
+        sec = readField(s, i, 2);
+        if (sec < 0) return -1;
+    }
+    if (i != s.size() || h > 23 || m > 59 || sec > 59) return -1;
+    return h * 3600 + m * 60 + sec;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+QString str(double value) {
+    return numberText(value, true);
+}
+
+QString cstr(double value) {
+    return numberText(value, false);
+}
+
+double val(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text[i].unicode()))
+        ++i;
+    if (i + 1 < n && text[i] == '&') {
+        const ushort kind = text[i + 1].unicode() | 0x20;
+        if (kind == 'h' || kind == 'o') return radixValue(text, i);
+    }
+    const NumberScan r = scanNumber(text, i, true);
+    // The runtime stops with an overflow here; a cell or a box that reads as nothing reads as 0.
+    return std::isfinite(r.value) ? r.value : 0.0;
+}
+
+bool isNumeric(const QString& text) {
+    bool ok = false;
+    toNumber(text, &ok);
+    return ok;
+}
+
+double toNumber(const QString& text, bool* ok) {
+    if (ok) *ok = false;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    const NumberScan r = scanNumber(text, i, false);
+    if (!r.any || !std::isfinite(r.value)) return 0;
+    for (i = r.end; i < n; ++i)
+        if (text[i] != ' ' && text[i] != '\t') return 0;
+    if (ok) *ok = true;
+    return r.value;
+}
+
+double roundHalfEven(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    if (decimals <= 0) {
+        const double r = std::nearbyint(value);
+        return r == 0 ? 0.0 : r;
+    }
+    double result;
+    if (decimals < static_cast<int>(kPow10.size())) {
+        const double p = kPow10[static_cast<size_t>(decimals)];
+        const double scaled = value * p;
+        if (std::fabs(scaled) < 4503599627370496.0) { // 2^52: the fraction of `scaled` is exact
+            const double low = std::floor(scaled);
+            const double frac = scaled - low;
+            // The product carries at most half an ulp of error; only values that close to a half
+            // need the exact decimal expansion to decide.
+            if (std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15) {
+                result = (frac < 0.5 ? low : low + 1) / p;
+                return result == 0 ? 0.0 : result;
+            }
+        }
+    }
+    result = roundByDecimalText(value, decimals);
+    return result == 0 ? 0.0 : result;
+}
+
+int64_t toWhole(double value) {
+    if (std::isnan(value)) return 0;
+    const double r = std::nearbyint(value);
+    // The runtime stops with an overflow here; the nearest whole number that fits is kept instead.
+    if (r >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (r <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(r);
+}
+
+QString formatNumber(double value, const QString& pattern) {
+    if (pattern.isEmpty()) return cstr(value);
+    if (!std::isfinite(value)) return cstr(value);
+
+    enum class Kind { Literal, Zero, Hash, Point, Comma, Percent };
+    struct Part {
+        Kind kind;
+        QString text;
+    };
+    std::vector<Part> parts;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == '"') {
+            const qsizetype close = pattern.indexOf('"', i + 1);
+            const qsizetype end = close < 0 ? pattern.size() : close;
+            parts.push_back({Kind::Literal, pattern.mid(i + 1, end - i - 1)});
+            i = end;
+            continue;
+        }
+        Kind k = Kind::Literal;
+        if (c == '0')
+            k = Kind::Zero;
+        else if (c == '#')
+            k = Kind::Hash;
+        else if (c == '.')
+            k = Kind::Point;
+        else if (c == ',')
+            k = Kind::Comma;
+        else if (c == '%')
+            k = Kind::Percent;
+        if (k == Kind::Point &&
+            std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.kind == Kind::Point; }))
+            k = Kind::Literal;
+        parts.push_back({k, k == Kind::Literal ? QString(c) : QString()});
+    }
+
+    int intPlaces = 0, fracPlaces = 0, firstZero = -1;
+    bool seenPoint = false, grouping = false, percent = false;
+    for (const Part& p : parts) {
+        if (p.kind == Kind::Point)
+            seenPoint = true;
+        else if (p.kind == Kind::Percent)
+            percent = true;
+        else if (p.kind == Kind::Comma && !seenPoint && intPlaces > 0)
+            grouping = true;
+        else if (p.kind == Kind::Zero || p.kind == Kind::Hash) {
+            if (seenPoint)
+                ++fracPlaces;
+            else {
+                if (p.kind == Kind::Zero && firstZero < 0) firstZero = intPlaces;
+                ++intPlaces;
+            }
+        }
+    }
+
+    // Percent shifts the decimal text by two places rather than multiplying, so no binary error
+    // creeps into the rounding decision.
+    const int shift = percent ? 2 : 0;
+    FixedDigits fd = fixedDigits(std::fabs(value), fracPlaces + shift);
+    if (shift) {
+        fd.whole += fd.fraction.substr(0, 2);
+        fd.fraction.erase(0, 2);
+        const size_t nz = fd.whole.find_first_not_of('0');
+        fd.whole.erase(0, nz == std::string::npos ? fd.whole.size() : nz);
+    }
+    std::string whole = fd.whole;
+    const int minWhole = firstZero < 0 ? 0 : intPlaces - firstZero;
+    if (static_cast<int>(whole.size()) < minWhole)
+        whole.insert(0, static_cast<size_t>(minWhole) - whole.size(), '0');
+    const std::string& frac = fd.fraction;
+
+    // A value that rounds to zero shows no minus sign.
+    const bool showMinus = value < 0 && (fd.whole.find_first_not_of('0') != std::string::npos ||
+                                         frac.find_first_not_of('0') != std::string::npos);
+    int lastFracShown = -1;
+    for (int k = 0; k < fracPlaces; ++k)
+        if (frac[static_cast<size_t>(k)] != '0') lastFracShown = k;
+
+    QString out;
+    if (showMinus) out += QLatin1Char('-');
+    const int len = static_cast<int>(whole.size());
+    auto emitDigit = [&](int fromRight) {
+        out += QLatin1Char(whole[static_cast<size_t>(len - 1 - fromRight)]);
+        if (grouping && fromRight > 0 && fromRight % 3 == 0) out += QLatin1Char(',');
+    };
+    int intIndex = 0, fracIndex = 0;
+    {
+        // Mark the '0' fraction places so '#' places before them still show their digits.
+        int k = 0;
+        seenPoint = false;
+        for (const Part& p : parts) {
+            if (p.kind == Kind::Point)
+                seenPoint = true;
+            else if (seenPoint && (p.kind == Kind::Zero || p.kind == Kind::Hash)) {
+                if (p.kind == Kind::Zero) lastFracShown = std::max(lastFracShown, k);
+                ++k;
+            }
+        }
+    }
+    seenPoint = false;
+    for (const Part& p : parts) {
+        switch (p.kind) {
+        case Kind::Literal:
+            out += p.text;
+            break;
+        case Kind::Percent:
+            out += QLatin1Char('%');
+            break;
+        case Kind::Comma:
+            break;
+        case Kind::Point:
+            if (intPlaces == 0)
+                for (int r = len - 1; r >= 0; --r)
+                    emitDigit(r);
+            seenPoint = true;
+            out += QLatin1Char('.');
+            break;
+        case Kind::Zero:
+        case Kind::Hash:
+            if (!seenPoint) {
+                const int fromRight = intPlaces - 1 - intIndex;
+                if (intIndex == 0)
+                    for (int r = len - 1; r > fromRight; --r)
+                        emitDigit(r);
+                if (fromRight < len) emitDigit(fromRight);
+                ++intIndex;
+            } else {
+                if (fracIndex <= lastFracShown) out += QLatin1Char(frac[static_cast<size_t>(fracIndex)]);
+                ++fracIndex;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+DateSerial dateSerial(int year, int month, int day) {
+    int64_t y = windowYear(year);
+    const int64_t m0 = static_cast<int64_t>(month) - 1;
+    y += m0 >= 0 ? m0 / 12 : (m0 - 11) / 12;
+    const int m = static_cast<int>(((m0 % 12) + 12) % 12) + 1;
+    return static_cast<double>(daysFromCivil(y, m, 1) - kSerialBase + day - 1);
+}
+
+int year(DateSerial date) {
+    return static_cast<int>(civilOf(date).year);
+}
+
+int month(DateSerial date) {
+    return civilOf(date).month;
+}
+
+int day(DateSerial date) {
+    return civilOf(date).day;
+}
+
+int weekday(DateSerial date) {
+    const int64_t d = splitSerial(date).day;
+    // Serial 0 was a Saturday.
+    return static_cast<int>(((d + 6) % 7 + 7) % 7) + 1;
+}
+
+DateSerial today() {
+    const QDate d = QDate::currentDate();
+    return dateSerial(d.year(), d.month(), d.day());
+}
+
+DateSerial now() {
+    const QDateTime t = QDateTime::currentDateTime();
+    const QDate d = t.date();
+    const QTime tm = t.time();
+    const int seconds = tm.hour() * 3600 + tm.minute() * 60 + tm.second();
+    return dateSerial(d.year(), d.month(), d.day()) + seconds / 86400.0;
+}
+
+QString formatDate(DateSerial date, const QString& pattern) {
+    const DayAndTime dt = splitSerial(date);
+    const Civil c = civilFromDays(dt.day + kSerialBase);
+    const int wd = weekday(date);
+    const int hour = dt.seconds / 3600, minute = dt.seconds / 60 % 60, second = dt.seconds % 60;
+    QString out;
+    out.reserve(pattern.size() + 8);
+    for (const DatePart& p : parseDatePattern(pattern)) {
+        switch (p.token) {
+        case DateToken::Literal:
+            out += p.literal;
+            break;
+        case DateToken::Year4:
+            appendPadded(out, c.year, 4);
+            break;
+        case DateToken::Year2:
+            appendPadded(out, ((c.year % 100) + 100) % 100, 2);
+            break;
+        case DateToken::DayOfYear:
+            appendPadded(out, dt.day + kSerialBase - daysFromCivil(c.year, 1, 1) + 1, 1);
+            break;
+        case DateToken::Month:
+        case DateToken::MinuteOrMonth:
+            appendPadded(out, c.month, 1);
+            break;
+        case DateToken::Month2:
+        case DateToken::MinuteOrMonth2:
+            appendPadded(out, c.month, 2);
+            break;
+        case DateToken::MonthShort:
+            out += QLatin1StringView(kMonthNames[c.month - 1], 3);
+            break;
+        case DateToken::MonthLong:
+            out += QLatin1StringView(kMonthNames[c.month - 1]);
+            break;
+        case DateToken::Day:
+            appendPadded(out, c.day, 1);
+            break;
+        case DateToken::Day2:
+            appendPadded(out, c.day, 2);
+            break;
+        case DateToken::WeekdayShort:
+            out += QLatin1StringView(kDayNames[wd - 1], 3);
+            break;
+        case DateToken::WeekdayLong:
+            out += QLatin1StringView(kDayNames[wd - 1]);
+            break;
+        case DateToken::Hour:
+            appendPadded(out, hour, 1);
+            break;
+        case DateToken::Hour2:
+            appendPadded(out, hour, 2);
+            break;
+        case DateToken::Minute:
+            appendPadded(out, minute, 1);
+            break;
+        case DateToken::Minute2:
+            appendPadded(out, minute, 2);
+            break;
+        case DateToken::Second:
+            appendPadded(out, second, 1);
+            break;
+        case DateToken::Second2:
+            appendPadded(out, second, 2);
+            break;
+        }
+    }
+    return out;
+}
+
+QString dateText(DateSerial date) {
+    const DayAndTime dt = splitSerial(date);
+    if (dt.day == 0) return formatDate(date, QStringLiteral("hh:nn:ss"));
+    if (dt.seconds == 0) return formatDate(date, QStringLiteral("dd.mm.yyyy"));
+    return formatDate(date, QStringLiteral("dd.mm.yyyy hh:nn:ss"));
+}
+
+DateSerial dateFromYyyymmdd(const QString& text, bool* ok) {
+    if (ok) *ok = false;
+    const QString t = text.trimmed();
+    if (t.size() != 8) return kZeroDate;
+    int digit[8];
+    for (int k = 0; k < 8; ++k) {
+        if (!isDigit(t[k].unicode())) return kZeroDate;
+        digit[k] = t[k].unicode() - '0';
+    }
+    const int y = digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3];
+    const int m = digit[4] * 10 + digit[5];
+    const int d = digit[6] * 10 + digit[7];
+    if (!validDate(y, m, d)) return kZeroDate;
+    if (ok) *ok = true;
+    return dateSerial(y, m, d);
+}
+
+DateSerial dateValue(const QString& text, bool* ok) {
+    if (ok) *ok = false;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return kZeroDate;
+
+    // A time alone is a time of the zero date.
+    if (const int secs = readTime(t, 0); secs >= 0) {
+        if (ok) *ok = true;
+        return secs / 86400.0;
+    }
+
+    qsizetype i = 0;
+    int digits1 = 0, digits3 = 0;
+    const int a = readField(t, i, 4, &digits1);
+    if (a < 0 || i >= t.size()) return kZeroDate;
+    const QChar sep = t[i];
+    if (sep != '.' && sep != '/' && sep != '-') return kZeroDate;
+    ++i;
+    const int b = readField(t, i, 2);
+    if (b < 0) return kZeroDate;
+    int c = -1;
+    if (i < t.size() && t[i] == sep) {
+        ++i;
+        c = readField(t, i, 4, &digits3);
+        if (c < 0) return kZeroDate;
+    }
+    int secs = 0;
+    if (i < t.size()) {
+        if (t[i] != ' ') return kZeroDate;
+        while (i < t.size() && t[i] == ' ')
+            ++i;
+        secs = readTime(t, i);
+        if (secs < 0) return kZeroDate;
+    }
+
+    int y, m, d;
+    if (digits1 >= 3) { // year first
+        if (c < 0) return kZeroDate;
+        y = a, m = b, d = c;
+    } else { // day first; without a year, the current one
+        d = a, m = b;
+        y = c < 0 ? year(today()) : (digits3 <= 2 ? windowYear(c) : c);
+    }
+    if (!validDate(y, m, d)) return kZeroDate;
+    if (ok) *ok = true;
+    // Before the zero date the time counts away from it, as the serial's reading says.
+    const DateSerial whole = dateSerial(y, m, d);
+    return whole < 0 ? whole - secs / 86400.0 : whole + secs / 86400.0;
+}
+
+} // namespace vb
