@@ -23,7 +23,7 @@ public:
     void setFixedCols(int n);
 
     // Cell access; reading outside the grid gives an empty text, writing outside is ignored
-    // and answers false.
+    // and answers false, as does a colour index outside -1..15.
     const QString& text(int row, int col) const;
     bool setText(int row, int col, const QString& text);
     int foreColor(int row, int col) const;
@@ -38,6 +38,7 @@ public:
     void setRow(int row) { row_ = row; }
     void setCol(int col) { col_ = col; }
 
+    // Column width in pixels; -1 leaves it to the view.
     int colWidth(int col) const;
     void setColWidth(int col, int width);
 
@@ -48,7 +49,7 @@ public:
     void removeRow(int row);
 
     // Sorts the rows below the fixed rows by one column: as numbers when both texts are numeric,
-    // else as text.
+    // else as text (case-sensitive). Equal rows keep their order, in both directions.
     void sort(int col, SortOrder order);
     // The column whose header cell (row 0) holds exactly `header`; -1 when none does.
     int findColumnByHeader(const QString& header) const;

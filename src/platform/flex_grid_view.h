@@ -14,9 +14,19 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     FlexGrid& grid() { return grid_; }
 
+signals:
+    void layoutRefreshed(); // after a change of shape or column widths reached the view
+
+protected:
+    bool event(QEvent* e) override;
+
 private:
     void scheduleRefresh(bool shape);
+    void refresh();
     FlexGrid& grid_;
+    // The shape the view was last told of; the grid may already differ until the refresh runs.
+    int rows_ = 0;
+    int cols_ = 0;
     bool refreshPending_ = false;
     bool shapePending_ = false;
 };
@@ -34,5 +44,6 @@ signals:
     void cellClicked(int row, int col);
 
 private:
+    void applyColumnWidths();
     FlexGridModel* model_;
 };

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
 
 class PictureBox {
 public:
@@ -13,7 +17,15 @@ public:
     enum class DrawMode { Copy, Invert };
     enum MouseButton { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
 
+    // The character scale counts columns and text rows of a fixed cell (120 x 240 twips).
+    enum class ScaleMode { User, Characters };
+    static constexpr int kCharWidthPx = 8;
+    static constexpr int kCharHeightPx = 16;
+
     explicit PictureBox(int widthPx = 640, int heightPx = 480);
+    ~PictureBox();
+    PictureBox(const PictureBox&) = delete;
+    PictureBox& operator=(const PictureBox&) = delete;
 
     // Pixel size of the drawing surface; the user scale is kept.
     void resize(int widthPx, int heightPx);
@@ -21,7 +33,15 @@ public:
     int heightPx() const { return image_.height(); }
 
     // User scale: left and top edge, width and height (a negative height makes y grow upwards).
-    void setScale(double left, double top, double width, double height);
+    // A width or height of 0 (or not finite) is refused: false, and the scale stays as it was.
+    bool setScale(double left, double top, double width, double height);
+    bool setScaleLeft(double left) { return setScale(left, top_, width_, height_); }
+    bool setScaleTop(double top) { return setScale(left_, top, width_, height_); }
+    bool setScaleWidth(double width) { return setScale(left_, top_, width, height_); }
+    bool setScaleHeight(double height) { return setScale(left_, top_, width_, height); }
+    // Characters sets the character scale with its edges at 0; User keeps the present values.
+    void setScaleMode(ScaleMode mode);
+    ScaleMode scaleMode() const { return scaleMode_; }
     double scaleLeft() const { return left_; }
     double scaleTop() const { return top_; }
     double scaleWidth() const { return width_; }
@@ -33,12 +53,13 @@ public:
     void cls(); // clears to the back colour and sets the current point to the scale's top left
     void line(double x1, double y1, double x2, double y2, int qbIndex);
     void line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }
-    void lineTo(double x2, double y2, int qbIndex); // from the current point
+    void lineTo(double x2, double y2, int qbIndex);                    // from the current point
     void box(double x1, double y1, double x2, double y2, int qbIndex); // unfilled rectangle
     void pset(double x, double y, int qbIndex);
     // A polyline through n points in user units (the fast path of the series painter).
     void polyline(const double* xs, const double* ys, int n, int qbIndex);
-    void print(const QString& text); // text at the current point, which then moves below it
+    // Text at the current point; the point then moves to the left edge of the next text line.
+    void print(const QString& text);
 
     double currentX() const { return curX_; }
     double currentY() const { return curY_; }
@@ -60,7 +81,10 @@ public:
     QPointF toPixels(double x, double y) const;
     QPointF toUser(double px, double py) const;
 
-    const QImage& image() const { return image_; }
+    const QImage& image() const {
+        flush();
+        return image_;
+    }
     // Saves the picture as a BMP file; false when it cannot be written.
     bool savePicture(const QString& path) const;
 
@@ -75,8 +99,22 @@ public:
 private:
     void changed();
     QPen pen(int qbIndex) const;
+    QFont font() const;
+    // Drawing keeps one painter open on the image across calls; anything that reads or replaces
+    // the image ends it first.
+    QPainter& painter(int qbIndex);
+    void flush() const;
+    QPointF pixel(double x, double y) const; // the pixel a user point falls on
+    void drawSegment(const QPointF& a, const QPointF& b);
 
     QImage image_;
+    mutable std::unique_ptr<QPainter> painter_;
+    int painterColor_ = -1; // the state the open painter was set up with
+    int painterWidth_ = 0;
+    DrawStyle painterStyle_ = DrawStyle::Solid;
+    DrawMode painterMode_ = DrawMode::Copy;
+    std::vector<QPointF> points_;
+    ScaleMode scaleMode_ = ScaleMode::User;
     double left_ = 0, top_ = 0, width_ = 640, height_ = 480;
     double curX_ = 0, curY_ = 0;
     int foreColor_ = 0;
@@ -91,7 +129,9 @@ class PictureBoxWidget : public QWidget {
     Q_OBJECT
 public:
     explicit PictureBoxWidget(PictureBox& box, QWidget* parent = nullptr);
+    ~PictureBoxWidget() override;
     PictureBox& box() { return box_; }
+    QSize sizeHint() const override;
 
 signals:
     void resized(); // the picture box was resized to the widget; its owner redraws

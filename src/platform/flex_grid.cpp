@@ -1,0 +1,265 @@
+#include "platform/flex_grid.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+
+namespace {
+
+const QString& emptyText() {
+    static const QString empty;
+    return empty;
+}
+
+bool validColor(int qbIndex) {
+    return qbIndex >= -1 && qbIndex <= 15;
+}
+
+struct SortKey {
+    const QString* text;
+    double value;
+    bool numeric;
+};
+
+// Numbers compare as numbers only when both cells read as numbers; any other pair as text.
+bool keyLess(const SortKey& a, const SortKey& b) {
+    if (a.numeric && b.numeric) return a.value < b.value;
+    return QString::compare(*a.text, *b.text, Qt::CaseSensitive) < 0;
+}
+
+// Bottom-up merge sort of row positions. The mixed number/text comparison is not a strict weak
+// order for every mix of cells (it can be cyclic), which std::stable_sort does not allow; a plain
+// merge sort stays well defined for any comparison and keeps equal rows in their order.
+template <typename Less> void stableMergeSort(std::vector<int>& order, Less less) {
+    const size_t n = order.size();
+    std::vector<int> buffer(n);
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n);
+            const size_t hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                buffer[k++] = less(order[j], order[i]) ? order[j++] : order[i++];
+            while (i < mid)
+                buffer[k++] = order[i++];
+            while (j < hi)
+                buffer[k++] = order[j++];
+        }
+        order.swap(buffer);
+    }
+}
+
+} // namespace
+
+FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols)
+    : fixedRows_(std::max(fixedRows, 0)), fixedCols_(std::max(fixedCols, 0)) {
+    reshape(std::max(rows, 0), std::max(cols, 0));
+}
+
+void FlexGrid::setRows(int rows) {
+    reshape(std::max(rows, 0), cols_);
+    changed(true);
+}
+
+void FlexGrid::setCols(int cols) {
+    reshape(rows_, std::max(cols, 0));
+    changed(true);
+}
+
+void FlexGrid::setFixedRows(int n) {
+    fixedRows_ = std::max(n, 0);
+    changed(true);
+}
+
+void FlexGrid::setFixedCols(int n) {
+    fixedCols_ = std::max(n, 0);
+    changed(true);
+}
+
+void FlexGrid::reshape(int rows, int cols) {
+    if (cols == cols_) {
+        const size_t size = static_cast<size_t>(rows) * cols;
+        cells_.resize(size);
+        fore_.resize(size, -1);
+        back_.resize(size, -1);
+    } else {
+        // A new column count changes every row's place in the contiguous store.
+        std::vector<QString> cells(static_cast<size_t>(rows) * cols);
+        std::vector<int8_t> fore(cells.size(), -1);
+        std::vector<int8_t> back(cells.size(), -1);
+        const int keepRows = std::min(rows, rows_);
+        const int keepCols = std::min(cols, cols_);
+        for (int r = 0; r < keepRows; ++r) {
+            for (int c = 0; c < keepCols; ++c) {
+                const size_t from = index(r, c);
+                const size_t to = static_cast<size_t>(r) * cols + c;
+                cells[to] = std::move(cells_[from]);
+                fore[to] = fore_[from];
+                back[to] = back_[from];
+            }
+        }
+        cells_.swap(cells);
+        fore_.swap(fore);
+        back_.swap(back);
+        colWidths_.resize(cols, -1);
+    }
+    rows_ = rows;
+    cols_ = cols;
+    // The current cell stays inside the grid, as the control keeps it.
+    row_ = std::clamp(row_, 0, std::max(rows_ - 1, 0));
+    col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
+}
+
+const QString& FlexGrid::text(int row, int col) const {
+    return contains(row, col) ? cells_[index(row, col)] : emptyText();
+}
+
+bool FlexGrid::setText(int row, int col, const QString& text) {
+    if (!contains(row, col)) return false;
+    cells_[index(row, col)] = text;
+    changed(false);
+    return true;
+}
+
+int FlexGrid::foreColor(int row, int col) const {
+    return contains(row, col) ? fore_[index(row, col)] : -1;
+}
+
+int FlexGrid::backColor(int row, int col) const {
+    return contains(row, col) ? back_[index(row, col)] : -1;
+}
+
+bool FlexGrid::setForeColor(int row, int col, int qbIndex) {
+    if (!contains(row, col) || !validColor(qbIndex)) return false;
+    fore_[index(row, col)] = static_cast<int8_t>(qbIndex);
+    changed(false);
+    return true;
+}
+
+bool FlexGrid::setBackColor(int row, int col, int qbIndex) {
+    if (!contains(row, col) || !validColor(qbIndex)) return false;
+    back_[index(row, col)] = static_cast<int8_t>(qbIndex);
+    changed(false);
+    return true;
+}
+
+int FlexGrid::colWidth(int col) const {
+    return col >= 0 && col < cols_ ? colWidths_[static_cast<size_t>(col)] : -1;
+}
+
+void FlexGrid::setColWidth(int col, int width) {
+    if (col < 0 || col >= cols_) return;
+    colWidths_[static_cast<size_t>(col)] = width < 0 ? -1 : width;
+    changed(true);
+}
+
+void FlexGrid::clear() {
+    for (QString& cell : cells_)
+        cell.clear();
+    std::fill(fore_.begin(), fore_.end(), int8_t(-1));
+    std::fill(back_.begin(), back_.end(), int8_t(-1));
+    changed(false);
+}
+
+int FlexGrid::addRow() {
+    reshape(rows_ + 1, cols_);
+    changed(true);
+    return rows_ - 1;
+}
+
+void FlexGrid::removeRow(int row) {
+    if (row < 0 || row >= rows_) return;
+    const auto first = static_cast<std::ptrdiff_t>(index(row, 0));
+    cells_.erase(cells_.begin() + first, cells_.begin() + first + cols_);
+    fore_.erase(fore_.begin() + first, fore_.begin() + first + cols_);
+    back_.erase(back_.begin() + first, back_.begin() + first + cols_);
+    --rows_;
+    row_ = std::clamp(row_, 0, std::max(rows_ - 1, 0));
+    changed(true);
+}
+
+void FlexGrid::sort(int col, SortOrder order) {
+    if (col < 0 || col >= cols_) return;
+    const int first = std::min(fixedRows_, rows_);
+    const int n = rows_ - first;
+    if (n < 2) return;
+
+    std::vector<SortKey> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const QString& cell = cells_[index(first + i, col)];
+        const bool numeric = vb::isNumeric(cell);
+        keys[static_cast<size_t>(i)] = {&cell, numeric ? vb::val(cell) : 0.0, numeric};
+    }
+    std::vector<int> perm(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        perm[static_cast<size_t>(i)] = i;
+    if (order == SortOrder::Ascending)
+        stableMergeSort(perm, [&](int a, int b) { return keyLess(keys[a], keys[b]); });
+    else
+        stableMergeSort(perm, [&](int a, int b) { return keyLess(keys[b], keys[a]); });
+
+    // Move whole rows (texts and colours) into their new places along the permutation's cycles,
+    // with one row held aside: no second copy of the grid is touched.
+    std::vector<QString> held(static_cast<size_t>(cols_));
+    std::vector<int8_t> heldFore(static_cast<size_t>(cols_)), heldBack(static_cast<size_t>(cols_));
+    std::vector<char> placed(static_cast<size_t>(n), 0);
+    auto at = [&](int dataRow) { return index(first + dataRow, 0); };
+    for (int start = 0; start < n; ++start) {
+        if (placed[static_cast<size_t>(start)] || perm[static_cast<size_t>(start)] == start) continue;
+        const size_t s0 = at(start);
+        for (int c = 0; c < cols_; ++c) {
+            held[c] = std::move(cells_[s0 + c]);
+            heldFore[c] = fore_[s0 + c];
+            heldBack[c] = back_[s0 + c];
+        }
+        int to = start;
+        for (;;) {
+            placed[static_cast<size_t>(to)] = 1;
+            const int from = perm[static_cast<size_t>(to)];
+            const size_t dst = at(to);
+            if (from == start) {
+                for (int c = 0; c < cols_; ++c) {
+                    cells_[dst + c] = std::move(held[c]);
+                    fore_[dst + c] = heldFore[c];
+                    back_[dst + c] = heldBack[c];
+                }
+                break;
+            }
+            const size_t src = at(from);
+            // Rows come from all over the grid: fetch the next one while this one moves.
+            const auto* next = reinterpret_cast<const char*>(&cells_[at(perm[static_cast<size_t>(from)])]);
+            for (size_t off = 0; off < cols_ * sizeof(QString); off += 64)
+                __builtin_prefetch(next + off);
+            for (int c = 0; c < cols_; ++c) {
+                cells_[dst + c] = std::move(cells_[src + c]);
+                fore_[dst + c] = fore_[src + c];
+                back_[dst + c] = back_[src + c];
+            }
+            to = from;
+        }
+    }
+    changed(false);
+}
+
+int FlexGrid::findColumnByHeader(const QString& header) const {
+    if (rows_ < 1) return -1;
+    for (int c = 0; c < cols_; ++c)
+        if (cells_[index(0, c)] == header) return c;
+    return -1;
+}
+
+void FlexGrid::endUpdate() {
+    if (updateDepth_ == 0) return;
+    if (--updateDepth_ > 0 || !pendingChange_) return;
+    const bool shape = pendingShape_;
+    pendingChange_ = false;
+    pendingShape_ = false;
+    if (listener_) listener_(shape);
+}
+
+void FlexGrid::changed(bool shape) {
+    if (updateDepth_ > 0) {
+        pendingChange_ = true;
+        pendingShape_ = pendingShape_ || shape;
+        return;
+    }
+    if (listener_) listener_(shape);
+}

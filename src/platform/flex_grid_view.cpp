@@ -1,0 +1,120 @@
+#include "platform/flex_grid_view.h"
+#include "platform/qb_color.h"
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPalette>
+
+namespace {
+const auto kRefreshEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+} // namespace
+
+FlexGridModel::FlexGridModel(FlexGrid& grid, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid), rows_(grid.rows()), cols_(grid.cols()) {
+    grid_.setListener([this](bool shape) { scheduleRefresh(shape); });
+}
+
+FlexGridModel::~FlexGridModel() {
+    grid_.setListener({});
+}
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : cols_;
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int r = index.row();
+    const int c = index.column();
+    const bool fixed = r < grid_.fixedRows() || c < grid_.fixedCols();
+    switch (role) {
+    case Qt::DisplayRole:
+        return grid_.text(r, c);
+    case Qt::ForegroundRole: {
+        const int qb = grid_.foreColor(r, c);
+        if (qb >= 0) return qbColor(qb);
+        return {};
+    }
+    case Qt::BackgroundRole: {
+        const int qb = grid_.backColor(r, c);
+        if (qb >= 0) return qbColor(qb);
+        if (fixed) return QGuiApplication::palette().color(QPalette::Button);
+        return {};
+    }
+    case Qt::FontRole:
+        if (fixed) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+// Bulk writes (a grid filled row by row) would otherwise cost one view update per cell: every
+// notice in one turn of the event loop becomes a single refresh.
+void FlexGridModel::scheduleRefresh(bool shape) {
+    shapePending_ = shapePending_ || shape;
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kRefreshEvent));
+}
+
+bool FlexGridModel::event(QEvent* e) {
+    if (e->type() != kRefreshEvent) return QAbstractTableModel::event(e);
+    refresh();
+    return true;
+}
+
+void FlexGridModel::refresh() {
+    const bool shape = shapePending_ || rows_ != grid_.rows() || cols_ != grid_.cols();
+    refreshPending_ = false;
+    shapePending_ = false;
+    if (shape) {
+        beginResetModel();
+        rows_ = grid_.rows();
+        cols_ = grid_.cols();
+        endResetModel();
+        emit layoutRefreshed();
+    } else if (rows_ > 0 && cols_ > 0) {
+        emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    }
+}
+
+FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent)
+    : QTableView(parent), model_(new FlexGridModel(grid, this)) {
+    setModel(model_);
+    // The fixed rows and columns are cells of the grid, so the view's own headers stay hidden and
+    // view coordinates are grid coordinates.
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    connect(model_, &FlexGridModel::layoutRefreshed, this, &FlexGridView::applyColumnWidths);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid()) return;
+        this->grid().setRow(index.row());
+        this->grid().setCol(index.column());
+        emit cellClicked(index.row(), index.column());
+    });
+    applyColumnWidths();
+}
+
+void FlexGridView::applyColumnWidths() {
+    const int cols = model_->columnCount();
+    for (int c = 0; c < cols; ++c) {
+        const int width = grid().colWidth(c);
+        if (width >= 0) setColumnWidth(c, width);
+    }
+}

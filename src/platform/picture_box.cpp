@@ -1,0 +1,306 @@
+#include "platform/picture_box.h"
+#include "platform/qb_color.h"
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool finite(const QPointF& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+int buttonCode(Qt::MouseButtons buttons) {
+    int code = 0;
+    if (buttons & Qt::LeftButton) code |= PictureBox::LeftButton;
+    if (buttons & Qt::RightButton) code |= PictureBox::RightButton;
+    if (buttons & Qt::MiddleButton) code |= PictureBox::MiddleButton;
+    return code;
+}
+
+int shiftCode(Qt::KeyboardModifiers modifiers) {
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier) code |= 1;
+    if (modifiers & Qt::ControlModifier) code |= 2;
+    if (modifiers & Qt::AltModifier) code |= 4;
+    return code;
+}
+
+} // namespace
+
+PictureBox::PictureBox(int widthPx, int heightPx)
+    : image_(std::max(widthPx, 1), std::max(heightPx, 1), QImage::Format_RGB32) {
+    width_ = image_.width();
+    height_ = image_.height();
+    image_.fill(qbColorRgb(backColor_));
+}
+
+PictureBox::~PictureBox() = default;
+
+void PictureBox::flush() const {
+    if (painter_) painter_->end();
+    painter_.reset();
+}
+
+QPainter& PictureBox::painter(int qbIndex) {
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&image_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setBrush(Qt::NoBrush);
+        painterMode_ = DrawMode::Copy;
+        painter_->setPen(pen(qbIndex));
+        painterColor_ = qbIndex;
+        painterWidth_ = drawWidth_;
+        painterStyle_ = drawStyle_;
+    }
+    if (painterMode_ != drawMode_) {
+        // Inverting every pixel it touches makes a second drawing of the same figure undo the first.
+        painter_->setCompositionMode(drawMode_ == DrawMode::Invert ? QPainter::RasterOp_NotDestination
+                                                                   : QPainter::CompositionMode_SourceOver);
+        painterMode_ = drawMode_;
+    }
+    if (painterColor_ != qbIndex || painterWidth_ != drawWidth_ || painterStyle_ != drawStyle_) {
+        painter_->setPen(pen(qbIndex));
+        painterColor_ = qbIndex;
+        painterWidth_ = drawWidth_;
+        painterStyle_ = drawStyle_;
+    }
+    return *painter_;
+}
+
+QPen PictureBox::pen(int qbIndex) const {
+    QPen p(qbColor(qbIndex));
+    p.setCosmetic(true);
+    p.setWidth(drawWidth_);
+    p.setStyle(drawStyle_ == DrawStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    if (drawWidth_ > 1) p.setCapStyle(Qt::RoundCap);
+    return p;
+}
+
+QFont PictureBox::font() const {
+    QFont f;
+    f.setPointSize(fontSize_ > 0 ? fontSize_ : 8);
+    // Aliased glyphs keep text crisp and let the invert mode undo a label exactly.
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+void PictureBox::changed() {
+    if (onChanged) onChanged();
+}
+
+void PictureBox::resize(int widthPx, int heightPx) {
+    widthPx = std::max(widthPx, 1);
+    heightPx = std::max(heightPx, 1);
+    if (widthPx == image_.width() && heightPx == image_.height()) return;
+    flush();
+    QImage resized(widthPx, heightPx, QImage::Format_RGB32);
+    resized.fill(qbColorRgb(backColor_));
+    {
+        QPainter p(&resized);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = std::move(resized);
+    if (scaleMode_ == ScaleMode::Characters) setScaleMode(ScaleMode::Characters);
+    changed();
+}
+
+bool PictureBox::setScale(double left, double top, double width, double height) {
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(width) || !std::isfinite(height) ||
+        width == 0 || height == 0)
+        return false;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    scaleMode_ = ScaleMode::User;
+    return true;
+}
+
+void PictureBox::setScaleMode(ScaleMode mode) {
+    if (mode == ScaleMode::Characters) {
+        left_ = 0;
+        top_ = 0;
+        width_ = double(image_.width()) / kCharWidthPx;
+        height_ = double(image_.height()) / kCharHeightPx;
+    }
+    scaleMode_ = mode;
+}
+
+QPointF PictureBox::toPixels(double x, double y) const {
+    return {(x - left_) * image_.width() / width_, (y - top_) * image_.height() / height_};
+}
+
+QPointF PictureBox::toUser(double px, double py) const {
+    return {left_ + px * width_ / image_.width(), top_ + py * height_ / image_.height()};
+}
+
+// Pixel i covers [i, i + 1) of the pixel axis. A one-pixel pen drawn at the whole-number corner
+// fills exactly that pixel; a wider pen is filled around its middle line, so it goes through the
+// pixel's centre to spread evenly to both sides.
+QPointF PictureBox::pixel(double x, double y) const {
+    const QPointF p = toPixels(x, y);
+    const double centre = drawWidth_ > 1 ? 0.5 : 0.0;
+    return {std::floor(p.x()) + centre, std::floor(p.y()) + centre};
+}
+
+double PictureBox::textHeight(const QString& text) const {
+    const QFontMetricsF fm(font(), &image_);
+    const int lines = std::max<int>(1, static_cast<int>(text.count(QLatin1Char('\n'))) + 1);
+    return fm.height() * lines * std::abs(height_) / image_.height();
+}
+
+double PictureBox::textWidth(const QString& text) const {
+    const QFontMetricsF fm(font(), &image_);
+    return fm.horizontalAdvance(text) * std::abs(width_) / image_.width();
+}
+
+void PictureBox::cls() {
+    flush();
+    image_.fill(qbColorRgb(backColor_));
+    curX_ = left_;
+    curY_ = top_;
+    changed();
+}
+
+void PictureBox::drawSegment(const QPointF& a, const QPointF& b) {
+    if (!finite(a) || !finite(b)) return;
+    if (a == b)
+        painter_->drawPoint(a);
+    else
+        painter_->drawLine(a, b);
+}
+
+void PictureBox::line(double x1, double y1, double x2, double y2, int qbIndex) {
+    painter(qbIndex);
+    drawSegment(pixel(x1, y1), pixel(x2, y2));
+    curX_ = x2;
+    curY_ = y2;
+    changed();
+}
+
+void PictureBox::lineTo(double x2, double y2, int qbIndex) {
+    line(curX_, curY_, x2, y2, qbIndex);
+}
+
+void PictureBox::box(double x1, double y1, double x2, double y2, int qbIndex) {
+    const QPointF a = pixel(x1, y1);
+    const QPointF b = pixel(x2, y2);
+    QPainter& p = painter(qbIndex);
+    if (finite(a) && finite(b)) {
+        // An aliased outline covers its right and bottom edge too, so both corners are drawn.
+        const QRectF r = QRectF(a, b).normalized();
+        if (r.width() == 0 || r.height() == 0)
+            drawSegment(a, b);
+        else
+            p.drawRect(r);
+    }
+    curX_ = x2;
+    curY_ = y2;
+    changed();
+}
+
+void PictureBox::pset(double x, double y, int qbIndex) {
+    const QPointF a = pixel(x, y);
+    QPainter& p = painter(qbIndex);
+    if (finite(a)) p.drawPoint(a);
+    curX_ = x;
+    curY_ = y;
+    changed();
+}
+
+void PictureBox::polyline(const double* xs, const double* ys, int n, int qbIndex) {
+    if (n <= 0) return;
+    QPainter& p = painter(qbIndex);
+    points_.clear();
+    points_.reserve(static_cast<size_t>(n));
+    auto drawRun = [&] {
+        if (points_.size() == 1)
+            p.drawPoint(points_.front());
+        else if (points_.size() > 1)
+            p.drawPolyline(points_.data(), static_cast<int>(points_.size()));
+        points_.clear();
+    };
+    for (int i = 0; i < n; ++i) {
+        const QPointF a = pixel(xs[i], ys[i]);
+        if (finite(a))
+            points_.push_back(a);
+        else
+            drawRun(); // a point that has no place on the screen breaks the line
+    }
+    drawRun();
+    curX_ = xs[n - 1];
+    curY_ = ys[n - 1];
+    changed();
+}
+
+void PictureBox::print(const QString& text) {
+    const QFontMetricsF fm(font(), &image_);
+    const QPointF at = toPixels(curX_, curY_);
+    if (finite(at)) {
+        QPainter& p = painter(foreColor_);
+        p.setFont(font());
+        p.drawText(QPointF(std::floor(at.x()), std::floor(at.y()) + fm.ascent()), text);
+    }
+    const QPointF next = toUser(0, at.y() + fm.height());
+    curX_ = left_;
+    curY_ = next.y();
+    changed();
+}
+
+bool PictureBox::savePicture(const QString& path) const {
+    flush();
+    return image_.save(path, "BMP");
+}
+
+PictureBoxWidget::PictureBoxWidget(PictureBox& box, QWidget* parent) : QWidget(parent), box_(box) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Many drawing calls between two paints make one repaint.
+    box_.onChanged = [this] {
+        if (updatePending_) return;
+        updatePending_ = true;
+        update();
+    };
+}
+
+PictureBoxWidget::~PictureBoxWidget() {
+    box_.onChanged = nullptr;
+}
+
+QSize PictureBoxWidget::sizeHint() const {
+    return box_.image().size();
+}
+
+void PictureBoxWidget::paintEvent(QPaintEvent*) {
+    updatePending_ = false;
+    QPainter p(this);
+    p.drawImage(0, 0, box_.image());
+}
+
+void PictureBoxWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    box_.resize(width(), height());
+    emit resized();
+}
+
+void PictureBoxWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!box_.onMouseMove) return;
+    const QPointF u = box_.toUser(event->position().x(), event->position().y());
+    box_.onMouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), u.x(), u.y());
+}
+
+void PictureBoxWidget::mousePressEvent(QMouseEvent* event) {
+    if (!box_.onMouseDown) return;
+    const QPointF u = box_.toUser(event->position().x(), event->position().y());
+    box_.onMouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), u.x(), u.y());
+}
+
+void PictureBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (!box_.onMouseUp) return;
+    const QPointF u = box_.toUser(event->position().x(), event->position().y());
+    box_.onMouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), u.x(), u.y());
+}

@@ -1,0 +1,434 @@
+#include "platform/flex_grid.h"
+#include "platform/flex_grid_view.h"
+#include "platform/qb_color.h"
+#include <QCoreApplication>
+#include <QFont>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A grid whose every cell holds "r,c", so any moved or lost cell shows.
+FlexGrid labelledGrid(int rows, int cols, int fixedRows = 1) {
+    FlexGrid g(rows, cols, fixedRows, 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            g.setText(r, c, QString("%1,%2").arg(r).arg(c));
+    return g;
+}
+
+QStringList column(const FlexGrid& g, int col, int fromRow = 0) {
+    QStringList out;
+    for (int r = fromRow; r < g.rows(); ++r)
+        out << g.text(r, col);
+    return out;
+}
+
+} // namespace
+
+// ---- shape -----------------------------------------------------------------------------------
+
+struct RowsCase {
+    const char* name;
+    std::vector<int> steps; // Rows = n, in order, on a 3 x 2 labelled grid
+    int rows;
+    QStringList column0; // expected texts of column 0 afterwards
+};
+
+class FlexGridRows : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(FlexGridRows, GrowsWithEmptyCellsAndCuts) {
+    const RowsCase& c = GetParam();
+    FlexGrid g = labelledGrid(3, 2);
+    for (int n : c.steps)
+        g.setRows(n);
+    EXPECT_EQ(g.rows(), c.rows);
+    EXPECT_EQ(g.cols(), 2);
+    EXPECT_EQ(column(g, 0), c.column0);
+    for (int r = 0; r < g.rows(); ++r) {
+        const bool kept = r < 3 && !c.column0[r].isEmpty();
+        EXPECT_EQ(g.text(r, 1), kept ? QString("%1,1").arg(r) : QString()) << "row " << r;
+        EXPECT_EQ(g.foreColor(r, 1), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlexGridRows,
+                         ::testing::Values(RowsCase{"Same", {3}, 3, {"0,0", "1,0", "2,0"}},
+                                           RowsCase{"Grow", {5}, 5, {"0,0", "1,0", "2,0", "", ""}},
+                                           RowsCase{"CutToHeader", {1}, 1, {"0,0"}},
+                                           RowsCase{"CutThenGrowLosesTheCutRows", {1, 3}, 3, {"0,0", "", ""}},
+                                           RowsCase{"Zero", {0}, 0, {}},
+                                           RowsCase{"NegativeIsZero", {-4}, 0, {}},
+                                           RowsCase{"CutMiddle", {2, 4}, 4, {"0,0", "1,0", "", ""}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FlexGridShape, ColsKeepCellsInPlace) {
+    FlexGrid g = labelledGrid(3, 3);
+    g.setColWidth(1, 80);
+    g.setForeColor(2, 1, 12);
+    g.setCols(5);
+    EXPECT_EQ(g.text(2, 1), "2,1");
+    EXPECT_EQ(g.text(2, 2), "2,2");
+    EXPECT_EQ(g.text(2, 3), "");
+    EXPECT_EQ(g.foreColor(2, 1), 12);
+    EXPECT_EQ(g.colWidth(1), 80);
+    EXPECT_EQ(g.colWidth(4), -1);
+    g.setCols(2);
+    EXPECT_EQ(g.cols(), 2);
+    EXPECT_EQ(column(g, 1), QStringList({"0,1", "1,1", "2,1"}));
+    EXPECT_EQ(g.text(0, 2), "");
+    g.setCols(3);
+    EXPECT_EQ(g.text(0, 2), "") << "a cut column comes back empty";
+}
+
+TEST(FlexGridShape, CurrentCellStaysInsideAfterCut) {
+    FlexGrid g = labelledGrid(6, 4);
+    g.setRow(5);
+    g.setCol(3);
+    g.setRows(2);
+    g.setCols(2);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.col(), 1);
+}
+
+TEST(FlexGridShape, AddAndRemoveRows) {
+    FlexGrid g = labelledGrid(3, 2);
+    g.setBackColor(2, 0, 7);
+    EXPECT_EQ(g.addRow(), 3);
+    EXPECT_EQ(g.rows(), 4);
+    EXPECT_EQ(g.text(3, 0), "");
+    g.removeRow(1);
+    EXPECT_EQ(column(g, 0), QStringList({"0,0", "2,0", ""}));
+    EXPECT_EQ(g.backColor(1, 0), 7) << "colours move with their row";
+    g.removeRow(3);
+    g.removeRow(-1);
+    EXPECT_EQ(g.rows(), 3);
+}
+
+TEST(FlexGridShape, ClearEmptiesTextAndColourKeepsShape) {
+    FlexGrid g = labelledGrid(3, 2);
+    g.setForeColor(1, 1, 4);
+    g.setBackColor(0, 0, 7);
+    g.setColWidth(0, 50);
+    g.clear();
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.cols(), 2);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(g.text(r, c), "");
+            EXPECT_EQ(g.foreColor(r, c), -1);
+            EXPECT_EQ(g.backColor(r, c), -1);
+        }
+    EXPECT_EQ(g.colWidth(0), 50);
+}
+
+// ---- cell access -----------------------------------------------------------------------------
+
+struct Cell {
+    int row, col;
+};
+
+class FlexGridOutside : public ::testing::TestWithParam<Cell> {};
+
+TEST_P(FlexGridOutside, ReadsEmptyAndIgnoresWrites) {
+    const Cell c = GetParam();
+    FlexGrid g = labelledGrid(3, 2);
+    EXPECT_FALSE(g.contains(c.row, c.col));
+    EXPECT_EQ(g.text(c.row, c.col), "");
+    EXPECT_FALSE(g.setText(c.row, c.col, "x"));
+    EXPECT_FALSE(g.setForeColor(c.row, c.col, 1));
+    EXPECT_FALSE(g.setBackColor(c.row, c.col, 1));
+    EXPECT_EQ(g.foreColor(c.row, c.col), -1);
+    EXPECT_EQ(g.backColor(c.row, c.col), -1);
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.cols(), 2);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(column(g, 0)[r], QString("%1,0").arg(r));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, FlexGridOutside,
+                         ::testing::Values(Cell{3, 0}, Cell{0, 2}, Cell{-1, 0}, Cell{0, -1}, Cell{100, 100},
+                                           Cell{3, 2}));
+
+TEST(FlexGridCells, TextAndColoursPerCell) {
+    FlexGrid g(3, 3);
+    EXPECT_TRUE(g.setText(2, 1, "abc"));
+    EXPECT_TRUE(g.setForeColor(2, 1, 0));
+    EXPECT_TRUE(g.setBackColor(2, 1, 7));
+    EXPECT_EQ(g.text(2, 1), "abc");
+    EXPECT_EQ(g.foreColor(2, 1), 0);
+    EXPECT_EQ(g.backColor(2, 1), 7);
+    EXPECT_EQ(g.foreColor(2, 2), -1);
+    EXPECT_EQ(g.backColor(1, 1), -1);
+    // Palette indexes only; -1 returns the cell to the default.
+    EXPECT_FALSE(g.setForeColor(2, 1, 16));
+    EXPECT_FALSE(g.setBackColor(2, 1, -2));
+    EXPECT_EQ(g.foreColor(2, 1), 0);
+    EXPECT_TRUE(g.setBackColor(2, 1, -1));
+    EXPECT_EQ(g.backColor(2, 1), -1);
+}
+
+// ---- sort ------------------------------------------------------------------------------------
+
+struct SortCase {
+    const char* name;
+    QStringList keys; // column 0 of the data rows, top to bottom
+    FlexGrid::SortOrder order;
+    QStringList sorted;
+};
+
+class FlexGridSort : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(FlexGridSort, OrdersDataRowsAndMovesWholeRows) {
+    const SortCase& c = GetParam();
+    const int n = static_cast<int>(c.keys.size());
+    FlexGrid g(n + 1, 3, 1, 0);
+    g.setText(0, 0, "Key");
+    g.setText(0, 1, "Tag");
+    for (int i = 0; i < n; ++i) {
+        g.setText(i + 1, 0, c.keys[i]);
+        g.setText(i + 1, 1, c.keys[i] + "#" + QString::number(i));
+        g.setForeColor(i + 1, 2, i % 16);
+    }
+    g.sort(0, c.order);
+    EXPECT_EQ(column(g, 0, 1), c.sorted);
+    EXPECT_EQ(g.text(0, 0), "Key");
+    // Every row moved as a whole: its tag and colour still belong to its key.
+    for (int r = 1; r <= n; ++r) {
+        const QString tag = g.text(r, 1);
+        ASSERT_TRUE(tag.startsWith(g.text(r, 0) + "#")) << tag.toStdString();
+        EXPECT_EQ(g.foreColor(r, 2), tag.section('#', -1).toInt() % 16);
+    }
+}
+
+using SO = FlexGrid::SortOrder;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlexGridSort,
+    ::testing::Values(
+        SortCase{"NumbersAsNumbers",
+                 {"10", "9", "100", "-1.5", "2"},
+                 SO::Ascending,
+                 {"-1.5", "2", "9", "10", "100"}},
+        SortCase{"NumbersDescending",
+                 {"10", "9", "100", "-1.5", "2"},
+                 SO::Descending,
+                 {"100", "10", "9", "2", "-1.5"}},
+        SortCase{
+            "NumbersInRuntimeForm", {" 12", "-3", " .5", " 5"}, SO::Ascending, {"-3", " .5", " 5", " 12"}},
+        SortCase{"TextCaseSensitive", {"b", "a", "B", "A"}, SO::Ascending, {"A", "B", "a", "b"}},
+        SortCase{"TextDescending", {"pear", "apple", "fig"}, SO::Descending, {"pear", "fig", "apple"}},
+        SortCase{"NumbersBeforeTextWhenTheyCompareSo",
+                 {"Zed", "10", "9", "Alpha"},
+                 SO::Ascending,
+                 {"9", "10", "Alpha", "Zed"}},
+        SortCase{"EmptyCellsAsText", {"5", "", "1"}, SO::Ascending, {"", "1", "5"}},
+        SortCase{"EqualKeysKeepOrderAscending",
+                 {"2", "1", "2", "1", "2"},
+                 SO::Ascending,
+                 {"1", "1", "2", "2", "2"}},
+        SortCase{"EqualKeysKeepOrderDescending",
+                 {"2", "1", "2", "1", "2"},
+                 SO::Descending,
+                 {"2", "2", "2", "1", "1"}},
+        SortCase{"OneRow", {"x"}, SO::Descending, {"x"}}, SortCase{"NoRows", {}, SO::Ascending, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FlexGridSortStability, EqualKeysKeepTheirTopToBottomOrderInBothDirections) {
+    for (SO order : {SO::Ascending, SO::Descending}) {
+        FlexGrid g(7, 2);
+        const QStringList keys = {"1", "1.0", "3", " 1", "3", "01"};
+        for (int i = 0; i < 6; ++i) {
+            g.setText(i + 1, 0, keys[i]);
+            g.setText(i + 1, 1, QString::number(i));
+        }
+        g.sort(0, order);
+        const QStringList ones = {"0", "1", "3", "5"}; // 1, 1.0, " 1" and 01 are all the number 1
+        const QStringList threes = {"2", "4"};
+        EXPECT_EQ(column(g, 1, 1), order == SO::Ascending ? ones + threes : threes + ones);
+    }
+}
+
+TEST(FlexGridSortFixedRows, FixedRowsStayAndOnlyDataRowsMove) {
+    FlexGrid g(6, 1, 2, 0);
+    const QStringList texts = {"zz", "0", "5", "3", "4", "1"};
+    for (int r = 0; r < 6; ++r)
+        g.setText(r, 0, texts[r]);
+    g.sort(0, SO::Ascending);
+    EXPECT_EQ(column(g, 0), QStringList({"zz", "0", "1", "3", "4", "5"}));
+    g.sort(0, SO::Descending);
+    EXPECT_EQ(column(g, 0), QStringList({"zz", "0", "5", "4", "3", "1"}));
+}
+
+TEST(FlexGridSortFixedRows, ColumnOutsideLeavesGridAlone) {
+    FlexGrid g = labelledGrid(4, 2);
+    g.sort(2, SO::Descending);
+    g.sort(-1, SO::Descending);
+    EXPECT_EQ(column(g, 0), QStringList({"0,0", "1,0", "2,0", "3,0"}));
+}
+
+// A mix whose pairwise comparisons form a cycle (9 < 10 as numbers, "10" < "1x" and "1x" < "9" as
+// text) has no true order; the sort must still end with the same rows, none lost or doubled.
+TEST(FlexGridSortMixed, CyclicMixKeepsEveryRow) {
+    const QStringList keys = {"10", "1x", "9", "10", "abc", "9", "1x", "-2", "", "Zed"};
+    for (SO order : {SO::Ascending, SO::Descending}) {
+        FlexGrid g(static_cast<int>(keys.size()) + 1, 1);
+        for (int i = 0; i < keys.size(); ++i)
+            g.setText(i + 1, 0, keys[i]);
+        g.sort(0, order);
+        QStringList after = column(g, 0, 1);
+        QStringList before = keys;
+        after.sort();
+        before.sort();
+        EXPECT_EQ(after, before);
+    }
+}
+
+// ---- header lookup ---------------------------------------------------------------------------
+
+struct HeaderCase {
+    const char* wanted;
+    int col;
+};
+
+class FlexGridHeader : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(FlexGridHeader, WholeTextOfRowZeroOnly) {
+    FlexGrid g(3, 5);
+    const QStringList headers = {"Ticker", "SystemName", "Rank   ", "Rank", "Date"};
+    for (int c = 0; c < 5; ++c)
+        g.setText(0, c, headers[c]);
+    g.setText(1, 0, "Hidden");
+    EXPECT_EQ(g.findColumnByHeader(QString::fromLatin1(GetParam().wanted)), GetParam().col);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlexGridHeader,
+                         ::testing::Values(HeaderCase{"Ticker", 0}, HeaderCase{"SystemName", 1},
+                                           HeaderCase{"Rank", 3}, HeaderCase{"Rank   ", 2},
+                                           HeaderCase{"System", -1}, HeaderCase{"ticker", -1},
+                                           HeaderCase{" Date", -1}, HeaderCase{"Hidden", -1}));
+
+TEST(FlexGridHeaderEmpty, NoRowsFindsNothing) {
+    FlexGrid g(0, 3);
+    EXPECT_EQ(g.findColumnByHeader(""), -1);
+}
+
+// ---- change notices --------------------------------------------------------------------------
+
+TEST(FlexGridListener, EveryChangeTellsUnlessBatched) {
+    FlexGrid g(3, 3);
+    std::vector<bool> calls;
+    g.setListener([&](bool shape) { calls.push_back(shape); });
+    g.setText(1, 1, "a");
+    g.setRows(4);
+    EXPECT_EQ(calls, std::vector<bool>({false, true}));
+
+    calls.clear();
+    g.beginUpdate();
+    for (int i = 0; i < 100; ++i)
+        g.setText(1, 1, QString::number(i));
+    g.beginUpdate();
+    g.setForeColor(1, 1, 3);
+    g.endUpdate();
+    EXPECT_TRUE(calls.empty()) << "the inner end of a nested batch tells nothing";
+    g.endUpdate();
+    EXPECT_EQ(calls, std::vector<bool>({false}));
+
+    calls.clear();
+    g.beginUpdate();
+    g.setText(0, 0, "x");
+    g.addRow();
+    g.endUpdate();
+    EXPECT_EQ(calls, std::vector<bool>({true}));
+
+    calls.clear();
+    g.beginUpdate();
+    g.endUpdate();
+    g.endUpdate(); // unbalanced: ignored
+    EXPECT_TRUE(calls.empty());
+    g.setText(0, 0, "y");
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+// ---- model and view --------------------------------------------------------------------------
+
+TEST(FlexGridModelTest, ShowsTextColoursAndHeaderLook) {
+    FlexGrid g = labelledGrid(3, 2);
+    g.setForeColor(2, 1, 12);
+    g.setBackColor(2, 1, 14);
+    FlexGridModel m(g);
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_EQ(m.data(m.index(2, 1), Qt::DisplayRole).toString(), "2,1");
+    EXPECT_EQ(m.data(m.index(2, 1), Qt::ForegroundRole).value<QColor>(), qbColor(12));
+    EXPECT_EQ(m.data(m.index(2, 1), Qt::BackgroundRole).value<QColor>(), qbColor(14));
+    EXPECT_FALSE(m.data(m.index(1, 0), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(m.data(m.index(0, 0), Qt::BackgroundRole).isValid()) << "fixed row looks like a header";
+    EXPECT_TRUE(m.data(m.index(0, 1), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m.data(m.index(1, 1), Qt::FontRole).isValid());
+}
+
+TEST(FlexGridModelTest, ManyChangesMakeOneRefresh) {
+    FlexGrid g(1, 33);
+    FlexGridModel m(g);
+    QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&m, &QAbstractItemModel::dataChanged);
+    for (int r = 1; r <= 1000; ++r) {
+        const int row = g.addRow();
+        for (int c = 0; c < 33; ++c)
+            g.setText(row, c, QString::number(r * c));
+    }
+    EXPECT_EQ(m.rowCount(), 1) << "the view hears of the new shape only with the refresh";
+    QCoreApplication::sendPostedEvents(&m);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(m.rowCount(), 1001);
+    EXPECT_EQ(m.data(m.index(1000, 32), Qt::DisplayRole).toString(), QString::number(1000 * 32));
+
+    for (int c = 0; c < 33; ++c)
+        g.setText(5, c, "x");
+    QCoreApplication::sendPostedEvents(&m);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(FlexGridModelTest, ShrunkGridReadsEmptyUntilRefresh) {
+    FlexGrid g = labelledGrid(5, 2);
+    FlexGridModel m(g);
+    g.setRows(2);
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(m.data(m.index(4, 1), Qt::DisplayRole).toString(), "");
+    QCoreApplication::sendPostedEvents(&m);
+    EXPECT_EQ(m.rowCount(), 2);
+}
+
+TEST(FlexGridViewTest, ColumnWidthsAndClickSetCurrentCell) {
+    FlexGrid g = labelledGrid(6, 3);
+    g.setColWidth(0, 40);
+    g.setColWidth(1, 70);
+    FlexGridView view(g);
+    view.resize(400, 300);
+    view.show();
+    EXPECT_EQ(view.columnWidth(0), 40);
+    EXPECT_EQ(view.columnWidth(1), 70);
+    g.setColWidth(2, 55);
+    QCoreApplication::sendPostedEvents(view.flexModel());
+    EXPECT_EQ(view.columnWidth(2), 55);
+    EXPECT_EQ(view.model()->data(view.model()->index(4, 2)).toString(), "4,2");
+
+    QSignalSpy clicks(&view, &FlexGridView::cellClicked);
+    const QRect cell = view.visualRect(view.model()->index(3, 1));
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(clicks.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(g.row(), 3);
+    EXPECT_EQ(g.col(), 1);
+}
+
+TEST(FlexGridViewTest, ModelLetsGoOfTheGridWhenDestroyed) {
+    FlexGrid g(2, 2);
+    { FlexGridView view(g); }
+    EXPECT_TRUE(g.setText(1, 1, "still fine"));
+}

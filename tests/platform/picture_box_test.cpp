@@ -1,0 +1,458 @@
+#include "platform/picture_box.h"
+#include "platform/qb_color.h"
+#include <QApplication>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// The pixels that are not the back colour.
+PixelSet drawnPixels(const PictureBox& box) {
+    PixelSet out;
+    const QImage& img = box.image();
+    const QRgb back = qbColorRgb(box.backColor());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != (back & 0xFFFFFF)) out.insert({x, y});
+    return out;
+}
+
+PixelSet rowRun(int y, int x1, int x2) {
+    PixelSet s;
+    for (int x = x1; x <= x2; ++x)
+        s.insert({x, y});
+    return s;
+}
+
+PixelSet colRun(int x, int y1, int y2) {
+    PixelSet s;
+    for (int y = y1; y <= y2; ++y)
+        s.insert({x, y});
+    return s;
+}
+
+} // namespace
+
+// ---- scale -----------------------------------------------------------------------------------
+
+struct ScaleCase {
+    const char* name;
+    double left, top, width, height;
+    double x, y;   // a user point
+    double px, py; // where it lies on a 200 x 100 pixel box
+};
+
+class PictureBoxScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(PictureBoxScale, MapsUserUnitsToPixelsAndBack) {
+    const ScaleCase& c = GetParam();
+    PictureBox box(200, 100);
+    ASSERT_TRUE(box.setScale(c.left, c.top, c.width, c.height));
+    const QPointF p = box.toPixels(c.x, c.y);
+    EXPECT_DOUBLE_EQ(p.x(), c.px);
+    EXPECT_DOUBLE_EQ(p.y(), c.py);
+    const QPointF u = box.toUser(c.px, c.py);
+    EXPECT_NEAR(u.x(), c.x, 1e-9);
+    EXPECT_NEAR(u.y(), c.y, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureBoxScale,
+                         ::testing::Values(ScaleCase{"Pixels", 0, 0, 200, 100, 10, 20, 10, 20},
+                                           ScaleCase{"Halved", 0, 0, 400, 200, 10, 20, 5, 10},
+                                           ScaleCase{"Offset", -50, 10, 100, 50, 0, 35, 100, 50},
+                                           ScaleCase{"YUpTopEdge", 0, 100, 200, -100, 0, 100, 0, 0},
+                                           ScaleCase{"YUpBottomEdge", 0, 100, 200, -100, 200, 0, 200, 100},
+                                           ScaleCase{"YUpMiddle", 0, 100, 200, -100, 50, 25, 50, 75},
+                                           ScaleCase{"ChartLike", 0, 1050, 1200, -100, 600, 1000, 100, 50},
+                                           ScaleCase{"NegativeWidth", 100, 0, -200, 100, 0, 0, 100, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureBoxScaleSetting, ZeroOrNonFiniteScaleIsRefusedAndKept) {
+    PictureBox box(100, 100);
+    ASSERT_TRUE(box.setScale(1, 2, 30, -40));
+    EXPECT_FALSE(box.setScaleHeight(0));
+    EXPECT_FALSE(box.setScaleWidth(0));
+    EXPECT_FALSE(box.setScale(0, 0, std::numeric_limits<double>::infinity(), 1));
+    EXPECT_FALSE(box.setScale(0, std::nan(""), 1, 1));
+    EXPECT_EQ(box.scaleLeft(), 1);
+    EXPECT_EQ(box.scaleTop(), 2);
+    EXPECT_EQ(box.scaleWidth(), 30);
+    EXPECT_EQ(box.scaleHeight(), -40);
+    EXPECT_TRUE(box.setScaleHeight(80));
+    EXPECT_TRUE(box.setScaleWidth(60));
+    EXPECT_EQ(box.scaleLeft(), 1);
+    EXPECT_EQ(box.scaleWidth(), 60);
+    EXPECT_EQ(box.scaleHeight(), 80);
+}
+
+TEST(PictureBoxScaleSetting, CharacterScaleCountsCellsAndResetsEdges) {
+    PictureBox box(160, 96);
+    box.setScale(5, 5, 10, 10);
+    box.setScaleMode(PictureBox::ScaleMode::Characters);
+    EXPECT_EQ(box.scaleLeft(), 0);
+    EXPECT_EQ(box.scaleTop(), 0);
+    EXPECT_DOUBLE_EQ(box.scaleWidth(), 160.0 / PictureBox::kCharWidthPx);
+    EXPECT_DOUBLE_EQ(box.scaleHeight(), 96.0 / PictureBox::kCharHeightPx);
+    box.resize(320, 96);
+    EXPECT_DOUBLE_EQ(box.scaleWidth(), 320.0 / PictureBox::kCharWidthPx);
+    box.setScaleMode(PictureBox::ScaleMode::User);
+    EXPECT_DOUBLE_EQ(box.scaleWidth(), 320.0 / PictureBox::kCharWidthPx) << "user mode keeps the values";
+    box.resize(160, 96);
+    EXPECT_DOUBLE_EQ(box.scaleWidth(), 320.0 / PictureBox::kCharWidthPx);
+}
+
+TEST(PictureBoxScaleSetting, ResizeKeepsUserScaleAndPicture) {
+    PictureBox box(20, 10);
+    box.setScale(0, 10, 20, -10);
+    box.pset(3, 7, 4);
+    box.resize(40, 30);
+    EXPECT_EQ(box.widthPx(), 40);
+    EXPECT_EQ(box.heightPx(), 30);
+    EXPECT_EQ(box.scaleHeight(), -10);
+    EXPECT_EQ(box.image().pixel(3, 3), qbColorRgb(4));
+    EXPECT_EQ(box.image().pixel(30, 20), qbColorRgb(15));
+}
+
+// ---- figures land on their pixels ------------------------------------------------------------
+
+struct FigureCase {
+    const char* name;
+    double left, top, width, height; // scale of a 20 x 10 pixel box
+    std::function<void(PictureBox&)> draw;
+    PixelSet expected;
+};
+
+class PictureBoxFigures : public ::testing::TestWithParam<FigureCase> {};
+
+TEST_P(PictureBoxFigures, DrawExactlyTheExpectedPixels) {
+    const FigureCase& c = GetParam();
+    PictureBox box(20, 10);
+    ASSERT_TRUE(box.setScale(c.left, c.top, c.width, c.height));
+    c.draw(box);
+    EXPECT_EQ(drawnPixels(box), c.expected);
+}
+
+PixelSet unite(std::initializer_list<PixelSet> sets) {
+    PixelSet out;
+    for (const PixelSet& s : sets)
+        out.insert(s.begin(), s.end());
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureBoxFigures,
+    ::testing::Values(
+        FigureCase{"HorizontalInPixels", 0, 0, 20, 10, [](PictureBox& b) { b.line(2, 3, 8, 3, 12); },
+                   rowRun(3, 2, 8)},
+        FigureCase{"HorizontalYUp", 0, 10, 20, -10, [](PictureBox& b) { b.line(2, 2, 8, 2, 12); },
+                   rowRun(8, 2, 8)},
+        FigureCase{"VerticalScaled", 0, 0, 200, 100, [](PictureBox& b) { b.line(50, 10, 50, 60, 1); },
+                   colRun(5, 1, 6)},
+        FigureCase{"ReversedEndsSamePixels", 0, 0, 20, 10, [](PictureBox& b) { b.line(8, 3, 2, 3, 2); },
+                   rowRun(3, 2, 8)},
+        FigureCase{"Diagonal", 0, 0, 20, 10, [](PictureBox& b) { b.line(1, 1, 5, 5, 0); },
+                   PixelSet{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
+        FigureCase{"SinglePoint", 0, 0, 20, 10, [](PictureBox& b) { b.line(4, 4, 4, 4, 0); },
+                   PixelSet{{4, 4}}},
+        FigureCase{"PSetYUp", 0, 100, 200, -100, [](PictureBox& b) { b.pset(35, 55, 4); },
+                   PixelSet{{3, 4}}},
+        FigureCase{"BoxIsUnfilled", 0, 0, 20, 10, [](PictureBox& b) { b.box(6, 5, 2, 2, 9); },
+                   unite({rowRun(2, 2, 6), rowRun(5, 2, 6), colRun(2, 2, 5), colRun(6, 2, 5)})},
+        FigureCase{"LineToFromCurrentPoint", 0, 0, 20, 10,
+                   [](PictureBox& b) {
+                       b.pset(1, 1, 0);
+                       b.lineTo(1, 4, 0);
+                       b.lineTo(6, 4, 0);
+                   },
+                   unite({colRun(1, 1, 4), rowRun(4, 1, 6)})},
+        FigureCase{"Polyline", 0, 10, 20, -10,
+                   [](PictureBox& b) {
+                       const double xs[] = {1, 1, 9};
+                       const double ys[] = {9, 2, 2};
+                       b.polyline(xs, ys, 3, 0);
+                   },
+                   unite({colRun(1, 1, 8), rowRun(8, 1, 9)})},
+        FigureCase{"PolylineBrokenByNaN", 0, 0, 20, 10,
+                   [](PictureBox& b) {
+                       const double xs[] = {1, 5, std::nan(""), 10, 14};
+                       const double ys[] = {1, 1, 1, 6, 6};
+                       b.polyline(xs, ys, 5, 0);
+                   },
+                   unite({rowRun(1, 1, 5), rowRun(6, 10, 14)})},
+        FigureCase{"OutsideIsClipped", 0, 0, 20, 10, [](PictureBox& b) { b.line(-50, 2, 500, 2, 0); },
+                   rowRun(2, 0, 19)},
+        FigureCase{"WideLine", 0, 0, 20, 10,
+                   [](PictureBox& b) {
+                       b.setDrawWidth(3);
+                       b.line(5, 5, 14, 5, 0);
+                   },
+                   unite({rowRun(4, 4, 15), rowRun(5, 4, 15), rowRun(6, 4, 15)})},
+        FigureCase{"WidePoint", 0, 0, 20, 10,
+                   [](PictureBox& b) {
+                       b.setDrawWidth(3);
+                       b.pset(10, 5, 0);
+                   },
+                   unite({rowRun(4, 9, 11), rowRun(5, 9, 11), rowRun(6, 9, 11)})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureBoxDrawing, ColourAndCurrentPoint) {
+    PictureBox box(20, 10);
+    box.line(0, 0, 5, 0, 12);
+    EXPECT_EQ(box.image().pixel(3, 0), qbColorRgb(12));
+    EXPECT_EQ(box.currentX(), 5);
+    EXPECT_EQ(box.currentY(), 0);
+    box.setForeColor(2);
+    box.line(0, 1, 5, 1);
+    EXPECT_EQ(box.image().pixel(3, 1), qbColorRgb(2));
+    box.box(1, 2, 7, 8, 3);
+    EXPECT_EQ(box.currentX(), 7);
+    EXPECT_EQ(box.currentY(), 8);
+}
+
+TEST(PictureBoxDrawing, DottedStyleLeavesGaps) {
+    PictureBox box(41, 3);
+    box.setDrawStyle(PictureBox::DrawStyle::Dot);
+    box.line(0, 1, 40, 1, 0);
+    const PixelSet dotted = drawnPixels(box);
+    EXPECT_GE(dotted.size(), 10u);
+    EXPECT_LE(dotted.size(), 30u);
+    for (const auto& p : dotted)
+        EXPECT_EQ(p.second, 1);
+    box.cls();
+    box.setDrawStyle(PictureBox::DrawStyle::Solid);
+    box.line(0, 1, 40, 1, 0);
+    EXPECT_EQ(drawnPixels(box).size(), 41u);
+}
+
+TEST(PictureBoxDrawing, ClsFillsBackColourAndHomesCurrentPoint) {
+    PictureBox box(10, 10);
+    box.setScale(-5, 50, 10, -100);
+    box.line(-5, 0, 5, 0, 0);
+    box.setBackColor(1);
+    box.cls();
+    EXPECT_TRUE(drawnPixels(box).empty());
+    EXPECT_EQ(box.image().pixel(9, 9), qbColorRgb(1));
+    EXPECT_EQ(box.currentX(), -5);
+    EXPECT_EQ(box.currentY(), 50);
+}
+
+TEST(PictureBoxDrawing, ImageCopyDoesNotSeeLaterDrawing) {
+    PictureBox box(10, 10);
+    box.line(0, 0, 9, 0, 0);
+    const QImage before = box.image();
+    box.line(0, 5, 9, 5, 0);
+    EXPECT_EQ(before.pixel(4, 5), qbColorRgb(15));
+    EXPECT_EQ(box.image().pixel(4, 5), qbColorRgb(0));
+}
+
+TEST(PictureBoxDrawing, ChangedIsReportedAfterDrawing) {
+    PictureBox box(10, 10);
+    int calls = 0;
+    box.onChanged = [&] { ++calls; };
+    box.line(0, 0, 1, 1, 0);
+    box.pset(2, 2, 0);
+    box.print("a");
+    box.cls();
+    EXPECT_EQ(calls, 4);
+}
+
+// ---- invert mode -----------------------------------------------------------------------------
+
+struct InvertCase {
+    const char* name;
+    std::function<void(PictureBox&)> draw;
+};
+
+class PictureBoxInvert : public ::testing::TestWithParam<InvertCase> {};
+
+TEST_P(PictureBoxInvert, DrawingTwiceRestoresThePicture) {
+    PictureBox box(120, 80);
+    box.setScale(0, 100, 1200, -100);
+    // A chart underneath: several colours, so a plain overwrite could not restore it.
+    for (int i = 0; i < 12; ++i)
+        box.line(i * 100, 5, i * 100 + 90, 95, i);
+    box.setForeColor(4);
+    box.setCurrentX(10);
+    box.setCurrentY(90);
+    box.print("Label 123");
+    const QImage before = box.image().copy();
+
+    box.setDrawMode(PictureBox::DrawMode::Invert);
+    GetParam().draw(box);
+    EXPECT_NE(box.image(), before);
+    GetParam().draw(box);
+    EXPECT_EQ(box.image(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureBoxInvert,
+                         ::testing::Values(InvertCase{"Crosshair",
+                                                      [](PictureBox& b) {
+                                                          b.line(0, 40, 1200, 40, 15);
+                                                          b.line(350, 0, 350, 100, 15);
+                                                      }},
+                                           InvertCase{"DottedCrosshair",
+                                                      [](PictureBox& b) {
+                                                          b.setDrawStyle(PictureBox::DrawStyle::Dot);
+                                                          b.line(0, 33, 1200, 33, 0);
+                                                          b.line(777, 0, 777, 100, 0);
+                                                      }},
+                                           InvertCase{"Box",
+                                                      [](PictureBox& b) { b.box(100, 10, 500, 60, 3); }},
+                                           InvertCase{"Polyline",
+                                                      [](PictureBox& b) {
+                                                          const double xs[] = {0, 300, 600, 900, 1200};
+                                                          const double ys[] = {10, 90, 10, 90, 10};
+                                                          b.polyline(xs, ys, 5, 14);
+                                                      }},
+                                           InvertCase{"Text",
+                                                      [](PictureBox& b) {
+                                                          b.setCurrentX(400);
+                                                          b.setCurrentY(50);
+                                                          b.print("1234.5");
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureBoxInvertColour, InvertsTheColourUnderneath) {
+    PictureBox box(10, 3);
+    box.line(0, 1, 4, 1, 12); // light red under the left half
+    box.setDrawMode(PictureBox::DrawMode::Invert);
+    box.line(0, 1, 9, 1, 0);
+    EXPECT_EQ(box.image().pixel(2, 1) & 0xFFFFFF, ~qbColorRgb(12) & 0xFFFFFF);
+    EXPECT_EQ(box.image().pixel(7, 1) & 0xFFFFFF, 0u) << "white turns black";
+    EXPECT_EQ(box.image().pixel(7, 0), qbColorRgb(15));
+}
+
+// ---- text ------------------------------------------------------------------------------------
+
+TEST(PictureBoxText, PrintDrawsAndMovesBelowInBothScaleDirections) {
+    for (double height : {100.0, -100.0}) {
+        PictureBox box(200, 100);
+        const double top = height > 0 ? 0 : 100;
+        box.setScale(0, top, 200, height);
+        const double th = box.textHeight();
+        EXPECT_GT(th, 0);
+        box.setCurrentX(20);
+        box.setCurrentY(top + (height > 0 ? 10 : -10));
+        box.print("Hello");
+        EXPECT_EQ(box.currentX(), 0) << "back to the left edge";
+        EXPECT_NEAR(box.currentY(), top + (height > 0 ? 10 + th : -10 - th), 1e-9);
+        const PixelSet drawn = drawnPixels(box);
+        ASSERT_FALSE(drawn.empty());
+        for (const auto& p : drawn) {
+            EXPECT_GE(p.first, 20);
+            EXPECT_GE(p.second, 10);
+            EXPECT_LT(p.second, 10 + th + 1);
+        }
+    }
+}
+
+TEST(PictureBoxText, SizesFollowTheUserScale) {
+    PictureBox box(200, 100);
+    const double hPx = box.textHeight();
+    const double wPx = box.textWidth("12345");
+    EXPECT_GT(wPx, box.textWidth("1"));
+    box.setScale(0, 0, 400, -50);
+    EXPECT_NEAR(box.textHeight(), hPx / 2, 1e-9) << "height as a magnitude";
+    EXPECT_NEAR(box.textWidth("12345"), wPx * 2, 1e-9);
+    EXPECT_EQ(box.textWidth(""), 0);
+}
+
+// ---- picture file ----------------------------------------------------------------------------
+
+TEST(PictureBoxSave, WritesReadableBmpOfTheBoxSize) {
+    QTemporaryDir dir;
+    PictureBox box(123, 45);
+    box.line(0, 10, 122, 10, 12);
+    const QString path = dir.filePath("screen.bmp");
+    ASSERT_TRUE(box.savePicture(path));
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), "bmp");
+    const QImage read = reader.read();
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.size(), QSize(123, 45));
+    EXPECT_EQ(read.pixel(60, 10) & 0xFFFFFF, qbColorRgb(12) & 0xFFFFFF);
+    EXPECT_EQ(read.pixel(60, 11) & 0xFFFFFF, qbColorRgb(15) & 0xFFFFFF);
+    EXPECT_FALSE(box.savePicture(dir.filePath("missing/folder/screen.bmp")));
+}
+
+// ---- widget ----------------------------------------------------------------------------------
+
+struct MouseRecord {
+    char kind;
+    int button, shift;
+    double x, y;
+    bool operator==(const MouseRecord& o) const {
+        return kind == o.kind && button == o.button && shift == o.shift && std::abs(x - o.x) < 1e-9 &&
+               std::abs(y - o.y) < 1e-9;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const MouseRecord& r) {
+    return os << r.kind << " b" << r.button << " s" << r.shift << " (" << r.x << "," << r.y << ")";
+}
+
+TEST(PictureBoxWidgetTest, FollowsWidgetSizeAndReportsMouseInUserUnits) {
+    PictureBox box(10, 10);
+    PictureBoxWidget widget(box);
+    QSignalSpy resized(&widget, &PictureBoxWidget::resized);
+    widget.resize(200, 100);
+    widget.show();
+    EXPECT_GE(resized.count(), 1);
+    EXPECT_EQ(box.widthPx(), 200);
+    EXPECT_EQ(box.heightPx(), 100);
+    box.setScale(0, 100, 1000, -100);
+
+    std::vector<MouseRecord> seen;
+    box.onMouseMove = [&](int b, int s, double x, double y) { seen.push_back({'m', b, s, x, y}); };
+    box.onMouseDown = [&](int b, int s, double x, double y) { seen.push_back({'d', b, s, x, y}); };
+    box.onMouseUp = [&](int b, int s, double x, double y) { seen.push_back({'u', b, s, x, y}); };
+
+    struct Step {
+        QEvent::Type type;
+        QPointF at;
+        Qt::MouseButton button;
+        Qt::MouseButtons held;
+        Qt::KeyboardModifiers mods;
+    };
+    const Step steps[] = {
+        {QEvent::MouseMove, {50, 25}, Qt::NoButton, Qt::NoButton, Qt::NoModifier},
+        {QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier},
+        {QEvent::MouseMove, {150, 75}, Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier},
+        {QEvent::MouseButtonRelease, {150, 75}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier},
+        {QEvent::MouseButtonPress, {0, 0}, Qt::RightButton, Qt::RightButton, Qt::ControlModifier},
+        {QEvent::MouseButtonPress,
+         {200, 100},
+         Qt::MiddleButton,
+         Qt::MiddleButton | Qt::RightButton,
+         Qt::AltModifier | Qt::ShiftModifier},
+        {QEvent::MouseMove, {20, 90}, Qt::NoButton, Qt::MiddleButton | Qt::RightButton, Qt::NoModifier},
+    };
+    for (const Step& s : steps) {
+        QMouseEvent e(s.type, s.at, widget.mapToGlobal(s.at), s.button, s.held, s.mods);
+        QApplication::sendEvent(&widget, &e);
+    }
+    const std::vector<MouseRecord> expected = {
+        {'m', 0, 0, 250, 75}, {'d', 1, 1, 500, 50}, {'m', 1, 1, 750, 25}, {'u', 1, 0, 750, 25},
+        {'d', 2, 2, 0, 100},  {'d', 4, 5, 1000, 0}, {'m', 6, 0, 100, 10},
+    };
+    EXPECT_EQ(seen, expected);
+
+    widget.resize(300, 150);
+    EXPECT_EQ(box.widthPx(), 300);
+    EXPECT_EQ(box.heightPx(), 150);
+    EXPECT_GE(resized.count(), 2);
+    EXPECT_EQ(box.scaleWidth(), 1000) << "the user scale survives a resize";
+}
+
+TEST(PictureBoxWidgetTest, LetsGoOfTheBoxWhenDestroyed) {
+    PictureBox box(10, 10);
+    { PictureBoxWidget widget(box); }
+    EXPECT_FALSE(box.onChanged);
+    box.line(0, 0, 5, 5, 0);
+}
