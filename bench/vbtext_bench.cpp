@@ -1,6 +1,7 @@
 // Number and date texts: every price written to a file or a grid and read back passes through these.
 #include "platform/vbtext.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <vector>
@@ -44,9 +45,9 @@ void BM_Str(benchmark::State& state) {
 BENCHMARK(BM_Str);
 
 void BM_Val(benchmark::State& state) {
-    std::vector<QString> texts;
-    for (double x : numbers())
-        texts.push_back(vb::str(x));
+    const std::vector<double> v = numbers();
+    std::vector<QString> texts(v.size());
+    std::transform(v.begin(), v.end(), texts.begin(), vb::str);
     for (auto _ : state) {
         double sum = 0;
         for (const QString& t : texts)

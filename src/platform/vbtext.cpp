@@ -342,13 +342,13 @@ DayAndTime splitSerial(DateSerial date) {
     if (date > kLimit) date = kLimit;
     if (date < -kLimit) date = -kLimit;
     const double whole = std::trunc(date);
-    int64_t day = static_cast<int64_t>(whole);
+    auto dayNumber = static_cast<int64_t>(whole);
     auto seconds = static_cast<int>(std::lround(std::fabs(date - whole) * 86400.0));
     if (seconds >= 86400) {
         seconds -= 86400;
-        day += date < 0 ? -1 : 1;
+        dayNumber += date < 0 ? -1 : 1;
     }
-    return {day, seconds};
+    return {dayNumber, seconds};
 }
 
 Civil civilOf(DateSerial date) {
@@ -664,7 +664,8 @@ QString formatNumber(double value, const QString& pattern) {
         parts.push_back({k, k == Kind::Literal ? QString(c) : QString()});
     }
 
-    int intPlaces = 0, fracPlaces = 0, firstZero = -1;
+    // A '#' place left of a '0' place after the point shows its digit as well.
+    int intPlaces = 0, fracPlaces = 0, firstZero = -1, lastFracZero = -1;
     bool seenPoint = false, grouping = false, percent = false;
     for (const Part& p : parts) {
         if (p.kind == Kind::Point)
@@ -674,9 +675,10 @@ QString formatNumber(double value, const QString& pattern) {
         else if (p.kind == Kind::Comma && !seenPoint && intPlaces > 0)
             grouping = true;
         else if (p.kind == Kind::Zero || p.kind == Kind::Hash) {
-            if (seenPoint)
+            if (seenPoint) {
+                if (p.kind == Kind::Zero) lastFracZero = fracPlaces;
                 ++fracPlaces;
-            else {
+            } else {
                 if (p.kind == Kind::Zero && firstZero < 0) firstZero = intPlaces;
                 ++intPlaces;
             }
@@ -702,9 +704,9 @@ QString formatNumber(double value, const QString& pattern) {
     // A value that rounds to zero shows no minus sign.
     const bool showMinus = value < 0 && (fd.whole.find_first_not_of('0') != std::string::npos ||
                                          frac.find_first_not_of('0') != std::string::npos);
-    int lastFracShown = -1;
+    int lastFracShown = lastFracZero;
     for (int k = 0; k < fracPlaces; ++k)
-        if (frac[static_cast<size_t>(k)] != '0') lastFracShown = k;
+        if (frac[static_cast<size_t>(k)] != '0') lastFracShown = std::max(lastFracShown, k);
 
     QString out;
     if (showMinus) out += QLatin1Char('-');
@@ -714,19 +716,6 @@ QString formatNumber(double value, const QString& pattern) {
         if (grouping && fromRight > 0 && fromRight % 3 == 0) out += QLatin1Char(',');
     };
     int intIndex = 0, fracIndex = 0;
-    {
-        // Mark the '0' fraction places so '#' places before them still show their digits.
-        int k = 0;
-        seenPoint = false;
-        for (const Part& p : parts) {
-            if (p.kind == Kind::Point)
-                seenPoint = true;
-            else if (seenPoint && (p.kind == Kind::Zero || p.kind == Kind::Hash)) {
-                if (p.kind == Kind::Zero) lastFracShown = std::max(lastFracShown, k);
-                ++k;
-            }
-        }
-    }
     seenPoint = false;
     for (const Part& p : parts) {
         switch (p.kind) {
@@ -810,7 +799,14 @@ QString formatDate(DateSerial date, const QString& pattern) {
     const int hour = dt.seconds / 3600, minute = dt.seconds / 60 % 60, second = dt.seconds % 60;
     QString out;
     out.reserve(pattern.size() + 8);
-    for (const DatePart& p : parseDatePattern(pattern)) {
+    // Callers format long series with one pattern: parse it once.
+    thread_local QString lastPattern;
+    thread_local std::vector<DatePart> lastParts = parseDatePattern(lastPattern);
+    if (pattern != lastPattern) {
+        lastParts = parseDatePattern(pattern);
+        lastPattern = pattern;
+    }
+    for (const DatePart& p : lastParts) {
         switch (p.token) {
         case DateToken::Literal:
             out += p.literal;
