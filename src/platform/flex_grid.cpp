@@ -1,6 +1,7 @@
 #include "platform/flex_grid.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,54 @@ template <typename Less> void stableMergeSort(std::vector<int>& order, Less less
 FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols)
     : fixedRows_(std::max(fixedRows, 0)), fixedCols_(std::max(fixedCols, 0)) {
     reshape(std::max(rows, 0), std::max(cols, 0));
+}
+
+void FlexGrid::copyContent(const FlexGrid& other) {
+    rows_ = other.rows_;
+    cols_ = other.cols_;
+    fixedRows_ = other.fixedRows_;
+    fixedCols_ = other.fixedCols_;
+    row_ = other.row_;
+    col_ = other.col_;
+    cells_ = other.cells_;
+    fore_ = other.fore_;
+    back_ = other.back_;
+    colWidths_ = other.colWidths_;
+}
+
+void FlexGrid::moveContent(FlexGrid& other) {
+    rows_ = std::exchange(other.rows_, 0);
+    cols_ = std::exchange(other.cols_, 0);
+    fixedRows_ = other.fixedRows_;
+    fixedCols_ = other.fixedCols_;
+    row_ = std::exchange(other.row_, 0);
+    col_ = std::exchange(other.col_, 0);
+    cells_ = std::exchange(other.cells_, {});
+    fore_ = std::exchange(other.fore_, {});
+    back_ = std::exchange(other.back_, {});
+    colWidths_ = std::exchange(other.colWidths_, {});
+}
+
+FlexGrid::FlexGrid(const FlexGrid& other) {
+    copyContent(other);
+}
+
+FlexGrid::FlexGrid(FlexGrid&& other) noexcept {
+    moveContent(other);
+}
+
+FlexGrid& FlexGrid::operator=(const FlexGrid& other) {
+    if (this == &other) return *this;
+    copyContent(other);
+    changed(true);
+    return *this;
+}
+
+FlexGrid& FlexGrid::operator=(FlexGrid&& other) {
+    if (this == &other) return *this;
+    moveContent(other);
+    changed(true);
+    return *this;
 }
 
 void FlexGrid::setRows(int rows) {

@@ -11,6 +11,12 @@ public:
     enum class SortOrder { Ascending, Descending };
 
     explicit FlexGrid(int rows = 2, int cols = 2, int fixedRows = 1, int fixedCols = 0);
+    // A copy takes the cells, not the listener: the view listening belongs to the original. An
+    // assignment keeps the target's listener and tells it of the new content.
+    FlexGrid(const FlexGrid& other);
+    FlexGrid(FlexGrid&& other) noexcept;
+    FlexGrid& operator=(const FlexGrid& other);
+    FlexGrid& operator=(FlexGrid&& other);
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
@@ -61,6 +67,8 @@ public:
     void endUpdate();
 
 private:
+    void copyContent(const FlexGrid& other);
+    void moveContent(FlexGrid& other);
     size_t index(int row, int col) const { return static_cast<size_t>(row) * cols_ + col; }
     void changed(bool shape);
     void reshape(int rows, int cols);

@@ -350,6 +350,27 @@ TEST(FlexGridListener, EveryChangeTellsUnlessBatched) {
     EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST(FlexGridListener, CopiesDoNotTellTheOriginalsListener) {
+    FlexGrid original = labelledGrid(3, 2);
+    int calls = 0;
+    original.setListener([&](bool) { ++calls; });
+    FlexGrid copy = original;
+    FlexGrid moved = FlexGrid(original);
+    copy.setText(1, 1, "x");
+    moved.setRows(9);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(copy.text(2, 1), "2,1");
+    EXPECT_EQ(moved.text(2, 0), "2,0");
+    EXPECT_EQ(original.text(1, 1), "1,1");
+
+    std::vector<bool> shapes;
+    original.setListener([&](bool shape) { shapes.push_back(shape); });
+    original = copy; // the target keeps its listener and hears of its new content
+    original = FlexGrid(1, 1);
+    EXPECT_EQ(shapes, std::vector<bool>({true, true}));
+    EXPECT_EQ(original.rows(), 1);
+}
+
 // ---- model and view --------------------------------------------------------------------------
 
 TEST(FlexGridModelTest, ShowsTextColoursAndHeaderLook) {
