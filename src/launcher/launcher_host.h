@@ -1,0 +1,27 @@
+#pragma once
+// What the launcher's plain logic (start-up, profile, symbol list) works through: the shared
+// services, and the launcher window's side, which the window implements and tests record.
+#include <QString>
+
+class CentralCalculation;
+class LauncherServices;
+
+class LauncherHost {
+public:
+    virtual ~LauncherHost() = default;
+
+    virtual void showServiceWindow() = 0;   // frmCC shown, not modal
+    virtual void unloadServiceWindow() = 0; // frmCC unloaded
+    virtual void ApplySettingsToControls() = 0;
+    virtual void showSettingProfilePath(const QString& text) = 0; // txtSettingProfilePLM
+    virtual void symbolListChanged() = 0;                         // lstSymboleListe shows the list again
+    virtual void prepareStartUpControls() = 0; // progress display, link tool tips, settings tab
+    virtual void showLauncher() = 0;
+    virtual void downloadAllSelectedSymbols() = 0; // the "Download" button's run
+};
+
+struct LauncherContext {
+    CentralCalculation& cc;     // frmCC's services: message log, file and settings-file services
+    LauncherServices& services; // Form1's public services: UM, FileOpenForAppend, the beep switches
+    LauncherHost& window;
+};

@@ -1,0 +1,160 @@
+#include "launcher/symbol_list.h"
+#include "common/central_calculation.h"
+#include "common/launcher_services.h"
+#include "common/sequential_input.h"
+#include "launcher/launcher_host.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QFile>
+
+namespace {
+const QString kLoadedWithErrorsOrTooMany =
+    QStringLiteral("Symbol List Loaded With Errors, Check File For Corrupt Letters or Too Many Symbols (Not "
+                   "Over 32000 per Liste)");
+const QString kWriteFailed =
+    QStringLiteral("Error in FileCreator. Could not write. Check for open file or other and try again.");
+
+bool isControlCharacter(QChar c) {
+    return c.unicode() <= 31 || c.unicode() == 127;
+}
+
+void beepIfOn(const LauncherContext& ctx) {
+    if (ctx.services.BeepOnOff == 1) platform::beep();
+}
+} // namespace
+
+QString symbolUpper(const QString& text) {
+    QString upper = text;
+    for (QChar& c : upper) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = QChar(u - 0x20);
+    }
+    return upper;
+}
+
+bool isBareSymbolName(const QString& symbol) {
+    for (QChar c : symbol) {
+        if (isControlCharacter(c) || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return !symbol.contains(QStringLiteral(".."));
+}
+
+void SymbolList::setTicked(int index, bool ticked) {
+    if (index >= 0 && index < count()) entries_[static_cast<size_t>(index)].ticked = ticked;
+}
+
+void SymbolList::setCurrentIndex(int index) {
+    if (index >= -1 && index < count()) current_ = index;
+}
+
+QStringList SymbolList::tickedSymbols() const {
+    QStringList symbols;
+    for (const SymbolEntry& e : entries_)
+        if (e.ticked) symbols << e.text;
+    return symbols;
+}
+
+void SymbolList::clear() {
+    entries_.clear();
+    current_ = -1;
+}
+
+bool SymbolList::ValidateSymbol(const QString& item, bool& errorsFlag, LauncherContext& ctx) {
+    if (isBareSymbolName(item)) return true;
+    ctx.services.UM(QStringLiteral("ERRROR : Check This Symbol, It Has Corrupt Letters : ") + item);
+    errorsFlag = true;
+    beepIfOn(ctx);
+    return false;
+}
+
+void SymbolList::ReadSymbolList(const QString& path, LauncherContext& ctx) {
+    ctx.services.UM(QStringLiteral("Reading Symbol List ..."));
+    int16_t exists = 0;
+    ctx.cc.FileExister(path, exists);
+    if (exists == 0) {
+        ctx.services.UM(
+            QStringLiteral("Reading Symbol List File Name FAILED, File Or Path Does Not Exist. Create And/Or "
+                           "Enter Correct File Name To Load - System Ready"));
+        beepIfOn(ctx);
+        return;
+    }
+    clear();
+    bool errorsFlag = false;
+    double loaded = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ctx.services.UM(kLoadedWithErrorsOrTooMany);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    std::string_view item;
+    while (reader.next(item)) {
+        const QString text = itemText(item);
+        if (ValidateSymbol(text, errorsFlag, ctx)) {
+            if (count() >= kMaxSymbols) {
+                ctx.services.UM(kLoadedWithErrorsOrTooMany);
+                return;
+            }
+            entries_.push_back({symbolUpper(text), false});
+            ctx.cc.ADD(loaded, 1);
+            ctx.services.UM(QStringLiteral("Symbol Number Loaded : ") + vb::str(loaded));
+        }
+        platform::pumpEvents();
+    }
+    if (!selectAll(ctx)) {
+        ctx.services.UM(kLoadedWithErrorsOrTooMany);
+        return;
+    }
+    ctx.services.UM(errorsFlag
+                        ? QStringLiteral("Symbol List Loaded With Errors, Check File For Corrupt Letters")
+                        : QStringLiteral("Symbol List Loaded With Zero Errors"));
+}
+
+bool SymbolList::WriteSymbolList(const QString& path, LauncherContext& ctx) {
+    ctx.services.UM(QStringLiteral("Saving Symbol List"));
+    QStringList lines;
+    for (const SymbolEntry& e : entries_)
+        if (!e.text.isEmpty()) lines << symbolUpper(e.text);
+    if (path.isEmpty() || !platform::writeLinesAtomic(path, lines)) {
+        dialogs().messageBox(kWriteFailed);
+        return false;
+    }
+    ReadSymbolList(path, ctx);
+    return true;
+}
+
+void SymbolList::addSymbol(const QString& text) {
+    if (text.isEmpty()) return;
+    entries_.push_back({symbolUpper(text), false});
+    current_ = count() - 1;
+}
+
+bool SymbolList::deleteCurrent() {
+    if (current_ < 0 || current_ >= count()) return false;
+    entries_.erase(entries_.begin() + current_);
+    current_ = -1;
+    return true;
+}
+
+bool SymbolList::selectAll(LauncherContext& ctx) {
+    if (empty()) return false;
+    ctx.services.UM(QStringLiteral("Selecting All Symbols in List ..."));
+    for (SymbolEntry& e : entries_)
+        e.ticked = true;
+    current_ = 0;
+    ctx.services.UM(QStringLiteral("Selecting All Symbols in List, Completed"));
+    return true;
+}
+
+bool SymbolList::selectNone(LauncherContext& ctx) {
+    if (empty()) return false;
+    ctx.services.UM(QStringLiteral("Selecting No Symbols in List"));
+    for (SymbolEntry& e : entries_)
+        e.ticked = false;
+    current_ = 0;
+    return true;
+}
