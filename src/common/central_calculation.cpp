@@ -1,0 +1,150 @@
+#include "common/central_calculation.h"
+#include "common/price_file_loader.h"
+#include "platform/system.h"
+#include <cmath>
+
+CentralCalculation::CentralCalculation() : loader_(std::make_unique<PriceFileLoaderState>()) {}
+
+CentralCalculation::~CentralCalculation() = default;
+
+CentralCalculation& CentralCalculation::instance() {
+    static CentralCalculation cc;
+    return cc;
+}
+
+// ---- message log ----
+
+void CentralCalculation::attachView(CCMessageLogView* view) {
+    ensureLogLoaded();
+    view_ = view;
+    if (view_) view_->logViewChanged();
+}
+
+void CentralCalculation::detachView(CCMessageLogView* view) {
+    if (view_ != view || view == nullptr) return;
+    // Closing the window discards the text it showed; the counters stay.
+    view_ = nullptr;
+    logLoaded_ = false;
+    logText_.clear();
+}
+
+void CentralCalculation::ensureLogLoaded() {
+    if (view_ && view_->logViewUnloaded()) detachView(view_);
+    if (logLoaded_) return;
+    // The window's load: a fresh text box with its start text, whose change beeps.
+    logLoaded_ = true;
+    logText_ = QStringLiteral("Ready\r\n");
+    logChanged();
+}
+
+void CentralCalculation::logChanged() {
+    platform::beep();
+    if (view_) view_->logViewChanged();
+}
+
+void CentralCalculation::CCMessage(const QString& RefMessageString, int16_t RefBeepOnOff, int16_t RefGiveAirOnOff) {
+    ensureLogLoaded();
+    if (RefBeepOnOff == 1) platform::beep();
+    ADD(logLineCounter_, 1);
+    ADD(messageNumber_, 1);
+    if (logLineCounter_ > 20) {
+        logLineCounter_ = 0;
+        logText_.clear();
+        logChanged();
+    }
+    logText_ += vb::str(messageNumber_);
+    logText_ += QLatin1String(": ");
+    logText_ += RefMessageString;
+    logText_ += QLatin1String("\r\n");
+    logChanged();
+    if (RefGiveAirOnOff == 1) platform::pumpEvents();
+}
+
+void CentralCalculation::setProgress(double percent) {
+    ensureLogLoaded();
+    progress_ = percent;
+    if (view_) view_->logViewChanged();
+}
+
+// ---- small calculation services ----
+
+void CentralCalculation::DivisionCalc(double RefSum, double RefDivisor, double& GetAverage) {
+    if (RefDivisor != 0) {
+        GetAverage = RefSum / RefDivisor;
+        return;
+    }
+    logWithBeep("Controlled Error. Could not calculate average. Divisior = 0");
+}
+
+void CentralCalculation::HighestLowestValueSearch(double& GetValue, double& GetXPosi, double RefxFrom, double RefxTo,
+                                                  std::span<const double> RefArrayToSearch,
+                                                  int16_t HighestOrLowestSearchSwitch) {
+    const bool highest = HighestOrLowestSearchSwitch == -1;
+    if (!highest && HighestOrLowestSearchSwitch != 0) return;
+    GetValue = highest ? -999999999.0 : 999999999.0;
+    const double size = static_cast<double>(RefArrayToSearch.size());
+    // The loop runs as the runtime's For loop; only its steps that name an element can change the
+    // result, so it starts and ends inside the array.
+    double i = RefxFrom;
+    if (i < -1) i += std::ceil(-1 - i);
+    const double last = std::min(RefxTo, size);
+    for (; i <= last; i += 1) {
+        const int64_t index = vb::toWhole(i);
+        if (index < 0 || index >= static_cast<int64_t>(RefArrayToSearch.size())) continue;
+        const double v = RefArrayToSearch[static_cast<size_t>(index)];
+        if (highest ? v > GetValue : v < GetValue) {
+            GetValue = v;
+            GetXPosi = i;
+        }
+    }
+}
+
+void CentralCalculation::DoEventsCalculation() { platform::pumpEvents(); }
+
+void CentralCalculation::CalendarSettingCalculation(int16_t RefCalendarToSet) {
+    CCMessage(QStringLiteral("Calendar Setting calculation ..."), 0, 1);
+    // The platform's date functions know only the Gregorian calendar (0).
+    if (RefCalendarToSet == 0) calendar_ = RefCalendarToSet;
+    CCMessage(QStringLiteral("Calendar Setting calculation, completed"), 0, 1);
+}
+
+// ---- dialogs ----
+
+CommonDialog& CentralCalculation::dlgDialogBox() {
+    ensureLogLoaded();
+    return dlgDialogBox_;
+}
+
+QString CentralCalculation::PathFinder(const QString& pathText) {
+    log(QStringLiteral("Sub PathFinder calculation ..."));
+    const QString folder = initialFolderForPath(pathText);
+    log(QStringLiteral("Sub PathFinder calculation, completed"));
+    return folder;
+}
+
+void CentralCalculation::DialogBoxMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
+                                              const QString& RefErrorMessage, const QString& RefDialogTitle,
+                                              const QString& RefStringWelchesEinenMoeglichenPathBeinhalted,
+                                              const QString& RefFilter, const QString& RefHowToShowForm,
+                                              QString& GetFileName) {
+    const QString initDir = PathFinder(RefStringWelchesEinenMoeglichenPathBeinhalted);
+    RefdlgName.CancelError = RefCancelErrorTrueFalse;
+    RefdlgName.DialogTitle = RefDialogTitle;
+    RefdlgName.InitDir = initDir;
+    RefdlgName.Filter = RefFilter;
+    bool ok = true;
+    if (RefHowToShowForm == QLatin1String("ShowOpen")) ok = RefdlgName.ShowOpen();
+    else if (RefHowToShowForm == QLatin1String("ShowSave")) ok = RefdlgName.ShowSave();
+    else if (RefHowToShowForm == QLatin1String("ShowColor")) ok = RefdlgName.ShowColor();
+    if (!ok) {
+        logWithBeep(RefErrorMessage);
+        return;
+    }
+    GetFileName = RefdlgName.FileName;
+}
+
+// ---- price-file loader state ----
+
+const QString& CentralCalculation::LastLoadedFilePath() const { return loader_->lastLoadedFilePath; }
+
+void CentralCalculation::setLoaderTestHook(std::function<void()> hook) { loader_->afterExistenceTest = std::move(hook); }

@@ -1,0 +1,65 @@
+#include "common/file_services.h"
+#include "common/central_calculation.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include <QFile>
+#include <sys/stat.h>
+
+FileStamp fileStamp(const QString& path) {
+    FileStamp s;
+    if (path.isEmpty()) return s;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+    s.isFile = true;
+    s.size = static_cast<int64_t>(st.st_size);
+    s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+bool CentralCalculation::fileExists(const QString& path, int16_t& flag, FileStamp* stamp) {
+    log(QStringLiteral("File Exister calculation ..."));
+    flag = 0;
+    const FileStamp s = fileStamp(path);
+    if (stamp) *stamp = s;
+    if (s.isFile) {
+        flag = -1;
+    } else {
+        flag = 0;
+        logWithBeep("Error. File does not exist. File name : " + path);
+    }
+    log(QStringLiteral("File Exister calculation, completed"));
+    return flag != 0;
+}
+
+void CentralCalculation::FileExister(const QString& RefDoesThisPathFileNameExist, int16_t& GetFileExistFlag) {
+    fileExists(RefDoesThisPathFileNameExist, GetFileExistFlag, nullptr);
+}
+
+void CentralCalculation::FileCreater(const QString& FileCreaterDrivePathFilename) {
+    log("Creating file : " + FileCreaterDrivePathFilename + " ...");
+    if (FileCreaterDrivePathFilename.isEmpty()) {
+        logWithBeep(QStringLiteral("File creating error. Empty file name."));
+        return;
+    }
+    QFile f(FileCreaterDrivePathFilename);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        dialogs().messageBox(
+            QStringLiteral("Error in FileCreator. Could not write. Check for open file or other and try again."),
+            MsgButtons::OkOnly);
+        return;
+    }
+    f.close();
+    log("Creating file : " + FileCreaterDrivePathFilename + " ..., completed");
+}
+
+void appendLineOrReport(const QString& path, const QString& text) {
+    if (!path.isEmpty() && platform::appendLine(path, text)) return;
+    platform::beep();
+    dialogs().messageBox(QStringLiteral("Error in FileOpenForAppend sub"), MsgButtons::OkOnly);
+}
+
+void CentralCalculation::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,
+                                           const QString& AppendString) {
+    appendLineOrReport(DrivePathFileNameToOpenForAppend, AppendString);
+}

@@ -1,0 +1,107 @@
+#include "common/grid_files.h"
+#include "common/central_calculation.h"
+#include "common/sequential_input.h"
+#include "platform/flex_grid.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QFile>
+#include <QPointer>
+#include <QWidget>
+
+void GridCellWriter(FlexGrid& grid, int row, int col, const QString& text, int foreColor, int backColor) {
+    grid.setRow(row);
+    grid.setCol(col);
+    grid.setForeColor(row, col, foreColor);
+    grid.setBackColor(row, col, backColor);
+    grid.setText(row, col, text);
+}
+
+void GridCellWriter(FlexGrid& grid, int row, int col, double number, int foreColor, int backColor) {
+    GridCellWriter(grid, row, col, vb::cstr(number), foreColor, backColor);
+}
+
+QString delimiterFromWord(const QString& word) {
+    if (word == QLatin1String("COMMA")) return QStringLiteral(",");
+    if (word == QLatin1String("SEMICOLONE")) return QStringLiteral(";");
+    if (word == QLatin1String("BLANKSPACE")) return QStringLiteral(" ");
+    return word;
+}
+
+void CentralCalculation::GridPositioner(FlexGrid& RefNameOfGrid, int RefRowY, int RefColX,
+                                        const QString& RefValueToEnter, int RefCellForeColor, int RefCellBackColor) {
+    GridCellWriter(RefNameOfGrid, RefRowY, RefColX, RefValueToEnter, RefCellForeColor, RefCellBackColor);
+}
+
+namespace {
+QString GridCellTextAt(FlexGrid& grid, int row, int col) {
+    grid.setRow(row);
+    grid.setCol(col);
+    return grid.text(row, col);
+}
+} // namespace
+
+void CentralCalculation::ExportMSFGToFileMainControl(const QString& RefExportFileName, FlexGrid& RefMSFGName,
+                                                     QString& RefDeliminator, QWidget* RefCmdButtonOfAction) {
+    log(QStringLiteral("Exporting grid to file calculation ..."));
+    setProgress(0);
+    // Events run during the export; the button may go away with its window meanwhile.
+    const QPointer<QWidget> button(RefCmdButtonOfAction);
+    if (button) button->setEnabled(false);
+    RefDeliminator = delimiterFromWord(RefDeliminator);
+    const QString delimiter = RefDeliminator;
+    FileCreater(RefExportFileName);
+    const int rows = RefMSFGName.rows();
+    for (int row = 0; row < rows; ++row) {
+        QString line;
+        for (int col = 0; col < RefMSFGName.cols(); ++col) {
+            line += GridCellTextAt(RefMSFGName, row, col);
+            line += delimiter;
+        }
+        line += QLatin1String("<CR>");
+        FileOpenForAppend(RefExportFileName, line);
+        CCMessage("Exporting grid row : " + vb::str(row), 0, 1);
+        if (rows - 1 != 0) setProgress(100.0 * row / (rows - 1));
+    }
+    if (button) button->setEnabled(true);
+    log(QStringLiteral("Exporting grid to file calculation, completed"));
+}
+
+void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const QString& RefFile) {
+    log(QStringLiteral("Import data to grid ..."));
+    int16_t exists = 0;
+    FileExister(RefFile, exists);
+    if (exists == 0) {
+        logWithBeep(RefFile + " - Not existing");
+        platform::beep();
+        return;
+    }
+    QFile file(RefFile);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+
+    RefGrid.beginUpdate();
+    RefGrid.clear();
+    RefGrid.setRows(1);
+    int row = 0, col = 0, rowEnds = 0;
+    double dropped = 0;
+    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    std::string_view item;
+    while (reader.next(item)) {
+        if (item == "<CR>") {
+            col = 0;
+            ++row;
+            ++rowEnds;
+            RefGrid.setRows(RefGrid.rows() + 1);
+            continue;
+        }
+        // The grid keeps its columns: an item beyond the last one has no cell to go to.
+        if (RefGrid.contains(row, col)) GridPositioner(RefGrid, row, col, itemText(item), 0, 7);
+        else ++dropped;
+        ++col;
+    }
+    if (rowEnds > 0) RefGrid.setRows(rowEnds);
+    RefGrid.endUpdate();
+    if (dropped > 0)
+        logWithBeep("Import data to grid. Items outside the grid's columns not imported :" + vb::str(dropped));
+    log(QStringLiteral("Import data to grid, completed"));
+}

@@ -1,0 +1,84 @@
+#include "common/sequential_input.h"
+#include "platform/vbtext.h"
+#include <array>
+#include <cstdint>
+
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+} // namespace
+
+bool SequentialItemReader::next(std::string_view& item) {
+    const char* p = p_;
+    while (p != end_ && isBlank(*p)) ++p;
+    if (p == end_) {
+        p_ = p;
+        return false;
+    }
+    const char* begin;
+    const char* stop;
+    if (*p == '"') {
+        begin = ++p;
+        while (p != end_ && *p != '"') ++p;
+        stop = p;
+        if (p != end_) ++p;
+        while (p != end_ && *p != ',' && *p != '\r' && *p != '\n') ++p;
+    } else {
+        begin = p;
+        while (p != end_ && *p != ',' && *p != '\r' && *p != '\n') ++p;
+        stop = p;
+        while (stop != begin && isBlank(stop[-1])) --stop;
+    }
+    if (p != end_) {
+        if (*p == '\r' && p + 1 != end_ && p[1] == '\n') ++p;
+        ++p;
+    }
+    p_ = p;
+    item = std::string_view(begin, static_cast<size_t>(stop - begin));
+    return true;
+}
+
+bool numberFromItem(std::string_view item, double& value) {
+    size_t i = 0;
+    const size_t n = item.size();
+    while (i < n && isBlank(item[i])) ++i;
+    size_t e = n;
+    while (e > i && isBlank(item[e - 1])) --e;
+    if (i == e) {
+        value = 0;
+        return true;
+    }
+    // Fast path: up to 15 digits with an optional point, exact through one correctly rounded division.
+    bool negative = false;
+    size_t j = i;
+    if (item[j] == '-' || item[j] == '+') negative = item[j++] == '-';
+    uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false, plain = true;
+    for (; j < e; ++j) {
+        const char c = item[j];
+        if (isDigit(c)) {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            ++digits;
+            if (point) ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            plain = false;
+            break;
+        }
+    }
+    if (plain && digits > 0 && digits <= 15) {
+        const double m = static_cast<double>(mantissa) / kPow10[static_cast<size_t>(decimals)];
+        value = negative ? -m : m;
+        return true;
+    }
+    // Everything else (exponents, long digit strings, other text) by the platform's own rules.
+    bool ok = false;
+    const double v = vb::toNumber(itemText(item), &ok);
+    if (ok) value = v;
+    return ok;
+}

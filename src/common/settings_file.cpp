@@ -1,0 +1,113 @@
+#include "common/settings_file.h"
+#include "common/central_calculation.h"
+#include "platform/files.h"
+#include <cmath>
+
+bool SettingsFileSnapshot::load(const QString& path, const FileStamp& stamp) {
+    path_ = path;
+    stamp_ = stamp;
+    lines_.clear();
+    firstLine_.clear();
+    loaded_ = platform::readLines(path, lines_);
+    if (!loaded_) lines_.clear();
+    firstLine_.reserve(lines_.size());
+    // Walking up from the bottom leaves each text's first line from the top in the index.
+    for (qsizetype i = lines_.size() - 1; i >= 0; --i) firstLine_.insert(lines_[i], i);
+    return loaded_;
+}
+
+const QString* SettingsFileSnapshot::value(const QString& key) const {
+    const auto it = firstLine_.constFind(key);
+    if (it == firstLine_.constEnd() || it.value() + 1 >= lines_.size()) return nullptr;
+    return &lines_[it.value() + 1];
+}
+
+bool convertSetting(const QString& text, QString& target) {
+    target = text;
+    return true;
+}
+
+bool convertSetting(const QString& text, int16_t& target) {
+    bool ok = false;
+    const double v = vb::roundHalfEven(vb::toNumber(text, &ok));
+    if (!ok || v < -32768.0 || v > 32767.0) return false;
+    target = static_cast<int16_t>(v);
+    return true;
+}
+
+bool convertSetting(const QString& text, double& target) {
+    bool ok = false;
+    const double v = vb::toNumber(text, &ok);
+    if (ok) target = v;
+    return ok;
+}
+
+bool convertSetting(const QString& text, bool& target) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        target = true;
+        return true;
+    }
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+        target = false;
+        return true;
+    }
+    bool ok = false;
+    const double v = vb::toNumber(t, &ok);
+    if (ok) target = v != 0;
+    return ok;
+}
+
+bool convertSetting(const QString& text, SettingDate target) {
+    bool ok = false;
+    const vb::DateSerial d = vb::dateValue(text, &ok);
+    if (ok) target.value = d;
+    return ok;
+}
+
+// ---- the reader of the service window ----
+
+void CentralCalculation::readSetting(const QString& key, SettingsFileSnapshot& snapshot,
+                                     const std::function<bool(const QString&)>& assign) {
+    log("Reading setting from file, calculation ...");
+    int16_t exists = 0;
+    FileStamp stamp;
+    fileExists(snapshot.path(), exists, &stamp);
+    if (exists == 0) {
+        logWithBeep("File not found : " + snapshot.path());
+        return;
+    }
+    if (!snapshot.isCurrent(stamp)) snapshot.load(snapshot.path(), stamp);
+    const QString* value = snapshot.value(key);
+    if (value == nullptr || !assign(*value)) {
+        logWithBeep("Reading setting from file calculation, completed. Setting variable problably not found.");
+        return;
+    }
+    log("Reading setting from file calculation, completed");
+}
+
+void CentralCalculation::readSetting(const QString& key, const QString& path,
+                                     const std::function<bool(const QString&)>& assign) {
+    if (settingsCache_.path() != path) settingsCache_ = SettingsFileSnapshot(path);
+    readSetting(key, settingsCache_, assign);
+}
+
+void CentralCalculation::ReadSettingsFromFile(const QString& key, QString& target, const QString& path) {
+    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
+}
+
+void CentralCalculation::ReadSettingsFromFile(const QString& key, int16_t& target, const QString& path) {
+    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
+}
+
+void CentralCalculation::ReadSettingsFromFile(const QString& key, double& target, const QString& path) {
+    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
+}
+
+void CentralCalculation::ReadSettingsFromFile(const QString& key, bool& target, const QString& path) {
+    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
+}
+
+void CentralCalculation::ReadSettingsFromFile(const QString& key, SettingDate target, const QString& path) {
+    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
+}

@@ -1,0 +1,145 @@
+#include "common/central_calculation.h"
+#include "common/grid_files.h"
+#include "common_test_util.h"
+#include "platform/dialogs.h"
+#include "platform/flex_grid.h"
+#include "test_support.h"
+#include <QPushButton>
+
+namespace {
+FlexGrid sampleGrid() {
+    FlexGrid g(3, 3);
+    const char* cells[3][3] = {{"Ticker", "Date", "Close"}, {"ACME", "20050103", "12.5"}, {"BETA", "", "7"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) g.setText(r, c, cells[r][c]);
+    g.setForeColor(1, 1, 12);
+    return g;
+}
+} // namespace
+
+class GridFilesTest : public ProgramFolderTest {
+protected:
+    CentralCalculation cc;
+    ScopedScriptedDialogs dialogs;
+};
+
+TEST_F(GridFilesTest, CommaExportWritesEveryCellThenTheRowEndItem) {
+    FlexGrid g = sampleGrid();
+    QString delimiter = "COMMA";
+    QPushButton button;
+    cc.ExportMSFGToFileMainControl(file("grid.csv"), g, delimiter, &button);
+    EXPECT_EQ(readAll(file("grid.csv")),
+              QByteArray("Ticker,Date,Close,<CR>\r\nACME,20050103,12.5,<CR>\r\nBETA,,7,<CR>\r\n"));
+    EXPECT_EQ(delimiter, ",");
+    EXPECT_EQ(cc.progress(), 100);
+    EXPECT_TRUE(button.isEnabled());
+    const QStringList log = logMessages(cc);
+    EXPECT_EQ(log.first(), "Exporting grid to file calculation ...");
+    EXPECT_TRUE(log.contains("Exporting grid row :  0"));
+    EXPECT_TRUE(log.contains("Exporting grid row :  2"));
+    EXPECT_EQ(log.last(), "Exporting grid to file calculation, completed");
+}
+
+TEST_F(GridFilesTest, DelimiterWords) {
+    struct Case {
+        QString word, delimiter;
+    };
+    for (const Case& c : {Case{"COMMA", ","}, Case{"SEMICOLONE", ";"}, Case{"BLANKSPACE", " "}, Case{"comma", "comma"},
+                          Case{"|", "|"}, Case{"", ""}})
+        EXPECT_EQ(delimiterFromWord(c.word), c.delimiter) << c.word.toStdString();
+
+    FlexGrid g = sampleGrid();
+    QString delimiter = "SEMICOLONE";
+    cc.ExportMSFGToFileMainControl(file("semi.csv"), g, delimiter, nullptr);
+    EXPECT_EQ(delimiter, ";");
+    EXPECT_EQ(readAll(file("semi.csv")),
+              QByteArray("Ticker;Date;Close;<CR>\r\nACME;20050103;12.5;<CR>\r\nBETA;;7;<CR>\r\n"));
+}
+
+TEST_F(GridFilesTest, OneRowExportLeavesTheProgressAtZero) {
+    FlexGrid g(1, 2);
+    g.setText(0, 0, "A");
+    QString delimiter = ",";
+    cc.setProgress(55);
+    cc.ExportMSFGToFileMainControl(file("one.csv"), g, delimiter, nullptr);
+    EXPECT_EQ(readAll(file("one.csv")), QByteArray("A,,<CR>\r\n"));
+    EXPECT_EQ(cc.progress(), 0);
+}
+
+TEST_F(GridFilesTest, CommaExportReadsBackCellByCell) {
+    FlexGrid g = sampleGrid();
+    QString delimiter = "COMMA";
+    cc.ExportMSFGToFileMainControl(file("grid.csv"), g, delimiter, nullptr);
+    FlexGrid back(1, 3);
+    back.setText(0, 0, "stale");
+    cc.LoadFileDataToGridCalculation(back, file("grid.csv"));
+    EXPECT_EQ(back.rows(), 3);
+    EXPECT_EQ(back.cols(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(back.text(r, c), g.text(r, c)) << r << "," << c;
+            EXPECT_EQ(back.foreColor(r, c), 0);
+            EXPECT_EQ(back.backColor(r, c), 7);
+        }
+    EXPECT_EQ(logMessages(cc).last(), "Import data to grid, completed");
+}
+
+TEST_F(GridFilesTest, SemicolonExportReadsBackAsOneItemPerLine) {
+    FlexGrid g = sampleGrid();
+    QString delimiter = "SEMICOLONE";
+    cc.ExportMSFGToFileMainControl(file("semi.csv"), g, delimiter, nullptr);
+    FlexGrid back(4, 3);
+    cc.LoadFileDataToGridCalculation(back, file("semi.csv"));
+    EXPECT_EQ(back.rows(), 1); // no "<CR>" item: the row count stays at the 1 the import starts with
+    EXPECT_EQ(back.text(0, 0), "Ticker;Date;Close;<CR>");
+    EXPECT_EQ(back.text(0, 2), "BETA;;7;<CR>");
+    EXPECT_EQ(back.text(1, 0), "");
+}
+
+TEST_F(GridFilesTest, MissingImportFileLeavesTheGridAndBeeps) {
+    FlexGrid g = sampleGrid();
+    BeepCounter beeps;
+    cc.LoadFileDataToGridCalculation(g, file("none.csv"));
+    EXPECT_EQ(g.text(1, 0), "ACME");
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(logMessages(cc).last(), file("none.csv") + " - Not existing");
+    // start text, three plain lines, two lines with their own beep, and the extra beep
+    EXPECT_EQ(beeps.count(), 1u + 3u + 2u * 2u + 1u);
+}
+
+TEST_F(GridFilesTest, ItemsBeyondTheGridAreDroppedAndReported) {
+    writeAll(file("wide.csv"), "a,b,c,d,e,<CR>\r\nf,<CR>\r\ng,h,i,j,<CR>\r\n");
+    FlexGrid g(1, 3);
+    BeepCounter beeps;
+    cc.LoadFileDataToGridCalculation(g, file("wide.csv"));
+    EXPECT_EQ(g.cols(), 3);
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.text(0, 2), "c");
+    EXPECT_EQ(g.text(1, 0), "f");
+    EXPECT_EQ(g.text(2, 2), "i");
+    const QStringList log = logMessages(cc);
+    EXPECT_EQ(log[log.size() - 2], "Import data to grid. Items outside the grid's columns not imported : 3");
+    EXPECT_EQ(log.last(), "Import data to grid, completed");
+
+    // Many lines without row ends all go to row 0.
+    writeAll(file("long.csv"), "1\r\n2\r\n3\r\n4\r\n5\r\n");
+    cc.LoadFileDataToGridCalculation(g, file("long.csv"));
+    EXPECT_EQ(g.rows(), 1);
+    EXPECT_EQ(g.text(0, 2), "3");
+}
+
+TEST(GridCellWriter, WritesColoursThenTextAndMovesTheCurrentCell) {
+    FlexGrid g(3, 3);
+    GridCellWriter(g, 2, 1, "x", 12, 10);
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), 1);
+    EXPECT_EQ(g.text(2, 1), "x");
+    EXPECT_EQ(g.foreColor(2, 1), 12);
+    EXPECT_EQ(g.backColor(2, 1), 10);
+    GridCellWriter(g, 1, 1, 3.0, 0, 7);
+    EXPECT_EQ(g.text(1, 1), "3");
+    GridCellWriter(g, 1, 2, -0.5, 0, 7);
+    EXPECT_EQ(g.text(1, 2), "-0.5");
+    GridCellWriter(g, 9, 9, "outside", 0, 7); // not written
+    EXPECT_EQ(g.rows(), 3);
+}

@@ -1,0 +1,360 @@
+#include "common/central_calculation.h"
+#include "common/price_file_loader.h"
+#include "common/sequential_input.h"
+#include "common_test_util.h"
+#include "platform/dialogs.h"
+#include "test_support.h"
+#include <QDir>
+#include <QFile>
+#include <map>
+
+namespace {
+const QString kNotControlled =
+    "Not Controlled Error. \r\nLocation File Loader Main Control. \r\nCheck data file";
+const QString kLessThanOne = "Controlled Error. \r\nLocation File Loader Main Control. \r\nLess than one periode of "
+                             "data (PeriodenCounter<1) or data is not readable. Check data file.";
+const QString kMissing = "Controlled Error. File does not exist. Check data file.";
+
+QByteArray records(int count, int firstDay = 0, const char* end = "\r\n") {
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        const vb::DateSerial d = vb::dateSerial(2005, 1, 3) + firstDay + i;
+        out += "ACME,D," + vb::formatDate(d, "yyyymmdd").toLatin1() + "," + QByteArray::number(10 + i) + "," +
+               QByteArray::number(11 + i) + "," + QByteArray::number(9 + i) + "," + QByteArray::number(10.5 + i) +
+               "," + QByteArray::number(1000 + i) + ",0" + end;
+    }
+    return out;
+}
+
+std::map<QString, QByteArray> snapshotFolder(const QString& path) {
+    std::map<QString, QByteArray> out;
+    for (const QString& name : QDir(path).entryList(QDir::Files)) out[name] = readAll(path + "/" + name);
+    return out;
+}
+} // namespace
+
+class PriceFileLoaderTest : public ProgramFolderTest {
+protected:
+    CentralCalculation cc;
+    ScopedScriptedDialogs dialogs;
+    PriceSeriesSet work, buffer;
+    double workCount = 0, bufferCount = 0;
+    int16_t noGo = 5;
+    QStringList status;
+
+    void load(const QString& path, int16_t convert = 1, const QString& delimiter = "/", double max = 25000,
+              double zeroVolume = 1) {
+        status.clear();
+        cc.FileLoaderMainControl(path, noGo, delimiter, zeroVolume, max, workCount, bufferCount, convert, work, buffer,
+                                 [this](const QString& t) { status << t; });
+    }
+    QString lastLog() const { return logMessages(cc).last(); }
+    QString put(const QString& name, const QByteArray& bytes) {
+        writeAll(file(name), bytes);
+        return file(name);
+    }
+};
+
+TEST_F(PriceFileLoaderTest, ThreeRecordsFillBothSets) {
+    const QString p = put("ACME.csv", records(3));
+    load(p);
+    EXPECT_EQ(noGo, 0);
+    EXPECT_EQ(workCount, 3);
+    EXPECT_EQ(bufferCount, 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(work.DatumK[i], vb::dateSerial(2005, 1, 2 + i));
+        EXPECT_EQ(work.OpenK[i], 9 + i);
+        EXPECT_EQ(work.HighK[i], 10 + i);
+        EXPECT_EQ(work.LowK[i], 8 + i);
+        EXPECT_EQ(work.CloseK[i], 9.5 + i);
+        EXPECT_EQ(work.VolumeK[i], 999 + i);
+        EXPECT_EQ(buffer.CloseK[i], work.CloseK[i]);
+        EXPECT_EQ(buffer.DatumK[i], work.DatumK[i]);
+    }
+    EXPECT_EQ(work.CloseK[0], 0);
+    EXPECT_EQ(work.CloseK[4], 0);
+    EXPECT_EQ(status, QStringList({"File Loader - Line number :  1", "File Loader - Line number :  2",
+                                   "File Loader - Line number :  3"}));
+    EXPECT_EQ(cc.LastLoadedFilePath(), p);
+    EXPECT_EQ(logMessages(cc),
+              QStringList({"File Exister calculation ...", "File Exister calculation, completed",
+                           "Clearing work data array calculation ...", "Clearing work data array calculation, completed",
+                           "Clearing buffer data calculation ...", "Clearing buffer data calculation, completed"}));
+}
+
+TEST_F(PriceFileLoaderTest, LineTextMatchesTheNumberToTextForm) {
+    for (double n : {1.0, 9.0, 10.0, 25000.0, 123456789.0, 0.0})
+        EXPECT_EQ(fileLoaderLineText(n), "File Loader - Line number : " + vb::str(n)) << n;
+}
+
+TEST_F(PriceFileLoaderTest, ZeroVolumeIsReplacedInBothSets) {
+    load(put("z.csv", "ACME,D,20050103,1,2,0.5,1.5,0,0\r\n"), 1, "/", 25000, 7);
+    EXPECT_EQ(noGo, 0);
+    EXPECT_EQ(work.VolumeK[1], 7);
+    EXPECT_EQ(buffer.VolumeK[1], 7);
+}
+
+TEST_F(PriceFileLoaderTest, QuotedItemsMayHoldCommas) {
+    load(put("q.csv", "\"ACME, Inc.\",\"D\",\"20050103\",1,2,0.5,\"1.5\",100,\"x,y\"\r\n"
+                      "\"ACME, Inc.\",D,20050104,  2 ,3,1,2.5,200,0\r\n"));
+    EXPECT_EQ(noGo, 0);
+    EXPECT_EQ(workCount, 2);
+    EXPECT_EQ(work.CloseK[1], 1.5);
+    EXPECT_EQ(work.OpenK[2], 2);
+    EXPECT_EQ(work.DatumK[2], vb::dateSerial(2005, 1, 4));
+}
+
+TEST_F(PriceFileLoaderTest, DateConversionSwitch) {
+    const QString p = put("d.csv", "A,D,20051231,1,1,1,1,1,0\r\n");
+    struct Case {
+        int16_t onOff;
+        QString delimiter;
+        QByteArray item;
+        bool ok;
+        vb::DateSerial date;
+    };
+    const Case cases[] = {
+        {1, "/", "20051231", true, vb::dateSerial(2005, 12, 31)},
+        {1, ".", "20051231", true, vb::dateSerial(2005, 12, 31)},
+        {1, "-", "20050229", false, 0},   // no such day
+        {1, "x", "20051231", false, 0},   // a delimiter the date conversion does not read
+        {1, "/", "2005123", true, vb::dateSerial(2005, 12, 3)},
+        {1, "/", "200512", false, 0},
+        {1, "/", "2005ab31", false, 0},
+        {0, "/", "garbage", true, vb::today()},
+        {2, "/", "31/12/2005", true, vb::dateSerial(2005, 12, 31)},
+        {2, "/", "20051231", false, 0},
+    };
+    for (const Case& c : cases) {
+        CentralCalculation fresh;
+        writeAll(p, "A,D," + c.item + ",1,1,1,1,1,0\r\n");
+        int16_t flag = 5;
+        fresh.FileLoaderMainControl(p, flag, c.delimiter, 1, 25000, workCount, bufferCount, c.onOff, work, buffer);
+        EXPECT_EQ(flag, c.ok ? 0 : -1) << c.item.toStdString() << " " << c.onOff;
+        if (c.ok) {
+            EXPECT_EQ(work.DatumK[1], c.date) << c.item.toStdString();
+        } else {
+            EXPECT_EQ(logMessages(fresh).last(), kNotControlled);
+            EXPECT_EQ(workCount, 0);
+        }
+    }
+}
+
+TEST_F(PriceFileLoaderTest, SamePathIsCopiedBackFromTheBuffer) {
+    const QString p = put("ACME.csv", records(3));
+    load(p);
+    work.CloseK[2] = -1; // a filter changed the working set
+    workCount = 1;
+    const int before = logMessages(cc).size();
+    load(p);
+    EXPECT_EQ(noGo, 0);
+    EXPECT_EQ(workCount, 3);
+    EXPECT_EQ(bufferCount, 3);
+    EXPECT_EQ(work.CloseK[2], 11.5);
+    EXPECT_TRUE(status.isEmpty()); // nothing read
+    EXPECT_EQ(logMessages(cc).mid(before),
+              QStringList({"File Exister calculation ...", "File Exister calculation, completed",
+                           "Clearing work data array calculation ...", "Clearing work data array calculation, completed",
+                           "Re buffering data calculation ...", "Re buffering data calculation, completed"}));
+}
+
+TEST_F(PriceFileLoaderTest, AFileChangedOnDiskIsReadAgain) {
+    const QString p = put("ACME.csv", records(3));
+    load(p);
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(records(2, 3));
+    f.close();
+    load(p);
+    EXPECT_EQ(noGo, 0);
+    EXPECT_EQ(workCount, 5);
+    EXPECT_EQ(bufferCount, 5);
+    EXPECT_EQ(work.DatumK[5], vb::dateSerial(2005, 1, 7));
+    EXPECT_EQ(status.size(), 5);
+}
+
+TEST_F(PriceFileLoaderTest, AnotherFileReplacesTheBuffer) {
+    const QString a = put("A.csv", records(3));
+    const QString b = put("B.csv", records(2, 10));
+    load(a);
+    load(b);
+    EXPECT_EQ(workCount, 2);
+    EXPECT_EQ(work.CloseK[3], 0); // the arrays were cleared before the read
+    load(a);
+    EXPECT_EQ(workCount, 3);
+    EXPECT_EQ(work.DatumK[1], vb::dateSerial(2005, 1, 3));
+}
+
+TEST_F(PriceFileLoaderTest, AFailedLoadIsNeverServedFromTheBuffer) {
+    const QString p = put("bad.csv", "A,D,20050103,1,1,1,1,1,0\r\nA,D,20050104,x,1,1,1,1,0\r\n");
+    load(p);
+    EXPECT_EQ(noGo, -1);
+    EXPECT_EQ(lastLog(), kNotControlled);
+    // The same path again reads the file again: the same failure, not an empty go.
+    load(p);
+    EXPECT_EQ(noGo, -1);
+    EXPECT_EQ(lastLog(), kNotControlled);
+    EXPECT_EQ(workCount, 0);
+    // Once mended on disk, it loads.
+    writeAll(p, records(2));
+    load(p);
+    EXPECT_EQ(noGo, 0);
+    EXPECT_EQ(workCount, 2);
+}
+
+TEST_F(PriceFileLoaderTest, AnotherCallersBufferIsNotTakenForTheFile) {
+    const QString p = put("ACME.csv", records(3));
+    load(p);
+    PriceSeriesSet otherWork, otherBuffer;
+    double w = 0, b = 0;
+    int16_t flag = 5;
+    cc.FileLoaderMainControl(p, flag, "/", 1, 25000, w, b, 1, otherWork, otherBuffer);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(otherWork.CloseK[3], 12.5);
+}
+
+TEST_F(PriceFileLoaderTest, MissingFileKeepsThePreviousRecords) {
+    load(put("ACME.csv", records(3)));
+    BeepCounter beeps;
+    load(file("gone.csv"));
+    EXPECT_EQ(noGo, -1);
+    EXPECT_EQ(lastLog(), kMissing);
+    EXPECT_EQ(workCount, 3);
+    EXPECT_EQ(work.CloseK[3], 12.5);
+    EXPECT_EQ(cc.LastLoadedFilePath(), file("ACME.csv"));
+    EXPECT_EQ(beeps.count(), 1u + 2u + 1u + 2u); // exister lines and both error lines
+}
+
+TEST_F(PriceFileLoaderTest, RecordLimitIsStrictlyGreaterThan) {
+    const QString exact = put("exact.csv", records(25000));
+    load(exact);
+    EXPECT_EQ(noGo, 0);
+    EXPECT_EQ(workCount, 25000);
+    EXPECT_EQ(work.CloseK[25000], 10.5 + 24999);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    const QString over = put("over.csv", records(25001));
+    load(over);
+    EXPECT_EQ(noGo, -1);
+    EXPECT_EQ(workCount, 0);
+    EXPECT_EQ(bufferCount, 0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("Too much data."));
+    EXPECT_EQ(work.CloseK[25000], 10.5 + 24999); // the records read stay
+    // A smaller limit counts the same way.
+    load(put("four.csv", records(4)), 1, "/", 3);
+    EXPECT_EQ(noGo, -1);
+    EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
+TEST_F(PriceFileLoaderTest, ALimitBeyondTheArraysNeverWritesPastThem) {
+    PriceSeriesSet small, smallBuffer;
+    for (auto* v : {&small.DatumK, &small.OpenK, &small.HighK, &small.LowK, &small.CloseK, &small.VolumeK}) v->resize(6);
+    const QString p = put("six.csv", records(6));
+    double w = 0, b = 0;
+    int16_t flag = 0;
+    cc.FileLoaderMainControl(p, flag, "/", 1, 25000, w, b, 1, small, smallBuffer);
+    EXPECT_EQ(flag, -1);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    cc.FileLoaderMainControl(put("five.csv", records(5)), flag, "/", 1, 25000, w, b, 1, small, smallBuffer);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(small.CloseK[5], 14.5);
+}
+
+TEST_F(PriceFileLoaderTest, CorruptFilesReportAndChangeNoFile) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int16_t noGo;
+        double records;
+        QString lastLog; // empty: loaded
+    };
+    const QByteArray good = records(2);
+    const Case cases[] = {
+        {"missing field", "A,D,20050103,1,2,3,4,0\r\nA,D,20050104,1,2,3,4,5,0\r\n", -1, 0, kNotControlled},
+        {"missing field at end", "A,D,20050103,1,2,3,4,5\r\n", -1, 0, kNotControlled},
+        {"extra field", "A,D,20050103,1,2,3,4,5,0,9\r\nA,D,20050104,1,2,3,4,5,0\r\n", -1, 0, kNotControlled},
+        {"non-numeric price", "A,D,20050103,1,2,abc,4,5,0\r\n", -1, 0, kNotControlled},
+        {"non-numeric volume", "A,D,20050103,1,2,3,4,1e,0\r\n", -1, 0, kNotControlled},
+        {"decimal comma", "A,D,20050103,1,2,3,\"4,5\",5,0\r\n", -1, 0, kNotControlled},
+        {"empty file", "", -1, 0, kLessThanOne},
+        {"blank line only", "\r\n", -1, 0, kNotControlled},
+        {"header line", "Symbol,Interval,Date,O,H,L,C,Volume,Others\r\n" + good, -1, 0, kNotControlled},
+        {"binary garbage", QByteArray("\x00\x01\xff\xfe,\x80\x81\r\n\x00", 9) + QByteArray(300, '\xaa'), -1, 0,
+         kNotControlled},
+        {"unclosed quote", "\"A,D,20050103,1,2,3,4,5,0\r\n", -1, 0, kNotControlled},
+        {"CR line ends", records(3, 0, "\r"), 0, 3, {}},
+        {"LF line ends", records(3, 0, "\n"), 0, 3, {}},
+        {"no line end at the end", "A,D,20050103,1,2,3,4,5,0", 0, 1, {}},
+        {"empty numbers read as 0", "A,D,20050103,,,,,,\r\n", 0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CentralCalculation fresh;
+        const QString p = put("case.csv", c.bytes);
+        const auto before = snapshotFolder(folder.path());
+        int16_t flag = 5;
+        double w = 7, b = 7;
+        fresh.FileLoaderMainControl(p, flag, "/", 1, 25000, w, b, 1, work, buffer);
+        EXPECT_EQ(flag, c.noGo);
+        EXPECT_EQ(w, c.records);
+        if (c.lastLog.isEmpty()) EXPECT_EQ(logMessages(fresh).last(), "Clearing buffer data calculation, completed");
+        else EXPECT_EQ(logMessages(fresh).last(), c.lastLog);
+        EXPECT_EQ(snapshotFolder(folder.path()), before);
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(PriceFileLoaderTest, AFileThatVanishesAfterTheExistenceTest) {
+    const QString p = put("ACME.csv", records(3));
+    cc.setLoaderTestHook([p] { QFile::remove(p); });
+    load(p);
+    cc.setLoaderTestHook({});
+    EXPECT_EQ(noGo, -1);
+    EXPECT_EQ(workCount, 0);
+    EXPECT_EQ(lastLog(), kNotControlled);
+    EXPECT_FALSE(QFile::exists(p));
+}
+
+TEST(SequentialItemReader, ItemsEndAtCommasAndLineEnds) {
+    struct Case {
+        QByteArray bytes;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"a,b\r\nc", {"a", "b", "c"}},
+        {"a,b\nc\rd\r\n", {"a", "b", "c", "d"}},
+        {"  a  , b\t,c", {"a", "b", "c"}},
+        {"\"x, y\" tail,z", {"x, y", "z"}},
+        {"a,,b", {"a", "", "b"}},
+        {"a,\r\nb", {"a", "", "b"}},
+        {"\r\n\r\n", {"", ""}},
+        {"\"open", {"open"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SequentialItemReader r(std::string_view(c.bytes.constData(), static_cast<size_t>(c.bytes.size())));
+        QStringList got;
+        std::string_view item;
+        while (r.next(item)) got << itemText(item);
+        EXPECT_EQ(got, c.items) << c.bytes.toStdString();
+        EXPECT_TRUE(r.atEnd());
+    }
+}
+
+TEST(SequentialItemReader, NumbersReadAsThePlatformReadsThem) {
+    for (const char* text : {"0", "12", "-12.5", "+3", ".5", "5.", "1.25E+3", "2d2", "123456789012345678", "0.1",
+                             "  7.75 ", "-0", "99999.999999", "1e400x", "abc", "1.2.3", "-", ".", "1e", "1 2"}) {
+        bool ok = false;
+        const double expected = vb::toNumber(text, &ok);
+        double got = -42;
+        EXPECT_EQ(numberFromItem(text, got), ok) << text;
+        if (ok) {
+            EXPECT_EQ(got, expected) << text;
+        }
+    }
+    double v = 3;
+    EXPECT_TRUE(numberFromItem("", v));
+    EXPECT_EQ(v, 0);
+}
