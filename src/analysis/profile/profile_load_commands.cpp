@@ -1,0 +1,99 @@
+#include "analysis/profile/profile_load_commands.h"
+#include "analysis/profile/profile_activation.h"
+#include "analysis/profile/profile_reader.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "common/central_calculation.h"
+#include "common/sequential_input.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kSelectAutoLoadProfile = QStringLiteral("Select Auto Load Profile");
+
+QString profileFolder() {
+    const QString folder = platform::programPath("D:\\Pelmora\\Quintaro\\QTSettingProfiles\\");
+    QDir().mkpath(folder);
+    return folder + "/";
+}
+
+void setAutoLoadProfile(frmZZMainframe& mf, const QString& text) {
+    const auto& box = profile::profileActivation().txtAutoLoadProfile;
+    if (box) box(text);
+    mf.AutoLoadProfile = text;
+}
+
+// The file is read item by item and the last item counts, so a path that holds a comma is written
+// in quotes to come back whole.
+QString autoLoadLine(const QString& path) {
+    return path.contains(QLatin1Char(',')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
+}
+
+QString lastItemOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    QString last;
+    std::string_view item;
+    while (reader.next(item))
+        last = itemText(item);
+    return last;
+}
+
+} // namespace
+
+QString autoLoadProfileFilePath() {
+    return platform::programPath("\\AutoLoadProfileVSQT.csv");
+}
+
+void LoadSettings(frmZZMainframe& mf) {
+    mf.Message("Load settings ...");
+    QString fileName;
+    mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "No Settings Loaded", "Load Setting Profile",
+                               profileFolder(), "Select Setting Profile File|*.csv", 1, fileName);
+    if (fileName.isEmpty()) return;
+    ReadSettingsQuintaroMainControl(mf, fileName);
+    mf.RWFTModelName = fileName;
+    mf.Message("Load settings, completed");
+}
+
+void AutoLoadProfileMainControl(frmZZMainframe& mf, int16_t LoadOnStartUpProfileOnOff) {
+    if (LoadOnStartUpProfileOnOff == 0) return;
+    mf.Message("Auto Load Profile Main Control calculation ...");
+    CentralCalculation& cc = centralCalculation();
+    const QString autoLoadFile = autoLoadProfileFilePath();
+    int16_t exists = 0;
+    cc.FileExister(autoLoadFile, exists);
+    if (exists == 0) {
+        cc.FileCreater(autoLoadFile);
+        mf.FileOpenForAppend(autoLoadFile, kSelectAutoLoadProfile);
+        setAutoLoadProfile(mf, kSelectAutoLoadProfile);
+        return;
+    }
+    const QString profilePath = lastItemOf(autoLoadFile);
+    setAutoLoadProfile(mf, profilePath);
+    cc.FileExister(profilePath, exists);
+    if (exists == 0) return;
+    ReadSettingsQuintaroMainControl(mf, profilePath);
+    mf.Message("Auto Load Profile Main Control calculation, completed");
+}
+
+void SelectAutoLoadProfileMainControl(frmZZMainframe& mf) {
+    QString fileName;
+    mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "No Auto Load Profile Selected",
+                               "Select Auto Load Profile", platform::programFolder() + "/",
+                               "Select Auto Load Profile|*.csv", 1, fileName);
+    if (fileName.isEmpty()) {
+        mf.Message("No Auto Load Profile Selected");
+        platform::beep();
+        return;
+    }
+    setAutoLoadProfile(mf, fileName);
+    const QString autoLoadFile = autoLoadProfileFilePath();
+    centralCalculation().FileCreater(autoLoadFile);
+    mf.FileOpenForAppend(autoLoadFile, autoLoadLine(fileName));
+    mf.Message("Auto Load Profile Selected :" + fileName);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Which profile is read and when: Load Settings, the automatic load at start-up from the module's
+// auto-load file, and the choice of that file's profile (Select Active Profile).
+#include <QString>
+#include <cstdint>
+
+class frmZZMainframe;
+
+// The analysis module's auto-load file in the program folder.
+QString autoLoadProfileFilePath();
+
+// Load Settings: reads the profile the user picks; RWFTModelName then names it.
+void LoadSettings(frmZZMainframe& mf);
+// At start-up: reads the profile that the auto-load file names, creating the file with
+// "Select Auto Load Profile" when it is missing. Does nothing when the switch is 0.
+void AutoLoadProfileMainControl(frmZZMainframe& mf, int16_t LoadOnStartUpProfileOnOff);
+// Select Active Profile: the user picks the profile the next start-up reads.
+void SelectAutoLoadProfileMainControl(frmZZMainframe& mf);

@@ -1,0 +1,49 @@
+#include "analysis/profile/profile_writer.h"
+#include "analysis/profile/profile_entries.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include <QDir>
+
+namespace {
+QString profileFolder() {
+    const QString folder = platform::programPath("D:\\Pelmora\\Quintaro\\QTSettingProfiles\\");
+    QDir().mkpath(folder);
+    return folder + "/";
+}
+} // namespace
+
+void SaveDeliminator(frmZZMainframe& mf, QStringList& profileLines, const QString& key,
+                     const QString& delimiter) {
+    mf.Message("Save Deliminator calculation ...");
+    profileLines << key << profile::stringValueText(profile::deliminatorWord(delimiter));
+    mf.Message("Save Deliminator calculation, completed");
+}
+
+bool writeAnalysisProfile(frmZZMainframe& mf, const QString& path) {
+    QStringList lines;
+    lines.reserve(2 * profile::kEntryCount);
+    for (const profile::ProfileEntry& entry : profile::profileEntries()) {
+        if (entry.kind == profile::EntryKind::Delimiter) {
+            SaveDeliminator(mf, lines, profile::entryKey(entry),
+                            *mainframe::variableRef(mf, entry.variable).text);
+            continue;
+        }
+        lines << profile::entryKey(entry) << profile::entryValueText(entry, mf);
+    }
+    return platform::writeLinesAtomic(path, lines);
+}
+
+void SaveSettingQuintaroCalculation(frmZZMainframe& mf) {
+    mf.Message("Save Setting Quintaro calculation ...");
+    QString fileName;
+    mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "Settings Not Saved", "Save Setting Profile",
+                               profileFolder(), "", 2, fileName);
+    if (fileName.isEmpty()) return;
+    if (!writeAnalysisProfile(mf, fileName)) {
+        mf.Message("Could Not Write to Result File : " + fileName);
+        platform::beep();
+        return;
+    }
+    mf.Message("Save Setting Quintaro calculation, completed");
+}
