@@ -42,7 +42,8 @@ void CentralCalculation::logChanged() {
     if (view_) view_->logViewChanged();
 }
 
-void CentralCalculation::CCMessage(const QString& RefMessageString, int16_t RefBeepOnOff, int16_t RefGiveAirOnOff) {
+void CentralCalculation::CCMessage(const QString& RefMessageString, int16_t RefBeepOnOff,
+                                   int16_t RefGiveAirOnOff) {
     ensureLogLoaded();
     if (RefBeepOnOff == 1) platform::beep();
     ADD(logLineCounter_, 1);
@@ -76,8 +77,8 @@ void CentralCalculation::DivisionCalc(double RefSum, double RefDivisor, double& 
     logWithBeep("Controlled Error. Could not calculate average. Divisior = 0");
 }
 
-void CentralCalculation::HighestLowestValueSearch(double& GetValue, double& GetXPosi, double RefxFrom, double RefxTo,
-                                                  std::span<const double> RefArrayToSearch,
+void CentralCalculation::HighestLowestValueSearch(double& GetValue, double& GetXPosi, double RefxFrom,
+                                                  double RefxTo, std::span<const double> RefArrayToSearch,
                                                   int16_t HighestOrLowestSearchSwitch) {
     const bool highest = HighestOrLowestSearchSwitch == -1;
     if (!highest && HighestOrLowestSearchSwitch != 0) return;
@@ -99,7 +100,9 @@ void CentralCalculation::HighestLowestValueSearch(double& GetValue, double& GetX
     }
 }
 
-void CentralCalculation::DoEventsCalculation() { platform::pumpEvents(); }
+void CentralCalculation::DoEventsCalculation() {
+    platform::pumpEvents();
+}
 
 void CentralCalculation::CalendarSettingCalculation(int16_t RefCalendarToSet) {
     CCMessage(QStringLiteral("Calendar Setting calculation ..."), 0, 1);
@@ -133,9 +136,12 @@ void CentralCalculation::DialogBoxMainControl(CommonDialog& RefdlgName, bool Ref
     RefdlgName.InitDir = initDir;
     RefdlgName.Filter = RefFilter;
     bool ok = true;
-    if (RefHowToShowForm == QLatin1String("ShowOpen")) ok = RefdlgName.ShowOpen();
-    else if (RefHowToShowForm == QLatin1String("ShowSave")) ok = RefdlgName.ShowSave();
-    else if (RefHowToShowForm == QLatin1String("ShowColor")) ok = RefdlgName.ShowColor();
+    if (RefHowToShowForm == QLatin1String("ShowOpen"))
+        ok = RefdlgName.ShowOpen();
+    else if (RefHowToShowForm == QLatin1String("ShowSave"))
+        ok = RefdlgName.ShowSave();
+    else if (RefHowToShowForm == QLatin1String("ShowColor"))
+        ok = RefdlgName.ShowColor();
     if (!ok) {
         logWithBeep(RefErrorMessage);
         return;
@@ -145,6 +151,10 @@ void CentralCalculation::DialogBoxMainControl(CommonDialog& RefdlgName, bool Ref
 
 // ---- price-file loader state ----
 
-const QString& CentralCalculation::LastLoadedFilePath() const { return loader_->lastLoadedFilePath; }
+const QString& CentralCalculation::LastLoadedFilePath() const {
+    return loader_->lastLoadedFilePath;
+}
 
-void CentralCalculation::setLoaderTestHook(std::function<void()> hook) { loader_->afterExistenceTest = std::move(hook); }
+void CentralCalculation::setLoaderTestHook(std::function<void()> hook) {
+    loader_->afterExistenceTest = std::move(hook);
+}

@@ -58,7 +58,8 @@ public:
     // Switch -1: highest, 0: lowest value of RefArrayToSearch from RefxFrom to RefxTo; the first
     // of equal values wins. Indexes outside the array are passed over.
     void HighestLowestValueSearch(double& GetValue, double& GetXPosi, double RefxFrom, double RefxTo,
-                                  std::span<const double> RefArrayToSearch, int16_t HighestOrLowestSearchSwitch);
+                                  std::span<const double> RefArrayToSearch,
+                                  int16_t HighestOrLowestSearchSwitch);
     void DoEventsCalculation();
     // 0 = Gregorian, the calendar of the platform's date functions (the only one they know).
     void CalendarSettingCalculation(int16_t RefCalendarToSet);
@@ -107,10 +108,11 @@ public:
     // RefHowToShowForm: "ShowOpen", "ShowSave" or "ShowColor". A cancel with
     // RefCancelErrorTrueFalse set, or a failure, logs RefErrorMessage with a beep and leaves
     // GetFileName as it was.
-    void DialogBoxMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse, const QString& RefErrorMessage,
-                              const QString& RefDialogTitle,
-                              const QString& RefStringWelchesEinenMoeglichenPathBeinhalted, const QString& RefFilter,
-                              const QString& RefHowToShowForm, QString& GetFileName);
+    void DialogBoxMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
+                              const QString& RefErrorMessage, const QString& RefDialogTitle,
+                              const QString& RefStringWelchesEinenMoeglichenPathBeinhalted,
+                              const QString& RefFilter, const QString& RefHowToShowForm,
+                              QString& GetFileName);
     QString PathFinder(const QString& pathText);
 
     // ---- price-file loader ----
@@ -119,8 +121,9 @@ public:
     // -1 no-go. statusLine gets "File Loader - Line number : " and the record number per record.
     void FileLoaderMainControl(const QString& RefDrivePathFileExtToLoad, int16_t& RefFileLoaderNoGoFlag,
                                const QString& RefWriteDateDeliminator, double RefVolumeZeroValue,
-                               double RefMaxTimePeriodes, double& RefWPeriodenCounter, double& RefBPeriodenCounter,
-                               int16_t RefFileLoaderConvertDayDateOnOff, PriceSeriesRefs work, PriceSeriesRefs buffer,
+                               double RefMaxTimePeriodes, double& RefWPeriodenCounter,
+                               double& RefBPeriodenCounter, int16_t RefFileLoaderConvertDayDateOnOff,
+                               PriceSeriesRefs work, PriceSeriesRefs buffer,
                                const StatusLine& statusLine = {});
     const QString& LastLoadedFilePath() const;
     // Runs between the loader's existence test and its read (tests use it to remove the file).
@@ -138,13 +141,16 @@ private:
     bool fileExists(const QString& path, int16_t& flag, struct FileStamp* stamp);
     void readSetting(const QString& key, SettingsFileSnapshot& snapshot,
                      const std::function<bool(const QString&)>& assign);
-    void readSetting(const QString& key, const QString& path, const std::function<bool(const QString&)>& assign);
+    void readSetting(const QString& key, const QString& path,
+                     const std::function<bool(const QString&)>& assign);
     void ClearWorkDataArrays(PriceSeriesRefs work, double& counter);
     void ClearBufferDataArrays(PriceSeriesRefs buffer, double& counter);
-    void ReBufferData(PriceSeriesRefs work, PriceSeriesRefs buffer, double& workCounter, double bufferCounter);
-    bool readPriceFile(const QString& path, const QString& dateDelimiter, double volumeZeroValue, double maxRecords,
-                       double& workCounter, double& bufferCounter, int16_t convertDate, PriceSeriesRefs work,
-                       PriceSeriesRefs buffer, const StatusLine& statusLine, int16_t& noGo);
+    void ReBufferData(PriceSeriesRefs work, PriceSeriesRefs buffer, double& workCounter,
+                      double bufferCounter);
+    bool readPriceFile(const QString& path, const QString& dateDelimiter, double volumeZeroValue,
+                       double maxRecords, double& workCounter, double& bufferCounter, int16_t convertDate,
+                       PriceSeriesRefs work, PriceSeriesRefs buffer, const StatusLine& statusLine,
+                       int16_t& noGo);
 
     double logLineCounter_ = 0;
     double messageNumber_ = 0;
@@ -158,4 +164,6 @@ private:
     std::unique_ptr<PriceFileLoaderState> loader_;
 };
 
-inline CentralCalculation& centralCalculation() { return CentralCalculation::instance(); }
+inline CentralCalculation& centralCalculation() {
+    return CentralCalculation::instance();
+}

@@ -6,7 +6,8 @@
 namespace {
 FileDialogRequest requestOf(const CommonDialog& d) {
     // The dialog proposes the name of the file chosen last, inside the initial folder.
-    return {d.DialogTitle, d.Filter, d.InitDir, d.FileName.isEmpty() ? QString() : QFileInfo(d.FileName).fileName()};
+    return {d.DialogTitle, d.Filter, d.InitDir,
+            d.FileName.isEmpty() ? QString() : QFileInfo(d.FileName).fileName()};
 }
 
 bool takeAnswer(CommonDialog& d, const std::optional<QString>& answer) {
@@ -16,9 +17,13 @@ bool takeAnswer(CommonDialog& d, const std::optional<QString>& answer) {
 }
 } // namespace
 
-bool CommonDialog::ShowOpen() { return takeAnswer(*this, dialogs().openFile(requestOf(*this))); }
+bool CommonDialog::ShowOpen() {
+    return takeAnswer(*this, dialogs().openFile(requestOf(*this)));
+}
 
-bool CommonDialog::ShowSave() { return takeAnswer(*this, dialogs().saveFile(requestOf(*this))); }
+bool CommonDialog::ShowSave() {
+    return takeAnswer(*this, dialogs().saveFile(requestOf(*this)));
+}
 
 bool CommonDialog::ShowColor() {
     const std::optional<int> c = dialogs().chooseColor(Color);

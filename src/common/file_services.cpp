@@ -45,7 +45,8 @@ void CentralCalculation::FileCreater(const QString& FileCreaterDrivePathFilename
     QFile f(FileCreaterDrivePathFilename);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         dialogs().messageBox(
-            QStringLiteral("Error in FileCreator. Could not write. Check for open file or other and try again."),
+            QStringLiteral(
+                "Error in FileCreator. Could not write. Check for open file or other and try again."),
             MsgButtons::OkOnly);
         return;
     }

@@ -36,7 +36,9 @@ frmCC::frmCC() {
     refresh();
 }
 
-frmCC::~frmCC() { CentralCalculation::instance().detachView(this); }
+frmCC::~frmCC() {
+    CentralCalculation::instance().detachView(this);
+}
 
 void frmCC::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -54,7 +56,9 @@ void frmCC::logViewChanged() {
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
-bool frmCC::logViewUnloaded() const { return !Forms::isLoaded<frmCC>() || &Forms::get<frmCC>() != this; }
+bool frmCC::logViewUnloaded() const {
+    return !Forms::isLoaded<frmCC>() || &Forms::get<frmCC>() != this;
+}
 
 void frmCC::refresh() {
     refreshPending_ = false;

@@ -28,7 +28,8 @@ QString delimiterFromWord(const QString& word) {
 }
 
 void CentralCalculation::GridPositioner(FlexGrid& RefNameOfGrid, int RefRowY, int RefColX,
-                                        const QString& RefValueToEnter, int RefCellForeColor, int RefCellBackColor) {
+                                        const QString& RefValueToEnter, int RefCellForeColor,
+                                        int RefCellBackColor) {
     GridCellWriter(RefNameOfGrid, RefRowY, RefColX, RefValueToEnter, RefCellForeColor, RefCellBackColor);
 }
 
@@ -95,13 +96,16 @@ void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const 
             continue;
         }
         // The grid keeps its columns: an item beyond the last one has no cell to go to.
-        if (RefGrid.contains(row, col)) GridPositioner(RefGrid, row, col, itemText(item), 0, 7);
-        else ++dropped;
+        if (RefGrid.contains(row, col))
+            GridPositioner(RefGrid, row, col, itemText(item), 0, 7);
+        else
+            ++dropped;
         ++col;
     }
     if (rowEnds > 0) RefGrid.setRows(rowEnds);
     RefGrid.endUpdate();
     if (dropped > 0)
-        logWithBeep("Import data to grid. Items outside the grid's columns not imported :" + vb::str(dropped));
+        logWithBeep("Import data to grid. Items outside the grid's columns not imported :" +
+                    vb::str(dropped));
     log(QStringLiteral("Import data to grid, completed"));
 }

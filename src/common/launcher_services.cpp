@@ -24,7 +24,8 @@ void LauncherServices::UM(const QString& MessageString) {
     if (listener_) listener_(userMessage_);
 }
 
-void LauncherServices::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend, const QString& AppendString) {
+void LauncherServices::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,
+                                         const QString& AppendString) {
     appendLineOrReport(DrivePathFileNameToOpenForAppend, AppendString);
 }
 
@@ -86,14 +87,17 @@ void LauncherServices::CopySingleFile(const QString& RefSource, const QString& R
 void LauncherServices::CommonDialogMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
                                                const QString& RefErrorMessage, const QString& RefDialogTitle,
                                                const QString& RefStringWelchesEinenMoeglichenPathBeinhalted,
-                                               const QString& RefFilter, int RefHowToShowForm, QString& GetFileName) {
+                                               const QString& RefFilter, int RefHowToShowForm,
+                                               QString& GetFileName) {
     RefdlgName.CancelError = RefCancelErrorTrueFalse;
     RefdlgName.DialogTitle = RefDialogTitle;
     RefdlgName.InitDir = initialFolderForPath(RefStringWelchesEinenMoeglichenPathBeinhalted);
     RefdlgName.Filter = RefFilter;
     bool ok = true;
-    if (RefHowToShowForm == 1) ok = RefdlgName.ShowOpen();
-    else if (RefHowToShowForm == 2) ok = RefdlgName.ShowSave();
+    if (RefHowToShowForm == 1)
+        ok = RefdlgName.ShowOpen();
+    else if (RefHowToShowForm == 2)
+        ok = RefdlgName.ShowSave();
     if (!ok) {
         UM(RefErrorMessage);
         errorBeep();
@@ -114,7 +118,8 @@ QString LauncherServices::BrowseFolder(const QString& RefDialogTitle) {
 }
 
 void LauncherServices::BrowseDelMovFolder(const QString& RefStringWelcherEinenMoeglichenPathBeinhalted) {
-    const QString text = QStringLiteral("Browse, Delete, Move Files. Use right mouse click on files for more options.");
+    const QString text =
+        QStringLiteral("Browse, Delete, Move Files. Use right mouse click on files for more options.");
     QString chosen;
     CommonDialogMainControl(dlgCommonDialog1, true, text, text, RefStringWelcherEinenMoeglichenPathBeinhalted,
                             QString(), 1, chosen);
@@ -128,7 +133,8 @@ void LauncherServices::writeAutoLoadProfile(QString& file, const QString& profil
     FileOpenForAppend(file, profile);
 }
 
-void LauncherServices::SelectAutoLoadProfileSaving(QString& RefFileZumWriten, QString& RefStringZumInsFileSchreiben,
+void LauncherServices::SelectAutoLoadProfileSaving(QString& RefFileZumWriten,
+                                                   QString& RefStringZumInsFileSchreiben,
                                                    QLineEdit* RefControlStringZuweisung) {
     writeAutoLoadProfile(RefFileZumWriten, RefStringZumInsFileSchreiben);
     if (RefControlStringZuweisung && !RefControlStringZuweisung->text().isEmpty())
@@ -137,7 +143,8 @@ void LauncherServices::SelectAutoLoadProfileSaving(QString& RefFileZumWriten, QS
     RefStringZumInsFileSchreiben.clear();
 }
 
-void LauncherServices::SelectAutoLoadProfileSaving(QString& RefFileZumWriten, QString& RefStringZumInsFileSchreiben,
+void LauncherServices::SelectAutoLoadProfileSaving(QString& RefFileZumWriten,
+                                                   QString& RefStringZumInsFileSchreiben,
                                                    QString& RefControlStringZuweisung) {
     writeAutoLoadProfile(RefFileZumWriten, RefStringZumInsFileSchreiben);
     if (!RefControlStringZuweisung.isEmpty()) RefControlStringZuweisung = RefStringZumInsFileSchreiben;
@@ -150,4 +157,6 @@ void LauncherServices::StartWebPage(const QString& RefWebPageToStart) {
     ShellExecuteWrapper(RefWebPageToStart, QStringLiteral("Open"), QString(), QString(), 0);
 }
 
-void LauncherServices::UnloadAllForms() { Forms::unloadAll(); }
+void LauncherServices::UnloadAllForms() {
+    Forms::unloadAll();
+}

@@ -28,7 +28,9 @@ public:
     void UM(const QString& MessageString);
     const QString& userMessage() const { return userMessage_; }
     // The launcher window shows the status text through this (empty when it is closed).
-    void setUserMessageListener(std::function<void(const QString&)> listener) { listener_ = std::move(listener); }
+    void setUserMessageListener(std::function<void(const QString&)> listener) {
+        listener_ = std::move(listener);
+    }
 
     void FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend, const QString& AppendString);
     void FolderExister(const QString& DoesThisFolderExist, bool& RefFolderExistFlag);
@@ -45,8 +47,8 @@ public:
     // leaves GetFileName as it was. The path text may be a control's text.
     void CommonDialogMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
                                  const QString& RefErrorMessage, const QString& RefDialogTitle,
-                                 const QString& RefStringWelchesEinenMoeglichenPathBeinhalted, const QString& RefFilter,
-                                 int RefHowToShowForm, QString& GetFileName);
+                                 const QString& RefStringWelchesEinenMoeglichenPathBeinhalted,
+                                 const QString& RefFilter, int RefHowToShowForm, QString& GetFileName);
     // The chosen folder ending with one "/", or "" when nothing was chosen.
     QString BrowseFolder(const QString& RefDialogTitle);
     void BrowseDelMovFolder(const QString& RefStringWelcherEinenMoeglichenPathBeinhalted);
@@ -69,4 +71,6 @@ private:
     std::function<void(const QString&)> listener_;
 };
 
-inline LauncherServices& launcherServices() { return LauncherServices::instance(); }
+inline LauncherServices& launcherServices() {
+    return LauncherServices::instance();
+}

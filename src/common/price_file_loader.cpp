@@ -26,11 +26,14 @@ bool allDigits(std::string_view s) {
 
 int digitsValue(std::string_view s) {
     int v = 0;
-    for (char c : s) v = v * 10 + (c - '0');
+    for (char c : s)
+        v = v * 10 + (c - '0');
     return v;
 }
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 std::string_view mid(std::string_view s, size_t start, size_t length) {
     if (start >= s.size()) return {};
@@ -84,7 +87,8 @@ private:
 
 QString fileLoaderLineText(double recordNumber) {
     // Record numbers are whole and positive: the number-to-text form is a blank and the digits.
-    if (recordNumber >= 0 && recordNumber < 1e15 && recordNumber == static_cast<double>(static_cast<int64_t>(recordNumber))) {
+    if (recordNumber >= 0 && recordNumber < 1e15 &&
+        recordNumber == static_cast<double>(static_cast<int64_t>(recordNumber))) {
         char digits[24];
         const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(recordNumber));
         QString text;
@@ -114,7 +118,8 @@ void CentralCalculation::ReBufferData(PriceSeriesRefs work, PriceSeriesRefs buff
                                       double bufferCounter) {
     log(QStringLiteral("Re buffering data calculation ..."));
     workCounter = bufferCounter;
-    const auto n = static_cast<size_t>(std::min<double>(bufferCounter, std::min(work.lastIndex(), buffer.lastIndex())));
+    const auto n =
+        static_cast<size_t>(std::min<double>(bufferCounter, std::min(work.lastIndex(), buffer.lastIndex())));
     const auto copy = [n](const std::vector<double>& from, std::vector<double>& to) {
         std::copy(from.begin() + 1, from.begin() + 1 + static_cast<std::ptrdiff_t>(n), to.begin() + 1);
     };
@@ -129,12 +134,13 @@ void CentralCalculation::ReBufferData(PriceSeriesRefs work, PriceSeriesRefs buff
     log(QStringLiteral("Re buffering data calculation, completed"));
 }
 
-void CentralCalculation::FileLoaderMainControl(const QString& RefDrivePathFileExtToLoad, int16_t& RefFileLoaderNoGoFlag,
-                                               const QString& RefWriteDateDeliminator, double RefVolumeZeroValue,
-                                               double RefMaxTimePeriodes, double& RefWPeriodenCounter,
-                                               double& RefBPeriodenCounter, int16_t RefFileLoaderConvertDayDateOnOff,
-                                               PriceSeriesRefs work, PriceSeriesRefs buffer,
-                                               const StatusLine& statusLine) {
+void CentralCalculation::FileLoaderMainControl(const QString& RefDrivePathFileExtToLoad,
+                                               int16_t& RefFileLoaderNoGoFlag,
+                                               const QString& RefWriteDateDeliminator,
+                                               double RefVolumeZeroValue, double RefMaxTimePeriodes,
+                                               double& RefWPeriodenCounter, double& RefBPeriodenCounter,
+                                               int16_t RefFileLoaderConvertDayDateOnOff, PriceSeriesRefs work,
+                                               PriceSeriesRefs buffer, const StatusLine& statusLine) {
     PriceFileLoaderState& state = *loader_;
     RefFileLoaderNoGoFlag = 0;
     int16_t exists = 0;
@@ -161,9 +167,9 @@ void CentralCalculation::FileLoaderMainControl(const QString& RefDrivePathFileEx
     state.bufferValid = false;
     ClearWorkDataArrays(work, RefWPeriodenCounter);
     ClearBufferDataArrays(buffer, RefBPeriodenCounter);
-    if (!readPriceFile(RefDrivePathFileExtToLoad, RefWriteDateDeliminator, RefVolumeZeroValue, RefMaxTimePeriodes,
-                       RefWPeriodenCounter, RefBPeriodenCounter, RefFileLoaderConvertDayDateOnOff, work, buffer,
-                       statusLine, RefFileLoaderNoGoFlag))
+    if (!readPriceFile(RefDrivePathFileExtToLoad, RefWriteDateDeliminator, RefVolumeZeroValue,
+                       RefMaxTimePeriodes, RefWPeriodenCounter, RefBPeriodenCounter,
+                       RefFileLoaderConvertDayDateOnOff, work, buffer, statusLine, RefFileLoaderNoGoFlag))
         return;
     state.bufferValid = true;
     state.bufferStamp = stamp;
@@ -171,10 +177,10 @@ void CentralCalculation::FileLoaderMainControl(const QString& RefDrivePathFileEx
     state.bufferRecords = RefBPeriodenCounter;
 }
 
-bool CentralCalculation::readPriceFile(const QString& path, const QString& dateDelimiter, double volumeZeroValue,
-                                       double maxRecords, double& workCounter, double& bufferCounter,
-                                       int16_t convertDate, PriceSeriesRefs work, PriceSeriesRefs buffer,
-                                       const StatusLine& statusLine, int16_t& noGo) {
+bool CentralCalculation::readPriceFile(const QString& path, const QString& dateDelimiter,
+                                       double volumeZeroValue, double maxRecords, double& workCounter,
+                                       double& bufferCounter, int16_t convertDate, PriceSeriesRefs work,
+                                       PriceSeriesRefs buffer, const StatusLine& statusLine, int16_t& noGo) {
     const auto notControlled = [&] {
         platform::beep();
         workCounter = 0;
@@ -191,17 +197,18 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
     if (file.error() != QFileDevice::NoError) return notControlled();
 
     // Records go to index 1 up; the limit never lets an index pass the end of any of the arrays.
-    const double limit = std::min(maxRecords, static_cast<double>(std::min(work.lastIndex(), buffer.lastIndex())));
+    const double limit =
+        std::min(maxRecords, static_cast<double>(std::min(work.lastIndex(), buffer.lastIndex())));
     const DayDateConverter dates(convertDate, dateDelimiter);
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item[9];
     while (!reader.atEnd()) {
         ADD(workCounter, 1);
         if (workCounter > limit) {
-            dialogs().messageBox(QStringLiteral("Too much data. A price file may hold at most ") +
-                                     vb::cstr(limit) +
-                                     QStringLiteral(" days. Please shorten the file or ask the Pelmora support."),
-                                 MsgButtons::OkOnly);
+            dialogs().messageBox(
+                QStringLiteral("Too much data. A price file may hold at most ") + vb::cstr(limit) +
+                    QStringLiteral(" days. Please shorten the file or ask the Pelmora support."),
+                MsgButtons::OkOnly);
             workCounter = 0;
             noGo = -1;
             return false;
@@ -209,8 +216,9 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
         for (std::string_view& it : item)
             if (!reader.next(it)) return notControlled();
         double open, high, low, close, volume, date;
-        if (!numberFromItem(item[3], open) || !numberFromItem(item[4], high) || !numberFromItem(item[5], low) ||
-            !numberFromItem(item[6], close) || !numberFromItem(item[7], volume))
+        if (!numberFromItem(item[3], open) || !numberFromItem(item[4], high) ||
+            !numberFromItem(item[5], low) || !numberFromItem(item[6], close) ||
+            !numberFromItem(item[7], volume))
             return notControlled();
         if (volume == 0) volume = volumeZeroValue;
         if (!dates.convert(item[2], date)) return notControlled();
@@ -233,7 +241,8 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
     bufferCounter = workCounter;
     if (workCounter >= 1) return true;
     noGo = -1;
-    logWithBeep(joinedLines({"Controlled Error. ", "Location File Loader Main Control. ",
-                             "Less than one periode of data (PeriodenCounter<1) or data is not readable. Check data file."}));
+    logWithBeep(joinedLines(
+        {"Controlled Error. ", "Location File Loader Main Control. ",
+         "Less than one periode of data (PeriodenCounter<1) or data is not readable. Check data file."}));
     return false;
 }

@@ -34,8 +34,8 @@ struct PriceSeriesRefs {
 
     // The highest index that every one of the six arrays has.
     int lastIndex() const {
-        const size_t n = std::min({DatumK.size(), OpenK.size(), HighK.size(), LowK.size(), CloseK.size(),
-                                   VolumeK.size()});
+        const size_t n =
+            std::min({DatumK.size(), OpenK.size(), HighK.size(), LowK.size(), CloseK.size(), VolumeK.size()});
         return static_cast<int>(n) - 1;
     }
     void clear() const {

@@ -4,16 +4,22 @@
 #include <cstdint>
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 } // namespace
 
 bool SequentialItemReader::next(std::string_view& item) {
     const char* p = p_;
-    while (p != end_ && isBlank(*p)) ++p;
+    while (p != end_ && isBlank(*p))
+        ++p;
     if (p == end_) {
         p_ = p;
         return false;
@@ -22,15 +28,19 @@ bool SequentialItemReader::next(std::string_view& item) {
     const char* stop;
     if (*p == '"') {
         begin = ++p;
-        while (p != end_ && *p != '"') ++p;
+        while (p != end_ && *p != '"')
+            ++p;
         stop = p;
         if (p != end_) ++p;
-        while (p != end_ && *p != ',' && *p != '\r' && *p != '\n') ++p;
+        while (p != end_ && *p != ',' && *p != '\r' && *p != '\n')
+            ++p;
     } else {
         begin = p;
-        while (p != end_ && *p != ',' && *p != '\r' && *p != '\n') ++p;
+        while (p != end_ && *p != ',' && *p != '\r' && *p != '\n')
+            ++p;
         stop = p;
-        while (stop != begin && isBlank(stop[-1])) --stop;
+        while (stop != begin && isBlank(stop[-1]))
+            --stop;
     }
     if (p != end_) {
         if (*p == '\r' && p + 1 != end_ && p[1] == '\n') ++p;
@@ -44,9 +54,11 @@ bool SequentialItemReader::next(std::string_view& item) {
 bool numberFromItem(std::string_view item, double& value) {
     size_t i = 0;
     const size_t n = item.size();
-    while (i < n && isBlank(item[i])) ++i;
+    while (i < n && isBlank(item[i]))
+        ++i;
     size_t e = n;
-    while (e > i && isBlank(item[e - 1])) --e;
+    while (e > i && isBlank(item[e - 1]))
+        --e;
     if (i == e) {
         value = 0;
         return true;

@@ -9,7 +9,8 @@
 
 class SequentialItemReader {
 public:
-    explicit SequentialItemReader(std::string_view bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    explicit SequentialItemReader(std::string_view bytes)
+        : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
     // True when every byte has been read: the runtime's EOF.
     bool atEnd() const { return p_ == end_; }

@@ -12,7 +12,8 @@ bool SettingsFileSnapshot::load(const QString& path, const FileStamp& stamp) {
     if (!loaded_) lines_.clear();
     firstLine_.reserve(lines_.size());
     // Walking up from the bottom leaves each text's first line from the top in the index.
-    for (qsizetype i = lines_.size() - 1; i >= 0; --i) firstLine_.insert(lines_[i], i);
+    for (qsizetype i = lines_.size() - 1; i >= 0; --i)
+        firstLine_.insert(lines_[i], i);
     return loaded_;
 }
 
@@ -80,7 +81,8 @@ void CentralCalculation::readSetting(const QString& key, SettingsFileSnapshot& s
     if (!snapshot.isCurrent(stamp)) snapshot.load(snapshot.path(), stamp);
     const QString* value = snapshot.value(key);
     if (value == nullptr || !assign(*value)) {
-        logWithBeep("Reading setting from file calculation, completed. Setting variable problably not found.");
+        logWithBeep(
+            "Reading setting from file calculation, completed. Setting variable problably not found.");
         return;
     }
     log("Reading setting from file calculation, completed");

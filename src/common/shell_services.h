@@ -6,5 +6,5 @@
 
 // True when the request was accepted. Parameters would be a program's arguments, so a request
 // with parameters is refused; the folder and the show mode have no meaning for a document.
-bool ShellExecuteWrapper(const QString& file, const QString& verb, const QString& parameters, const QString& directory,
-                         int showCommand);
+bool ShellExecuteWrapper(const QString& file, const QString& verb, const QString& parameters,
+                         const QString& directory, int showCommand);

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 // The messages of the log text after its start text, each without its running number; a message
 // that holds line breaks is one message.
@@ -18,8 +20,10 @@ inline QStringList logMessages(const CentralCalculation& cc) {
     for (const QString& line : lines) {
         if (out.isEmpty() && line == QLatin1String("Ready")) continue;
         const QRegularExpressionMatch m = numbered.match(line);
-        if (m.hasMatch()) out << line.mid(m.capturedLength());
-        else if (!out.isEmpty()) out.last() += QStringLiteral("\r\n") + line;
+        if (m.hasMatch())
+            out << line.mid(m.capturedLength());
+        else if (!out.isEmpty())
+            out.last() += QStringLiteral("\r\n") + line;
     }
     return out;
 }

@@ -17,8 +17,9 @@ TEST_F(DialogServicesTest, InitialFolderRule) {
         QString text, folder;
     };
     const QString program = platform::programFolder() + "/";
-    for (const Case& c : {Case{"D:\\Data\\profile.csv", "D:\\Data\\"}, Case{"/home/u/Data/profile.csv", "/home/u/Data/"},
-                          Case{"", program}, Case{"profile.csv", program}, Case{"/", "/"}, Case{"a/b\\c", "a/b\\"}})
+    for (const Case& c :
+         {Case{"D:\\Data\\profile.csv", "D:\\Data\\"}, Case{"/home/u/Data/profile.csv", "/home/u/Data/"},
+          Case{"", program}, Case{"profile.csv", program}, Case{"/", "/"}, Case{"a/b\\c", "a/b\\"}})
         EXPECT_EQ(initialFolderForPath(c.text), c.folder) << c.text.toStdString();
 }
 
@@ -33,7 +34,8 @@ TEST_F(DialogServicesTest, ChosenFileIsReturnedWithoutAMessage) {
     EXPECT_EQ(dialogs.calls()[0].initialDir, "/data/");
     EXPECT_EQ(dialogs.calls()[0].filter, "Csv|*.csv");
     EXPECT_EQ(dialogs.calls()[0].text, "Load");
-    EXPECT_EQ(logMessages(cc), QStringList({"Sub PathFinder calculation ...", "Sub PathFinder calculation, completed"}));
+    EXPECT_EQ(logMessages(cc),
+              QStringList({"Sub PathFinder calculation ...", "Sub PathFinder calculation, completed"}));
     EXPECT_EQ(beeps.count(), 3u);
 }
 

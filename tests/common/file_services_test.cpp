@@ -26,7 +26,8 @@ TEST_F(FileServicesTest, FileCreaterCreatesOrEmptiesAndLogs) {
 TEST_F(FileServicesTest, FileCreaterEmptyNameAndUnwritablePath) {
     BeepCounter beeps;
     cc.FileCreater("");
-    EXPECT_EQ(logMessages(cc), QStringList({"Creating file :  ...", "File creating error. Empty file name."}));
+    EXPECT_EQ(logMessages(cc),
+              QStringList({"Creating file :  ...", "File creating error. Empty file name."}));
     EXPECT_EQ(beeps.count(), 1u + 1u + 2u); // start text, first line, error line with its beep
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
@@ -34,8 +35,9 @@ TEST_F(FileServicesTest, FileCreaterEmptyNameAndUnwritablePath) {
     const QString p = file("no/such/folder/x.csv");
     BeepCounter boxBeeps;
     fresh.FileCreater(p);
-    EXPECT_EQ(dialogs.messages(),
-              QStringList({"Error in FileCreator. Could not write. Check for open file or other and try again."}));
+    EXPECT_EQ(
+        dialogs.messages(),
+        QStringList({"Error in FileCreator. Could not write. Check for open file or other and try again."}));
     // The box comes without a beep and without a further log line.
     EXPECT_EQ(logMessages(fresh), QStringList({"Creating file : " + p + " ..."}));
     EXPECT_EQ(boxBeeps.count(), 2u);

@@ -11,7 +11,8 @@ FlexGrid sampleGrid() {
     FlexGrid g(3, 3);
     const char* cells[3][3] = {{"Ticker", "Date", "Close"}, {"ACME", "20050103", "12.5"}, {"BETA", "", "7"}};
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) g.setText(r, c, cells[r][c]);
+        for (int c = 0; c < 3; ++c)
+            g.setText(r, c, cells[r][c]);
     g.setForeColor(1, 1, 12);
     return g;
 }
@@ -44,8 +45,8 @@ TEST_F(GridFilesTest, DelimiterWords) {
     struct Case {
         QString word, delimiter;
     };
-    for (const Case& c : {Case{"COMMA", ","}, Case{"SEMICOLONE", ";"}, Case{"BLANKSPACE", " "}, Case{"comma", "comma"},
-                          Case{"|", "|"}, Case{"", ""}})
+    for (const Case& c : {Case{"COMMA", ","}, Case{"SEMICOLONE", ";"}, Case{"BLANKSPACE", " "},
+                          Case{"comma", "comma"}, Case{"|", "|"}, Case{"", ""}})
         EXPECT_EQ(delimiterFromWord(c.word), c.delimiter) << c.word.toStdString();
 
     FlexGrid g = sampleGrid();

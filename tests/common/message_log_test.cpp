@@ -19,7 +19,8 @@ TEST(CCMessageLog, FirstMessageFollowsTheStartTextWithABlankBeforeTheNumber) {
 
 TEST(CCMessageLog, TwentyFirstAndFortySecondMessagesEmptyTheLog) {
     CentralCalculation cc;
-    for (int i = 1; i <= 20; ++i) cc.CCMessage(QString("m%1").arg(i), 0, 0);
+    for (int i = 1; i <= 20; ++i)
+        cc.CCMessage(QString("m%1").arg(i), 0, 0);
     EXPECT_TRUE(cc.logText().startsWith("Ready\r\n 1: m1\r\n"));
     EXPECT_TRUE(cc.logText().endsWith(" 20: m20\r\n"));
 
@@ -28,7 +29,8 @@ TEST(CCMessageLog, TwentyFirstAndFortySecondMessagesEmptyTheLog) {
     EXPECT_EQ(cc.logText(), QString(" 21: m21\r\n"));
     EXPECT_EQ(beeps.count(), 2u); // emptied, then appended
 
-    for (int i = 22; i <= 41; ++i) cc.CCMessage(QString("m%1").arg(i), 0, 0);
+    for (int i = 22; i <= 41; ++i)
+        cc.CCMessage(QString("m%1").arg(i), 0, 0);
     EXPECT_EQ(logMessages(cc).size(), 21);
     EXPECT_TRUE(cc.logText().startsWith(" 21: m21\r\n"));
     cc.CCMessage("m42", 0, 0);
@@ -50,7 +52,8 @@ TEST(CCMessageLog, BeepsOfOneMessage) {
     }
     // A beeping message that also empties the log: its own beep and two changes.
     CentralCalculation cc;
-    for (int i = 0; i < 20; ++i) cc.CCMessage("x", 0, 0);
+    for (int i = 0; i < 20; ++i)
+        cc.CCMessage("x", 0, 0);
     BeepCounter beeps;
     cc.CCMessage("x", 1, 1);
     EXPECT_EQ(beeps.count(), 3u);
@@ -97,7 +100,7 @@ TEST(CentralCalculationArithmetic, HighestLowestValueSearch) {
         {5, 4, -1, -999999999, -5}, // empty range: start value, index kept
         {5, 4, 0, 999999999, -5},
         {0, 4, -1, 99, 0},
-        {-10, 100, 0, 1, 4},        // indexes outside the array are passed over
+        {-10, 100, 0, 1, 4}, // indexes outside the array are passed over
         {3, 3, -1, 7, 3},
     };
     for (const Case& c : cases) {
@@ -143,7 +146,8 @@ TEST_F(CentralCalculationWindow, ClosingDiscardsTheTextButKeepsTheCounters) {
     CentralCalculation& cc = centralCalculation();
     Forms::get<frmCC>();
     // Bring the shared log to a known line count: the first line after an emptying.
-    do cc.CCMessage("before", 0, 0);
+    do
+        cc.CCMessage("before", 0, 0);
     while (cc.logLineCounter() != 0);
     cc.CCMessage("before", 0, 0);
     const double number = cc.messageNumber();

@@ -11,8 +11,9 @@
 namespace {
 const QString kNotControlled =
     "Not Controlled Error. \r\nLocation File Loader Main Control. \r\nCheck data file";
-const QString kLessThanOne = "Controlled Error. \r\nLocation File Loader Main Control. \r\nLess than one periode of "
-                             "data (PeriodenCounter<1) or data is not readable. Check data file.";
+const QString kLessThanOne =
+    "Controlled Error. \r\nLocation File Loader Main Control. \r\nLess than one periode of "
+    "data (PeriodenCounter<1) or data is not readable. Check data file.";
 const QString kMissing = "Controlled Error. File does not exist. Check data file.";
 
 QByteArray records(int count, int firstDay = 0, const char* end = "\r\n") {
@@ -20,15 +21,16 @@ QByteArray records(int count, int firstDay = 0, const char* end = "\r\n") {
     for (int i = 0; i < count; ++i) {
         const vb::DateSerial d = vb::dateSerial(2005, 1, 3) + firstDay + i;
         out += "ACME,D," + vb::formatDate(d, "yyyymmdd").toLatin1() + "," + QByteArray::number(10 + i) + "," +
-               QByteArray::number(11 + i) + "," + QByteArray::number(9 + i) + "," + QByteArray::number(10.5 + i) +
-               "," + QByteArray::number(1000 + i) + ",0" + end;
+               QByteArray::number(11 + i) + "," + QByteArray::number(9 + i) + "," +
+               QByteArray::number(10.5 + i) + "," + QByteArray::number(1000 + i) + ",0" + end;
     }
     return out;
 }
 
 std::map<QString, QByteArray> snapshotFolder(const QString& path) {
     std::map<QString, QByteArray> out;
-    for (const QString& name : QDir(path).entryList(QDir::Files)) out[name] = readAll(path + "/" + name);
+    for (const QString& name : QDir(path).entryList(QDir::Files))
+        out[name] = readAll(path + "/" + name);
     return out;
 }
 } // namespace
@@ -45,8 +47,8 @@ protected:
     void load(const QString& path, int16_t convert = 1, const QString& delimiter = "/", double max = 25000,
               double zeroVolume = 1) {
         status.clear();
-        cc.FileLoaderMainControl(path, noGo, delimiter, zeroVolume, max, workCount, bufferCount, convert, work, buffer,
-                                 [this](const QString& t) { status << t; });
+        cc.FileLoaderMainControl(path, noGo, delimiter, zeroVolume, max, workCount, bufferCount, convert,
+                                 work, buffer, [this](const QString& t) { status << t; });
     }
     QString lastLog() const { return logMessages(cc).last(); }
     QString put(const QString& name, const QByteArray& bytes) {
@@ -76,10 +78,12 @@ TEST_F(PriceFileLoaderTest, ThreeRecordsFillBothSets) {
     EXPECT_EQ(status, QStringList({"File Loader - Line number :  1", "File Loader - Line number :  2",
                                    "File Loader - Line number :  3"}));
     EXPECT_EQ(cc.LastLoadedFilePath(), p);
-    EXPECT_EQ(logMessages(cc),
-              QStringList({"File Exister calculation ...", "File Exister calculation, completed",
-                           "Clearing work data array calculation ...", "Clearing work data array calculation, completed",
-                           "Clearing buffer data calculation ...", "Clearing buffer data calculation, completed"}));
+    EXPECT_EQ(
+        logMessages(cc),
+        QStringList({"File Exister calculation ...", "File Exister calculation, completed",
+                     "Clearing work data array calculation ...",
+                     "Clearing work data array calculation, completed",
+                     "Clearing buffer data calculation ...", "Clearing buffer data calculation, completed"}));
 }
 
 TEST_F(PriceFileLoaderTest, LineTextMatchesTheNumberToTextForm) {
@@ -116,8 +120,8 @@ TEST_F(PriceFileLoaderTest, DateConversionSwitch) {
     const Case cases[] = {
         {1, "/", "20051231", true, vb::dateSerial(2005, 12, 31)},
         {1, ".", "20051231", true, vb::dateSerial(2005, 12, 31)},
-        {1, "-", "20050229", false, 0},   // no such day
-        {1, "x", "20051231", false, 0},   // a delimiter the date conversion does not read
+        {1, "-", "20050229", false, 0}, // no such day
+        {1, "x", "20051231", false, 0}, // a delimiter the date conversion does not read
         {1, "/", "2005123", true, vb::dateSerial(2005, 12, 3)},
         {1, "/", "200512", false, 0},
         {1, "/", "2005ab31", false, 0},
@@ -129,7 +133,8 @@ TEST_F(PriceFileLoaderTest, DateConversionSwitch) {
         CentralCalculation fresh;
         writeAll(p, "A,D," + c.item + ",1,1,1,1,1,0\r\n");
         int16_t flag = 5;
-        fresh.FileLoaderMainControl(p, flag, c.delimiter, 1, 25000, workCount, bufferCount, c.onOff, work, buffer);
+        fresh.FileLoaderMainControl(p, flag, c.delimiter, 1, 25000, workCount, bufferCount, c.onOff, work,
+                                    buffer);
         EXPECT_EQ(flag, c.ok ? 0 : -1) << c.item.toStdString() << " " << c.onOff;
         if (c.ok) {
             EXPECT_EQ(work.DatumK[1], c.date) << c.item.toStdString();
@@ -154,7 +159,8 @@ TEST_F(PriceFileLoaderTest, SamePathIsCopiedBackFromTheBuffer) {
     EXPECT_TRUE(status.isEmpty()); // nothing read
     EXPECT_EQ(logMessages(cc).mid(before),
               QStringList({"File Exister calculation ...", "File Exister calculation, completed",
-                           "Clearing work data array calculation ...", "Clearing work data array calculation, completed",
+                           "Clearing work data array calculation ...",
+                           "Clearing work data array calculation, completed",
                            "Re buffering data calculation ...", "Re buffering data calculation, completed"}));
 }
 
@@ -250,7 +256,8 @@ TEST_F(PriceFileLoaderTest, RecordLimitIsStrictlyGreaterThan) {
 
 TEST_F(PriceFileLoaderTest, ALimitBeyondTheArraysNeverWritesPastThem) {
     PriceSeriesSet small, smallBuffer;
-    for (auto* v : {&small.DatumK, &small.OpenK, &small.HighK, &small.LowK, &small.CloseK, &small.VolumeK}) v->resize(6);
+    for (auto* v : {&small.DatumK, &small.OpenK, &small.HighK, &small.LowK, &small.CloseK, &small.VolumeK})
+        v->resize(6);
     const QString p = put("six.csv", records(6));
     double w = 0, b = 0;
     int16_t flag = 0;
@@ -281,8 +288,8 @@ TEST_F(PriceFileLoaderTest, CorruptFilesReportAndChangeNoFile) {
         {"empty file", "", -1, 0, kLessThanOne},
         {"blank line only", "\r\n", -1, 0, kNotControlled},
         {"header line", "Symbol,Interval,Date,O,H,L,C,Volume,Others\r\n" + good, -1, 0, kNotControlled},
-        {"binary garbage", QByteArray("\x00\x01\xff\xfe,\x80\x81\r\n\x00", 9) + QByteArray(300, '\xaa'), -1, 0,
-         kNotControlled},
+        {"binary garbage", QByteArray("\x00\x01\xff\xfe,\x80\x81\r\n\x00", 9) + QByteArray(300, '\xaa'), -1,
+         0, kNotControlled},
         {"unclosed quote", "\"A,D,20050103,1,2,3,4,5,0\r\n", -1, 0, kNotControlled},
         {"CR line ends", records(3, 0, "\r"), 0, 3, {}},
         {"LF line ends", records(3, 0, "\n"), 0, 3, {}},
@@ -299,8 +306,10 @@ TEST_F(PriceFileLoaderTest, CorruptFilesReportAndChangeNoFile) {
         fresh.FileLoaderMainControl(p, flag, "/", 1, 25000, w, b, 1, work, buffer);
         EXPECT_EQ(flag, c.noGo);
         EXPECT_EQ(w, c.records);
-        if (c.lastLog.isEmpty()) EXPECT_EQ(logMessages(fresh).last(), "Clearing buffer data calculation, completed");
-        else EXPECT_EQ(logMessages(fresh).last(), c.lastLog);
+        if (c.lastLog.isEmpty())
+            EXPECT_EQ(logMessages(fresh).last(), "Clearing buffer data calculation, completed");
+        else
+            EXPECT_EQ(logMessages(fresh).last(), c.lastLog);
         EXPECT_EQ(snapshotFolder(folder.path()), before);
     }
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -337,15 +346,18 @@ TEST(SequentialItemReader, ItemsEndAtCommasAndLineEnds) {
         SequentialItemReader r(std::string_view(c.bytes.constData(), static_cast<size_t>(c.bytes.size())));
         QStringList got;
         std::string_view item;
-        while (r.next(item)) got << itemText(item);
+        while (r.next(item))
+            got << itemText(item);
         EXPECT_EQ(got, c.items) << c.bytes.toStdString();
         EXPECT_TRUE(r.atEnd());
     }
 }
 
 TEST(SequentialItemReader, NumbersReadAsThePlatformReadsThem) {
-    for (const char* text : {"0", "12", "-12.5", "+3", ".5", "5.", "1.25E+3", "2d2", "123456789012345678", "0.1",
-                             "  7.75 ", "-0", "99999.999999", "1e400x", "abc", "1.2.3", "-", ".", "1e", "1 2"}) {
+    for (const char* text :
+         {"0",   "12",      "-12.5", "+3",           ".5",     "5.",  "1.25E+3", "2d2", "123456789012345678",
+          "0.1", "  7.75 ", "-0",    "99999.999999", "1e400x", "abc", "1.2.3",   "-",   ".",
+          "1e",  "1 2"}) {
         bool ok = false;
         const double expected = vb::toNumber(text, &ok);
         double got = -42;

@@ -33,9 +33,10 @@ TEST_F(SettingsFileTest, OneLookUpLogsItsStepsWithoutABeepOnSuccess) {
     BeepCounter beeps;
     cc.ReadSettingsFromFile("AutoEndDay", v, p);
     EXPECT_EQ(v, 12);
-    EXPECT_EQ(logMessages(cc), QStringList({"Reading setting from file, calculation ...", "File Exister calculation ...",
-                                            "File Exister calculation, completed",
-                                            "Reading setting from file calculation, completed"}));
+    EXPECT_EQ(logMessages(cc),
+              QStringList({"Reading setting from file, calculation ...", "File Exister calculation ...",
+                           "File Exister calculation, completed",
+                           "Reading setting from file calculation, completed"}));
     EXPECT_EQ(beeps.count(), 5u); // the log's start text and four lines
 }
 
@@ -46,10 +47,11 @@ TEST_F(SettingsFileTest, MissingKeyFileOrValueLeavesTheVariableUnchanged) {
         QString path;
         QString lastMessage;
     };
-    const QString notFound = "Reading setting from file calculation, completed. Setting variable problably not found.";
+    const QString notFound =
+        "Reading setting from file calculation, completed. Setting variable problably not found.";
     const Case cases[] = {
         {"Missing", p, notFound},
-        {"autoendday", p, notFound}, // letter case counts
+        {"autoendday", p, notFound},  // letter case counts
         {"AutoEndDay ", p, notFound}, // so do blanks
         {"LastKey", p, notFound},     // a key without a value line
         {"AutoEndDay", file("none.csv"), "File not found : " + file("none.csv")},
@@ -73,15 +75,17 @@ TEST_F(SettingsFileTest, MissingKeyFileOrValueLeavesTheVariableUnchanged) {
 }
 
 TEST_F(SettingsFileTest, ValuesConvertToTheVariablesTypeOrLeaveItUnchanged) {
-    const QString p = writeProfile("Int\r\n 42\r\nHalf\r\n2.5\r\nHalfUp\r\n3.5\r\nBig\r\n40000\r\nWord\r\nabc\r\n"
-                                   "Dbl\r\n-.25\r\nComma\r\n1,5\r\nExp\r\n1E3\r\nEmpty\r\n\r\nT\r\nTrue\r\nF\r\nfalse\r\n"
-                                   "Num\r\n-1\r\nDate\r\n31/12/2005\r\nIso\r\n2005-01-03\r\n");
+    const QString p =
+        writeProfile("Int\r\n 42\r\nHalf\r\n2.5\r\nHalfUp\r\n3.5\r\nBig\r\n40000\r\nWord\r\nabc\r\n"
+                     "Dbl\r\n-.25\r\nComma\r\n1,5\r\nExp\r\n1E3\r\nEmpty\r\n\r\nT\r\nTrue\r\nF\r\nfalse\r\n"
+                     "Num\r\n-1\r\nDate\r\n31/12/2005\r\nIso\r\n2005-01-03\r\n");
     struct IntCase {
         const char* key;
         int16_t expected;
     };
-    for (const IntCase c : {IntCase{"Int", 42}, IntCase{"Half", 2}, IntCase{"HalfUp", 4}, IntCase{"Big", 7},
-                            IntCase{"Word", 7}, IntCase{"Empty", 7}, IntCase{"Exp", 1000}, IntCase{"Comma", 7}}) {
+    for (const IntCase c :
+         {IntCase{"Int", 42}, IntCase{"Half", 2}, IntCase{"HalfUp", 4}, IntCase{"Big", 7}, IntCase{"Word", 7},
+          IntCase{"Empty", 7}, IntCase{"Exp", 1000}, IntCase{"Comma", 7}}) {
         int16_t v = 7;
         cc.ReadSettingsFromFile(c.key, v, p);
         EXPECT_EQ(v, c.expected) << c.key;
@@ -100,8 +104,9 @@ TEST_F(SettingsFileTest, ValuesConvertToTheVariablesTypeOrLeaveItUnchanged) {
         const char* key;
         bool start, expected;
     };
-    for (const BoolCase c : {BoolCase{"T", false, true}, BoolCase{"F", true, false}, BoolCase{"Num", false, true},
-                             BoolCase{"Word", true, true}, BoolCase{"Word", false, false}}) {
+    for (const BoolCase c :
+         {BoolCase{"T", false, true}, BoolCase{"F", true, false}, BoolCase{"Num", false, true},
+          BoolCase{"Word", true, true}, BoolCase{"Word", false, false}}) {
         bool v = c.start;
         cc.ReadSettingsFromFile(c.key, v, p);
         EXPECT_EQ(v, c.expected) << c.key;
@@ -157,7 +162,8 @@ TEST_F(SettingsFileTest, ARewrittenFileIsReadAgain) {
 
 TEST_F(SettingsFileTest, SnapshotAnswersLikeTheFileAndLogsTheSameLines) {
     QByteArray bytes;
-    for (int i = 0; i < 50; ++i) bytes += "Key" + QByteArray::number(i) + "\r\n" + QByteArray::number(i * 3) + "\r\n";
+    for (int i = 0; i < 50; ++i)
+        bytes += "Key" + QByteArray::number(i) + "\r\n" + QByteArray::number(i * 3) + "\r\n";
     const QString p = writeProfile(bytes);
     const QStringList keys = {"Key0", "Key49", "Missing", "Key7", "0", "Key49"};
 

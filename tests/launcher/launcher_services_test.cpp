@@ -119,11 +119,13 @@ TEST_F(LauncherServicesTest, CopySingleFile) {
     const Case cases[] = {
         {"to a new file", file("src.csv"), file("dest/a.csv"), false, file("dest/a.csv"), "new", true},
         {"into a folder", file("src.csv"), file("dest/"), false, file("dest/src.csv"), "new", true},
-        {"onto an existing file without the flag", file("src.csv"), file("old.csv"), false, file("old.csv"), "old", false},
-        {"onto an existing file with the flag", file("src.csv"), file("old.csv"), true, file("old.csv"), "new", true},
+        {"onto an existing file without the flag", file("src.csv"), file("old.csv"), false, file("old.csv"),
+         "old", false},
+        {"onto an existing file with the flag", file("src.csv"), file("old.csv"), true, file("old.csv"),
+         "new", true},
         {"missing source", file("none.csv"), file("dest/b.csv"), true, file("dest/b.csv"), "", false},
-        {"missing destination folder", file("src.csv"), file("nofolder/b.csv"), true, file("nofolder/b.csv"), "",
-         false},
+        {"missing destination folder", file("src.csv"), file("nofolder/b.csv"), true, file("nofolder/b.csv"),
+         "", false},
         {"onto a folder", file("src.csv"), file("dest"), true, file("dest/src.csv"), "new", false},
     };
     for (const Case& c : cases) {
@@ -150,8 +152,8 @@ TEST_F(LauncherServicesTest, CopySingleFile) {
 TEST_F(LauncherServicesTest, CommonDialogChosenAndCancelled) {
     dialogs.answer(QString("/data/chosen.csv"));
     QString name;
-    services.CommonDialogMainControl(services.dlgCommonDialog1, true, "No file", "Open profile", "/data/p/x.csv",
-                                     "Select Setting Profile File|*.csv", 1, name);
+    services.CommonDialogMainControl(services.dlgCommonDialog1, true, "No file", "Open profile",
+                                     "/data/p/x.csv", "Select Setting Profile File|*.csv", 1, name);
     EXPECT_EQ(name, "/data/chosen.csv");
     ASSERT_EQ(dialogs.calls().size(), 1u);
     EXPECT_EQ(dialogs.calls()[0].kind, "open");
@@ -168,7 +170,8 @@ TEST_F(LauncherServicesTest, CommonDialogChosenAndCancelled) {
         dialogs.cancel();
         QString kept = "kept";
         Beeps beeps;
-        services.CommonDialogMainControl(services.dlgCommonDialog1, true, "No Settings Saved", "Save", "", "", 2, kept);
+        services.CommonDialogMainControl(services.dlgCommonDialog1, true, "No Settings Saved", "Save", "", "",
+                                         2, kept);
         EXPECT_EQ(kept, "kept");
         EXPECT_EQ(dialogs.calls().back().kind, "save");
         EXPECT_EQ(dialogs.calls().back().initialDir, platform::programFolder() + "/");
@@ -271,12 +274,18 @@ TEST_F(LauncherServicesTest, WebPagesAndDocumentsOpenButNoProgramEverStarts) {
         bool opens;
     };
     const Case cases[] = {
-        {"https://www.example.org/quote?s=ACME", true}, {"http://example.org", true},
-        {"mailto:support@example.org", true},           {file("doc.txt"), true},
-        {file("missing.txt"), false},                  {exe, false},
-        {"/bin/sh", false},                             {"file:///bin/sh", false},
-        {"notepad.exe c:\\x.txt", false},               {"javascript:alert(1)", false},
-        {"; rm -rf /", false},                          {"", false},
+        {"https://www.example.org/quote?s=ACME", true},
+        {"http://example.org", true},
+        {"mailto:support@example.org", true},
+        {file("doc.txt"), true},
+        {file("missing.txt"), false},
+        {exe, false},
+        {"/bin/sh", false},
+        {"file:///bin/sh", false},
+        {"notepad.exe c:\\x.txt", false},
+        {"javascript:alert(1)", false},
+        {"; rm -rf /", false},
+        {"", false},
     };
     for (const Case& c : cases) {
         opened.clear();

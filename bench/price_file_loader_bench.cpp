@@ -1,0 +1,126 @@
+// Loading a 25,000-day price file end to end: existence test, clearing both price sets, reading
+// and converting every record, the log lines and one status-line text per record.
+#include "common/central_calculation.h"
+#include "common/frm_cc.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+QString writePriceFile(const QString& path, int days) {
+    QByteArray out;
+    out.reserve(days * 56);
+    double close = 100;
+    for (int i = 0; i < days; ++i) {
+        const vb::DateSerial d = vb::dateSerial(1930, 1, 1) + i;
+        close += (i % 7) - 3 + 0.25;
+        out += "ACME,D," + vb::formatDate(d, "yyyymmdd").toLatin1() + "," +
+               QByteArray::number(close - 0.5, 'f', 2) + "," + QByteArray::number(close + 1.25, 'f', 2) +
+               "," + QByteArray::number(close - 1.75, 'f', 2) + "," + QByteArray::number(close, 'f', 2) +
+               "," + QByteArray::number(100000 + (i % 977) * 13) + ",0\r\n";
+    }
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(out);
+    return path;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString a = writePriceFile(dir.path() + "/ACME.csv", 25000);
+    QString b = writePriceFile(dir.path() + "/BETA.csv", 25000);
+    PriceSeriesSet work, buffer;
+    double workCount = 0, bufferCount = 0;
+    QLabel statusLabel; // stands for the analysis window's status line
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void load(Fixture& f, const QString& path, const StatusLine& status) {
+    int16_t noGo = 0;
+    centralCalculation().FileLoaderMainControl(path, noGo, "/", 1, 25000, f.workCount, f.bufferCount, 1,
+                                               f.work, f.buffer, status);
+    if (noGo != 0 || f.workCount != 25000) std::abort();
+}
+
+// Every iteration reads a file from disk (two files in turn, so the buffer never stands in); the
+// status line is a label whose text is set for every record.
+void BM_LoadPriceFile25000Days(benchmark::State& state) {
+    Fixture& f = fixture();
+    const StatusLine status = [&f](const QString& text) {
+        platform::pumpEvents();
+        f.statusLabel.setText(text);
+    };
+    bool odd = false;
+    for (auto _ : state) {
+        load(f, odd ? f.b : f.a, status);
+        odd = !odd;
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(f.a).size());
+}
+BENCHMARK(BM_LoadPriceFile25000Days)->Unit(benchmark::kMillisecond);
+
+// The status label takes the newest text once events run, as the service window's log box does:
+// the per-record text then costs no widget work.
+void BM_LoadPriceFile25000DaysDeferredStatusLabel(benchmark::State& state) {
+    Fixture& f = fixture();
+    QString latest;
+    bool pending = false;
+    const StatusLine status = [&](const QString& text) {
+        platform::pumpEvents();
+        latest = text;
+        if (pending) return;
+        pending = true;
+        QTimer::singleShot(0, &f.statusLabel, [&] {
+            pending = false;
+            f.statusLabel.setText(latest);
+        });
+    };
+    bool odd = false;
+    for (auto _ : state) {
+        load(f, odd ? f.b : f.a, status);
+        odd = !odd;
+    }
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_LoadPriceFile25000DaysDeferredStatusLabel)->Unit(benchmark::kMillisecond);
+
+// The same without a status line: what the reading itself costs.
+void BM_LoadPriceFile25000DaysNoStatusLine(benchmark::State& state) {
+    Fixture& f = fixture();
+    bool odd = false;
+    for (auto _ : state) {
+        load(f, odd ? f.b : f.a, {});
+        odd = !odd;
+    }
+}
+BENCHMARK(BM_LoadPriceFile25000DaysNoStatusLine)->Unit(benchmark::kMillisecond);
+
+// The same path again: the buffer is copied back.
+void BM_ReloadSamePriceFile(benchmark::State& state) {
+    Fixture& f = fixture();
+    load(f, f.a, {});
+    for (auto _ : state)
+        load(f, f.a, {});
+}
+BENCHMARK(BM_ReloadSamePriceFile)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Forms::get<frmCC>(); // the service window is loaded, hidden, as after the launcher's start-up
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Forms::destroyAll();
+    return 0;
+}
