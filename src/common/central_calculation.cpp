@@ -119,9 +119,9 @@ CommonDialog& CentralCalculation::dlgDialogBox() {
 }
 
 QString CentralCalculation::PathFinder(const QString& pathText) {
-    log(QStringLiteral("Sub PathFinder calculation ..."));
+    logLine(QStringLiteral("Sub PathFinder calculation ..."));
     const QString folder = initialFolderForPath(pathText);
-    log(QStringLiteral("Sub PathFinder calculation, completed"));
+    logLine(QStringLiteral("Sub PathFinder calculation, completed"));
     return folder;
 }
 

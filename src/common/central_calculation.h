@@ -123,7 +123,7 @@ public:
                                const QString& RefWriteDateDeliminator, double RefVolumeZeroValue,
                                double RefMaxTimePeriodes, double& RefWPeriodenCounter,
                                double& RefBPeriodenCounter, int16_t RefFileLoaderConvertDayDateOnOff,
-                               PriceSeriesRefs work, PriceSeriesRefs buffer,
+                               const PriceSeriesRefs& work, const PriceSeriesRefs& buffer,
                                const StatusLine& statusLine = {});
     const QString& LastLoadedFilePath() const;
     // Runs between the loader's existence test and its read (tests use it to remove the file).
@@ -136,21 +136,21 @@ public:
 private:
     void ensureLogLoaded();
     void logChanged();
-    void log(const QString& text) { CCMessage(text, 0, 0); }
+    void logLine(const QString& text) { CCMessage(text, 0, 0); }
     void logWithBeep(const QString& text) { CCMessage(text, 1, 0); }
     bool fileExists(const QString& path, int16_t& flag, struct FileStamp* stamp);
     void readSetting(const QString& key, SettingsFileSnapshot& snapshot,
                      const std::function<bool(const QString&)>& assign);
     void readSetting(const QString& key, const QString& path,
                      const std::function<bool(const QString&)>& assign);
-    void ClearWorkDataArrays(PriceSeriesRefs work, double& counter);
-    void ClearBufferDataArrays(PriceSeriesRefs buffer, double& counter);
-    void ReBufferData(PriceSeriesRefs work, PriceSeriesRefs buffer, double& workCounter,
+    void ClearWorkDataArrays(const PriceSeriesRefs& work, double& counter);
+    void ClearBufferDataArrays(const PriceSeriesRefs& buffer, double& counter);
+    void ReBufferData(const PriceSeriesRefs& work, const PriceSeriesRefs& buffer, double& workCounter,
                       double bufferCounter);
     bool readPriceFile(const QString& path, const QString& dateDelimiter, double volumeZeroValue,
                        double maxRecords, double& workCounter, double& bufferCounter, int16_t convertDate,
-                       PriceSeriesRefs work, PriceSeriesRefs buffer, const StatusLine& statusLine,
-                       int16_t& noGo);
+                       const PriceSeriesRefs& work, const PriceSeriesRefs& buffer,
+                       const StatusLine& statusLine, int16_t& noGo);
 
     double logLineCounter_ = 0;
     double messageNumber_ = 0;

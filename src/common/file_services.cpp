@@ -18,7 +18,7 @@ FileStamp fileStamp(const QString& path) {
 }
 
 bool CentralCalculation::fileExists(const QString& path, int16_t& flag, FileStamp* stamp) {
-    log(QStringLiteral("File Exister calculation ..."));
+    logLine(QStringLiteral("File Exister calculation ..."));
     flag = 0;
     const FileStamp s = fileStamp(path);
     if (stamp) *stamp = s;
@@ -28,7 +28,7 @@ bool CentralCalculation::fileExists(const QString& path, int16_t& flag, FileStam
         flag = 0;
         logWithBeep("Error. File does not exist. File name : " + path);
     }
-    log(QStringLiteral("File Exister calculation, completed"));
+    logLine(QStringLiteral("File Exister calculation, completed"));
     return flag != 0;
 }
 
@@ -37,7 +37,7 @@ void CentralCalculation::FileExister(const QString& RefDoesThisPathFileNameExist
 }
 
 void CentralCalculation::FileCreater(const QString& FileCreaterDrivePathFilename) {
-    log("Creating file : " + FileCreaterDrivePathFilename + " ...");
+    logLine("Creating file : " + FileCreaterDrivePathFilename + " ...");
     if (FileCreaterDrivePathFilename.isEmpty()) {
         logWithBeep(QStringLiteral("File creating error. Empty file name."));
         return;
@@ -51,7 +51,7 @@ void CentralCalculation::FileCreater(const QString& FileCreaterDrivePathFilename
         return;
     }
     f.close();
-    log("Creating file : " + FileCreaterDrivePathFilename + " ..., completed");
+    logLine("Creating file : " + FileCreaterDrivePathFilename + " ..., completed");
 }
 
 void appendLineOrReport(const QString& path, const QString& text) {

@@ -43,7 +43,7 @@ QString GridCellTextAt(FlexGrid& grid, int row, int col) {
 
 void CentralCalculation::ExportMSFGToFileMainControl(const QString& RefExportFileName, FlexGrid& RefMSFGName,
                                                      QString& RefDeliminator, QWidget* RefCmdButtonOfAction) {
-    log(QStringLiteral("Exporting grid to file calculation ..."));
+    logLine(QStringLiteral("Exporting grid to file calculation ..."));
     setProgress(0);
     // Events run during the export; the button may go away with its window meanwhile.
     const QPointer<QWidget> button(RefCmdButtonOfAction);
@@ -64,11 +64,11 @@ void CentralCalculation::ExportMSFGToFileMainControl(const QString& RefExportFil
         if (rows - 1 != 0) setProgress(100.0 * row / (rows - 1));
     }
     if (button) button->setEnabled(true);
-    log(QStringLiteral("Exporting grid to file calculation, completed"));
+    logLine(QStringLiteral("Exporting grid to file calculation, completed"));
 }
 
 void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const QString& RefFile) {
-    log(QStringLiteral("Import data to grid ..."));
+    logLine(QStringLiteral("Import data to grid ..."));
     int16_t exists = 0;
     FileExister(RefFile, exists);
     if (exists == 0) {
@@ -107,5 +107,5 @@ void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const 
     if (dropped > 0)
         logWithBeep("Import data to grid. Items outside the grid's columns not imported :" +
                     vb::str(dropped));
-    log(QStringLiteral("Import data to grid, completed"));
+    logLine(QStringLiteral("Import data to grid, completed"));
 }

@@ -100,23 +100,23 @@ QString fileLoaderLineText(double recordNumber) {
     return QLatin1String("File Loader - Line number : ") + vb::str(recordNumber);
 }
 
-void CentralCalculation::ClearWorkDataArrays(PriceSeriesRefs work, double& counter) {
+void CentralCalculation::ClearWorkDataArrays(const PriceSeriesRefs& work, double& counter) {
     CCMessage(QStringLiteral("Clearing work data array calculation ..."), 0, 1);
     work.clear();
     counter = 0;
     CCMessage(QStringLiteral("Clearing work data array calculation, completed"), 0, 1);
 }
 
-void CentralCalculation::ClearBufferDataArrays(PriceSeriesRefs buffer, double& counter) {
-    log(QStringLiteral("Clearing buffer data calculation ..."));
+void CentralCalculation::ClearBufferDataArrays(const PriceSeriesRefs& buffer, double& counter) {
+    logLine(QStringLiteral("Clearing buffer data calculation ..."));
     buffer.clear();
     counter = 0;
-    log(QStringLiteral("Clearing buffer data calculation, completed"));
+    logLine(QStringLiteral("Clearing buffer data calculation, completed"));
 }
 
-void CentralCalculation::ReBufferData(PriceSeriesRefs work, PriceSeriesRefs buffer, double& workCounter,
-                                      double bufferCounter) {
-    log(QStringLiteral("Re buffering data calculation ..."));
+void CentralCalculation::ReBufferData(const PriceSeriesRefs& work, const PriceSeriesRefs& buffer,
+                                      double& workCounter, double bufferCounter) {
+    logLine(QStringLiteral("Re buffering data calculation ..."));
     workCounter = bufferCounter;
     const auto n =
         static_cast<size_t>(std::min<double>(bufferCounter, std::min(work.lastIndex(), buffer.lastIndex())));
@@ -131,16 +131,14 @@ void CentralCalculation::ReBufferData(PriceSeriesRefs work, PriceSeriesRefs buff
         copy(buffer.CloseK, work.CloseK);
         copy(buffer.VolumeK, work.VolumeK);
     }
-    log(QStringLiteral("Re buffering data calculation, completed"));
+    logLine(QStringLiteral("Re buffering data calculation, completed"));
 }
 
-void CentralCalculation::FileLoaderMainControl(const QString& RefDrivePathFileExtToLoad,
-                                               int16_t& RefFileLoaderNoGoFlag,
-                                               const QString& RefWriteDateDeliminator,
-                                               double RefVolumeZeroValue, double RefMaxTimePeriodes,
-                                               double& RefWPeriodenCounter, double& RefBPeriodenCounter,
-                                               int16_t RefFileLoaderConvertDayDateOnOff, PriceSeriesRefs work,
-                                               PriceSeriesRefs buffer, const StatusLine& statusLine) {
+void CentralCalculation::FileLoaderMainControl(
+    const QString& RefDrivePathFileExtToLoad, int16_t& RefFileLoaderNoGoFlag,
+    const QString& RefWriteDateDeliminator, double RefVolumeZeroValue, double RefMaxTimePeriodes,
+    double& RefWPeriodenCounter, double& RefBPeriodenCounter, int16_t RefFileLoaderConvertDayDateOnOff,
+    const PriceSeriesRefs& work, const PriceSeriesRefs& buffer, const StatusLine& statusLine) {
     PriceFileLoaderState& state = *loader_;
     RefFileLoaderNoGoFlag = 0;
     int16_t exists = 0;
@@ -179,8 +177,9 @@ void CentralCalculation::FileLoaderMainControl(const QString& RefDrivePathFileEx
 
 bool CentralCalculation::readPriceFile(const QString& path, const QString& dateDelimiter,
                                        double volumeZeroValue, double maxRecords, double& workCounter,
-                                       double& bufferCounter, int16_t convertDate, PriceSeriesRefs work,
-                                       PriceSeriesRefs buffer, const StatusLine& statusLine, int16_t& noGo) {
+                                       double& bufferCounter, int16_t convertDate,
+                                       const PriceSeriesRefs& work, const PriceSeriesRefs& buffer,
+                                       const StatusLine& statusLine, int16_t& noGo) {
     const auto notControlled = [&] {
         platform::beep();
         workCounter = 0;

@@ -70,7 +70,7 @@ bool convertSetting(const QString& text, SettingDate target) {
 
 void CentralCalculation::readSetting(const QString& key, SettingsFileSnapshot& snapshot,
                                      const std::function<bool(const QString&)>& assign) {
-    log("Reading setting from file, calculation ...");
+    logLine("Reading setting from file, calculation ...");
     int16_t exists = 0;
     FileStamp stamp;
     fileExists(snapshot.path(), exists, &stamp);
@@ -85,7 +85,7 @@ void CentralCalculation::readSetting(const QString& key, SettingsFileSnapshot& s
             "Reading setting from file calculation, completed. Setting variable problably not found.");
         return;
     }
-    log("Reading setting from file calculation, completed");
+    logLine("Reading setting from file calculation, completed");
 }
 
 void CentralCalculation::readSetting(const QString& key, const QString& path,
