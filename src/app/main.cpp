@@ -8,7 +8,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Pelmora");
     QApplication::setQuitOnLastWindowClosed(true);
     platform::programFolder();
-    Forms::get<Form1>().show();
+    Form1& launcher = Forms::get<Form1>();
+    launcher.runStartUp();
+    launcher.show();
     const int rc = app.exec();
     Forms::destroyAll();
     return rc;

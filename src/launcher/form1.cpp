@@ -1,13 +1,33 @@
 #include "launcher/form1.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "common/central_calculation.h"
+#include "common/frm_cc.h"
 #include "common/launcher_services.h"
+#include "launcher/launcher_profile.h"
+#include "launcher/launcher_settings.h"
+#include "launcher/launcher_startup.h"
+#include "launcher/launcher_state.h"
+#include "launcher/tick_list_box.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
 #include <QStatusBar>
+#include <QTabWidget>
 
-Form1::Form1() {
+namespace {
+// The settings keep the window's size in twips, 15 to a pixel on the screens the sizes were made for.
+constexpr double kTwipsPerPixel = 15.0;
+} // namespace
+
+Form1::Form1() : ctx_{centralCalculation(), launcherServices(), *this} {
     setObjectName("Form1");
     setWindowTitle("Pelmora");
-    resize(800, 600);
 
     lblUserMessage = new QLabel(this);
     lblUserMessage->setObjectName("lblUserMessage");
@@ -19,6 +39,234 @@ Form1::Form1() {
     services.setUserMessageListener([label](const QString& text) {
         if (label) label->setText(text);
     });
+
+    buildControls();
+    bindSettingControls();
+    // A window loaded again shows the settings and the list that outlived the last one.
+    ApplySettingsToControls();
+    showSettingProfilePath(launcherState().settingProfileText);
+    symbolListChanged();
 }
 
 Form1::~Form1() = default;
+
+void Form1::runStartUp() {
+    if (launcherState().startUpDone) return;
+    LauncherStartup(ctx_, launcherSettings(), launcherState()).run(vb::today());
+}
+
+// ---- LauncherHost ----
+
+void Form1::showServiceWindow() {
+    Forms::get<frmCC>().show();
+}
+
+void Form1::unloadServiceWindow() {
+    Forms::unload<frmCC>();
+}
+
+void Form1::showSettingProfilePath(const QString& text) {
+    launcherState().settingProfileText = text;
+    txtSettingProfilePLM->setText(text);
+}
+
+void Form1::symbolListChanged() {
+    lstSymboleListe->showList(&launcherState().symbols);
+}
+
+void Form1::prepareStartUpControls() {
+    lblProgress->setText(QStringLiteral("Progress : 000%"));
+    pbProgressBar->setValue(0);
+    lblSendEmailWithOLE->setToolTip(QStringLiteral("Contact Us : ") + kContactAddress);
+    lblWebPage->setToolTip(QStringLiteral("Click Here To See Our Home Page"));
+    SSTab1->setCurrentIndex(3);
+}
+
+void Form1::showLauncher() {
+    show();
+}
+
+void Form1::downloadAllSelectedSymbols() {
+    // The price download is not part of the suite yet: the automatic start shows the launcher only.
+}
+
+// ---- public operations ----
+
+void Form1::LoadDefaultSettings() {
+    launcherSettings().setDefaults(vb::today());
+    ApplySettingsToControls();
+}
+
+void Form1::cmdByeBye_Click() {
+    launcherServices().UnloadAllForms();
+    Forms::unload<Form1>();
+    QCoreApplication::quit();
+}
+
+void Form1::EndApp(const QString& /*Message*/) {
+    launcherServices().UnloadAllForms();
+}
+
+void Form1::cmdSupport_Click() {
+    showStartUpMessage(launcherSettings());
+}
+
+void Form1::ReadSymbolList(const QString& path) {
+    launcherState().symbols.ReadSymbolList(path, ctx_);
+    symbolListChanged();
+}
+
+bool Form1::WriteSymbolList(const QString& path) {
+    cmdSaveSymboleList->setEnabled(false);
+    const bool written = launcherState().symbols.WriteSymbolList(path, ctx_);
+    symbolListChanged();
+    cmdSaveSymboleList->setEnabled(true);
+    return written;
+}
+
+void Form1::ReadSettingProfile(const QString& path) {
+    ::ReadSettingProfile(path, launcherSettings(), ctx_, vb::today());
+}
+
+void Form1::errorBeep() const {
+    if (launcherServices().ErrorBeepOnOff == 1) platform::beep();
+}
+
+void Form1::beepIfOn() const {
+    if (launcherServices().BeepOnOff == 1) platform::beep();
+}
+
+// ---- window buttons ----
+
+void Form1::cmdQuintaro_Click() {
+    // The launcher goes first; hiding (not closing) it keeps the program alive until the analysis
+    // window is shown.
+    Forms::unload<Form1>();
+    Forms::get<frmZZMainframe>().show();
+}
+
+void Form1::cmdEndPLM_Click() {
+    // Closing lets the program end when this was its last window.
+    close();
+    Forms::unload<Form1>();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LauncherSettings& s = launcherSettings();
+    s.HoehePLM = event->size().height() * kTwipsPerPixel;
+    s.WeitePLM = event->size().width() * kTwipsPerPixel;
+}
+
+// ---- symbol list ----
+
+void Form1::cmdLoadSymboleList_Click() {
+    LauncherSettings& s = launcherSettings();
+    LauncherServices& services = launcherServices();
+    QString chosen;
+    services.CommonDialogMainControl(
+        services.dlgCommonDialog1, true, QStringLiteral("Select or Create New Symbol List and Click Open"),
+        QStringLiteral("Select and Load Symbol List File"), s.SymboleListFileName, QString(), 1, chosen);
+    if (chosen.isEmpty()) {
+        services.UM(QStringLiteral(
+            "No Symbol Liste Loaded or With Errors, Check File For Corrupt Letters or Too Many "
+            "Symbols (Not Over 32000 per Liste)"));
+        errorBeep();
+        return;
+    }
+    s.SymboleListFileName = chosen;
+    txtSymboleListFileName->setText(chosen);
+    ReadSymbolList(chosen);
+}
+
+void Form1::cmdSaveSymbolListSecoundChange_Click() {
+    LauncherSettings& s = launcherSettings();
+    LauncherServices& services = launcherServices();
+    QString chosen;
+    services.CommonDialogMainControl(
+        services.dlgCommonDialog1, true, QStringLiteral("Select or Create New Symbol List and Click Open"),
+        QStringLiteral("Select and Save Symbol List File"), s.SymboleListFileName, QString(), 2, chosen);
+    if (chosen.isEmpty()) {
+        services.UM(QStringLiteral("No Symbol Liste File Name Selected. Select File To Save Symbol List."));
+        errorBeep();
+        return;
+    }
+    s.SymboleListFileName = chosen;
+    txtSymboleListFileName->setText(chosen);
+    WriteSymbolList(chosen);
+}
+
+void Form1::cmdSaveSymboleList_Click() {
+    WriteSymbolList(launcherSettings().SymboleListFileName);
+}
+
+void Form1::cmdAddSymbole_Click() {
+    launcherState().symbols.addSymbol(txtAddDeleteSymbole->text());
+    symbolListChanged();
+}
+
+void Form1::cmdDeleteSymbole_Click() {
+    if (!launcherState().symbols.deleteCurrent()) {
+        errorBeep();
+        return;
+    }
+    symbolListChanged();
+}
+
+void Form1::cmdSelectAll_Click() {
+    if (launcherState().symbols.selectAll(ctx_)) symbolListChanged();
+}
+
+void Form1::cmdSelectNone_Click() {
+    if (launcherState().symbols.selectNone(ctx_)) symbolListChanged();
+}
+
+void Form1::lstSymboleListe_Click() {
+    const SymbolList& list = launcherState().symbols;
+    if (list.currentIndex() >= 0) txtAddDeleteSymbole->setText(list.text(list.currentIndex()));
+    beepIfOn();
+}
+
+// ---- setting profile ----
+
+void Form1::SaveSettingProfile() {
+    LauncherServices& services = launcherServices();
+    services.UM(QStringLiteral("Save Settings To File"));
+    QString chosen;
+    services.CommonDialogMainControl(services.dlgCommonDialog1, true, QStringLiteral("Settings Not Saved"),
+                                     QStringLiteral("Save Setting Profile for Pelmora Module"),
+                                     txtSettingProfilePLM->text(),
+                                     QStringLiteral("Select Setting Save File|*.csv"), 2, chosen);
+    if (chosen.isEmpty()) return;
+    SaveSettingProfileTo(chosen, launcherSettings(), ctx_);
+}
+
+void Form1::cmdLoadSettingsPLM_Click() {
+    LauncherServices& services = launcherServices();
+    services.UM(QStringLiteral("Load Settings From File"));
+    QString chosen;
+    services.CommonDialogMainControl(services.dlgCommonDialog1, true, QStringLiteral("No Settings Loaded"),
+                                     QStringLiteral("Load Setting Profile for Pelmora Module"),
+                                     txtSettingProfilePLM->text(),
+                                     QStringLiteral("Select Setting Profile File|*.csv"), 1, chosen);
+    if (!chosen.isEmpty()) ReadSettingProfile(chosen);
+}
+
+void Form1::SelectActiveProfile() {
+    LauncherServices& services = launcherServices();
+    QString chosen;
+    services.CommonDialogMainControl(
+        services.dlgCommonDialog1, true, QStringLiteral("No Auto Load Profile Selected"),
+        QStringLiteral("Select Auto Load Profile for Pelmora Module"), txtSettingProfilePLM->text(),
+        QStringLiteral("Select Auto Load Profile|*.csv"), 1, chosen);
+    if (chosen.isEmpty()) {
+        services.UM(QStringLiteral("No Auto Load Profile Selected"));
+        errorBeep();
+        return;
+    }
+    showSettingProfilePath(chosen);
+    QString autoLoadFile = autoLoadProfilePath();
+    QString profile = chosen;
+    services.SelectAutoLoadProfileSaving(autoLoadFile, profile, txtSettingProfilePLM);
+    services.UM(QStringLiteral("Auto Load Profile Selected :") + chosen);
+}

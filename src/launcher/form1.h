@@ -1,17 +1,211 @@
 #pragma once
+#include "launcher/launcher_host.h"
 #include <QMainWindow>
+#include <cstdint>
 
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QPlainTextEdit;
+class TickListBox;
+struct LauncherSettings;
 
 // The launcher window: the suite starts here. Its public services and switches (UM, BeepOnOff,
 // ErrorBeepOnOff, CommonDialogMainControl, FileOpenForAppend, FolderExister, ...) are program
 // services in LauncherServices (common/launcher_services.h) and work while this window is closed.
-class Form1 : public QMainWindow {
+// Its settings (launcherSettings()) and its symbol list (launcherState()) outlive the window too:
+// a window loaded again shows them as they are and runs no start-up.
+class Form1 : public QMainWindow, public LauncherHost {
     Q_OBJECT
 public:
     Form1();
     ~Form1() override;
 
-    // The status line: shows the text of LauncherServices::UM, also the text set while closed.
-    QLabel* lblUserMessage = nullptr;
+    // The program's start-up; it runs once, when the program starts, before the window is shown.
+    void runStartUp();
+
+    // ---- public operations ----
+    void LoadDefaultSettings();
+    void ApplySettingsToControls() override;
+    void cmdByeBye_Click(); // unloads every window and ends the program
+    void EndApp(const QString& Message);
+    void cmdSupport_Click(); // the start-up message box
+    void ReadSymbolList(const QString& path);
+    bool WriteSymbolList(const QString& path);
+    void ReadSettingProfile(const QString& path);
+    void SetAutoEndDay();
+    void SetStartDateFromPeriodLength();
+    void SelectActiveServer();
+    void SetAutoProgramControls();
+    void ShowDisabledControls();
+
+    // ---- controls ----
+    QLabel* lblUserMessage = nullptr; // the status line: shows the text of LauncherServices::UM
+    QLabel* lblProgress = nullptr;
+    QProgressBar* pbProgressBar = nullptr;
+    QLabel* lblSendEmailWithOLE = nullptr;
+    QLabel* lblWebPage = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lblaDownloadServer = nullptr;
+
+    // Symbol list
+    TickListBox* lstSymboleListe = nullptr;
+    QLabel* lblSingleTicker = nullptr;
+    QLineEdit* txtAddDeleteSymbole = nullptr;
+    QLineEdit* txtSymboleListFileName = nullptr;
+    QPushButton* cmdLoadSymboleList = nullptr;
+    QPushButton* cmdSaveSymbolListSecoundChange = nullptr;
+    QPushButton* cmdSaveSymboleList = nullptr;
+    QPushButton* cmdAddSymbole = nullptr;
+    QPushButton* cmdDeleteSymbole = nullptr;
+    QPushButton* cmdSelectAll = nullptr;
+    QPushButton* cmdSelectNone = nullptr;
+
+    // Window buttons
+    QPushButton* cmdQuintaro = nullptr;
+    QPushButton* cmdEndPLM = nullptr;
+    QPushButton* cmdHide = nullptr;
+    QPushButton* cmdSupport = nullptr;
+
+    QTabWidget* SSTab1 = nullptr;
+
+    // Setting profile frame
+    QGroupBox* fraSettingProfile = nullptr;
+    QLineEdit* txtSettingProfilePLM = nullptr;
+    QPushButton* cmdSaveSettingsPLM = nullptr;
+    QPushButton* cmdLoadSettingsPLM = nullptr;
+    QPushButton* cmdLoadDefaultSettingsPLM = nullptr;
+    QPushButton* cmdSelectActiveProfilePLM = nullptr;
+
+    // Check boxes bound to settings
+    QCheckBox* chkServerI = nullptr;
+    QCheckBox* chkServerII = nullptr;
+    QCheckBox* chkServerIII = nullptr;
+    QCheckBox* chkServer4 = nullptr;
+    QCheckBox* chkUpDateHistoricDataFolderOnOff = nullptr;
+    QCheckBox* chkAutoEndDay = nullptr;
+    QCheckBox* chkAutoProgramStartOnOff = nullptr;
+    QCheckBox* chkShowDisabldCntrOnOff = nullptr;
+    QCheckBox* chkGeneralMonitorOnOff = nullptr;
+    QCheckBox* chkHideCommercials = nullptr;
+    QCheckBox* chkQuickSucessDownloadListOnOff = nullptr;
+    QCheckBox* chkAskBeforShutDown = nullptr;
+    QCheckBox* chkAutoExecuteDownLoader = nullptr;
+    QCheckBox* chkAutoShutDownOnOff = nullptr;
+    QCheckBox* chkDisconnectFromInternetAfterDownloadOnOff = nullptr;
+    QCheckBox* chkAutoStartDownloadAfterProgramStart = nullptr;
+    QCheckBox* chkInfoMsgBoxAtStartUpOnOff = nullptr;
+    QCheckBox* chkExecuteCopyFileFunctionAfterDownload = nullptr;
+    QCheckBox* chkLoopModeFlag = nullptr;
+    QCheckBox* chkBeepOnOff = nullptr;
+    QCheckBox* chkErrorBeepOnOff = nullptr;
+    QCheckBox* chkFilterOutOfUseSymboles = nullptr;
+    QCheckBox* chkForceShutDown = nullptr;
+    // Controls of functions not active yet: no handler
+    QCheckBox* chkRefresh = nullptr;
+    QCheckBox* chkAutoStartMarketViewerOnOff = nullptr;
+    QCheckBox* chkFilterNoDataCntPeriodsOnOff = nullptr;
+    QComboBox* txtLoopCycles = nullptr;
+    QComboBox* cmbFilterNoDataPeriodsValue = nullptr;
+    QRadioButton* optRT = nullptr;
+    QRadioButton* optID = nullptr;
+    QRadioButton* optMonthly = nullptr;
+    QRadioButton* optWeekly = nullptr;
+
+    // Numeric combo boxes
+    QComboBox* txtHistoricPeriodeLenght = nullptr;
+    QComboBox* txtOutOfUseSymbolesPeriodes = nullptr;
+    QComboBox* txtRefreshPeriods = nullptr;
+    QComboBox* txtStartDay = nullptr;
+    QComboBox* txtStartMonth = nullptr;
+    QComboBox* txtStartYear = nullptr;
+    QComboBox* txtEndDay = nullptr;
+    QComboBox* txtEndMonth = nullptr;
+    QComboBox* txtEndYear = nullptr;
+    QComboBox* txtFileExtension = nullptr;
+    QComboBox* txtTimeOutInSecounds = nullptr;
+    QComboBox* txtNumberOfRetries = nullptr;
+    QLabel* lblStartDate = nullptr;
+
+    // Text boxes
+    QLineEdit* txtProxySetting = nullptr;
+    QLineEdit* txtProxyLogin = nullptr;
+    QLineEdit* txtRemotePort = nullptr;
+    QLineEdit* txtInetProxyPassword = nullptr;
+    QLineEdit* txtAutoStartProgram = nullptr;
+
+    // Data folders
+    QLabel* lblOriginalDownLoadFilePath = nullptr;
+    QLabel* lblModifedOriginalDownLoadFilePath = nullptr;
+    QLabel* lbltxtHistoricDataFolder = nullptr;
+    QLineEdit* txtOriginalDownLoadFilePath = nullptr;
+    QLineEdit* txtModifedOriginalDownLoadFilePath = nullptr;
+    QLineEdit* txtHistoricDataFolder = nullptr;
+    QPushButton* cmdSetOriginalDownLoadFilePath = nullptr;
+    QPushButton* cmdsetModifedOriginalDownLoadFilePath = nullptr;
+    QPushButton* cmdSetHistoricDataFolder = nullptr;
+
+    // Monitor box and the view of the last download
+    QPlainTextEdit* txtGIM = nullptr;
+    QGroupBox* lblCurrentSymbole = nullptr;
+    QRadioButton* optShowOriginal = nullptr;
+    QRadioButton* optShowModified = nullptr;
+    QRadioButton* optShowHistoric = nullptr;
+    QRadioButton* optShowSequenz = nullptr;
+
+    // ---- LauncherHost ----
+    void showServiceWindow() override;
+    void unloadServiceWindow() override;
+    void showSettingProfilePath(const QString& text) override;
+    void symbolListChanged() override;
+    void prepareStartUpControls() override;
+    void showLauncher() override;
+    void downloadAllSelectedSymbols() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Layout and bindings (form1_controls.cpp).
+    void buildControls();
+    void bindSettingControls();
+    QWidget* buildSymbolListArea();
+    QWidget* buildDownloadTab();
+    QWidget* buildFoldersTab();
+    QWidget* buildAfterDownloadTab();
+    QWidget* buildSettingsTab();
+    void checkBoxChanged(QCheckBox* box, int16_t LauncherSettings::*variable);
+    void serverBoxTicked(QCheckBox* ticked);
+    void optionClicked(QRadioButton* option);
+    void applyHideCommercials();
+    void applyDisplay(QWidget* control, const QString& fontSize, const QString& backColor,
+                      const QString& foreColor);
+    void setBoxText(QComboBox* box, const QString& text);
+    void chooseFolder(const QString& title, QString LauncherSettings::*setting, QLineEdit* box);
+
+    // Symbol list and profile buttons (form1.cpp).
+    void cmdLoadSymboleList_Click();
+    void cmdSaveSymbolListSecoundChange_Click();
+    void cmdSaveSymboleList_Click();
+    void cmdAddSymbole_Click();
+    void cmdDeleteSymbole_Click();
+    void cmdSelectAll_Click();
+    void cmdSelectNone_Click();
+    void lstSymboleListe_Click();
+    void SaveSettingProfile();
+    void cmdLoadSettingsPLM_Click();
+    void SelectActiveProfile();
+    void cmdQuintaro_Click();
+    void cmdEndPLM_Click();
+    void errorBeep() const;
+    void beepIfOn() const;
+
+    LauncherContext ctx_;
 };

@@ -1,0 +1,414 @@
+#include "analysis/run/frm_zz_mainframe.h"
+#include "common/frm_cc.h"
+#include "common/launcher_services.h"
+#include "launcher/form1.h"
+#include "launcher/launcher_profile.h"
+#include "launcher/launcher_settings.h"
+#include "launcher/launcher_startup.h"
+#include "launcher/launcher_state.h"
+#include "launcher/tick_list_box.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/qb_color.h"
+#include "platform/system.h"
+#include "test_support.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The launcher window with a fresh program folder, scripted dialogs, and the program's launcher
+// settings, state and switches put back afterwards.
+class Form1Test : public ::testing::Test {
+protected:
+    Form1Test()
+        : savedSettings_(launcherSettings()), savedState_(launcherState()),
+          savedBeep_(launcherServices().BeepOnOff), savedErrorBeep_(launcherServices().ErrorBeepOnOff) {
+        Forms::destroyAll();
+        launcherSettings() = LauncherSettings{};
+        launcherSettings().setDefaults(vb::today());
+        launcherState() = LauncherState{};
+        platform::resetBeepCount();
+    }
+    ~Form1Test() override {
+        Forms::destroyAll();
+        launcherSettings() = savedSettings_;
+        launcherState() = savedState_;
+        launcherServices().BeepOnOff = savedBeep_;
+        launcherServices().ErrorBeepOnOff = savedErrorBeep_;
+    }
+    QString file(const QString& name) const { return folder.file(name); }
+    Form1& launcher() { return Forms::get<Form1>(); }
+    // Runs the posted events (deferred deletes, geometry changes of shown windows).
+    static void settle() { QApplication::processEvents(); }
+    QString status() { return launcherServices().userMessage(); }
+    QStringList listTexts() {
+        QStringList texts;
+        for (int i = 0; i < launcher().lstSymboleListe->count(); ++i)
+            texts << launcher().lstSymboleListe->item(i)->text();
+        return texts;
+    }
+    QStringList tickedTexts() {
+        QStringList texts;
+        for (int i = 0; i < launcher().lstSymboleListe->count(); ++i)
+            if (launcher().lstSymboleListe->item(i)->checkState() == Qt::Checked)
+                texts << launcher().lstSymboleListe->item(i)->text();
+        return texts;
+    }
+
+    TempProgramFolder folder;
+    ScopedScriptedDialogs script;
+
+private:
+    LauncherSettings savedSettings_;
+    LauncherState savedState_;
+    int16_t savedBeep_;
+    int16_t savedErrorBeep_;
+};
+
+TEST_F(Form1Test, StartUpRunsOncePerProgramAndNeverFromAStatusMessage) {
+    writeAll(file("FirstStartLog.txt"), "");
+    writeAll(file("Symbols.csv"), "msft,ibm\r\nko\r\n");
+    LauncherSettings profile;
+    profile.setDefaults(vb::today());
+    profile.SymboleListFileName = file("Symbols.csv");
+    ASSERT_TRUE(writeLauncherProfile(file("Mine.csv"), profile));
+    writeAll(file("AutoLoadProfilePLM.csv"), file("Mine.csv").toLatin1() + "\r\n");
+
+    Form1& w = launcher();
+    w.runStartUp();
+    EXPECT_FALSE(Forms::isLoaded<frmCC>()); // the log window is unloaded at the end
+    EXPECT_EQ(script.messages(), QStringList{startUpMessageText()});
+    EXPECT_EQ(w.txtSettingProfilePLM->text(), file("Mine.csv"));
+    EXPECT_EQ(w.txtSymboleListFileName->text(), file("Symbols.csv"));
+    EXPECT_EQ(tickedTexts(), QStringList({"MSFT", "IBM", "KO"}));
+    EXPECT_EQ(w.SSTab1->currentIndex(), 3);
+    EXPECT_EQ(w.lblProgress->text(), "Progress : 000%");
+    EXPECT_EQ(w.lblSendEmailWithOLE->toolTip(), "Contact Us : " + kContactAddress);
+
+    w.runStartUp();
+    EXPECT_EQ(script.messages().size(), 1);
+
+    // "Bye Bye" closes the window; a status message afterwards neither loads it nor starts again.
+    launcherState().symbols.setTicked(0, false);
+    w.cmdEndPLM->click();
+    EXPECT_FALSE(Forms::isLoaded<Form1>());
+    settle();
+    launcherServices().UM("Does /nowhere Exist Check ...");
+    EXPECT_FALSE(Forms::isLoaded<Form1>());
+    EXPECT_EQ(script.messages().size(), 1);
+
+    // Loaded again, it shows what outlived it.
+    Form1& again = launcher();
+    EXPECT_EQ(again.lblUserMessage->text(), "Does /nowhere Exist Check ...");
+    EXPECT_EQ(tickedTexts(), QStringList({"IBM", "KO"}));
+    EXPECT_EQ(again.txtSettingProfilePLM->text(), file("Mine.csv"));
+    EXPECT_EQ(script.messages().size(), 1);
+    EXPECT_FALSE(Forms::isLoaded<frmCC>());
+}
+
+TEST_F(Form1Test, QuintaroUnloadsTheLauncherAndShowsTheAnalysisWindow) {
+    launcher().show();
+    launcher().cmdQuintaro->click();
+    EXPECT_FALSE(Forms::isLoaded<Form1>());
+    ASSERT_TRUE(Forms::isLoaded<frmZZMainframe>());
+    EXPECT_TRUE(Forms::get<frmZZMainframe>().isVisible());
+    settle();
+}
+
+TEST_F(Form1Test, ByeByeClosesOnlyTheLauncherAndItsSwitchesStay) {
+    launcherSettings().BeepOnOff = 0;
+    launcher().ApplySettingsToControls();
+    Forms::get<frmZZMainframe>().show();
+    launcher().show();
+    launcher().cmdEndPLM->click();
+    settle();
+    EXPECT_FALSE(Forms::isLoaded<Form1>());
+    EXPECT_TRUE(Forms::isLoaded<frmZZMainframe>());
+    EXPECT_TRUE(Forms::get<frmZZMainframe>().isVisible());
+    EXPECT_EQ(launcherServices().BeepOnOff, 0);
+}
+
+TEST_F(Form1Test, HideKeepsTheWindowLoaded) {
+    launcher().show();
+    launcher().txtAddDeleteSymbole->setText("kept");
+    launcher().cmdHide->click();
+    EXPECT_TRUE(Forms::isLoaded<Form1>());
+    EXPECT_FALSE(launcher().isVisible());
+    EXPECT_EQ(launcher().txtAddDeleteSymbole->text(), "kept");
+}
+
+TEST_F(Form1Test, TickingAServerBoxUnticksTheOthersAndNamesTheServer) {
+    Form1& w = launcher();
+    ASSERT_TRUE(w.chkServerI->isChecked());
+    w.chkServerII->click();
+    EXPECT_FALSE(w.chkServerI->isChecked());
+    EXPECT_EQ(launcherSettings().ServerI, 0);
+    EXPECT_EQ(launcherSettings().ServerII, 1);
+    EXPECT_EQ(launcherSettings().aDownLoadServer, "KESTRAVIN SERVER");
+    EXPECT_EQ(w.lblaDownloadServer->text(), "Active Download Server : KESTRAVIN SERVER");
+    w.chkServerII->click();
+    for (QCheckBox* box : {w.chkServerI, w.chkServerII, w.chkServerIII, w.chkServer4})
+        EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(launcherSettings().aDownLoadServer, "KESTRAVIN SERVER");
+
+    // A profile with two servers on ends with one box ticked.
+    launcherSettings().ServerI = 1;
+    launcherSettings().ServerII = 1;
+    w.ApplySettingsToControls();
+    int ticked = 0;
+    for (QCheckBox* box : {w.chkServerI, w.chkServerII, w.chkServerIII, w.chkServer4})
+        ticked += box->isChecked();
+    EXPECT_EQ(ticked, 1);
+    EXPECT_EQ(launcherSettings().ServerI + launcherSettings().ServerII, 1);
+}
+
+struct BoxCase {
+    const char* name;
+    const char* box;
+    const char* typed;
+    double expectedValue;
+    const char* expectedText;
+};
+
+class Form1NumericBoxes : public Form1Test, public ::testing::WithParamInterface<BoxCase> {};
+
+double settingOf(const QString& box) {
+    const LauncherSettings& s = launcherSettings();
+    const std::pair<const char*, double> values[] = {
+        {"txtHistoricPeriodeLenght", s.HistoricPeriodeLenght},
+        {"txtOutOfUseSymbolesPeriodes", s.OutOfUseSymbolesPeriodes},
+        {"txtRefreshPeriods", s.RefreshPeriods},
+        {"txtStartDay", s.StartDay},
+        {"txtStartMonth", s.StartMonth},
+        {"txtStartYear", s.StartYear},
+        {"txtEndDay", s.EndDay},
+        {"txtEndMonth", s.EndMonth},
+        {"txtEndYear", s.EndYear},
+        {"txtTimeOutInSecounds", s.TimeOutInSecounds},
+        {"txtNumberOfRetries", s.NumberOfRetries}};
+    for (const auto& [name, value] : values)
+        if (box == name) return value;
+    ADD_FAILURE() << "no box " << box.toStdString();
+    return 0;
+}
+
+TEST_P(Form1NumericBoxes, TypedTextIsStoredOrTheStoredValueComesBack) {
+    const BoxCase& c = GetParam();
+    Form1& w = launcher();
+    auto* box = w.findChild<QComboBox*>(c.box);
+    ASSERT_NE(box, nullptr);
+    box->setEditText(c.typed);
+    EXPECT_EQ(settingOf(c.box), c.expectedValue);
+    EXPECT_EQ(box->currentText(),
+              c.expectedText ? QString(c.expectedText) : QString::number(c.expectedValue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, Form1NumericBoxes,
+    ::testing::Values(
+        BoxCase{"PeriodZeroBecomesOne", "txtHistoricPeriodeLenght", "0", 1, "1"},
+        BoxCase{"PeriodAboveLimitIsClamped", "txtHistoricPeriodeLenght", "50000", 32000, "32000"},
+        BoxCase{"PeriodTextIsIgnored", "txtHistoricPeriodeLenght", "abc", 1600, "abc"},
+        BoxCase{"OutOfUseOneIsRefused", "txtOutOfUseSymbolesPeriodes", "1", 30, "30"},
+        BoxCase{"OutOfUseTwoIsStored", "txtOutOfUseSymbolesPeriodes", "2", 2, "2"},
+        BoxCase{"RefreshKeepsFractions", "txtRefreshPeriods", "2.5", 2.5, "2.5"},
+        BoxCase{"RefreshBelowOneIsRefused", "txtRefreshPeriods", "0.5", 5, "5"},
+        BoxCase{"StartDay32IsRefused", "txtStartDay", "32", double(vb::day(vb::today() - 1600)), nullptr},
+        BoxCase{"StartDayHalfGoesToEven", "txtStartDay", "2.5", 2, "2.5"},
+        BoxCase{"EndMonth13IsRefused", "txtEndMonth", "13", double(vb::month(vb::today())), nullptr},
+        BoxCase{"StartYearAnyNumber", "txtStartYear", "-5", -5, "-5"},
+        BoxCase{"YearBeyond16BitsIsRefused", "txtEndYear", "40000", double(vb::year(vb::today())), nullptr},
+        BoxCase{"TimeOutZeroIsRefused", "txtTimeOutInSecounds", "0", 3, "3"},
+        BoxCase{"RetriesWithoutLowerBound", "txtNumberOfRetries", "-2", -2, "-2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Form1Test, PeriodLengthSetsTheStartDateAndClampsWithABeep) {
+    Form1& w = launcher();
+    launcherServices().BeepOnOff = 1;
+    platform::resetBeepCount();
+    w.txtHistoricPeriodeLenght->setEditText("0");
+    EXPECT_EQ(platform::beepCount(), 1u);
+    w.txtHistoricPeriodeLenght->setEditText("100");
+    const vb::DateSerial start = vb::today() - 100;
+    EXPECT_EQ(launcherSettings().StartDay, vb::day(start));
+    EXPECT_EQ(w.txtStartMonth->currentText(), QString::number(vb::month(start)));
+    EXPECT_EQ(w.txtStartYear->currentText(), QString::number(vb::year(start)));
+
+    // Defaults on a window whose box showed another length: the start date follows 1600 days.
+    w.LoadDefaultSettings();
+    const vb::DateSerial defaultStart = vb::today() - 1600;
+    EXPECT_EQ(w.txtStartDay->currentText(), QString::number(vb::day(defaultStart)));
+    EXPECT_EQ(launcherSettings().StartYear, vb::year(defaultStart));
+}
+
+TEST_F(Form1Test, SettingsAppearInTheirControls) {
+    Form1& w = launcher();
+    EXPECT_EQ(w.txtRemotePort->text(), "-9999");
+    EXPECT_EQ(w.txtRefreshPeriods->currentText(), "5");
+    EXPECT_EQ(w.txtHistoricPeriodeLenght->currentText(), "1600");
+    EXPECT_EQ(w.txtEndDay->currentText(), QString::number(launcherSettings().EndDay));
+    EXPECT_EQ(w.txtFileExtension->currentText(), ".csv");
+    EXPECT_TRUE(w.chkBeepOnOff->isChecked());
+    EXPECT_TRUE(w.chkUpDateHistoricDataFolderOnOff->isChecked());
+    EXPECT_FALSE(w.txtStartDay->isEnabled()); // the start date follows the history while it is updated
+    EXPECT_TRUE(w.optShowOriginal->isChecked());
+    EXPECT_FALSE(w.txtGIM->isEnabled());
+    EXPECT_FALSE(w.chkLoopModeFlag->isVisibleTo(&w)); // controls of unfinished functions are hidden
+    for (QWidget* display : std::initializer_list<QWidget*>{w.lstSymboleListe, w.txtGIM}) {
+        EXPECT_EQ(display->palette().color(QPalette::Base), QColor(Qt::black));
+        EXPECT_EQ(display->palette().color(QPalette::Text), QColor(Qt::white));
+        EXPECT_EQ(display->font().pointSizeF(), 8.0);
+    }
+
+    // A display text that is no palette index leaves the colour as it was.
+    launcherSettings().SymboleListeBackColor = "abc";
+    launcherSettings().SymboleListeForeColor = "12";
+    w.ApplySettingsToControls();
+    EXPECT_EQ(w.lstSymboleListe->palette().color(QPalette::Base), QColor(Qt::black));
+    EXPECT_EQ(w.lstSymboleListe->palette().color(QPalette::Text), qbColor(12));
+
+    // The beep switches reach the suite's services.
+    w.chkErrorBeepOnOff->click();
+    EXPECT_EQ(launcherServices().ErrorBeepOnOff, 1);
+    EXPECT_EQ(launcherSettings().ErrorBeepOnOff, 1);
+}
+
+TEST_F(Form1Test, ViewOptionsKeepExactlyOneSwitchOn) {
+    Form1& w = launcher();
+    w.optShowHistoric->click();
+    EXPECT_EQ(launcherSettings().ShowHistoric, 1);
+    EXPECT_EQ(launcherSettings().ShowOriginal, 0);
+    EXPECT_FALSE(w.optShowOriginal->isChecked());
+    w.optShowHistoric->click(); // a click on the selected option keeps it
+    EXPECT_TRUE(w.optShowHistoric->isChecked());
+    EXPECT_EQ(launcherSettings().ShowHistoric, 1);
+}
+
+TEST_F(Form1Test, WindowSizeIsKeptForTheProfileAndHideCommercialsShrinksIt) {
+    Form1& w = launcher();
+    w.show();
+    settle();
+    w.resize(800, 600);
+    settle();
+    EXPECT_EQ(launcherSettings().WeitePLM, 12000);
+    EXPECT_EQ(launcherSettings().HoehePLM, 9000);
+    script.answer(file("Sized.csv"));
+    w.cmdSaveSettingsPLM->click();
+    const QByteArray saved = readAll(file("Sized.csv"));
+    EXPECT_TRUE(saved.contains("WeitePLM\r\n 12000\r\nHoehePLM\r\n 9000\r\n"));
+    EXPECT_EQ(status(), "Settings SAVED To File");
+
+    w.chkHideCommercials->click();
+    settle();
+    EXPECT_FALSE(w.lblWebPage->isVisible());
+    EXPECT_EQ(w.height(), 6624 / 15);
+    EXPECT_EQ(w.width(), 10956 / 15);
+    w.chkHideCommercials->click();
+    settle();
+    EXPECT_TRUE(w.lblWebPage->isVisible());
+    EXPECT_EQ(w.height(), 8004 / 15);
+}
+
+TEST_F(Form1Test, ProfileButtons) {
+    Form1& w = launcher();
+    launcherServices().UM("");
+    script.cancel();
+    w.cmdSaveSettingsPLM->click();
+    EXPECT_EQ(status(), "Settings Not Saved");
+
+    launcherSettings().HistoricDataFolder = "/data/hist/";
+    script.answer(file("Saved.csv"));
+    w.cmdSaveSettingsPLM->click();
+    EXPECT_EQ(status(), "Settings SAVED To File");
+    EXPECT_TRUE(readAll(file("Saved.csv")).contains("HistoricDataFolder\r\n/data/hist/\r\n"));
+
+    w.cmdLoadDefaultSettingsPLM->click();
+    EXPECT_EQ(launcherSettings().HistoricDataFolder, "Specify");
+    EXPECT_EQ(w.txtHistoricDataFolder->text(), "Specify");
+
+    script.answer(file("Saved.csv"));
+    w.cmdLoadSettingsPLM->click();
+    EXPECT_EQ(launcherSettings().HistoricDataFolder, "/data/hist/");
+    EXPECT_EQ(w.txtHistoricDataFolder->text(), "/data/hist/");
+    EXPECT_EQ(status(), "Settings Loaded - System Ready");
+    EXPECT_FALSE(
+        QFileInfo::exists(file("AutoLoadProfilePLM.csv"))); // loading does not change the auto-load file
+
+    script.cancel();
+    w.cmdSelectActiveProfilePLM->click();
+    EXPECT_EQ(status(), "No Auto Load Profile Selected");
+    EXPECT_FALSE(QFileInfo::exists(file("AutoLoadProfilePLM.csv")));
+    script.answer(file("Saved.csv"));
+    w.cmdSelectActiveProfilePLM->click();
+    EXPECT_EQ(readAll(file("AutoLoadProfilePLM.csv")), file("Saved.csv").toLatin1() + "\r\n");
+    EXPECT_EQ(w.txtSettingProfilePLM->text(), file("Saved.csv"));
+    EXPECT_EQ(status(), "Auto Load Profile Selected :" + file("Saved.csv"));
+}
+
+TEST_F(Form1Test, SymbolListButtons) {
+    Form1& w = launcher();
+    writeAll(file("List.csv"), "spy\r\ndia\r\n");
+    script.answer(file("List.csv"));
+    w.cmdLoadSymboleList->click();
+    EXPECT_EQ(launcherSettings().SymboleListFileName, file("List.csv"));
+    EXPECT_EQ(w.txtSymboleListFileName->text(), file("List.csv"));
+    EXPECT_EQ(tickedTexts(), QStringList({"SPY", "DIA"}));
+
+    w.txtAddDeleteSymbole->setText("gld");
+    w.cmdAddSymbole->click();
+    EXPECT_EQ(listTexts(), QStringList({"SPY", "DIA", "GLD"}));
+    EXPECT_EQ(w.lstSymboleListe->currentRow(), 2);
+    EXPECT_EQ(tickedTexts(), QStringList({"SPY", "DIA"})); // an added symbol is not ticked
+
+    w.lstSymboleListe->setCurrentRow(0);
+    w.cmdDeleteSymbole->click();
+    EXPECT_EQ(listTexts(), QStringList({"DIA", "GLD"}));
+    launcherServices().ErrorBeepOnOff = 1;
+    platform::resetBeepCount();
+    w.cmdDeleteSymbole->click(); // nothing current: only the error beep
+    EXPECT_EQ(listTexts(), QStringList({"DIA", "GLD"}));
+    EXPECT_EQ(platform::beepCount(), 1u);
+
+    w.cmdSelectNone->click();
+    EXPECT_TRUE(tickedTexts().isEmpty());
+    w.lstSymboleListe->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(launcherState().symbols.tickedSymbols(), QStringList{"GLD"});
+
+    w.cmdSaveSymboleList->click();
+    EXPECT_EQ(readAll(file("List.csv")), "DIA\r\nGLD\r\n");
+    EXPECT_EQ(tickedTexts(), QStringList({"DIA", "GLD"}));
+    EXPECT_TRUE(w.cmdSaveSymboleList->isEnabled());
+
+    script.cancel();
+    w.cmdLoadSymboleList->click();
+    EXPECT_EQ(status(),
+              "No Symbol Liste Loaded or With Errors, Check File For Corrupt Letters or Too Many Symbols "
+              "(Not Over 32000 per Liste)");
+    EXPECT_EQ(listTexts(), QStringList({"DIA", "GLD"}));
+
+    script.answer(file("Other.csv"));
+    w.cmdSaveSymbolListSecoundChange->click();
+    EXPECT_EQ(readAll(file("Other.csv")), "DIA\r\nGLD\r\n");
+    EXPECT_EQ(launcherSettings().SymboleListFileName, file("Other.csv"));
+}
+
+TEST_F(Form1Test, SupportButtonFollowsTheStartUpMessageSwitch) {
+    Form1& w = launcher();
+    w.chkInfoMsgBoxAtStartUpOnOff->setChecked(false);
+    w.cmdSupport->click();
+    EXPECT_TRUE(script.messages().isEmpty());
+    w.chkInfoMsgBoxAtStartUpOnOff->setChecked(true);
+    w.cmdSupport->click();
+    EXPECT_EQ(script.messages(), QStringList{startUpMessageText()});
+}
+
+} // namespace
