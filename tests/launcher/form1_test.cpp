@@ -115,6 +115,31 @@ TEST_F(Form1Test, StartUpRunsOncePerProgramAndNeverFromAStatusMessage) {
     EXPECT_FALSE(Forms::isLoaded<frmCC>());
 }
 
+// Notes, at every message box, whether the log window and the launcher are visible.
+class WindowWatchingDialogs : public ScriptedDialogs {
+public:
+    QStringList seen;
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override {
+        const bool logShown = Forms::isLoaded<frmCC>() && Forms::get<frmCC>().isVisible();
+        seen << QString("log %1, launcher %2")
+                    .arg(logShown ? "shown" : "hidden", Forms::get<Form1>().isVisible() ? "shown" : "hidden");
+        return ScriptedDialogs::messageBox(text, buttons, icon, title);
+    }
+};
+
+TEST_F(Form1Test, MessageBoxesOfTheFirstStartComeWhileOnlyTheLogWindowIsShown) {
+    WindowWatchingDialogs watching;
+    setDialogs(&watching);
+    launcher().runStartUp();
+    setDialogs(nullptr);
+    EXPECT_EQ(watching.seen, QStringList({"log shown, launcher hidden", "log shown, launcher hidden"}));
+    EXPECT_EQ(watching.messages().first(), "Do You Want To Execute The Quick Setup Wizard ? (Recommended)");
+    EXPECT_TRUE(QFileInfo::exists(file("FirstStartLog.txt")));
+    EXPECT_EQ(readAll(file("QuickLastSuccesfullDLCheckList.txt")), "QSymbole,QLastUpdate\r\n");
+    EXPECT_FALSE(Forms::isLoaded<frmCC>());
+}
+
 TEST_F(Form1Test, QuintaroUnloadsTheLauncherAndShowsTheAnalysisWindow) {
     launcher().show();
     launcher().cmdQuintaro->click();
