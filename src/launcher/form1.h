@@ -21,7 +21,7 @@ struct LauncherSettings;
 // services in LauncherServices (common/launcher_services.h) and work while this window is closed.
 // Its settings (launcherSettings()) and its symbol list (launcherState()) outlive the window too:
 // a window loaded again shows them as they are and runs no start-up.
-class Form1 : public QMainWindow, public LauncherHost {
+class Form1 final : public QMainWindow, public LauncherHost {
     Q_OBJECT
 public:
     Form1();

@@ -93,13 +93,13 @@ void SymbolList::ReadSymbolList(const QString& path, LauncherContext& ctx) {
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
     while (reader.next(item)) {
-        const QString text = itemText(item);
-        if (ValidateSymbol(text, errorsFlag, ctx)) {
+        const QString symbol = itemText(item);
+        if (ValidateSymbol(symbol, errorsFlag, ctx)) {
             if (count() >= kMaxSymbols) {
                 ctx.services.UM(kLoadedWithErrorsOrTooMany);
                 return;
             }
-            entries_.push_back({symbolUpper(text), false});
+            entries_.push_back({symbolUpper(symbol), false});
             ctx.cc.ADD(loaded, 1);
             ctx.services.UM(QStringLiteral("Symbol Number Loaded : ") + vb::str(loaded));
         }

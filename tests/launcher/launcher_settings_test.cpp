@@ -1,4 +1,4 @@
-#include "fake_launcher_host.h"
+#include "launcher_logic_fixture.h"
 #include "launcher/launcher_settings.h"
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fake_launcher_host.h"
+#include "launcher_logic_fixture.h"
 #include "launcher/launcher_profile.h"
 #include "launcher/launcher_startup.h"
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "fake_launcher_host.h"
+#include "launcher_logic_fixture.h"
 #include "launcher/symbol_list.h"
 #include <QDir>
 #include <gtest/gtest.h>
