@@ -1,0 +1,268 @@
+#include "analysis/evaluation/back_test.h"
+#include "analysis/run/mainframe_variables.h"
+#include "analysis/run/series_routines.h"
+#include "common/central_calculation.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+
+namespace evaluation {
+
+namespace {
+
+// The codes of `array` whose text is one of `names`, as a bit per code.
+unsigned codeMask(const mainframe::SignalArray& array, std::initializer_list<const char*> names) {
+    unsigned mask = 0;
+    const QString texts[] = {array.firstText(), array.secondText()};
+    for (const char* name : names)
+        for (int c = 0; c < 2; ++c)
+            if (!texts[c].isEmpty() && texts[c] == QLatin1String(name)) mask |= 1u << (c + 1);
+    return mask;
+}
+
+// Loop limits as the day loops take them: a day loop runs from the first whole day at or above
+// `from` to the last at or below `to`. Kept inside -1..kSize.
+int firstDay(double from) {
+    const double d = std::clamp(std::ceil(from), -1.0, double(BacktestWorkspace::kSize));
+    return std::isnan(d) ? 0 : static_cast<int>(d);
+}
+int lastDay(double to) {
+    const double d = std::clamp(std::floor(to), -1.0, double(BacktestWorkspace::kSize));
+    return std::isnan(d) ? -1 : static_cast<int>(d);
+}
+
+void guardedDivision(double sum, double divisor, double& result) {
+    centralCalculation().DivisionCalc(sum, divisor, result);
+}
+
+} // namespace
+
+BacktestInput backtestInput(const mainframe::MainframeVariables& settings, std::span<const double> DatumK,
+                            std::span<const double> OpenK, std::span<const double> HighK,
+                            std::span<const double> CloseK, double PeriodenCounter) {
+    BacktestInput in;
+    in.DatumK = DatumK;
+    in.OpenK = OpenK;
+    in.HighK = HighK;
+    in.CloseK = CloseK;
+    in.PeriodenCounter = PeriodenCounter;
+    in.BacktestTradingEquityInPts = settings.BacktestTradingEquityInPts;
+    in.TradeComissionInPointsToOpenPosition = settings.TradeComissionInPointsToOpenPosition;
+    in.TradeComissionInPointsToClosePosition = settings.TradeComissionInPointsToClosePosition;
+    return in;
+}
+
+BacktestWorkspace::BacktestWorkspace()
+    : equity(kSize), tradePercents(kSize), inPositionReturns(kSize), zeros(kSize) {}
+
+ExecuteMarks::ExecuteMarks(const mainframe::SignalArray& OpenExecute,
+                           const mainframe::SignalArray& CloseExecute)
+    : open(OpenExecute.data()), close(CloseExecute.data()), openSize(OpenExecute.size()),
+      closeSize(CloseExecute.size()),
+      openMask(codeMask(OpenExecute, {"OpenLongBuyExecute", "OpenShortSellExecute"})),
+      closeLongMask(codeMask(CloseExecute, {"CloseLongSellExecute"})),
+      closeShortMask(codeMask(CloseExecute, {"CloseShortBuyExecute"})) {}
+
+BarRange barRange(double FromBar, double ToBar, const BacktestInput& input) {
+    const size_t n = std::min({input.DatumK.size(), input.OpenK.size(), input.HighK.size(),
+                               input.CloseK.size(), static_cast<size_t>(BacktestWorkspace::kSize)});
+    BarRange r;
+    r.from = std::max(firstDay(FromBar), 0);
+    r.to = std::min(lastDay(ToBar), static_cast<int>(n) - 1);
+    return r;
+}
+
+void ShareQuantity(double& Quantity, double Capital, double Price) {
+    Quantity = vb::roundHalfEven(Capital / Price);
+    if (Quantity == 0) Quantity = 1;
+}
+
+void ExitAmount(double& Amount, double Quantity, double Price, double Commission) {
+    Amount = Quantity * Price - Commission;
+}
+
+void SafeCountRatio(double& Count, double Value, double& Result) {
+    if (Count == 0) Count = 1;
+    Result = Count / Value;
+}
+
+void BacktestOpenTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
+                       BacktestStatistics& stats) {
+    if (trade.inPosition || !marks.opens(bar)) return;
+    const double open = input.OpenK[static_cast<size_t>(bar)];
+    if (open == 0) return;
+    trade.entryPrice = open;
+    trade.entryDate = input.DatumK[static_cast<size_t>(bar)];
+    trade.entryBar = bar;
+    ShareQuantity(trade.quantity, input.BacktestTradingEquityInPts, trade.entryPrice);
+    trade.entryBill = input.TradeComissionInPointsToOpenPosition + trade.entryPrice * trade.quantity;
+    stats.CumTotalCommissionPaidInPoints += input.TradeComissionInPointsToOpenPosition;
+    trade.inPosition = true;
+}
+
+void BacktestCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
+                        BacktestStatistics& stats, BacktestWorkspace& ws) {
+    if (!trade.inPosition) return;
+    const bool closesLong = marks.closesLong(bar);
+    if (!closesLong && !marks.closesShort(bar)) return;
+    stats.TradeCounter += 1;
+    trade.exitPrice = input.OpenK[static_cast<size_t>(bar)];
+    trade.exitDate = input.DatumK[static_cast<size_t>(bar)];
+    trade.exitBar = bar;
+    ExitAmount(trade.exitAmount, trade.quantity, trade.exitPrice,
+               input.TradeComissionInPointsToClosePosition);
+    stats.CumTotalCommissionPaidInPoints += input.TradeComissionInPointsToClosePosition;
+    trade.resultInPoints =
+        closesLong ? trade.exitAmount - trade.entryBill : trade.entryBill - trade.exitAmount;
+    // An entry bill of 0 (a commission that cancels the price) has no percent: the trade counts 0 %.
+    trade.resultInProcent = 0;
+    guardedDivision(trade.resultInPoints, trade.entryBill / 100, trade.resultInProcent);
+    ws.tradePercents[static_cast<size_t>(stats.TradeCounter)] = trade.resultInProcent;
+    stats.NetCumGainLossInProcent += trade.resultInProcent;
+    stats.PositionTime += trade.exitBar - trade.entryBar;
+    stats.StartCapitalGainLossResult += trade.resultInPoints;
+
+    if (trade.resultInProcent > 0) {
+        stats.BTHT += 1;
+        stats.SumOfWinningPoints += trade.resultInPoints;
+        stats.NetCumGainInProzent += trade.resultInProcent;
+        if (stats.CurrentWinningRun != 0) {
+            stats.CurrentWinningRun += 1;
+            if (stats.CurrentWinningRun > stats.MaxBTHTInSerieCnt)
+                stats.MaxBTHTInSerieCnt = stats.CurrentWinningRun;
+        } else {
+            stats.CurrentWinningRun = 1;
+            stats.CurrentLosingRun = 0;
+        }
+        if (trade.resultInPoints > stats.LargestWinningResultInPoints)
+            stats.LargestWinningResultInPoints = trade.resultInPoints;
+    } else {
+        const double points = std::abs(trade.resultInPoints);
+        stats.BTMT += 1;
+        stats.SumOfLosingPoints += points;
+        stats.NetCumLossInProzent += std::abs(trade.resultInProcent);
+        if (stats.CurrentLosingRun != 0) {
+            stats.CurrentLosingRun += 1;
+            if (stats.CurrentLosingRun > stats.MaxBTMTInSerieCnt)
+                stats.MaxBTMTInSerieCnt = stats.CurrentLosingRun;
+        } else {
+            stats.CurrentLosingRun = 1;
+            stats.CurrentWinningRun = 0;
+        }
+        if (points > stats.LargestLosingResultInPoints) stats.LargestLosingResultInPoints = points;
+    }
+
+    trade.entryPrice = 0;
+    trade.exitPrice = 0;
+    trade.entryDate = 0;
+    trade.exitDate = 0;
+    trade.inPosition = false;
+}
+
+bool SingleTradesStandartDeviation(int FromIndex, int ToIndex, std::span<const double> Series, double& Result,
+                                   std::span<const double> zeros) {
+    return series::standartDeviation(FromIndex, ToIndex, Series, zeros, Result, 1) ==
+           series::SeriesStatus::Ok;
+}
+
+void TradingSystemPerformanceRatios(BacktestStatistics& s, double PeriodenCounter, BacktestWorkspace& ws) {
+    if (s.TradeCounter == 0) return;
+    guardedDivision(s.NetCumGainLossInProcent, s.TradeCounter, s.AverageGainLossPerTrade);
+    guardedDivision(s.BTHT, s.TradeCounter / 100, s.HitRate);
+    s.HitRatio = (s.BTHT + 1) / (s.BTMT + 1);
+    // A back test over a range of no loaded days has no trades per year.
+    guardedDivision(s.TradeCounter, PeriodenCounter / 250, s.AverageTradesPerYear);
+    guardedDivision(s.NetCumGainInProzent, s.NetCumLossInProzent, s.PayOutRatio);
+    SafeCountRatio(s.PositionTime, s.TradeCounter, s.AveragePositionTime);
+    guardedDivision(s.NetCumGainLossInProcent, s.PositionTime, s.AverageBarReturnInProcent);
+    guardedDivision(s.NetCumGainInProzent, s.BTHT, s.AverageCumGain);
+    guardedDivision(s.NetCumLossInProzent, s.BTMT, s.AverageCumLoss);
+    guardedDivision(s.PositionTime, PeriodenCounter / 100, s.HoldPositionRisk);
+    guardedDivision(s.LargestWinningResultInPoints, s.SumOfWinningPoints / 100,
+                    s.MaxBTGainTradeInProcentOfNGLIPts);
+    guardedDivision(s.LargestLosingResultInPoints, s.SumOfLosingPoints / 100,
+                    s.MaxBTLossTradeInProcentOfNGLIPts);
+    if (!SingleTradesStandartDeviation(1, static_cast<int>(s.TradeCounter), ws.tradePercents,
+                                       s.BackTestSingleTradesStandartDeviation, ws.zeros))
+        ++ws.deviationFailures;
+    s.ProfitFactor = (s.AverageCumGain + 1) / (s.AverageCumLoss + 1) * (s.BTHT + 1) / (s.BTMT + 1);
+}
+
+BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
+                                       const mainframe::SignalArray& CloseExecute, double FromBar,
+                                       double ToBar, BacktestWorkspace& ws) {
+    BacktestStatistics stats;
+    stats.StartCapitalGainLossResult = input.BacktestTradingEquityInPts;
+    ws.deviationFailures = 0;
+    ws.inPositionDays = 0;
+
+    const BarRange range = barRange(FromBar, ToBar, input);
+    // The equity line reads days 0 to PeriodenCounter: every day the trade loop does not reach is 0.
+    const int lastUsed =
+        std::clamp(std::max(range.to, lastDay(input.PeriodenCounter)) + 1, 0, BacktestWorkspace::kSize - 1);
+    std::fill(ws.equity.begin(), ws.equity.begin() + lastUsed + 1, 0.0);
+
+    const ExecuteMarks marks(OpenExecute, CloseExecute);
+    BacktestTrade trade;
+    // The sum changes only when a trade closes, so its rounding is redone only then.
+    double lastSum = 0;
+    double lastRounded = 0;
+    for (int bar = range.from; bar <= range.to; ++bar) {
+        BacktestOpenTrade(bar, input, marks, trade, stats);
+        BacktestCloseTrade(bar, input, marks, trade, stats, ws);
+        if (stats.NetCumGainLossInProcent != lastSum) {
+            lastSum = stats.NetCumGainLossInProcent;
+            lastRounded = vb::roundHalfEven(lastSum, 2);
+        }
+        ws.equity[static_cast<size_t>(bar)] = lastRounded;
+    }
+
+    // In-position returns at the highs: a pass of its own over the raw marks, so an entry that the
+    // trade loop refused (open of 0) still counts its days, without a return.
+    bool holding = false;
+    double entryPrice = 0;
+    int n = 0;
+    for (int bar = range.from; bar <= range.to; ++bar) {
+        if (marks.opens(bar)) {
+            holding = true;
+            entryPrice = input.OpenK[static_cast<size_t>(bar)];
+        }
+        if (holding) {
+            ++n;
+            ws.inPositionReturns[static_cast<size_t>(n)] =
+                entryPrice != 0 ? (input.HighK[static_cast<size_t>(bar)] - entryPrice) / (entryPrice / 100)
+                                : 0.0;
+        }
+        if (holding && (marks.closesLong(bar) || marks.closesShort(bar))) holding = false;
+    }
+    ws.inPositionDays = n;
+    if (!SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD, ws.zeros))
+        ++ws.deviationFailures;
+
+    double highest = 0;
+    int highestIndex = 0;
+    series::highestLowestValueSearch(highest, highestIndex, range.from, range.to, ws.equity, -1);
+    stats.DiffBTHighestCumGainLossProcentToEndValue = highest - equityEndValue(ws, ToBar);
+
+    TradingSystemPerformanceRatios(stats, input.PeriodenCounter, ws);
+    return stats;
+}
+
+double equityEndValue(const BacktestWorkspace& ws, double ToBar) {
+    const int to = lastDay(ToBar);
+    if (to < 0 || to >= BacktestWorkspace::kSize) return 0;
+    return ws.equity[static_cast<size_t>(to)];
+}
+
+QString longGainLossEndValueText(double equityEndValue) {
+    return QStringLiteral("Long Gain / Loss end value : ") + vb::str(equityEndValue) + QStringLiteral("%");
+}
+
+QString buyAndHoldPerformanceText(double firstClose, double lastClose) {
+    return QStringLiteral("Buy and Hold Performance : ") +
+           vb::str(vb::roundHalfEven(lastClose / (firstClose / 100) - 100, 2)) + QStringLiteral("%");
+}
+
+} // namespace evaluation

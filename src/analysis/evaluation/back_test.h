@@ -1,0 +1,174 @@
+#pragma once
+// The back test of one trading system: its execution marks replayed as trades that enter and leave
+// at the open of the execution day, sized from a fixed capital, with commissions in points and no
+// slippage. The statistics stay unrounded here; the result row rounds them when it writes them.
+#include "analysis/run/run_data.h"
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace mainframe {
+struct MainframeVariables;
+}
+
+namespace evaluation {
+
+// Capital, commissions and the prices the back test reads.
+struct BacktestInput {
+    std::span<const double> DatumK;
+    std::span<const double> OpenK;
+    std::span<const double> HighK;
+    std::span<const double> CloseK;
+    double PeriodenCounter = 0;
+    double BacktestTradingEquityInPts = 100000;
+    double TradeComissionInPointsToOpenPosition = 11;
+    double TradeComissionInPointsToClosePosition = 11;
+};
+
+// The window's prices and back-test settings.
+BacktestInput backtestInput(const mainframe::MainframeVariables& settings, std::span<const double> DatumK,
+                            std::span<const double> OpenK, std::span<const double> HighK,
+                            std::span<const double> CloseK, double PeriodenCounter);
+
+// The state of the one trade the back test may hold.
+struct BacktestTrade {
+    bool inPosition = false;
+    double entryPrice = 0;
+    double entryDate = 0;
+    double entryBar = 0;
+    double quantity = 0;
+    double entryBill = 0;
+    double exitPrice = 0;
+    double exitDate = 0;
+    double exitBar = 0;
+    double exitAmount = 0;
+    double resultInPoints = 0;
+    double resultInProcent = 0;
+};
+
+// Every statistic of a back test, named as the result row's columns where one exists.
+struct BacktestStatistics {
+    double NetCumGainLossInProcent = 0;
+    double StartCapitalGainLossResult = 0;
+    double CumTotalCommissionPaidInPoints = 0;
+    double NetCumGainInProzent = 1;
+    double NetCumLossInProzent = 1;
+    double TradeCounter = 0;
+    double BTHT = 0;
+    double BTMT = 0;
+    double SumOfWinningPoints = 0;
+    double SumOfLosingPoints = 0;
+    double MaxBTHTInSerieCnt = 0;
+    double MaxBTMTInSerieCnt = 0;
+    double CurrentWinningRun = 0;
+    double CurrentLosingRun = 0;
+    double LargestWinningResultInPoints = 0;
+    double LargestLosingResultInPoints = 0;
+    double PositionTime = 0;
+    double CumAPR = 0; // nothing sets it
+    double AverageGainLossPerTrade = 0;
+    double HitRate = 0;
+    double HitRatio = 0;
+    double AverageTradesPerYear = 0;
+    double PayOutRatio = 0;
+    double AveragePositionTime = 0;
+    double AverageBarReturnInProcent = 0;
+    double AverageCumGain = 0;
+    double AverageCumLoss = 0;
+    double HoldPositionRisk = 0;
+    double MaxBTGainTradeInProcentOfNGLIPts = 0;
+    double MaxBTLossTradeInProcentOfNGLIPts = 0;
+    double BackTestSingleTradesStandartDeviation = 0;
+    double ProfitFactor = 0;
+    double HighestLongPositionSTD = 0;
+    double DiffBTHighestCumGainLossProcentToEndValue = 0;
+};
+
+// The back test's series, allocated once and reused by every back test (zeroed per call only over
+// the days it uses). Indexes 0 to 25100 cover every day a signal array can mark.
+class BacktestWorkspace {
+public:
+    static constexpr int kSize = mainframe::kSignalArraySize + 1;
+    BacktestWorkspace();
+
+    // Per day: NetCumGainLossInProcent after that day, rounded to 2 decimals.
+    std::vector<double> equity;
+    // The percent of trade k at index k.
+    std::vector<double> tradePercents;
+    // One value per day spent in a position, numbered from 1.
+    std::vector<double> inPositionReturns;
+    // Stays 0: the second series of the deviation.
+    std::vector<double> zeros;
+    // Days counted by the in-position pass.
+    int inPositionDays = 0;
+    // Standard deviations that could not be computed (reported as the deviation routine does).
+    int deviationFailures = 0;
+};
+
+// The first and last day of a back test's range, as array indexes inside every series it reads.
+struct BarRange {
+    int from = 1;
+    int to = 0;
+};
+BarRange barRange(double FromBar, double ToBar, const BacktestInput& input);
+
+// Quantity = Capital / Price rounded half to even; a result of 0 becomes 1. Price must not be 0.
+void ShareQuantity(double& Quantity, double Capital, double Price);
+// Amount = Quantity x Price - Commission.
+void ExitAmount(double& Amount, double Quantity, double Price, double Commission);
+// A Count of 0 first becomes 1 (in the caller's variable too); then Result = Count / Value.
+void SafeCountRatio(double& Count, double Value, double& Result);
+
+// The execution marks of one back test as codes of their arrays: which codes open, which close a
+// long and which close a short position. Only the marks' own texts count: "OpenLongBuyExecute" or
+// "OpenShortSellExecute" open, "CloseLongSellExecute" and "CloseShortBuyExecute" close.
+struct ExecuteMarks {
+    ExecuteMarks(const mainframe::SignalArray& OpenExecute, const mainframe::SignalArray& CloseExecute);
+    bool opens(int bar) const { return bar >= 0 && bar < openSize && ((openMask >> open[bar]) & 1u); }
+    bool closesLong(int bar) const {
+        return bar >= 0 && bar < closeSize && ((closeLongMask >> close[bar]) & 1u);
+    }
+    bool closesShort(int bar) const {
+        return bar >= 0 && bar < closeSize && ((closeShortMask >> close[bar]) & 1u);
+    }
+
+    const uint8_t* open;
+    const uint8_t* close;
+    int openSize;
+    int closeSize;
+    unsigned openMask = 0; // bit per code
+    unsigned closeLongMask = 0;
+    unsigned closeShortMask = 0;
+};
+
+// The two steps of the trade loop at one day.
+void BacktestOpenTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
+                       BacktestStatistics& stats);
+void BacktestCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
+                        BacktestStatistics& stats, BacktestWorkspace& ws);
+
+// The ratios of a back test with at least one closed trade; every ratio that divides by a value
+// that may be 0 goes through the central division service, which logs and leaves the ratio at 0.
+void TradingSystemPerformanceRatios(BacktestStatistics& stats, double PeriodenCounter, BacktestWorkspace& ws);
+
+// Sample standard deviation of Series(FromIndex..ToIndex); fewer than two values leave Result.
+// False when the deviation routine failed (Result kept).
+bool SingleTradesStandartDeviation(int FromIndex, int ToIndex, std::span<const double> Series, double& Result,
+                                   std::span<const double> zeros);
+
+// The whole back test without its drawing, filter and rows: trade loop, in-position returns, the
+// in-position deviation, the distance of the equity's high from its end, the ratios. The equity
+// series stays in ws.equity.
+BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
+                                       const mainframe::SignalArray& CloseExecute, double FromBar,
+                                       double ToBar, BacktestWorkspace& ws);
+
+// The equity value at the range's last day (0 when the range is empty).
+double equityEndValue(const BacktestWorkspace& ws, double ToBar);
+
+// The label texts of the equity line.
+QString longGainLossEndValueText(double equityEndValue);
+QString buyAndHoldPerformanceText(double firstClose, double lastClose);
+
+} // namespace evaluation

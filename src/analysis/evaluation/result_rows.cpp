@@ -1,0 +1,133 @@
+#include "analysis/evaluation/result_rows.h"
+#include "common/grid_files.h"
+#include "platform/flex_grid.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+
+namespace evaluation {
+
+namespace {
+
+using Kind = ResultColumn::Kind;
+using S = BacktestStatistics;
+using T = ResultRowTexts;
+
+constexpr ResultColumn number(const char* header, int decimals, double S::*statistic) {
+    return {header, Kind::Number, decimals, statistic, nullptr};
+}
+constexpr ResultColumn count(const char* header, double S::*statistic) {
+    return {header, Kind::Count, 0, statistic, nullptr};
+}
+constexpr ResultColumn text(const char* header, QString T::*member) {
+    return {header, Kind::Text, 0, nullptr, member};
+}
+
+const ResultColumn kColumns[] = {
+    text("Ticker", &T::Ticker),
+    number("NetCumGainLossInProcent", 2, &S::NetCumGainLossInProcent),
+    number("StartCapitalGainLossResult", 0, &S::StartCapitalGainLossResult),
+    number("CumTotalCommissionPaidInPoints", 0, &S::CumTotalCommissionPaidInPoints),
+    number("NetCumGainInProzent", 1, &S::NetCumGainInProzent),
+    number("NetCumLossInProzent", 1, &S::NetCumLossInProzent),
+    number("AverageCumGain", 2, &S::AverageCumGain),
+    number("AverageCumLoss", 2, &S::AverageCumLoss),
+    number("CumAPR", 2, &S::CumAPR),
+    number("AverageGainLossPerTrade", 2, &S::AverageGainLossPerTrade),
+    count("TradeCounter", &S::TradeCounter),
+    number("AverageTradesPerYear", 0, &S::AverageTradesPerYear),
+    count("BTHT", &S::BTHT),
+    count("BTMT", &S::BTMT),
+    number("HitRate", 1, &S::HitRate),
+    number("HitRatio", 1, &S::HitRatio),
+    number("PayOutRatio", 1, &S::PayOutRatio),
+    number("ProfitFactor", 1, &S::ProfitFactor),
+    number("AverageBarReturnInProcent", 8, &S::AverageBarReturnInProcent),
+    number("AveragePositionTime", 1, &S::AveragePositionTime),
+    number("HoldPositionRisk", 1, &S::HoldPositionRisk),
+    text("SystemName", &T::SystemName),
+    count("MaxBTHTInSerieCnt", &S::MaxBTHTInSerieCnt),
+    count("MaxBTMTInSerieCnt", &S::MaxBTMTInSerieCnt),
+    number("MaxBTGainTradeInProcentOfNGLIPts", 1, &S::MaxBTGainTradeInProcentOfNGLIPts),
+    number("MaxBTLossTradeInProcentOfNGLIPts", 1, &S::MaxBTLossTradeInProcentOfNGLIPts),
+    number("DiffBTHighestCumGainLossProcentToEndValue", 2, &S::DiffBTHighestCumGainLossProcentToEndValue),
+    number("BackTestSingleTradesStandartDeviation", 2, &S::BackTestSingleTradesStandartDeviation),
+    number("HighestLongPositionSTD", 2, &S::HighestLongPositionSTD),
+    text("SignalDate", &T::SignalDate),
+    text("OpenPositionSignal", &T::OpenPositionSignal),
+    text("ClosePositionSignal", &T::ClosePositionSignal),
+    {"Rank", Kind::Rank, 0, nullptr, nullptr},
+};
+static_assert(std::size(kColumns) == 33);
+
+} // namespace
+
+void FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow, const QString& Text, int& Column, int16_t& Found) {
+    Grid.setRow(HeaderRow);
+    Column = 0;
+    Found = 0;
+    for (int col = 0; col < Grid.cols(); ++col) {
+        Grid.setCol(col);
+        if (Grid.text(HeaderRow, col) == Text) {
+            Column = col;
+            Found = -1;
+            return;
+        }
+    }
+}
+
+void GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text) {
+    Grid.setRow(Row);
+    Grid.setCol(Col);
+    Text = Grid.text(Row, Col);
+}
+
+ResultRowTexts resultRowTexts(const QString& aFileName, const QString& SystemName,
+                              std::span<const double> DatumK, double PeriodenCounter,
+                              const mainframe::SignalArray& OpenSignal,
+                              const mainframe::SignalArray& CloseSignal) {
+    const double d = std::floor(PeriodenCounter);
+    const int newest = d >= 0 && d <= double(mainframe::kSignalArraySize) ? static_cast<int>(d) : -1;
+    const double date = newest >= 0 && newest < static_cast<int>(DatumK.size()) ? DatumK[newest] : 0.0;
+    return {aFileName, SystemName, vb::formatDate(date, QStringLiteral("yyyymmdd")), OpenSignal.text(newest),
+            CloseSignal.text(newest)};
+}
+
+std::span<const ResultColumn> backtestResultColumns() {
+    return kColumns;
+}
+
+QString resultCellText(const ResultColumn& column, const BacktestStatistics& stats,
+                       const ResultRowTexts& texts) {
+    switch (column.kind) {
+    case Kind::Number:
+        return vb::str(vb::roundHalfEven(stats.*column.statistic, column.decimals));
+    case Kind::Count:
+        return vb::str(stats.*column.statistic);
+    case Kind::Text:
+        return texts.*column.text;
+    case Kind::Rank:
+        break;
+    }
+    return {};
+}
+
+void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatistics& stats,
+                            const ResultRowTexts& texts) {
+    if (SkipFlag == 1) return;
+    // A shown grid repaints once per row, not once per cell.
+    Grid.beginUpdate();
+    Grid.setRows(Grid.rows() + 1);
+    const int row = Grid.rows() - 1;
+    for (const ResultColumn& column : kColumns) {
+        if (column.kind == Kind::Rank) continue;
+        int col = 0;
+        int16_t found = 0;
+        FindGridColumnByHeader(Grid, 0, QLatin1String(column.header), col, found);
+        if (found == 0) continue;
+        GridCellWriter(Grid, row, col, resultCellText(column, stats, texts), 0, 7);
+    }
+    Grid.endUpdate();
+}
+
+} // namespace evaluation

@@ -1,0 +1,316 @@
+#include "analysis/evaluation/back_test.h"
+#include "evaluation_fixtures.h"
+#include <cmath>
+#include <gtest/gtest.h>
+
+using evaluation::BacktestStatistics;
+using evaluation::BacktestWorkspace;
+using evaluation_test::DivisionLog;
+using evaluation_test::MarkedSeries;
+
+namespace {
+
+// Capital 100000 and 11 points a side, as the defaults.
+// Trade 1: in at 50 on day 3 (2000 shares, bill 11 + 100000 = 100011), out at 55 on day 6
+//   (2000 x 55 - 11 = 109989): +9978 points = 9978 / 1000.11 %.
+// Trade 2: in at 40 on day 8 (2500 shares, bill 100011), out at 38 on day 10 (2500 x 38 - 11 = 94989):
+//   -5022 points.
+// Day 15: in at 25 (4000 shares) and still open on day 20: only its commission counts.
+MarkedSeries winLossAndOpen() {
+    MarkedSeries s(20);
+    s.entry(3, 50).exit(6, 55).entry(8, 40).exit(10, 38).entry(15, 25);
+    // Highs of the days in a position, for the in-position returns.
+    const double highs[][2] = {{3, 51},  {4, 52},  {5, 56},  {6, 57},  {8, 41},  {9, 40}, {10, 42},
+                               {15, 25}, {16, 26}, {17, 25}, {18, 26}, {19, 25}, {20, 26}};
+    for (const auto& h : highs)
+        s.high[static_cast<size_t>(h[0])] = h[1];
+    return s;
+}
+
+constexpr double kWinPercent = 9978 / 1000.11;   // 9.97690254...
+constexpr double kLossPercent = -5022 / 1000.11; // -5.02144764...
+
+TEST(BackTest, WinningLosingAndOpenTradeStatistics) {
+    const MarkedSeries s = winLossAndOpen();
+    BacktestWorkspace ws;
+    const BacktestStatistics r = s.run(ws);
+
+    EXPECT_EQ(r.TradeCounter, 2);
+    EXPECT_EQ(r.BTHT, 1);
+    EXPECT_EQ(r.BTMT, 1);
+    EXPECT_DOUBLE_EQ(r.NetCumGainLossInProcent, kWinPercent + kLossPercent);
+    EXPECT_DOUBLE_EQ(r.StartCapitalGainLossResult, 100000 + 9978 - 5022);
+    // Five commissions: two trades both ways and the open trade's entry.
+    EXPECT_DOUBLE_EQ(r.CumTotalCommissionPaidInPoints, 55);
+    EXPECT_DOUBLE_EQ(r.NetCumGainInProzent, 1 + kWinPercent);
+    EXPECT_DOUBLE_EQ(r.NetCumLossInProzent, 1 - kLossPercent);
+    EXPECT_DOUBLE_EQ(r.HitRate, 50);
+    EXPECT_DOUBLE_EQ(r.HitRatio, 1);
+    EXPECT_DOUBLE_EQ(r.AverageGainLossPerTrade, (kWinPercent + kLossPercent) / 2);
+    EXPECT_DOUBLE_EQ(r.AverageTradesPerYear, 25); // 2 trades in 20 / 250 years
+    EXPECT_DOUBLE_EQ(r.PayOutRatio, (1 + kWinPercent) / (1 - kLossPercent));
+    // Days held: 6 - 3 and 10 - 8.
+    EXPECT_DOUBLE_EQ(r.PositionTime, 5);
+    EXPECT_DOUBLE_EQ(r.AveragePositionTime, 2.5);
+    EXPECT_DOUBLE_EQ(r.AverageBarReturnInProcent, (kWinPercent + kLossPercent) / 5);
+    EXPECT_DOUBLE_EQ(r.AverageCumGain, 1 + kWinPercent);
+    EXPECT_DOUBLE_EQ(r.AverageCumLoss, 1 - kLossPercent);
+    EXPECT_DOUBLE_EQ(r.HoldPositionRisk, 25); // 5 of 20 days
+    EXPECT_DOUBLE_EQ(r.MaxBTGainTradeInProcentOfNGLIPts, 100);
+    EXPECT_DOUBLE_EQ(r.MaxBTLossTradeInProcentOfNGLIPts, 100);
+    EXPECT_DOUBLE_EQ(r.ProfitFactor, (2 + kWinPercent) / (2 - kLossPercent));
+    EXPECT_NEAR(r.BackTestSingleTradesStandartDeviation, 10.60543511993502, 1e-12);
+    EXPECT_EQ(r.MaxBTHTInSerieCnt, 0);
+    EXPECT_EQ(r.MaxBTMTInSerieCnt, 0);
+    EXPECT_EQ(r.CumAPR, 0);
+    // Returns at the highs: 2 4 12 14 | 2.5 0 5 | 0 4 0 4 0 4 (the open trade counts to day 20).
+    EXPECT_EQ(ws.inPositionDays, 13);
+    EXPECT_NEAR(r.HighestLongPositionSTD, 4.427478300631647, 1e-12);
+    // The equity peaks at 9.98 after the first trade and ends at 4.96.
+    EXPECT_DOUBLE_EQ(ws.equity[5], 0);
+    EXPECT_DOUBLE_EQ(ws.equity[6], 9.98);
+    EXPECT_DOUBLE_EQ(ws.equity[9], 9.98);
+    EXPECT_DOUBLE_EQ(ws.equity[10], 4.96);
+    EXPECT_DOUBLE_EQ(ws.equity[20], 4.96);
+    EXPECT_DOUBLE_EQ(r.DiffBTHighestCumGainLossProcentToEndValue, 9.98 - 4.96);
+}
+
+TEST(BackTest, SingleWinningTradeLogsTheTwoLossDivisions) {
+    MarkedSeries s(10);
+    s.entry(2, 50).exit(4, 55);
+    BacktestWorkspace ws;
+    const DivisionLog log;
+    const BacktestStatistics r = s.run(ws);
+    EXPECT_EQ(r.TradeCounter, 1);
+    EXPECT_NEAR(r.NetCumGainLossInProcent, 9.9769, 5e-5);
+    EXPECT_EQ(r.BTHT, 1);
+    EXPECT_EQ(r.MaxBTHTInSerieCnt, 0);
+    EXPECT_EQ(r.HitRate, 100);
+    EXPECT_EQ(r.HitRatio, 2);
+    // No losing trade: the average loss and the largest loss's share stay 0, each logged once.
+    EXPECT_EQ(r.AverageCumLoss, 0);
+    EXPECT_EQ(r.MaxBTLossTradeInProcentOfNGLIPts, 0);
+    EXPECT_EQ(log.lines(), 2);
+    EXPECT_EQ(r.BackTestSingleTradesStandartDeviation, 0);
+    EXPECT_DOUBLE_EQ(r.ProfitFactor, (1 + kWinPercent + 1) / 1 * 2);
+}
+
+TEST(BackTest, NoMarksLeavesEveryStartValue) {
+    const MarkedSeries s(30);
+    BacktestWorkspace ws;
+    const DivisionLog log;
+    const BacktestStatistics r = s.run(ws, 50000);
+    EXPECT_EQ(r.TradeCounter, 0);
+    EXPECT_EQ(r.NetCumGainInProzent, 1);
+    EXPECT_EQ(r.NetCumLossInProzent, 1);
+    EXPECT_EQ(r.StartCapitalGainLossResult, 50000);
+    EXPECT_EQ(r.CumTotalCommissionPaidInPoints, 0);
+    for (double ratio : {r.AverageGainLossPerTrade, r.HitRate, r.HitRatio, r.AverageTradesPerYear,
+                         r.PayOutRatio, r.AveragePositionTime, r.AverageBarReturnInProcent, r.AverageCumGain,
+                         r.AverageCumLoss, r.HoldPositionRisk, r.ProfitFactor, r.HighestLongPositionSTD,
+                         r.DiffBTHighestCumGainLossProcentToEndValue})
+        EXPECT_EQ(ratio, 0);
+    for (int d = 0; d <= 30; ++d)
+        EXPECT_EQ(ws.equity[static_cast<size_t>(d)], 0) << d;
+    EXPECT_EQ(log.lines(), 0);
+}
+
+TEST(BackTest, OpenPositionAtTheEndOnlyPaysItsEntry) {
+    MarkedSeries s(10);
+    s.entry(7, 20);
+    s.high[8] = 22;
+    BacktestWorkspace ws;
+    const BacktestStatistics r = s.run(ws);
+    EXPECT_EQ(r.TradeCounter, 0);
+    EXPECT_EQ(r.CumTotalCommissionPaidInPoints, 11);
+    EXPECT_EQ(r.StartCapitalGainLossResult, 100000);
+    EXPECT_EQ(r.NetCumGainLossInProcent, 0);
+    // Days 7 to 10 are in the position: returns 0, 10, 400, 400 at highs 20, 22, 100, 100.
+    EXPECT_EQ(ws.inPositionDays, 4);
+    EXPECT_DOUBLE_EQ(ws.inPositionReturns[2], 10);
+    EXPECT_GT(r.HighestLongPositionSTD, 0);
+    EXPECT_EQ(r.HitRate, 0);
+}
+
+TEST(BackTest, LosingTradeAndZeroResultCountAsMisses) {
+    // In at 50, out at 45: 2000 x 45 - 11 - 100011 = -10022 points.
+    MarkedSeries loss(10);
+    loss.entry(2, 50).exit(5, 45);
+    BacktestWorkspace ws;
+    BacktestStatistics r = loss.run(ws);
+    EXPECT_EQ(r.BTMT, 1);
+    EXPECT_EQ(r.BTHT, 0);
+    EXPECT_DOUBLE_EQ(r.StartCapitalGainLossResult, 100000 - 10022);
+    EXPECT_DOUBLE_EQ(r.NetCumLossInProzent, 1 + 10022 / 1000.11);
+    EXPECT_EQ(r.HitRate, 0);
+    EXPECT_EQ(r.AverageCumGain, 0);
+
+    // Without commissions and at an unchanged price the result is exactly 0: a miss.
+    MarkedSeries flat(10);
+    flat.entry(2, 50).exit(5, 50);
+    r = flat.run(ws, 100000, 0, 0);
+    EXPECT_EQ(r.BTMT, 1);
+    EXPECT_EQ(r.NetCumGainLossInProcent, 0);
+}
+
+TEST(BackTest, SameDayOpenAndCloseIsOneTradeOfNoDays) {
+    MarkedSeries s(10);
+    s.entry(4, 50).exit(4, 50);
+    BacktestWorkspace ws;
+    const BacktestStatistics r = s.run(ws);
+    EXPECT_EQ(r.TradeCounter, 1);
+    EXPECT_DOUBLE_EQ(r.StartCapitalGainLossResult, 100000 - 22);
+    EXPECT_EQ(r.BTMT, 1);
+    // A position time of 0 counts as 1 for the averages.
+    EXPECT_EQ(r.AveragePositionTime, 1);
+    EXPECT_EQ(r.PositionTime, 1);
+}
+
+TEST(BackTest, CloseAndNewOpenOnOneDayOnlyClose) {
+    MarkedSeries s(10);
+    s.entry(2, 50).exit(5, 55);
+    s.arrays->OpenLongBuyExecute.set(5);
+    BacktestWorkspace ws;
+    const BacktestStatistics r = s.run(ws);
+    EXPECT_EQ(r.TradeCounter, 1);
+    EXPECT_EQ(r.CumTotalCommissionPaidInPoints, 22);
+}
+
+TEST(BackTest, EntryOnAZeroOpenIsRefusedButItsDaysCount) {
+    MarkedSeries s(10);
+    s.entry(3, 0).exit(6, 55);
+    BacktestWorkspace ws;
+    const DivisionLog log;
+    const BacktestStatistics r = s.run(ws);
+    EXPECT_EQ(r.TradeCounter, 0);
+    EXPECT_EQ(r.CumTotalCommissionPaidInPoints, 0);
+    // Days 3 to 6 are counted, none with a return.
+    EXPECT_EQ(ws.inPositionDays, 4);
+    EXPECT_EQ(r.HighestLongPositionSTD, 0);
+    EXPECT_EQ(log.lines(), 0);
+}
+
+struct RunCase {
+    const char* name;
+    std::vector<double> exits; // exit opens of trades entered at 100, one after another
+    double maxWinRun, maxLossRun;
+};
+
+TEST(BackTest, WinningAndLosingRuns) {
+    const RunCase cases[] = {
+        {"three wins", {110, 110, 110}, 3, 0},
+        {"win loss win", {110, 90, 110}, 0, 0},
+        {"two wins then two losses", {110, 110, 90, 90}, 2, 2},
+        {"single wins apart", {110, 90, 110, 90}, 0, 0},
+        {"loss then three losses after a win", {90, 110, 90, 90, 90}, 0, 3},
+    };
+    for (const RunCase& c : cases) {
+        MarkedSeries s(40);
+        int day = 1;
+        for (double exitOpen : c.exits) {
+            s.entry(day, 100).exit(day + 2, exitOpen);
+            day += 4;
+        }
+        BacktestWorkspace ws;
+        const BacktestStatistics r = s.run(ws);
+        EXPECT_EQ(r.TradeCounter, static_cast<double>(c.exits.size())) << c.name;
+        EXPECT_EQ(r.MaxBTHTInSerieCnt, c.maxWinRun) << c.name;
+        EXPECT_EQ(r.MaxBTMTInSerieCnt, c.maxLossRun) << c.name;
+    }
+}
+
+TEST(BackTest, ShareQuantityRoundsHalfToEvenAndNeverZero) {
+    struct Case {
+        double capital, price, quantity;
+    } cases[] = {{5, 2, 2}, {7, 2, 4}, {100000, 400000, 1}, {100000, 50, 2000}, {100000, 33, 3030}};
+    for (const Case& c : cases) {
+        double q = -1;
+        evaluation::ShareQuantity(q, c.capital, c.price);
+        EXPECT_EQ(q, c.quantity) << c.capital << " / " << c.price;
+    }
+    double amount = 0;
+    evaluation::ExitAmount(amount, 2000, 55, 11);
+    EXPECT_EQ(amount, 109989);
+}
+
+TEST(BackTest, SafeCountRatioTurnsAZeroCountIntoOne) {
+    double count = 0, result = 0;
+    evaluation::SafeCountRatio(count, 4, result);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(result, 0.25);
+    count = 6;
+    evaluation::SafeCountRatio(count, 4, result);
+    EXPECT_EQ(result, 1.5);
+}
+
+TEST(BackTest, ShortMarksTradeTheOtherWay) {
+    // Marks of the short kind in arrays that carry those texts: the result is entry bill - exit.
+    MarkedSeries s(10);
+    s.open[2] = 50;
+    s.open[5] = 45;
+    s.arrays->OpenShortSellExecute.set(2);
+    s.arrays->CloseShortBuyExecute.set(5);
+    BacktestWorkspace ws;
+    const BacktestStatistics r = evaluation::BacktestCalculation(s.input(), s.arrays->OpenShortSellExecute,
+                                                                 s.arrays->CloseShortBuyExecute, 1, 10, ws);
+    EXPECT_EQ(r.TradeCounter, 1);
+    EXPECT_DOUBLE_EQ(r.StartCapitalGainLossResult, 100000 + 10022);
+    EXPECT_EQ(r.BTHT, 1);
+}
+
+TEST(BackTest, MarksOfOtherArraysNeverTrade) {
+    // The signal arrays' own texts are no execution marks.
+    MarkedSeries s(10);
+    s.arrays->OpenLongBuySignal.set(2);
+    s.arrays->CloseLongSellSignal.set(5);
+    BacktestWorkspace ws;
+    const BacktestStatistics r = evaluation::BacktestCalculation(s.input(), s.arrays->OpenLongBuySignal,
+                                                                 s.arrays->CloseLongSellSignal, 1, 10, ws);
+    EXPECT_EQ(r.TradeCounter, 0);
+    EXPECT_EQ(r.CumTotalCommissionPaidInPoints, 0);
+}
+
+TEST(BackTest, AZeroEntryBillGivesNoPercentInsteadOfInfinity) {
+    // A negative open commission that cancels the bill: the trade's percent cannot be formed.
+    MarkedSeries s(10);
+    s.entry(2, 50).exit(5, 60);
+    BacktestWorkspace ws;
+    const DivisionLog log;
+    const BacktestStatistics r = s.run(ws, 100000, -100000, 0);
+    EXPECT_EQ(r.TradeCounter, 1);
+    EXPECT_EQ(r.NetCumGainLossInProcent, 0);
+    EXPECT_GE(log.lines(), 1);
+    for (double v : {r.AverageGainLossPerTrade, r.AverageBarReturnInProcent, r.ProfitFactor, r.PayOutRatio})
+        EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST(BackTest, WorkspaceReuseStartsEachRunClean) {
+    BacktestWorkspace ws;
+    const MarkedSeries busy = winLossAndOpen();
+    busy.run(ws);
+    const MarkedSeries quiet(20);
+    const BacktestStatistics r = quiet.run(ws);
+    EXPECT_EQ(r.HighestLongPositionSTD, 0);
+    EXPECT_EQ(r.DiffBTHighestCumGainLossProcentToEndValue, 0);
+    for (int d = 0; d <= 20; ++d)
+        EXPECT_EQ(ws.equity[static_cast<size_t>(d)], 0) << d;
+}
+
+TEST(BackTest, RangeBeyondTheArraysStaysInside) {
+    MarkedSeries s(25000);
+    s.entry(24990, 50);
+    BacktestWorkspace ws;
+    const BacktestStatistics r = evaluation::BacktestCalculation(
+        s.input(), s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, -5, 30000, ws);
+    EXPECT_EQ(r.CumTotalCommissionPaidInPoints, 11);
+    EXPECT_EQ(ws.inPositionDays, 11);
+}
+
+TEST(BackTest, EquityLabels) {
+    EXPECT_EQ(evaluation::longGainLossEndValueText(4.96), "Long Gain / Loss end value :  4.96%");
+    EXPECT_EQ(evaluation::longGainLossEndValueText(-0.5), "Long Gain / Loss end value : -.5%");
+    // 50 -> 62.345: 124.69 % of the start, rounded half to even.
+    EXPECT_EQ(evaluation::buyAndHoldPerformanceText(50, 62.345), "Buy and Hold Performance :  24.69%");
+}
+
+} // namespace

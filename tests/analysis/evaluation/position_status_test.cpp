@@ -1,0 +1,76 @@
+#include "analysis/evaluation/position_status.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using mainframe::SignalArray;
+using mainframe::SignalArrays;
+
+namespace {
+
+// The long status of days 1..n as a string: H held, - flat.
+std::string longStatus(const SignalArrays& a, int n) {
+    std::string s;
+    for (int d = 1; d <= n; ++d)
+        s += a.LongPositionStatus.holds(d, u"HoldLongPosition") ? 'H'
+             : a.LongPositionStatus.holds(d, u"NoLongPosition") ? '-'
+                                                                : '?';
+    return s;
+}
+
+struct StatusCase {
+    const char* name;
+    std::vector<int> opens, closes;
+    const char* expected; // days 1..12
+};
+
+TEST(PositionStatus, LongSideFromExecutionMarks) {
+    const StatusCase cases[] = {
+        {"no marks", {}, {}, "------------"},
+        {"open 5 close 9", {5}, {9}, "----HHHHH---"},
+        {"open and close on one day", {5}, {5}, "----H-------"},
+        {"second open before the close changes nothing", {3, 5}, {7}, "--HHHHH-----"},
+        {"close while flat changes nothing", {6}, {2, 8}, "-----HHH----"},
+        {"open to the last day", {10}, {}, "---------HHH"},
+        {"reopen the day after a close", {2, 5}, {4}, "-HHHHHHHHHHH"},
+    };
+    for (const StatusCase& c : cases) {
+        auto a = std::make_unique<SignalArrays>();
+        for (int d : c.opens)
+            a->OpenLongBuyExecute.set(d);
+        for (int d : c.closes)
+            a->CloseLongSellExecute.set(d);
+        evaluation::PositionStatusCalculation(*a, 12);
+        EXPECT_EQ(longStatus(*a, 12), c.expected) << c.name;
+        // Without short marks the short side is flat throughout.
+        for (int d = 1; d <= 12; ++d)
+            EXPECT_TRUE(a->ShortPositionStatus.holds(d, u"NoShortPosition")) << c.name << " day " << d;
+    }
+}
+
+TEST(PositionStatus, ShortSideIsIndependent) {
+    auto a = std::make_unique<SignalArrays>();
+    a->OpenShortSellExecute.set(2);
+    a->CloseShortBuyExecute.set(3);
+    a->OpenLongBuyExecute.set(3);
+    evaluation::PositionStatusCalculation(*a, 5);
+    EXPECT_EQ(longStatus(*a, 5), "--HHH");
+    EXPECT_TRUE(a->ShortPositionStatus.holds(2, u"HoldShortPosition"));
+    EXPECT_TRUE(a->ShortPositionStatus.holds(3, u"HoldShortPosition"));
+    EXPECT_TRUE(a->ShortPositionStatus.holds(4, u"NoShortPosition"));
+}
+
+TEST(PositionStatus, DaysOutsideTheRangeKeepTheirText) {
+    auto a = std::make_unique<SignalArrays>();
+    a->OpenLongBuyExecute.set(1);
+    evaluation::PositionStatusCalculation(*a, 4);
+    EXPECT_TRUE(a->LongPositionStatus.isEmpty(0));
+    EXPECT_TRUE(a->LongPositionStatus.isEmpty(5));
+    EXPECT_TRUE(a->ShortPositionStatus.isEmpty(5));
+    // A count beyond the arrays is cut at their end.
+    evaluation::PositionStatusCalculation(*a, 1e9);
+    EXPECT_TRUE(a->LongPositionStatus.holds(mainframe::kSignalArraySize - 1, u"HoldLongPosition"));
+}
+
+} // namespace

@@ -1,0 +1,339 @@
+#include "analysis/evaluation/result_filter.h"
+#include "analysis/evaluation/result_rows.h"
+#include "analysis/run/mainframe_variables.h"
+#include "evaluation_fixtures.h"
+#include "platform/flex_grid.h"
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+using evaluation::BacktestStatistics;
+using evaluation::ResultRowTexts;
+using evaluation_test::MarkedSeries;
+
+namespace {
+
+// A result grid with the 33 header texts in row 0.
+FlexGrid resultGrid() {
+    const auto columns = evaluation::backtestResultColumns();
+    FlexGrid grid(1, static_cast<int>(columns.size()));
+    for (size_t c = 0; c < columns.size(); ++c)
+        grid.setText(0, static_cast<int>(c), QLatin1String(columns[c].header));
+    return grid;
+}
+
+QString cell(const FlexGrid& grid, int row, const char* header) {
+    return grid.text(row, grid.findColumnByHeader(QLatin1String(header)));
+}
+
+TEST(ResultRow, ColumnsInGridOrder) {
+    const char* expected[] = {"Ticker",
+                              "NetCumGainLossInProcent",
+                              "StartCapitalGainLossResult",
+                              "CumTotalCommissionPaidInPoints",
+                              "NetCumGainInProzent",
+                              "NetCumLossInProzent",
+                              "AverageCumGain",
+                              "AverageCumLoss",
+                              "CumAPR",
+                              "AverageGainLossPerTrade",
+                              "TradeCounter",
+                              "AverageTradesPerYear",
+                              "BTHT",
+                              "BTMT",
+                              "HitRate",
+                              "HitRatio",
+                              "PayOutRatio",
+                              "ProfitFactor",
+                              "AverageBarReturnInProcent",
+                              "AveragePositionTime",
+                              "HoldPositionRisk",
+                              "SystemName",
+                              "MaxBTHTInSerieCnt",
+                              "MaxBTMTInSerieCnt",
+                              "MaxBTGainTradeInProcentOfNGLIPts",
+                              "MaxBTLossTradeInProcentOfNGLIPts",
+                              "DiffBTHighestCumGainLossProcentToEndValue",
+                              "BackTestSingleTradesStandartDeviation",
+                              "HighestLongPositionSTD",
+                              "SignalDate",
+                              "OpenPositionSignal",
+                              "ClosePositionSignal",
+                              "Rank"};
+    const auto columns = evaluation::backtestResultColumns();
+    ASSERT_EQ(columns.size(), std::size(expected));
+    for (size_t i = 0; i < columns.size(); ++i)
+        EXPECT_STREQ(columns[i].header, expected[i]);
+}
+
+// The back test of the hand-made series (a win, a loss, a trade open at the end), written as a row.
+TEST(ResultRow, WrittenFromTheBackTest) {
+    MarkedSeries s(20);
+    s.entry(3, 50).exit(6, 55).entry(8, 40).exit(10, 38).entry(15, 25);
+    const double highs[][2] = {{3, 51},  {4, 52},  {5, 56},  {6, 57},  {8, 41},  {9, 40}, {10, 42},
+                               {15, 25}, {16, 26}, {17, 25}, {18, 26}, {19, 25}, {20, 26}};
+    for (const auto& h : highs)
+        s.high[static_cast<size_t>(h[0])] = h[1];
+    s.arrays->OpenLongBuySignal.set(20);
+    evaluation::BacktestWorkspace ws;
+    const BacktestStatistics stats = s.run(ws);
+    const ResultRowTexts texts =
+        evaluation::resultRowTexts("ABC.csv", "SMASTSGPExeLong1a", s.date, 20, s.arrays->OpenLongBuySignal,
+                                   s.arrays->CloseLongSellSignal);
+    FlexGrid grid = resultGrid();
+    evaluation::WriteBacktestResultRow(0, grid, stats, texts);
+    ASSERT_EQ(grid.rows(), 2);
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"Ticker", "ABC.csv"},
+        {"NetCumGainLossInProcent", " 4.96"},
+        {"StartCapitalGainLossResult", " 104956"},
+        {"CumTotalCommissionPaidInPoints", " 55"},
+        {"NetCumGainInProzent", " 11"},
+        {"NetCumLossInProzent", " 6"},
+        {"AverageCumGain", " 10.98"},
+        {"AverageCumLoss", " 6.02"},
+        {"CumAPR", " 0"},
+        {"AverageGainLossPerTrade", " 2.48"},
+        {"TradeCounter", " 2"},
+        {"AverageTradesPerYear", " 25"},
+        {"BTHT", " 1"},
+        {"BTMT", " 1"},
+        {"HitRate", " 50"},
+        {"HitRatio", " 1"},
+        {"PayOutRatio", " 1.8"},
+        {"ProfitFactor", " 1.7"},
+        {"AverageBarReturnInProcent", " .99109098"},
+        {"AveragePositionTime", " 2.5"},
+        {"HoldPositionRisk", " 25"},
+        {"SystemName", "SMASTSGPExeLong1a"},
+        {"MaxBTHTInSerieCnt", " 0"},
+        {"MaxBTMTInSerieCnt", " 0"},
+        {"MaxBTGainTradeInProcentOfNGLIPts", " 100"},
+        {"MaxBTLossTradeInProcentOfNGLIPts", " 100"},
+        {"DiffBTHighestCumGainLossProcentToEndValue", " 5.02"},
+        {"BackTestSingleTradesStandartDeviation", " 10.61"},
+        {"HighestLongPositionSTD", " 4.43"},
+        {"SignalDate", "20040120"},
+        {"OpenPositionSignal", "OpenLongBuySignal"},
+        {"ClosePositionSignal", ""},
+        {"Rank", ""},
+    };
+    for (const auto& [header, text] : expected)
+        EXPECT_EQ(cell(grid, 1, header), QString::fromLatin1(text)) << header;
+    const int ticker = grid.findColumnByHeader("Ticker");
+    EXPECT_EQ(grid.foreColor(1, ticker), 0);
+    EXPECT_EQ(grid.backColor(1, ticker), 7);
+}
+
+TEST(ResultRow, RoundsHalfToEven) {
+    BacktestStatistics stats;
+    stats.NetCumGainLossInProcent = 0.125;  // 2 decimals
+    stats.NetCumGainInProzent = 2.25;       // 1 decimal
+    stats.StartCapitalGainLossResult = 2.5; // whole
+    stats.HitRate = -0.25;                  // 1 decimal
+    stats.AverageTradesPerYear = -0.5;      // whole: -0 is shown as 0
+    FlexGrid grid = resultGrid();
+    evaluation::WriteBacktestResultRow(0, grid, stats, {});
+    EXPECT_EQ(cell(grid, 1, "NetCumGainLossInProcent"), " .12");
+    EXPECT_EQ(cell(grid, 1, "NetCumGainInProzent"), " 2.2");
+    EXPECT_EQ(cell(grid, 1, "StartCapitalGainLossResult"), " 2");
+    EXPECT_EQ(cell(grid, 1, "HitRate"), "-.2");
+    EXPECT_EQ(cell(grid, 1, "AverageTradesPerYear"), " 0");
+}
+
+TEST(ResultRow, SkipFlagAndMissingHeaders) {
+    FlexGrid grid = resultGrid();
+    evaluation::WriteBacktestResultRow(1, grid, {}, {});
+    EXPECT_EQ(grid.rows(), 1);
+
+    // A grid whose header lacks most columns gets only those it names, wherever they stand.
+    FlexGrid narrow(1, 3);
+    narrow.setText(0, 0, "SystemName");
+    narrow.setText(0, 1, "Other");
+    narrow.setText(0, 2, "TradeCounter");
+    ResultRowTexts texts;
+    texts.SystemName = "X";
+    BacktestStatistics stats;
+    stats.TradeCounter = 7;
+    evaluation::WriteBacktestResultRow(0, narrow, stats, texts);
+    evaluation::WriteBacktestResultRow(0, narrow, stats, texts);
+    ASSERT_EQ(narrow.rows(), 3);
+    EXPECT_EQ(narrow.text(2, 0), "X");
+    EXPECT_EQ(narrow.text(2, 1), "");
+    EXPECT_EQ(narrow.text(2, 2), " 7");
+}
+
+TEST(ResultRow, NoTradeRow) {
+    const MarkedSeries s(10);
+    evaluation::BacktestWorkspace ws;
+    const BacktestStatistics stats = s.run(ws);
+    FlexGrid grid = resultGrid();
+    evaluation::WriteBacktestResultRow(0, grid, stats, {});
+    EXPECT_EQ(cell(grid, 1, "TradeCounter"), " 0");
+    EXPECT_EQ(cell(grid, 1, "NetCumGainInProzent"), " 1");
+    EXPECT_EQ(cell(grid, 1, "NetCumLossInProzent"), " 1");
+    EXPECT_EQ(cell(grid, 1, "CumAPR"), " 0");
+    EXPECT_EQ(cell(grid, 1, "StartCapitalGainLossResult"), " 100000");
+}
+
+TEST(GridRoutines, FindColumnByWholeHeaderText) {
+    FlexGrid grid(3, 4);
+    grid.setText(0, 1, "Rank");
+    grid.setText(0, 2, "Rank");
+    grid.setText(0, 3, "Ranking");
+    int column = -1;
+    int16_t found = 0;
+    evaluation::FindGridColumnByHeader(grid, 0, "Rank", column, found);
+    EXPECT_EQ(found, -1);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(grid.row(), 0);
+    EXPECT_EQ(grid.col(), 1);
+    evaluation::FindGridColumnByHeader(grid, 0, "rank", column, found);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(column, 0);
+
+    grid.setText(2, 3, "cell");
+    QString text;
+    evaluation::GridCellTextAt(grid, 2, 3, text);
+    EXPECT_EQ(text, "cell");
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.col(), 3);
+}
+
+// ---- the result filter ----
+
+struct FilterRow {
+    const char* topic;
+    const char* onOff;
+    const char* op;
+    const char* value;
+};
+
+FlexGrid filterGrid(std::initializer_list<FilterRow> rows) {
+    FlexGrid grid(1, 5);
+    for (const FilterRow& r : rows) {
+        const int row = grid.addRow();
+        grid.setText(row, 0, r.topic);
+        grid.setText(row, 1, r.onOff);
+        grid.setText(row, 2, r.op);
+        grid.setText(row, 3, r.value);
+    }
+    return grid;
+}
+
+class ResultFilter : public ::testing::Test {
+protected:
+    ResultFilter() : settings(std::make_unique<mainframe::MainframeVariables>()) {
+        mainframe::assignVariableDefaults(*settings);
+    }
+    int filter(FlexGrid& grid, const BacktestStatistics& stats, const QString& system = "SMASTSLong4FTS3PSp2",
+               const QString& open = {}, const QString& close = {}) {
+        gridAsked = false;
+        return evaluation::SignalEvaluatorFilterCalculation(
+            *settings,
+            [&]() -> FlexGrid& {
+                gridAsked = true;
+                return grid;
+            },
+            stats, system, open, close, [&](const QString& t) { messages << t; });
+    }
+    std::unique_ptr<mainframe::MainframeVariables> settings;
+    QStringList messages;
+    bool gridAsked = false;
+};
+
+TEST_F(ResultFilter, DefaultsAdmitEverySystemWithoutReadingTheRows) {
+    FlexGrid grid = filterGrid({{"TradeCounter", "On", ">", "1000"}});
+    EXPECT_EQ(filter(grid, {}), 0);
+    EXPECT_FALSE(gridAsked);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ResultFilter, RowsAgainstStatistics) {
+    settings->UserMasterFilterSwitchOnOff = 1;
+    struct Case {
+        const char* name;
+        FilterRow row;
+        double trades;
+        int expected;
+    } cases[] = {
+        {"10 trades fail > 10", {"TradeCounter", "On", ">", "10"}, 10, 1},
+        {"11 trades pass > 10", {"TradeCounter", "On", ">", "10"}, 11, 0},
+        {"row switched off", {"TradeCounter", "Off", ">", "10"}, 10, 0},
+        {"On is case-sensitive", {"TradeCounter", "on", ">", "10"}, 10, 0},
+        {"not a number compares with 0", {"TradeCounter", "On", ">=", "abc"}, 0, 0},
+        {"leading number of the value", {"TradeCounter", "On", "<=", "5 trades"}, 6, 1},
+        {"equal", {"TradeCounter", "On", "=", "4"}, 4, 0},
+        {"less fails", {"TradeCounter", "On", "<", "4"}, 4, 1},
+        {"Random operator counts nothing", {"TradeCounter", "On", "Random", "1"}, 0, 0},
+        {"topic without a statistic", {"SystemName", "On", ">", "1"}, 0, 0},
+        {"hit counter by its filter name", {"BackTestHitTradeCounter", "On", ">", "0"}, 3, 1},
+    };
+    for (const Case& c : cases) {
+        FlexGrid grid = filterGrid({c.row});
+        BacktestStatistics stats;
+        stats.TradeCounter = c.trades;
+        messages.clear();
+        EXPECT_EQ(filter(grid, stats), c.expected) << c.name;
+        EXPECT_EQ(messages.contains("Signal Evaluator Filter Activated"), c.expected == 1) << c.name;
+    }
+}
+
+TEST_F(ResultFilter, EveryRowForAStatisticMustPass) {
+    settings->UserMasterFilterSwitchOnOff = 1;
+    FlexGrid grid = filterGrid({{"HitRate", "On", ">", "40"}, {"HitRate", "On", "<", "60"}});
+    BacktestStatistics stats;
+    stats.HitRate = 50;
+    EXPECT_EQ(filter(grid, stats), 0);
+    stats.HitRate = 70;
+    EXPECT_EQ(filter(grid, stats), 1);
+}
+
+TEST_F(ResultFilter, TestsTheUnroundedValue) {
+    settings->UserMasterFilterSwitchOnOff = 1;
+    FlexGrid grid = filterGrid({{"ProfitFactor", "On", ">", "1.5"}});
+    BacktestStatistics stats;
+    stats.ProfitFactor = 1.54; // shown as 1.5
+    EXPECT_EQ(filter(grid, stats), 0);
+    stats.ProfitFactor = 1.5;
+    EXPECT_EQ(filter(grid, stats), 1);
+}
+
+TEST_F(ResultFilter, OneSystemFilterDecidesAlone) {
+    settings->LongTradingSystemFilterOnOff = 1;
+    settings->LongTradingSystemFilterValue = "KSTLong1System";
+    settings->UserMasterFilterSwitchOnOff = 1;
+    settings->OpenLongOrShortSignalArrayFilterOnOff = 1;
+    FlexGrid grid = filterGrid({{"TradeCounter", "On", ">", "1000"}});
+    EXPECT_EQ(filter(grid, {}, "KSTLong1System"), 0);
+    EXPECT_EQ(filter(grid, {}, "SMASTSGPExeLong1a"), 1);
+    EXPECT_FALSE(gridAsked);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ResultFilter, SignalFiltersOnlyUnderTheMasterSwitch) {
+    settings->OpenLongOrShortSignalArrayFilterOnOff = 1;
+    settings->CloseLongOrShortSignalArrayFilterOnOff = 1;
+    FlexGrid grid = filterGrid({});
+    EXPECT_EQ(filter(grid, {}), 0);
+
+    settings->UserMasterFilterSwitchOnOff = 1;
+    EXPECT_EQ(filter(grid, {}, "S", "OpenLongBuySignal", "CloseLongSellSignal"), 0);
+    EXPECT_EQ(filter(grid, {}, "S", "", "CloseLongSellSignal"), 1);
+    EXPECT_EQ(filter(grid, {}, "S", "OpenLongBuySignal", ""), 1);
+    settings->CloseLongOrShortSignalArrayFilterOnOff = 2; // only 1 switches it on
+    EXPECT_EQ(filter(grid, {}, "S", "OpenLongBuySignal", ""), 0);
+}
+
+TEST(ResultFilterRow, CountsOnlyItsOwnTopic) {
+    double pass = 0, fail = 0;
+    evaluation::CompareStatisticWithFilterRow("HitRate", "HitRate", "On", 60, ">", "50", pass, fail);
+    evaluation::CompareStatisticWithFilterRow("HitRatio", "HitRate", "On", 0, ">", "50", pass, fail);
+    evaluation::CompareStatisticWithFilterRow("HitRate", "HitRate", "On", 40, ">", "50", pass, fail);
+    evaluation::CompareStatisticWithFilterRow("HitRate", "HitRate", "On", 40, "Empty", "50", pass, fail);
+    EXPECT_EQ(pass, 1);
+    EXPECT_EQ(fail, 1);
+}
+
+} // namespace
