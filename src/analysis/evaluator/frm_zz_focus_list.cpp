@@ -1,0 +1,115 @@
+#include "analysis/evaluator/frm_zz_focus_list.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/go_control.h"
+#include "common/central_calculation.h"
+#include "common/launcher_services.h"
+#include "platform/flex_grid_view.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+template <class W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+} // namespace
+
+frmZZFocusList::frmZZFocusList() {
+    setObjectName("frmZZFocusList");
+    setWindowTitle("Focus List");
+
+    auto* layout = new QVBoxLayout(this);
+    SSTab1 = named(new QTabWidget(this), "SSTab1");
+    auto* listTab = new QWidget;
+    auto* grid = named(new FlexGridView(MSFGFocusList, listTab), "MSFGFocusList");
+    (new QVBoxLayout(listTab))->addWidget(grid);
+    SSTab1->addTab(listTab, "Focus List");
+
+    auto* settingsTab = new QWidget;
+    auto* settingsLayout = new QVBoxLayout(settingsTab);
+    settingsLayout->addWidget(new QLabel("Export File Name for Focus List", settingsTab));
+    txtFocusExportFileName = named(new QLineEdit(settingsTab), "txtFocusExportFileName");
+    settingsLayout->addWidget(txtFocusExportFileName);
+    cmdExportFocusList = named(new QPushButton("Export", settingsTab), "cmdExportFocusList");
+    settingsLayout->addWidget(cmdExportFocusList);
+    SSTab1->addTab(settingsTab, "Operational Settings");
+    SSTab1->addTab(new QWidget, "Other");
+    layout->addWidget(SSTab1);
+
+    auto* buttons = new QHBoxLayout;
+    cmdStopProcess = named(new QPushButton("Stop Process", this), "cmdStopProcess");
+    cmdFLGoForAll = named(new QPushButton("&GO ... for all", this), "cmdFLGoForAll");
+    buttons->addWidget(cmdStopProcess);
+    buttons->addWidget(cmdFLGoForAll);
+    layout->addLayout(buttons);
+    pbProgressBar = named(new QProgressBar(this), "pbProgressBar");
+    pbProgressBar->setRange(0, 100);
+    pbProgressBar->setValue(0);
+    layout->addWidget(pbProgressBar);
+    lblUserMsgFocusList = named(new QLabel("No Message - System Ready", this), "lblUserMsgFocusList");
+    layout->addWidget(lblUserMsgFocusList);
+
+    connect(cmdExportFocusList, &QPushButton::clicked, this, [this] { cmdExportFocusList_Click(); });
+    connect(cmdStopProcess, &QPushButton::clicked, this, [this] { StopProcessFocusForm = -1; });
+    connect(cmdFLGoForAll, &QPushButton::clicked, this,
+            [this] { mainframe::GoForAllMainControl(mainframe()); });
+
+    // Load.
+    SSTab1->setCurrentIndex(0);
+    StopProcessFocusForm = 0;
+}
+
+void frmZZFocusList::attachMainframe(frmZZMainframe* mf) {
+    mainframe_ = mf;
+}
+
+frmZZMainframe& frmZZFocusList::mainframe() {
+    if (mainframe_) return *static_cast<frmZZMainframe*>(mainframe_.data());
+    return Forms::get<frmZZMainframe>();
+}
+
+void frmZZFocusList::UserMsgFocusList(const QString& Text) {
+    lblUserMsgFocusList->setText(Text);
+    emit messageShown(Text);
+}
+
+void frmZZFocusList::cmdExportFocusList_Click() {
+    if (txtFocusExportFileName->text().left(20) == "Set Export File Name") {
+        UserMsgFocusList("No export file specifyed");
+        platform::beep();
+        return;
+    }
+    UserMsgFocusList("Exporting data ...");
+    const QString file = mainframe().FocusExportFileName;
+    centralCalculation().FileCreater(file);
+    const int rows = MSFGFocusList.rows();
+    for (int row = 0; row <= rows - 1; ++row) {
+        QString line;
+        for (int col = 0; col <= MSFGFocusList.cols() - 1; ++col)
+            line += MSFGFocusList.text(row, col) + ",";
+        line += "<CR>";
+        LauncherServices::instance().FileOpenForAppend(file, line);
+        UserMsgFocusList("Exporting data row : " + vb::str(row) + " of " + vb::str(rows - 1));
+        if (rows > 1)
+            pbProgressBar->setValue(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
+        platform::pumpEvents();
+    }
+    UserMsgFocusList("Exporting data, completed");
+}
+
+frmZZFocusList& focusListOf(frmZZMainframe& mf) {
+    const bool fresh = !Forms::isLoaded<frmZZFocusList>();
+    frmZZFocusList& fl = Forms::get<frmZZFocusList>();
+    fl.attachMainframe(&mf);
+    // The load shows the export file name of the analysis window it belongs to.
+    if (fresh) fl.txtFocusExportFileName->setText(mf.FocusExportFileName);
+    return fl;
+}

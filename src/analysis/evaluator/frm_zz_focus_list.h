@@ -1,0 +1,51 @@
+#pragma once
+// The focus list window: a grid of symbols, its export file and the stop button that
+// "GO ... for all" watches between files. The analysis window reaches it through focusListOf(),
+// which loads it hidden.
+#include "platform/flex_grid.h"
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+class frmZZMainframe;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+class frmZZFocusList : public QWidget {
+    Q_OBJECT
+public:
+    frmZZFocusList();
+
+    // -1 once "Stop Process" was pressed; "GO ... for all" clears it before and after its loop.
+    int16_t StopProcessFocusForm = 0;
+
+    // Writes the grid to FocusExportFileName as a comma-delimited grid file (header row first).
+    void cmdExportFocusList_Click();
+    // The status label; no event pump.
+    void UserMsgFocusList(const QString& Text);
+
+    void attachMainframe(frmZZMainframe* mf);
+    frmZZMainframe& mainframe();
+
+    QTabWidget* SSTab1 = nullptr;
+    FlexGrid MSFGFocusList{12, 7};
+    QLineEdit* txtFocusExportFileName = nullptr;
+    QPushButton* cmdExportFocusList = nullptr;
+    QPushButton* cmdStopProcess = nullptr;
+    QPushButton* cmdFLGoForAll = nullptr;
+    QProgressBar* pbProgressBar = nullptr;
+    QLabel* lblUserMsgFocusList = nullptr;
+
+signals:
+    void messageShown(const QString& text);
+
+private:
+    // The analysis window (a QPointer needs the complete type; frmZZMainframe is only declared here).
+    QPointer<QObject> mainframe_;
+};
+
+// The focus list of the analysis window, loaded hidden on first access.
+frmZZFocusList& focusListOf(frmZZMainframe& mf);

@@ -1,0 +1,31 @@
+#include "analysis/run/file_list_access.h"
+#include "analysis/run/frm_zz_mainframe.h"
+
+namespace mainframe {
+
+int fileListCount(const frmZZMainframe& mf) {
+    return mf.fileListerBox.listCount();
+}
+
+QString fileListName(const frmZZMainframe& mf, int index) {
+    return mf.fileListerBox.list(index);
+}
+
+bool selectFileListEntry(frmZZMainframe& mf, int index) {
+    if (index < 0 || index >= fileListCount(mf)) return false;
+    return mf.fileListerBox.setListIndex(index);
+}
+
+bool isBareFileName(const QString& name) {
+    if (name.isEmpty()) return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() == 0)
+            return false;
+    return !name.contains(QLatin1String(".."));
+}
+
+QString refusedFileNameText(const QString& name) {
+    return "Not a file name of the price-file folder : " + name;
+}
+
+} // namespace mainframe

@@ -1,0 +1,98 @@
+#pragma once
+// The main control chain: one analysis run of the current price file (HistoricDataFolderVSQT
+// followed by aFileName). It filters, loads, cuts, prepares the scale values, draws, runs every
+// indicator family in its fixed order, ranks, runs the daily analysis and the walk-forward test and
+// the trading game's step, and reports "Main Control calculation, Completed." at its end.
+//
+// What later parts of the suite add to the chain is held in two ordered tables:
+// - familyEntries(): the indicator families and studies, called once per run in table order. An
+//   entry whose family is not built yet has no function and does nothing; its family fills it in
+//   when it lands.
+// - chainHooks(): the steps around the families that belong to the chart screens, the evaluation
+//   and the trading game (grid, scales, price drawing, ranking, walk-forward test, ...). A hook
+//   without a function does nothing.
+// unbuiltFamilies() and unbuiltChainHooks() name what still does nothing.
+#include <QStringList>
+#include <cstdint>
+#include <span>
+
+class frmZZMainframe;
+
+namespace mainframe {
+
+// The locals of one run that the chain's steps share.
+struct ChainRun {
+    int16_t skipFlag = 0;    // -1: a filter left the file out
+    int16_t noGoFlag = 0;    // -1: the loader could not load the file
+    double concludedRow = 0; // set by the long-position conclusion, read by the walk-forward test
+};
+
+using FamilyEntryFunction = void (*)(frmZZMainframe&);
+
+struct FamilyEntry {
+    const char* entry;       // the entry's name ("MovingAverageSimpleMainControl")
+    const char* family;      // what it computes ("simple moving-average family")
+    const char* owner;       // where it is built ("families/trend")
+    FamilyEntryFunction run; // nullptr: not built yet, the chain passes over it
+};
+
+// The 82 family steps of the chain, in chain order (two of them intentionally empty).
+std::span<const FamilyEntry> familyEntries();
+
+enum class ChainHookId : uint8_t {
+    QuickViewDataListCalculation,
+    SeasonalPatternMainControl,
+    DrawChartGrid,
+    FibonacciTimeZonesCalculation,
+    PrintYPriceScaleScreenMain,
+    PrintYPriceScaleScreenVolume,
+    DrawTargetAndReferenceLines,
+    MarkDataPeriodeDrawing,
+    KurseUndVolumenZeichnen,
+    SortAndRankCalculation,
+    CurrentLongPositionExitCheck,
+    ReadPossibilitesFromEvaluatorMainControl,
+    LongPositionConclusionMainControl,
+    RealWalkForwardTestCalculation,
+    TradingGameMainControl,
+    Count
+};
+
+using ChainHookFunction = void (*)(frmZZMainframe&, ChainRun&);
+
+struct ChainHook {
+    ChainHookId id;
+    const char* step;      // the step's name in the chain
+    const char* owner;     // where it is built ("chart")
+    ChainHookFunction run; // nullptr: not built yet, the chain passes over it
+};
+
+// The hooks in chain order (indexed by ChainHookId).
+std::span<const ChainHook> chainHooks();
+
+// Entry and step names that do nothing yet, in chain order.
+QStringList unbuiltFamilies();
+QStringList unbuiltChainHooks();
+
+// One run of the chain for the current file.
+void MainControl(frmZZMainframe& mf);
+
+// Empties the signal arrays, forgets the crosshair and clears the four chart screens.
+void ClearAll(frmZZMainframe& mf);
+// Clears ScreenMain, ScreenVolume, ScreenIndicator and ScreenIndicator2; nothing when OnOff is 0.
+void ClearScreen(frmZZMainframe& mf, int16_t OnOff);
+// Every element of the ten signal arrays back to empty.
+void ClearSignalArrays(frmZZMainframe& mf);
+
+// The chain's typical-price step: with OnOff not 0, out(d) = (high(d) + low(d) + close(d)) / 3 for
+// d = from..to (indexes outside the arrays are passed over); with OnOff 0 nothing happens. Its
+// lines are drawn by the typical-price family once it is built.
+void TypicalPriceCalculation(frmZZMainframe& mf, int16_t OnOff, const QString& name, double from, double to,
+                             std::span<const double> high, std::span<const double> low,
+                             std::span<const double> close, std::span<double> out);
+
+// -1 when FilterMultiSignalFoundTodayCntOnOff is not 0 and the count of signals found today is
+// below FilterValueMultiSignalFoundTodayCnt; 0 otherwise. Nothing calls it.
+int16_t MultiSignalCountFilterCheck(const frmZZMainframe& mf, double multiSignalFoundTodayCnt);
+
+} // namespace mainframe

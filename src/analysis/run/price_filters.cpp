@@ -1,0 +1,345 @@
+#include "analysis/run/price_filters.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "common/central_calculation.h"
+#include "platform/files.h"
+#include "platform/vbtext.h"
+#include <QScrollBar>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace mainframe {
+
+namespace {
+
+// An index of the price arrays as the runtime forms it from a Double (halves to even).
+int64_t dayIndex(double day) {
+    return vb::toWhole(day);
+}
+
+bool inside(std::span<const double> a, int64_t i) {
+    return i >= 0 && i < static_cast<int64_t>(a.size());
+}
+
+// The element at a day, 0 outside the array.
+double at(std::span<const double> a, double day) {
+    const int64_t i = dayIndex(day);
+    return inside(a, i) ? a[static_cast<size_t>(i)] : 0.0;
+}
+
+vb::DateSerial dateOnly(vb::DateSerial date) {
+    return std::trunc(date);
+}
+
+// Columns of the ticker info table are numbered 1 to 11.
+const QString& tickerInfoCell(const frmZZMainframe& mf, double row, int column) {
+    static const QString empty;
+    const int64_t r = dayIndex(row);
+    if (r < 0 || r >= static_cast<int64_t>(mf.TickerInfoTable.size())) return empty;
+    return mf.TickerInfoTable[static_cast<size_t>(r)][static_cast<size_t>(column - 1)];
+}
+
+} // namespace
+
+// ---- before loading ----
+
+void FilterBeforeLoadMainControl(frmZZMainframe& mf, int16_t& skipFlag) {
+    skipFlag = 0;
+    TickerContainsStringFilter(mf, mf.PLPDTickerContainsStringFilterOnOff, skipFlag, mf.aFileName);
+    if (skipFlag != -1) TickerMemberOfIndexFilter(mf, mf.PLPDTickerMustBeMemberOfIndexFilterOnOff, skipFlag);
+}
+
+void TickerContainsStringFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skipFlag,
+                                const QString& fileName) {
+    if (OnOff == 0) return;
+    mf.Message("Pre Load Price Data Ticker Contains String Filter calculation ...");
+    const QString& text = mf.PLPDTickerContainsStringFilterValue;
+    if (text.isEmpty() || fileName.contains(text, Qt::CaseSensitive)) skipFlag = -1;
+    mf.Message("Pre Load Price Data Ticker Contains String Filter calculation, completed");
+}
+
+void TickerMemberOfIndexFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skipFlag) {
+    if (OnOff == 0) return;
+    mf.Message("PLPD Ticker Must Be Member of Index Filter calculation ...");
+    QString information;
+    double row = 0;
+    LookUpTickerInfo(mf, information, mf.aFileName, mf.HS, row);
+    if (!(row != 0 && tickerInfoCell(mf, row, 7) == mf.PLPDTickerMustBeMemberOfIndexFilterValue))
+        skipFlag = -1;
+    mf.Message("PLPD Ticker Must Be Member of Index Filter calculation, completed");
+}
+
+void LookUpTickerInfo(frmZZMainframe& mf, QString& information, const QString& fileName,
+                      const QString& delimiter, double& row) {
+    row = 0;
+    for (int i = 0; i < kTickerInfoColumns; ++i)
+        information += "NO DATA FOUND" + delimiter;
+    const QString ticker = fileName.left(std::max<qsizetype>(fileName.size() - 4, 0)).toUpper();
+    for (double r = 1; r <= mf.TickerInfoRowCount; r += 1) {
+        if (tickerInfoCell(mf, r, 2).toUpper() != ticker) continue;
+        information.clear();
+        for (int c = 1; c <= kTickerInfoColumns; ++c)
+            information += tickerInfoCell(mf, r, c) + delimiter;
+        row = r;
+        return;
+    }
+}
+
+// ---- after loading ----
+
+void ChartDateScrollMainControl(frmZZMainframe& mf, double loadedDays) {
+    mf.Message("Chart Date Scroll Main Control calculation ...");
+    if (loadedDays >= 20) {
+        const int maximum = static_cast<int>(std::clamp<int64_t>(vb::toWhole(loadedDays), 0, INT32_MAX));
+        const int largeChange =
+            static_cast<int>(std::clamp<int64_t>(vb::toWhole(loadedDays / 20), 0, INT32_MAX));
+        for (QScrollBar* bar : {mf.HScroll1, mf.HScroll2}) {
+            bar->setMaximum(maximum);
+            bar->setPageStep(largeChange);
+        }
+    }
+    mf.Message("Chart Date Scroll Main Control calculation, completed");
+}
+
+void EndChartDateAndPeriodsFilter(frmZZMainframe& mf, int16_t& skipFlag) {
+    skipFlag = 0;
+    ManualPredictionDate(mf, skipFlag);
+    if (skipFlag != -1) DataPeriodesToAnalyse(mf);
+}
+
+void ManualPredictionDate(frmZZMainframe& mf, int16_t& skipFlag) {
+    if (mf.ManualPredictionDateOnOff == 0) return;
+    mf.Message("Manual Prediction Date calculation ...");
+    skipFlag = -1;
+    const double count = mf.PeriodenCounter;
+    const vb::DateSerial wanted = dateOnly(mf.ManualPredictionDateValue);
+    // From both ends towards the middle.
+    for (double c = 1; c <= count; c += 1) {
+        if (dateOnly(at(mf.DatumK, c)) == wanted) {
+            mf.PeriodenCounter = c;
+            skipFlag = 0;
+            return;
+        }
+        if (dateOnly(at(mf.DatumK, count - c + 1)) == wanted) {
+            mf.PeriodenCounter = count - c + 1;
+            skipFlag = 0;
+            return;
+        }
+    }
+    mf.Message("Manual Prediction Date calculation, completed");
+}
+
+void DataPeriodesToAnalyse(frmZZMainframe& mf) {
+    if (mf.PeriodenToAnalyseOnOff == 0) return;
+    const double first = mf.PeriodenCounter - mf.PeriodenToAnalyse + 1;
+    if (!(first > 0)) return;
+    mf.Message("Data periodes to analyse calculation ...");
+    std::array<std::vector<double>*, 6> series = {&mf.DatumK, &mf.OpenK,  &mf.HighK,
+                                                  &mf.LowK,   &mf.CloseK, &mf.VolumeK};
+    // One scratch series, kept for the next file.
+    thread_local std::vector<double> scratch;
+    size_t copied = 0;
+    for (std::vector<double>* s : series) {
+        scratch.assign(s->size(), 0.0);
+        copied = 0;
+        for (double x = first; x <= mf.PeriodenCounter; x += 1) {
+            ++copied;
+            if (copied < scratch.size()) scratch[copied] = at(*s, x);
+        }
+        std::copy(scratch.begin(), scratch.end(), s->begin());
+    }
+    mf.PeriodenCounter = static_cast<double>(copied);
+    mf.Message("Data periodes to analyse calculation, completed");
+}
+
+void AfterLoadPriceDataFilters(frmZZMainframe& mf, int16_t& skipFlag) {
+    skipFlag = 0;
+    PeriodenCounterFilter(mf, mf.ALPDPeriodenCounterMinimumFilterOnOff, "Minimum", mf.PeriodenCounter,
+                          mf.ALPDPeriodenCounterMinimumFilterValue, skipFlag);
+    if (skipFlag == -1) return;
+    PeriodenCounterFilter(mf, mf.ALPDPeriodenCounterMaximumFilterOnOff, "Maximum", mf.PeriodenCounter,
+                          mf.ALPDPeriodenCounterMaximumFilterValue, skipFlag);
+    if (skipFlag == -1) return;
+    NewestDataDateValidationFilter(mf, mf.ALPDNewestDataDateValidationFilterOnOff, skipFlag);
+    if (skipFlag == -1) return;
+    JunkPriceFilterCalculation(mf, mf.ALPDJunkPriceMaximumFilterOnOff, mf.ALPDJunkPriceMaximumFilterValue,
+                               mf.CloseK, mf.PeriodenCounter, "IfBiggerSkip", skipFlag);
+    if (skipFlag == -1) return;
+    JunkPriceFilterCalculation(mf, mf.ALPDJunkPriceMinimumFilterOnOff, mf.ALPDJunkPriceMinimumFilterValue,
+                               mf.CloseK, mf.PeriodenCounter, "IfSmallerSkip", skipFlag);
+    if (skipFlag == -1) return;
+    const std::pair<int16_t, const std::vector<double>*> zeroFilters[] = {
+        {mf.ALPDOpenKZeroValueFilterOnOff, &mf.OpenK},
+        {mf.ALPDHighKZeroValueFilterOnOff, &mf.HighK},
+        {mf.ALPDLowKZeroValueFilterOnOff, &mf.LowK},
+        {mf.ALPDCloseKZeroValueFilterOnOff, &mf.CloseK},
+    };
+    for (const auto& [onOff, values] : zeroFilters) {
+        ArrayZeroValueFilter(mf, onOff, *values, 1, mf.PeriodenCounter, skipFlag);
+        if (skipFlag == -1) return;
+    }
+    TradeAbleGapFilterCheck(mf, skipFlag);
+    if (skipFlag == -1) return;
+    VolumeFilterCalculation(mf, mf.ALPDVolumeFilterOnOff, mf.VolumeK, mf.ALPDFilterVolumeTimeSpan,
+                            mf.ALPDTransactionBlockInPointsFilterValue,
+                            mf.ALPDTBIPMustBeLessThanXProFromAvrgVolume, skipFlag);
+    if (skipFlag == -1) return;
+    UpDownRatioFilter(mf, skipFlag);
+}
+
+void PeriodenCounterFilter(frmZZMainframe& mf, int16_t OnOff, const QString& kind, double periodenCounter,
+                           double limit, int16_t& skipFlag) {
+    if (OnOff == 0) return;
+    mf.Message(kind + " Perioden Counter Filter calculation ...");
+    skipFlag = 0;
+    if (kind == "Minimum" && periodenCounter < limit) skipFlag = -1;
+    if (kind == "Maximum" && periodenCounter > limit) skipFlag = -1;
+    mf.Message(kind + " Perioden Counter Filter calculation, completed");
+}
+
+void NewestDataDateValidationFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skipFlag) {
+    if (OnOff == 0) return;
+    mf.Message("After Load Price Data Newest Data Date Valiation calculation ...");
+    skipFlag = 0;
+    if (dateOnly(at(mf.DatumK, mf.PeriodenCounter)) != dateOnly(mf.ALPDNewestDataDateValidationFilterValue)) {
+        const QString text = "Newest Date Data does not match the filter value. " + mf.CurrentPriceFilePath;
+        mf.FileOpenForAppend(mf.ErrorFileName, text);
+        mf.Message(text);
+        skipFlag = -1;
+    }
+    mf.Message("After Load Price Data Newest Data Date Valiation calculation, completed");
+}
+
+void JunkPriceFilterCalculation(frmZZMainframe& mf, int16_t OnOff, double value,
+                                std::span<const double> closeK, double periodenCounter, const QString& kind,
+                                int16_t& skipFlag) {
+    if (OnOff == 0) return;
+    mf.Message("After load price data Junk Price Filter calculation ...");
+    skipFlag = 0;
+    const double newest = at(closeK, periodenCounter);
+    if (kind == "IfBiggerSkip" && newest > value) skipFlag = -1;
+    if (kind == "IfSmallerSkip" && newest < value) skipFlag = -1;
+    mf.Message("After load price data Junk Price Filter calculation, completed");
+}
+
+void ArrayZeroValueFilter(frmZZMainframe& mf, int16_t OnOff, std::span<const double> series, double from,
+                          double to, int16_t& skipFlag) {
+    if (OnOff == 0) return;
+    skipFlag = 0;
+    mf.Message("Array Zero Value Filter calculation ...");
+    for (double d = from; d <= to; d += 1) {
+        if (at(series, d) == 0) {
+            skipFlag = -1;
+            break;
+        }
+    }
+    mf.Message("Array Zero Value Filter calculation, completed");
+}
+
+void TradeAbleGapFilterCheck(frmZZMainframe& mf, int16_t& skipFlag) {
+    if (mf.TradeAbleProMethodeGapFilterOnOff == 0) return;
+    CentralCalculation& cc = centralCalculation();
+    double totalMove = 0, gapUp = 0, gapDown = 0;
+    const int64_t last =
+        std::min<int64_t>(dayIndex(mf.PeriodenCounter), static_cast<int64_t>(mf.CloseK.size()) - 1);
+    for (int64_t d = 2; d <= last; ++d) {
+        const double previousClose = mf.CloseK[d - 1];
+        if (previousClose == 0) continue;
+        cc.ADD(totalMove, std::abs(mf.CloseK[d] - previousClose) / (previousClose / 100));
+        if (mf.LowK[d] > mf.HighK[d - 1])
+            cc.ADD(gapUp, (mf.LowK[d] - mf.HighK[d - 1]) / (previousClose / 100));
+        if (mf.HighK[d] < mf.LowK[d - 1])
+            cc.ADD(gapDown, (mf.LowK[d - 1] - mf.HighK[d]) / (previousClose / 100));
+    }
+    // Without any close-to-close movement the share stays 0.
+    double gapShare = 0;
+    cc.DivisionCalc(gapUp + gapDown, totalMove / 100, gapShare);
+    if (gapShare > mf.TradeAbleProMethodeFilterValue) skipFlag = -1;
+}
+
+void VolumeFilterCalculation(frmZZMainframe& mf, int16_t OnOff, std::span<const double> volumeK,
+                             double timeSpanInProcent, double transactionBlock, double limitInProcent,
+                             int16_t& skipFlag) {
+    if (OnOff == 0) return;
+    mf.Message("Volume Filter calculation ...");
+    skipFlag = 0;
+    CentralCalculation& cc = centralCalculation();
+    const double n = vb::roundHalfEven(mf.PeriodenCounter / 100 * timeSpanInProcent);
+    double turnover = 0;
+    for (double d = mf.PeriodenCounter - n + 1; d <= mf.PeriodenCounter; d += 1)
+        cc.ADD(turnover, at(volumeK, d) * at(mf.CloseK, d));
+    // A span that rounds to no day, or no turnover at all, leaves average and share at 0.
+    double average = 0;
+    cc.DivisionCalc(turnover, n, average);
+    double blockShare = 0;
+    cc.DivisionCalc(transactionBlock, average / 100, blockShare);
+    if (blockShare > limitInProcent) skipFlag = -1;
+    mf.Message("Volume Filter calculation, completed");
+}
+
+void UpDownRatioFilter(frmZZMainframe& mf, int16_t& skipFlag) {
+    if (mf.UpDwTicksFilterOnOff == 0) return;
+    skipFlag = 0;
+    double ratio = 0;
+    UpDownTickCalculation(mf, 1, ratio);
+    if (ratio > mf.UpDwTicksFilterValue) {
+        skipFlag = -1;
+        mf.Message("Up Down Ratio Filter Applied; Up Dw Ratio : " + vb::str(vb::roundHalfEven(ratio, 2)) +
+                   "%");
+    }
+}
+
+void UpDownTickCalculation(frmZZMainframe& mf, int16_t OnOff, double& Ratio) {
+    if (OnOff == 0) return;
+    mf.Message("Up Down Tick calculation ...");
+    const int64_t last = dayIndex(mf.PeriodenCounter);
+    Ratio = 0;
+    if (last >= 22 && last < static_cast<int64_t>(mf.CloseK.size())) {
+        CentralCalculation& cc = centralCalculation();
+        double ups = 0, downs = 0;
+        for (int64_t i = last - 20; i <= last; ++i) {
+            if (mf.CloseK[i] > mf.CloseK[i - 1])
+                cc.ADD(ups, 1);
+            else
+                cc.ADD(downs, 1);
+        }
+        if (ups + downs != 0) Ratio = ups / ((ups + downs) / 100);
+    }
+    mf.Message("Up Down Tick calculation, completed");
+}
+
+// ---- among the families ----
+
+QString tradeAbleFilterFile() {
+    return platform::programPath("c:\\windows\\desktop\\qt\\TradeAbleFilter.csv");
+}
+
+void TradeAbleGapFilterCalculation(frmZZMainframe& mf) {
+    if (mf.TradeAbleProMethodeGapFilterOnOff == 0) return;
+    const int64_t last =
+        std::min<int64_t>(dayIndex(mf.PeriodenCounter), static_cast<int64_t>(mf.CloseK.size()) - 1);
+    double gapUpDays = 0, gapDownDays = 0;
+    for (int64_t d = 2; d <= last; ++d) {
+        if (mf.LowK[d] > mf.HighK[d - 1]) gapUpDays += 1;
+        if (mf.HighK[d] < mf.LowK[d - 1]) gapDownDays += 1;
+    }
+    // A single day has no day before it: the share stays 0.
+    double share = 0;
+    centralCalculation().DivisionCalc(gapUpDays + gapDownDays, (mf.PeriodenCounter - 1) / 100, share);
+    mf.FileOpenForAppend(tradeAbleFilterFile(), mf.aFileName + mf.HS + vb::str(share));
+    // The share's line on ScreenIndicator is drawn by the chart screens' series painter once it exists.
+}
+
+void CentredCloseAverageCalculation(std::span<const double> closeK, double periodenCounter,
+                                    std::span<double> out) {
+    for (double d = 100; d <= periodenCounter - 50; d += 1) {
+        double sum = 0;
+        for (double k = d - 50; k <= d + 50; k += 1)
+            sum += at(closeK, k);
+        const int64_t i = dayIndex(d);
+        if (i >= 0 && i < static_cast<int64_t>(out.size())) out[static_cast<size_t>(i)] = sum / 100;
+    }
+}
+
+} // namespace mainframe

@@ -1,0 +1,332 @@
+#include "analysis/evaluator/frm_zz_focus_list.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/run/file_list_access.h"
+#include "analysis/run/go_control.h"
+#include "analysis/run/main_control.h"
+#include "chain_fixture.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace mainframe;
+
+class GoControl : public ChainTest {
+protected:
+    // Three small price files, listed in name order.
+    void addThreeFiles() {
+        addFile("AAA.csv", risingDays(25));
+        addFile("BBB.csv", risingDays(26));
+        addFile("CCC.csv", risingDays(27));
+    }
+    QStringList startedFiles() const {
+        QStringList names;
+        for (const RunStart& s : starts)
+            names << s.fileName;
+        return names;
+    }
+};
+
+TEST_F(GoControl, GoForAllWalksTheListInOrderAndOnlyTheLastFileRanks) {
+    addThreeFiles();
+    mf->LastFileFlag = 1;
+
+    GoForAllMainControl(*mf);
+
+    EXPECT_EQ(startedFiles(), QStringList({"AAA.csv", "BBB.csv", "CCC.csv"}));
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0].lastFileFlag, 0);
+    EXPECT_EQ(starts[1].lastFileFlag, 0);
+    EXPECT_EQ(starts[2].lastFileFlag, 1);
+    EXPECT_EQ(completedRuns(), 3);
+    EXPECT_EQ(shown.first(), "Go For All");
+    EXPECT_EQ(mf->LastFileFlag, 1);
+    EXPECT_EQ(mf->CurrentPriceFilePath, mf->HistoricDataFolderVSQT + "CCC.csv");
+    EXPECT_EQ(mf->aFileName, "CCC.csv");
+    EXPECT_EQ(mf->txtTickerName->text(), "CCC");
+}
+
+TEST_F(GoControl, ABatchOfOneFileNeverRanks) {
+    addFile("ONE.csv", risingDays(25));
+    GoForAllMainControl(*mf);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].lastFileFlag, 0);
+    EXPECT_EQ(mf->LastFileFlag, 1);
+}
+
+TEST_F(GoControl, NeitherGoDoesAnythingWithAnEmptyFileList) {
+    ASSERT_EQ(fileListCount(*mf), 0);
+    GoForAllMainControl(*mf);
+    GoForOneMainControl(*mf, mf->HistoricDataFolderVSQT + "ABC.csv");
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(starts.empty());
+}
+
+TEST_F(GoControl, StopEndsTheBatchAfterTheFileInWorkAndIsClearedAtItsEnd) {
+    for (const char* name : {"A1.csv", "A2.csv", "A3.csv", "A4.csv", "A5.csv"})
+        addFile(name, risingDays(22));
+    onMessage = [this](const QString& text) {
+        if (text == "Main Control calculation ..." && mf->aFileName == "A2.csv") cmdStopProcess_Click(*mf);
+    };
+
+    GoForAllMainControl(*mf);
+
+    EXPECT_EQ(startedFiles(), QStringList({"A1.csv", "A2.csv"}));
+    EXPECT_EQ(completedRuns(), 2); // the file in work completes
+    EXPECT_TRUE(shown.contains("Process Aborted"));
+    EXPECT_EQ(mf->StopProcessFlag, 0);
+    EXPECT_EQ(mf->LastFileFlag, 1);
+    EXPECT_EQ(focusListOf(*mf).StopProcessFocusForm, 0);
+}
+
+TEST_F(GoControl, TheFocusListsStopButtonStopsTheBatchToo) {
+    addThreeFiles();
+    onMessage = [this](const QString& text) {
+        if (text == "Main Control calculation ...") focusListOf(*mf).cmdStopProcess->click();
+    };
+    GoForAllMainControl(*mf);
+    EXPECT_EQ(startedFiles(), QStringList({"AAA.csv"}));
+    EXPECT_EQ(focusListOf(*mf).StopProcessFocusForm, 0);
+}
+
+TEST_F(GoControl, AStopPressedWhileNoBatchRunsStopsTheNextBatchAfterItsFirstFile) {
+    addThreeFiles();
+    cmdStopProcess_Click(*mf);
+    EXPECT_EQ(mf->StopProcessFlag, -1);
+    EXPECT_EQ(mf->lblMessage->text(), "Process Aborted");
+
+    GoForAllMainControl(*mf);
+    EXPECT_EQ(startedFiles(), QStringList({"AAA.csv"}));
+    EXPECT_EQ(mf->StopProcessFlag, 0);
+
+    starts.clear();
+    GoForAllMainControl(*mf);
+    EXPECT_EQ(starts.size(), 3u);
+}
+
+TEST_F(GoControl, ASecondRunIsRefusedWhileABatchRunsAndTheBatchGoesOn) {
+    addThreeFiles();
+    frmZZSignalEvaluator& se = signalEvaluatorOf(*mf);
+    QStringList refused;
+    int requests = 0;
+    onMessage = [&](const QString& text) {
+        if (text == runRefusedText()) refused << mf->aFileName;
+        if (text != "Main Control calculation ..." || mf->aFileName != "BBB.csv" || requests > 0) return;
+        ++requests;
+        // Every way of starting a run, in the middle of the run of the second file.
+        cmdGoForOne_Click(*mf, "CCC");
+        GoForOneMainControl(*mf, mf->HistoricDataFolderVSQT + "AAA.csv");
+        GoForAllMainControl(*mf);
+        mf->cmdGoForOne->click();
+        mf->cmdGoForAll->click();
+        focusListOf(*mf).cmdFLGoForAll->click();
+        se.MSFGSignalEvaluator.setRows(2);
+        se.MSFGSignalEvaluator.setText(1, 0, "AAA.csv");
+        se.MSFGSignalEvaluator.setRow(1);
+        se.MSFGSignalEvaluator.setCol(0);
+        se.MSFGSignalEvaluator_Click();
+        mf->DeleteFileModeOnOff = 1;
+        mf->FileListerBox_KeyUp(46);
+    };
+
+    GoForAllMainControl(*mf);
+
+    EXPECT_EQ(startedFiles(), QStringList({"AAA.csv", "BBB.csv", "CCC.csv"}));
+    EXPECT_EQ(completedRuns(), 3);
+    EXPECT_EQ(refused.size(), 8) << refused.join(",").toStdString();
+    // Each refusal left the running file alone.
+    EXPECT_EQ(refused, QStringList(8, "BBB.csv"));
+    EXPECT_EQ(fileListCount(*mf), 3); // the Delete key deleted nothing
+    EXPECT_FALSE(runInProgress(*mf));
+}
+
+TEST_F(GoControl, GoForOneAnalysesTheTickersFileOnce) {
+    addThreeFiles();
+    mf->RWFTRealWalkForwardTestOnOff = 0;
+    const vb::DateSerial before = mf->ManualPredictionDateValue;
+    mf->aFileName = "BBB.csv";
+    cmdGoForOne_Click(*mf, "BBB");
+    EXPECT_EQ(startedFiles(), QStringList({"BBB.csv"}));
+    EXPECT_EQ(completedRuns(), 1);
+    EXPECT_EQ(mf->CurrentPriceFilePath, mf->HistoricDataFolderVSQT + "BBB.csv");
+    EXPECT_EQ(mf->ManualPredictionDateValue, before);
+    EXPECT_EQ(starts[0].lastFileFlag, mf->LastFileFlag);
+}
+
+TEST_F(GoControl, TheGoForOneButtonTakesTheTickerBox) {
+    addThreeFiles();
+    mf->txtTickerName->setText("AAA");
+    mf->cmdGoForOne->click();
+    EXPECT_EQ(startedFiles(), QStringList({"AAA.csv"}));
+}
+
+TEST_F(GoControl, OnlyBareFileNamesBecomePaths) {
+    struct Case {
+        const char* name;
+        bool bare;
+    };
+    const Case cases[] = {
+        {"ABC.csv", true},
+        {"^GDAXI.csv", true},
+        {"BRK B.csv", true},
+        {".csv", true},
+        {"", false},
+        {"../ABC.csv", false},
+        {"..", false},
+        {"sub/ABC.csv", false},
+        {"sub\\ABC.csv", false},
+        {"C:ABC.csv", false},
+        {"/etc/passwd", false},
+        {"A..B.csv", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isBareFileName(QString::fromLatin1(c.name)), c.bare) << c.name;
+}
+
+TEST_F(GoControl, ATickerWithAPathIsRefusedBeforeAnythingRuns) {
+    addThreeFiles();
+    writeAll(folder.path() + "/outside.csv", priceFileBytes(risingDays(25)));
+    for (const char* ticker : {"../outside", "..\\outside", "sub/AAA", "c:AAA"}) {
+        shown.clear();
+        cmdGoForOne_Click(*mf, ticker);
+        EXPECT_EQ(shown, QStringList({refusedFileNameText(QString(ticker) + ".csv")})) << ticker;
+    }
+    EXPECT_TRUE(starts.empty());
+}
+
+TEST_F(GoControl, TheEvaluatorsTickerCellRunsGoForOneForThatFile) {
+    addThreeFiles();
+    frmZZSignalEvaluator& se = signalEvaluatorOf(*mf);
+    const auto click = [&](const QString& cell, int row, int col) {
+        se.MSFGSignalEvaluator.setRows(3);
+        se.MSFGSignalEvaluator.setText(1, 0, cell);
+        se.MSFGSignalEvaluator.setText(2, 0, cell);
+        se.MSFGSignalEvaluator.setRow(row);
+        se.MSFGSignalEvaluator.setCol(col);
+        se.MSFGSignalEvaluator_Click();
+    };
+    click("BBB.csv", 1, 1); // not the ticker column
+    click("BBB.csv", 0, 0); // the header row
+    click("", 2, 0);        // an empty ticker cell
+    EXPECT_TRUE(starts.empty());
+
+    click("../BBB.csv", 2, 0);
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(shown.last(), refusedFileNameText("../BBB.csv"));
+
+    click("BBB.csv", 2, 0);
+    EXPECT_EQ(startedFiles(), QStringList({"BBB.csv"}));
+    EXPECT_EQ(mf->CurrentPriceFilePath, mf->HistoricDataFolderVSQT + "BBB.csv");
+    // The run emptied the grid it was started from.
+    EXPECT_EQ(se.MSFGSignalEvaluator.rows(), 1);
+}
+
+TEST_F(GoControl, TheWalkForwardDayLoopRunsOncePerWeekday) {
+    struct Case {
+        const char* name;
+        vb::DateSerial start, end;
+        std::vector<vb::DateSerial> runDays; // the runs' days, the ordinary run's included
+    };
+    const vb::DateSerial friday = vb::dateSerial(2021, 3, 5);
+    const Case cases[] = {
+        {"Friday to Tuesday", friday, friday + 4, {friday, friday + 3, friday + 4}},
+        {"a weekday to itself: the loop's run and the ordinary run", friday, friday, {friday, friday}},
+        {"end before start", friday, friday - 1, {}},
+        {"end on a Saturday: last run on Monday", friday - 1, friday + 1, {friday - 1, friday, friday + 3}},
+        {"end on a Sunday: last run on Monday", friday, friday + 2, {friday, friday + 3}},
+        {"start on a Saturday", friday + 1, friday + 4, {friday + 3, friday + 4}},
+        {"start on a Sunday", friday + 2, friday + 3, {friday + 3}},
+        {"two weeks",
+         friday + 3,
+         friday + 16,
+         {friday + 3, friday + 4, friday + 5, friday + 6, friday + 7, friday + 10, friday + 11, friday + 12,
+          friday + 13, friday + 14, friday + 17}},
+    };
+    addFile("AAA.csv", risingDays(25));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mf->RWFTRealWalkForwardTestOnOff = 1;
+        mf->RollBackTestStartDate = c.start;
+        mf->RollBackTestEndDate = c.end;
+        mf->ManualPredictionDateValue = 1;
+        mf->ALPDNewestDataDateValidationFilterValue = 2;
+        starts.clear();
+        mf->aFileName = "AAA.csv";
+        GoForOneMainControl(*mf, mf->HistoricDataFolderVSQT + "AAA.csv");
+        std::vector<vb::DateSerial> manual, newest;
+        for (const RunStart& s : starts) {
+            manual.push_back(s.manualPredictionDate);
+            newest.push_back(s.newestDataDate);
+        }
+        EXPECT_EQ(manual, c.runDays);
+        EXPECT_EQ(newest, c.runDays);
+    }
+}
+
+TEST_F(GoControl, TheDayCountIsReturnedAndKeptWithTheSwitchOff) {
+    addFile("AAA.csv", risingDays(25));
+    mf->aFileName = "AAA.csv";
+    mf->RollBackTestStartDate = vb::dateSerial(2021, 3, 5) + 0.9; // times of day are dropped
+    mf->RollBackTestEndDate = vb::dateSerial(2021, 3, 1) + 0.1;
+    double dayCount = 17;
+    mf->RWFTRealWalkForwardTestOnOff = 0;
+    WalkForwardDayLoop(*mf, dayCount);
+    EXPECT_EQ(dayCount, 17);
+    EXPECT_TRUE(starts.empty());
+
+    mf->RWFTRealWalkForwardTestOnOff = 1;
+    WalkForwardDayLoop(*mf, dayCount);
+    EXPECT_EQ(dayCount, -4);
+    EXPECT_TRUE(starts.empty());
+}
+
+TEST_F(GoControl, ASwitchOtherThanOneRunsTheLoopWithoutTouchingTheDates) {
+    addFile("AAA.csv", risingDays(25));
+    mf->aFileName = "AAA.csv";
+    mf->RWFTRealWalkForwardTestOnOff = 2;
+    mf->RollBackTestStartDate = vb::dateSerial(2021, 3, 5);
+    mf->RollBackTestEndDate = vb::dateSerial(2021, 3, 7);
+    mf->ManualPredictionDateValue = 7;
+    double dayCount = 0;
+    WalkForwardDayLoop(*mf, dayCount);
+    ASSERT_EQ(starts.size(), 3u);
+    for (const RunStart& s : starts)
+        EXPECT_EQ(s.manualPredictionDate, 7);
+}
+
+TEST_F(GoControl, GoForAllIgnoresTheWalkForwardDayLoop) {
+    addThreeFiles();
+    mf->RWFTRealWalkForwardTestOnOff = 1;
+    mf->RollBackTestStartDate = vb::dateSerial(2021, 3, 1);
+    mf->RollBackTestEndDate = vb::dateSerial(2021, 3, 12);
+    const vb::DateSerial before = mf->ManualPredictionDateValue;
+    GoForAllMainControl(*mf);
+    EXPECT_EQ(starts.size(), 3u);
+    EXPECT_EQ(mf->ManualPredictionDateValue, before);
+}
+
+TEST_F(GoControl, TheFocusListIsExportedAfterTheBatchWhenItsSwitchIsOn) {
+    addThreeFiles();
+    mf->FocusExportFileName = file("focus.csv");
+    frmZZFocusList& fl = focusListOf(*mf);
+    fl.txtFocusExportFileName->setText(mf->FocusExportFileName);
+    fl.MSFGFocusList.setRows(2);
+    fl.MSFGFocusList.setText(0, 0, "Symbol");
+    fl.MSFGFocusList.setText(1, 0, "AAA");
+    fl.MSFGFocusList.setText(1, 6, "3");
+
+    mf->AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis = 0;
+    GoForAllMainControl(*mf);
+    EXPECT_FALSE(QFile::exists(file("focus.csv")));
+
+    mf->AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis = 1;
+    GoForAllMainControl(*mf);
+    EXPECT_EQ(readAll(file("focus.csv")), QByteArray("Symbol,,,,,,,<CR>\r\nAAA,,,,,,3,<CR>\r\n"));
+    EXPECT_EQ(fl.lblUserMsgFocusList->text(), "Exporting data, completed");
+}
+
+TEST_F(GoControl, ExecuteGoForAllOnStartUpOnlyWithItsSwitch) {
+    addThreeFiles();
+    mf->ExecuteGoForAllOnOff = 0;
+    ExecuteGoForAllOnStartUp(*mf);
+    EXPECT_TRUE(starts.empty());
+}

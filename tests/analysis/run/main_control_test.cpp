@@ -1,0 +1,306 @@
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/run/main_control.h"
+#include "analysis/run/price_filters.h"
+#include "chain_fixture.h"
+#include <QFile>
+#include <QLabel>
+
+using namespace mainframe;
+
+namespace {
+
+// True when `expected` occurs in `texts` in this order (other texts may come between).
+bool inOrder(const QStringList& texts, const QStringList& expected) {
+    qsizetype at = 0;
+    for (const QString& e : expected) {
+        at = texts.indexOf(e, at);
+        if (at < 0) return false;
+        ++at;
+    }
+    return true;
+}
+
+} // namespace
+
+using MainControlTest = ChainTest;
+
+TEST_F(MainControlTest, AFamilylessRunPassesEveryStepInOrderAndEndsWithTheCompletedText) {
+    addFile("ABC.csv", risingDays(40));
+    selectFile("ABC.csv");
+    mf->AnalysisCompleteFlag = 0;
+
+    MainControl(*mf);
+
+    EXPECT_TRUE(
+        inOrder(shown, {"Main Control calculation ...", "Select All Text From Text Box calculation ...",
+                        "Clear all calculation ...", "Clear Screen calculation ...",
+                        "Clear Screen calculation, completed", "Clear all calculation, completed",
+                        "File Loader - Line number :  1", "File Loader - Line number :  40",
+                        "Chart Date Scroll Main Control calculation ...",
+                        "Chart Date Scroll Main Control calculation, completed", completedText()}))
+        << shown.join(" | ").toStdString();
+    EXPECT_EQ(shown.last(), completedText());
+    EXPECT_EQ(mf->lblMessage->text(), completedText());
+    EXPECT_EQ(mf->AnalysisCompleteFlag, -1);
+    EXPECT_EQ(mf->PeriodenCounter, 40);
+    EXPECT_EQ(mf->windowTitle(), mf->WindowCaptionText + "ABC.csv");
+    EXPECT_EQ(mf->HighestCloseK, 89);
+    EXPECT_EQ(mf->HighestVolumeK, 1000);
+}
+
+TEST_F(MainControlTest, TheRunEmptiesTheEvaluatorsResultGridsFirst) {
+    frmZZSignalEvaluator& se = signalEvaluatorOf(*mf);
+    se.MSFGPool.setRows(5);
+    se.MSFGSignalEvaluator.setRows(4);
+    se.MSFGSignalEvaluator.setText(3, 0, "OLD.csv");
+    mf->PLPDTickerContainsStringFilterOnOff = 1;
+    mf->PLPDTickerContainsStringFilterValue = "^";
+    selectFile("^GDAXI.csv");
+
+    MainControl(*mf);
+
+    // Left out by the very first filter, but the result grids are emptied already.
+    EXPECT_EQ(se.MSFGPool.rows(), 1);
+    EXPECT_EQ(se.MSFGSignalEvaluator.rows(), 1);
+    EXPECT_EQ(se.MSFGSignalEvaluator.text(0, 0), "Ticker");
+}
+
+TEST_F(MainControlTest, APreLoadFilterLeavesThePreviousFilesDataAndDrawingsUntouched) {
+    addFile("ABC.csv", risingDays(30));
+    selectFile("ABC.csv");
+    MainControl(*mf);
+    mf->signalArrays.OpenLongBuySignal.set(7);
+    mf->CrosshairLastX = 12;
+    const QString caption = mf->windowTitle();
+
+    mf->PLPDTickerContainsStringFilterOnOff = 1;
+    mf->PLPDTickerContainsStringFilterValue = "^";
+    selectFile("^NDX.csv");
+    shown.clear();
+    MainControl(*mf);
+
+    EXPECT_EQ(shown.last(), "Pre Load Price Data Ticker Contains String Filter calculation, completed");
+    EXPECT_FALSE(shown.contains("Clear all calculation ..."));
+    EXPECT_FALSE(mf->signalArrays.OpenLongBuySignal.isEmpty(7));
+    EXPECT_EQ(mf->CrosshairLastX, 12);
+    EXPECT_EQ(mf->PeriodenCounter, 30);
+    EXPECT_EQ(mf->windowTitle(), caption);
+    EXPECT_EQ(mf->AnalysisCompleteFlag, 0);
+}
+
+TEST_F(MainControlTest, AMissingFileIsReportedByTheLoaderAfterTheScreensWereCleared) {
+    addFile("ABC.csv", risingDays(30));
+    selectFile("ABC.csv");
+    MainControl(*mf);
+    const QString caption = mf->windowTitle();
+    mf->signalArrays.CloseLongSellSignal.set(3);
+
+    selectFile("MISSING.csv");
+    shown.clear();
+    MainControl(*mf);
+
+    EXPECT_TRUE(shown.contains("Clear all calculation, completed"));
+    EXPECT_TRUE(mf->signalArrays.CloseLongSellSignal.isEmpty(3));
+    EXPECT_FALSE(shown.contains(completedText()));
+    EXPECT_EQ(mf->windowTitle(), caption);
+    EXPECT_EQ(mf->AnalysisCompleteFlag, 0);
+}
+
+TEST_F(MainControlTest, AFileNameWithAPathNeverReachesTheLoader) {
+    // A file outside the price-file folder that a crafted name would reach.
+    writeAll(folder.path() + "/outside.csv", priceFileBytes(risingDays(25)));
+    for (const QString& name : {QString("../outside.csv"), QString("sub/ABC.csv"), QString("c:ABC.csv"),
+                                QString("..\\outside.csv")}) {
+        SCOPED_TRACE(name.toStdString());
+        mf->PeriodenCounter = 0;
+        selectFile(name);
+        shown.clear();
+        MainControl(*mf);
+        EXPECT_EQ(shown.last(), "Not a file name of the price-file folder : " + name);
+        EXPECT_FALSE(shown.contains("File Loader - Line number :  1"));
+        EXPECT_EQ(mf->PeriodenCounter, 0);
+        EXPECT_EQ(mf->AnalysisCompleteFlag, 0);
+    }
+}
+
+TEST_F(MainControlTest, TheTradeAbleGapLineIsTheOneBuiltFamilyStepAndWritesIntoTheProgramFolder) {
+    // Day 3 gaps up over day 2's high, day 5 gaps down below day 4's low: 2 gap days of 4.
+    addFile("GAP.csv", {{10, 11, 9, 10, 100},
+                        {10, 11, 9, 10, 100},
+                        {12, 13, 12, 13, 100},
+                        {13, 14, 12, 13, 100},
+                        {10, 11, 10, 10, 100}});
+    selectFile("GAP.csv");
+    mf->TradeAbleProMethodeGapFilterOnOff = 1;
+    mf->TradeAbleProMethodeFilterValue = 1000; // the after-load gap filter lets it pass
+    mf->HS = ";";
+
+    MainControl(*mf);
+
+    EXPECT_EQ(shown.last(), completedText());
+    const QString file = tradeAbleFilterFile();
+    EXPECT_TRUE(file.startsWith(folder.path() + "/"));
+    EXPECT_TRUE(file.endsWith("/windows/desktop/qt/TradeAbleFilter.csv"));
+    EXPECT_EQ(readAll(file), QByteArray("GAP.csv; 50\r\n"));
+}
+
+TEST(FamilyTable, HoldsEveryStepOfTheChainInItsOrder) {
+    const QStringList expected = {"MovingAverageSimpleMainControl",
+                                  "EMAMainControl",
+                                  "MovingAverageWeightedMainControl",
+                                  "MAMAMainControl",
+                                  "MOMAMainControl",
+                                  "FRAMAMainControl",
+                                  "OHLCIDBWMAMainControl",
+                                  "TrixMainControl",
+                                  "MAWSpectrumMainControl",
+                                  "HighKToLowKDifferenceMainControl",
+                                  "CommodityChannelIndexMainControl",
+                                  "MoneyFlowIndexMainControl",
+                                  "RelativeStrenghIndexMainControl",
+                                  "SmoothedRSIMainControl",
+                                  "OscillatorByMomentumMainControl",
+                                  "RateOfChangeMainControl",
+                                  "StochaisticMainControl",
+                                  "KSTMainControl",
+                                  "SelvanMainControl",
+                                  "ValueChartMainControl",
+                                  "MACDMainControl",
+                                  "ChandeMomentumMainControl",
+                                  "WilliamsRMainControl",
+                                  "WilliamsAccumulationDistributionMainControl",
+                                  "CoppockMainControl",
+                                  "PivotPointMainControl",
+                                  "RelativeVigorIndexMainControl",
+                                  "TypicalPriceMainControl",
+                                  "ChannelByTovrinMainControl",
+                                  "TypicalStandartChannelMainControl",
+                                  "VolatilityChannelMainControl",
+                                  "CeMAWChannel1MainControl",
+                                  "FFTChannelMainControl",
+                                  "CycleFFTSummiertCalculation",
+                                  "KeltnerChannelsMainControl",
+                                  "WMAChannelMainControl",
+                                  "BollingerBandMainControl",
+                                  "VolumeAccumulationPercentMainControl",
+                                  "OnBalancedVolumeMainControl",
+                                  "EaseOfMovementMainControl",
+                                  "ForceIndexMainControl",
+                                  "VolumeSentimentMainControl",
+                                  "LongSellShortOscilatorMainControl",
+                                  "OneDayStrenghWithVolumeMainControl",
+                                  "GapUpBinaryIndexMainControl",
+                                  "InsideDayBinaryIndexMainControl",
+                                  "PatternUpSpringerMainControl",
+                                  "VolumePatternMainControl",
+                                  "ThursdayCloseLowFridayLateRally",
+                                  "NewLowBinaryIndexMainControl",
+                                  "FromOpenToLowIndexMainControl",
+                                  "DiverseSTSMainControl",
+                                  "ZigZagCalculation",
+                                  "TovrinscherAngleOfDirectionMainControl",
+                                  "WaveCalculation",
+                                  "WildersVolatilityIndexMainControl",
+                                  "ChaikinVolatilityMainControl",
+                                  "LowerTradingRangeMainControl",
+                                  "StandartDeviationNextDayMoveMainControl",
+                                  "RuleOfEightMainControl",
+                                  "RAVITrendMainControl",
+                                  "LinearRegressionOscilatorMainControl",
+                                  "PriceVolumeTrendMainControl",
+                                  "VolumePriceTrendMainControl",
+                                  "ChandleStickRatioMainControl",
+                                  "GapVariableIndexMainControl",
+                                  "TradeAbleGapFilterCalculation",
+                                  "TovrinscherModeIndexMainControl",
+                                  "UpDownTickMainControl",
+                                  "SlopeTrendMainControl",
+                                  "OptimalTrackingFilterMainControl",
+                                  "EmptyIndicatorHook",
+                                  "InstantaneousTrendLineMainControl",
+                                  "IQIFMDominantCycleMainControl",
+                                  "HilbertTransformMainControl",
+                                  "SquelchMainControl",
+                                  "MeasureCyclePeriodMainControl",
+                                  "DeltaMainControl",
+                                  "EmptyChainStep",
+                                  "RemeetingPriceRatioIndexMainControl",
+                                  "PriceTimesVolumeMainControl",
+                                  "MaxTradingIndexMainControl"};
+    QStringList names;
+    for (const FamilyEntry& e : familyEntries())
+        names << QString::fromLatin1(e.entry);
+    EXPECT_EQ(names, expected);
+}
+
+TEST(FamilyTable, NamesEveryEntryWithoutAFunctionAsUnbuilt) {
+    QStringList withoutFunction;
+    for (const FamilyEntry& e : familyEntries()) {
+        EXPECT_STRNE(e.family, "");
+        EXPECT_STRNE(e.owner, "");
+        if (!e.run) withoutFunction << QString::fromLatin1(e.entry);
+    }
+    EXPECT_EQ(unbuiltFamilies(), withoutFunction);
+    // What the run control itself provides is never listed as missing.
+    for (const char* built : {"TradeAbleGapFilterCalculation", "EmptyIndicatorHook", "EmptyChainStep"})
+        EXPECT_FALSE(unbuiltFamilies().contains(built)) << built;
+}
+
+TEST(ChainHooks, StandInChainOrderAndNameTheirOwners) {
+    const QStringList expected = {"QuickViewDataListCalculation",
+                                  "SeasonalPatternMainControl",
+                                  "DrawChartGrid",
+                                  "FibonacciTimeZonesCalculation",
+                                  "PrintYPriceScale ScreenMain",
+                                  "PrintYPriceScale ScreenVolume",
+                                  "DrawTargetAndReferenceLines",
+                                  "MarkDataPeriodeDrawing",
+                                  "KurseUndVolumenZeichnen",
+                                  "SortAndRankCalculation",
+                                  "CurrentLongPositionExitCheck",
+                                  "ReadPossibilitesFromEvaluatorMainControl",
+                                  "LongPositionConclusionMainControl",
+                                  "RealWalkForwardTestCalculation",
+                                  "TradingGameMainControl"};
+    QStringList steps, withoutFunction;
+    for (const ChainHook& h : chainHooks()) {
+        steps << QString::fromLatin1(h.step);
+        if (!h.run) withoutFunction << QString::fromLatin1(h.step);
+    }
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(unbuiltChainHooks(), withoutFunction);
+}
+
+TEST_F(MainControlTest, ClearScreenWithZeroDoesNothing) {
+    ClearScreen(*mf, 0);
+    EXPECT_TRUE(shown.isEmpty());
+    ClearScreen(*mf, 1);
+    EXPECT_EQ(shown, QStringList({"Clear Screen calculation ...", "Clear Screen calculation, completed"}));
+}
+
+TEST_F(MainControlTest, TheTypicalPriceIsFilledOnlyWithItsSwitchOn) {
+    addFile("ABC.csv", {{1, 6, 3, 3, 10}, {1, 9, 3, 6, 10}});
+    selectFile("ABC.csv");
+    mf->DrawTypicalPriceLineOnOff = 0;
+    MainControl(*mf);
+    EXPECT_EQ(mf->TypicalPriceK[1], 0);
+
+    mf->DrawTypicalPriceLineOnOff = 1;
+    MainControl(*mf);
+    EXPECT_EQ(mf->TypicalPriceK[1], 4);
+    EXPECT_EQ(mf->TypicalPriceK[2], 6);
+    EXPECT_EQ(mf->TypicalPriceK[3], 0);
+}
+
+TEST_F(MainControlTest, MultiSignalCountCheckAnswersYesOnlyWithItsSwitchOnAndACountBelowTheLimit) {
+    struct Case {
+        int16_t onOff;
+        double count;
+        int16_t expected;
+    };
+    mf->FilterValueMultiSignalFoundTodayCnt = 5;
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 4, -1}, Case{1, 5, 0}, Case{2, 0, -1}}) {
+        mf->FilterMultiSignalFoundTodayCntOnOff = c.onOff;
+        EXPECT_EQ(MultiSignalCountFilterCheck(*mf, c.count), c.expected) << c.onOff << " " << c.count;
+    }
+}
