@@ -1,0 +1,97 @@
+// One run of the main control chain over a 25,000-day price file with every family switch off and
+// the screens' clearing on: the status texts, the loader (a fresh read of the file, or the copy
+// back from the buffer when the same file runs again), the filters and the scale values.
+#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/main_control.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/vbtext.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kDays = 25000;
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString dataFolder() {
+    return folder().path() + "/data/";
+}
+
+void writePriceFile(const QString& name) {
+    QByteArray out;
+    out.reserve(kDays * 64);
+    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
+    double close = 100;
+    for (int i = 0; i < kDays; ++i) {
+        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
+            day += 1;
+        close += (i % 7 < 4 ? 0.25 : -0.2);
+        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," +
+               vb::cstr(close - 0.1).toLatin1() + "," + vb::cstr(close + 0.5).toLatin1() + "," +
+               vb::cstr(close - 0.5).toLatin1() + "," + vb::cstr(close).toLatin1() + "," +
+               QByteArray::number(100000 + i % 977) + ",0\r\n";
+        day += 1;
+    }
+    QFile f(dataFolder() + name);
+    if (f.open(QIODevice::WriteOnly)) f.write(out);
+}
+
+frmZZMainframe& window() {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    mf.HistoricDataFolderVSQT = dataFolder();
+    // The whole history runs through the chain.
+    mf.PeriodenToAnalyseOnOff = 0;
+    return mf;
+}
+
+void BM_MainControlSameFileAgain(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    mf.aFileName = "A.csv";
+    mainframe::MainControl(mf);
+    for (auto _ : state) {
+        mainframe::MainControl(mf);
+        benchmark::DoNotOptimize(mf.HighestCloseK);
+    }
+    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+}
+BENCHMARK(BM_MainControlSameFileAgain)->Unit(benchmark::kMillisecond);
+
+void BM_MainControlFileRead(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    bool first = true;
+    for (auto _ : state) {
+        // Two files in turn: each run reads its file.
+        mf.aFileName = first ? "A.csv" : "B.csv";
+        first = !first;
+        mainframe::MainControl(mf);
+        benchmark::DoNotOptimize(mf.HighestCloseK);
+    }
+    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+}
+BENCHMARK(BM_MainControlFileRead)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::setProgramFolder(folder().path());
+    ScopedScriptedDialogs dialogs;
+    QDir().mkpath(dataFolder());
+    writePriceFile("A.csv");
+    writePriceFile("B.csv");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Forms::destroyAll();
+    return 0;
+}
