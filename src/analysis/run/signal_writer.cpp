@@ -1,0 +1,85 @@
+#include "analysis/run/signal_writer.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "platform/vbtext.h"
+#include <QStringView>
+#include <cmath>
+
+namespace {
+
+struct SignalKind {
+    const char* name;
+    mainframe::SignalArray mainframe::SignalArrays::*signal;
+    mainframe::SignalArray mainframe::SignalArrays::*execute;
+};
+
+constexpr SignalKind kSignalKinds[] = {
+    {"OpenLongBuySignal", &mainframe::SignalArrays::OpenLongBuySignal,
+     &mainframe::SignalArrays::OpenLongBuyExecute},
+    {"CloseLongSellSignal", &mainframe::SignalArrays::CloseLongSellSignal,
+     &mainframe::SignalArrays::CloseLongSellExecute},
+    {"OpenShortSellSignal", &mainframe::SignalArrays::OpenShortSellSignal,
+     &mainframe::SignalArrays::OpenShortSellExecute},
+    {"CloseShortBuySignal", &mainframe::SignalArrays::CloseShortBuySignal,
+     &mainframe::SignalArrays::CloseShortBuyExecute},
+};
+
+// The day as an array index, rounded half to even; days beyond any array map to -1 (never written).
+int dayIndex(double day) {
+    const double r = vb::roundHalfEven(day);
+    if (!(r >= -1.0 && r <= 1.0e9)) return -1;
+    return static_cast<int>(r);
+}
+
+// The move since entry in percent; false when there is none to take (no such day, no entry price).
+bool moveSinceEntry(std::span<const double> prices, double entryPrice, double day, double& change) {
+    const int d = dayIndex(day);
+    if (d < 0 || d >= static_cast<int>(prices.size()) || entryPrice == 0) return false;
+    change = (prices[static_cast<size_t>(d)] - entryPrice) / (entryPrice / 100);
+    return true;
+}
+
+} // namespace
+
+void WriteTradingSignal(frmZZMainframe& mf, PictureBox& /*RefScreen*/, QAnyStringView SignalName, double i,
+                        std::span<const double> /*RefPriceArray*/, int /*RefDrawSwitch*/) {
+    TradingSignalWriterCalculation(mf, SignalName, i);
+}
+
+void TradingSignalWriterCalculation(frmZZMainframe& mf, QAnyStringView SignalName, double i) {
+    mf.Message("Trading Signal Writer calculation ...");
+    const int day = dayIndex(i);
+    const int nextDay = dayIndex(i + 1);
+    for (const SignalKind& kind : kSignalKinds) {
+        if (QAnyStringView::compare(SignalName, QLatin1StringView(kind.name), Qt::CaseSensitive) != 0)
+            continue;
+        (mf.signalArrays.*kind.signal).set(day);
+        (mf.signalArrays.*kind.execute).set(nextDay);
+    }
+    mf.Message("Trading Signal Writer calculation, completed");
+}
+
+void ProfitStopCheck(frmZZMainframe& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
+                     std::span<const double> RefPriceArray, double RefEntryPrice,
+                     QAnyStringView RefSignalName, double i, int RefDrawSwitch, PictureBox& RefScreen,
+                     std::span<const double> RefMarkerArray) {
+    if (RefOnOff == 0 || InPositionFlag != -1) return;
+    double change = 0;
+    if (!moveSinceEntry(RefPriceArray, RefEntryPrice, i, change)) return;
+    if (change > RefThresholdInProcent) {
+        InPositionFlag = 0;
+        WriteTradingSignal(mf, RefScreen, RefSignalName, i, RefMarkerArray, RefDrawSwitch);
+    }
+}
+
+void StopLossCheck(frmZZMainframe& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
+                   std::span<const double> RefPriceArray, double RefEntryPrice, QAnyStringView RefSignalName,
+                   double i, int RefDrawSwitch, PictureBox& RefScreen,
+                   std::span<const double> RefMarkerArray) {
+    if (RefOnOff == 0 || InPositionFlag != -1) return;
+    double change = 0;
+    if (!moveSinceEntry(RefPriceArray, RefEntryPrice, i, change)) return;
+    if (change < RefThresholdInProcent) {
+        InPositionFlag = 0;
+        WriteTradingSignal(mf, RefScreen, RefSignalName, i, RefMarkerArray, RefDrawSwitch);
+    }
+}

@@ -1,0 +1,179 @@
+#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/signal_writer.h"
+#include "platform/picture_box.h"
+#include "test_support.h"
+#include <QSignalSpy>
+
+using namespace mainframe;
+
+namespace {
+
+struct Marks {
+    int signalDay = -1;
+    int executeDay = -1;
+};
+
+// The days of the one mark each array holds (-1: none); every test starts from cleared arrays.
+Marks marksOf(const SignalArray& signal, const SignalArray& execute) {
+    Marks m;
+    for (int d = 0; d < signal.size(); ++d) {
+        if (!signal.isEmpty(d)) m.signalDay = d;
+        if (!execute.isEmpty(d)) m.executeDay = d;
+    }
+    return m;
+}
+
+int markedElements(const SignalArrays& s) {
+    int n = 0;
+    for (const SignalArray* a :
+         {&s.OpenLongBuySignal, &s.CloseLongSellSignal, &s.OpenShortSellSignal, &s.CloseShortBuySignal,
+          &s.OpenLongBuyExecute, &s.CloseLongSellExecute, &s.OpenShortSellExecute, &s.CloseShortBuyExecute,
+          &s.LongPositionStatus, &s.ShortPositionStatus})
+        for (int d = 0; d < a->size(); ++d)
+            n += a->isEmpty(d) ? 0 : 1;
+    return n;
+}
+
+class SignalWriterTest : public ::testing::Test {
+protected:
+    frmZZMainframe mf;
+    PictureBox screen{100, 50};
+};
+
+} // namespace
+
+TEST_F(SignalWriterTest, EachSignalNameMarksItsDayAndTheExecutionOnTheNextDay) {
+    struct Case {
+        const char* name;
+        SignalArray SignalArrays::*signal;
+        SignalArray SignalArrays::*execute;
+    };
+    const Case cases[] = {
+        {"OpenLongBuySignal", &SignalArrays::OpenLongBuySignal, &SignalArrays::OpenLongBuyExecute},
+        {"CloseLongSellSignal", &SignalArrays::CloseLongSellSignal, &SignalArrays::CloseLongSellExecute},
+        {"OpenShortSellSignal", &SignalArrays::OpenShortSellSignal, &SignalArrays::OpenShortSellExecute},
+        {"CloseShortBuySignal", &SignalArrays::CloseShortBuySignal, &SignalArrays::CloseShortBuyExecute},
+    };
+    for (const Case& c : cases) {
+        mf.signalArrays.clear();
+        WriteTradingSignal(mf, screen, c.name, 10, mf.LowK, 1);
+        const SignalArray& signal = mf.signalArrays.*c.signal;
+        const SignalArray& execute = mf.signalArrays.*c.execute;
+        EXPECT_EQ(signal.text(10), c.name);
+        EXPECT_EQ(execute.text(11), execute.firstText());
+        EXPECT_TRUE(execute.firstText().endsWith("Execute")) << c.name;
+        EXPECT_EQ(markedElements(mf.signalArrays), 2) << c.name;
+    }
+}
+
+TEST_F(SignalWriterTest, OnlyTheExactNamesWrite) {
+    for (const char* name : {"openlongbuysignal", "OpenLongBuySignal ", "OpenLongBuyExecute", "", "Buy"}) {
+        WriteTradingSignal(mf, screen, name, 10, mf.LowK, 1);
+        EXPECT_EQ(markedElements(mf.signalArrays), 0) << name;
+    }
+}
+
+TEST_F(SignalWriterTest, TheDayIsRoundedHalfToEvenAndTheNextDayAfterAddingOne) {
+    struct Case {
+        double day;
+        int signalDay;
+        int executeDay;
+    };
+    const Case cases[] = {
+        {10, 10, 11},   {10.4, 10, 11},        {10.5, 10, 12}, // 10.5 rounds down, 11.5 rounds up
+        {11.5, 12, 12},                                        // 11.5 rounds up, 12.5 rounds down
+        {0, 0, 1},      {25000, 25000, 25001}, // a signal on the last possible day still gets its execution
+                                               // mark
+    };
+    for (const Case& c : cases) {
+        mf.signalArrays.clear();
+        TradingSignalWriterCalculation(mf, "OpenLongBuySignal", c.day);
+        const Marks m = marksOf(mf.signalArrays.OpenLongBuySignal, mf.signalArrays.OpenLongBuyExecute);
+        EXPECT_EQ(m.signalDay, c.signalDay) << c.day;
+        EXPECT_EQ(m.executeDay, c.executeDay) << c.day;
+    }
+}
+
+TEST_F(SignalWriterTest, DaysBeyondTheArraysAreNeverWritten) {
+    TradingSignalWriterCalculation(mf, "CloseLongSellSignal", 25099);
+    EXPECT_EQ(mf.signalArrays.CloseLongSellSignal.text(25099), "CloseLongSellSignal");
+    EXPECT_EQ(markedElements(mf.signalArrays), 1);
+    TradingSignalWriterCalculation(mf, "CloseLongSellSignal", -3);
+    TradingSignalWriterCalculation(mf, "CloseLongSellSignal", 1e12);
+    EXPECT_EQ(markedElements(mf.signalArrays), 1);
+}
+
+TEST_F(SignalWriterTest, WritingTheSameSignalTwiceLeavesTheSameMarksAndOthersStay) {
+    TradingSignalWriterCalculation(mf, "OpenLongBuySignal", 3);
+    TradingSignalWriterCalculation(mf, "CloseLongSellSignal", 8);
+    TradingSignalWriterCalculation(mf, "CloseLongSellSignal", 8);
+    EXPECT_EQ(markedElements(mf.signalArrays), 4);
+    EXPECT_EQ(mf.signalArrays.OpenLongBuySignal.text(3), "OpenLongBuySignal");
+    EXPECT_EQ(mf.signalArrays.OpenLongBuyExecute.text(4), "OpenLongBuyExecute");
+    EXPECT_EQ(mf.signalArrays.CloseLongSellExecute.text(9), "CloseLongSellExecute");
+}
+
+TEST_F(SignalWriterTest, ReportsStartAndEndOnTheStatusLine) {
+    QSignalSpy spy(&mf, &frmZZMainframe::messageShown);
+    TradingSignalWriterCalculation(mf, "nothing", 5);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toString(), "Trading Signal Writer calculation ...");
+    EXPECT_EQ(spy.at(1).at(0).toString(), "Trading Signal Writer calculation, completed");
+}
+
+TEST_F(SignalWriterTest, ExitChecksTriggerOnlyStrictlyBeyondTheirThreshold) {
+    enum Check { Profit, Loss };
+    struct Case {
+        const char* what;
+        Check check;
+        int onOff;
+        double threshold;
+        int16_t flag;
+        double entry;
+        double price;
+        bool exits;
+    };
+    const Case cases[] = {
+        {"exactly at the profit stop", Profit, 1, 3, -1, 100, 103, false},
+        {"just past the profit stop", Profit, 1, 3, -1, 100, 103.01, true},
+        {"loss under a profit stop", Profit, 1, 3, -1, 100, 90, false},
+        {"exactly at the stop loss", Loss, 1, -2, -1, 50, 49, false},
+        {"just past the stop loss", Loss, 1, -2, -1, 50, 48.99, true},
+        {"gain under a stop loss", Loss, 1, -2, -1, 50, 60, false},
+        {"profit stop switched off", Profit, 0, 3, -1, 100, 200, false},
+        {"stop loss switched off", Loss, 0, -2, -1, 50, 1, false},
+        {"profit stop without position", Profit, 1, 3, 0, 100, 200, false},
+        {"stop loss without position", Loss, 1, -2, 0, 50, 1, false},
+        {"flag other than -1 is no position", Profit, 1, 3, 1, 100, 200, false},
+        {"no entry price", Profit, 1, 3, -1, 0, 200, false},
+    };
+    for (const Case& c : cases) {
+        mf.signalArrays.clear();
+        mf.CloseK[7] = c.price;
+        int16_t flag = c.flag;
+        if (c.check == Profit)
+            ProfitStopCheck(mf, c.onOff, c.threshold, flag, mf.CloseK, c.entry, "CloseLongSellSignal", 7, 1,
+                            screen, mf.LowK);
+        else
+            StopLossCheck(mf, c.onOff, c.threshold, flag, mf.CloseK, c.entry, "CloseLongSellSignal", 7, 1,
+                          screen, mf.LowK);
+        EXPECT_EQ(flag, c.exits ? 0 : c.flag) << c.what;
+        EXPECT_EQ(mf.signalArrays.CloseLongSellSignal.text(7), c.exits ? "CloseLongSellSignal" : "")
+            << c.what;
+        EXPECT_EQ(mf.signalArrays.CloseLongSellExecute.text(8), c.exits ? "CloseLongSellExecute" : "")
+            << c.what;
+        EXPECT_EQ(markedElements(mf.signalArrays), c.exits ? 2 : 0) << c.what;
+    }
+}
+
+TEST_F(SignalWriterTest, ExitChecksReadThePriceOfTheRoundedDayAndNothingOutsideTheSeries) {
+    mf.CloseK[6] = 100;
+    mf.CloseK[7] = 120;
+    int16_t flag = -1;
+    ProfitStopCheck(mf, 1, 10, flag, mf.CloseK, 100, "CloseLongSellSignal", 6.5, 1, screen, mf.LowK);
+    EXPECT_EQ(flag, -1) << "6.5 is day 6";
+    ProfitStopCheck(mf, 1, 10, flag, mf.CloseK, 100, "CloseLongSellSignal", 25001, 1, screen, mf.LowK);
+    EXPECT_EQ(flag, -1);
+    ProfitStopCheck(mf, 1, 10, flag, mf.CloseK, 100, "CloseLongSellSignal", 7, 1, screen, mf.LowK);
+    EXPECT_EQ(flag, 0);
+}
