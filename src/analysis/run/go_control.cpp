@@ -88,6 +88,9 @@ void WalkForwardDayLoop(frmZZMainframe& mf, double& DayCount) {
             const vb::DateSerial day = start + d;
             mf.ALPDNewestDataDateValidationFilterValue = day;
             mf.ManualPredictionDateValue = day;
+            ChainRun none;
+            runChainHook(mf, none, ChainHookId::txtALPDNewestDataDateValidationFilterValue);
+            runChainHook(mf, none, ChainHookId::txtManualPredictionDateValue);
         }
         platform::pumpEvents();
         MainControl(mf);

@@ -131,6 +131,10 @@ constexpr ChainHook kChainHooks[] = {
      nullptr},
     {ChainHookId::RealWalkForwardTestCalculation, "RealWalkForwardTestCalculation", "evaluation", nullptr},
     {ChainHookId::TradingGameMainControl, "TradingGameMainControl", "families/research", nullptr},
+    {ChainHookId::txtALPDNewestDataDateValidationFilterValue,
+     "frmZZFilterAfterLoadPriceData.txtALPDNewestDataDateValidationFilterValue", "settings", nullptr},
+    {ChainHookId::txtManualPredictionDateValue, "frmZZSettings1.txtManualPredictionDateValue", "settings",
+     nullptr},
 };
 static_assert(std::size(kChainHooks) == static_cast<size_t>(ChainHookId::Count));
 
@@ -141,11 +145,6 @@ constexpr bool hooksInIdOrder() {
 }
 static_assert(hooksInIdOrder());
 
-void runHook(frmZZMainframe& mf, ChainRun& run, ChainHookId id) {
-    const ChainHook& hook = kChainHooks[static_cast<size_t>(id)];
-    if (hook.run) hook.run(mf, run);
-}
-
 } // namespace
 
 std::span<const FamilyEntry> familyEntries() {
@@ -154,6 +153,11 @@ std::span<const FamilyEntry> familyEntries() {
 
 std::span<const ChainHook> chainHooks() {
     return kChainHooks;
+}
+
+void runChainHook(frmZZMainframe& mf, ChainRun& run, ChainHookId id) {
+    const ChainHook& hook = kChainHooks[static_cast<size_t>(id)];
+    if (hook.run) hook.run(mf, run);
 }
 
 QStringList unbuiltFamilies() {
@@ -247,7 +251,7 @@ void MainControl(frmZZMainframe& mf) {
     mf.PricesInProcentCalculation();
     TypicalPriceCalculation(mf, mf.DrawTypicalPriceLineOnOff, "Draw Typical Price", 1, mf.PeriodenCounter,
                             mf.HighK, mf.LowK, mf.CloseK, mf.TypicalPriceK);
-    runHook(mf, run, ChainHookId::QuickViewDataListCalculation);
+    runChainHook(mf, run, ChainHookId::QuickViewDataListCalculation);
 
     double index = 0;
     mf.HighestLowestValueSearch(mf.HighestCloseK, index, 1, mf.PeriodenCounter, mf.CloseK, -1);
@@ -258,7 +262,7 @@ void MainControl(frmZZMainframe& mf) {
           ChainHookId::FibonacciTimeZonesCalculation, ChainHookId::PrintYPriceScaleScreenMain,
           ChainHookId::PrintYPriceScaleScreenVolume, ChainHookId::DrawTargetAndReferenceLines,
           ChainHookId::MarkDataPeriodeDrawing, ChainHookId::KurseUndVolumenZeichnen})
-        runHook(mf, run, id);
+        runChainHook(mf, run, id);
 
     for (const FamilyEntry& entry : kFamilyEntries)
         if (entry.run) entry.run(mf);
@@ -267,7 +271,7 @@ void MainControl(frmZZMainframe& mf) {
                            ChainHookId::ReadPossibilitesFromEvaluatorMainControl,
                            ChainHookId::LongPositionConclusionMainControl,
                            ChainHookId::RealWalkForwardTestCalculation, ChainHookId::TradingGameMainControl})
-        runHook(mf, run, id);
+        runChainHook(mf, run, id);
 
     mf.AnalysisCompleteFlag = -1;
     mf.Message("Main Control calculation, Completed.\r\nSystem Ready.");

@@ -9,8 +9,9 @@
 //   entry whose family is not built yet has no function and does nothing; its family fills it in
 //   when it lands.
 // - chainHooks(): the steps around the families that belong to the chart screens, the evaluation
-//   and the trading game (grid, scales, price drawing, ranking, walk-forward test, ...). A hook
-//   without a function does nothing.
+//   and the trading game (grid, scales, price drawing, ranking, walk-forward test, ...), and the
+//   settings dialogs' date boxes that the walk-forward day loop fills. A hook without a function
+//   does nothing.
 // unbuiltFamilies() and unbuiltChainHooks() name what still does nothing.
 #include <QStringList>
 #include <cstdint>
@@ -55,6 +56,10 @@ enum class ChainHookId : uint8_t {
     LongPositionConclusionMainControl,
     RealWalkForwardTestCalculation,
     TradingGameMainControl,
+    // Not steps of the chain: the walk-forward day loop shows each run's day in these two boxes of
+    // the settings dialogs (loading a dialog hidden when needed).
+    txtALPDNewestDataDateValidationFilterValue,
+    txtManualPredictionDateValue,
     Count
 };
 
@@ -69,6 +74,8 @@ struct ChainHook {
 
 // The hooks in chain order (indexed by ChainHookId).
 std::span<const ChainHook> chainHooks();
+// Runs a hook when it is built.
+void runChainHook(frmZZMainframe& mf, ChainRun& run, ChainHookId id);
 
 // Entry and step names that do nothing yet, in chain order.
 QStringList unbuiltFamilies();

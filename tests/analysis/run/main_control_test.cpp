@@ -261,7 +261,9 @@ TEST(ChainHooks, StandInChainOrderAndNameTheirOwners) {
                                   "ReadPossibilitesFromEvaluatorMainControl",
                                   "LongPositionConclusionMainControl",
                                   "RealWalkForwardTestCalculation",
-                                  "TradingGameMainControl"};
+                                  "TradingGameMainControl",
+                                  "frmZZFilterAfterLoadPriceData.txtALPDNewestDataDateValidationFilterValue",
+                                  "frmZZSettings1.txtManualPredictionDateValue"};
     QStringList steps, withoutFunction;
     for (const ChainHook& h : chainHooks()) {
         steps << QString::fromLatin1(h.step);
