@@ -1,5 +1,6 @@
 #include "analysis/run/file_list_access.h"
 #include "analysis/run/frm_zz_mainframe.h"
+#include <algorithm>
 
 namespace mainframe {
 
@@ -17,11 +18,11 @@ bool selectFileListEntry(frmZZMainframe& mf, int index) {
 }
 
 bool isBareFileName(const QString& name) {
-    if (name.isEmpty()) return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() == 0)
-            return false;
-    return !name.contains(QLatin1String(".."));
+    const auto separatorLike = [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() == 0;
+    };
+    return !name.isEmpty() && std::none_of(name.begin(), name.end(), separatorLike) &&
+           !name.contains(QLatin1String(".."));
 }
 
 QString refusedFileNameText(const QString& name) {

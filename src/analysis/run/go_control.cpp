@@ -80,12 +80,13 @@ void WalkForwardDayLoop(frmZZMainframe& mf, double& DayCount) {
     const RunScope scope(mf);
     const vb::DateSerial start = dateOnly(mf.RollBackTestStartDate);
     DayCount = dateOnly(mf.RollBackTestEndDate) - start;
-    const double bound = DayCount;
-    for (double d = 0; d <= bound; d += 1) {
+    // Whole days: both dates lost their time of day.
+    const auto bound = static_cast<int64_t>(DayCount);
+    for (int64_t d = 0; d <= bound; ++d) {
         if (mf.RWFTRealWalkForwardTestOnOff == 1) {
-            if (vb::weekday(start + d) == kSaturday) d += 2;
-            if (vb::weekday(start + d) == kSunday) d += 1;
-            const vb::DateSerial day = start + d;
+            if (vb::weekday(start + static_cast<double>(d)) == kSaturday) d += 2;
+            if (vb::weekday(start + static_cast<double>(d)) == kSunday) d += 1;
+            const vb::DateSerial day = start + static_cast<double>(d);
             mf.ALPDNewestDataDateValidationFilterValue = day;
             mf.ManualPredictionDateValue = day;
             ChainRun none;

@@ -32,6 +32,15 @@ vb::DateSerial dateOnly(vb::DateSerial date) {
     return std::trunc(date);
 }
 
+// The runtime's counted loop over Doubles: day = from, from + 1, ... while day <= to. `body` answers
+// false to leave the loop.
+template <class Body> void forEachDay(double from, double to, Body body) {
+    if (!(from <= to)) return;
+    const auto steps = static_cast<int64_t>(std::min(std::floor(to - from), 1e15));
+    for (int64_t k = 0; k <= steps; ++k)
+        if (!body(from + static_cast<double>(k))) return;
+}
+
 // Columns of the ticker info table are numbered 1 to 11.
 const QString& tickerInfoCell(const frmZZMainframe& mf, double row, int column) {
     static const QString empty;
@@ -76,14 +85,14 @@ void LookUpTickerInfo(frmZZMainframe& mf, QString& information, const QString& f
     for (int i = 0; i < kTickerInfoColumns; ++i)
         information += "NO DATA FOUND" + delimiter;
     const QString ticker = fileName.left(std::max<qsizetype>(fileName.size() - 4, 0)).toUpper();
-    for (double r = 1; r <= mf.TickerInfoRowCount; r += 1) {
-        if (tickerInfoCell(mf, r, 2).toUpper() != ticker) continue;
+    forEachDay(1, mf.TickerInfoRowCount, [&](double r) {
+        if (tickerInfoCell(mf, r, 2).toUpper() != ticker) return true;
         information.clear();
         for (int c = 1; c <= kTickerInfoColumns; ++c)
             information += tickerInfoCell(mf, r, c) + delimiter;
         row = r;
-        return;
-    }
+        return false;
+    });
 }
 
 // ---- after loading ----
@@ -115,19 +124,17 @@ void ManualPredictionDate(frmZZMainframe& mf, int16_t& skipFlag) {
     const double count = mf.PeriodenCounter;
     const vb::DateSerial wanted = dateOnly(mf.ManualPredictionDateValue);
     // From both ends towards the middle.
-    for (double c = 1; c <= count; c += 1) {
+    forEachDay(1, count, [&](double c) {
         if (dateOnly(at(mf.DatumK, c)) == wanted) {
             mf.PeriodenCounter = c;
             skipFlag = 0;
-            return;
-        }
-        if (dateOnly(at(mf.DatumK, count - c + 1)) == wanted) {
+        } else if (dateOnly(at(mf.DatumK, count - c + 1)) == wanted) {
             mf.PeriodenCounter = count - c + 1;
             skipFlag = 0;
-            return;
         }
-    }
-    mf.Message("Manual Prediction Date calculation, completed");
+        return skipFlag != 0;
+    });
+    if (skipFlag == -1) mf.Message("Manual Prediction Date calculation, completed");
 }
 
 void DataPeriodesToAnalyse(frmZZMainframe& mf) {
@@ -143,10 +150,11 @@ void DataPeriodesToAnalyse(frmZZMainframe& mf) {
     for (std::vector<double>* s : series) {
         scratch.assign(s->size(), 0.0);
         copied = 0;
-        for (double x = first; x <= mf.PeriodenCounter; x += 1) {
+        forEachDay(first, mf.PeriodenCounter, [&](double x) {
             ++copied;
             if (copied < scratch.size()) scratch[copied] = at(*s, x);
-        }
+            return true;
+        });
         std::copy(scratch.begin(), scratch.end(), s->begin());
     }
     mf.PeriodenCounter = static_cast<double>(copied);
@@ -228,12 +236,11 @@ void ArrayZeroValueFilter(frmZZMainframe& mf, int16_t OnOff, std::span<const dou
     if (OnOff == 0) return;
     skipFlag = 0;
     mf.Message("Array Zero Value Filter calculation ...");
-    for (double d = from; d <= to; d += 1) {
-        if (at(series, d) == 0) {
-            skipFlag = -1;
-            break;
-        }
-    }
+    forEachDay(from, to, [&](double d) {
+        if (at(series, d) != 0) return true;
+        skipFlag = -1;
+        return false;
+    });
     mf.Message("Array Zero Value Filter calculation, completed");
 }
 
@@ -267,8 +274,10 @@ void VolumeFilterCalculation(frmZZMainframe& mf, int16_t OnOff, std::span<const 
     CentralCalculation& cc = centralCalculation();
     const double n = vb::roundHalfEven(mf.PeriodenCounter / 100 * timeSpanInProcent);
     double turnover = 0;
-    for (double d = mf.PeriodenCounter - n + 1; d <= mf.PeriodenCounter; d += 1)
+    forEachDay(mf.PeriodenCounter - n + 1, mf.PeriodenCounter, [&](double d) {
         cc.ADD(turnover, at(volumeK, d) * at(mf.CloseK, d));
+        return true;
+    });
     // A span that rounds to no day, or no turnover at all, leaves average and share at 0.
     double average = 0;
     cc.DivisionCalc(turnover, n, average);
@@ -333,13 +342,16 @@ void TradeAbleGapFilterCalculation(frmZZMainframe& mf) {
 
 void CentredCloseAverageCalculation(std::span<const double> closeK, double periodenCounter,
                                     std::span<double> out) {
-    for (double d = 100; d <= periodenCounter - 50; d += 1) {
+    forEachDay(100, periodenCounter - 50, [&](double d) {
         double sum = 0;
-        for (double k = d - 50; k <= d + 50; k += 1)
+        forEachDay(d - 50, d + 50, [&](double k) {
             sum += at(closeK, k);
+            return true;
+        });
         const int64_t i = dayIndex(d);
         if (i >= 0 && i < static_cast<int64_t>(out.size())) out[static_cast<size_t>(i)] = sum / 100;
-    }
+        return true;
+    });
 }
 
 } // namespace mainframe
