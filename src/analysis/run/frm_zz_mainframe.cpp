@@ -1,12 +1,15 @@
 #include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/profile/profile_activation.h"
 #include "common/central_calculation.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
+#include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -14,60 +17,173 @@
 #include <cmath>
 
 namespace {
+
 template <class W> W* named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
+
+// The screens' design heights in twips, and the tool board's height in pixels.
+constexpr int kTwipsPerPixel = 15;
+constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
+constexpr int kToolBoardHeightPx = 236;
+
 } // namespace
 
 frmZZMainframe::frmZZMainframe() {
     setObjectName("frmZZMainframe");
-    resize(1024, 768);
+    resize(1024, 800);
 
     auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    FileListerBox = named(new QListWidget(central), "FileListerBox");
-    HScroll1 = named(new QScrollBar(Qt::Horizontal, central), "HScroll1");
-    HScroll2 = named(new QScrollBar(Qt::Horizontal, central), "HScroll2");
-    lblIndicatorValue1 = named(new QLabel(central), "lblIndicatorValue1");
-
-    ToolBoardSSTab1 = named(new QTabWidget(central), "ToolBoardSSTab1");
-    ToolBoardSSTab1->addTab(new QWidget, "Diverses");
-    auto* infos = new QWidget;
-    lblMessage = named(new QLabel("No Message", infos), "lblMessage");
-    (new QVBoxLayout(infos))->addWidget(lblMessage);
-    ToolBoardSSTab1->addTab(infos, "Infos");
-    auto* game = new QWidget;
-    auto* gameLayout = new QVBoxLayout(game);
-    const auto button = [&](const char* name, const char* caption, const char* tip) {
-        auto* b = named(new QPushButton(QString::fromLatin1(caption), game), name);
-        if (*tip) b->setToolTip(QString::fromLatin1(tip));
-        gameLayout->addWidget(b);
-        return b;
-    };
-    cmdGameStart = button("cmdGameStart", "Start", "");
-    cmdGameGoLong = button("cmdGameGoLong", "Open Long", "Game Go Long. Buy Next Open Price");
-    cmdGameGoShort = button("cmdGameGoShort", "Open Short", "Game Go Short. Sell Next Open Price");
-    cmdGameClosePosition =
-        button("cmdGameClosePosition", "Close Position", "Game Close Position. Close Open Position");
-    cmdGameNext = button("cmdGameNext", "", "Load next Data Periode.");
-    cmdGameStop = button("cmdGameStop", "Stop", "Stop Game");
-    cmdGameReset = button("cmdGameReset", "Reset", "Stop Game");
-    ToolBoardSSTab1->addTab(game, "Game");
-
-    layout->addWidget(FileListerBox);
-    layout->addWidget(HScroll1);
-    layout->addWidget(HScroll2);
-    layout->addWidget(lblIndicatorValue1);
-    layout->addWidget(ToolBoardSSTab1);
+    buildScreens(central);
+    buildToolBoard(central);
     setCentralWidget(central);
+    ScreenHightAndPositions();
+    LayoutScreensToFormWidth();
+    buildMenus();
+    connectCommands();
 
     dlgCommonDialog1.DefaultExt = "csv";
 
-    // Start-up: the defaults first, then the fixed state.
-    DefaultValuesVariableCalculation();
-    DefaultValuesFixQuintaroCalculation();
+    // The profile reader puts the loaded ticker into the ticker box.
+    profile::profileActivation().TickerNameToTextBox = [](frmZZMainframe& mf) { mf.TickerNameToTextBox(); };
+
+    Form_Load();
 }
+
+frmZZMainframe::~frmZZMainframe() {
+    // The screens and the file list view refer to members of this class: they go first.
+    delete takeCentralWidget();
+}
+
+void frmZZMainframe::buildScreens(QWidget* parent) {
+    const auto screen = [&](PictureBox& box, const char* name) {
+        return named(new PictureBoxWidget(box, parent), name);
+    };
+    ScreenMainWidget = screen(ScreenMain, "ScreenMain");
+    ScreenVolumeWidget = screen(ScreenVolume, "ScreenVolume");
+    ScreenIndicatorWidget = screen(ScreenIndicator, "ScreenIndicator");
+    ScreenIndicator2Widget = screen(ScreenIndicator2, "ScreenIndicator2");
+    PictureBoxWidget* widgets[] = {ScreenMainWidget, ScreenVolumeWidget, ScreenIndicatorWidget,
+                                   ScreenIndicator2Widget};
+    for (int i = 0; i < 4; ++i) {
+        widgets[i]->resize(width(), kScreenHeightsTwips[i] / kTwipsPerPixel);
+        widgets[i]->installEventFilter(this);
+    }
+
+    // Indicator calculations show a value text in these; a click hides one.
+    QLabel** labels[] = {&lblIndicatorValue1, &lblIndicatorValue2, &lblIndicatorValue3, &lblIndicatorValue4,
+                         &lblIndicatorValue5};
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(ScreenIndicatorWidget);
+        label->setObjectName(QStringLiteral("lblIndicatorValue%1").arg(i + 1));
+        label->move(4 + 150 * i, 2);
+        label->installEventFilter(this);
+        *labels[i] = label;
+    }
+}
+
+void frmZZMainframe::buildToolBoard(QWidget* parent) {
+    freTools = named(new QGroupBox("Tool Board", parent), "freTools");
+    freTools->resize(width(), kToolBoardHeightPx);
+    auto* board = new QHBoxLayout(freTools);
+
+    auto* listColumn = new QVBoxLayout;
+    FileListerBox = named(new FileListBoxView(fileListerBox, freTools), "FileListerBox");
+    txtTickerName = named(new QLineEdit("Ticker", freTools), "txtTickerName");
+    txtTickerName->installEventFilter(this);
+    listColumn->addWidget(FileListerBox, 1);
+    listColumn->addWidget(txtTickerName);
+    board->addLayout(listColumn, 1);
+
+    auto* buttons = new QGridLayout;
+    const auto button = [&](const char* name, const char* caption, int row, int col) {
+        auto* b = named(new QPushButton(QString::fromLatin1(caption), freTools), name);
+        buttons->addWidget(b, row, col);
+        return b;
+    };
+    cmdGoForOne = button("cmdGoForOne", "GO ... for one", 0, 0);
+    cmdGoForAll = button("cmdGoForAll", "&GO ... for all", 0, 1);
+    cmdStopProcess = button("cmdStopProcess", "Stop", 1, 0);
+    cmdSignalEvaluator = button("cmdSignalEvaluator", "Signal Evaluator", 1, 1);
+    cmdLoadSettings = button("cmdLoadSettings", "Load Settings", 2, 0);
+    cmdSaveSettings = button("cmdSaveSettings", "Save Settings", 2, 1);
+    cmdSettings1 = button("cmdSettings1", "Settings 1", 3, 0);
+    cmdSettings2 = button("cmdSettings2", "Settings 2", 3, 1);
+    cmdSettings3 = button("cmdSettings3", "Settings 3", 4, 0);
+    cmdSettings4 = button("cmdSettings4", "Settings 4", 4, 1);
+    cmdSettings5 = button("cmdSettings5", "Settings 5", 5, 0);
+    board->addLayout(buttons);
+
+    ToolBoardSSTab1 = named(new QTabWidget(freTools), "ToolBoardSSTab1");
+    auto* diverse = new QWidget;
+    auto* diverseLayout = new QGridLayout(diverse);
+    lblChartPeriodes = named(new QLabel("Chart Periodes", diverse), "lblChartPeriodes");
+    HScroll1 = named(new QScrollBar(Qt::Horizontal, diverse), "HScroll1");
+    lblChartDate = named(new QLabel("Chart Date", diverse), "lblChartDate");
+    HScroll2 = named(new QScrollBar(Qt::Horizontal, diverse), "HScroll2");
+    cmbIndicator = named(new QComboBox(diverse), "cmbIndicator");
+    cmbIndicator->setEditable(true);
+    cmbIndicator->setEditText("Combo1");
+    MasterIndexCalculation =
+        named(new QPushButton("Master Index Calculation", diverse), "MasterIndexCalculation");
+    diverseLayout->addWidget(lblChartPeriodes, 0, 0);
+    diverseLayout->addWidget(HScroll1, 0, 1);
+    diverseLayout->addWidget(lblChartDate, 1, 0);
+    diverseLayout->addWidget(HScroll2, 1, 1);
+    diverseLayout->addWidget(cmbIndicator, 2, 0);
+    diverseLayout->addWidget(MasterIndexCalculation, 2, 1);
+    ToolBoardSSTab1->addTab(diverse, "Diverses");
+
+    auto* infos = new QWidget;
+    lblMessage = named(new QLabel("No Message", infos), "lblMessage");
+    lblMessage->setWordWrap(true);
+    (new QVBoxLayout(infos))->addWidget(lblMessage);
+    ToolBoardSSTab1->addTab(infos, "Infos");
+
+    auto* game = new QWidget;
+    auto* gameLayout = new QGridLayout(game);
+    int gameButtons = 0;
+    const auto gameButton = [&](const char* name, const char* caption, const char* tip) {
+        auto* b = named(new QPushButton(QString::fromLatin1(caption), game), name);
+        if (*tip) b->setToolTip(QString::fromLatin1(tip));
+        gameLayout->addWidget(b, gameButtons / 2, gameButtons % 2);
+        ++gameButtons;
+        return b;
+    };
+    cmdGameStart = gameButton("cmdGameStart", "Start", "");
+    cmdGameGoLong = gameButton("cmdGameGoLong", "Open Long", "Game Go Long. Buy Next Open Price");
+    cmdGameGoShort = gameButton("cmdGameGoShort", "Open Short", "Game Go Short. Sell Next Open Price");
+    cmdGameClosePosition =
+        gameButton("cmdGameClosePosition", "Close Position", "Game Close Position. Close Open Position");
+    cmdGameNext = gameButton("cmdGameNext", "", "Load next Data Periode.");
+    cmdGameStop = gameButton("cmdGameStop", "Stop", "Stop Game");
+    cmdGameReset = gameButton("cmdGameReset", "Reset", "Stop Game");
+    ToolBoardSSTab1->addTab(game, "Game");
+    board->addWidget(ToolBoardSSTab1, 1);
+}
+
+void frmZZMainframe::ScreenHightAndPositions() {
+    QWidget* stack[] = {ScreenMainWidget, ScreenVolumeWidget, ScreenIndicatorWidget, ScreenIndicator2Widget,
+                        freTools};
+    int top = stack[0]->y();
+    for (QWidget* w : stack) {
+        w->move(w->x(), top);
+        top += w->height();
+    }
+}
+
+void frmZZMainframe::LayoutScreensToFormWidth() {
+    const int widthTwips = width() * kTwipsPerPixel - 100;
+    if (widthTwips < 0) return;
+    const int widthPx = widthTwips / kTwipsPerPixel;
+    for (QWidget* w : {static_cast<QWidget*>(ScreenMainWidget), static_cast<QWidget*>(ScreenVolumeWidget),
+                       static_cast<QWidget*>(ScreenIndicatorWidget),
+                       static_cast<QWidget*>(ScreenIndicator2Widget), static_cast<QWidget*>(freTools)})
+        w->resize(widthPx, w->height());
+}
+
+// ---- status line and small services ----
 
 void frmZZMainframe::Message(const QString& MessageString) {
     platform::pumpEvents();
@@ -144,6 +260,6 @@ void frmZZMainframe::DefaultValuesFixQuintaroCalculation() {
     ToolBoardSSTab1->setCurrentIndex(1);
     HScroll1->setPageStep(20);
     HScroll2->setPageStep(20);
-    SetToolTipText(*FileListerBox, vb::str(FileListerBox->count()) + " Files");
+    SetToolTipText(*FileListerBox, vb::str(fileListerBox.listCount()) + " Files");
     Message("Default Values Fix Quintaro calculation, completed");
 }

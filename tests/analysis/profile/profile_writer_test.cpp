@@ -69,7 +69,9 @@ TEST_F(ProfileWriter, CancelWritesNothingAndLeavesTheOldProfile) {
     EXPECT_EQ(mf.lblMessage->text(), "Settings Not Saved");
     EXPECT_EQ(shown, QStringList({"Save Setting Quintaro calculation ...", "Settings Not Saved"}));
     EXPECT_EQ(platform::beepCount(), 1u);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"old.csv"}));
+    // The window's load left its empty trade-conditions file; nothing else may stay behind.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList({"ActualTradeConditions.csv", "old.csv"}));
 }
 
 TEST_F(ProfileWriter, AFolderThatDoesNotExistIsReportedOnce) {
@@ -116,5 +118,7 @@ TEST_F(ProfileWriter, ASaveThatFailsPartWayKeepsThePreviousProfile) {
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(mf.lblMessage->text(), "Could Not Write to Result File : " + path);
     EXPECT_EQ(platform::beepCount(), 1u);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"kept.csv"}));
+    // The window's load left its empty trade-conditions file; nothing else may stay behind.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList({"ActualTradeConditions.csv", "kept.csv"}));
 }

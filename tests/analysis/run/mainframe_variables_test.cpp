@@ -1,6 +1,7 @@
 #include "analysis/run/frm_zz_mainframe.h"
 #include "platform/forms.h"
 #include "test_support.h"
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -143,6 +144,7 @@ TEST(MainframeVariableTable, GroupsAndFamilies) {
 
 class MainframeDefaults : public ::testing::Test {
 protected:
+    TempProgramFolder folder; // the window's load writes into the program folder
     frmZZMainframe mf;
 };
 
@@ -293,8 +295,11 @@ TEST_F(MainframeDefaults, FixedStartUpState) {
     mf.game.GameCurrentPosition = "Open Long Position";
     mf.game.GameOpenLongRequest = -1;
     mf.game.GameLongPositionValue = 99;
-    mf.FileListerBox->addItems({"a.csv", "b.csv", "c.csv", "d.csv", "e.csv", "f.csv", "g.csv", "h.csv",
-                                "i.csv", "j.csv", "k.csv", "l.csv"});
+    const QString list = folder.path() + "/list";
+    QDir().mkpath(list);
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"})
+        writeAll(list + "/" + name + ".csv", "x");
+    mf.fileListerBox.setPath(list);
     mf.ToolBoardSSTab1->setCurrentIndex(0);
     mf.lblIndicatorValue1->show();
     QStringList shown;
@@ -325,11 +330,12 @@ TEST_F(MainframeDefaults, FixedStartUpState) {
 }
 
 TEST(MainframeWindow, LoadsHiddenThroughTheFormsRegistryWithItsDefaults) {
+    TempProgramFolder folder;
     frmZZMainframe& mf = Forms::get<frmZZMainframe>();
     EXPECT_FALSE(mf.isVisible());
     EXPECT_EQ(mf.objectName(), "frmZZMainframe");
     EXPECT_EQ(mf.TickerName, "DIA");
-    EXPECT_EQ(mf.lblMessage->text(), "Default Values Fix Quintaro calculation, completed");
+    EXPECT_EQ(mf.lblMessage->text(), "File Lister calculation, completed"); // the load's last step
     EXPECT_EQ(&Forms::get<frmZZMainframe>(), &mf);
     Forms::destroyAll();
 }

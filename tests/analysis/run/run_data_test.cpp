@@ -4,6 +4,7 @@
 using namespace mainframe;
 
 TEST(PriceSets, EverySeriesHoldsDaysZeroTo25000) {
+    TempProgramFolder folder;
     frmZZMainframe mf;
     for (const auto* series : {&mf.OpenK, &mf.HighK, &mf.LowK, &mf.CloseK, &mf.VolumeK, &mf.TypicalPriceK,
                                &mf.DatumK, &mf.BufferAllOpenK, &mf.BufferAllHighK, &mf.BufferAllLowK,
@@ -89,6 +90,7 @@ TEST(SignalArrays, ClearEmptiesAllTen) {
 }
 
 TEST(RunData, WindowLoadState) {
+    TempProgramFolder folder;
     frmZZMainframe mf;
     EXPECT_EQ(mf.LastFileFlag, 1);
     EXPECT_EQ(mf.StopProcessFlag, 0);
