@@ -57,6 +57,8 @@ frmZZFocusList::frmZZFocusList() {
     lblUserMsgFocusList = named(new QLabel("No Message - System Ready", this), "lblUserMsgFocusList");
     layout->addWidget(lblUserMsgFocusList);
 
+    connect(grid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& cell) { MSFGFocusList_DblClick(cell.row(), cell.column()); });
     connect(cmdExportFocusList, &QPushButton::clicked, this, [this] { cmdExportFocusList_Click(); });
     connect(cmdStopProcess, &QPushButton::clicked, this, [this] { StopProcessFocusForm = -1; });
     connect(cmdFLGoForAll, &QPushButton::clicked, this,
@@ -79,6 +81,24 @@ frmZZMainframe& frmZZFocusList::mainframe() {
 void frmZZFocusList::UserMsgFocusList(const QString& Text) {
     lblUserMsgFocusList->setText(Text);
     emit messageShown(Text);
+}
+
+void frmZZFocusList::MSFGFocusList_DblClick(int mouseRow, int mouseCol) {
+    // A double click on the header sorts the list; that comes with the focus list's own tools.
+    if (mouseRow <= 0) return;
+    MSFGFocusList.setRow(mouseRow);
+    StartTickerFromFocusList(mouseCol);
+}
+
+void frmZZFocusList::StartTickerFromFocusList(int Column) {
+    frmZZMainframe& mf = mainframe();
+    // Typing into the ticker box during a run would change the running file's name.
+    if (mainframe::refuseWhileRunning(mf)) return;
+    mf.show();
+    MSFGFocusList.setCol(0);
+    mf.txtTickerName->setText(MSFGFocusList.text(MSFGFocusList.row(), 0));
+    mainframe::cmdGoForOne_Click(mf);
+    MSFGFocusList.setCol(Column);
 }
 
 void frmZZFocusList::cmdExportFocusList_Click() {

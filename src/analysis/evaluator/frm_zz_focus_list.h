@@ -26,6 +26,11 @@ public:
     void cmdExportFocusList_Click();
     // The status label; no event pump.
     void UserMsgFocusList(const QString& Text);
+    // A double click on a data row analyses that row's symbol ("GO ... for one").
+    void MSFGFocusList_DblClick(int mouseRow, int mouseCol);
+    // Puts the symbol of the grid's current row into the analysis window's ticker box and runs
+    // "GO ... for one"; Column becomes the current column again.
+    void StartTickerFromFocusList(int Column);
 
     void attachMainframe(frmZZMainframe* mf);
     frmZZMainframe& mainframe();

@@ -126,15 +126,17 @@ TEST_F(GoControl, ASecondRunIsRefusedWhileABatchRunsAndTheBatchGoesOn) {
         se.MSFGSignalEvaluator_Click();
         mf->DeleteFileModeOnOff = 1;
         mf->FileListerBox_KeyUp(46);
+        focusListOf(*mf).MSFGFocusList.setText(1, 0, "AAA");
+        focusListOf(*mf).MSFGFocusList_DblClick(1, 0);
     };
 
     GoForAllMainControl(*mf);
 
     EXPECT_EQ(startedFiles(), QStringList({"AAA.csv", "BBB.csv", "CCC.csv"}));
     EXPECT_EQ(completedRuns(), 3);
-    EXPECT_EQ(refused.size(), 8) << refused.join(",").toStdString();
+    EXPECT_EQ(refused.size(), 9) << refused.join(",").toStdString();
     // Each refusal left the running file alone.
-    EXPECT_EQ(refused, QStringList(8, "BBB.csv"));
+    EXPECT_EQ(refused, QStringList(9, "BBB.csv"));
     EXPECT_EQ(fileListCount(*mf), 3); // the Delete key deleted nothing
     EXPECT_FALSE(runInProgress(*mf));
 }
@@ -218,6 +220,20 @@ TEST_F(GoControl, TheEvaluatorsTickerCellRunsGoForOneForThatFile) {
     EXPECT_EQ(mf->CurrentPriceFilePath, mf->HistoricDataFolderVSQT + "BBB.csv");
     // The run emptied the grid it was started from.
     EXPECT_EQ(se.MSFGSignalEvaluator.rows(), 1);
+}
+
+TEST_F(GoControl, ADoubleClickOnAFocusListRowAnalysesItsSymbol) {
+    addThreeFiles();
+    frmZZFocusList& fl = focusListOf(*mf);
+    fl.MSFGFocusList.setText(2, 0, "BBB");
+    fl.MSFGFocusList_DblClick(0, 0); // the header row starts nothing
+    EXPECT_TRUE(starts.empty());
+
+    fl.MSFGFocusList_DblClick(2, 4);
+    EXPECT_EQ(startedFiles(), QStringList({"BBB.csv"}));
+    EXPECT_EQ(mf->txtTickerName->text(), "BBB");
+    EXPECT_EQ(fl.MSFGFocusList.row(), 2);
+    EXPECT_EQ(fl.MSFGFocusList.col(), 4);
 }
 
 TEST_F(GoControl, TheWalkForwardDayLoopRunsOncePerWeekday) {
