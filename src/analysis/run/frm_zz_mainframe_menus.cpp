@@ -51,17 +51,17 @@ const MenuBarRow kMenuBar[] = {
 
 struct MenuRow {
     Bar menu;
+    Effect effect;
     QAction* F::*action; // nullptr: a separator
     const char* name;
     const char* caption;
-    Effect effect;
     const char* shortcut;
 };
 
 #define PELMORA_ITEM(bar, member, caption, effect)                                                           \
-    { bar, &F::member, #member, caption, Effect::effect, nullptr }
+    { bar, Effect::effect, &F::member, #member, caption, nullptr }
 #define PELMORA_SEPARATOR(bar)                                                                               \
-    { bar, nullptr, nullptr, nullptr, Effect::Nothing, nullptr }
+    { bar, Effect::Nothing, nullptr, nullptr, nullptr, nullptr }
 
 const MenuRow kMenuRows[] = {
     PELMORA_ITEM(File, mSettingsManagement, "Settings Management", Later),
@@ -71,7 +71,7 @@ const MenuRow kMenuRows[] = {
     PELMORA_SEPARATOR(File),
     PELMORA_ITEM(File, mDefaultSettings, "Default Settings", Command),
     PELMORA_SEPARATOR(File),
-    {File, &F::mExit, "mExit", "Exit this module", Effect::Command, "Ctrl+X"},
+    {File, Effect::Command, &F::mExit, "mExit", "Exit this module", "Ctrl+X"},
     PELMORA_ITEM(File, mExitAllModules, "Exit all modules", Command),
     PELMORA_ITEM(Tools, mCalendar, "Calendar", Later),
     PELMORA_ITEM(Tools, mCalculator, "Calculator", Later),

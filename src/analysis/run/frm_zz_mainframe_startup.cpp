@@ -232,7 +232,6 @@ void frmZZMainframe::FileListerBox_KeyUp(int KeyCode) {
     if (count > 0) fileListerBox.setListIndex(std::min(remembered, count - 1));
     FileListerBox_GotFocus();
     if (count == 0) return;
-    const mainframe::RunScope run(*this);
     mainframe::MainControl(*this);
 }
 
