@@ -85,6 +85,13 @@ public:
         flush();
         return image_;
     }
+    // The pixels, for a painter that sets them itself (the series painter's one-pixel lines). Ends
+    // the open painter; call pixelsChanged() after writing.
+    QImage& pixels() {
+        flush();
+        return image_;
+    }
+    void pixelsChanged() { changed(); }
     // Saves the picture as a BMP file; false when it cannot be written.
     bool savePicture(const QString& path) const;
 

@@ -1,0 +1,147 @@
+#include "analysis/chart/guide_lines.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/series_routines.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The periods from 1 to N the price arrays hold.
+int lastPeriod(const frmZZMainframe& mf) {
+    const double n = std::min(mf.PeriodenCounter, static_cast<double>(mf.CloseK.size() - 1));
+    return n >= 1 ? static_cast<int>(n) : 0;
+}
+
+// One level line on ScreenMain from period RefDrawFrom to RefDrawTo, scaled on the closes.
+void levelLine(frmZZMainframe& mf, double level, double drawTo, int colour) {
+    const double n = mf.PeriodenCounter;
+    PaintMultiLineArgs a;
+    a.RefScreen = &mf.ScreenMain;
+    a.RefScaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace, mf.ZeichnungsAbstand);
+    a.RefScaleArray = mf.CloseK;
+    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
+    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = n;
+    a.RefDrawFrom = n;
+    a.RefDrawTo = drawTo;
+    a.RefFirstSeries = level;
+    a.RefSecondSeries = level;
+    a.RefColorNumber = colour;
+    a.RefXMultiplier = mf.ZeichnungsAbstand;
+    a.RefLevelLineOnOff = -1;
+    PaintMultiLine(mf, a);
+}
+
+double lastClose(const frmZZMainframe& mf) {
+    const double n = vb::roundHalfEven(mf.PeriodenCounter);
+    return n >= 0 && n < static_cast<double>(mf.CloseK.size()) ? mf.CloseK[static_cast<size_t>(n)] : 0;
+}
+
+} // namespace
+
+void DrawChartGrid(frmZZMainframe& mf, int ShowGridOnOff) {
+    if (ShowGridOnOff == 0) return;
+    PictureBox& screen = mf.ScreenMain;
+    const PictureBox::DrawStyle kept = screen.drawStyle();
+    screen.setDrawStyle(PictureBox::DrawStyle::Dot);
+    const double n = mf.PeriodenCounter;
+    const double width = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
+    double max = 0, min = 0;
+    int index = 0;
+    series::highestLowestValueSearch(max, index, 1, lastPeriod(mf), mf.CloseK, -1);
+    series::highestLowestValueSearch(min, index, 1, lastPeriod(mf), mf.CloseK, 0);
+    const double height = max - min;
+    screen.setScaleLeft(0);
+    screen.setScaleTop(0);
+    const bool scaled = screen.setScaleWidth(width) && screen.setScaleHeight(height);
+    if (scaled && mf.GridLineNumbers != 0) {
+        const double left = screen.scaleLeft();
+        const double top = screen.scaleTop();
+        // Both steps are fractions of a finite, non-zero extent, so each loop ends after about
+        // GridLineNumbers lines.
+        const double yStep = height / mf.GridLineNumbers;
+        for (double y = 1; yStep > 0 ? y <= height : y >= height; y += yStep)
+            screen.line(left, top + y, width, top + y, 8);
+        const double xStep = width / mf.GridLineNumbers;
+        for (double x = 1; xStep > 0 ? x <= width : x >= width; x += xStep)
+            screen.line(left + x, top, left + x, height, 8);
+    }
+    screen.setDrawStyle(kept);
+}
+
+void FibonacciTimeZonesCalculation(frmZZMainframe& mf) {
+    if (mf.FibonacciTimeZonesOnOff == 0) return;
+    mf.Message("Fibonacci Time Zones");
+    const double n = mf.PeriodenCounter;
+    if (n - mf.FibonacciTimeZoneSpan < 1)
+        mf.FibonacciTimeZoneSpan =
+            static_cast<int16_t>(std::clamp<double>(vb::roundHalfEven(n - 1), -32768, 32767));
+    const auto anchorOf = [&](const std::vector<double>& prices, bool highest) {
+        double extreme = highest ? -999999999 : 999999999;
+        double anchor = 0;
+        for (int k = mf.FibonacciTimeZoneSpan; k >= 1; --k) {
+            const double period = n - k;
+            const double p = vb::roundHalfEven(period);
+            if (p < 0 || p >= static_cast<double>(prices.size())) continue;
+            const double v = prices[static_cast<size_t>(p)];
+            if (highest ? v > extreme : v < extreme) {
+                extreme = v;
+                anchor = period;
+            }
+        }
+        return anchor;
+    };
+    const auto zones = [&](double anchor, int colour) {
+        int previous = 5;
+        int f = 8;
+        for (int line = 0; line < 10; ++line) {
+            mf.ScreenMain.line(anchor + f, 0, anchor + f, mf.HighestCloseK, colour);
+            const int next = previous + f;
+            previous = f;
+            f = next;
+        }
+    };
+    zones(anchorOf(mf.HighK, true), 5);
+    zones(anchorOf(mf.LowK, false), 6);
+}
+
+void DrawTargetAndReferenceLines(frmZZMainframe& mf) {
+    CloseKPlusTargetLineCalculation(mf, mf.DrawCloseKPlusUpperTargetLineInProcentOnOff,
+                                    mf.CloseKPlusUpperTargetLineInProcent, 2);
+    CloseKPlusTargetLineCalculation(mf, mf.DrawCloseKPlusLowerTargetLineInProcentOnOff,
+                                    mf.CloseKPlusLowerTargetLineInProcent, 4);
+    ReferenceLineInPointsCalculation(mf, mf.DrawUpperReferenceLineInPointsOnOff,
+                                     mf.UpperReferenceLineInPoints, 3);
+    ReferenceLineInPointsCalculation(mf, mf.DrawLowerReferenceLineInPointsOnOff,
+                                     mf.LowerReferenceLineInPoints, 3);
+}
+
+void CloseKPlusTargetLineCalculation(frmZZMainframe& mf, int RefOnOff, double RefProcent,
+                                     int RefColorNumber) {
+    if (RefOnOff == 0) return;
+    mf.Message("CloseK Plus Target Line calculation ...");
+    const double n = mf.PeriodenCounter;
+    const double level = lastClose(mf) / 100 * (RefProcent + 100);
+    levelLine(mf, level, n + n / 100 * mf.RightEdgeFreeSpace + 100, RefColorNumber);
+    mf.Message("CloseK Plus Target Line calculation, completed");
+}
+
+void ReferenceLineInPointsCalculation(frmZZMainframe& mf, int RefOnOff, double RefPoints,
+                                      int RefColorNumber) {
+    if (RefOnOff == 0) return;
+    mf.Message("Reference Line In Points calculation ...");
+    const double n = mf.PeriodenCounter;
+    levelLine(mf, RefPoints, n + n / 100 * mf.RightEdgeFreeSpace, RefColorNumber);
+    mf.Message("Reference Line In Points calculation, completed");
+}
+
+void RoundArrayRange(double From, double To, std::span<double> Series, int Decimals) {
+    for (double i = From; i <= To; i += 1) {
+        const double k = vb::roundHalfEven(i);
+        if (k >= 0 && k < static_cast<double>(Series.size()))
+            Series[static_cast<size_t>(k)] = vb::roundHalfEven(Series[static_cast<size_t>(k)], Decimals);
+    }
+}

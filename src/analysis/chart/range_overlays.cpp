@@ -1,0 +1,229 @@
+#include "analysis/chart/range_overlays.h"
+#include "analysis/chart/guide_lines.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/series_routines.h"
+#include "common/central_calculation.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+int periodsHeld(const frmZZMainframe& mf) {
+    const double n = std::min(mf.PeriodenCounter, static_cast<double>(mf.CloseK.size() - 1));
+    return n >= 1 ? static_cast<int>(n) : 0;
+}
+
+// A level from the last period to the right edge on ScreenMain, in the closes' scale.
+void rangeLevelLine(frmZZMainframe& mf, double level, int colour) {
+    const double n = mf.PeriodenCounter;
+    PaintMultiLineArgs a;
+    a.RefScreen = &mf.ScreenMain;
+    a.RefScaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace, mf.ZeichnungsAbstand);
+    a.RefScaleArray = mf.CloseK;
+    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
+    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = n;
+    a.RefDrawFrom = n;
+    a.RefDrawTo = n + n / 100 * mf.RightEdgeFreeSpace;
+    a.RefFirstSeries = level;
+    a.RefSecondSeries = level;
+    a.RefColorNumber = colour;
+    a.RefXMultiplier = mf.ZeichnungsAbstand;
+    a.RefLevelLineOnOff = -1;
+    PaintMultiLine(mf, a);
+}
+
+} // namespace
+
+void lowerTradingRange(std::span<const double> openK, std::span<const double> lowK, int n,
+                       LowerTradingRange& out) {
+    n = std::clamp(n, 0, static_cast<int>(std::min(openK.size(), lowK.size())) - 1);
+    out.Dip.assign(static_cast<size_t>(n) + 1, 0.0);
+    out.Count.assign(static_cast<size_t>(n) + 1, 0);
+    out.MaxCount = 0;
+    out.Average = 0;
+    out.hasAverage = false;
+    std::vector<double>& dip = out.Dip;
+    std::vector<int>& count = out.Count;
+    series::differenceInProcentArray(dip, lowK, openK, n);
+    RoundArrayRange(1, n, dip, 2);
+
+    // Count(i) = how many dips lie within 1.05 x Dip(i) .. 0.95 x Dip(i): two binary searches in
+    // the sorted dips give the same count as comparing every pair.
+    thread_local std::vector<double> sorted;
+    sorted.assign(dip.begin() + 1, dip.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 1; i <= n; ++i) {
+        const double lo = 1.05 * dip[i];
+        const double hi = 0.95 * dip[i];
+        if (lo > hi) continue;
+        const auto first = std::lower_bound(sorted.begin(), sorted.end(), lo);
+        const auto end = std::upper_bound(sorted.begin(), sorted.end(), hi);
+        count[i] = end > first ? static_cast<int>(end - first) : 0;
+    }
+    for (int i = 1; i <= n; ++i)
+        if (dip[i] != 0) out.MaxCount = std::max(out.MaxCount, count[i]);
+
+    // Repeats out, as the pairwise sweep leaves them: every later period with the dip of an
+    // earlier one drops out (dip and count 0), and a period whose dip is 0 by then (a dip of 0,
+    // or a repeat already dropped) takes the count of every later dip of 0 with it.
+    thread_local std::vector<int> byDip;
+    thread_local std::vector<char> repeat;
+    byDip.resize(static_cast<size_t>(n));
+    std::iota(byDip.begin(), byDip.end(), 1);
+    std::stable_sort(byDip.begin(), byDip.end(), [&](int a, int b) { return dip[a] < dip[b]; });
+    repeat.assign(static_cast<size_t>(n) + 1, 0);
+    for (size_t k = 1; k < byDip.size(); ++k)
+        if (dip[byDip[k]] != 0 && dip[byDip[k]] == dip[byDip[k - 1]]) repeat[byDip[k]] = 1;
+    bool zeroMet = false;
+    for (int i = 1; i <= n; ++i) {
+        if (repeat[i]) {
+            dip[i] = 0;
+            count[i] = 0;
+            zeroMet = true;
+        } else if (dip[i] == 0) {
+            if (zeroMet) count[i] = 0;
+            zeroMet = true;
+        }
+    }
+
+    double weights = 0;
+    double counts = 0;
+    for (int i = 1; i <= n; ++i) {
+        weights += std::abs(count[i] * dip[i]);
+        counts += count[i];
+    }
+    if (counts != 0) {
+        out.Average = weights / counts;
+        out.hasAverage = true;
+    }
+}
+
+void LowerTradingRangeMainControl(frmZZMainframe& mf) {
+    LowerTradingRangeCalculation(mf, mf.LowerActionRangeChartIndicatorOnOff);
+}
+
+void LowerTradingRangeCalculation(frmZZMainframe& mf, int RefOnOff) {
+    if (RefOnOff == 0) return;
+    mf.Message("Lower Trading Range calculation ...");
+    thread_local LowerTradingRange range;
+    const int n = periodsHeld(mf);
+    lowerTradingRange(mf.OpenK, mf.LowK, n, range);
+    const double lastClose = mf.CloseK[static_cast<size_t>(n)];
+    for (int i = 1; i <= n; ++i)
+        if (range.Count[i] == range.MaxCount && range.Dip[i] != 0)
+            rangeLevelLine(mf, (100 - std::abs(range.Dip[i])) / 100 * lastClose, 12);
+    // Without a counted period there is no average dip to draw.
+    if (range.hasAverage) rangeLevelLine(mf, (100 - range.Average) / 100 * lastClose, 14);
+    mf.Message("Lower Trading Range calculation, completed");
+}
+
+void zigZagPoints(std::span<const double> closeK, int n, double percent, std::vector<double>& points) {
+    n = std::clamp(n, 0, static_cast<int>(closeK.size()) - 1);
+    points.assign(static_cast<size_t>(n) + 1, 0.0);
+    if (n < 1) return;
+    double reference = closeK[1];
+    points[1] = closeK[1];
+    int last = 1;
+    int direction = 0;
+    int previousDirection = 0;
+    for (int i = 2; i <= n; ++i) {
+        if (reference == 0) {
+            // No percent move from 0: the next close other than 0 becomes the start.
+            if (closeK[i] != 0) {
+                points[last] = 0;
+                points[i] = closeK[i];
+                reference = closeK[i];
+                last = i;
+            }
+            continue;
+        }
+        const double move = (closeK[i] - reference) / (reference / 100);
+        if (std::abs(move) < percent) continue;
+        if (move < 0) {
+            previousDirection = direction;
+            direction = -1;
+        } else if (move > 0) {
+            previousDirection = direction;
+            direction = 1;
+        }
+        if (direction == previousDirection) points[last] = 0;
+        points[i] = closeK[i];
+        reference = closeK[i];
+        last = i;
+    }
+}
+
+void ZigZagCalculation(frmZZMainframe& mf) {
+    if (mf.ZigZagOnOff == 0) return;
+    mf.Message("Zig Zag");
+    thread_local std::vector<double> points;
+    const int n = periodsHeld(mf);
+    zigZagPoints(mf.CloseK, n, mf.ZigZagProzentChangeValue, points);
+    PictureBox& screen = mf.ScreenMain;
+    const int keptWidth = screen.drawWidth();
+    screen.setDrawWidth(mf.ZigZagLinieStaerke);
+    const double d = mf.ZeichnungsAbstand;
+    double previousX = 1;
+    double previousValue = n >= 1 ? points[1] : 0;
+    for (int i = 1; i <= n; ++i) {
+        if (points[i] == 0) continue;
+        // RGB(0, 128, 0) is QBColor 2.
+        screen.line(d * previousX, mf.HighestCloseK - previousValue, d * i, mf.HighestCloseK - points[i], 2);
+        previousX = i;
+        previousValue = points[i];
+    }
+    screen.setDrawWidth(keptWidth);
+}
+
+bool changeRatioAverage(std::span<const double> closeK, int n, double NetSpan, double SumSpan,
+                        std::vector<double>& average) {
+    n = std::clamp(n, 0, static_cast<int>(closeK.size()) - 1);
+    const auto close = [&](double day, double& v) {
+        const double k = vb::roundHalfEven(day);
+        if (!(k >= 0 && k <= n)) return false;
+        v = closeK[static_cast<size_t>(k)];
+        return true;
+    };
+    double netFrom = 0;
+    if (!close(n - NetSpan, netFrom)) return false;
+    double moves = 0;
+    for (double d = n - SumSpan + 1; d <= n; d += 1) {
+        double a = 0, b = 0;
+        if (!close(d, a) || !close(d - 1, b)) return false;
+        centralCalculation().ADD(moves, std::abs(a - b));
+    }
+    if (moves == 0) return false;
+    const double ratio = (closeK[static_cast<size_t>(n)] - netFrom) / moves;
+    average.assign(closeK.size(), 0.0);
+    for (int i = 2; i <= n; ++i)
+        average[i] = (closeK[i] - average[i - 1]) * ratio + average[i - 1];
+    return true;
+}
+
+void ChangeRatioAverageCalculation(frmZZMainframe& mf, int RefOnOff, double NetSpan, double SumSpan,
+                                   int RefDrawOnOff) {
+    if (RefOnOff == 0) return;
+    const int n = periodsHeld(mf);
+    thread_local std::vector<double> average;
+    if (!changeRatioAverage(mf.CloseK, n, NetSpan, SumSpan, average)) return;
+    if (RefDrawOnOff != 1) return;
+    PaintMultiLineArgs a;
+    a.RefScreen = &mf.ScreenMain;
+    a.RefScaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = mf.CloseK;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = n;
+    a.RefDrawFrom = 2;
+    a.RefDrawTo = n;
+    a.RefFirstSeries = average;
+    a.RefSecondSeries = average;
+    a.RefColorNumber = 10;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    PaintMultiLine(mf, a);
+}

@@ -1,0 +1,202 @@
+#include "analysis/chart/series_painter.h"
+#include "analysis/chart/line_raster.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/series_routines.h"
+#include "platform/picture_box.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// A number taken as a whole index or loop bound: rounded half to even, kept within the 64-bit range.
+int64_t whole(double v) {
+    return vb::toWhole(vb::roundHalfEven(v));
+}
+
+// The element of a series at J + offset; false when that index lies outside the series.
+class OffsetSeries {
+public:
+    OffsetSeries(std::span<const double> s, double offset) : s_(s), offset_(offset) {
+        integral_ = std::floor(offset) == offset && std::abs(offset) < 1e15;
+        whole_ = integral_ ? static_cast<int64_t>(offset) : 0;
+    }
+    bool at(int64_t j, double& v) const {
+        const int64_t k = integral_ ? j + whole_ : whole(static_cast<double>(j) + offset_);
+        if (k < 0 || k >= static_cast<int64_t>(s_.size())) return false;
+        v = s_[static_cast<size_t>(k)];
+        return true;
+    }
+
+private:
+    std::span<const double> s_;
+    double offset_;
+    bool integral_ = true;
+    int64_t whole_ = 0;
+};
+
+} // namespace
+
+double ChartScaling::scaleWidth(double periods, double rightEdgeFreeSpace, double spacing) {
+    return (periods + periods / 100 * rightEdgeFreeSpace) * spacing;
+}
+
+ChartScaling ChartScaling::fromExtremes(double max, double min, double topFreeSpace, double lowFreeSpace) {
+    ChartScaling s;
+    s.Top = top(max, topFreeSpace);
+    s.Bottom = bottom(min, lowFreeSpace);
+    s.H = s.Top - s.Bottom;
+    return s;
+}
+
+bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
+    double max = 0;
+    double min = 0;
+    if (a.RefAutoScaleOnOff == -1) {
+        const int64_t from = whole(a.RefScaleFrom);
+        const int64_t to = whole(a.RefScaleTo);
+        if (from <= to && (from < 0 || to >= static_cast<int64_t>(a.RefScaleArray.size()))) return false;
+        int index = 0;
+        const int f = static_cast<int>(std::clamp<int64_t>(from, 0, INT32_MAX));
+        const int t = static_cast<int>(std::clamp<int64_t>(to, -1, INT32_MAX));
+        series::highestLowestValueSearch(max, index, f, t, a.RefScaleArray, -1);
+        series::highestLowestValueSearch(min, index, f, t, a.RefScaleArray, 0);
+    }
+    scale = ChartScaling::fromExtremes(max, min, a.RefTopEdgeFreeSpace, a.RefLowEdgeFreeSpace);
+    return true;
+}
+
+void reportChartError(frmZZMainframe& mf, const QString& procedure) {
+    mf.FileOpenForAppend(mf.ErrorFileName,
+                         "Error in Sub '" + procedure + "' with File : " + mf.CurrentPriceFilePath);
+    platform::beep();
+}
+
+void reportPaintMultiLineError(frmZZMainframe& mf) {
+    reportChartError(mf, QStringLiteral("PaintMultiLine"));
+}
+
+PaintMultiLineResult PaintMultiLine(frmZZMainframe& mf, const PaintMultiLineArgs& a) {
+    PaintMultiLineResult result;
+    result.RefColorNumber = a.RefColorNumber;
+    const auto fail = [&] {
+        result.ok = false;
+        reportPaintMultiLineError(mf);
+        return result;
+    };
+    if (!a.RefScreen) return fail();
+    PictureBox& screen = *a.RefScreen;
+
+    ChartScaling scale;
+    if (!paintScale(a, scale)) return fail();
+    if (!screen.setScaleHeight(scale.H)) return fail();
+    if (!screen.setScaleWidth(a.RefScaleWidth)) return fail();
+
+    const bool asBox = a.RefBoxOnOff == -1;
+    const bool drawsNothing = a.RefBoxOnOff != 0 && a.RefBoxOnOff != -1;
+    const auto colourValid = [](int c) { return c >= 0 && c <= 15; };
+
+    if (a.RefLevelLineOnOff == -1) {
+        if (drawsNothing) return result;
+        if (!colourValid(a.RefColorNumber)) return fail();
+        const double x1 = a.RefFirstXOffset + a.RefXMultiplier * a.RefDrawFrom;
+        const double x2 = a.RefSecondXOffset + a.RefXMultiplier * a.RefDrawTo;
+        const double y1 = scale.y(a.RefFirstSeries.level);
+        const double y2 = scale.y(a.RefSecondSeries.level);
+        if (asBox)
+            screen.box(x1, y1, x2, y2, a.RefColorNumber);
+        else
+            screen.line(x1, y1, x2, y2, a.RefColorNumber);
+        return result;
+    }
+    if (a.RefLevelLineOnOff != 0) return result;
+
+    // Series mode. The loop counter and the x products are 64-bit, so charts of any length draw
+    // to their end; a step that rounds to 0 would never end and is refused.
+    const int64_t step = whole(a.RefDrawStep);
+    if (step == 0) return fail();
+    const int64_t from = whole(a.RefDrawFrom);
+    const int64_t to = whole(a.RefDrawTo);
+    const bool compare = a.RefCompareColorOnOff == -1;
+    // Without comparison and with an unknown box switch no J does anything.
+    if (drawsNothing && !compare) return result;
+    if (!compare && !drawsNothing && !colourValid(a.RefColorNumber)) return fail();
+
+    const OffsetSeries first(a.RefFirstSeries.series, a.RefFirstOffset);
+    const OffsetSeries second(a.RefSecondSeries.series, a.RefSecondOffset);
+    const OffsetSeries compareA(a.RefCompareSeriesA, a.RefFirstOffset);
+    const OffsetSeries compareB(a.RefCompareSeriesB, a.RefSecondOffset);
+    LineRaster raster(screen);
+    int colour = a.RefColorNumber;
+    for (int64_t j = from; step > 0 ? j <= to : j >= to; j += step) {
+        if (compare) {
+            double va = 0, vb = 0;
+            if (!compareA.at(j, va) || !compareB.at(j, vb)) return fail();
+            colour = va > vb ? 12 : 10;
+            result.RefColorNumber = colour;
+        }
+        if (drawsNothing) continue;
+        double v1 = 0, v2 = 0;
+        if (!first.at(j, v1) || !second.at(j, v2)) return fail();
+        const double m = static_cast<double>(a.RefXMultiplier) * static_cast<double>(j);
+        const double x1 = a.RefFirstXOffset + m;
+        const double x2 = a.RefSecondXOffset + m;
+        if (asBox)
+            raster.box(x1, scale.y(v1), x2, scale.y(v2), colour);
+        else
+            raster.line(x1, scale.y(v1), x2, scale.y(v2), colour);
+    }
+    return result;
+}
+
+void PrintYPriceScale(frmZZMainframe& mf, PictureBox& RefScreen, double /*unused*/, int RefScaleOnOff,
+                      std::span<const double> RefScaleSeries, const QString& RefScaleFormat) {
+    if (RefScaleOnOff == 0) return;
+    double max = -999999999;
+    double min = 999999999;
+    const int64_t last =
+        std::min<int64_t>(whole(mf.PeriodenCounter), static_cast<int64_t>(RefScaleSeries.size()) - 1);
+    for (int64_t i = 1; i <= last; ++i) {
+        const double v = RefScaleSeries[static_cast<size_t>(i)];
+        if (v > max) max = v;
+        if (v < min) min = v;
+    }
+    const double top = ChartScaling::top(max, mf.TOPedgeFREEspace);
+    const double bottom = ChartScaling::bottom(min, mf.LOWedgeFREEspace);
+
+    const PictureBox::ScaleMode keptMode = RefScreen.scaleMode();
+    const int keptColour = RefScreen.foreColor();
+    RefScreen.setForeColor(3);
+    RefScreen.setScaleMode(PictureBox::ScaleMode::Characters);
+    const double rows = RefScreen.scaleHeight();
+    const double columns = RefScreen.scaleWidth();
+    const double step = (top - bottom) / rows;
+    // One label per text row; a scale without height has one value and gets one label.
+    const int64_t most = static_cast<int64_t>(rows) + 2;
+    int64_t r = 0;
+    for (double v = bottom; r < most && (step > 0 ? v <= top : step < 0 ? v >= top : r == 0); v += step) {
+        const QString label = vb::formatNumber(v, RefScaleFormat);
+        RefScreen.setCurrentY(rows - static_cast<double>(r));
+        RefScreen.setCurrentX(columns - RefScreen.textWidth(label));
+        RefScreen.print(label);
+        ++r;
+        if (!(std::isfinite(step) && std::isfinite(v))) break;
+    }
+    RefScreen.setScaleMode(keptMode);
+    RefScreen.setForeColor(keptColour);
+}
+
+void ZeichnungsAbstandEinstellen(frmZZMainframe& mf) {
+    mf.ZeichnungsAbstand = 1;
+    if (mf.ChandleStick == 1) mf.ZeichnungsAbstand = 5;
+    if (mf.TovrinschePolygone == 1) mf.ZeichnungsAbstand = 4;
+}
+
+void PaintPercentFrameLine(PictureBox& screen, double scaleHeight, double scaleWidth, double x1, double p1,
+                           double x2, double p2, int colorNumber) {
+    screen.setScaleHeight(scaleHeight);
+    screen.setScaleWidth(scaleWidth);
+    screen.line(x1, 100 - p1, x2, 100 - p2, colorNumber);
+}

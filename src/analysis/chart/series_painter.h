@@ -1,0 +1,108 @@
+#pragma once
+// The scaling rule of the chart screens and the series painter every chart line is drawn with.
+//
+// Screens keep a user scale with its left and top edge at 0: x grows to the right, y downwards. A
+// drawing of N periods with spacing d has the scale width (N + N / 100 x RightEdgeFreeSpace) x d
+// and puts period i at x = d x i, so the right RightEdgeFreeSpace percent stay free for lines into
+// the future. The scale height comes from the extremes of a scale series with free space above and
+// below in percent of the extremes themselves.
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class frmZZMainframe;
+class PictureBox;
+
+struct ChartScaling {
+    // (N + N / 100 x RightEdgeFreeSpace) x spacing.
+    static double scaleWidth(double periods, double rightEdgeFreeSpace, double spacing = 1);
+    // Top = (100 + top free space) x (Max / 100), Bottom = (100 - low free space) x (Min / 100).
+    static double top(double max, double topFreeSpace) { return (topFreeSpace + 100) * (max / 100); }
+    static double bottom(double min, double lowFreeSpace) { return (100 - lowFreeSpace) * (min / 100); }
+
+    double Top = 0;
+    double Bottom = 0;
+    double H = 0; // scale height, Top - Bottom
+    static ChartScaling fromExtremes(double max, double min, double topFreeSpace, double lowFreeSpace);
+    // Top lies on the top edge (y = 0), Bottom on the bottom edge (y = H).
+    double y(double v) const { return H - (v - Bottom); }
+};
+
+// A series argument of the painter: a series indexed by period, or one plain value (level lines).
+struct SeriesOrLevel {
+    std::span<const double> series;
+    double level = 0;
+    SeriesOrLevel() = default;
+    SeriesOrLevel(std::span<const double> s) : series(s) {}    // NOLINT(google-explicit-constructor)
+    SeriesOrLevel(const std::vector<double>& s) : series(s) {} // NOLINT(google-explicit-constructor)
+    SeriesOrLevel(double v) : level(v) {}                      // NOLINT(google-explicit-constructor)
+};
+
+// The painter's arguments, in their order. Series mode: for every J from RefDrawFrom to RefDrawTo
+// in steps of RefDrawStep one line (or box outline) from
+// (RefFirstXOffset + RefXMultiplier x J, RefFirstSeries(J + RefFirstOffset)) to
+// (RefSecondXOffset + RefXMultiplier x J, RefSecondSeries(J + RefSecondOffset)). Level-line mode:
+// one line from (RefFirstXOffset + RefXMultiplier x RefDrawFrom, RefFirstSeries level) to
+// (RefSecondXOffset + RefXMultiplier x RefDrawTo, RefSecondSeries level).
+struct PaintMultiLineArgs {
+    PictureBox* RefScreen = nullptr;
+    double RefScaleWidth = 0;
+    std::span<const double> RefScaleArray;
+    double RefTopEdgeFreeSpace = 0;
+    double RefLowEdgeFreeSpace = 0;
+    double RefScaleFrom = 0;
+    double RefScaleTo = 0;
+    int RefAutoScaleOnOff = -1; // -1: extremes of RefScaleArray; anything else leaves them 0
+    double RefDrawFrom = 0;
+    double RefDrawTo = 0;
+    double RefDrawStep = 1;
+    SeriesOrLevel RefFirstSeries;
+    SeriesOrLevel RefSecondSeries;
+    int RefColorNumber = 0;
+    int RefCompareColorOnOff = 0; // -1: 10, or 12 where CompareSeriesA > CompareSeriesB
+    std::span<const double> RefCompareSeriesA;
+    std::span<const double> RefCompareSeriesB;
+    double RefFirstOffset = 0;
+    double RefSecondOffset = 0;
+    double RefFirstXOffset = 0;
+    double RefSecondXOffset = 0;
+    int RefXMultiplier = 1;
+    int RefBoxOnOff = 0;       // 0 line, -1 box outline, other: nothing
+    int RefLevelLineOnOff = 0; // 0 series mode, -1 level-line mode, other: nothing
+};
+
+struct PaintMultiLineResult {
+    bool ok = true;         // false: a drawing error was logged
+    int RefColorNumber = 0; // the colour of the last period (compare mode sets 10 or 12)
+};
+
+// Sets the screen's scale height and width, then draws. The first error (a scale height or width
+// of 0, a step that rounds to 0, an index outside a series, a colour outside 0..15) ends the
+// drawing of this call: the line "Error in Sub 'PaintMultiLine' with File : " and
+// CurrentPriceFilePath is appended to ErrorFileName, a beep sounds, and the caller goes on.
+PaintMultiLineResult PaintMultiLine(frmZZMainframe& mf, const PaintMultiLineArgs& a);
+
+// The scale of a painter call without drawing: false when the scale series range reaches outside
+// the series (an error of the call).
+bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale);
+// The painter's error report, for drawings that share its rules.
+void reportPaintMultiLineError(frmZZMainframe& mf);
+// A drawing error of another chart procedure, reported the painter's way: the line
+// "Error in Sub '<procedure>' with File : " and CurrentPriceFilePath in ErrorFileName, and a beep.
+void reportChartError(frmZZMainframe& mf, const QString& procedure);
+
+// Value labels down the right edge in QBColor 3, one per text row, from the bottom to the top of
+// the price scale of `RefScaleSeries` over periods 1 to PeriodenCounter; nothing when
+// RefScaleOnOff is 0. The second argument is not read.
+void PrintYPriceScale(frmZZMainframe& mf, PictureBox& RefScreen, double unused, int RefScaleOnOff,
+                      std::span<const double> RefScaleSeries, const QString& RefScaleFormat);
+
+// ZeichnungsAbstand from the style switches: 1, 5 with candle sticks, 4 with the polygon style
+// (tested last, so it wins).
+void ZeichnungsAbstandEinstellen(frmZZMainframe& mf);
+
+// A line from (x1, 100 - p1) to (x2, 100 - p2) on a screen of the given scale: y as a percentage
+// counted from the bottom of a scale 100 high.
+void PaintPercentFrameLine(PictureBox& screen, double scaleHeight, double scaleWidth, double x1, double p1,
+                           double x2, double p2, int colorNumber);

@@ -1,0 +1,233 @@
+#include "analysis/chart/signal_markers.h"
+#include "analysis/chart/line_raster.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using mainframe::SignalArray;
+using mainframe::SignalArrays;
+
+namespace {
+
+// Bars From..To as indexes every array involved holds.
+struct BarRange {
+    int from = 1;
+    int to = 0;
+};
+BarRange barRange(double from, double to, size_t size) {
+    BarRange r;
+    const double f = std::max(std::ceil(from), 0.0);
+    const double t = std::min(std::floor(to), static_cast<double>(size) - 1);
+    if (!(f <= t)) return r;
+    r.from = static_cast<int>(f);
+    r.to = static_cast<int>(t);
+    return r;
+}
+
+// The code an element holds when its text is `text`; Empty when the array never holds that text.
+SignalArray::Code codeOf(const SignalArray& a, QStringView text) {
+    if (!text.isEmpty() && a.firstText() == text) return SignalArray::First;
+    if (!text.isEmpty() && !a.secondText().isEmpty() && a.secondText() == text) return SignalArray::Second;
+    return SignalArray::Empty;
+}
+
+// The kind's glyph at every marked bar. Every line is a level line of the series painter on one
+// scale (the price array's over bars 1..PeriodenCounter), so the scale is found once per kind; a
+// scale the painter refuses is reported once per line, as each line's own call would.
+void drawMarkers(frmZZMainframe& mf, PictureBox& screen, double fromBar, double toBar,
+                 const SignalArray& marks, std::span<const double> nearLevel,
+                 std::span<const double> farLevel, const SignalMarkerKind& kind) {
+    const SignalArray::Code code = codeOf(marks, QString::fromLatin1(kind.text));
+    if (code == SignalArray::Empty) return;
+    const size_t size = std::min({static_cast<size_t>(marks.size()), nearLevel.size(), farLevel.size()});
+    const BarRange bars = barRange(fromBar, toBar, size);
+    const uint8_t* codes = marks.data();
+
+    const double n = mf.PeriodenCounter;
+    PaintMultiLineArgs a;
+    a.RefScreen = &screen;
+    a.RefScaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = kind.onHighs ? std::span<const double>(mf.HighK) : std::span<const double>(mf.LowK);
+    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
+    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = n;
+    ChartScaling scale;
+    bool scaled = false;
+    bool valid = false;
+    const int linesPerGlyph = kind.glyph == MarkerGlyph::Triangle ? 3 : 2;
+    std::optional<LineRaster> raster;
+    for (int i = bars.from; i <= bars.to; ++i) {
+        if (codes[i] != code) continue;
+        if (!scaled) {
+            scaled = true;
+            valid = paintScale(a, scale) && screen.setScaleHeight(scale.H) &&
+                    screen.setScaleWidth(a.RefScaleWidth);
+            if (valid) raster.emplace(screen);
+        }
+        if (!valid) {
+            for (int line = 0; line < linesPerGlyph; ++line)
+                reportPaintMultiLineError(mf);
+            continue;
+        }
+        const double f = scale.y(farLevel[static_cast<size_t>(i)]);
+        const double near = scale.y(nearLevel[static_cast<size_t>(i)]);
+        raster->line(i - 1, f, i + 1, f, kind.colour);
+        if (kind.glyph == MarkerGlyph::Triangle) {
+            raster->line(i - 1, f, i, near, kind.colour);
+            raster->line(i + 1, f, i, near, kind.colour);
+        } else {
+            raster->line(i, f, i, near, kind.colour);
+        }
+    }
+}
+
+void drawBand(frmZZMainframe& mf, PictureBox& screen, std::span<const double> band, int colour) {
+    screen.cls();
+    const double n = mf.PeriodenCounter;
+    PaintMultiLineArgs a;
+    a.RefScreen = &screen;
+    a.RefScaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = band;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = n;
+    a.RefDrawFrom = 4;
+    a.RefDrawTo = n;
+    a.RefFirstSeries = band;
+    a.RefSecondSeries = band;
+    a.RefColorNumber = colour;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    PaintMultiLine(mf, a);
+}
+
+// The working arrays, made once: every marker painter reads only the bars its level pass wrote.
+struct MarkerBuffers {
+    std::array<std::vector<double>, 8> nearLevel;
+    std::array<std::vector<double>, 8> farLevel;
+    std::array<std::vector<double>, 2> longBand;
+    std::array<std::vector<double>, 2> shortBand;
+    MarkerBuffers() {
+        for (auto* set : {&nearLevel, &farLevel})
+            for (auto& v : *set)
+                v.assign(mainframe::kPriceArraySize, 0.0);
+        for (auto* set : {&longBand, &shortBand})
+            for (auto& v : *set)
+                v.assign(mainframe::kPriceArraySize, 0.0);
+    }
+};
+
+constexpr MarkerPainter kPainters[8] = {
+    DrawOpenLongBuySignalMarker,    DrawOpenLongBuyExecuteMarker,   DrawCloseLongSellSignalMarker,
+    DrawCloseLongSellExecuteMarker, DrawOpenShortSellSignalMarker,  DrawOpenShortSellExecuteMarker,
+    DrawCloseShortBuySignalMarker,  DrawCloseShortBuyExecuteMarker,
+};
+
+} // namespace
+
+const std::array<SignalMarkerKind, 8>& signalMarkerKinds() {
+    static const std::array<SignalMarkerKind, 8> kinds = {{
+        {"OpenLongBuySignal", &SignalArrays::OpenLongBuySignal, false, 0.99, 0.97, MarkerGlyph::Triangle, 10},
+        {"OpenLongBuyExecute", &SignalArrays::OpenLongBuyExecute, false, 0.99, 0.97, MarkerGlyph::Triangle,
+         14},
+        {"CloseLongSellSignal", &SignalArrays::CloseLongSellSignal, false, 0.96, 0.93, MarkerGlyph::T, 10},
+        {"CloseLongSellExecute", &SignalArrays::CloseLongSellExecute, false, 0.96, 0.93, MarkerGlyph::T, 14},
+        {"OpenShortSellSignal", &SignalArrays::OpenShortSellSignal, true, 1.01, 1.03, MarkerGlyph::Triangle,
+         12},
+        {"OpenShortSellExecute", &SignalArrays::OpenShortSellExecute, true, 1.01, 1.03, MarkerGlyph::Triangle,
+         14},
+        {"CloseShortBuySignal", &SignalArrays::CloseShortBuySignal, true, 1.04, 1.07, MarkerGlyph::T, 12},
+        {"CloseShortBuyExecute", &SignalArrays::CloseShortBuyExecute, true, 1.04, 1.07, MarkerGlyph::T, 14},
+    }};
+    return kinds;
+}
+
+void DrawSignalMarkers(frmZZMainframe& mf) {
+    if (mf.DrawStaticTradingSignalsOnOff == 0) return;
+    thread_local MarkerBuffers buffers;
+    const auto& kinds = signalMarkerKinds();
+    const double n = mf.PeriodenCounter;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const SignalMarkerKind& kind = kinds[k];
+        SignalMarkerLevels(mf.signalArrays.*kind.array, QString::fromLatin1(kind.text),
+                           kind.onHighs ? mf.HighK : mf.LowK, buffers.farLevel[k], buffers.nearLevel[k],
+                           kind.farFactor, kind.nearFactor, n);
+    }
+    PositionBandLevels(mf.signalArrays.LongPositionStatus, u"HoldLongPosition", buffers.longBand[0],
+                       buffers.longBand[1], n);
+    PositionBandLevels(mf.signalArrays.ShortPositionStatus, u"HoldShortPosition", buffers.shortBand[0],
+                       buffers.shortBand[1], n);
+    for (size_t k = 0; k < kinds.size(); ++k)
+        kPainters[k](mf, mf.ScreenMain, 1, n, mf.signalArrays.*kinds[k].array, buffers.nearLevel[k],
+                     buffers.farLevel[k]);
+    DrawLongPositionBand(mf, mf.ScreenVolume, 1, n, mf.signalArrays.LongPositionStatus, buffers.longBand[0],
+                         buffers.longBand[1]);
+    DrawShortPositionBand(mf, mf.ScreenIndicator, 1, n, mf.signalArrays.ShortPositionStatus,
+                          buffers.shortBand[0], buffers.shortBand[1]);
+}
+
+void SignalMarkerLevels(const SignalArray& Signals, QStringView KindText, std::span<const double> Price,
+                        std::span<double> FarLevel, std::span<double> NearLevel, double FarFactor,
+                        double NearFactor, double Periods) {
+    const SignalArray::Code code = codeOf(Signals, KindText);
+    if (code == SignalArray::Empty) return;
+    const size_t size =
+        std::min({static_cast<size_t>(Signals.size()), Price.size(), FarLevel.size(), NearLevel.size()});
+    const BarRange bars = barRange(1, Periods, size);
+    const uint8_t* codes = Signals.data();
+    for (int i = bars.from; i <= bars.to; ++i) {
+        if (codes[i] != code) continue;
+        NearLevel[static_cast<size_t>(i)] = NearFactor * Price[static_cast<size_t>(i)];
+        FarLevel[static_cast<size_t>(i)] = FarFactor * Price[static_cast<size_t>(i)];
+    }
+}
+
+void PositionBandLevels(const SignalArray& Status, QStringView HoldText, std::span<double> Band1,
+                        std::span<double> Band2, double Periods) {
+    const SignalArray::Code hold = codeOf(Status, HoldText);
+    const size_t size = std::min({static_cast<size_t>(Status.size()), Band1.size(), Band2.size()});
+    const BarRange bars = barRange(1, Periods, size);
+    const uint8_t* codes = Status.data();
+    for (int i = bars.from; i <= bars.to; ++i) {
+        const double v = hold != SignalArray::Empty && codes[i] == hold ? 2 : 1;
+        Band1[static_cast<size_t>(i)] = v;
+        Band2[static_cast<size_t>(i)] = v;
+    }
+    for (std::span<double> band : {Band1, Band2}) {
+        if (band.size() > 1) band[1] = 1;
+        if (band.size() > 2) band[2] = 3;
+    }
+}
+
+#define PELMORA_MARKER_PAINTER(name, kindIndex)                                                              \
+    void name(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,                          \
+              const SignalArray& Signals, std::span<const double> NearLevel,                                 \
+              std::span<const double> FarLevel) {                                                            \
+        drawMarkers(mf, Screen, FromBar, ToBar, Signals, NearLevel, FarLevel,                                \
+                    signalMarkerKinds()[kindIndex]);                                                         \
+    }
+PELMORA_MARKER_PAINTER(DrawOpenLongBuySignalMarker, 0)
+PELMORA_MARKER_PAINTER(DrawOpenLongBuyExecuteMarker, 1)
+PELMORA_MARKER_PAINTER(DrawCloseLongSellSignalMarker, 2)
+PELMORA_MARKER_PAINTER(DrawCloseLongSellExecuteMarker, 3)
+PELMORA_MARKER_PAINTER(DrawOpenShortSellSignalMarker, 4)
+PELMORA_MARKER_PAINTER(DrawOpenShortSellExecuteMarker, 5)
+PELMORA_MARKER_PAINTER(DrawCloseShortBuySignalMarker, 6)
+PELMORA_MARKER_PAINTER(DrawCloseShortBuyExecuteMarker, 7)
+#undef PELMORA_MARKER_PAINTER
+
+void DrawLongPositionBand(frmZZMainframe& mf, PictureBox& Screen, double /*FromBar*/, double /*ToBar*/,
+                          const SignalArray& /*Status*/, std::span<const double> /*Band1*/,
+                          std::span<const double> Band2) {
+    drawBand(mf, Screen, Band2, 10);
+}
+
+void DrawShortPositionBand(frmZZMainframe& mf, PictureBox& Screen, double /*FromBar*/, double /*ToBar*/,
+                           const SignalArray& /*Status*/, std::span<const double> /*Band1*/,
+                           std::span<const double> Band2) {
+    drawBand(mf, Screen, Band2, 12);
+}

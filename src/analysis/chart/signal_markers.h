@@ -1,0 +1,82 @@
+#pragma once
+// The marks of a trading system drawn after its run: a glyph on ScreenMain at every bar that
+// carries one of the eight signal texts, and the bars in a long and a short position as a two-level
+// band on ScreenVolume and ScreenIndicator. Markers pile up over the systems of a run; each call
+// clears the two band screens.
+#include "analysis/run/run_data.h"
+#include <QStringView>
+#include <array>
+#include <span>
+
+class frmZZMainframe;
+class PictureBox;
+
+enum class MarkerGlyph { Triangle, T };
+
+// One of the eight signal texts: the array that holds it, the price it is placed at (LowK for the
+// long kinds, below the bar; HighK for the short kinds, above it), the factors of its near and far
+// level, its glyph and QBColor. An execution marker differs from its signal's only in colour.
+struct SignalMarkerKind {
+    const char* text;
+    mainframe::SignalArray mainframe::SignalArrays::*array;
+    bool onHighs;
+    double nearFactor;
+    double farFactor;
+    MarkerGlyph glyph;
+    int colour;
+};
+// In drawing order: open long signal and execution, close long, open short, close short.
+const std::array<SignalMarkerKind, 8>& signalMarkerKinds();
+
+// Nothing at all when DrawStaticTradingSignalsOnOff is 0. Otherwise every kind's markers over bars
+// 1 to PeriodenCounter on ScreenMain, the long band on ScreenVolume, the short band on
+// ScreenIndicator.
+void DrawSignalMarkers(frmZZMainframe& mf);
+
+// NearLevel(i) = near factor x price(i) and FarLevel(i) = far factor x price(i) at every bar
+// 1..Periods whose signal text is KindText; other entries are not written.
+void SignalMarkerLevels(const mainframe::SignalArray& Signals, QStringView KindText,
+                        std::span<const double> Price, std::span<double> FarLevel,
+                        std::span<double> NearLevel, double FarFactor, double NearFactor, double Periods);
+// Both band arrays 2 where the status is HoldText and 1 elsewhere over bars 1..Periods; then bar 1
+// is 1 and bar 2 is 3 in both, which pins the band's scale to 1..3.
+void PositionBandLevels(const mainframe::SignalArray& Status, QStringView HoldText, std::span<double> Band1,
+                        std::span<double> Band2, double Periods);
+
+// The eight marker painters: at every bar FromBar..ToBar whose signal text is the painter's kind,
+// its glyph between the near and far level, on the scale of its price array.
+using MarkerPainter = void (*)(frmZZMainframe&, PictureBox&, double, double, const mainframe::SignalArray&,
+                               std::span<const double>, std::span<const double>);
+void DrawOpenLongBuySignalMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+                                 const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
+                                 std::span<const double> FarLevel);
+void DrawOpenLongBuyExecuteMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+                                  const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
+                                  std::span<const double> FarLevel);
+void DrawCloseLongSellSignalMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+                                   const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
+                                   std::span<const double> FarLevel);
+void DrawCloseLongSellExecuteMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+                                    const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
+                                    std::span<const double> FarLevel);
+void DrawOpenShortSellSignalMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+                                   const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
+                                   std::span<const double> FarLevel);
+void DrawOpenShortSellExecuteMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+                                    const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
+                                    std::span<const double> FarLevel);
+void DrawCloseShortBuySignalMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+                                   const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
+                                   std::span<const double> FarLevel);
+void DrawCloseShortBuyExecuteMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+                                    const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
+                                    std::span<const double> FarLevel);
+
+// Clears the screen and draws the second band array as a line from bar 3 on, QBColor 10 (long) or
+// 12 (short), on its own scale without free space. The status array and first band are not used.
+void DrawLongPositionBand(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+                          const mainframe::SignalArray& Status, std::span<const double> Band1,
+                          std::span<const double> Band2);
+void DrawShortPositionBand(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+                           const mainframe::SignalArray& Status, std::span<const double> Band1,
+                           std::span<const double> Band2);

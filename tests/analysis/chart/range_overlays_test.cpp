@@ -1,0 +1,211 @@
+#include "analysis/chart/guide_lines.h"
+#include "analysis/chart/range_overlays.h"
+#include "analysis/run/series_routines.h"
+#include "chart_fixture.h"
+#include <random>
+
+namespace {
+
+// The lower trading range as the pairwise sweeps state it, to hold the faster form against.
+LowerTradingRange pairwiseLowerTradingRange(const std::vector<double>& open, const std::vector<double>& low,
+                                            int n) {
+    LowerTradingRange r;
+    r.Dip.assign(n + 1, 0.0);
+    r.Count.assign(n + 1, 0);
+    series::differenceInProcentArray(r.Dip, low, open, n);
+    RoundArrayRange(1, n, r.Dip, 2);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (1.05 * r.Dip[i] <= r.Dip[j] && r.Dip[j] <= 0.95 * r.Dip[i]) ++r.Count[i];
+    for (int i = 1; i <= n; ++i)
+        if (r.Dip[i] != 0) r.MaxCount = std::max(r.MaxCount, r.Count[i]);
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j)
+            if (r.Dip[j] == r.Dip[i]) {
+                r.Dip[j] = 0;
+                r.Count[j] = 0;
+            }
+    double weights = 0, counts = 0;
+    for (int i = 1; i <= n; ++i) {
+        weights += std::abs(r.Count[i] * r.Dip[i]);
+        counts += r.Count[i];
+    }
+    r.hasAverage = counts != 0;
+    r.Average = r.hasAverage ? weights / counts : 0;
+    return r;
+}
+
+class OverlayTest : public ChartTest {
+protected:
+    OverlayTest() {
+        mf->ScreenMain.resize(240, 100);
+        mf->ScreenMain.cls();
+        mf->RightEdgeFreeSpace = 20;
+        mf->ZeichnungsAbstand = 1;
+        mf->TOPedgeFREEspace = 0;
+        mf->LOWedgeFREEspace = 0;
+    }
+    const PictureBox& main() const { return mf->ScreenMain; }
+};
+
+} // namespace
+
+TEST(LowerTradingRangeRule, CountsSimilarDipsAndAveragesTheDistinctOnes) {
+    const std::vector<double> open = {0, 100, 100, 100, 100};
+    const std::vector<double> low = {0, 98, 98, 97.5, 96};
+    LowerTradingRange r;
+    lowerTradingRange(open, low, 4, r);
+    EXPECT_EQ(r.MaxCount, 2);
+    EXPECT_EQ(r.Dip, (std::vector<double>{0, -2, 0, -2.5, -4})) << "the repeated -2 drops out";
+    EXPECT_EQ(r.Count, (std::vector<int>{0, 2, 0, 1, 1}));
+    EXPECT_TRUE(r.hasAverage);
+    EXPECT_DOUBLE_EQ(r.Average, 2.625);
+}
+
+TEST(LowerTradingRangeRule, TheFastFormGivesThePairwiseNumbers) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 300);
+        std::vector<double> open(n + 1, 0.0), low(n + 1, 0.0);
+        const int spread = 1 + round % 12; // few distinct dips: many repeats and zeros
+        for (int i = 1; i <= n; ++i) {
+            open[i] = (round % 5 == 0 && i % 17 == 0) ? 0 : 100 + rng() % 7;
+            low[i] = open[i] - static_cast<double>(rng() % (spread + 1)) * 0.37 + (rng() % 23 == 0 ? 0.5 : 0);
+        }
+        LowerTradingRange fast;
+        lowerTradingRange(open, low, n, fast);
+        const LowerTradingRange slow = pairwiseLowerTradingRange(open, low, n);
+        ASSERT_EQ(fast.Dip, slow.Dip) << "round " << round;
+        ASSERT_EQ(fast.Count, slow.Count) << "round " << round;
+        ASSERT_EQ(fast.MaxCount, slow.MaxCount) << "round " << round;
+        ASSERT_EQ(fast.hasAverage, slow.hasAverage) << "round " << round;
+        ASSERT_EQ(fast.Average, slow.Average) << "round " << round;
+    }
+}
+
+TEST(LowerTradingRangeRule, ADipOfZeroBeforeOrAfterARepeatKeepsItsCountAsTheSweepLeavesIt) {
+    struct Case {
+        std::vector<double> low; // opens all 100
+        std::vector<int> count;
+    };
+    const Case cases[] = {
+        {{0, 100, 98, 98, 100}, {0, 2, 2, 0, 0}}, // the first dip of 0 keeps the count of all zeros
+        {{0, 98, 98, 100, 100}, {0, 2, 0, 0, 0}}, // a dropped repeat before it takes its count away
+        {{0, 101, 102, 100}, {0, 0, 0, 1}},       // dips above 0 count nothing
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.low.size()) - 1;
+        const std::vector<double> open(c.low.size(), 100.0);
+        LowerTradingRange r;
+        lowerTradingRange(open, c.low, n, r);
+        EXPECT_EQ(r.Count, c.count);
+        EXPECT_EQ(r.Count, pairwiseLowerTradingRange(open, c.low, n).Count);
+    }
+}
+
+TEST_F(OverlayTest, LowerTradingRangeDrawsTheMostFrequentDipsInRedAndTheAverageInYellow) {
+    // Last close 100, closes 90..110 over 5 bars: scale 90..110 on 100 rows, period i on column 40 i.
+    setBars({{100, 100, 98, 90, 1},
+             {100, 100, 98, 110, 1},
+             {100, 100, 97.5, 100, 1},
+             {100, 100, 96, 100, 1},
+             {100, 100, 100, 100, 1}});
+    mf->LowerActionRangeChartIndicatorOnOff = 1;
+    QSignalSpy spy(mf, &frmZZMainframe::messageShown);
+    LowerTradingRangeMainControl(*mf);
+    // Dips -2, -2, -2.5, -4, 0: -2 is the most frequent (red at 98). The dropped repeat of -2 comes
+    // before the dip of 0 and takes its count along, so the average is (2 x 2 + 2.5 + 4) / 4 = 2.625
+    // (yellow at 97.375).
+    const auto rowOf = [](double v) { return static_cast<int>(std::floor((110 - v) * 100 / 20)); };
+    EXPECT_EQ(rowsOf(main(), 220, 12), std::vector<int>{rowOf(98)});
+    EXPECT_EQ(rowsOf(main(), 220, 14), std::vector<int>{rowOf(97.375)});
+    EXPECT_TRUE(rowsOf(main(), 199, 12).empty()) << "from the last period on";
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(0).toString(), "Lower Trading Range calculation, completed");
+}
+
+TEST_F(OverlayTest, LowerTradingRangeWithoutDipsDrawsOnlyTheAverageAtTheLastClose) {
+    setBars({{100, 101, 100, 95, 1}, {100, 101, 100, 105, 1}, {100, 101, 100, 100, 1}});
+    LowerTradingRangeCalculation(*mf, 1);
+    EXPECT_EQ(countOf(main(), 12), 0);
+    EXPECT_EQ(rowsOf(main(), 220, 14), std::vector<int>{50})
+        << "periods at 66.7 i, the last close in the middle";
+}
+
+TEST_F(OverlayTest, LowerTradingRangeSwitchedOffDoesNothing) {
+    setBars({{100, 101, 90, 95, 1}, {100, 101, 90, 105, 1}});
+    QSignalSpy spy(mf, &frmZZMainframe::messageShown);
+    LowerTradingRangeCalculation(*mf, 0);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(blank(main()));
+}
+
+TEST(ZigZagRule, KeepsTheClosesWhereThePriceTurnedByThePercentage) {
+    struct Case {
+        std::vector<double> closes; // from period 1
+        std::vector<double> points;
+    };
+    const Case cases[] = {
+        {{100, 103, 106, 101, 95}, {100, 0, 106, 0, 95}},
+        {{100, 106, 112}, {100, 0, 112}},      // a second move the same way extends the leg
+        {{100, 104, 96, 104}, {100, 0, 0, 0}}, // no move reaches 5 percent
+        {{0, 0, 50, 60}, {0, 0, 50, 60}},      // no move can be measured from 0
+        {{100, 95, 100}, {100, 95, 100}},      // back up from 95 to 100 is 5.26 percent
+        {{100, 95.5, 100}, {100, 0, 0}},       // 4.5 percent down counts as no move
+    };
+    for (const Case& c : cases) {
+        std::vector<double> closes = {0};
+        closes.insert(closes.end(), c.closes.begin(), c.closes.end());
+        std::vector<double> points;
+        zigZagPoints(closes, static_cast<int>(c.closes.size()), 5, points);
+        EXPECT_EQ(std::vector<double>(points.begin() + 1, points.end()), c.points) << c.closes.size();
+    }
+}
+
+TEST_F(OverlayTest, ZigZagDrawsGreenInTheScaleTheScreenHasAndRestoresTheWidth) {
+    setBars({{100, 100, 100, 100, 1},
+             {103, 103, 103, 103, 1},
+             {106, 106, 106, 106, 1},
+             {101, 101, 101, 101, 1},
+             {95, 95, 95, 95, 1}});
+    mf->ZigZagOnOff = 1;
+    mf->ZigZagProzentChangeValue = 5;
+    mf->ZigZagLinieStaerke = 3;
+    mf->ScreenMain.setScale(0, 0, 6, 106); // y = HighestCloseK - v; one column of 40 pixels per period
+    mf->ScreenMain.setDrawWidth(1);
+    ZigZagCalculation(*mf);
+    EXPECT_EQ(main().drawWidth(), 1);
+    EXPECT_GT(countOf(main(), 2), 0);
+    // The leg from period 3 (106, y 0) down to period 5 (95, y 11) passes period 4 at y 5.5.
+    EXPECT_EQ(colourAt(main(), 160, 5), 2);
+
+    mf->ScreenMain.cls();
+    mf->ZigZagOnOff = 0;
+    ZigZagCalculation(*mf);
+    EXPECT_TRUE(blank(main()));
+}
+
+TEST(ChangeRatioAverageRule, FollowsTheClosesAtTheNetPaceOfTheSummedMoves) {
+    // Closes 10, 12, 11, 13: net move over 2 periods 13 - 12 = 1, summed moves over the last 3
+    // periods 2 + 1 + 2 = 5: ratio 0.2.
+    const std::vector<double> closes = {0, 10, 12, 11, 13};
+    std::vector<double> average;
+    ASSERT_TRUE(changeRatioAverage(closes, 4, 2, 3, average));
+    EXPECT_DOUBLE_EQ(average[1], 0);
+    EXPECT_DOUBLE_EQ(average[2], 12 * 0.2);
+    EXPECT_DOUBLE_EQ(average[3], (11 - average[2]) * 0.2 + average[2]);
+    EXPECT_DOUBLE_EQ(average[4], (13 - average[3]) * 0.2 + average[3]);
+    EXPECT_FALSE(changeRatioAverage(closes, 4, 2, 99, average)) << "a span before the first period";
+    EXPECT_FALSE(changeRatioAverage(std::vector<double>{0, 5, 5, 5}, 3, 1, 2, average)) << "no move at all";
+}
+
+TEST_F(OverlayTest, ChangeRatioAverageIsDrawnOnlyWithItsDrawSwitch) {
+    setBars({{10, 10, 10, 10, 1}, {12, 12, 12, 12, 1}, {11, 11, 11, 11, 1}, {13, 13, 13, 13, 1}});
+    ChangeRatioAverageCalculation(*mf, 1, 2, 3, 0);
+    EXPECT_TRUE(blank(main()));
+    ChangeRatioAverageCalculation(*mf, 1, 2, 3, 1);
+    // The average starts at 0, below the closes' scale: its end at period 4 (about 5.9) is off the
+    // screen, but the line is drawn in the closes' scale without an error.
+    EXPECT_TRUE(errorLines().isEmpty());
+    EXPECT_DOUBLE_EQ(main().scaleHeight(), 3);
+}

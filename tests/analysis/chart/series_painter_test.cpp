@@ -1,0 +1,383 @@
+#include "analysis/chart/line_raster.h"
+#include "analysis/chart/series_painter.h"
+#include "chart_fixture.h"
+
+namespace {
+
+// A screen of 200 x 100 pixels whose scale series runs from 100 to 200: with no free space a value
+// v lies at y = 200 - v, pixel row floor(200 - v).
+class PainterTest : public ChartTest {
+protected:
+    PainterTest() {
+        mf->ScreenMain.resize(200, 100);
+        mf->ScreenMain.cls();
+        scale = {0, 100, 200};
+    }
+    PaintMultiLineArgs base(double scaleWidth = 200) {
+        PaintMultiLineArgs a;
+        a.RefScreen = &mf->ScreenMain;
+        a.RefScaleWidth = scaleWidth;
+        a.RefScaleArray = scale;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = 2;
+        a.RefColorNumber = 12;
+        return a;
+    }
+    PaintMultiLineArgs levelLine(double v, double from, double to) {
+        PaintMultiLineArgs a = base();
+        a.RefDrawFrom = from;
+        a.RefDrawTo = to;
+        a.RefFirstSeries = v;
+        a.RefSecondSeries = v;
+        a.RefLevelLineOnOff = -1;
+        return a;
+    }
+    const PictureBox& screen() const { return mf->ScreenMain; }
+    std::vector<double> scale;
+};
+
+} // namespace
+
+TEST(ChartScalingRule, TopBottomAndHeightComeFromTheExtremesAndTheirFreeSpaces) {
+    struct Case {
+        double max, min, topFree, lowFree;
+        double top, bottom;
+    };
+    const Case cases[] = {
+        {110, 90, 5, 5, 115.5, 85.5},
+        {100, 100, 5, 5, 105, 95}, // a flat series lies in the middle
+        {100, 50, 0, 0, 100, 50},
+        {100, 50, 10, 20, 110, 40}, // percent of the extremes, not of the range
+    };
+    for (const Case& c : cases) {
+        const ChartScaling s = ChartScaling::fromExtremes(c.max, c.min, c.topFree, c.lowFree);
+        EXPECT_DOUBLE_EQ(s.Top, c.top) << c.max << " " << c.min;
+        EXPECT_DOUBLE_EQ(s.Bottom, c.bottom);
+        EXPECT_NEAR(s.H, c.top - c.bottom, 1e-9);
+        EXPECT_NEAR(s.y(c.max * (100 + c.topFree) / 100), 0, 1e-9) << "the top lies on the top edge";
+        EXPECT_NEAR(s.y(c.min * (100 - c.lowFree) / 100), s.H, 1e-9) << "the bottom on the bottom edge";
+    }
+    const ChartScaling flat = ChartScaling::fromExtremes(100, 100, 5, 5);
+    EXPECT_DOUBLE_EQ(flat.y(100), flat.H / 2);
+}
+
+TEST(ChartScalingRule, ScaleWidthKeepsTheRightFreeSpaceAndTheSpacing) {
+    EXPECT_DOUBLE_EQ(ChartScaling::scaleWidth(100, 20), 120);
+    EXPECT_DOUBLE_EQ(ChartScaling::scaleWidth(100, 20, 5), 600);
+    EXPECT_DOUBLE_EQ(ChartScaling::scaleWidth(300, 0, 4), 1200);
+    // Period i at x = d x i lands on the same pixel with and without the spacing.
+    PictureBox a(600, 10), b(600, 10);
+    a.setScaleWidth(ChartScaling::scaleWidth(100, 20));
+    b.setScaleWidth(ChartScaling::scaleWidth(100, 20, 5));
+    for (double i : {1.0, 37.0, 100.0})
+        EXPECT_EQ(std::floor(a.toPixels(i, 0).x()), std::floor(b.toPixels(5 * i, 0).x())) << i;
+}
+
+TEST_F(PainterTest, AValueLandsOnThePixelRowOfTheScale) {
+    struct Case {
+        double value;
+        int row;
+    };
+    const Case cases[] = {{150, 50}, {175.2, 24}, {120, 80}, {199.99, 0}, {100.5, 99}};
+    for (const Case& c : cases) {
+        mf->ScreenMain.cls();
+        const PaintMultiLineResult r = PaintMultiLine(*mf, levelLine(c.value, 10, 20));
+        EXPECT_TRUE(r.ok);
+        for (int x = 10; x <= 20; ++x)
+            EXPECT_EQ(colourAt(screen(), x, c.row), 12) << c.value << " x " << x;
+        EXPECT_EQ(countOf(screen(), 12), 11) << c.value;
+    }
+    EXPECT_DOUBLE_EQ(screen().scaleHeight(), 100);
+    EXPECT_DOUBLE_EQ(screen().scaleWidth(), 200);
+    EXPECT_TRUE(errorLines().isEmpty());
+}
+
+TEST_F(PainterTest, FreeSpaceMovesTheExtremesOffTheEdges) {
+    // 100..200 with 10 percent above and below: Top 220, Bottom 90, H 130.
+    PaintMultiLineArgs a = levelLine(200, 0, 199);
+    a.RefTopEdgeFreeSpace = 10;
+    a.RefLowEdgeFreeSpace = 10;
+    PaintMultiLine(*mf, a);
+    EXPECT_DOUBLE_EQ(screen().scaleHeight(), 130);
+    EXPECT_EQ(colourAt(screen(), 100, static_cast<int>(std::floor(20 * 100 / 130.0))), 12);
+}
+
+TEST_F(PainterTest, SeriesModeDrawsOneLinePerPeriodAtXMultiplierTimesJ) {
+    // Bars from high to low at periods 1..4, 20 periods over 200 pixels: period J at pixel 10 J.
+    const std::vector<double> highs = {0, 190, 180, 170, 160};
+    const std::vector<double> lows = {0, 150, 150, 140, 110};
+    PaintMultiLineArgs a = base(20);
+    a.RefDrawFrom = 1;
+    a.RefDrawTo = 4;
+    a.RefFirstSeries = highs;
+    a.RefSecondSeries = lows;
+    a.RefColorNumber = 9;
+    EXPECT_TRUE(PaintMultiLine(*mf, a).ok);
+    for (int j = 1; j <= 4; ++j) {
+        const std::vector<int> rows = rowsOf(screen(), 10 * j, 9);
+        ASSERT_FALSE(rows.empty()) << j;
+        EXPECT_EQ(rows.front(), 200 - static_cast<int>(highs[j])) << j;
+        EXPECT_EQ(rows.back(), 200 - static_cast<int>(lows[j])) << j;
+        EXPECT_EQ(rows.size(), static_cast<size_t>(highs[j] - lows[j] + 1)) << "a solid bar " << j;
+    }
+    EXPECT_EQ(countOf(screen(), 9), 41 + 31 + 31 + 51);
+}
+
+TEST_F(PainterTest, CompareModeColoursEachSegmentAndLeavesTheLastColour) {
+    // A connected line 150, 160, 140, 170: up, down, up; each segment from period J - 1 to J.
+    const std::vector<double> s = {150, 160, 140, 170};
+    PaintMultiLineArgs a = base(4);
+    a.RefDrawFrom = 1;
+    a.RefDrawTo = 3;
+    a.RefFirstSeries = s;
+    a.RefSecondSeries = s;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    a.RefColorNumber = 3;
+    a.RefCompareColorOnOff = -1;
+    a.RefCompareSeriesA = s;
+    a.RefCompareSeriesB = s;
+    const PaintMultiLineResult r = PaintMultiLine(*mf, a);
+    EXPECT_EQ(r.RefColorNumber, 10);
+    // Segment 2 (160 -> 140) falls: light red in the middle of its pixels 50..100.
+    EXPECT_EQ(colourAt(screen(), 75, 50), 12);
+    EXPECT_EQ(colourAt(screen(), 25, 45), 10);
+    EXPECT_EQ(countOf(screen(), 3), 0) << "the caller's colour is replaced";
+
+    a.RefDrawTo = 2;
+    EXPECT_EQ(PaintMultiLine(*mf, a).RefColorNumber, 12);
+}
+
+TEST_F(PainterTest, StepsBoxesAndUnknownSwitches) {
+    const std::vector<double> highs = {0, 190, 190, 190, 190, 190};
+    const std::vector<double> lows = {0, 150, 150, 150, 150, 150};
+    const auto columns = [&](int colour) {
+        std::vector<int> drawn;
+        for (int j = 1; j <= 5; ++j)
+            if (!rowsOf(screen(), 20 * j, colour).empty()) drawn.push_back(j);
+        return drawn;
+    };
+    PaintMultiLineArgs a = base(10);
+    a.RefFirstSeries = highs;
+    a.RefSecondSeries = lows;
+
+    a.RefDrawFrom = 1;
+    a.RefDrawTo = 5;
+    a.RefDrawStep = 2;
+    PaintMultiLine(*mf, a);
+    EXPECT_EQ(columns(12), (std::vector<int>{1, 3, 5}));
+
+    mf->ScreenMain.cls();
+    a.RefDrawFrom = 4;
+    a.RefDrawTo = 2;
+    a.RefDrawStep = -1;
+    PaintMultiLine(*mf, a);
+    EXPECT_EQ(columns(12), (std::vector<int>{2, 3, 4}));
+
+    mf->ScreenMain.cls();
+    a.RefDrawStep = 1; // start past the end: nothing, but the scale is set
+    mf->ScreenMain.setScaleWidth(7);
+    EXPECT_TRUE(PaintMultiLine(*mf, a).ok);
+    EXPECT_TRUE(blank(screen()));
+    EXPECT_DOUBLE_EQ(screen().scaleWidth(), 10);
+
+    // A box: the two points are opposite corners of an outline.
+    a.RefDrawFrom = 2;
+    a.RefDrawTo = 2;
+    a.RefFirstXOffset = -1;
+    a.RefSecondXOffset = 1;
+    a.RefBoxOnOff = -1;
+    PaintMultiLine(*mf, a);
+    EXPECT_EQ(rowsOf(screen(), 20, 12).size(), 41u) << "left side";
+    EXPECT_EQ(rowsOf(screen(), 60, 12).size(), 41u) << "right side";
+    EXPECT_EQ(rowsOf(screen(), 40, 12), (std::vector<int>{10, 50})) << "top and bottom only";
+
+    // Any other box switch draws nothing, though the comparison still sets the colour.
+    mf->ScreenMain.cls();
+    a.RefBoxOnOff = 1;
+    a.RefCompareColorOnOff = -1;
+    a.RefCompareSeriesA = highs;
+    a.RefCompareSeriesB = lows;
+    const PaintMultiLineResult r = PaintMultiLine(*mf, a);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.RefColorNumber, 12);
+    EXPECT_TRUE(blank(screen()));
+    a.RefBoxOnOff = 0;
+    a.RefLevelLineOnOff = 1;
+    PaintMultiLine(*mf, a);
+    EXPECT_TRUE(blank(screen()));
+    EXPECT_TRUE(errorLines().isEmpty());
+}
+
+TEST_F(PainterTest, ErrorsEndTheCallWithALogLineAndABeep) {
+    const std::vector<double> zeros(10, 0.0);
+    const std::vector<double> fourValues = {150, 160, 170, 180};
+    struct Case {
+        const char* what;
+        std::function<void(PaintMultiLineArgs&)> change;
+        int columnsDrawn; // of periods 1..5 at pixels 20 J
+    };
+    const Case cases[] = {
+        {"scale height 0", [&](PaintMultiLineArgs& a) { a.RefScaleArray = zeros; }, 0},
+        {"no automatic scale", [](PaintMultiLineArgs& a) { a.RefAutoScaleOnOff = 0; }, 0},
+        {"scale width 0", [](PaintMultiLineArgs& a) { a.RefScaleWidth = 0; }, 0},
+        {"step rounding to 0", [](PaintMultiLineArgs& a) { a.RefDrawStep = 0.4; }, 0},
+        {"colour beyond the palette", [](PaintMultiLineArgs& a) { a.RefColorNumber = 16; }, 0},
+        {"negative colour", [](PaintMultiLineArgs& a) { a.RefColorNumber = -1; }, 0},
+        {"scale range beyond the series", [](PaintMultiLineArgs& a) { a.RefScaleTo = 3; }, 0},
+        {"no screen", [](PaintMultiLineArgs& a) { a.RefScreen = nullptr; }, 0},
+        // The periods before the first index outside the series are drawn.
+        {"series too short", [&](PaintMultiLineArgs& a) { a.RefSecondSeries = fourValues; }, 3},
+        {"offset before index 0", [](PaintMultiLineArgs& a) { a.RefFirstOffset = -2; }, 0},
+    };
+    const std::vector<double> highs = {0, 190, 190, 190, 190, 190};
+    for (const Case& c : cases) {
+        mf->ScreenMain.cls();
+        QFile::remove(file("errors.log"));
+        platform::resetBeepCount();
+        PaintMultiLineArgs a = base(10);
+        a.RefDrawFrom = 1;
+        a.RefDrawTo = 5;
+        a.RefFirstSeries = highs;
+        a.RefSecondSeries = highs;
+        c.change(a);
+        const PaintMultiLineResult r = PaintMultiLine(*mf, a);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(errorLines(), QStringList{paintError()}) << c.what;
+        EXPECT_EQ(platform::beepCount(), 1u) << c.what;
+        int drawn = 0;
+        for (int j = 1; j <= 5; ++j)
+            drawn += countOf(screen(), 12) > 0 && colourAt(screen(), 20 * j, 10) == 12;
+        EXPECT_EQ(drawn, c.columnsDrawn) << c.what;
+    }
+}
+
+TEST_F(PainterTest, AFailedScaleLeavesTheScreensScaleAsItWas) {
+    mf->ScreenMain.setScale(0, 0, 33, 44);
+    const std::vector<double> zeros(10, 0.0);
+    PaintMultiLineArgs a = levelLine(150, 0, 10);
+    a.RefScaleArray = zeros;
+    PaintMultiLine(*mf, a);
+    EXPECT_DOUBLE_EQ(screen().scaleWidth(), 33);
+    EXPECT_DOUBLE_EQ(screen().scaleHeight(), 44);
+}
+
+TEST_F(PainterTest, LongChartsInCandleSpacingDrawToTheirLastPeriod) {
+    // 25,000 periods with spacing 5: x passes 32,767 at period 6,554; every bar must still be drawn.
+    // Period J lies at pixel floor(J / 30); the last one at 833.
+    constexpr int kDays = 25000;
+    const std::vector<double> highs(kDays + 1, 180.0), lows(kDays + 1, 120.0);
+    mf->ScreenMain.resize(1000, 100);
+    mf->ScreenMain.cls();
+    PaintMultiLineArgs a = base(ChartScaling::scaleWidth(kDays, 20, 5));
+    a.RefDrawFrom = 1;
+    a.RefDrawTo = kDays;
+    a.RefFirstSeries = highs;
+    a.RefSecondSeries = lows;
+    a.RefXMultiplier = 5;
+    EXPECT_TRUE(PaintMultiLine(*mf, a).ok);
+    EXPECT_TRUE(errorLines().isEmpty());
+    for (int px : {0, 218, 219, 500, 833})
+        EXPECT_EQ(rowsOf(screen(), px, 12).size(), 61u) << px;
+    EXPECT_TRUE(rowsOf(screen(), 834, 12).empty());
+}
+
+TEST_F(PainterTest, TheRasterSetsTheSamePixelsAsThePictureBoxForEndsAndStraightLines) {
+    PictureBox own(50, 40), direct(50, 40);
+    for (PictureBox* b : {&own, &direct})
+        b->setScale(0, 0, 13, 7);
+    struct Segment {
+        double x1, y1, x2, y2;
+    };
+    const Segment segments[] = {{1, 1, 1, 6}, {0.5, 2.2, 12, 2.2}, {3.3, 0.4, 9.9, 6.6}, {12.9, 6.9, 0, 0}};
+    for (const Segment& s : segments) {
+        own.cls();
+        direct.cls();
+        own.line(s.x1, s.y1, s.x2, s.y2, 4);
+        {
+            LineRaster raster(direct);
+            raster.line(s.x1, s.y1, s.x2, s.y2, 4);
+        }
+        for (const QPointF p : {own.toPixels(s.x1, s.y1), own.toPixels(s.x2, s.y2)})
+            EXPECT_EQ(colourAt(direct, static_cast<int>(p.x()), static_cast<int>(p.y())), 4) << s.x1;
+        EXPECT_EQ(countOf(own, 4), countOf(direct, 4)) << s.x1 << " " << s.y1;
+        if (s.x1 == s.x2 || s.y1 == s.y2) {
+            EXPECT_EQ(own.image(), direct.image()) << s.x1;
+        }
+        EXPECT_DOUBLE_EQ(direct.currentX(), s.x2);
+        EXPECT_DOUBLE_EQ(direct.currentY(), s.y2);
+    }
+}
+
+TEST_F(PainterTest, InInvertModeTheRasterDrawsThroughThePictureBoxSoASecondLineUndoesTheFirst) {
+    const QImage before = screen().image();
+    mf->ScreenMain.setScale(0, 0, 10, 10);
+    mf->ScreenMain.setDrawMode(PictureBox::DrawMode::Invert);
+    for (int pass = 0; pass < 2; ++pass) {
+        LineRaster raster(mf->ScreenMain);
+        raster.line(1, 1, 8, 8, 0);
+    }
+    EXPECT_EQ(screen().image(), before);
+}
+
+TEST_F(PainterTest, FarOffPointsCostNothingAndSetNothingOutsideTheImage) {
+    LineRaster raster(mf->ScreenMain);
+    raster.line(-1e12, 50, 1e12, 50, 2);
+    raster.line(100, -1e300, 100, 1e300, 2);
+    raster.line(std::nan(""), 1, 5, 5, 2);
+    raster.box(-1e9, -1e9, 1e9, 1e9, 2);
+}
+
+TEST_F(PainterTest, PriceScaleLabelsEndAtTheRightEdgeInCyan) {
+    setBars({{100, 100, 100, 100, 1}, {200, 200, 200, 200, 1}});
+    mf->ScreenMain.resize(200, 160);
+    mf->ScreenMain.cls();
+    mf->ScreenMain.setForeColor(4);
+    PrintYPriceScale(*mf, mf->ScreenMain, 8, 1, mf->CloseK, "#");
+    const int cyan = countOf(screen(), 3);
+    EXPECT_GT(cyan, 0);
+    int rightmost = 0, leftmost = 200;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (colourAt(screen(), x, y) == 3) {
+                rightmost = std::max(rightmost, x);
+                leftmost = std::min(leftmost, x);
+            }
+    EXPECT_GT(rightmost, 190);
+    EXPECT_GT(leftmost, 150) << "labels stand at the right edge";
+    EXPECT_EQ(screen().foreColor(), 4);
+    EXPECT_EQ(screen().scaleMode(), PictureBox::ScaleMode::User);
+
+    mf->ScreenMain.cls();
+    PrintYPriceScale(*mf, mf->ScreenMain, 8, 0, mf->CloseK, "#");
+    EXPECT_TRUE(blank(screen()));
+}
+
+TEST_F(PainterTest, APriceScaleWithoutHeightPrintsOneLabelAndEnds) {
+    setBars({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
+    mf->ScreenMain.cls();
+    PrintYPriceScale(*mf, mf->ScreenMain, 8, 1, mf->CloseK, "0");
+    // The one label stands just below the bottom edge: nothing visible, and the call returned.
+    EXPECT_TRUE(blank(screen()));
+}
+
+TEST_F(PainterTest, DrawingSpacingFollowsTheStyleSwitches) {
+    struct Case {
+        int candle, polygon, holc;
+        int spacing;
+    };
+    const Case cases[] = {{0, 0, 0, 1}, {1, 0, 0, 5}, {0, 1, 0, 4}, {1, 1, 0, 4}, {0, 0, 1, 1}, {2, 0, 0, 1}};
+    for (const Case& c : cases) {
+        mf->ChandleStick = static_cast<int16_t>(c.candle);
+        mf->TovrinschePolygone = static_cast<int16_t>(c.polygon);
+        mf->HOLC = static_cast<int16_t>(c.holc);
+        mf->ZeichnungsAbstand = 9;
+        ZeichnungsAbstandEinstellen(*mf);
+        EXPECT_EQ(mf->ZeichnungsAbstand, c.spacing) << c.candle << c.polygon << c.holc;
+    }
+}
+
+TEST_F(PainterTest, PercentFrameLineCountsYFromTheBottomOfAScaleOf100) {
+    PaintPercentFrameLine(mf->ScreenMain, 100, 200, 10, 25, 50, 25, 6);
+    EXPECT_EQ(rowsOf(screen(), 30, 6), std::vector<int>{75});
+}

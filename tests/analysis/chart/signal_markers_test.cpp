@@ -1,0 +1,171 @@
+#include "analysis/chart/signal_markers.h"
+#include "analysis/run/signal_writer.h"
+#include "chart_fixture.h"
+
+using mainframe::SignalArray;
+
+namespace {
+
+// Ten bars on 240 x 100 screens: period i on column 20 i. Lows and highs run from 100 (bar 1) to 200
+// (bar 2), 150 elsewhere, so with no free space a marker level v lies on row floor(200 - v).
+class MarkerTest : public ChartTest {
+protected:
+    MarkerTest() {
+        for (PictureBox* s : screens()) {
+            s->resize(240, 100);
+            s->cls();
+        }
+        mf->RightEdgeFreeSpace = 20;
+        mf->TOPedgeFREEspace = 0;
+        mf->LOWedgeFREEspace = 0;
+        mf->DrawStaticTradingSignalsOnOff = 1;
+        std::vector<Bar> bars(10, Bar{150, 150, 150, 150, 1});
+        bars[0] = {100, 100, 100, 100, 1};
+        bars[1] = {200, 200, 200, 200, 1};
+        setBars(bars);
+        mf->signalArrays.clear();
+    }
+    void signal(const char* name, double day) {
+        WriteTradingSignal(*mf, mf->ScreenMain, name, day, mf->LowK, 1);
+    }
+    void holdLong(int from, int to) {
+        for (int i = 1; i <= 10; ++i)
+            mf->signalArrays.LongPositionStatus.set(i, i >= from && i <= to ? SignalArray::First
+                                                                            : SignalArray::Second);
+    }
+    const PictureBox& main() const { return mf->ScreenMain; }
+};
+
+} // namespace
+
+TEST_F(MarkerTest, ALongTradeGetsTrianglesAtItsOpenAndTsAtItsClose) {
+    signal("OpenLongBuySignal", 5);   // execution at bar 6
+    signal("CloseLongSellSignal", 8); // execution at bar 9
+    holdLong(6, 9);
+    DrawSignalMarkers(*mf);
+
+    // Open signal at bar 5 (light green): base at 0.97 x 150 (row 54) from bar 4 to 6, apex at
+    // 0.99 x 150 (row 51) on bar 5. Its execution at bar 6 (yellow) is drawn later over the right half.
+    for (int x : {80, 90, 99})
+        EXPECT_EQ(colourAt(main(), x, 54), 10) << x;
+    EXPECT_EQ(colourAt(main(), 100, 51), 10) << "apex under the bar";
+    EXPECT_EQ(colourAt(main(), 90, 53), 10) << "left side";
+    for (int x : {101, 130, 140})
+        EXPECT_EQ(colourAt(main(), x, 54), 14) << x;
+    EXPECT_EQ(colourAt(main(), 120, 51), 14) << "execution apex under bar 6";
+
+    // Close signal at bar 8: cross bar at 0.93 x 150 (row 60), stem up to 0.96 x 150 (row 56).
+    EXPECT_EQ(rowsOf(main(), 160, 10), (std::vector<int>{56, 57, 58, 59}));
+    EXPECT_EQ(colourAt(main(), 150, 60), 10);
+    EXPECT_EQ(rowsOf(main(), 180, 14), (std::vector<int>{56, 57, 58, 59, 60})) << "execution stem at bar 9";
+    EXPECT_EQ(colourAt(main(), 170, 60), 14) << "the execution's cross bar lies over the signal's";
+
+    // Long band on ScreenVolume: half height while the position is held, the bottom edge elsewhere.
+    for (int x : {120, 140, 180})
+        EXPECT_EQ(colourAt(mf->ScreenVolume, x, 50), 10) << x;
+    EXPECT_EQ(colourAt(mf->ScreenVolume, 200, 50), 15);
+    EXPECT_TRUE(blank(mf->ScreenIndicator)) << "no short position: a flat band on the bottom edge";
+    EXPECT_TRUE(errorLines().isEmpty());
+}
+
+TEST_F(MarkerTest, ShortMarkersStandAboveTheBarScaledOnTheHighs) {
+    signal("OpenShortSellSignal", 3);
+    DrawSignalMarkers(*mf);
+    // Base at 1.03 x 150 (row 45) from bar 2 to 4, apex at 1.01 x 150 (row 48) on bar 3; the
+    // execution's base from bar 3 to 5 covers its right half.
+    for (int x : {40, 50, 59})
+        EXPECT_EQ(colourAt(main(), x, 45), 12) << x;
+    EXPECT_EQ(colourAt(main(), 60, 48), 12);
+    for (int x : {81, 100})
+        EXPECT_EQ(colourAt(main(), x, 45), 14) << "execution at bar 4, " << x;
+}
+
+TEST_F(MarkerTest, MarkersPileUpWhileTheBandScreensAreClearedEachTime) {
+    signal("OpenLongBuySignal", 5);
+    DrawSignalMarkers(*mf);
+    const int firstMarks = countOf(main(), 10);
+    mf->ScreenVolume.line(0, 0, 10, 1, 4);
+    mf->signalArrays.clear();
+    signal("OpenLongBuySignal", 3);
+    DrawSignalMarkers(*mf);
+    EXPECT_GT(countOf(main(), 10), firstMarks);
+    EXPECT_EQ(countOf(mf->ScreenVolume, 4), 0) << "the band screen was cleared";
+}
+
+TEST_F(MarkerTest, TheSwitchOffDrawsAndClearsNothing) {
+    signal("OpenLongBuySignal", 5);
+    mf->ScreenVolume.line(0, 0, 10, 1, 4);
+    mf->ScreenIndicator.line(0, 0, 10, 1, 4);
+    mf->DrawStaticTradingSignalsOnOff = 0;
+    DrawSignalMarkers(*mf);
+    EXPECT_TRUE(blank(main()));
+    EXPECT_GT(countOf(mf->ScreenVolume, 4), 0);
+    EXPECT_GT(countOf(mf->ScreenIndicator, 4), 0);
+}
+
+TEST_F(MarkerTest, AnExecutionBeyondTheLastBarIsNotDrawnButTheLastSignalIs) {
+    signal("CloseLongSellSignal", 10); // execution at 11, beyond the ten bars
+    DrawSignalMarkers(*mf);
+    EXPECT_FALSE(rowsOf(main(), 200, 10).empty()) << "stem at bar 10";
+    EXPECT_EQ(countOf(main(), 14), 0);
+    EXPECT_EQ(colourAt(main(), 220, 60), 10) << "the cross bar reaches bar 11 in the right free space";
+}
+
+TEST_F(MarkerTest, FewerThanFourBarsOnlyClearTheBandScreens) {
+    setBars({{100, 100, 100, 100, 1}, {200, 200, 200, 200, 1}, {150, 150, 150, 150, 1}});
+    mf->ScreenVolume.line(0, 0, 10, 1, 4);
+    DrawSignalMarkers(*mf);
+    EXPECT_TRUE(blank(mf->ScreenVolume));
+    EXPECT_TRUE(errorLines().isEmpty());
+}
+
+TEST_F(MarkerTest, ABarWithTwoKindsGetsBothMarkers) {
+    signal("OpenLongBuySignal", 4); // execution at 5
+    signal("CloseLongSellSignal", 5);
+    DrawSignalMarkers(*mf);
+    EXPECT_EQ(colourAt(main(), 100, 51), 14) << "the execution's triangle apex at bar 5";
+    EXPECT_EQ(rowsOf(main(), 100, 10), (std::vector<int>{56, 57, 58, 59}))
+        << "the close signal's stem at bar 5";
+    EXPECT_EQ(colourAt(main(), 90, 60), 10) << "its cross bar; bar 6's execution T covers the rest";
+}
+
+TEST(MarkerLevels, LevelsAreFactorsOfThePriceWhereTheKindStands) {
+    SignalArray marks("OpenLongBuySignal");
+    marks.set(2);
+    marks.set(5);
+    const std::vector<double> low = {0, 10, 20, 30, 40, 50, 60};
+    std::vector<double> farLevel(7, -1), nearLevel(7, -1);
+    SignalMarkerLevels(marks, u"OpenLongBuySignal", low, farLevel, nearLevel, 0.97, 0.99, 4);
+    EXPECT_EQ(nearLevel, (std::vector<double>{-1, -1, 0.99 * 20, -1, -1, -1, -1}))
+        << "bar 5 is past the periods";
+    EXPECT_EQ(farLevel, (std::vector<double>{-1, -1, 0.97 * 20, -1, -1, -1, -1}));
+    SignalMarkerLevels(marks, u"openlongbuysignal", low, farLevel, nearLevel, 0.5, 0.5, 6);
+    EXPECT_DOUBLE_EQ(nearLevel[5], -1) << "only the exact text counts";
+
+    SignalArray status("HoldLongPosition", "NoLongPosition");
+    status.set(3, SignalArray::First);
+    status.set(4, SignalArray::Second);
+    std::vector<double> band1(7, 0), band2(7, 0);
+    PositionBandLevels(status, u"HoldLongPosition", band1, band2, 5);
+    EXPECT_EQ(band1, (std::vector<double>{0, 1, 3, 2, 1, 1, 0})) << "bars 1 and 2 pin the scale to 1..3";
+    EXPECT_EQ(band2, band1);
+}
+
+TEST(MarkerKinds, EightKindsInDrawingOrderWithTheirLevelsAndColours) {
+    const auto& kinds = signalMarkerKinds();
+    const char* order[] = {"OpenLongBuySignal",    "OpenLongBuyExecute",  "CloseLongSellSignal",
+                           "CloseLongSellExecute", "OpenShortSellSignal", "OpenShortSellExecute",
+                           "CloseShortBuySignal",  "CloseShortBuyExecute"};
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        EXPECT_STREQ(kinds[k].text, order[k]);
+        const bool execute = QString(order[k]).endsWith("Execute");
+        const bool shortKind = QString(order[k]).contains("Short");
+        EXPECT_EQ(kinds[k].colour, execute ? 14 : (shortKind ? 12 : 10)) << order[k];
+        EXPECT_EQ(kinds[k].onHighs, shortKind) << order[k];
+        // Long markers lie below the low, short ones above the high; opening ones nearer the bar.
+        if (shortKind)
+            EXPECT_TRUE(1 < kinds[k].nearFactor && kinds[k].nearFactor < kinds[k].farFactor) << order[k];
+        else
+            EXPECT_TRUE(1 > kinds[k].nearFactor && kinds[k].nearFactor > kinds[k].farFactor) << order[k];
+    }
+}
