@@ -1,0 +1,14 @@
+#include "analysis/settings/ok_and_apply.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/go_control.h"
+
+namespace settings {
+
+bool applyToCurrentSymbol(frmZZMainframe& mf) {
+    // A settings window stays usable during a batch; starting a second run inside it is refused.
+    if (mainframe::refuseWhileRunning(mf)) return false;
+    mf.cmdGoForOne_Click();
+    return true;
+}
+
+} // namespace settings

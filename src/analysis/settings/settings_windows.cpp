@@ -1,0 +1,40 @@
+#include "analysis/settings/settings_windows.h"
+#include "analysis/settings/frm_zz_back_test.h"
+#include "analysis/settings/frm_zz_input_data_management.h"
+#include "analysis/settings/frm_zz_options.h"
+#include "analysis/settings/frm_zz_setting_management.h"
+
+namespace settings {
+
+void showSettingManagement() {
+    showSettingsWindow<frmZZSettingManagement>();
+}
+
+void showInputDataManagement() {
+    showSettingsWindow<frmZZInputDataManagement>();
+}
+
+void showBackTest() {
+    showSettingsWindow<frmZZBackTest>();
+}
+
+void showOptions() {
+    showSettingsWindow<frmZZOptions>();
+}
+
+void joinProfileActivation(profile::ProfileActivation& activation) {
+    activation.addSettingsWindow<frmZZSettingManagement>(
+        "frmZZSettingManagement", &frmZZSettingManagement::PLMQTSettingManagementMainControl);
+    activation.addSettingsWindow<frmZZBackTest>("frmZZBackTest",
+                                                &frmZZBackTest::SettingQuintaroBackTestMainControl);
+    activation.addSettingsWindow<frmZZOptions>("frmZZOptions",
+                                               &frmZZOptions::SettingQuintaroOptionsMainControl);
+    activation.addSettingsWindow<frmZZInputDataManagement>(
+        "frmZZInputDataManagement", &frmZZInputDataManagement::SettingInputDataManagementMainControl);
+    // Touching the box loads the window hidden when it is not loaded; its change sets AutoLoadProfile.
+    activation.txtAutoLoadProfile = [](const QString& text) {
+        Forms::get<frmZZSettingManagement>().setText("txtAutoLoadProfile", text);
+    };
+}
+
+} // namespace settings

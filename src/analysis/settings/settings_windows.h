@@ -1,0 +1,19 @@
+#pragma once
+// The settings windows as the rest of the program reaches them: the analysis window's menu
+// entries that open them, and their place in the refresh after a profile load.
+#include "analysis/profile/profile_activation.h"
+
+namespace settings {
+
+// Each window's menu entry: shows it modeless, loading it first when it is not loaded.
+void showSettingManagement();   // menu "File", "Settings Management"
+void showInputDataManagement(); // menu "System", "Input Data Management"
+void showBackTest();            // menu "System", "Backtest"
+void showOptions();             // menu "Extras", "Options"
+
+// Joins the windows to the refresh after a profile load, and gives the profile commands the
+// setting-management window's profile box. Called once at the analysis window's start-up, before
+// the automatic profile load.
+void joinProfileActivation(profile::ProfileActivation& activation = profile::profileActivation());
+
+} // namespace settings
