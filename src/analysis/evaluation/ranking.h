@@ -11,8 +11,9 @@
 class frmZZMainframe;
 
 namespace mainframe {
+struct ChainRun;
 struct MainframeVariables;
-}
+} // namespace mainframe
 
 namespace evaluation {
 
@@ -42,5 +43,7 @@ void SortAndRankCalculation(FlexGrid& MSFGSignalEvaluator, const mainframe::Main
 // The analysis window's ranking of its evaluator's result grid, with the evaluator's Rank reset
 // and the platform's message box.
 void SortAndRankCalculation(frmZZMainframe& mf, int16_t LastFileFlag);
+// The main control chain's ranking step: ranks when the run's LastFileFlag says so.
+void SortAndRankChainStep(frmZZMainframe& mf, mainframe::ChainRun& run);
 
 } // namespace evaluation

@@ -1,5 +1,8 @@
 #include "analysis/run/main_control.h"
+#include "analysis/evaluation/ranking.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/families/trend/moving_average_simple.h"
+#include "analysis/families/trend/typical_price.h"
 #include "analysis/run/file_list_access.h"
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/go_control.h"
@@ -21,7 +24,8 @@ void EmptyChainStep(frmZZMainframe&) {}
 // The family steps in chain order. `nullptr` marks a family that is not built yet: its issue puts
 // its entry function here.
 constexpr FamilyEntry kFamilyEntries[] = {
-    {"MovingAverageSimpleMainControl", "simple moving-average family", "families/trend", nullptr},
+    {"MovingAverageSimpleMainControl", "simple moving-average family", "families/trend",
+     &families::MovingAverageSimpleMainControl},
     {"EMAMainControl", "exponential moving-average family", "families/trend", nullptr},
     {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend", nullptr},
     {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
@@ -50,7 +54,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"CoppockMainControl", "Coppock family", "families/momentum", nullptr},
     {"PivotPointMainControl", "pivot point family", "families/channels", nullptr},
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators", nullptr},
-    {"TypicalPriceMainControl", "typical price indicator family", "families/trend", nullptr},
+    {"TypicalPriceMainControl", "typical price indicator family", "families/trend",
+     &families::TypicalPriceMainControl},
     {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels", nullptr},
     {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels", nullptr},
     {"VolatilityChannelMainControl", "volatility channel family", "families/channels", nullptr},
@@ -123,7 +128,8 @@ constexpr ChainHook kChainHooks[] = {
     {ChainHookId::DrawTargetAndReferenceLines, "DrawTargetAndReferenceLines", "chart", nullptr},
     {ChainHookId::MarkDataPeriodeDrawing, "MarkDataPeriodeDrawing", "chart", nullptr},
     {ChainHookId::KurseUndVolumenZeichnen, "KurseUndVolumenZeichnen", "chart", nullptr},
-    {ChainHookId::SortAndRankCalculation, "SortAndRankCalculation", "evaluation", nullptr},
+    {ChainHookId::SortAndRankCalculation, "SortAndRankCalculation", "evaluation",
+     &evaluation::SortAndRankChainStep},
     {ChainHookId::CurrentLongPositionExitCheck, "CurrentLongPositionExitCheck", "evaluation", nullptr},
     {ChainHookId::ReadPossibilitesFromEvaluatorMainControl, "ReadPossibilitesFromEvaluatorMainControl",
      "evaluation", nullptr},
@@ -195,17 +201,6 @@ void ClearAll(frmZZMainframe& mf) {
     mf.Message("Clear all calculation, completed");
 }
 
-void TypicalPriceCalculation(frmZZMainframe&, int16_t OnOff, const QString&, double from, double to,
-                             std::span<const double> high, std::span<const double> low,
-                             std::span<const double> close, std::span<double> out) {
-    if (OnOff == 0) return;
-    const int64_t size = static_cast<int64_t>(std::min({high.size(), low.size(), close.size(), out.size()}));
-    const int64_t first = std::max<int64_t>(vb::toWhole(from), 0);
-    const int64_t last = std::min<int64_t>(vb::toWhole(to), size - 1);
-    for (int64_t d = first; d <= last; ++d)
-        out[d] = (high[d] + low[d] + close[d]) / 3;
-}
-
 int16_t MultiSignalCountFilterCheck(const frmZZMainframe& mf, double multiSignalFoundTodayCnt) {
     return mf.FilterMultiSignalFoundTodayCntOnOff != 0 &&
                    multiSignalFoundTodayCnt < mf.FilterValueMultiSignalFoundTodayCnt
@@ -249,8 +244,7 @@ void MainControl(frmZZMainframe& mf) {
     if (run.skipFlag == -1) return;
 
     mf.PricesInProcentCalculation();
-    TypicalPriceCalculation(mf, mf.DrawTypicalPriceLineOnOff, "Draw Typical Price", 1, mf.PeriodenCounter,
-                            mf.HighK, mf.LowK, mf.CloseK, mf.TypicalPriceK);
+    families::DrawTypicalPriceCalculation(mf);
     runChainHook(mf, run, ChainHookId::QuickViewDataListCalculation);
 
     double index = 0;

@@ -91,13 +91,6 @@ void ClearScreen(frmZZMainframe& mf, int16_t OnOff);
 // Every element of the ten signal arrays back to empty.
 void ClearSignalArrays(frmZZMainframe& mf);
 
-// The chain's typical-price step: with OnOff not 0, out(d) = (high(d) + low(d) + close(d)) / 3 for
-// d = from..to (indexes outside the arrays are passed over); with OnOff 0 nothing happens. Its
-// lines are drawn by the typical-price family once it is built.
-void TypicalPriceCalculation(frmZZMainframe& mf, int16_t OnOff, const QString& name, double from, double to,
-                             std::span<const double> high, std::span<const double> low,
-                             std::span<const double> close, std::span<double> out);
-
 // -1 when FilterMultiSignalFoundTodayCntOnOff is not 0 and the count of signals found today is
 // below FilterValueMultiSignalFoundTodayCnt; 0 otherwise. Nothing calls it.
 int16_t MultiSignalCountFilterCheck(const frmZZMainframe& mf, double multiSignalFoundTodayCnt);

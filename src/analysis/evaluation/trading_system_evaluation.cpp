@@ -1,0 +1,131 @@
+#include "analysis/evaluation/trading_system_evaluation.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/chart/signal_markers.h"
+#include "analysis/evaluation/back_test.h"
+#include "analysis/evaluation/continuous_trading_log.h"
+#include "analysis/evaluation/position_status.h"
+#include "analysis/evaluation/result_filter.h"
+#include "analysis/evaluation/result_rows.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/evaluator/zz_frm_filter.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QLabel>
+#include <cmath>
+
+namespace evaluation {
+
+namespace {
+
+// One set of back-test series for the program's one user-interface thread.
+BacktestWorkspace& workspace() {
+    static BacktestWorkspace ws;
+    return ws;
+}
+
+double at(std::span<const double> series, double day) {
+    const double d = std::floor(day);
+    return d >= 0 && d < double(series.size()) ? series[static_cast<size_t>(d)] : 0.0;
+}
+
+void showLabel(frmZZMainframe& mf, const char* name, const QString& text) {
+    if (auto* label = mf.findChild<QLabel*>(QString::fromLatin1(name))) {
+        label->setVisible(true);
+        label->setText(text);
+    }
+}
+
+} // namespace
+
+void PositionStatusCalculation(frmZZMainframe& mf) {
+    PositionStatusCalculation(mf.signalArrays, mf.PeriodenCounter);
+}
+
+void TradingSystemEvaluation(frmZZMainframe& mf, const mainframe::SignalArray& OpenSignal,
+                             const mainframe::SignalArray& CloseSignal,
+                             const mainframe::SignalArray& OpenExecute,
+                             const mainframe::SignalArray& CloseExecute, double FromBar, double ToBar,
+                             const QString& SystemName, int Flag) {
+    PositionStatusCalculation(mf);
+    DrawSignalMarkers(mf);
+    TradingSystemPerformanceAnalysisCalculation(mf, OpenSignal, CloseSignal, OpenExecute, CloseExecute,
+                                                FromBar, ToBar, SystemName, Flag);
+    const mainframe::SignalArray& none = emptyMarks();
+    ContinouseTradingLogCalculation(
+        mf, FromBar, ToBar,
+        TradingLogMarks{OpenSignal, none, CloseSignal, none, OpenExecute, none, CloseExecute, none},
+        SystemName);
+}
+
+void TradingSystemEvaluation(frmZZMainframe& mf, const QString& SystemName) {
+    const mainframe::SignalArrays& a = mf.signalArrays;
+    TradingSystemEvaluation(mf, a.OpenLongBuySignal, a.CloseLongSellSignal, a.OpenLongBuyExecute,
+                            a.CloseLongSellExecute, 1, mf.PeriodenCounter, SystemName, 1);
+}
+
+void TradingSystemPerformanceAnalysisCalculation(frmZZMainframe& mf, const mainframe::SignalArray& OpenSignal,
+                                                 const mainframe::SignalArray& CloseSignal,
+                                                 const mainframe::SignalArray& OpenExecute,
+                                                 const mainframe::SignalArray& CloseExecute, double FromBar,
+                                                 double ToBar, const QString& SystemName, int /*Flag*/) {
+    mf.Message(QStringLiteral("Trading System Performance Analysis calculation ..."));
+    BacktestWorkspace& ws = workspace();
+    const BacktestStatistics stats =
+        BacktestCalculation(backtestInput(mf, mf.DatumK, mf.OpenK, mf.HighK, mf.CloseK, mf.PeriodenCounter),
+                            OpenExecute, CloseExecute, FromBar, ToBar, ws);
+    for (int i = 0; i < ws.deviationFailures; ++i) {
+        mf.Message(QStringLiteral("Error in StandartDeviation"));
+        platform::beep();
+    }
+
+    DrawEquityLine(mf, mf.DrawEquityLineOnOff, mf.ScreenIndicator2, ws.equity, ToBar);
+
+    const ResultRowTexts texts =
+        resultRowTexts(mf.aFileName, SystemName, mf.DatumK, mf.PeriodenCounter, OpenSignal, CloseSignal);
+    const int filterResult = SignalEvaluatorFilterCalculation(
+        mf, []() -> FlexGrid& { return Forms::get<zzFrmFilter>().MSFGFilter; }, stats, SystemName,
+        texts.OpenPositionSignal, texts.ClosePositionSignal,
+        [&mf](const QString& text) { mf.Message(text); });
+
+    frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
+    const int poolFlag = mf.WritePoolLogOnOff == 0 ? 1 : 0;
+    WriteBacktestResultRow(poolFlag, se.MSFGPool, stats, texts);
+    WriteBacktestResultRow(filterResult, se.MSFGSignalEvaluator, stats, texts);
+    mf.Message(QStringLiteral("Trading System Performance Analysis calculation, completed"));
+}
+
+void DrawEquityLine(frmZZMainframe& mf, int16_t DrawSwitch, PictureBox& Screen,
+                    std::span<const double> EquitySeries, double ToBar) {
+    if (DrawSwitch == 0) return;
+    PaintMultiLineArgs a;
+    a.RefScreen = &Screen;
+    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = EquitySeries;
+    a.RefTopEdgeFreeSpace = 0;
+    a.RefLowEdgeFreeSpace = 0;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = mf.PeriodenCounter;
+    a.RefAutoScaleOnOff = -1;
+    a.RefDrawFrom = 1;
+    a.RefDrawTo = mf.PeriodenCounter;
+    a.RefDrawStep = 1;
+    a.RefFirstSeries = EquitySeries;
+    a.RefSecondSeries = EquitySeries;
+    a.RefColorNumber = 14;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    PaintMultiLine(mf, a);
+    EquityEndValueLabels(mf, ToBar, EquitySeries);
+}
+
+void EquityEndValueLabels(frmZZMainframe& mf, double ToBar, std::span<const double> EquitySeries) {
+    showLabel(mf, "lblScreen3Lbl1", longGainLossEndValueText(at(EquitySeries, ToBar)));
+    const double firstClose = at(mf.CloseK, 1);
+    if (firstClose != 0)
+        showLabel(mf, "lblScreen3Lbl2",
+                  buyAndHoldPerformanceText(firstClose, at(mf.CloseK, mf.PeriodenCounter)));
+}
+
+} // namespace evaluation

@@ -1,0 +1,68 @@
+#pragma once
+// The shape every indicator family gives its trading systems: one table per family whose rows are
+// the systems, each with the SystemName it runs under, its procedure, the fixed parameters the
+// procedure receives and whether the family's dispatcher runs it. Systems that no dispatcher runs
+// stay in the table (dispatched = false), so they are built and tested like the others.
+//
+// A family's systems dispatcher is then one call:
+//     if (mf.SMAStaticTradingSystemOnOff == 0) return;
+//     evaluation::runDispatchedSystems(mf, smaTradingSystems());
+//
+// and every procedure has the frame of runTradingSystemVariant: status text, emptied signal
+// arrays, the rules writing their marks, TradingSystemEvaluation, closing status text.
+#include "analysis/evaluation/trading_system_evaluation.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/signal_writer.h"
+#include <QString>
+#include <span>
+#include <string_view>
+
+namespace evaluation {
+
+template <class Parameters> struct TradingSystem {
+    using Procedure = void (*)(frmZZMainframe&, const QString& SystemName, const Parameters&);
+    const char* SystemName;
+    Procedure procedure;
+    Parameters parameters;
+    bool dispatched;
+};
+
+// The dispatched rows in table order.
+template <class Parameters>
+void runDispatchedSystems(frmZZMainframe& mf, std::span<const TradingSystem<Parameters>> table) {
+    for (const TradingSystem<Parameters>& system : table)
+        if (system.dispatched)
+            system.procedure(mf, QString::fromLatin1(system.SystemName), system.parameters);
+}
+
+// Runs one row, dispatched or not (tests, parameter searches).
+template <class Parameters> void runSystem(frmZZMainframe& mf, const TradingSystem<Parameters>& system) {
+    system.procedure(mf, QString::fromLatin1(system.SystemName), system.parameters);
+}
+
+template <class Parameters>
+const TradingSystem<Parameters>* findSystem(std::span<const TradingSystem<Parameters>> table,
+                                            std::string_view SystemName) {
+    for (const TradingSystem<Parameters>& system : table)
+        if (SystemName == system.SystemName) return &system;
+    return nullptr;
+}
+
+// The frame of every trading system: "<name> calculation ...", emptied signal arrays, the rules,
+// the evaluation, "<name> calculation, completed".
+template <class Rules>
+void runTradingSystemVariant(frmZZMainframe& mf, const QString& SystemName, Rules&& rules) {
+    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.signalArrays.clear();
+    rules();
+    TradingSystemEvaluation(mf, SystemName);
+    mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+}
+
+// A rule that fires writes its signal at day i, as the families do: on ScreenMain with LowK and the
+// static-signal drawing switch.
+inline void writeSignal(frmZZMainframe& mf, QAnyStringView SignalName, double i) {
+    WriteTradingSignal(mf, mf.ScreenMain, SignalName, i, mf.LowK, mf.DrawStaticTradingSignalsOnOff);
+}
+
+} // namespace evaluation

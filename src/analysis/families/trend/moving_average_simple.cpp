@@ -1,0 +1,376 @@
+#include "analysis/families/trend/moving_average_simple.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/signal_writer.h"
+#include "platform/vbtext.h"
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+constexpr const char* kOpen = "OpenLongBuySignal";
+constexpr const char* kClose = "CloseLongSellSignal";
+
+// The family's series, allocated once; every use rewrites or zeroes what it reads.
+struct SmaSeries {
+    std::vector<double> chartLine = std::vector<double>(kSeriesSize);
+    std::vector<double> histogram = std::vector<double>(kSeriesSize);
+    std::vector<double> zeroLine = std::vector<double>(kSeriesSize);
+    std::vector<double> line = std::vector<double>(kSeriesSize);
+    std::vector<double> fast = std::vector<double>(kSeriesSize);
+    std::vector<double> slow = std::vector<double>(kSeriesSize);
+};
+SmaSeries& series() {
+    static SmaSeries s;
+    return s;
+}
+
+// The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
+constexpr SMATradingSystem kSystems[] = {
+    // The dispatcher's five, in its order.
+    {"SMASTSLong4FTS3PSp2", &SMASTSLong4FTS3PSp2, {}, true},
+    {"SMASTSGPExeLong1a", &SMASTSGPExeLong1, {.MASTimeSpan = 64, .ProfitStop = 3.3}, true},
+    {"SMASTSGPExeLong1b", &SMASTSGPExeLong1, {.MASTimeSpan = 21, .ProfitStop = 7.3}, true},
+    {"SMASTSGPExeLong1c", &SMASTSGPExeLong1, {.MASTimeSpan = 76, .ProfitStop = 3.6}, true},
+    {"SMASTSGPLong20050912",
+     &SMASTSGPLong20050912,
+     {.MASTimeSpan = 12,
+      .ProfitStop = 0.9,
+      .CKsMASExitOnOff = 0,
+      .RIExitOnOff = 0,
+      .ProfitStopOnOff = 1,
+      .StopLossOnOff = 0,
+      .StopLoss = 0},
+     true},
+    // Built and tested, run by nothing.
+    {"SMASTSSettingSpanNoFlag", &SMASTSWithoutFlag, {.SpanFromSetting = true, .FromSpanDay = true}, false},
+    {"SMASTSSettingSpanInvertedNoFlag",
+     &SMASTSWithoutFlag,
+     {.SpanFromSetting = true, .Inverted = true},
+     false},
+    {"SMASTSSpan5NoFlag", &SMASTSWithoutFlag, {.MASTimeSpan = 5}, false},
+    {"SMASTSSpan5InvertedNoFlag", &SMASTSWithoutFlag, {.MASTimeSpan = 5, .Inverted = true}, false},
+    {"SMASTSSpan3NoFlag", &SMASTSWithoutFlag, {.MASTimeSpan = 3}, false},
+    {"SMASTSSpan3InvertedNoFlag", &SMASTSWithoutFlag, {.MASTimeSpan = 3, .Inverted = true}, false},
+    {"SMASTSSpan3InvertedProfitStop", &SMASTSInvertedProfitStop, {.MASTimeSpan = 3, .ProfitStop = 2}, false},
+    {"SMASTSFast3Slow8", &SMASTSTwoAverages, {.FastTimeSpan = 3, .SlowTimeSpan = 8}, false},
+    {"SMASTSFast3Slow8InvertedStopLoss",
+     &SMASTSTwoAveragesInvertedStopLoss,
+     {.StopLoss = -2, .FastTimeSpan = 3, .SlowTimeSpan = 8},
+     false},
+};
+
+// The average of the closes over `span` days into `line`; false for a span that cannot be one.
+bool closeAverage(frmZZMainframe& mf, int span, int lastDay, std::vector<double>& line) {
+    if (span < 0) return false;
+    mf.MovingAverageSimple(span, lastDay, line, mf.CloseK, 1);
+    return true;
+}
+
+void profitStop(frmZZMainframe& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
+                int day) {
+    ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
+                    mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+}
+
+void stopLoss(frmZZMainframe& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
+              int day) {
+    StopLossCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
+                  mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+}
+
+// Entry on a crossing above while flat, exit on a crossing below, profit stop.
+void crossingWithProfitStop(frmZZMainframe& mf, const QString& SystemName, double span, double stop) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        const int s = spanDays(span);
+        std::vector<double>& avg = series().line;
+        if (!closeAverage(mf, s, n, avg)) return;
+        const std::vector<double>& c = mf.CloseK;
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int i = s + 1; i <= n; ++i) {
+            if (flag == 0 && crossesAbove(c, avg, i)) {
+                writeSignal(mf, kOpen, i);
+                flag = -1;
+                entryClose = c[i];
+            }
+            if (flag == -1 && crossesBelow(c, avg, i)) {
+                writeSignal(mf, kClose, i);
+                flag = 0;
+            }
+            profitStop(mf, 1, stop, flag, entryClose, i);
+        }
+    });
+}
+
+// The switchable system; `timeExits` adds the day counter's exits.
+void switchableSystem(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p,
+                      bool timeExits) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        const int s = spanDays(p.MASTimeSpan);
+        std::vector<double>& avg = series().line;
+        if (!closeAverage(mf, s, n, avg)) return;
+        const std::vector<double>& c = mf.CloseK;
+        int16_t flag = 0;
+        double entryClose = 0;
+        double daysInPosition = 0;
+        for (int i = s + 1; i <= n; ++i) {
+            if (flag == 0 && crossesAbove(c, avg, i)) {
+                writeSignal(mf, kOpen, i);
+                flag = -1;
+                entryClose = c[i];
+                daysInPosition = 0;
+            }
+            if (p.RIExitOnOff == 1 && flag == -1 && crossesAbove(c, avg, i)) {
+                writeSignal(mf, kClose, i);
+                flag = 0;
+            }
+            if (p.CKsMASExitOnOff == 1 && flag == -1 && crossesBelow(c, avg, i)) {
+                writeSignal(mf, kClose, i);
+                flag = 0;
+            }
+            if (timeExits) {
+                if (flag == -1) daysInPosition += 1;
+                if (daysInPosition >= 10 && flag == -1 && c[i] > entryClose) {
+                    writeSignal(mf, kClose, i);
+                    flag = 0;
+                }
+                if (daysInPosition >= 40 && flag == -1) {
+                    writeSignal(mf, kClose, i);
+                    flag = 0;
+                }
+            }
+            profitStop(mf, p.ProfitStopOnOff, p.ProfitStop, flag, entryClose, i);
+            stopLoss(mf, p.StopLossOnOff, p.StopLoss, flag, entryClose, i);
+        }
+    });
+}
+
+void paintHistogram(frmZZMainframe& mf, int s, int n, std::span<const double> histogram) {
+    PaintMultiLineArgs a;
+    a.RefScreen = &mf.ScreenIndicator2;
+    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = histogram;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = n;
+    a.RefDrawFrom = s;
+    a.RefDrawTo = n;
+    a.RefFirstSeries = std::span<const double>(series().zeroLine);
+    a.RefSecondSeries = histogram;
+    a.RefColorNumber = 11;
+    PaintMultiLine(mf, a);
+}
+
+void paintAverage(frmZZMainframe& mf, int s, int n, std::span<const double> line) {
+    PaintMultiLineArgs a;
+    a.RefScreen = &mf.ScreenMain;
+    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = mf.CloseK;
+    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
+    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+    a.RefScaleFrom = s;
+    a.RefScaleTo = n;
+    a.RefDrawFrom = s + 1;
+    a.RefDrawTo = n;
+    a.RefFirstSeries = line;
+    a.RefSecondSeries = line;
+    a.RefColorNumber = 6;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    PaintMultiLine(mf, a);
+}
+
+} // namespace
+
+void MovingAverageSimpleMainControl(frmZZMainframe& mf) {
+    MovingAverageSimpleChartIndicatorMainControl(mf);
+    MovingAverageSimpleSTSMainControl(mf);
+}
+
+void MovingAverageSimpleChartIndicatorMainControl(frmZZMainframe& mf) {
+    MovingAverageSimpleChartIndicatorCalculation(
+        mf, mf.MovingAvergeSimpleChartIndicatorOnOff, mf.MovingAverageSimpleTimeSpan, mf.CloseK,
+        series().chartLine, mf.DrawMovingAverageSimpleOnOff, mf.DrawMASHistogramOnOff);
+}
+
+void MovingAverageSimpleChartIndicatorCalculation(frmZZMainframe& mf, int16_t OnOff, double TimeSpan,
+                                                  std::span<const double> Price, std::span<double> SmaLine,
+                                                  int16_t DrawAverageOnOff, int16_t DrawHistogramOnOff) {
+    if (OnOff == 0) return;
+    mf.Message(QStringLiteral("Moving Average Simple Chart Indicator calculation ..."));
+    const int n = lastDay(mf.PeriodenCounter);
+    const int s = spanDays(TimeSpan);
+    if (s >= 0) {
+        mf.MovingAverageSimple(s, n, SmaLine, Price, 1);
+        std::vector<double>& histogram = series().histogram;
+        std::fill(histogram.begin(), histogram.end(), 0.0);
+        const int last =
+            std::min({n, static_cast<int>(Price.size()) - 1, static_cast<int>(SmaLine.size()) - 1});
+        for (int x = s; x <= last; ++x)
+            histogram[static_cast<size_t>(x)] =
+                Price[static_cast<size_t>(x)] - SmaLine[static_cast<size_t>(x)];
+        double highest = 0, lowest = 0, at = 0;
+        mf.HighestLowestValueSearch(highest, at, s, n, histogram, -1);
+        mf.HighestLowestValueSearch(lowest, at, s, n, histogram, 0);
+        // Days 1 and 2 pin the automatic scale to -M..M, so the zero line lies in the middle.
+        const double m = std::max(std::abs(highest), std::abs(lowest));
+        histogram[1] = m;
+        histogram[2] = -m;
+        if (DrawHistogramOnOff == 1) paintHistogram(mf, s, n, histogram);
+        if (DrawAverageOnOff == 1) paintAverage(mf, s, n, SmaLine);
+    }
+    mf.Message(QStringLiteral("Moving Average Simple Chart Indicator calculation, calculation"));
+}
+
+std::span<const double> movingAverageSimpleHistogram() {
+    return series().histogram;
+}
+
+std::span<const SMATradingSystem> smaTradingSystems() {
+    return kSystems;
+}
+
+void MovingAverageSimpleSTSMainControl(frmZZMainframe& mf) {
+    if (mf.SMAStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, smaTradingSystems());
+}
+
+void SMASTSLong4FTS3PSp2(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters&) {
+    crossingWithProfitStop(mf, SystemName, 3, 2);
+}
+
+void SMASTSGPExeLong1(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
+    crossingWithProfitStop(mf, SystemName, p.MASTimeSpan, p.ProfitStop);
+}
+
+void SMASTSGPLong20050912(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
+    switchableSystem(mf, SystemName, p, true);
+}
+
+void SMASTSWithoutFlag(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        const int s = spanDays(p.SpanFromSetting ? mf.MovingAverageSimpleTimeSpan : p.MASTimeSpan);
+        std::vector<double>& avg = series().line;
+        if (!closeAverage(mf, s, n, avg)) return;
+        const std::vector<double>& c = mf.CloseK;
+        // A crossing needs the day before: day 0 is the earliest.
+        for (int i = std::max(p.FromSpanDay ? s : s + 1, 1); i <= n; ++i) {
+            if (p.Inverted ? crossesBelow(c, avg, i) : crossesAbove(c, avg, i)) writeSignal(mf, kOpen, i);
+            if (p.Inverted ? crossesAbove(c, avg, i) : crossesBelow(c, avg, i)) writeSignal(mf, kClose, i);
+        }
+    });
+}
+
+void SMASTSInvertedProfitStop(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        const int s = spanDays(p.MASTimeSpan);
+        std::vector<double>& avg = series().line;
+        if (!closeAverage(mf, s, n, avg)) return;
+        const std::vector<double>& c = mf.CloseK;
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int i = s + 1; i <= n; ++i) {
+            if (flag == 0 && crossesBelow(c, avg, i)) {
+                writeSignal(mf, kOpen, i);
+                flag = -1;
+                entryClose = c[i];
+            }
+            if (flag == -1 && crossesAbove(c, avg, i)) {
+                writeSignal(mf, kClose, i);
+                flag = 0;
+            }
+            profitStop(mf, 1, p.ProfitStop, flag, entryClose, i);
+        }
+    });
+}
+
+namespace {
+
+// Fast against slow average; `inverted` swaps entry and exit, a stop loss of its own when set.
+void twoAverages(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p, bool inverted,
+                 bool withStopLoss) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        const int fastSpan = spanDays(p.FastTimeSpan);
+        const int slowSpan = spanDays(p.SlowTimeSpan);
+        std::vector<double>& fast = series().fast;
+        std::vector<double>& slow = series().slow;
+        if (!closeAverage(mf, fastSpan, n, fast) || !closeAverage(mf, slowSpan, n, slow)) return;
+        const std::vector<double>& c = mf.CloseK;
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int i = std::max(fastSpan, slowSpan) + 1; i <= n; ++i) {
+            if (flag == 0 && (inverted ? crossesBelow(fast, slow, i) : crossesAbove(fast, slow, i))) {
+                writeSignal(mf, kOpen, i);
+                flag = -1;
+                entryClose = c[i];
+            }
+            if (flag == -1 && (inverted ? crossesAbove(fast, slow, i) : crossesBelow(fast, slow, i))) {
+                writeSignal(mf, kClose, i);
+                flag = 0;
+            }
+            if (withStopLoss) stopLoss(mf, 1, p.StopLoss, flag, entryClose, i);
+        }
+    });
+}
+
+} // namespace
+
+void SMASTSTwoAverages(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
+    twoAverages(mf, SystemName, p, false, false);
+}
+
+void SMASTSTwoAveragesInvertedStopLoss(frmZZMainframe& mf, const QString& SystemName,
+                                       const SMASystemParameters& p) {
+    twoAverages(mf, SystemName, p, true, true);
+}
+
+QString smaRandomSearchRunName(const QString& SystemName, const SMASystemParameters& p) {
+    QString name = SystemName + QStringLiteral("; ");
+    const std::pair<const char*, double> pairs[] = {
+        {"MASTimeSpan=", p.MASTimeSpan},
+        {"CKsMASExitOnOff=", double(p.CKsMASExitOnOff)},
+        {"RIExitOnOff=", double(p.RIExitOnOff)},
+        {"ProfitStopOnOff=", double(p.ProfitStopOnOff)},
+        {"ProfitStop=", p.ProfitStop},
+        {"StopLossOnOff=", double(p.StopLossOnOff)},
+        {"StopLoss=", p.StopLoss},
+    };
+    for (const auto& [key, value] : pairs)
+        name += QLatin1String(key) + vb::str(value) + QStringLiteral(" ;");
+    return name;
+}
+
+void SMARandomParameterSearch(frmZZMainframe& mf, const QString& SystemName, int MaxTrials) {
+    if (mf.lblIndicatorValue3) mf.lblIndicatorValue3->setVisible(true);
+    const auto draw = [&mf](double high, double low, int decimals) {
+        double v = 0;
+        mf.RandomValueInRange(high, low, decimals, v);
+        return v;
+    };
+    for (int trial = 0; trial < MaxTrials && mf.StopProcessFlag != -1; ++trial) {
+        SMASystemParameters p;
+        p.MASTimeSpan = draw(200, 2, 0);
+        p.CKsMASExitOnOff = static_cast<int16_t>(draw(0, 0, 0));
+        p.RIExitOnOff = static_cast<int16_t>(draw(0, 0, 0));
+        p.ProfitStopOnOff = static_cast<int16_t>(draw(0, 0, 0));
+        p.StopLossOnOff = static_cast<int16_t>(draw(0, 0, 0));
+        p.ProfitStop = draw(10, 0, 1);
+        p.StopLoss = draw(0, -3.3, 1);
+        switchableSystem(mf, smaRandomSearchRunName(SystemName, p), p, false);
+    }
+}
+
+} // namespace families

@@ -1,0 +1,80 @@
+#pragma once
+// The simple moving-average family: a simple average of the closes over ScreenMain, the distance
+// of the close from it as a histogram on ScreenIndicator2, and its trading systems. It is the model
+// every family follows: an entry (chart part, then systems dispatcher), a chart part with its
+// calculation, and a systems table whose rows the dispatcher runs.
+#include "analysis/evaluation/trading_system_table.h"
+#include <QString>
+#include <cstdint>
+#include <span>
+
+class frmZZMainframe;
+
+namespace families {
+
+// Entry of the main control chain: the chart part, then the systems dispatcher, unconditionally.
+void MovingAverageSimpleMainControl(frmZZMainframe& mf);
+
+// Chart part: the calculation with the family's settings.
+void MovingAverageSimpleChartIndicatorMainControl(frmZZMainframe& mf);
+// With OnOff 0 nothing at all. Otherwise the average of Price over TimeSpan days into SmaLine, the
+// histogram Price - SmaLine with its scale markers, and the drawings whose switch is exactly 1.
+// A span is taken in whole days (rounded half to even); a negative span computes and draws nothing.
+void MovingAverageSimpleChartIndicatorCalculation(frmZZMainframe& mf, int16_t OnOff, double TimeSpan,
+                                                  std::span<const double> Price, std::span<double> SmaLine,
+                                                  int16_t DrawAverageOnOff, int16_t DrawHistogramOnOff);
+// The histogram of the chart part's last calculation (days 1 and 2 hold its scale markers).
+std::span<const double> movingAverageSimpleHistogram();
+
+// The fixed parameters of the family's systems; each procedure reads the ones it names.
+struct SMASystemParameters {
+    double MASTimeSpan = 0;
+    double ProfitStop = 0;
+    int16_t CKsMASExitOnOff = 0;
+    int16_t RIExitOnOff = 0;
+    int16_t ProfitStopOnOff = 0;
+    int16_t StopLossOnOff = 0;
+    double StopLoss = 0;
+    // The systems without an in-position flag.
+    bool SpanFromSetting = false; // MovingAverageSimpleTimeSpan instead of MASTimeSpan
+    bool Inverted = false;        // entry on a crossing below, exit on one above
+    bool FromSpanDay = false;     // the day loop starts at the span itself, not one day later
+    // The two-average systems.
+    double FastTimeSpan = 0;
+    double SlowTimeSpan = 0;
+};
+using SMATradingSystem = evaluation::TradingSystem<SMASystemParameters>;
+
+// The family's systems table: the five the dispatcher runs, in its order, then those it never runs.
+std::span<const SMATradingSystem> smaTradingSystems();
+
+// Systems dispatcher: nothing when SMAStaticTradingSystemOnOff is 0.
+void MovingAverageSimpleSTSMainControl(frmZZMainframe& mf);
+
+// The procedures of the table. Entries and exits are crossings of the close and the average.
+// Span 3, profit stop 2 %, whatever the parameters say.
+void SMASTSLong4FTS3PSp2(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+// Entry on a crossing above while flat; exit on a crossing below, or when the gain since the entry
+// close exceeds ProfitStop percent.
+void SMASTSGPExeLong1(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+// Entry on a crossing above while flat; exits on switchable crossings, after ten days in the
+// position with a gain, after forty days at the latest, and on the profit stop and stop loss.
+void SMASTSGPLong20050912(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+// Every crossing writes its signal, held or not.
+void SMASTSWithoutFlag(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+// Entry on a crossing below while flat, exit on one above, profit stop above ProfitStop percent.
+void SMASTSInvertedProfitStop(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+// A fast and a slow average: entry on the fast crossing above the slow one, exit on it crossing below.
+void SMASTSTwoAverages(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+// The same inverted, with an exit when the gain falls below StopLoss percent.
+void SMASTSTwoAveragesInvertedStopLoss(frmZZMainframe& mf, const QString& SystemName,
+                                       const SMASystemParameters& p);
+
+// The random parameter search, run by nothing: up to MaxTrials runs of the switchable system with
+// drawn parameters, each under SystemName followed by its parameters; ends early when the Stop
+// button's flag is raised.
+void SMARandomParameterSearch(frmZZMainframe& mf, const QString& SystemName, int MaxTrials);
+// The name of one search run.
+QString smaRandomSearchRunName(const QString& SystemName, const SMASystemParameters& p);
+
+} // namespace families

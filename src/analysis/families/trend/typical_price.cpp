@@ -1,0 +1,275 @@
+#include "analysis/families/trend/typical_price.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "platform/vbtext.h"
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+// The typical price, distances and bands of one calculation's days.
+double at(std::span<const double> s, int day) {
+    return day >= 0 && day < static_cast<int>(s.size()) ? s[static_cast<size_t>(day)] : 0.0;
+}
+
+// Loop bounds of an argument range, kept inside the series.
+int firstOf(double from) {
+    const double d = std::clamp(std::ceil(from), 0.0, double(kSeriesSize));
+    return std::isnan(d) ? 0 : static_cast<int>(d);
+}
+
+constexpr TypicalPriceTradingSystem kSystems[] = {
+    // SystemName, procedure, fixed parameters, dispatched: the family's systems slot is empty.
+    {"TypicalPriceSTS", &TypicalPriceSTS, {.FirstDay = 150, .WmaTimeSpan = 3}, false},
+};
+
+struct Drawing {
+    PictureBox* screen;
+    std::span<const double> scale;
+    double scaleTo;
+    double top, low;
+};
+
+PaintMultiLineArgs baseArgs(frmZZMainframe& mf, const Drawing& d) {
+    PaintMultiLineArgs a;
+    a.RefScreen = d.screen;
+    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = d.scale;
+    a.RefTopEdgeFreeSpace = d.top;
+    a.RefLowEdgeFreeSpace = d.low;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = d.scaleTo;
+    return a;
+}
+
+void levelLine(frmZZMainframe& mf, const Drawing& d, double level, int n, int colour) {
+    PaintMultiLineArgs a = baseArgs(mf, d);
+    a.RefDrawFrom = 1;
+    a.RefDrawTo = n;
+    a.RefFirstSeries = level;
+    a.RefSecondSeries = level;
+    a.RefColorNumber = colour;
+    a.RefLevelLineOnOff = -1;
+    PaintMultiLine(mf, a);
+}
+
+void bars(frmZZMainframe& mf, const Drawing& d, std::span<const double> zeros, std::span<const double> values,
+          double last, int colour) {
+    PaintMultiLineArgs a = baseArgs(mf, d);
+    a.RefDrawFrom = 3;
+    a.RefDrawTo = last;
+    a.RefFirstSeries = zeros;
+    a.RefSecondSeries = values;
+    a.RefColorNumber = colour;
+    PaintMultiLine(mf, a);
+}
+
+void polyline(frmZZMainframe& mf, const Drawing& d, std::span<const double> values, int n) {
+    PaintMultiLineArgs a = baseArgs(mf, d);
+    a.RefDrawFrom = 2;
+    a.RefDrawTo = n;
+    a.RefFirstSeries = values;
+    a.RefSecondSeries = values;
+    a.RefColorNumber = 14;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    PaintMultiLine(mf, a);
+}
+
+void showLabel(QLabel* label, const QString& text) {
+    if (!label) return;
+    label->setVisible(true);
+    label->setText(text);
+}
+
+} // namespace
+
+TypicalPriceSeries::TypicalPriceSeries()
+    : upPercent(kSeriesSize), downPercent(kSeriesSize),
+      zeros(kSeriesSize), upperBand{std::vector<double>(kSeriesSize), std::vector<double>(kSeriesSize),
+                                    std::vector<double>(kSeriesSize)},
+      lowerBand{std::vector<double>(kSeriesSize), std::vector<double>(kSeriesSize),
+                std::vector<double>(kSeriesSize)} {}
+
+QString stdHighKToTPText(double SH) {
+    return QStringLiteral("STDHighKToTP  : ") + vb::str(vb::roundHalfEven(SH, 2));
+}
+
+QString stdLowKToTPText(double SL) {
+    return QStringLiteral("STDLowKToTP  : ") + vb::str(vb::roundHalfEven(SL, 2));
+}
+
+void TypicalPriceCalculation(frmZZMainframe& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s) {
+    if (a.OnOff == 0) return;
+    mf.Message(a.NameText + QStringLiteral(" calculation ..."));
+    const int n = lastDay(mf.PeriodenCounter);
+    const int first = firstOf(a.FirstDay);
+    // Days beyond any series are not computed.
+    const int last =
+        std::min({lastDay(a.LastDay), static_cast<int>(a.TypicalPrice.size()) - 1,
+                  static_cast<int>(std::min({a.High.size(), a.Low.size(), a.Close.size()})) - 1});
+
+    // Every series starts at 0, as a fresh one would.
+    for (std::vector<double>* v : {&s.upPercent, &s.downPercent, &s.upperBand[0], &s.upperBand[1],
+                                   &s.upperBand[2], &s.lowerBand[0], &s.lowerBand[1], &s.lowerBand[2]})
+        std::fill(v->begin(), v->end(), 0.0);
+    s.SH = 0;
+    s.SL = 0;
+
+    for (int x = first; x <= last; ++x)
+        a.TypicalPrice[static_cast<size_t>(x)] = (a.High[x] + a.Low[x] + a.Close[x]) / 3;
+    for (int x = first; x <= last; ++x) {
+        const double tp = a.TypicalPrice[static_cast<size_t>(x)];
+        if (tp == 0) continue;
+        s.upPercent[static_cast<size_t>(x)] = (a.High[x] - tp) / (tp / 100);
+        s.downPercent[static_cast<size_t>(x)] = (a.Low[x] - tp) / (tp / 100);
+    }
+    mf.StandartDeviation(3, n, s.upPercent, s.zeros, s.SH, 1);
+    mf.StandartDeviation(3, n, s.downPercent, s.zeros, s.SL, 1);
+
+    const std::span<const double> tp = a.TypicalPrice;
+    for (int x = 1; x <= n; ++x) {
+        const double t = at(tp, x);
+        for (size_t k = 0; k < 3; ++k) {
+            s.upperBand[k][static_cast<size_t>(x)] = t + s.SH * a.UpperFactor[k] * t / 100;
+            s.lowerBand[k][static_cast<size_t>(x)] = t - s.SL * a.LowerFactor[k] * t / 100;
+        }
+    }
+
+    // Days 1 and 2 of the high's distance pin the indicator screen's scale to -M..M.
+    double highest = 0, lowest = 0, index = 0;
+    mf.HighestLowestValueSearch(highest, index, 1, n, s.upPercent, -1);
+    mf.HighestLowestValueSearch(lowest, index, 1, n, s.downPercent, 0);
+    s.M = std::max(std::abs(highest), std::abs(lowest));
+    s.upPercent[1] = s.M;
+    s.upPercent[2] = -s.M;
+
+    const Drawing indicator{&mf.ScreenIndicator, s.upPercent, double(n), 0, 0};
+    const Drawing distances{&mf.ScreenIndicator, s.upPercent, a.LastDay, 0, 0};
+    const Drawing prices{&mf.ScreenMain, mf.CloseK, double(n), mf.TOPedgeFREEspace, mf.LOWedgeFREEspace};
+    for (size_t k = 0; k < 3; ++k)
+        if (a.DrawUpperLevelOnOff[k] == 1) levelLine(mf, indicator, s.SH * a.UpperFactor[k], n, 12);
+    for (size_t k = 0; k < 3; ++k)
+        if (a.DrawLowerLevelOnOff[k] == 1) levelLine(mf, indicator, -s.SL * a.LowerFactor[k], n, 10);
+    if (a.DrawUpDeltaOnOff == 1) bars(mf, distances, s.zeros, s.upPercent, a.LastDay, 10);
+    if (a.DrawDownDeltaOnOff == 1) bars(mf, distances, s.zeros, s.downPercent, a.LastDay, 12);
+    if (a.DrawTypicalPriceOnOff == 1) polyline(mf, prices, tp, n);
+    for (size_t k = 0; k < 3; ++k)
+        if (a.DrawUpperBandOnOff[k] == 1) polyline(mf, prices, s.upperBand[k], n);
+    for (size_t k = 0; k < 3; ++k)
+        if (a.DrawLowerBandOnOff[k] == 1) polyline(mf, prices, s.lowerBand[k], n);
+
+    if (a.LabelOnOff == 1) {
+        showLabel(mf.lblIndicatorValue1, stdHighKToTPText(s.SH));
+        showLabel(mf.lblIndicatorValue2, stdLowKToTPText(s.SL));
+    }
+    mf.Message(a.NameText + QStringLiteral(" calculation, completed"));
+}
+
+void TypicalPriceCalculation(frmZZMainframe& mf, const TypicalPriceArgs& a) {
+    static TypicalPriceSeries s;
+    TypicalPriceCalculation(mf, a, s);
+}
+
+TypicalPriceArgs typicalPriceChartArgs(const frmZZMainframe& mf, std::span<double> out) {
+    TypicalPriceArgs a;
+    a.OnOff = mf.TypicalPriceChartIndicatorOnOff;
+    a.NameText = QStringLiteral("Typical Price Indicator");
+    a.FirstDay = 1;
+    a.LastDay = mf.PeriodenCounter;
+    a.High = mf.HighK;
+    a.Low = mf.LowK;
+    a.Close = mf.CloseK;
+    a.UpperFactor = {mf.STDHighKToTP1Value, mf.STDHighKToTP2Value, mf.STDHighKToTP3Value};
+    a.LowerFactor = {mf.STDLowKToTP1Value, mf.STDLowKToTP2Value, mf.STDLowKToTP3Value};
+    a.TypicalPrice = out;
+    a.DrawTypicalPriceOnOff = mf.DrawTypicalPriceChartIndicatorOnOff;
+    a.DrawUpDeltaOnOff = mf.DrawTPUpDeltaOnOff;
+    a.DrawDownDeltaOnOff = mf.DrawTPDwDeltaOnOff;
+    a.DrawUpperLevelOnOff = {mf.DrawSTDHighKToTP1OnOff, mf.DrawSTDHighKToTP2OnOff, mf.DrawSTDHighKToTP3OnOff};
+    a.DrawLowerLevelOnOff = {mf.DrawSTDLowKToTP1OnOff, mf.DrawSTDLowKToTP2OnOff, mf.DrawSTDLowKToTP3OnOff};
+    a.DrawUpperBandOnOff = {mf.DrawUpperPriceChannel1OnOff, mf.DrawUpperPriceChannel2OnOff,
+                            mf.DrawUpperPriceChannel3OnOff};
+    a.DrawLowerBandOnOff = {mf.DrawLowerPriceChannel1OnOff, mf.DrawLowerPriceChannel2OnOff,
+                            mf.DrawLowerPriceChannel3OnOff};
+    a.LabelOnOff = 1;
+    return a;
+}
+
+TypicalPriceArgs drawTypicalPriceArgs(frmZZMainframe& mf) {
+    TypicalPriceArgs a;
+    a.OnOff = mf.DrawTypicalPriceLineOnOff;
+    a.NameText = QStringLiteral("Draw Typical Price");
+    a.FirstDay = 1;
+    a.LastDay = mf.PeriodenCounter;
+    a.High = mf.HighK;
+    a.Low = mf.LowK;
+    a.Close = mf.CloseK;
+    a.TypicalPrice = mf.TypicalPriceK;
+    return a;
+}
+
+void TypicalPriceMainControl(frmZZMainframe& mf) {
+    TypicalPriceChartIndicatorMainControl(mf);
+    mf.EmptyProcedure();
+}
+
+void TypicalPriceChartIndicatorMainControl(frmZZMainframe& mf) {
+    // The chart part's typical price is its own, discarded after the call.
+    static std::vector<double> typicalPrice(kSeriesSize);
+    std::fill(typicalPrice.begin(), typicalPrice.end(), 0.0);
+    TypicalPriceCalculation(mf, typicalPriceChartArgs(mf, typicalPrice));
+}
+
+void DrawTypicalPriceCalculation(frmZZMainframe& mf) {
+    TypicalPriceCalculation(mf, drawTypicalPriceArgs(mf));
+}
+
+std::span<const TypicalPriceTradingSystem> typicalPriceTradingSystems() {
+    return kSystems;
+}
+
+void TypicalPriceSTS(frmZZMainframe& mf, const QString& SystemName, const TypicalPriceSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        static std::vector<double> tp(kSeriesSize);
+        static std::vector<double> wma(kSeriesSize);
+        std::fill(tp.begin(), tp.end(), 0.0);
+        std::fill(wma.begin(), wma.end(), 0.0);
+        TypicalPriceArgs a = typicalPriceChartArgs(mf, tp);
+        a.OnOff = 1;
+        a.NameText = QStringLiteral("Typical Price STS");
+        a.UpperFactor = {1, 2, 3};
+        a.LowerFactor = {1, 2, 3};
+        a.DrawTypicalPriceOnOff = 1;
+        a.DrawUpDeltaOnOff = 0;
+        a.DrawDownDeltaOnOff = 0;
+        a.DrawUpperLevelOnOff = {};
+        a.DrawLowerLevelOnOff = {};
+        a.DrawUpperBandOnOff = {};
+        a.DrawLowerBandOnOff = {};
+        a.LabelOnOff = 0;
+        TypicalPriceCalculation(mf, a);
+        mf.MovingAverageWeightedCalculation(p.WmaTimeSpan, wma, mf.CloseK, 0, mf.ScreenMain);
+        const int n = lastDay(mf.PeriodenCounter);
+        int16_t flag = 0;
+        for (int x = std::max(firstOf(p.FirstDay), 1); x <= n; ++x) {
+            if (flag == 0 && tp[x] > tp[x - 1] && wma[x] > wma[x - 1]) {
+                writeSignal(mf, "OpenLongBuySignal", x);
+                flag = -1;
+            }
+            if (flag == -1 && tp[x] <= tp[x - 1]) {
+                writeSignal(mf, "CloseLongSellSignal", x);
+                flag = 0;
+            }
+        }
+    });
+}
+
+} // namespace families

@@ -1,0 +1,157 @@
+#include "analysis/evaluation/trading_system_evaluation.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/evaluator/zz_frm_filter.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "platform/dialogs.h"
+#include "platform/flex_grid.h"
+#include "platform/forms.h"
+#include "platform/vbtext.h"
+#include "test_support.h"
+#include <QLabel>
+#include <QProgressBar>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A hidden analysis window with 20 days and one trade (in on day 4 at 50, out on day 8 at 55).
+class EvaluationRun : public ProgramFolderTest {
+protected:
+    EvaluationRun() {
+        mf = &Forms::get<frmZZMainframe>();
+        QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
+        mf->PeriodenCounter = 20;
+        mf->aFileName = "XYZ.csv";
+        for (int d = 1; d <= 20; ++d) {
+            mf->DatumK[d] = vb::dateSerial(2021, 3, d);
+            mf->OpenK[d] = mf->HighK[d] = mf->LowK[d] = mf->CloseK[d] = 40 + d;
+            mf->VolumeK[d] = 500;
+        }
+        mf->OpenK[4] = 50;
+        mf->OpenK[8] = 55;
+        mainframe::SignalArrays& a = mf->signalArrays;
+        a.clear();
+        a.OpenLongBuySignal.set(3);
+        a.OpenLongBuyExecute.set(4);
+        a.CloseLongSellSignal.set(7);
+        a.CloseLongSellExecute.set(8);
+    }
+    ~EvaluationRun() override { Forms::destroyAll(); }
+
+    frmZZSignalEvaluator& se() { return signalEvaluatorOf(*mf); }
+    static QString cell(const FlexGrid& g, int row, const char* header) {
+        return g.text(row, g.findColumnByHeader(QLatin1String(header)));
+    }
+    qsizetype indexOf(const char* text) const { return shown.indexOf(QLatin1String(text)); }
+
+    ScopedScriptedDialogs dialogs;
+    frmZZMainframe* mf = nullptr;
+    QStringList shown;
+};
+
+TEST_F(EvaluationRun, WritesTheResultRowAndThePositionStatus) {
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_TRUE(mf->signalArrays.LongPositionStatus.holds(4, u"HoldLongPosition"));
+    EXPECT_TRUE(mf->signalArrays.LongPositionStatus.holds(8, u"HoldLongPosition"));
+    EXPECT_TRUE(mf->signalArrays.LongPositionStatus.holds(9, u"NoLongPosition"));
+    FlexGrid& results = se().MSFGSignalEvaluator;
+    ASSERT_EQ(results.rows(), 2);
+    EXPECT_EQ(cell(results, 1, "Ticker"), "XYZ.csv");
+    EXPECT_EQ(cell(results, 1, "SystemName"), "Sys1");
+    // 2000 shares: 2000 x 55 - 11 - (11 + 2000 x 50) = 9978 points.
+    EXPECT_EQ(cell(results, 1, "StartCapitalGainLossResult"), " 109978");
+    EXPECT_EQ(cell(results, 1, "SignalDate"), "20210320");
+    EXPECT_EQ(cell(results, 1, "Rank"), "");
+    // The pool is off by default.
+    EXPECT_EQ(se().MSFGPool.rows(), 1);
+    EXPECT_NE(indexOf("Trading System Performance Analysis calculation ..."), -1);
+    EXPECT_LT(indexOf("Trading System Performance Analysis calculation ..."),
+              indexOf("Trading System Performance Analysis calculation, completed"));
+}
+
+TEST_F(EvaluationRun, TradingLogComesAfterTheBackTestAndShowsTheSystemsDays) {
+    mf->ContinousTradingLogDisplayOnOff = 1;
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_LT(indexOf("Trading System Performance Analysis calculation, completed"),
+              indexOf("Continouse Trading Log calculation ..."));
+    FlexGrid& log = se().MSFGContinouseTradingLog;
+    ASSERT_EQ(log.rows(), 21);
+    EXPECT_EQ(log.text(0, 0), "Pos Number");
+    EXPECT_EQ(log.text(3, 8), "OpenLongBuySignal");
+    EXPECT_EQ(log.text(8, 14), "CloseLongSellExecute");
+    EXPECT_EQ(log.backColor(6, 13), 9);
+    EXPECT_EQ(log.text(20, 16), "Sys1");
+    EXPECT_EQ(se().pbProgressBarSE->value(), 100);
+}
+
+TEST_F(EvaluationRun, MarkersAreDrawnOnlyWithTheirSwitch) {
+    mf->DrawEquityLineOnOff = 0;
+    mf->ScreenMain.cls();
+    const QImage blank = mf->ScreenMain.image();
+    mf->DrawStaticTradingSignalsOnOff = 0;
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_EQ(mf->ScreenMain.image(), blank);
+    mf->DrawStaticTradingSignalsOnOff = 1;
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_NE(mf->ScreenMain.image(), blank);
+}
+
+TEST_F(EvaluationRun, EquityLineAndItsLabels) {
+    auto* endValue = new QLabel(mf);
+    endValue->setObjectName("lblScreen3Lbl1");
+    auto* buyAndHold = new QLabel(mf);
+    buyAndHold->setObjectName("lblScreen3Lbl2");
+    mf->ScreenIndicator2.cls();
+    const QImage blank = mf->ScreenIndicator2.image();
+
+    mf->DrawEquityLineOnOff = 0;
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_EQ(endValue->text(), "");
+    EXPECT_EQ(mf->ScreenIndicator2.image(), blank);
+
+    mf->DrawEquityLineOnOff = 1;
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_NE(mf->ScreenIndicator2.image(), blank);
+    // 9978 / 1000.11 = 9.98 %; closes 41 -> 60.
+    EXPECT_EQ(endValue->text(), "Long Gain / Loss end value :  9.98%");
+    EXPECT_EQ(buyAndHold->text(), "Buy and Hold Performance :  46.34%");
+}
+
+TEST_F(EvaluationRun, PoolTakesEveryRowTheFilterRejects) {
+    mf->WritePoolLogOnOff = 1;
+    mf->LongTradingSystemFilterOnOff = 1;
+    mf->LongTradingSystemFilterValue = "Other";
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_EQ(se().MSFGPool.rows(), 2);
+    EXPECT_EQ(se().MSFGSignalEvaluator.rows(), 1);
+    EXPECT_EQ(shown.indexOf("Signal Evaluator Filter Activated"), -1);
+    mf->LongTradingSystemFilterValue = "Sys1";
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_EQ(se().MSFGPool.rows(), 3);
+    EXPECT_EQ(se().MSFGSignalEvaluator.rows(), 2);
+}
+
+TEST_F(EvaluationRun, PoolSwitchOtherThanZeroOrOneStillWrites) {
+    mf->WritePoolLogOnOff = 2;
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_EQ(se().MSFGPool.rows(), 2);
+}
+
+TEST_F(EvaluationRun, FilterRowsOfTheFilterWindow) {
+    mf->UserMasterFilterSwitchOnOff = 1;
+    FlexGrid& filter = Forms::get<zzFrmFilter>().MSFGFilter;
+    const int row = filter.addRow();
+    filter.setText(row, 0, "TradeCounter");
+    filter.setText(row, 1, "On");
+    filter.setText(row, 2, ">");
+    filter.setText(row, 3, "1");
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_EQ(se().MSFGSignalEvaluator.rows(), 1);
+    EXPECT_NE(shown.indexOf("Signal Evaluator Filter Activated"), -1);
+    // The rows are read anew for every system.
+    filter.setText(row, 3, "0");
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_EQ(se().MSFGSignalEvaluator.rows(), 2);
+}
+
+} // namespace

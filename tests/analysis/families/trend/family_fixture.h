@@ -1,0 +1,56 @@
+#pragma once
+// An analysis window (hidden, in a temporary program folder) whose price series a test fills
+// directly, with its status line recorded.
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "platform/dialogs.h"
+#include "platform/flex_grid.h"
+#include "platform/forms.h"
+#include "platform/vbtext.h"
+#include "test_support.h"
+#include <QStringList>
+#include <vector>
+
+class FamilyTest : public ProgramFolderTest {
+protected:
+    FamilyTest() {
+        mf = &Forms::get<frmZZMainframe>();
+        QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
+    }
+    ~FamilyTest() override { Forms::destroyAll(); }
+
+    // Days 1..n with open = high = low = close; 1 January 2020 onwards.
+    void setCloses(const std::vector<double>& closes) {
+        const int n = static_cast<int>(closes.size());
+        mf->PeriodenCounter = n;
+        for (int d = 1; d <= n; ++d) {
+            const double c = closes[static_cast<size_t>(d - 1)];
+            mf->DatumK[d] = vb::dateSerial(2020, 1, d);
+            mf->OpenK[d] = mf->HighK[d] = mf->LowK[d] = mf->CloseK[d] = c;
+            mf->VolumeK[d] = 1000;
+        }
+    }
+    // The days that carry a mark, in order.
+    static std::vector<int> marked(const mainframe::SignalArray& a) {
+        std::vector<int> days;
+        for (int d = 0; d < a.size(); ++d)
+            if (!a.isEmpty(d)) days.push_back(d);
+        return days;
+    }
+    FlexGrid& results() { return signalEvaluatorOf(*mf).MSFGSignalEvaluator; }
+    FlexGrid& pool() { return signalEvaluatorOf(*mf).MSFGPool; }
+    static QString cell(const FlexGrid& g, int row, const char* header) {
+        return g.text(row, g.findColumnByHeader(QLatin1String(header)));
+    }
+    // The SystemName column of a grid's data rows.
+    static QStringList systems(const FlexGrid& g) {
+        QStringList out;
+        for (int row = 1; row < g.rows(); ++row)
+            out << cell(g, row, "SystemName");
+        return out;
+    }
+
+    ScopedScriptedDialogs dialogs;
+    frmZZMainframe* mf = nullptr;
+    QStringList shown;
+};

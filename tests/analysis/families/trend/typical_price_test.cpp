@@ -1,0 +1,134 @@
+#include "analysis/families/trend/typical_price.h"
+#include "family_fixture.h"
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TypicalPrice : public FamilyTest {
+protected:
+    // Close 100 every day, high and low `spread` around it: the typical price is 100 and the
+    // distances are +spread and -spread percent.
+    void setSpreads(const std::vector<double>& spreads) {
+        std::vector<double> closes(spreads.size(), 100);
+        setCloses(closes);
+        for (size_t i = 0; i < spreads.size(); ++i) {
+            mf->HighK[i + 1] = 100 + spreads[i];
+            mf->LowK[i + 1] = 100 - spreads[i];
+        }
+    }
+    families::TypicalPriceSeries series;
+};
+
+TEST_F(TypicalPrice, DeviationsBandsAndScaleMarkers) {
+    // Days 1 and 2 never count for the deviations: their 10 % distances only set the scale bound.
+    setSpreads({10, 10, 1, 2, 3});
+    std::vector<double> tp(25001);
+    families::TypicalPriceArgs a = families::typicalPriceChartArgs(*mf, tp);
+    a.OnOff = 1;
+    families::TypicalPriceCalculation(*mf, a, series);
+    for (int d = 1; d <= 5; ++d)
+        EXPECT_DOUBLE_EQ(tp[d], 100) << d;
+    // Sample deviation of 1, 2, 3.
+    EXPECT_DOUBLE_EQ(series.SH, 1);
+    EXPECT_DOUBLE_EQ(series.SL, 1);
+    // Upper band k = TP + SH x k x TP / 100, lower band k = TP - SL x k x TP / 100.
+    EXPECT_DOUBLE_EQ(series.upperBand[0][4], 101);
+    EXPECT_DOUBLE_EQ(series.upperBand[2][4], 103);
+    EXPECT_DOUBLE_EQ(series.lowerBand[1][4], 98);
+    EXPECT_DOUBLE_EQ(series.M, 10);
+    EXPECT_DOUBLE_EQ(series.upPercent[1], 10);
+    EXPECT_DOUBLE_EQ(series.upPercent[2], -10);
+    EXPECT_DOUBLE_EQ(series.upPercent[5], 3);
+    EXPECT_DOUBLE_EQ(series.downPercent[5], -3);
+    // The chart part always writes both labels.
+    EXPECT_TRUE(mf->lblIndicatorValue1->isVisibleTo(mf));
+    EXPECT_EQ(mf->lblIndicatorValue1->text(), "STDHighKToTP  :  1");
+    EXPECT_EQ(mf->lblIndicatorValue2->text(), "STDLowKToTP  :  1");
+    EXPECT_EQ(shown.first(), "Typical Price Indicator calculation ...");
+    EXPECT_EQ(shown.last(), "Typical Price Indicator calculation, completed");
+}
+
+TEST_F(TypicalPrice, ConstantPricesGiveBandsOnTheTypicalPrice) {
+    setCloses(std::vector<double>(8, 50));
+    std::vector<double> tp(25001);
+    families::TypicalPriceArgs a = families::typicalPriceChartArgs(*mf, tp);
+    a.OnOff = 2; // any value but 0 computes
+    families::TypicalPriceCalculation(*mf, a, series);
+    EXPECT_EQ(series.SH, 0);
+    EXPECT_EQ(series.SL, 0);
+    EXPECT_EQ(series.M, 0);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(series.upperBand[k][5], 50);
+        EXPECT_EQ(series.lowerBand[k][5], 50);
+    }
+}
+
+TEST_F(TypicalPrice, ZeroTypicalPriceHasNoDistance) {
+    setSpreads({1, 1, 1, 1});
+    mf->HighK[3] = mf->LowK[3] = mf->CloseK[3] = 0;
+    std::vector<double> tp(25001);
+    families::TypicalPriceArgs a = families::typicalPriceChartArgs(*mf, tp);
+    a.OnOff = 1;
+    families::TypicalPriceCalculation(*mf, a, series);
+    EXPECT_EQ(series.upPercent[3], 0);
+    EXPECT_EQ(series.downPercent[3], 0);
+    EXPECT_EQ(series.upperBand[0][3], 0);
+}
+
+TEST_F(TypicalPrice, DrawTypicalPriceStepFillsTypicalPriceK) {
+    setSpreads({1, 2, 3});
+    mf->CloseK[2] = 103; // typical price (102 + 98 + 103) / 3 = 101
+    mf->TypicalPriceK[1] = mf->TypicalPriceK[2] = -7;
+    mf->DrawTypicalPriceLineOnOff = 0;
+    families::DrawTypicalPriceCalculation(*mf);
+    EXPECT_EQ(mf->TypicalPriceK[2], -7);
+    EXPECT_TRUE(shown.isEmpty());
+
+    mf->DrawTypicalPriceLineOnOff = 3;
+    mf->lblIndicatorValue1->setText("untouched");
+    families::DrawTypicalPriceCalculation(*mf);
+    EXPECT_EQ(mf->TypicalPriceK[1], 100);
+    EXPECT_EQ(mf->TypicalPriceK[2], 101);
+    EXPECT_EQ(shown, QStringList({"Draw Typical Price calculation ...",
+                                  "Draw Typical Price calculation, completed"}));
+    // The step shows no labels.
+    EXPECT_EQ(mf->lblIndicatorValue1->text(), "untouched");
+}
+
+TEST_F(TypicalPrice, FamilyEntryRunsOnlyTheChartPart) {
+    setSpreads({1, 2, 3, 4});
+    mf->TypicalPriceChartIndicatorOnOff = 0;
+    families::TypicalPriceMainControl(*mf);
+    EXPECT_TRUE(shown.isEmpty());
+    mf->TypicalPriceChartIndicatorOnOff = 1;
+    families::TypicalPriceMainControl(*mf);
+    EXPECT_TRUE(shown.contains("Typical Price Indicator calculation, completed"));
+    // No trading system runs: the result grid keeps its header only.
+    EXPECT_EQ(results().rows(), 1);
+}
+
+TEST(TypicalPriceLabels, RoundedToTwoDecimals) {
+    EXPECT_EQ(families::stdHighKToTPText(1.5), "STDHighKToTP  :  1.5");
+    EXPECT_EQ(families::stdHighKToTPText(1.257), "STDHighKToTP  :  1.26");
+    EXPECT_EQ(families::stdLowKToTPText(0.125), "STDLowKToTP  :  .12");
+}
+
+TEST_F(TypicalPrice, SystemOfTheTableIsNotDispatchedButRuns) {
+    const auto table = families::typicalPriceTradingSystems();
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_FALSE(table[0].dispatched);
+    // Rising closes from day 150 on: in on 150 (typical price and weighted average rise), out on the
+    // first day the typical price does not rise (161).
+    std::vector<double> closes(170, 100);
+    for (int d = 149; d <= 160; ++d)
+        closes[static_cast<size_t>(d - 1)] = 100 + (d - 148);
+    setCloses(closes);
+    evaluation::runSystem(*mf, table[0]);
+    EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal), std::vector<int>({150}));
+    EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), std::vector<int>({161}));
+    ASSERT_EQ(results().rows(), 2);
+    EXPECT_EQ(cell(results(), 1, "SystemName"), "TypicalPriceSTS");
+}
+
+} // namespace
