@@ -7,6 +7,7 @@
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/frm_zz_splash_screen.h"
 #include "analysis/run/go_control.h"
+#include "analysis/settings/settings_windows.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
 #include "platform/files.h"
@@ -64,7 +65,7 @@ struct MenuRow {
     { bar, Effect::Nothing, nullptr, nullptr, nullptr, nullptr }
 
 const MenuRow kMenuRows[] = {
-    PELMORA_ITEM(File, mSettingsManagement, "Settings Management", Later),
+    PELMORA_ITEM(File, mSettingsManagement, "Settings Management", Command),
     PELMORA_SEPARATOR(File),
     PELMORA_ITEM(File, mLoadSetting, "Load Setting", Command),
     PELMORA_ITEM(File, mSaveSetting, "Save Setting", Command),
@@ -89,12 +90,12 @@ const MenuRow kMenuRows[] = {
     PELMORA_SEPARATOR(Extras),
     PELMORA_ITEM(Extras, mTradingGame, "Trading Game", Later),
     PELMORA_SEPARATOR(Extras),
-    PELMORA_ITEM(Extras, mOptions, "Options", Later),
+    PELMORA_ITEM(Extras, mOptions, "Options", Command),
     PELMORA_ITEM(System, mFilterBeforLoadPriceData, "Filter Befor Load Price Data", Later),
-    PELMORA_ITEM(System, mInputDataManagement, "Input Data Management", Later),
+    PELMORA_ITEM(System, mInputDataManagement, "Input Data Management", Command),
     PELMORA_ITEM(System, mFilterAfterLoadPriceData, "Filter After Load Price Data", Later),
     PELMORA_SEPARATOR(System),
-    PELMORA_ITEM(System, mBackTest, "Backtest", Later),
+    PELMORA_ITEM(System, mBackTest, "Backtest", Command),
     PELMORA_SEPARATOR(System),
     PELMORA_ITEM(System, mSettings1, "Settings 1", Later),
     PELMORA_ITEM(System, mSettings2, "Settings 2", Later),
@@ -143,6 +144,10 @@ void frmZZMainframe::buildMenus() {
          }},
         {&F::mSaveSetting, [this] { SaveSettingQuintaroCalculation(*this); }},
         {&F::mDefaultSettings, [this] { DefaultValuesVariableCalculation(); }},
+        {&F::mSettingsManagement, [] { settings::showSettingManagement(); }},
+        {&F::mOptions, [] { settings::showOptions(); }},
+        {&F::mInputDataManagement, [] { settings::showInputDataManagement(); }},
+        {&F::mBackTest, [] { settings::showBackTest(); }},
         {&F::mExit,
          [this] {
              close();

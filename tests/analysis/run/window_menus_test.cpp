@@ -59,7 +59,7 @@ TEST_F(WindowMenus, MenuBarAsBuilt) {
     EXPECT_EQ(titles, QStringList({"mFile File", "mTools Tools", "mExtras Extras", "mTradingSystem System",
                                    "mWindow Window", "mHelp ?"}));
 
-    EXPECT_EQ(entries(mf.mFile), expectedEntries({{"mSettingsManagement", "Settings Management", false},
+    EXPECT_EQ(entries(mf.mFile), expectedEntries({{"mSettingsManagement", "Settings Management", true},
                                                   kSeparator,
                                                   {"mLoadSetting", "Load Setting", true},
                                                   {"mSaveSetting", "Save Setting", true},
@@ -85,13 +85,13 @@ TEST_F(WindowMenus, MenuBarAsBuilt) {
                                                     kSeparator,
                                                     {"mTradingGame", "Trading Game", false},
                                                     kSeparator,
-                                                    {"mOptions", "Options", false}}));
+                                                    {"mOptions", "Options", true}}));
     EXPECT_EQ(entries(mf.mTradingSystem),
               expectedEntries({{"mFilterBeforLoadPriceData", "Filter Befor Load Price Data", false},
-                               {"mInputDataManagement", "Input Data Management", false},
+                               {"mInputDataManagement", "Input Data Management", true},
                                {"mFilterAfterLoadPriceData", "Filter After Load Price Data", false},
                                kSeparator,
-                               {"mBackTest", "Backtest", false},
+                               {"mBackTest", "Backtest", true},
                                kSeparator,
                                {"mSettings1", "Settings 1", false},
                                {"mSettings2", "Settings 2", false},

@@ -1,19 +1,20 @@
-// A new user's road: open input data management, pick a folder, see its files listed, save the
-// profile as the active one, restart: the folder is still chosen.
+// A new user's road: open input data management from the analysis window, pick a folder, see its
+// files listed, save the profile as the active one, restart: the folder is still chosen.
+#include "analysis/settings/frm_zz_back_test.h"
 #include "analysis/settings/frm_zz_input_data_management.h"
+#include "analysis/settings/frm_zz_options.h"
 #include "analysis/settings/frm_zz_setting_management.h"
-#include "analysis/settings/settings_windows.h"
 #include "settings_fixture.h"
+#include <QAction>
 
 namespace {
 
 class MainRoad : public SettingsTest {};
 
 TEST_F(MainRoad, AChosenFolderSurvivesARestart) {
-    settings::joinProfileActivation();
     const QString folder = folderWith("my prices", {"SPY.csv", "DIA.csv"});
 
-    settings::showInputDataManagement();
+    mf.mInputDataManagement->trigger();
     frmZZInputDataManagement& idm = Forms::get<frmZZInputDataManagement>();
     EXPECT_TRUE(idm.isVisible());
     dialogs.answer(folder);
@@ -26,20 +27,59 @@ TEST_F(MainRoad, AChosenFolderSurvivesARestart) {
     QTest::mouseClick(idm.settingsOkButton, Qt::LeftButton);
     EXPECT_FALSE(Forms::isLoaded<frmZZInputDataManagement>());
 
-    settings::showSettingManagement();
+    mf.mSettingsManagement->trigger();
     dialogs.answer(profilePath);
     QTest::mouseClick(Forms::get<frmZZSettingManagement>().cmdSelectActiveProfile, Qt::LeftButton);
 
     // Restart: a new analysis window whose start-up loads the active profile.
     Forms::destroyAll();
     frmZZMainframe& restarted = Forms::get<frmZZMainframe>();
-    settings::joinProfileActivation();
     EXPECT_NE(restarted.HistoricDataFolderVSQT, folder + "/");
     restarted.completeStartUp();
     EXPECT_EQ(restarted.HistoricDataFolderVSQT, folder + "/");
     EXPECT_EQ(restarted.fileListerBox.names(), QStringList({"DIA.csv", "SPY.csv"}));
-    settings::showInputDataManagement();
+    restarted.mInputDataManagement->trigger();
     EXPECT_EQ(Forms::get<frmZZInputDataManagement>().text("txtHistoricDataFolderVSQT"), folder + "/");
+}
+
+// The window when it is loaded, else nullptr.
+template <class W> settings::SettingsDialog* loadedWindow() {
+    return Forms::isLoaded<W>() ? &Forms::get<W>() : nullptr;
+}
+
+struct MenuCase {
+    const char* window;
+    QAction* frmZZMainframe::*entry;
+    settings::SettingsDialog* (*loaded)();
+};
+
+TEST_F(MainRoad, TheMenuEntriesOpenTheirWindowsModeless) {
+    const MenuCase cases[] = {
+        {"frmZZSettingManagement", &frmZZMainframe::mSettingsManagement,
+         &loadedWindow<frmZZSettingManagement>},
+        {"frmZZInputDataManagement", &frmZZMainframe::mInputDataManagement,
+         &loadedWindow<frmZZInputDataManagement>},
+        {"frmZZBackTest", &frmZZMainframe::mBackTest, &loadedWindow<frmZZBackTest>},
+        {"frmZZOptions", &frmZZMainframe::mOptions, &loadedWindow<frmZZOptions>},
+    };
+    for (const MenuCase& c : cases) {
+        QAction* entry = mf.*c.entry;
+        ASSERT_TRUE(entry->isEnabled()) << c.window;
+        EXPECT_EQ(c.loaded(), nullptr) << c.window;
+        entry->trigger();
+        settings::SettingsDialog* w = c.loaded();
+        ASSERT_NE(w, nullptr) << c.window;
+        EXPECT_EQ(w->objectName(), c.window);
+        EXPECT_TRUE(w->isVisible()) << c.window;
+        EXPECT_FALSE(w->isModal()) << c.window;
+        // A loaded window is only brought into view, not refreshed.
+        entry->trigger();
+        EXPECT_EQ(c.loaded(), w) << c.window;
+    }
+    const QString before = Forms::get<frmZZBackTest>().text("txtBacktestTradingEquityInPts");
+    mf.BacktestTradingEquityInPts = 5;
+    mf.mBackTest->trigger();
+    EXPECT_EQ(Forms::get<frmZZBackTest>().text("txtBacktestTradingEquityInPts"), before);
 }
 
 } // namespace
