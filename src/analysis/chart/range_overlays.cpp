@@ -165,7 +165,22 @@ void ZigZagCalculation(frmZZMainframe& mf) {
     const int n = periodsHeld(mf);
     zigZagPoints(mf.CloseK, n, mf.ZigZagProzentChangeValue, points);
     PictureBox& screen = mf.ScreenMain;
-    const int keptWidth = screen.drawWidth();
+    // A point v goes to y = HighestCloseK - v. Drawn in the prices' scale with its top edge at
+    // HighestCloseK - Top, every point lies on its close whatever the drawing before left on the
+    // screen; that scale is put back afterwards, so later drawings find the one they expect.
+    const double keptLeft = screen.scaleLeft(), keptTop = screen.scaleTop();
+    const double keptWidth = screen.scaleWidth(), keptHeight = screen.scaleHeight();
+    double max = 0, min = 0;
+    int index = 0;
+    series::highestLowestValueSearch(max, index, 1, n, mf.CloseK, -1);
+    series::highestLowestValueSearch(min, index, 1, n, mf.CloseK, 0);
+    const ChartScaling prices =
+        ChartScaling::fromExtremes(max, min, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace);
+    const bool aligned =
+        n >= 1 &&
+        screen.setScale(0, mf.HighestCloseK - prices.Top,
+                        ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace, mf.ZeichnungsAbstand), prices.H);
+    const int keptLineWidth = screen.drawWidth();
     screen.setDrawWidth(mf.ZigZagLinieStaerke);
     const double d = mf.ZeichnungsAbstand;
     double previousX = 1;
@@ -177,7 +192,8 @@ void ZigZagCalculation(frmZZMainframe& mf) {
         previousX = i;
         previousValue = points[i];
     }
-    screen.setDrawWidth(keptWidth);
+    screen.setDrawWidth(keptLineWidth);
+    if (aligned) screen.setScale(keptLeft, keptTop, keptWidth, keptHeight);
 }
 
 bool changeRatioAverage(std::span<const double> closeK, int n, double NetSpan, double SumSpan,

@@ -29,6 +29,8 @@ void lowerTradingRange(std::span<const double> openK, std::span<const double> lo
 // A reference close of 0 measures no move: periods are passed over until a point other than 0 can
 // be taken. `points` keeps its buffer from call to call.
 void zigZagPoints(std::span<const double> closeK, int n, double percent, std::vector<double>& points);
+// Drawn in QBColor 2 with the line width ZigZagLinieStärke through the closes as the price drawing
+// places them; the screen's scale is left as it was.
 void ZigZagCalculation(frmZZMainframe& mf);
 
 // The close average of ChangeRatioAverageCalculation over periods 1..N (index 0 and period 1 are

@@ -1,4 +1,5 @@
 #include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/chart/chart_screens.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/settings/settings_windows.h"
 #include "common/central_calculation.h"
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -43,6 +45,7 @@ frmZZMainframe::frmZZMainframe() {
     LayoutScreensToFormWidth();
     buildMenus();
     connectCommands();
+    connectChartScreens(*this);
 
     dlgCommonDialog1.DefaultExt = "csv";
 
@@ -95,8 +98,10 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
     FileListerBox = named(new FileListBoxView(fileListerBox, freTools), "FileListerBox");
     txtTickerName = named(new QLineEdit("Ticker", freTools), "txtTickerName");
     txtTickerName->installEventFilter(this);
+    lstData = named(new QListWidget(freTools), "lstData");
     listColumn->addWidget(FileListerBox, 1);
     listColumn->addWidget(txtTickerName);
+    listColumn->addWidget(lstData, 1);
     board->addLayout(listColumn, 1);
 
     auto* buttons = new QGridLayout;

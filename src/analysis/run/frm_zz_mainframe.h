@@ -18,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QScrollBar;
@@ -163,6 +164,8 @@ public:
     // The listed price files; FileListerBox shows them.
     FileListBox fileListerBox;
     FileListBoxView* FileListerBox = nullptr;
+    // The quick view list: one line per loaded bar; the mouse over ScreenMain selects the bar's line.
+    QListWidget* lstData = nullptr;
     QPushButton* cmdGoForOne = nullptr;
     QPushButton* cmdGoForAll = nullptr;
     QPushButton* cmdStopProcess = nullptr;

@@ -1,4 +1,5 @@
 // The analysis window's menus, command buttons, scroll bars and the windows they show.
+#include "analysis/chart/wave_calculator.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
@@ -76,7 +77,7 @@ const MenuRow kMenuRows[] = {
     PELMORA_ITEM(File, mExitAllModules, "Exit all modules", Command),
     PELMORA_ITEM(Tools, mCalendar, "Calendar", Later),
     PELMORA_ITEM(Tools, mCalculator, "Calculator", Later),
-    PELMORA_ITEM(Tools, mSaveMainScreenAsPicture, "Save Main Screen as picture", Later),
+    PELMORA_ITEM(Tools, mSaveMainScreenAsPicture, "Save Main Screen as picture", Command),
     PELMORA_SEPARATOR(Tools),
     PELMORA_ITEM(Tools, mFocusList, "Focus List", Command),
     PELMORA_SEPARATOR(Tools),
@@ -154,6 +155,7 @@ void frmZZMainframe::buildMenus() {
              Forms::unload<frmZZMainframe>();
          }},
         {&F::mExitAllModules, [this] { ExitAllModules(); }},
+        {&F::mSaveMainScreenAsPicture, [this] { SaveMainScreenAsPicture(*this, ScreenMain); }},
         {&F::mFocusList, [this] { showWindow(focusListOf(*this)); }},
         {&F::mCalculationCenter, [] { showWindow(Forms::get<frmCC>()); }},
         {&F::mFilterBeforSignalEvaluator, [] { showWindow(Forms::get<zzFrmFilter>()); }},

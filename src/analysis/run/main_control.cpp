@@ -1,4 +1,8 @@
 #include "analysis/run/main_control.h"
+#include "analysis/chart/chart_screens.h"
+#include "analysis/chart/next_day_move.h"
+#include "analysis/chart/range_overlays.h"
+#include "analysis/chart/wave_calculator.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/families/trend/moving_average_simple.h"
@@ -84,13 +88,14 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume", nullptr},
     {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume", nullptr},
     {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr},
-    {"ZigZagCalculation", "zig-zag overlay", "chart", nullptr},
+    {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
     {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels", nullptr},
-    {"WaveCalculation", "wave calculator", "chart", nullptr},
+    {"WaveCalculation", "wave calculator", "chart", &::WaveCalculation},
     {"WildersVolatilityIndexMainControl", "Wilders volatility index", "families/volume", nullptr},
     {"ChaikinVolatilityMainControl", "Chaikin volatility study", "families/volume", nullptr},
-    {"LowerTradingRangeMainControl", "lower trading range overlay", "chart", nullptr},
-    {"StandartDeviationNextDayMoveMainControl", "standard-deviation next-day move", "chart", nullptr},
+    {"LowerTradingRangeMainControl", "lower trading range overlay", "chart", &::LowerTradingRangeMainControl},
+    {"StandartDeviationNextDayMoveMainControl", "standard-deviation next-day move", "chart",
+     &::StandartDeviationNextDayMoveMainControl},
     {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", nullptr},
     {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", nullptr},
     {"LinearRegressionOscilatorMainControl", "linear-regression oscillator family", "families/trend",
@@ -119,15 +124,20 @@ constexpr FamilyEntry kFamilyEntries[] = {
 
 // The steps around the families that other parts of the suite build; `nullptr` until they land.
 constexpr ChainHook kChainHooks[] = {
-    {ChainHookId::QuickViewDataListCalculation, "QuickViewDataListCalculation", "chart", nullptr},
+    {ChainHookId::QuickViewDataListCalculation, "QuickViewDataListCalculation", "chart",
+     &chart_steps::QuickViewDataList},
     {ChainHookId::SeasonalPatternMainControl, "SeasonalPatternMainControl", "families/volume", nullptr},
-    {ChainHookId::DrawChartGrid, "DrawChartGrid", "chart", nullptr},
-    {ChainHookId::FibonacciTimeZonesCalculation, "FibonacciTimeZonesCalculation", "chart", nullptr},
-    {ChainHookId::PrintYPriceScaleScreenMain, "PrintYPriceScale ScreenMain", "chart", nullptr},
-    {ChainHookId::PrintYPriceScaleScreenVolume, "PrintYPriceScale ScreenVolume", "chart", nullptr},
-    {ChainHookId::DrawTargetAndReferenceLines, "DrawTargetAndReferenceLines", "chart", nullptr},
-    {ChainHookId::MarkDataPeriodeDrawing, "MarkDataPeriodeDrawing", "chart", nullptr},
-    {ChainHookId::KurseUndVolumenZeichnen, "KurseUndVolumenZeichnen", "chart", nullptr},
+    {ChainHookId::DrawChartGrid, "DrawChartGrid", "chart", &chart_steps::ChartGrid},
+    {ChainHookId::FibonacciTimeZonesCalculation, "FibonacciTimeZonesCalculation", "chart",
+     &chart_steps::FibonacciTimeZones},
+    {ChainHookId::PrintYPriceScaleScreenMain, "PrintYPriceScale ScreenMain", "chart",
+     &chart_steps::PriceScaleScreenMain},
+    {ChainHookId::PrintYPriceScaleScreenVolume, "PrintYPriceScale ScreenVolume", "chart",
+     &chart_steps::PriceScaleScreenVolume},
+    {ChainHookId::DrawTargetAndReferenceLines, "DrawTargetAndReferenceLines", "chart",
+     &chart_steps::TargetAndReferenceLines},
+    {ChainHookId::MarkDataPeriodeDrawing, "MarkDataPeriodeDrawing", "chart", &chart_steps::MarkDataPeriode},
+    {ChainHookId::KurseUndVolumenZeichnen, "KurseUndVolumenZeichnen", "chart", &chart_steps::PricesAndVolume},
     {ChainHookId::SortAndRankCalculation, "SortAndRankCalculation", "evaluation",
      &evaluation::SortAndRankChainStep},
     {ChainHookId::CurrentLongPositionExitCheck, "CurrentLongPositionExitCheck", "evaluation", nullptr},

@@ -162,7 +162,7 @@ TEST(ZigZagRule, KeepsTheClosesWhereThePriceTurnedByThePercentage) {
     }
 }
 
-TEST_F(OverlayTest, ZigZagDrawsGreenInTheScaleTheScreenHasAndRestoresTheWidth) {
+TEST_F(OverlayTest, ZigZagRunsThroughTheClosesAndLeavesTheScreensScale) {
     setBars({{100, 100, 100, 100, 1},
              {103, 103, 103, 103, 1},
              {106, 106, 106, 106, 1},
@@ -170,14 +170,30 @@ TEST_F(OverlayTest, ZigZagDrawsGreenInTheScaleTheScreenHasAndRestoresTheWidth) {
              {95, 95, 95, 95, 1}});
     mf->ZigZagOnOff = 1;
     mf->ZigZagProzentChangeValue = 5;
-    mf->ZigZagLinieStaerke = 3;
-    mf->ScreenMain.setScale(0, 0, 6, 106); // y = HighestCloseK - v; one column of 40 pixels per period
-    mf->ScreenMain.setDrawWidth(1);
+    mf->ZigZagLinieStaerke = 1;
+    mf->ZeichnungsAbstand = 5;
+    mf->TOPedgeFREEspace = 5;
+    mf->LOWedgeFREEspace = 5;
+    mf->ScreenMain.setScale(0, 0, 17, 3); // whatever the drawing before left
     ZigZagCalculation(*mf);
-    EXPECT_EQ(main().drawWidth(), 1);
-    EXPECT_GT(countOf(main(), 2), 0);
-    // The leg from period 3 (106, y 0) down to period 5 (95, y 11) passes period 4 at y 5.5.
-    EXPECT_EQ(colourAt(main(), 160, 5), 2);
+    EXPECT_DOUBLE_EQ(main().scaleWidth(), 17);
+    EXPECT_DOUBLE_EQ(main().scaleHeight(), 3);
+    EXPECT_DOUBLE_EQ(main().scaleTop(), 0);
+    // The prices' scale: closes 95..106 with 5 percent free space, 111.3 at the top edge and 90.25
+    // at the bottom; period i at column 40 i. The points are 100 (bar 1), 106 (bar 3), 95 (bar 5).
+    const auto row = [](double v) {
+        return static_cast<int>(std::floor((111.3 - v) * 100 / (111.3 - 90.25)));
+    };
+    EXPECT_EQ(colourAt(main(), 40, row(100)), 2);
+    EXPECT_EQ(colourAt(main(), 120, row(106)), 2);
+    EXPECT_EQ(colourAt(main(), 200, row(95)), 2);
+    EXPECT_EQ(colourAt(main(), 160, row(100.5)), 2) << "halfway down from 106 to 95";
+
+    mf->ScreenMain.cls();
+    mf->ZigZagLinieStaerke = 3;
+    ZigZagCalculation(*mf);
+    EXPECT_EQ(main().drawWidth(), 1) << "the line width is restored";
+    EXPECT_GT(countOf(main(), 2), 3 * 160) << "three pixels wide";
 
     mf->ScreenMain.cls();
     mf->ZigZagOnOff = 0;

@@ -71,7 +71,7 @@ TEST_F(WindowMenus, MenuBarAsBuilt) {
     EXPECT_EQ(entries(mf.mTools),
               expectedEntries({{"mCalendar", "Calendar", false},
                                {"mCalculator", "Calculator", false},
-                               {"mSaveMainScreenAsPicture", "Save Main Screen as picture", false},
+                               {"mSaveMainScreenAsPicture", "Save Main Screen as picture", true},
                                kSeparator,
                                {"mFocusList", "Focus List", true},
                                kSeparator,

@@ -1,0 +1,43 @@
+#pragma once
+// What the mouse does over ScreenMain: the read-out of the bar and price level under the cursor on
+// the status line, in the quick view list and in the quick-data window, the crosshair over the four
+// screens, and the crop mode, which cuts the loaded history at a clicked bar and analyses the rest.
+// Also the two chain steps that go with them: the quick view list and the marked date.
+#include "platform/vbtext.h"
+#include <QString>
+
+class frmZZMainframe;
+class QListWidget;
+
+// The status text of a mouse move over ScreenMain at (x, y) in its scale; then the list row, the
+// quick-data labels and the crosshair follow the cursor.
+void ScreenMain_MouseMove(frmZZMainframe& mf, int Button, int Shift, double X, double Y);
+QString mouseReadoutText(const frmZZMainframe& mf, double X, double Y);
+
+// With crop mode on, the left button analyses the bars from the clicked one to the last, the right
+// button the bars from the first to the clicked one, from a temporary price file that is deleted
+// afterwards. The clicked bar is taken within 1..PeriodenCounter.
+void ScreenMain_MouseDown(frmZZMainframe& mf, int Button, int Shift, double X, double Y);
+
+// Selects line Abs(p - 1) of lstData while 2 <= p < count; a line the list does not hold beeps.
+void SelectQuickViewListRow(frmZZMainframe& mf, double p, double count);
+// The bar's prices and its change from the bar before in the quick-data window's labels, while
+// 2 <= |p| < PeriodenCounter and the window is loaded. p becomes |p|.
+void QuickDataBarReadout(frmZZMainframe& mf, double& p);
+// Erases the last crosshair and draws the new one in invert mode: a vertical line through all four
+// screens and a horizontal one on ScreenMain. Nothing while a run is in progress or with
+// FadenKreuzOnOff 0.
+void DrawCrosshair(frmZZMainframe& mf, double x, double y);
+
+// lstData refilled with one line per bar ("date open high low close volume"), the last selected;
+// nothing when OnOff is 0.
+void QuickViewDataListCalculation(frmZZMainframe& mf, int OnOff, const QString& Format);
+// A vertical line in QBColor 13 under the low of the first bar of the given date; nothing when OnOff
+// is 0.
+void MarkDataPeriodeDrawing(frmZZMainframe& mf, int OnOff, vb::DateSerial Date);
+
+// The analysis window's quick view list (nullptr while it has none).
+QListWidget* quickViewList(frmZZMainframe& mf);
+// A number as the read-out and the list show it: formatted with the pattern, then in the
+// number-to-text form (" 12.5" for 12.5 with "#.00").
+QString formattedNumberText(double value, const QString& pattern);

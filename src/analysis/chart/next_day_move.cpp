@@ -1,0 +1,188 @@
+#include "analysis/chart/next_day_move.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "common/central_calculation.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int periodsHeld(const frmZZMainframe& mf) {
+    const double n = std::min(mf.PeriodenCounter, static_cast<double>(mf.CloseK.size() - 1));
+    return n >= 1 ? static_cast<int>(n) : 0;
+}
+
+PaintMultiLineArgs overlayLine(frmZZMainframe& mf, double scaleWidth, int colour) {
+    PaintMultiLineArgs a;
+    a.RefScreen = &mf.ScreenMain;
+    a.RefScaleWidth = scaleWidth;
+    a.RefScaleArray = mf.CloseK;
+    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
+    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = mf.PeriodenCounter;
+    a.RefColorNumber = colour;
+    return a;
+}
+
+// A level line from (x1, v1) to (x2, v2).
+void levelLine(frmZZMainframe& mf, double scaleWidth, double x1, double v1, double x2, double v2,
+               int colour) {
+    PaintMultiLineArgs a = overlayLine(mf, scaleWidth, colour);
+    a.RefDrawFrom = x1;
+    a.RefDrawTo = x2;
+    a.RefFirstSeries = v1;
+    a.RefSecondSeries = v2;
+    a.RefLevelLineOnOff = -1;
+    PaintMultiLine(mf, a);
+}
+
+// A series as a connected line over days from..to, each segment from day J - 1 to day J.
+void seriesLine(frmZZMainframe& mf, double scaleWidth, std::span<const double> s, double from, double to,
+                int colour) {
+    PaintMultiLineArgs a = overlayLine(mf, scaleWidth, colour);
+    a.RefDrawFrom = from;
+    a.RefDrawTo = to;
+    a.RefFirstSeries = s;
+    a.RefSecondSeries = s;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    PaintMultiLine(mf, a);
+}
+
+} // namespace
+
+void StandartDeviationNextDayMoveMainControl(frmZZMainframe& mf) {
+    double best = 0;
+    double worst = 0;
+    StandartDeviationNextDayMoveCalculation(
+        mf, mf.StandartDeviationNextDayMoveOnOff, mf.OpenK, mf.HighK, mf.LowK, mf.NextDayUpSTD,
+        mf.NextDayDwSTD, best, worst, mf.DrawNextDayUpSTDOnOff, mf.DrawNextDayDwSTDOnOff,
+        mf.DrawBestHighestPriceOnOff, mf.DrawWorstLowestPriceOnOff,
+        mf.DrawPredictionHighKIntoTheFuturePriceOnOff, mf.DrawPredictionLowKIntoTheFuturePriceOnOff);
+}
+
+void StandartDeviationNextDayMoveCalculation(
+    frmZZMainframe& mf, int RefOnOff, std::span<const double> RefOpenK, std::span<const double> RefHighK,
+    std::span<const double> RefLowK, double RefNextDayUpSTD, double RefNextDayDwSTD, double& BestHighestPrice,
+    double& WorstLowestPrice, int DrawNextDayUpSTDOnOff, int DrawNextDayDwSTDOnOff,
+    int DrawBestHighestPriceOnOff, int DrawWorstLowestPriceOnOff, int DrawPredictionHighKOnOff,
+    int DrawPredictionLowKOnOff) {
+    if (RefOnOff == 0) return;
+    mf.Message("Standart Deviation Next Day Move calculation ...");
+    const double n = mf.PeriodenCounter;
+    const int last = std::min({periodsHeld(mf), static_cast<int>(RefOpenK.size()) - 1,
+                               static_cast<int>(RefHighK.size()) - 1, static_cast<int>(RefLowK.size()) - 1});
+    const double w = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
+
+    double u = 0;
+    double d = 0;
+    mf.StandartDeviation(1, last, RefHighK, RefOpenK, u, RefNextDayUpSTD);
+    mf.StandartDeviation(1, last, RefOpenK, RefLowK, d, RefNextDayDwSTD);
+    const double lastClose = mf.CloseK[static_cast<size_t>(last)];
+    const double upLevel = lastClose + std::abs(u);
+    const double downLevel = lastClose - std::abs(d);
+
+    thread_local std::vector<double> risePercent, fallPercent, projectedHigh, projectedLow;
+    for (auto* v : {&risePercent, &fallPercent, &projectedHigh, &projectedLow})
+        v->assign(mf.CloseK.size(), 0.0);
+    for (int i = 1; i <= last; ++i) {
+        if (RefOpenK[i] == 0) continue;
+        risePercent[i] = (RefHighK[i] - RefOpenK[i]) / (RefOpenK[i] / 100);
+        fallPercent[i] = (RefOpenK[i] - RefLowK[i]) / (RefOpenK[i] / 100);
+    }
+    double r = 0, f = 0, at = 0;
+    mf.HighestLowestValueSearch(r, at, 1, last, risePercent, -1);
+    mf.HighestLowestValueSearch(f, at, 1, last, fallPercent, -1);
+    BestHighestPrice = lastClose / 100 * (r + 100);
+    WorstLowestPrice = lastClose / 100 * (100 - f);
+
+    // The projection runs while the day is not past the right edge, and within the series.
+    const double lastSeriesDay = static_cast<double>(projectedHigh.size() - 1);
+    projectedHigh[static_cast<size_t>(last)] = lastClose;
+    projectedLow[static_cast<size_t>(last)] = lastClose;
+    double k = 0;
+    int lastProjected = last;
+    for (double i = last + 1; i <= w; i += 1) {
+        if (i > lastSeriesDay) {
+            reportChartError(mf, QStringLiteral("StandartDeviationNextDayMoveCalculation"));
+            break;
+        }
+        centralCalculation().ADD(k, 1);
+        const auto day = static_cast<size_t>(i);
+        projectedHigh[day] = projectedHigh[day - 1] + u / k;
+        projectedLow[day] = projectedLow[day - 1] - d / k;
+        lastProjected = static_cast<int>(i);
+    }
+
+    if (DrawBestHighestPriceOnOff == 1) levelLine(mf, w, n + 2, lastClose, n + 2, BestHighestPrice, 11);
+    if (DrawWorstLowestPriceOnOff == 1) levelLine(mf, w, n + 2, lastClose, n + 2, WorstLowestPrice, 13);
+    if (DrawNextDayUpSTDOnOff == 1) {
+        levelLine(mf, w, n + 1, lastClose, n + 1, upLevel, 3);
+        levelLine(mf, w, n + 1, upLevel, w, upLevel, 3);
+    }
+    if (DrawNextDayDwSTDOnOff == 1) {
+        levelLine(mf, w, n + 1, lastClose, n + 1, downLevel, 5);
+        levelLine(mf, w, n + 1, downLevel, w, downLevel, 5);
+    }
+    if (DrawPredictionHighKOnOff == 1) seriesLine(mf, w, projectedHigh, last + 1, lastProjected, 10);
+    if (DrawPredictionLowKOnOff == 1) seriesLine(mf, w, projectedLow, last + 1, lastProjected, 12);
+    mf.Message("Standart Deviation Next Day Move calculation, completed");
+}
+
+void DrawOffsetChannelLines(frmZZMainframe& mf, double A, std::span<const double> S, double U, double P,
+                            double L, double B, std::span<double> Upper, std::span<double> Lower) {
+    const int n = std::min({periodsHeld(mf), static_cast<int>(S.size()) - 1,
+                            static_cast<int>(Upper.size()) - 1, static_cast<int>(Lower.size()) - 1});
+    PictureBox& screen = mf.ScreenMain;
+    const int keptWidth = screen.drawWidth();
+    screen.setDrawWidth(static_cast<int>(vb::roundHalfEven(mf.ChannelLinienStaerke)));
+    for (int i = 1; i <= n; ++i) {
+        Upper[i] = S[i - 1] + (100 - P) * U / 100;
+        Lower[i] = S[i - 1] + (100 - P) * L / 100;
+    }
+    const double w = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
+    seriesLine(mf, w, Upper, A - B + 2, n, 10);
+    seriesLine(mf, w, Lower, A - B + 2, n, 12);
+    screen.setDrawWidth(keptWidth);
+}
+
+void ChannelLineTouchTest(const frmZZMainframe& mf, bool& LowerTouched, bool& UpperTouched,
+                          std::span<const double> S, double V3, double V4, double P, double C,
+                          std::span<const double> Q, std::span<const double> R, std::span<const double> T) {
+    LowerTouched = false;
+    UpperTouched = false;
+    const int n = periodsHeld(mf);
+    const size_t size = std::min({S.size(), Q.size(), R.size(), T.size()});
+    for (double c = 0; c <= C; c += 1) {
+        const double day = n - c;
+        if (day < 0 || day >= static_cast<double>(size)) break;
+        const auto i = static_cast<size_t>(day);
+        const double lower = S[i] + (100 - P) * V4 / 100;
+        const double upper = S[i] + (100 - P) * V3 / 100;
+        if (Q[i] <= lower || R[i] <= lower) LowerTouched = true;
+        if (Q[i] >= upper || T[i] >= upper) UpperTouched = true;
+    }
+}
+
+const std::vector<double>& MarkWindowHighs(frmZZMainframe& mf) {
+    thread_local std::vector<double> marks;
+    marks.assign(mf.CloseK.size(), 0.0);
+    const int n = periodsHeld(mf);
+    bool firstMark = true;
+    for (int i = 1; i <= n - 21; ++i) {
+        double high = 0;
+        for (int day = i; day <= i + 20; ++day) {
+            if (mf.CloseK[day] <= high) continue;
+            high = mf.CloseK[day];
+            if (!firstMark) std::fill(marks.begin() + i, marks.begin() + day + 1, 0.0);
+            firstMark = false;
+            marks[day] = mf.CloseK[day];
+        }
+    }
+    const double d = mf.ZeichnungsAbstand;
+    for (int i = 1; i <= n; ++i)
+        if (marks[i] != 0) mf.ScreenMain.line(i * d, -mf.CloseK[i], i * d, -mf.CloseK[i] + 100, 2);
+    return marks;
+}
