@@ -154,6 +154,24 @@ TEST_F(SmaSystems, TimeExitsOfTheSwitchableSystem) {
     }
 }
 
+TEST_F(SmaSystems, EntryCloseOfZeroNeverDividesInTheStops) {
+    // Days 1-12 close at -1, day 13 at 0 crosses above the 12-day average (-0.92): the entry close is
+    // 0. From day 14 the close is 1, which has no percent gain over 0: the profit stop stays quiet and
+    // the tenth day held (22) ends the trade with a close above the entry close.
+    std::vector<double> c(12, -1);
+    c.push_back(0);
+    c.resize(40, 1);
+    setCloses(c);
+    run("SMASTSGPLong20050912");
+    EXPECT_EQ(opens(), std::vector<int>({13}));
+    EXPECT_EQ(closes(), std::vector<int>({22}));
+    for (int col = 0; col < results().cols(); ++col) {
+        const QString text = results().text(1, col);
+        EXPECT_FALSE(text.contains("INF") || text.contains("NaN") || text.contains("nan"))
+            << text.toStdString();
+    }
+}
+
 TEST_F(SmaSystems, SwitchedCrossingExits) {
     setCloses(kCrossings);
     SMASystemParameters p;
