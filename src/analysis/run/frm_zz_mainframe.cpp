@@ -1,7 +1,6 @@
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/chart/chart_screens.h"
 #include "analysis/profile/profile_activation.h"
-#include "analysis/settings/settings_windows.h"
 #include "common/central_calculation.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -51,8 +50,6 @@ frmZZMainframe::frmZZMainframe() {
 
     // The profile reader puts the loaded ticker into the ticker box.
     profile::profileActivation().TickerNameToTextBox = [](frmZZMainframe& mf) { mf.TickerNameToTextBox(); };
-    // The settings windows follow every profile load, the start-up's included.
-    settings::joinProfileActivation();
 
     Form_Load();
 }

@@ -6,6 +6,7 @@
 #include "analysis/run/frm_zz_splash_screen.h"
 #include "analysis/run/go_control.h"
 #include "analysis/run/main_control.h"
+#include "analysis/settings/settings_windows.h"
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -68,6 +69,8 @@ void frmZZMainframe::Form_Load() {
 void frmZZMainframe::completeStartUp() {
     if (startUpCompleted_) return;
     startUpCompleted_ = true;
+    // The settings windows follow every profile load from here on, the start-up's first.
+    settings::joinProfileActivation();
     AutoLoadProfileMainControl(*this, LoadOnStartUpProfileOnOff);
     // The profile may name another price-file folder; the file list shows it from now on.
     followHistoricDataFolder();
