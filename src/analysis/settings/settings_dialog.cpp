@@ -175,7 +175,6 @@ void SettingsDialog::build() {
         Bound b;
         b.row = &row;
         b.widget = widget;
-        b.label = label;
         if (*row.variable) b.variable = mainframe::findVariable(latin(row.variable));
         index_.insert(latin(row.name), bound_.size());
         bound_.push_back(std::move(b));

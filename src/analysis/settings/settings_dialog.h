@@ -15,7 +15,6 @@
 #include <vector>
 
 class frmZZMainframe;
-class QLabel;
 class QPushButton;
 class QTabWidget;
 
@@ -83,7 +82,6 @@ private:
     struct Bound {
         const ControlRow* row = nullptr;
         QWidget* widget = nullptr;
-        QLabel* label = nullptr;
         std::optional<mainframe::VarId> variable;
         std::function<void()> change;
         std::function<void()> click;
