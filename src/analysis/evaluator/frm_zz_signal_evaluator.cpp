@@ -224,6 +224,7 @@ frmZZSignalEvaluator::frmZZSignalEvaluator() {
     connect(MSFGSignalEvaluatorView, &FlexGridView::cellClicked, this,
             [this](int, int) { MSFGSignalEvaluator_Click(); });
     connect(cmdRankReset, &QPushButton::clicked, this, [this] { RankResetCalculation(); });
+    connectResultGridControls(evaluatorTab);
 
     // The trade log's header is part of the window's design, not of a header routine.
     evaluator::applyHeaderDefinition(MSFGTradeLog, tradeLogDefinition(), nullptr);

@@ -48,6 +48,17 @@ public:
     // A click on the result grid: a Ticker cell of a data row analyses that file ("GO ... for one").
     void MSFGSignalEvaluator_Click();
 
+    // ---- result grid controls (signal_evaluator_result_grid.cpp) ----
+    // "Rank (c)": adds each data row's position to the number its Rank cell begins with.
+    void RankCalculation();
+    // A double-click on the header row sorts the data rows by the clicked column, ascending and
+    // descending in turn (one toggle for every column); on a data row it sorts nothing.
+    void MSFGSignalEvaluator_DblClick(int MouseRow, int MouseCol);
+    // The result grid's number of data rows in lblTotalNumberOfGridRows.
+    void lblTotalNumberOfGridRows_Click();
+    // Switch 1 enables the control, 0 disables it, any other value leaves it.
+    static void EnabledBySwitch(int Switch, QWidget& Control);
+
     // The analysis window whose runs this window serves.
     void attachMainframe(frmZZMainframe* mf);
     frmZZMainframe& mainframe();
@@ -57,6 +68,7 @@ public:
     QProgressBar* pbProgressBarSE = nullptr;
     QPushButton* cmdRank = nullptr;
     QPushButton* cmdRankReset = nullptr;
+    QLabel* lblTotalNumberOfGridRows = nullptr;
 
     FlexGrid MSFGSignalEvaluator;
     FlexGrid MSFGPool;
@@ -81,6 +93,10 @@ signals:
 private:
     void headerRoutine(const QString& stepText, FlexGrid& grid, const QString& definition);
     FlexGridView* gridView(FlexGrid& grid, const char* name, QWidget* parent);
+    // The row counter under the result grid and the clicks and double-clicks of the grids.
+    void connectResultGridControls(QWidget* evaluatorTab);
+
+    bool sortDescendingNext_ = false;
 
     // The analysis window (a QPointer needs the complete type; frmZZMainframe is only declared here).
     QPointer<QObject> mainframe_;

@@ -1,0 +1,96 @@
+// The result grid's own controls: manual ranking, the header sort, the row counter, and the clicks
+// of the other grids and of the status label, which only beep.
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "common/grid_files.h"
+#include "platform/flex_grid_view.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <functional>
+
+namespace {
+
+// Calls `action` on every left-button release over the watched widget.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> action)
+        : QObject(parent), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) action_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void frmZZSignalEvaluator::connectResultGridControls(QWidget* evaluatorTab) {
+    lblTotalNumberOfGridRows =
+        new QLabel(QStringLiteral("Total number of grid rows : Click to refresh"), evaluatorTab);
+    lblTotalNumberOfGridRows->setObjectName(QStringLiteral("lblTotalNumberOfGridRows"));
+    evaluatorTab->layout()->addWidget(lblTotalNumberOfGridRows);
+    lblTotalNumberOfGridRows->installEventFilter(
+        new ClickFilter(lblTotalNumberOfGridRows, [this] { lblTotalNumberOfGridRows_Click(); }));
+    lblUserMessageSE->installEventFilter(new ClickFilter(lblUserMessageSE, [] { platform::beep(); }));
+
+    connect(cmdRank, &QPushButton::clicked, this, [this] { RankCalculation(); });
+    connect(MSFGSignalEvaluatorView, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { MSFGSignalEvaluator_DblClick(index.row(), index.column()); });
+    for (const char* name :
+         {"MSFGPoolView", "MSFGDailyAnalysisView", "MSFGHistoricDailyAnalysisView", "MSFGRWFTLogView",
+          "MSFGRWFTSavingAccountView", "MSFGRWFTStatisticView", "MSFGContinouseTradingLogView"})
+        if (auto* view = findChild<FlexGridView*>(QString::fromLatin1(name)))
+            connect(view, &FlexGridView::cellClicked, this, [] { platform::beep(); });
+}
+
+void frmZZSignalEvaluator::RankCalculation() {
+    UserMessageSE(QStringLiteral("R-Calculation ..."));
+    int rankColumn = 0;
+    int16_t found = 0;
+    FindGridColumnByHeader(MSFGSignalEvaluator, 0, QStringLiteral("Rank"), rankColumn, found);
+    if (found == 0) return;
+    cmdRank->setEnabled(false);
+    const int rows = MSFGSignalEvaluator.rows();
+    QString rank;
+    for (int row = 1; row <= rows - 1; ++row) {
+        GridCellTextAt(MSFGSignalEvaluator, row, rankColumn, rank);
+        GridCellWriter(MSFGSignalEvaluator, row, rankColumn, vb::val(rank) + row, 0, 7);
+        UserMessageSE(QStringLiteral("R-Row : ") + vb::str(row));
+        if (rows != 1) pbProgressBarSE->setValue(static_cast<int>(vb::toWhole(row / double(rows - 1) * 100)));
+        platform::pumpEvents();
+    }
+    cmdRank->setEnabled(true);
+    UserMessageSE(QStringLiteral("R-Calculation, completed"));
+}
+
+void frmZZSignalEvaluator::MSFGSignalEvaluator_DblClick(int MouseRow, int MouseCol) {
+    UserMessageSE(QStringLiteral("Sorting calculation ..."));
+    if (MouseRow > 0) {
+        UserMessageSE(QStringLiteral("Sorting calculation, completed"));
+        return;
+    }
+    MSFGSignalEvaluator.setCol(MouseCol);
+    MSFGSignalEvaluator.sort(MouseCol, sortDescendingNext_ ? FlexGrid::SortOrder::Descending
+                                                           : FlexGrid::SortOrder::Ascending);
+    sortDescendingNext_ = !sortDescendingNext_;
+}
+
+void frmZZSignalEvaluator::lblTotalNumberOfGridRows_Click() {
+    lblTotalNumberOfGridRows->setText(QStringLiteral("Total number of grid rows : ") +
+                                      vb::str(MSFGSignalEvaluator.rows() - 1));
+}
+
+void frmZZSignalEvaluator::EnabledBySwitch(int Switch, QWidget& Control) {
+    if (Switch == 1)
+        Control.setEnabled(true);
+    else if (Switch == 0)
+        Control.setEnabled(false);
+}
