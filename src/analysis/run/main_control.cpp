@@ -4,6 +4,7 @@
 #include "analysis/chart/range_overlays.h"
 #include "analysis/chart/wave_calculator.h"
 #include "analysis/evaluation/ranking.h"
+#include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
@@ -140,12 +141,14 @@ constexpr ChainHook kChainHooks[] = {
     {ChainHookId::KurseUndVolumenZeichnen, "KurseUndVolumenZeichnen", "chart", &chart_steps::PricesAndVolume},
     {ChainHookId::SortAndRankCalculation, "SortAndRankCalculation", "evaluation",
      &evaluation::SortAndRankChainStep},
-    {ChainHookId::CurrentLongPositionExitCheck, "CurrentLongPositionExitCheck", "evaluation", nullptr},
+    {ChainHookId::CurrentLongPositionExitCheck, "CurrentLongPositionExitCheck", "evaluation",
+     &evaluation::CurrentLongPositionExitCheckStep},
     {ChainHookId::ReadPossibilitesFromEvaluatorMainControl, "ReadPossibilitesFromEvaluatorMainControl",
-     "evaluation", nullptr},
+     "evaluation", &evaluation::ReadPossibilitesFromEvaluatorStep},
     {ChainHookId::LongPositionConclusionMainControl, "LongPositionConclusionMainControl", "evaluation",
-     nullptr},
-    {ChainHookId::RealWalkForwardTestCalculation, "RealWalkForwardTestCalculation", "evaluation", nullptr},
+     &evaluation::LongPositionConclusionStep},
+    {ChainHookId::RealWalkForwardTestCalculation, "RealWalkForwardTestCalculation", "evaluation",
+     &evaluation::RealWalkForwardTestStep},
     {ChainHookId::TradingGameMainControl, "TradingGameMainControl", "families/research", nullptr},
     {ChainHookId::txtALPDNewestDataDateValidationFilterValue,
      "frmZZFilterAfterLoadPriceData.txtALPDNewestDataDateValidationFilterValue", "settings", nullptr},
