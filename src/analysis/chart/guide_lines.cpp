@@ -139,9 +139,7 @@ void ReferenceLineInPointsCalculation(frmZZMainframe& mf, int RefOnOff, double R
 }
 
 void RoundArrayRange(double From, double To, std::span<double> Series, int Decimals) {
-    for (double i = From; i <= To; i += 1) {
-        const double k = vb::roundHalfEven(i);
-        if (k >= 0 && k < static_cast<double>(Series.size()))
-            Series[static_cast<size_t>(k)] = vb::roundHalfEven(Series[static_cast<size_t>(k)], Decimals);
-    }
+    const PeriodRange r = periodRange(From, To, Series.size());
+    for (int64_t k = r.first; k <= r.last; ++k)
+        Series[static_cast<size_t>(k)] = vb::roundHalfEven(Series[static_cast<size_t>(k)], Decimals);
 }

@@ -99,16 +99,14 @@ void StandartDeviationNextDayMoveCalculation(
     WorstLowestPrice = lastClose / 100 * (100 - f);
 
     // The projection runs while the day is not past the right edge, and within the series.
-    const double lastSeriesDay = static_cast<double>(projectedHigh.size() - 1);
     projectedHigh[static_cast<size_t>(last)] = lastClose;
     projectedLow[static_cast<size_t>(last)] = lastClose;
+    const PeriodRange days = periodRange(last + 1, w, projectedHigh.size());
+    if (std::isfinite(w) && w >= static_cast<double>(projectedHigh.size()))
+        reportChartError(mf, QStringLiteral("StandartDeviationNextDayMoveCalculation"));
     double k = 0;
     int lastProjected = last;
-    for (double i = last + 1; i <= w; i += 1) {
-        if (i > lastSeriesDay) {
-            reportChartError(mf, QStringLiteral("StandartDeviationNextDayMoveCalculation"));
-            break;
-        }
+    for (int64_t i = days.first; i <= days.last; ++i) {
         centralCalculation().ADD(k, 1);
         const auto day = static_cast<size_t>(i);
         projectedHigh[day] = projectedHigh[day - 1] + u / k;
@@ -155,9 +153,10 @@ void ChannelLineTouchTest(const frmZZMainframe& mf, bool& LowerTouched, bool& Up
     UpperTouched = false;
     const int n = periodsHeld(mf);
     const size_t size = std::min({S.size(), Q.size(), R.size(), T.size()});
-    for (double c = 0; c <= C; c += 1) {
-        const double day = n - c;
-        if (day < 0 || day >= static_cast<double>(size)) break;
+    const PeriodRange back = periodRange(0, C, static_cast<size_t>(n) + 1);
+    for (int64_t c = back.first; c <= back.last; ++c) {
+        const int64_t day = n - c;
+        if (day >= static_cast<int64_t>(size)) continue;
         const auto i = static_cast<size_t>(day);
         const double lower = S[i] + (100 - P) * V4 / 100;
         const double upper = S[i] + (100 - P) * V3 / 100;

@@ -158,20 +158,19 @@ void VolumeDrawing(frmZZMainframe& mf, int RefDrawVolumeOnOff, double RefPeriods
     if (average == 0 || !std::isfinite(average)) return fail();
     // Periods the series or the price arrays do not hold are an error of the drawing, after the
     // bars before them.
-    const double lastHeld =
-        static_cast<double>(std::min({RefVolumeK.size(), mf.OpenK.size(), mf.CloseK.size()}) - 1);
+    const size_t held = std::min({RefVolumeK.size(), mf.OpenK.size(), mf.CloseK.size()});
+    const PeriodRange bars = periodRange(1, n, held);
     {
         LineRaster raster(RefScreen);
-        for (double i = 1; i <= n; i += 1) {
-            if (i > lastHeld) break;
+        for (int64_t i = bars.first; i <= bars.last; ++i) {
             const auto k = static_cast<size_t>(i);
             SelectColorByComparison(mf, mf.OpenK[k], mf.CloseK[k]);
             const int colour = mf.OpenK[k] > mf.CloseK[k] ? 12 : 10;
-            const double x = d * i;
+            const double x = d * static_cast<double>(i);
             raster.line(x, highest, x, highest - RefVolumeK[k] * highest / (1.75 * average), colour);
         }
     }
-    if (n > lastHeld) return fail();
+    if (n > static_cast<double>(held - 1)) return fail();
     mf.Message("Drawing RefVolumeK, completed");
 }
 
@@ -182,9 +181,8 @@ void SelectColorByComparison(frmZZMainframe& mf, double A, double B) {
 void AverageOverRange(double From, double To, std::span<const double> Series, double& Result) {
     if (To == 0) return;
     double sum = 0;
-    for (double i = From; i <= To; i += 1) {
-        const double k = vb::roundHalfEven(i);
-        if (k >= 0 && k < static_cast<double>(Series.size())) sum += Series[static_cast<size_t>(k)];
-    }
+    const PeriodRange r = periodRange(From, To, Series.size());
+    for (int64_t k = r.first; k <= r.last; ++k)
+        sum += Series[static_cast<size_t>(k)];
     Result = sum / To;
 }

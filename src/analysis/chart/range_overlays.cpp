@@ -208,11 +208,10 @@ bool changeRatioAverage(std::span<const double> closeK, int n, double NetSpan, d
     double netFrom = 0;
     if (!close(n - NetSpan, netFrom)) return false;
     double moves = 0;
-    for (double d = n - SumSpan + 1; d <= n; d += 1) {
-        double a = 0, b = 0;
-        if (!close(d, a) || !close(d - 1, b)) return false;
-        centralCalculation().ADD(moves, std::abs(a - b));
-    }
+    const double firstDay = vb::roundHalfEven(n - SumSpan + 1);
+    if (!(firstDay >= 1)) return false;
+    for (int d = static_cast<int>(firstDay); d <= n; ++d)
+        centralCalculation().ADD(moves, std::abs(closeK[d] - closeK[d - 1]));
     if (moves == 0) return false;
     const double ratio = (closeK[static_cast<size_t>(n)] - netFrom) / moves;
     average.assign(closeK.size(), 0.0);

@@ -39,6 +39,14 @@ private:
 
 } // namespace
 
+PeriodRange periodRange(double from, double to, size_t size) {
+    PeriodRange r;
+    if (!(from <= to)) return r;
+    r.first = std::max<int64_t>(whole(from), 0);
+    r.last = std::min<int64_t>(vb::toWhole(std::floor(to)), static_cast<int64_t>(size) - 1);
+    return r;
+}
+
 double ChartScaling::scaleWidth(double periods, double rightEdgeFreeSpace, double spacing) {
     return (periods + periods / 100 * rightEdgeFreeSpace) * spacing;
 }

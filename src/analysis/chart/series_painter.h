@@ -77,6 +77,14 @@ struct PaintMultiLineResult {
     int RefColorNumber = 0; // the colour of the last period (compare mode sets 10 or 12)
 };
 
+// The whole periods a counted loop from `from` to `to` visits, kept to 0..size - 1 (first > last
+// when there are none).
+struct PeriodRange {
+    int64_t first = 1;
+    int64_t last = 0;
+};
+PeriodRange periodRange(double from, double to, size_t size);
+
 // Sets the screen's scale height and width, then draws. The first error (a scale height or width
 // of 0, a step that rounds to 0, an index outside a series, a colour outside 0..15) ends the
 // drawing of this call: the line "Error in Sub 'PaintMultiLine' with File : " and
