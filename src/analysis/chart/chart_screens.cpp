@@ -1,10 +1,13 @@
 #include "analysis/chart/chart_screens.h"
+#include "analysis/chart/frm_quick_data.h"
 #include "analysis/chart/guide_lines.h"
 #include "analysis/chart/mouse_readout.h"
 #include "analysis/chart/price_drawing.h"
 #include "analysis/chart/series_painter.h"
+#include "analysis/profile/profile_activation.h"
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/main_control.h"
+#include "platform/forms.h"
 
 void connectChartScreens(frmZZMainframe& mf) {
     mf.ScreenMain.onMouseMove = [&mf](int button, int shift, double x, double y) {
@@ -31,6 +34,14 @@ void connectChartScreens(frmZZMainframe& mf) {
         a.RefFirstOffset = -1;
         a.RefFirstXOffset = -1;
         PaintMultiLine(mf, a);
+    };
+    // A loaded profile brings the drawing spacing and the quick-data window into line.
+    profile::ProfileActivation& activation = profile::profileActivation();
+    activation.ZeichnungsAbstandEinstellen = [](frmZZMainframe& w) { ZeichnungsAbstandEinstellen(w); };
+    activation.showQuickData = [](frmZZMainframe&) {
+        frmQuickData& quick = Forms::get<frmQuickData>();
+        quick.show();
+        quick.raise();
     };
 }
 

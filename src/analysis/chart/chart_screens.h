@@ -1,6 +1,7 @@
 #pragma once
 // How the chart screens join the analysis window: the mouse over ScreenMain, the series painter for
-// the window's shared averages, and the chart steps of the main control chain.
+// the window's shared averages, the steps a profile load runs (drawing spacing, quick-data window),
+// and the chart steps of the main control chain.
 class frmZZMainframe;
 
 namespace mainframe {

@@ -1,4 +1,6 @@
 #include "analysis/chart/chart_screens.h"
+#include "analysis/chart/frm_quick_data.h"
+#include "analysis/profile/profile_activation.h"
 #include "analysis/run/main_control.h"
 #include "chart_fixture.h"
 #include <QDir>
@@ -72,4 +74,17 @@ TEST_F(ChartStepsTest, TheMouseOverScreenMainReachesTheReadOut) {
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.back().startsWith("Date : ")) << shown.back().toStdString();
     EXPECT_EQ(mf->lstData->currentRow(), 4) << "line 4 holds bar 5";
+}
+
+TEST_F(ChartStepsTest, AProfileLoadSetsTheSpacingAndShowsTheQuickDataWindow) {
+    profile::ProfileActivation& activation = profile::profileActivation();
+    ASSERT_TRUE(activation.ZeichnungsAbstandEinstellen);
+    ASSERT_TRUE(activation.showQuickData);
+    mf->ChandleStick = 1;
+    mf->TovrinschePolygone = 0;
+    activation.ZeichnungsAbstandEinstellen(*mf);
+    EXPECT_EQ(mf->ZeichnungsAbstand, 5);
+    activation.showQuickData(*mf);
+    ASSERT_TRUE(Forms::isLoaded<frmQuickData>());
+    EXPECT_TRUE(Forms::get<frmQuickData>().isVisible());
 }
