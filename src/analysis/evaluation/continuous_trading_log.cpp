@@ -50,13 +50,14 @@ void ContinouseTradingLogCalculation(FlexGrid& grid, const mainframe::MainframeV
     grid.setRows(1);
 
     // Days beyond the price arrays have no row to show.
-    const double first = std::max(std::ceil(FromBar), 0.0);
-    const double last = std::min(std::floor(ToBar), double(prices.CloseK.size()) - 1);
+    const double firstDay = std::max(std::ceil(FromBar), 0.0);
+    const double lastDay = std::min(std::floor(ToBar), double(prices.CloseK.size()) - 1);
+    const int first = std::isnan(firstDay) ? 0 : static_cast<int>(firstDay);
+    const int last = std::isnan(lastDay) ? -1 : static_cast<int>(lastDay);
     const double count = ToBar - FromBar + 1;
     // One repaint for the whole log: a shown grid would otherwise redraw after every cell.
     grid.beginUpdate();
-    for (double d = first; d <= last; d += 1) {
-        const int k = static_cast<int>(d);
+    for (int k = first; k <= last; ++k) {
         grid.setRows(grid.rows() + 1);
         const TradingLogColours colours = tradingLogColours(k, marks, LongPositionStatus);
         GridCellWriter(grid, k, 0, vb::cstr(k), 0, 7);
@@ -82,7 +83,7 @@ void ContinouseTradingLogCalculation(FlexGrid& grid, const mainframe::MainframeV
         GridCellWriter(grid, k, 16, SystemName, 0, 7);
         GridCellWriter(grid, k, 17, QStringLiteral("Remark"), 0, 7);
         message(QStringLiteral("Continouse Trading Log row : ") + vb::str(k));
-        if (services.progress) services.progress(static_cast<float>(100 * d / count));
+        if (services.progress) services.progress(static_cast<float>(100.0 * k / count));
     }
     grid.endUpdate();
     message(QStringLiteral("Continouse Trading Log calculation, completed"));

@@ -265,6 +265,23 @@ TEST_F(SmaFamily, ChartHistogramWithItsScaleMarkers) {
     EXPECT_TRUE(shown.isEmpty());
 }
 
+TEST_F(SmaFamily, DrawingSwitchesDrawOnlyAtOne) {
+    setCloses(kCrossings);
+    std::vector<double> line(25001);
+    mf->ScreenMain.cls();
+    mf->ScreenIndicator2.cls();
+    const QImage main = mf->ScreenMain.image();
+    const QImage indicator = mf->ScreenIndicator2.image();
+    families::MovingAverageSimpleChartIndicatorCalculation(*mf, 1, 3, mf->CloseK, line, 2, 2);
+    EXPECT_EQ(mf->ScreenMain.image(), main);
+    EXPECT_EQ(mf->ScreenIndicator2.image(), indicator);
+    families::MovingAverageSimpleChartIndicatorCalculation(*mf, 1, 3, mf->CloseK, line, 0, 1);
+    EXPECT_EQ(mf->ScreenMain.image(), main);
+    EXPECT_NE(mf->ScreenIndicator2.image(), indicator);
+    families::MovingAverageSimpleChartIndicatorCalculation(*mf, 1, 3, mf->CloseK, line, 1, 0);
+    EXPECT_NE(mf->ScreenMain.image(), main);
+}
+
 TEST_F(SmaFamily, RandomSearchIsBoundedAndNamesItsRuns) {
     setCloses(kCrossings);
     families::SMARandomParameterSearch(*mf, "SMARandom", 3);

@@ -108,6 +108,32 @@ TEST_F(TypicalPrice, FamilyEntryRunsOnlyTheChartPart) {
     EXPECT_EQ(results().rows(), 1);
 }
 
+TEST_F(TypicalPrice, DrawSwitchOfTwoDrawsNothing) {
+    setSpreads({1, 2, 3, 2, 1, 2});
+    mf->ScreenMain.cls();
+    mf->ScreenIndicator.cls();
+    const QImage main = mf->ScreenMain.image();
+    const QImage indicator = mf->ScreenIndicator.image();
+    std::vector<double> tp(25001);
+    families::TypicalPriceArgs a = families::typicalPriceChartArgs(*mf, tp);
+    a.OnOff = 2;
+    a.DrawTypicalPriceOnOff = 2;
+    a.DrawUpDeltaOnOff = 2;
+    a.DrawDownDeltaOnOff = 2;
+    a.DrawUpperLevelOnOff = {2, 2, 2};
+    a.DrawLowerLevelOnOff = {2, 2, 2};
+    a.DrawUpperBandOnOff = {2, 2, 2};
+    a.DrawLowerBandOnOff = {2, 2, 2};
+    families::TypicalPriceCalculation(*mf, a, series);
+    EXPECT_EQ(mf->ScreenMain.image(), main);
+    EXPECT_EQ(mf->ScreenIndicator.image(), indicator);
+    // The chart part's default switches (band 3, level 3, both distance bars, the line) draw.
+    mf->TypicalPriceChartIndicatorOnOff = 1;
+    families::TypicalPriceCalculation(*mf, families::typicalPriceChartArgs(*mf, tp), series);
+    EXPECT_NE(mf->ScreenMain.image(), main);
+    EXPECT_NE(mf->ScreenIndicator.image(), indicator);
+}
+
 TEST(TypicalPriceLabels, RoundedToTwoDecimals) {
     EXPECT_EQ(families::stdHighKToTPText(1.5), "STDHighKToTP  :  1.5");
     EXPECT_EQ(families::stdHighKToTPText(1.257), "STDHighKToTP  :  1.26");
