@@ -213,7 +213,7 @@ void MovingAverageSimpleChartIndicatorCalculation(frmZZMainframe& mf, int16_t On
     if (s >= 0) {
         mf.MovingAverageSimple(s, n, SmaLine, Price, 1);
         std::vector<double>& histogram = series().histogram;
-        std::fill(histogram.begin(), histogram.end(), 0.0);
+        std::fill(histogram.begin(), histogram.begin() + std::max(n, 2) + 1, 0.0);
         const int last =
             std::min({n, static_cast<int>(Price.size()) - 1, static_cast<int>(SmaLine.size()) - 1});
         for (int x = s; x <= last; ++x)

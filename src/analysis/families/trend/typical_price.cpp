@@ -113,13 +113,14 @@ void TypicalPriceCalculation(frmZZMainframe& mf, const TypicalPriceArgs& a, Typi
     const int first = firstOf(a.FirstDay);
     // Days beyond any series are not computed.
     const int last =
-        std::min({lastDay(a.LastDay), static_cast<int>(a.TypicalPrice.size()) - 1,
+        std::min({lastDay(a.LastDay), kSeriesSize - 1, static_cast<int>(a.TypicalPrice.size()) - 1,
                   static_cast<int>(std::min({a.High.size(), a.Low.size(), a.Close.size()})) - 1});
 
-    // Every series starts at 0, as a fresh one would.
+    // Every series starts at 0 over the days this call reads, as a fresh one would.
+    const auto used = static_cast<std::ptrdiff_t>(std::max(n, last) + 1);
     for (std::vector<double>* v : {&s.upPercent, &s.downPercent, &s.upperBand[0], &s.upperBand[1],
                                    &s.upperBand[2], &s.lowerBand[0], &s.lowerBand[1], &s.lowerBand[2]})
-        std::fill(v->begin(), v->end(), 0.0);
+        std::fill(v->begin(), v->begin() + used, 0.0);
     s.SH = 0;
     s.SL = 0;
 
@@ -223,6 +224,7 @@ void TypicalPriceMainControl(frmZZMainframe& mf) {
 
 void TypicalPriceChartIndicatorMainControl(frmZZMainframe& mf) {
     // The chart part's typical price is its own, discarded after the call.
+    if (mf.TypicalPriceChartIndicatorOnOff == 0) return; // the calculation would do nothing
     static std::vector<double> typicalPrice(kSeriesSize);
     std::fill(typicalPrice.begin(), typicalPrice.end(), 0.0);
     TypicalPriceCalculation(mf, typicalPriceChartArgs(mf, typicalPrice));
