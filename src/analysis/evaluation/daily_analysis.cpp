@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,24 @@ QWidget* dailyAnalysisPage(frmZZSignalEvaluator& se) {
 } // namespace
 
 DailyAnalysisDisplay dailyAnalysisDisplay(frmZZSignalEvaluator& se) {
+    // Looked up once per evaluator window: a search of its widget tree at every run costs more
+    // than the whole copy of the rows.
+    struct Cached {
+        QPointer<frmZZSignalEvaluator> owner;
+        QPointer<QLabel> label;
+        QPointer<QLineEdit> boxes[5];
+    };
+    static Cached cached;
+    const auto complete = [] {
+        if (!cached.label) return false;
+        for (const QPointer<QLineEdit>& box : cached.boxes)
+            if (!box) return false;
+        return true;
+    };
+    if (cached.owner == &se && complete())
+        return {cached.label,    cached.boxes[0], cached.boxes[1],
+                cached.boxes[2], cached.boxes[3], cached.boxes[4]};
+
     DailyAnalysisDisplay d;
     d.lblCurrentPeriodesInTrade = se.findChild<QLabel*>("lblCurrentPeriodesInTrade");
     if (!d.lblCurrentPeriodesInTrade) {
@@ -90,6 +109,10 @@ DailyAnalysisDisplay dailyAnalysisDisplay(frmZZSignalEvaluator& se) {
     d.txtSumOfOLBSAndCLSS = se.findChild<QLineEdit*>("txtSumOfOLBSAndCLSS");
     d.txtOpenLongBuySignalConflictRate = se.findChild<QLineEdit*>("txtOpenLongBuySignalConflictRate");
     d.txtOpenLongBuySignalPowerRate = se.findChild<QLineEdit*>("txtOpenLongBuySignalPowerRate");
+    cached = {&se,
+              d.lblCurrentPeriodesInTrade,
+              {d.txtNumberOfOpenLongBuySignal, d.txtNumberOfCloseLongSellSignal, d.txtSumOfOLBSAndCLSS,
+               d.txtOpenLongBuySignalConflictRate, d.txtOpenLongBuySignalPowerRate}};
     return d;
 }
 
