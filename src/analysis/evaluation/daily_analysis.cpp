@@ -78,10 +78,8 @@ DailyAnalysisDisplay dailyAnalysisDisplay(frmZZSignalEvaluator& se) {
     };
     static Cached cached;
     const auto complete = [] {
-        if (!cached.label) return false;
-        for (const QPointer<QLineEdit>& box : cached.boxes)
-            if (!box) return false;
-        return true;
+        return cached.label && std::all_of(std::begin(cached.boxes), std::end(cached.boxes),
+                                           [](const QPointer<QLineEdit>& box) { return !box.isNull(); });
     };
     if (cached.owner == &se && complete())
         return {cached.label,    cached.boxes[0], cached.boxes[1],
