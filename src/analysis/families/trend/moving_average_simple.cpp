@@ -87,8 +87,10 @@ void stopLoss(frmZZMainframe& mf, int16_t onOff, double threshold, int16_t& flag
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
-// Entry on a crossing above while flat, exit on a crossing below, profit stop.
-void crossingWithProfitStop(frmZZMainframe& mf, const QString& SystemName, double span, double stop) {
+// Entry on a crossing above while flat, exit on a crossing below, profit stop; `inverted` swaps the
+// two crossings.
+void crossingWithProfitStop(frmZZMainframe& mf, const QString& SystemName, double span, double stop,
+                            bool inverted) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(span);
@@ -98,12 +100,12 @@ void crossingWithProfitStop(frmZZMainframe& mf, const QString& SystemName, doubl
         int16_t flag = 0;
         double entryClose = 0;
         for (int i = s + 1; i <= n; ++i) {
-            if (flag == 0 && crossesAbove(c, avg, i)) {
+            if (flag == 0 && (inverted ? crossesBelow(c, avg, i) : crossesAbove(c, avg, i))) {
                 writeSignal(mf, kOpen, i);
                 flag = -1;
                 entryClose = c[i];
             }
-            if (flag == -1 && crossesBelow(c, avg, i)) {
+            if (flag == -1 && (inverted ? crossesAbove(c, avg, i) : crossesBelow(c, avg, i))) {
                 writeSignal(mf, kClose, i);
                 flag = 0;
             }
@@ -246,11 +248,11 @@ void MovingAverageSimpleSTSMainControl(frmZZMainframe& mf) {
 }
 
 void SMASTSLong4FTS3PSp2(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters&) {
-    crossingWithProfitStop(mf, SystemName, 3, 2);
+    crossingWithProfitStop(mf, SystemName, 3, 2, false);
 }
 
 void SMASTSGPExeLong1(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
-    crossingWithProfitStop(mf, SystemName, p.MASTimeSpan, p.ProfitStop);
+    crossingWithProfitStop(mf, SystemName, p.MASTimeSpan, p.ProfitStop, false);
 }
 
 void SMASTSGPLong20050912(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
@@ -273,27 +275,7 @@ void SMASTSWithoutFlag(frmZZMainframe& mf, const QString& SystemName, const SMAS
 }
 
 void SMASTSInvertedProfitStop(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
-    runTradingSystemVariant(mf, SystemName, [&] {
-        const int n = lastDay(mf.PeriodenCounter);
-        const int s = spanDays(p.MASTimeSpan);
-        std::vector<double>& avg = series().line;
-        if (!closeAverage(mf, s, n, avg)) return;
-        const std::vector<double>& c = mf.CloseK;
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int i = s + 1; i <= n; ++i) {
-            if (flag == 0 && crossesBelow(c, avg, i)) {
-                writeSignal(mf, kOpen, i);
-                flag = -1;
-                entryClose = c[i];
-            }
-            if (flag == -1 && crossesAbove(c, avg, i)) {
-                writeSignal(mf, kClose, i);
-                flag = 0;
-            }
-            profitStop(mf, 1, p.ProfitStop, flag, entryClose, i);
-        }
-    });
+    crossingWithProfitStop(mf, SystemName, p.MASTimeSpan, p.ProfitStop, true);
 }
 
 namespace {
