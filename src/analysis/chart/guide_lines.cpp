@@ -8,23 +8,11 @@
 
 namespace {
 
-// The periods from 1 to N the price arrays hold.
-int lastPeriod(const frmZZMainframe& mf) {
-    const double n = std::min(mf.PeriodenCounter, static_cast<double>(mf.CloseK.size() - 1));
-    return n >= 1 ? static_cast<int>(n) : 0;
-}
-
-// One level line on ScreenMain from period RefDrawFrom to RefDrawTo, scaled on the closes.
+// One level line on ScreenMain from the last period to period drawTo, scaled on the closes.
 void levelLine(frmZZMainframe& mf, double level, double drawTo, int colour) {
     const double n = mf.PeriodenCounter;
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf.ScreenMain;
-    a.RefScaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace, mf.ZeichnungsAbstand);
-    a.RefScaleArray = mf.CloseK;
-    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
-    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
-    a.RefScaleFrom = 1;
-    a.RefScaleTo = n;
+    PaintMultiLineArgs a =
+        closesScaleArgs(mf, ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace, mf.ZeichnungsAbstand));
     a.RefDrawFrom = n;
     a.RefDrawTo = drawTo;
     a.RefFirstSeries = level;
@@ -51,8 +39,8 @@ void DrawChartGrid(frmZZMainframe& mf, int ShowGridOnOff) {
     const double width = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
     double max = 0, min = 0;
     int index = 0;
-    series::highestLowestValueSearch(max, index, 1, lastPeriod(mf), mf.CloseK, -1);
-    series::highestLowestValueSearch(min, index, 1, lastPeriod(mf), mf.CloseK, 0);
+    series::highestLowestValueSearch(max, index, 1, periodsHeld(mf), mf.CloseK, -1);
+    series::highestLowestValueSearch(min, index, 1, periodsHeld(mf), mf.CloseK, 0);
     const double height = max - min;
     screen.setScaleLeft(0);
     screen.setScaleTop(0);
@@ -129,12 +117,16 @@ void CloseKPlusTargetLineCalculation(frmZZMainframe& mf, int RefOnOff, double Re
     mf.Message("CloseK Plus Target Line calculation, completed");
 }
 
+void levelLineToRightEdge(frmZZMainframe& mf, double level, int colour) {
+    const double n = mf.PeriodenCounter;
+    levelLine(mf, level, n + n / 100 * mf.RightEdgeFreeSpace, colour);
+}
+
 void ReferenceLineInPointsCalculation(frmZZMainframe& mf, int RefOnOff, double RefPoints,
                                       int RefColorNumber) {
     if (RefOnOff == 0) return;
     mf.Message("Reference Line In Points calculation ...");
-    const double n = mf.PeriodenCounter;
-    levelLine(mf, RefPoints, n + n / 100 * mf.RightEdgeFreeSpace, RefColorNumber);
+    levelLineToRightEdge(mf, RefPoints, RefColorNumber);
     mf.Message("Reference Line In Points calculation, completed");
 }
 

@@ -21,6 +21,9 @@ void DrawTargetAndReferenceLines(frmZZMainframe& mf);
 void CloseKPlusTargetLineCalculation(frmZZMainframe& mf, int RefOnOff, double RefProcent, int RefColorNumber);
 // A level at RefPoints, from the last period to the right edge.
 void ReferenceLineInPointsCalculation(frmZZMainframe& mf, int RefOnOff, double RefPoints, int RefColorNumber);
+// A level line on ScreenMain in the closes' scale, spaced as the prices are, from the last period
+// to the right edge (period N + N / 100 x RightEdgeFreeSpace).
+void levelLineToRightEdge(frmZZMainframe& mf, double level, int colour);
 
 // Series(From..To) rounded to Decimals places, halves to even; indexes outside the series are
 // passed over.

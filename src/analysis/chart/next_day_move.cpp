@@ -8,20 +8,8 @@
 
 namespace {
 
-int periodsHeld(const frmZZMainframe& mf) {
-    const double n = std::min(mf.PeriodenCounter, static_cast<double>(mf.CloseK.size() - 1));
-    return n >= 1 ? static_cast<int>(n) : 0;
-}
-
 PaintMultiLineArgs overlayLine(frmZZMainframe& mf, double scaleWidth, int colour) {
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf.ScreenMain;
-    a.RefScaleWidth = scaleWidth;
-    a.RefScaleArray = mf.CloseK;
-    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
-    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
-    a.RefScaleFrom = 1;
-    a.RefScaleTo = mf.PeriodenCounter;
+    PaintMultiLineArgs a = closesScaleArgs(mf, scaleWidth);
     a.RefColorNumber = colour;
     return a;
 }

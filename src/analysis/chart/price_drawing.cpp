@@ -27,14 +27,7 @@ struct PricePass {
 };
 
 void paintPass(frmZZMainframe& mf, double scaleWidth, int multiplier, double from, const PricePass& p) {
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf.ScreenMain;
-    a.RefScaleWidth = scaleWidth;
-    a.RefScaleArray = mf.CloseK;
-    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
-    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
-    a.RefScaleFrom = 1;
-    a.RefScaleTo = mf.PeriodenCounter;
+    PaintMultiLineArgs a = closesScaleArgs(mf, scaleWidth);
     a.RefDrawFrom = from;
     a.RefDrawTo = mf.PeriodenCounter;
     a.RefDrawStep = 1;

@@ -9,36 +9,6 @@
 #include <cmath>
 #include <numeric>
 
-namespace {
-
-int periodsHeld(const frmZZMainframe& mf) {
-    const double n = std::min(mf.PeriodenCounter, static_cast<double>(mf.CloseK.size() - 1));
-    return n >= 1 ? static_cast<int>(n) : 0;
-}
-
-// A level from the last period to the right edge on ScreenMain, in the closes' scale.
-void rangeLevelLine(frmZZMainframe& mf, double level, int colour) {
-    const double n = mf.PeriodenCounter;
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf.ScreenMain;
-    a.RefScaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace, mf.ZeichnungsAbstand);
-    a.RefScaleArray = mf.CloseK;
-    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
-    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
-    a.RefScaleFrom = 1;
-    a.RefScaleTo = n;
-    a.RefDrawFrom = n;
-    a.RefDrawTo = n + n / 100 * mf.RightEdgeFreeSpace;
-    a.RefFirstSeries = level;
-    a.RefSecondSeries = level;
-    a.RefColorNumber = colour;
-    a.RefXMultiplier = mf.ZeichnungsAbstand;
-    a.RefLevelLineOnOff = -1;
-    PaintMultiLine(mf, a);
-}
-
-} // namespace
-
 void lowerTradingRange(std::span<const double> openK, std::span<const double> lowK, int n,
                        LowerTradingRange& out) {
     n = std::clamp(n, 0, static_cast<int>(std::min(openK.size(), lowK.size())) - 1);
@@ -116,9 +86,9 @@ void LowerTradingRangeCalculation(frmZZMainframe& mf, int RefOnOff) {
     const double lastClose = mf.CloseK[static_cast<size_t>(n)];
     for (int i = 1; i <= n; ++i)
         if (range.Count[i] == range.MaxCount && range.Dip[i] != 0)
-            rangeLevelLine(mf, (100 - std::abs(range.Dip[i])) / 100 * lastClose, 12);
+            levelLineToRightEdge(mf, (100 - std::abs(range.Dip[i])) / 100 * lastClose, 12);
     // Without a counted period there is no average dip to draw.
-    if (range.hasAverage) rangeLevelLine(mf, (100 - range.Average) / 100 * lastClose, 14);
+    if (range.hasAverage) levelLineToRightEdge(mf, (100 - range.Average) / 100 * lastClose, 14);
     mf.Message("Lower Trading Range calculation, completed");
 }
 

@@ -39,6 +39,23 @@ private:
 
 } // namespace
 
+PaintMultiLineArgs closesScaleArgs(frmZZMainframe& mf, double scaleWidth) {
+    PaintMultiLineArgs a;
+    a.RefScreen = &mf.ScreenMain;
+    a.RefScaleWidth = scaleWidth;
+    a.RefScaleArray = mf.CloseK;
+    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
+    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = mf.PeriodenCounter;
+    return a;
+}
+
+int periodsHeld(const frmZZMainframe& mf) {
+    const double n = std::min(mf.PeriodenCounter, static_cast<double>(mf.CloseK.size() - 1));
+    return n >= 1 ? static_cast<int>(n) : 0;
+}
+
 PeriodRange periodRange(double from, double to, size_t size) {
     PeriodRange r;
     if (!(from <= to)) return r;

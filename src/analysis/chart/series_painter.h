@@ -72,6 +72,13 @@ struct PaintMultiLineArgs {
     int RefLevelLineOnOff = 0; // 0 series mode, -1 level-line mode, other: nothing
 };
 
+// A painter call on ScreenMain in the scale of the closes over periods 1 to PeriodenCounter, with the
+// window's free space above and below; the caller adds what is drawn.
+PaintMultiLineArgs closesScaleArgs(frmZZMainframe& mf, double scaleWidth);
+
+// The periods 1 to N the price arrays hold: PeriodenCounter kept inside the closes, 0 when none.
+int periodsHeld(const frmZZMainframe& mf);
+
 struct PaintMultiLineResult {
     bool ok = true;         // false: a drawing error was logged
     int RefColorNumber = 0; // the colour of the last period (compare mode sets 10 or 12)

@@ -105,14 +105,8 @@ void WaveCalculation(frmZZMainframe& mf) {
     waveEvents(mf.CloseK, n, events);
     waveProjection(mf.CloseK, n, events, projection);
     if (mf.PaintWaveOnOff != 1) return;
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf.ScreenMain;
-    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
-    a.RefScaleArray = mf.CloseK;
-    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
-    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
-    a.RefScaleFrom = 1;
-    a.RefScaleTo = mf.PeriodenCounter;
+    PaintMultiLineArgs a =
+        closesScaleArgs(mf, ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace));
     a.RefDrawFrom = 2;
     a.RefDrawTo = projection.lastDay;
     a.RefFirstSeries = projection.average;

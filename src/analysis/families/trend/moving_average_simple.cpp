@@ -174,12 +174,9 @@ void paintHistogram(frmZZMainframe& mf, int s, int n, std::span<const double> hi
 }
 
 void paintAverage(frmZZMainframe& mf, int s, int n, std::span<const double> line) {
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf.ScreenMain;
-    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
-    a.RefScaleArray = mf.CloseK;
-    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
-    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+    PaintMultiLineArgs a =
+        closesScaleArgs(mf, ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace));
+    // Scaled on the closes of the average's days only.
     a.RefScaleFrom = s;
     a.RefScaleTo = n;
     a.RefDrawFrom = s + 1;
