@@ -1,5 +1,6 @@
 #include "analysis/chart/mouse_readout.h"
 #include "analysis/chart/frm_quick_data.h"
+#include "analysis/chart/quick_view_list.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/go_control.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -77,7 +77,7 @@ QString formattedNumberText(double value, const QString& pattern) {
     return vb::str(vb::val(text));
 }
 
-QListWidget* quickViewList(frmZZMainframe& mf) {
+QuickViewList* quickViewList(frmZZMainframe& mf) {
     return mf.lstData;
 }
 
@@ -130,7 +130,7 @@ void ScreenMain_MouseMove(frmZZMainframe& mf, int /*Button*/, int /*Shift*/, dou
 
 void SelectQuickViewListRow(frmZZMainframe& mf, double p, double count) {
     if (!(p >= 2 && p < count)) return;
-    QListWidget* list = quickViewList(mf);
+    QuickViewList* list = quickViewList(mf);
     const double row = vb::roundHalfEven(std::abs(p - 1));
     if (!list || row >= list->count()) {
         platform::beep();
@@ -231,18 +231,10 @@ void ScreenMain_MouseDown(frmZZMainframe& mf, int Button, int /*Shift*/, double 
 void QuickViewDataListCalculation(frmZZMainframe& mf, int OnOff, const QString& Format) {
     if (OnOff == 0) return;
     mf.Message("Quick View Data List calculation ...");
-    if (QListWidget* list = quickViewList(mf)) {
+    if (QuickViewList* list = quickViewList(mf)) {
         const int last =
             static_cast<int>(std::clamp(mf.PeriodenCounter, 0.0, static_cast<double>(mf.CloseK.size() - 1)));
-        QStringList lines;
-        lines.reserve(last);
-        for (int i = 1; i <= last; ++i)
-            lines << vb::dateText(mf.DatumK[i]) + " " + formattedNumberText(mf.OpenK[i], Format) + " " +
-                         formattedNumberText(mf.HighK[i], Format) + " " +
-                         formattedNumberText(mf.LowK[i], Format) + " " +
-                         formattedNumberText(mf.CloseK[i], Format) + " " + vb::str(mf.VolumeK[i]);
-        list->clear();
-        list->addItems(lines);
+        list->fill(mf, last, Format);
         if (last > 0) list->setCurrentRow(last - 1);
     }
     mf.Message("Quick View Data List calculation, completed");

@@ -7,7 +7,7 @@
 #include <QString>
 
 class frmZZMainframe;
-class QListWidget;
+class QuickViewList;
 
 // The status text of a mouse move over ScreenMain at (x, y) in its scale; then the list row, the
 // quick-data labels and the crosshair follow the cursor.
@@ -30,14 +30,14 @@ void QuickDataBarReadout(frmZZMainframe& mf, double& p);
 void DrawCrosshair(frmZZMainframe& mf, double x, double y);
 
 // lstData refilled with one line per bar ("date open high low close volume"), the last selected;
-// nothing when OnOff is 0.
+// nothing when OnOff is 0. The lines are written when read (quick_view_list.h).
 void QuickViewDataListCalculation(frmZZMainframe& mf, int OnOff, const QString& Format);
 // A vertical line in QBColor 13 under the low of the first bar of the given date; nothing when OnOff
 // is 0.
 void MarkDataPeriodeDrawing(frmZZMainframe& mf, int OnOff, vb::DateSerial Date);
 
 // The analysis window's quick view list (nullptr while it has none).
-QListWidget* quickViewList(frmZZMainframe& mf);
+QuickViewList* quickViewList(frmZZMainframe& mf);
 // A number as the read-out and the list show it: formatted with the pattern, then in the
 // number-to-text form (" 12.5" for 12.5 with "#.00").
 QString formattedNumberText(double value, const QString& pattern);

@@ -1,5 +1,6 @@
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/chart/chart_screens.h"
+#include "analysis/chart/quick_view_list.h"
 #include "analysis/profile/profile_activation.h"
 #include "common/central_calculation.h"
 #include "platform/files.h"
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -95,7 +95,7 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
     FileListerBox = named(new FileListBoxView(fileListerBox, freTools), "FileListerBox");
     txtTickerName = named(new QLineEdit("Ticker", freTools), "txtTickerName");
     txtTickerName->installEventFilter(this);
-    lstData = named(new QListWidget(freTools), "lstData");
+    lstData = named(new QuickViewList(freTools), "lstData");
     listColumn->addWidget(FileListerBox, 1);
     listColumn->addWidget(txtTickerName);
     listColumn->addWidget(lstData, 1);
@@ -141,8 +141,7 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
     ToolBoardSSTab1->addTab(diverse, "Diverses");
 
     auto* infos = new QWidget;
-    lblMessage = named(new QLabel("No Message", infos), "lblMessage");
-    lblMessage->setWordWrap(true);
+    lblMessage = named(new StatusLineLabel("No Message", infos), "lblMessage");
     (new QVBoxLayout(infos))->addWidget(lblMessage);
     ToolBoardSSTab1->addTab(infos, "Infos");
 

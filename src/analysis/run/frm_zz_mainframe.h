@@ -9,6 +9,7 @@
 #include "common/common_dialog.h"
 #include "platform/file_list_box.h"
 #include "platform/picture_box.h"
+#include "platform/status_line_label.h"
 #include <QMainWindow>
 #include <functional>
 #include <span>
@@ -18,11 +19,11 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
+class QuickViewList;
 
 namespace mainframe {
 
@@ -165,7 +166,7 @@ public:
     FileListBox fileListerBox;
     FileListBoxView* FileListerBox = nullptr;
     // The quick view list: one line per loaded bar; the mouse over ScreenMain selects the bar's line.
-    QListWidget* lstData = nullptr;
+    QuickViewList* lstData = nullptr;
     QPushButton* cmdGoForOne = nullptr;
     QPushButton* cmdGoForAll = nullptr;
     QPushButton* cmdStopProcess = nullptr;
@@ -179,7 +180,8 @@ public:
     QPushButton* cmdSettings5 = nullptr;
     QPushButton* MasterIndexCalculation = nullptr;
     QComboBox* cmbIndicator = nullptr;
-    QLabel* lblMessage = nullptr;
+    // The status line (Message).
+    StatusLineLabel* lblMessage = nullptr;
     QLabel* lblChartPeriodes = nullptr;
     QLabel* lblChartDate = nullptr;
     QLabel* lblIndicatorValue1 = nullptr;

@@ -1,10 +1,10 @@
 #include "analysis/chart/chart_screens.h"
 #include "analysis/chart/frm_quick_data.h"
+#include "analysis/chart/quick_view_list.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/run/main_control.h"
 #include "chart_fixture.h"
 #include <QDir>
-#include <QListWidget>
 
 namespace {
 

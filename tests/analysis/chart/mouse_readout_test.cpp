@@ -1,10 +1,10 @@
 #include "analysis/chart/frm_quick_data.h"
 #include "analysis/chart/mouse_readout.h"
+#include "analysis/chart/quick_view_list.h"
 #include "analysis/run/main_control.h"
 #include "chart_fixture.h"
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -105,9 +105,9 @@ TEST_F(MouseTest, WithoutBarsTheMouseOnlyReportsThatNothingIsLoaded) {
 TEST_F(MouseTest, TheQuickViewListHoldsOneLinePerBarAndFollowsTheCursor) {
     mf->OpenK[1] = 12.5;
     QuickViewDataListCalculation(*mf, 1, "#.00");
-    QListWidget& list = *mf->lstData;
+    QuickViewList& list = *mf->lstData;
     ASSERT_EQ(list.count(), 10);
-    EXPECT_EQ(list.item(0)->text(), date(1) + "  12.5  102  100  101  1000");
+    EXPECT_EQ(list.line(0), date(1) + "  12.5  102  100  101  1000");
     EXPECT_EQ(list.currentRow(), 9) << "the last line is selected";
     EXPECT_EQ(shown, (QStringList{"Quick View Data List calculation ...",
                                   "Quick View Data List calculation, completed"}));
@@ -122,6 +122,7 @@ TEST_F(MouseTest, TheQuickViewListHoldsOneLinePerBarAndFollowsTheCursor) {
     setBars({{1, 1, 1, 1, 1}});
     QuickViewDataListCalculation(*mf, 0, "#.00");
     EXPECT_EQ(list.count(), 10) << "switched off, the list keeps its lines";
+    EXPECT_EQ(list.line(0), date(1) + "  12.5  102  100  101  1000") << "as they were written";
     list.clear();
     platform::resetBeepCount();
     SelectQuickViewListRow(*mf, 5, 10);
