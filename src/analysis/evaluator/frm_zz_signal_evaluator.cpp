@@ -1,4 +1,5 @@
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluator/grid_header.h"
 #include "analysis/run/file_list_access.h"
 #include "analysis/run/frm_zz_mainframe.h"
@@ -14,46 +15,22 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 using evaluator::HeaderColumn;
 using evaluator::headerDefinition;
 
 namespace {
 
+// The result grids show the evaluation's result columns, in its order, so that the rows it writes
+// find every header.
 const QString& resultGridDefinition() {
-    static const QString d = headerDefinition({{"Ticker", 1},
-                                               {"NetCumGainLossInProcent", 1},
-                                               {"StartCapitalGainLossResult", 1},
-                                               {"CumTotalCommissionPaidInPoints", 1},
-                                               {"NetCumGainInProzent", 1},
-                                               {"NetCumLossInProzent", 1},
-                                               {"AverageCumGain", 1},
-                                               {"AverageCumLoss", 1},
-                                               {"CumAPR", 1},
-                                               {"AverageGainLossPerTrade", 1},
-                                               {"TradeCounter", 1},
-                                               {"AverageTradesPerYear", 1},
-                                               {"BTHT", 1},
-                                               {"BTMT", 1},
-                                               {"HitRate", 1},
-                                               {"HitRatio", 1},
-                                               {"PayOutRatio", 1},
-                                               {"ProfitFactor", 1},
-                                               {"AverageBarReturnInProcent", 1},
-                                               {"AveragePositionTime", 1},
-                                               {"HoldPositionRisk", 1},
-                                               {"SystemName", 1},
-                                               {"MaxBTHTInSerieCnt", 1},
-                                               {"MaxBTMTInSerieCnt", 1},
-                                               {"MaxBTGainTradeInProcentOfNGLIPts", 1},
-                                               {"MaxBTLossTradeInProcentOfNGLIPts", 1},
-                                               {"DiffBTHighestCumGainLossProcentToEndValue", 1},
-                                               {"BackTestSingleTradesStandartDeviation", 1},
-                                               {"HighestLongPositionSTD", 1},
-                                               {"SignalDate", 1},
-                                               {"OpenPositionSignal", 1},
-                                               {"ClosePositionSignal", 1},
-                                               {"Rank", 1}});
+    static const QString d = [] {
+        std::vector<HeaderColumn> columns;
+        for (const evaluation::ResultColumn& c : evaluation::backtestResultColumns())
+            columns.push_back({c.header, 1});
+        return headerDefinition(columns);
+    }();
     return d;
 }
 
@@ -308,24 +285,12 @@ void frmZZSignalEvaluator::HeaderMSFGContinouseTradingLogCalculation() {
 }
 
 void frmZZSignalEvaluator::GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text) {
-    Grid.setRow(Row);
-    Grid.setCol(Col);
-    Text = Grid.text(Row, Col);
+    evaluation::GridCellTextAt(Grid, Row, Col, Text);
 }
 
 void frmZZSignalEvaluator::FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow, const QString& Text,
                                                   int& Column, int16_t& Found) {
-    Column = 0;
-    Found = 0;
-    Grid.setRow(HeaderRow);
-    for (int col = 0; col < Grid.cols(); ++col) {
-        Grid.setCol(col);
-        if (Grid.text(HeaderRow, col) == Text) {
-            Column = col;
-            Found = -1;
-            return;
-        }
-    }
+    evaluation::FindGridColumnByHeader(Grid, HeaderRow, Text, Column, Found);
 }
 
 void frmZZSignalEvaluator::RankResetCalculation() {

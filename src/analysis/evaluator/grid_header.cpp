@@ -5,7 +5,7 @@
 
 namespace evaluator {
 
-QString headerDefinition(std::initializer_list<HeaderColumn> columns) {
+QString headerDefinition(std::span<const HeaderColumn> columns) {
     QStringList segments;
     for (const HeaderColumn& c : columns)
         segments << "<" + QString::fromLatin1(c.name) + QString(c.blanks, QLatin1Char(' '));

@@ -3,6 +3,7 @@
 // "<", the column's text and trailing blanks that only widen the column.
 #include <QString>
 #include <initializer_list>
+#include <span>
 
 class FlexGrid;
 class QFontMetrics;
@@ -15,7 +16,10 @@ struct HeaderColumn {
 };
 
 // The definition text of the columns, in order ("<Ticker |<Rank ").
-QString headerDefinition(std::initializer_list<HeaderColumn> columns);
+QString headerDefinition(std::span<const HeaderColumn> columns);
+inline QString headerDefinition(std::initializer_list<HeaderColumn> columns) {
+    return headerDefinition(std::span<const HeaderColumn>(columns.begin(), columns.size()));
+}
 
 // Gives the grid one column per segment and one row (the header): row 0 holds each segment's text
 // without the mark and the trailing blanks; each column is as wide as its whole segment in the

@@ -1,3 +1,4 @@
+#include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/grid_header.h"
@@ -52,39 +53,11 @@ TEST_F(SignalEvaluator, LoadsWithItsCaptionTabsAndEveryHeaderRow) {
                                  "RWFT Setup", "System Trade Log", "Possibility Continouse Trading Log",
                                  "Pool", "RWFT Statistic"}));
 
-    const QStringList result = {"Ticker",
-                                "NetCumGainLossInProcent",
-                                "StartCapitalGainLossResult",
-                                "CumTotalCommissionPaidInPoints",
-                                "NetCumGainInProzent",
-                                "NetCumLossInProzent",
-                                "AverageCumGain",
-                                "AverageCumLoss",
-                                "CumAPR",
-                                "AverageGainLossPerTrade",
-                                "TradeCounter",
-                                "AverageTradesPerYear",
-                                "BTHT",
-                                "BTMT",
-                                "HitRate",
-                                "HitRatio",
-                                "PayOutRatio",
-                                "ProfitFactor",
-                                "AverageBarReturnInProcent",
-                                "AveragePositionTime",
-                                "HoldPositionRisk",
-                                "SystemName",
-                                "MaxBTHTInSerieCnt",
-                                "MaxBTMTInSerieCnt",
-                                "MaxBTGainTradeInProcentOfNGLIPts",
-                                "MaxBTLossTradeInProcentOfNGLIPts",
-                                "DiffBTHighestCumGainLossProcentToEndValue",
-                                "BackTestSingleTradesStandartDeviation",
-                                "HighestLongPositionSTD",
-                                "SignalDate",
-                                "OpenPositionSignal",
-                                "ClosePositionSignal",
-                                "Rank"};
+    // The result grids carry the evaluation's result columns; their texts are pinned with that table.
+    QStringList result;
+    for (const evaluation::ResultColumn& c : evaluation::backtestResultColumns())
+        result << QLatin1String(c.header);
+    ASSERT_EQ(result.size(), 33);
     QStringList historic = kDailyAnalysis;
     historic.insert(8, "NumberOfFilteredPossibilities");
     const struct {
