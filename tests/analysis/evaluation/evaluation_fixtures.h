@@ -56,6 +56,23 @@ struct MarkedSeries {
     std::unique_ptr<mainframe::SignalArrays> arrays;
 };
 
+// Capital 100000 and 11 points a side, as the defaults.
+// Trade 1: in at 50 on day 3 (2000 shares, bill 11 + 100000 = 100011), out at 55 on day 6
+//   (2000 x 55 - 11 = 109989): +9978 points = 9978 / 1000.11 %.
+// Trade 2: in at 40 on day 8 (2500 shares, bill 100011), out at 38 on day 10 (2500 x 38 - 11 = 94989):
+//   -5022 points.
+// Day 15: in at 25 (4000 shares) and still open on day 20: only its commission counts.
+inline MarkedSeries winLossAndOpen() {
+    MarkedSeries s(20);
+    s.entry(3, 50).exit(6, 55).entry(8, 40).exit(10, 38).entry(15, 25);
+    // Highs of the days in a position, for the in-position returns.
+    const double highs[][2] = {{3, 51},  {4, 52},  {5, 56},  {6, 57},  {8, 41},  {9, 40}, {10, 42},
+                               {15, 25}, {16, 26}, {17, 25}, {18, 26}, {19, 25}, {20, 26}};
+    for (const auto& h : highs)
+        s.high[static_cast<size_t>(h[0])] = h[1];
+    return s;
+}
+
 // Lines the central division service logged while the object lived.
 class DivisionLog {
 public:

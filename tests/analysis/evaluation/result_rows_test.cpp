@@ -68,12 +68,7 @@ TEST(ResultRow, ColumnsInGridOrder) {
 
 // The back test of the hand-made series (a win, a loss, a trade open at the end), written as a row.
 TEST(ResultRow, WrittenFromTheBackTest) {
-    MarkedSeries s(20);
-    s.entry(3, 50).exit(6, 55).entry(8, 40).exit(10, 38).entry(15, 25);
-    const double highs[][2] = {{3, 51},  {4, 52},  {5, 56},  {6, 57},  {8, 41},  {9, 40}, {10, 42},
-                               {15, 25}, {16, 26}, {17, 25}, {18, 26}, {19, 25}, {20, 26}};
-    for (const auto& h : highs)
-        s.high[static_cast<size_t>(h[0])] = h[1];
+    MarkedSeries s = evaluation_test::winLossAndOpen();
     s.arrays->OpenLongBuySignal.set(20);
     evaluation::BacktestWorkspace ws;
     const BacktestStatistics stats = s.run(ws);
