@@ -3,23 +3,18 @@
 #include "analysis/profile/profile_reader.h"
 #include "analysis/profile/profile_writer.h"
 #include "analysis/run/frm_zz_mainframe.h"
+#include "bench_support.h"
 #include "common/frm_cc.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 void BM_SaveProfile(benchmark::State& state) {
     frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    const QString path = folder().path() + "/saved.csv";
+    const QString path = bench::folder().path() + "/saved.csv";
     for (auto _ : state)
         benchmark::DoNotOptimize(writeAnalysisProfile(mf, path));
 }
@@ -27,7 +22,7 @@ BENCHMARK(BM_SaveProfile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProfile(benchmark::State& state) {
     frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    const QString path = folder().path() + "/loaded.csv";
+    const QString path = bench::folder().path() + "/loaded.csv";
     writeAnalysisProfile(mf, path);
     for (auto _ : state) {
         ReadSettingsQuintaroMainControl(mf, path);
@@ -41,11 +36,8 @@ BENCHMARK(BM_LoadProfile)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::setProgramFolder(folder().path());
+    platform::setProgramFolder(bench::folder().path());
     Forms::get<frmCC>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Forms::destroyAll();
+    bench::runBenchmarksAndCloseWindows(argc, argv);
     return 0;
 }

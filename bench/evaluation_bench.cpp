@@ -9,26 +9,18 @@
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/go_control.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "bench_support.h"
 #include "platform/flex_grid.h"
 #include "platform/forms.h"
 #include "platform/vbtext.h"
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 namespace {
-
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // Closes that swing around a slow rise, so the average systems trade now and then.
 double wavyClose(int day, double phase) {
@@ -106,7 +98,7 @@ BENCHMARK(BM_SmaFamilyFiveSystems)->Unit(benchmark::kMillisecond);
 // 500 files of 2,500 weekdays each, written once.
 QString goForAllFolder() {
     static const QString path = [] {
-        const QString dir = folder().path() + "/goforall/";
+        const QString dir = bench::folder().path() + "/goforall/";
         QDir().mkpath(dir);
         for (int f = 0; f < 500; ++f) {
             QByteArray out;
@@ -153,13 +145,5 @@ BENCHMARK(BM_GoForAll500FilesSmaSystems)->Unit(benchmark::kMillisecond)->Iterati
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setProgramFolder(folder().path());
-    ScopedScriptedDialogs dialogs;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Forms::destroyAll();
-    return 0;
+    return bench::runWindowBenchmarks(argc, argv);
 }

@@ -3,27 +3,19 @@
 // back from the buffer when the same file runs again), the filters and the scale values.
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/main_control.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "bench_support.h"
 #include "platform/forms.h"
 #include "platform/vbtext.h"
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kDays = 25000;
 
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 QString dataFolder() {
-    return folder().path() + "/data/";
+    return bench::folder().path() + "/data/";
 }
 
 void writePriceFile(const QString& name) {
@@ -82,16 +74,9 @@ BENCHMARK(BM_MainControlFileRead)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setProgramFolder(folder().path());
-    ScopedScriptedDialogs dialogs;
-    QDir().mkpath(dataFolder());
-    writePriceFile("A.csv");
-    writePriceFile("B.csv");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Forms::destroyAll();
-    return 0;
+    return bench::runWindowBenchmarks(argc, argv, [] {
+        QDir().mkpath(dataFolder());
+        writePriceFile("A.csv");
+        writePriceFile("B.csv");
+    });
 }

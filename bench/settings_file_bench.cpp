@@ -1,5 +1,6 @@
 // Reading a whole setting profile of 765 key / value pairs, one look-up per key, as a profile
 // reader does: every look-up logs its lines and beeps.
+#include "bench_support.h"
 #include "common/central_calculation.h"
 #include "common/frm_cc.h"
 #include "platform/forms.h"
@@ -55,9 +56,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Forms::get<frmCC>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Forms::destroyAll();
+    bench::runBenchmarksAndCloseWindows(argc, argv);
     return 0;
 }

@@ -10,15 +10,12 @@
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/go_control.h"
 #include "analysis/run/main_control.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "bench_support.h"
 #include "platform/flex_grid.h"
 #include "platform/forms.h"
 #include "platform/vbtext.h"
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -27,13 +24,8 @@ namespace {
 constexpr int kDays = 5000;
 constexpr int kLoopStart = 2401; // the loop covers the newest 2,600 weekdays
 
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 QString dataFolder() {
-    return folder().path() + "/data/";
+    return bench::folder().path() + "/data/";
 }
 
 vb::DateSerial weekdayNumber(int n) {
@@ -136,15 +128,8 @@ BENCHMARK(BM_DailyAnalysisAndWalkForwardStep)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setProgramFolder(folder().path());
-    ScopedScriptedDialogs dialogs;
-    QDir().mkpath(dataFolder());
-    writePriceFile("BENCH.csv");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Forms::destroyAll();
-    return 0;
+    return bench::runWindowBenchmarks(argc, argv, [] {
+        QDir().mkpath(dataFolder());
+        writePriceFile("BENCH.csv");
+    });
 }
