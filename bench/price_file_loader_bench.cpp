@@ -3,6 +3,7 @@
 #include "common/central_calculation.h"
 #include "common/frm_cc.h"
 #include "platform/forms.h"
+#include "platform/status_line_label.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QApplication>
@@ -36,7 +37,8 @@ struct Fixture {
     QString b = writePriceFile(dir.path() + "/BETA.csv", 25000);
     PriceSeriesSet work, buffer;
     double workCount = 0, bufferCount = 0;
-    QLabel statusLabel; // stands for the analysis window's status line
+    StatusLineLabel statusLine; // the analysis window's status line
+    QLabel statusLabel;         // a plain label, for comparison
 };
 
 Fixture& fixture() {
@@ -52,18 +54,20 @@ void load(Fixture& f, const QString& path, const StatusLine& status) {
 }
 
 // Every iteration reads a file from disk (two files in turn, so the buffer never stands in); the
-// status line is a label whose text is set for every record.
+// status line, shown, gets the text of every record.
 void BM_LoadPriceFile25000Days(benchmark::State& state) {
     Fixture& f = fixture();
+    f.statusLine.show();
     const StatusLine status = [&f](const QString& text) {
         platform::pumpEvents();
-        f.statusLabel.setText(text);
+        f.statusLine.setText(text);
     };
     bool odd = false;
     for (auto _ : state) {
         load(f, odd ? f.b : f.a, status);
         odd = !odd;
     }
+    f.statusLine.hide();
     state.SetBytesProcessed(state.iterations() * QFile(f.a).size());
 }
 BENCHMARK(BM_LoadPriceFile25000Days)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "platform/system.h"
 #include <QFile>
 #include <charconv>
+#include <iterator>
 
 namespace {
 
@@ -89,12 +90,16 @@ QString fileLoaderLineText(double recordNumber) {
     // Record numbers are whole and positive: the number-to-text form is a blank and the digits.
     if (recordNumber >= 0 && recordNumber < 1e15 &&
         recordNumber == static_cast<double>(static_cast<int64_t>(recordNumber))) {
+        // One text per record: written straight into its one allocation.
+        static constexpr char16_t kPrefix[] = u"File Loader - Line number :  ";
+        constexpr qsizetype kPrefixLength = std::size(kPrefix) - 1;
         char digits[24];
         const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(recordNumber));
-        QString text;
-        text.reserve(48);
-        text += QLatin1String("File Loader - Line number :  ");
-        text += QLatin1String(digits, static_cast<qsizetype>(r.ptr - digits));
+        const auto length = static_cast<qsizetype>(r.ptr - digits);
+        QString text(kPrefixLength + length, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        out = std::copy(kPrefix, kPrefix + kPrefixLength, out);
+        std::copy(digits, r.ptr, out);
         return text;
     }
     return QLatin1String("File Loader - Line number : ") + vb::str(recordNumber);

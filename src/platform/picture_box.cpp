@@ -55,6 +55,7 @@ QPainter& PictureBox::painter(int qbIndex) {
         painterColor_ = qbIndex;
         painterWidth_ = drawWidth_;
         painterStyle_ = drawStyle_;
+        painterFont_ = -1;
     }
     if (painterMode_ != drawMode_) {
         // Inverting every pixel it touches makes a second drawing of the same figure undo the first.
@@ -80,12 +81,28 @@ QPen PictureBox::pen(int qbIndex) const {
     return p;
 }
 
-QFont PictureBox::font() const {
-    QFont f;
-    f.setPointSize(fontSize_ > 0 ? fontSize_ : 8);
-    // Aliased glyphs keep text crisp and let the invert mode undo a label exactly.
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
+struct PictureBox::TextFont {
+    int pointSize;
+    int dpiX;
+    int dpiY;
+    int generation;
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+const PictureBox::TextFont& PictureBox::textFont() const {
+    const int size = fontSize_ > 0 ? fontSize_ : 8;
+    const int dpiX = image_.logicalDpiX();
+    const int dpiY = image_.logicalDpiY();
+    if (!textFont_ || textFont_->pointSize != size || textFont_->dpiX != dpiX || textFont_->dpiY != dpiY) {
+        QFont f;
+        f.setPointSize(size);
+        // Aliased glyphs keep text crisp and let the invert mode undo a label exactly.
+        f.setStyleStrategy(QFont::NoAntialias);
+        const QFontMetricsF metrics(f, &image_);
+        textFont_.reset(new TextFont{size, dpiX, dpiY, ++textFontGeneration_, f, metrics});
+    }
+    return *textFont_;
 }
 
 void PictureBox::changed() {
@@ -148,13 +165,13 @@ QPointF PictureBox::pixel(double x, double y) const {
 }
 
 double PictureBox::textHeight(const QString& text) const {
-    const QFontMetricsF fm(font(), &image_);
+    const QFontMetricsF& fm = textFont().metrics;
     const int lines = std::max<int>(1, static_cast<int>(text.count(QLatin1Char('\n'))) + 1);
     return fm.height() * lines * std::abs(height_) / image_.height();
 }
 
 double PictureBox::textWidth(const QString& text) const {
-    const QFontMetricsF fm(font(), &image_);
+    const QFontMetricsF& fm = textFont().metrics;
     return fm.horizontalAdvance(text) * std::abs(width_) / image_.width();
 }
 
@@ -238,11 +255,15 @@ void PictureBox::polyline(const double* xs, const double* ys, int n, int qbIndex
 }
 
 void PictureBox::print(const QString& text) {
-    const QFontMetricsF fm(font(), &image_);
+    const TextFont& tf = textFont();
+    const QFontMetricsF& fm = tf.metrics;
     const QPointF at = toPixels(curX_, curY_);
     if (finite(at)) {
         QPainter& p = painter(foreColor_);
-        p.setFont(font());
+        if (painterFont_ != tf.generation) {
+            p.setFont(tf.font);
+            painterFont_ = tf.generation;
+        }
         p.drawText(QPointF(std::floor(at.x()), std::floor(at.y()) + fm.ascent()), text);
     }
     const QPointF next = toUser(0, at.y() + fm.height());

@@ -106,7 +106,10 @@ public:
 private:
     void changed();
     QPen pen(int qbIndex) const;
-    QFont font() const;
+    // The text font and its metrics on the image, made again only when the font size or the image's
+    // resolution changes: resolving a font costs more than printing a short label.
+    struct TextFont;
+    const TextFont& textFont() const;
     // Drawing keeps one painter open on the image across calls; anything that reads or replaces
     // the image ends it first.
     QPainter& painter(int qbIndex);
@@ -120,6 +123,9 @@ private:
     int painterWidth_ = 0;
     DrawStyle painterStyle_ = DrawStyle::Solid;
     DrawMode painterMode_ = DrawMode::Copy;
+    int painterFont_ = -1; // the text font generation the open painter has, -1 none
+    mutable std::unique_ptr<TextFont> textFont_;
+    mutable int textFontGeneration_ = 0;
     std::vector<QPointF> points_;
     ScaleMode scaleMode_ = ScaleMode::User;
     double left_ = 0, top_ = 0, width_ = 640, height_ = 480;

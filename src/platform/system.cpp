@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QUrl>
 #include <atomic>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -18,9 +19,12 @@ QElapsedTimer& lastBeep() {
     static QElapsedTimer t;
     return t;
 }
-QElapsedTimer& lastPump() {
-    static QElapsedTimer t;
-    return t;
+// Milliseconds of the coarse monotonic clock. It is read for every status text, thousands of
+// times per price file; its few milliseconds of resolution do not matter against 15 ms.
+int64_t coarseMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 } // namespace
 
@@ -37,9 +41,12 @@ uint64_t beepCount() { return gBeeps.load(); }
 void resetBeepCount() { gBeeps = 0; }
 
 void pumpEvents() {
-    QElapsedTimer& t = lastPump();
-    if (t.isValid() && t.elapsed() < 15) return;
-    t.start();
+    static bool pumped = false;
+    static int64_t lastPump = 0;
+    const int64_t now = coarseMilliseconds();
+    if (pumped && now - lastPump < 15) return;
+    pumped = true;
+    lastPump = now;
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 

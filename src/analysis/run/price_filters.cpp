@@ -144,18 +144,22 @@ void DataPeriodesToAnalyse(frmZZMainframe& mf) {
     mf.Message("Data periodes to analyse calculation ...");
     std::array<std::vector<double>*, 6> series = {&mf.DatumK, &mf.OpenK,  &mf.HighK,
                                                   &mf.LowK,   &mf.CloseK, &mf.VolumeK};
-    // One scratch series, kept for the next file.
-    thread_local std::vector<double> scratch;
+    // The days kept, read out before any is written; kept for the next file.
+    thread_local std::vector<double> window;
     size_t copied = 0;
     for (std::vector<double>* s : series) {
-        scratch.assign(s->size(), 0.0);
+        window.clear();
         copied = 0;
         forEachDay(first, mf.PeriodenCounter, [&](double x) {
             ++copied;
-            if (copied < scratch.size()) scratch[copied] = at(*s, x);
+            if (copied < s->size()) window.push_back(at(*s, x));
             return true;
         });
-        std::copy(scratch.begin(), scratch.end(), s->begin());
+        // They move to day 1 on; every other element becomes 0.
+        if (s->empty()) continue;
+        (*s)[0] = 0;
+        const auto rest = std::copy(window.begin(), window.end(), s->begin() + 1);
+        std::fill(rest, s->end(), 0.0);
     }
     mf.PeriodenCounter = static_cast<double>(copied);
     mf.Message("Data periodes to analyse calculation, completed");
