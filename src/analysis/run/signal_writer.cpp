@@ -46,16 +46,18 @@ void WriteTradingSignal(frmZZMainframe& mf, PictureBox& /*RefScreen*/, QAnyStrin
 }
 
 void TradingSignalWriterCalculation(frmZZMainframe& mf, QAnyStringView SignalName, double i) {
-    mf.Message("Trading Signal Writer calculation ...");
+    // Two texts per signal: literals, so neither is converted for every call.
+    mf.Message(QStringLiteral("Trading Signal Writer calculation ..."));
     const int day = dayIndex(i);
     const int nextDay = dayIndex(i + 1);
     for (const SignalKind& kind : kSignalKinds) {
-        if (QAnyStringView::compare(SignalName, QLatin1StringView(kind.name), Qt::CaseSensitive) != 0)
-            continue;
+        // The names are ASCII, the same in every encoding; the families pass them as UTF-8 literals,
+        // which compare with UTF-8 without a conversion.
+        if (QAnyStringView::compare(SignalName, QUtf8StringView(kind.name), Qt::CaseSensitive) != 0) continue;
         (mf.signalArrays.*kind.signal).set(day);
         (mf.signalArrays.*kind.execute).set(nextDay);
     }
-    mf.Message("Trading Signal Writer calculation, completed");
+    mf.Message(QStringLiteral("Trading Signal Writer calculation, completed"));
 }
 
 void ProfitStopCheck(frmZZMainframe& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,

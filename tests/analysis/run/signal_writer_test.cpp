@@ -73,6 +73,21 @@ TEST_F(SignalWriterTest, OnlyTheExactNamesWrite) {
     }
 }
 
+TEST_F(SignalWriterTest, TheNameMayComeInAnyStringForm) {
+    const QString utf16 = QStringLiteral("CloseLongSellSignal");
+    const QAnyStringView names[] = {utf16, QLatin1StringView("CloseLongSellSignal"),
+                                    QUtf8StringView("CloseLongSellSignal"), u"CloseLongSellSignal"};
+    for (const QAnyStringView name : names) {
+        mf.signalArrays.clear();
+        TradingSignalWriterCalculation(mf, name, 10);
+        EXPECT_EQ(mf.signalArrays.CloseLongSellSignal.text(10), "CloseLongSellSignal");
+        EXPECT_EQ(markedElements(mf.signalArrays), 2);
+    }
+    mf.signalArrays.clear();
+    TradingSignalWriterCalculation(mf, QStringLiteral("closelongsellsignal"), 10);
+    EXPECT_EQ(markedElements(mf.signalArrays), 0);
+}
+
 TEST_F(SignalWriterTest, TheDayIsRoundedHalfToEvenAndTheNextDayAfterAddingOne) {
     struct Case {
         double day;
