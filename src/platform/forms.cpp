@@ -1,4 +1,6 @@
 #include "platform/forms.h"
+#include <QCoreApplication>
+#include <QEvent>
 #include <vector>
 
 std::map<std::type_index, QPointer<QWidget>>& Forms::registry() {
@@ -27,4 +29,7 @@ void Forms::destroyAll() {
     auto all = std::move(registry());
     registry().clear();
     for (auto& [type, w] : all) delete w.data();
+    // Windows unloaded outside any event loop (at the end of the program, in a test) still wait for
+    // their deferred deletion, which the next pump anywhere would run; they go now as well.
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

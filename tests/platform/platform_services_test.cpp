@@ -64,6 +64,14 @@ TEST(Forms, CreatedOnceHiddenAndFreshAfterUnload) {
     EXPECT_FALSE(Forms::isLoaded<CountingWindow>());
 }
 
+TEST(Forms, DestroyAllAlsoEndsWindowsWaitingForTheirDeferredDeletion) {
+    QPointer<CountingWindow> unloaded = &Forms::get<CountingWindow>();
+    Forms::unload<CountingWindow>();
+    ASSERT_FALSE(unloaded.isNull()); // deleted once control returns to an event loop
+    Forms::destroyAll();
+    EXPECT_TRUE(unloaded.isNull());
+}
+
 class FilesTest : public ProgramFolderTest {};
 
 TEST_F(FilesTest, ProgramPathMapsWindowsNamesIntoTheProgramFolder) {

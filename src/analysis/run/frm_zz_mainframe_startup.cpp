@@ -97,7 +97,12 @@ void frmZZMainframe::showEvent(QShowEvent* event) {
     // asks for message boxes and may start a batch.
     if (startUpCompleted_ || startUpQueued_) return;
     startUpQueued_ = true;
-    QTimer::singleShot(0, this, [this] { completeStartUp(); });
+    QTimer::singleShot(0, this, [this] {
+        // A window hidden or unloaded before its turn came finishes its start-up when shown again.
+        startUpQueued_ = false;
+        if (isHidden()) return;
+        completeStartUp();
+    });
 }
 
 // ---- window ----
@@ -115,8 +120,14 @@ void frmZZMainframe::Form_Click() {
 void frmZZMainframe::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-    platform::pumpEvents();
-    Form_Click();
+    // The activation's work pumps events, so it runs once Qt has finished activating, never inside
+    // it: Qt still holds the windows it (de)activates, and a window unloaded earlier would be
+    // deleted by the pump while in use. A window hidden or left meanwhile has nothing to do.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || !isActiveWindow()) return;
+        platform::pumpEvents();
+        Form_Click();
+    });
 }
 
 void frmZZMainframe::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include "window_fixture.h"
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -122,6 +123,32 @@ TEST_F(TickerBox, WindowClickPutsTheCurrentFileIntoTheBox) {
             EXPECT_EQ(mf.txtTickerName->selectedText(), mf.txtTickerName->text());
         }
     }
+}
+
+// The activation's work pumps events. Inside Qt's activation such a pump deleted windows still in
+// use (the splash or the window itself, unloaded earlier), so the work follows the activation, and
+// a window hidden before its turn skips it.
+TEST_F(TickerBox, ActivationClicksTheWindowOnceTheActivationIsOver) {
+    frmZZMainframe& mf = load();
+    mf.show();
+    QCoreApplication::processEvents(); // the start-up and the show's own activation
+    const auto activate = [&] {
+        QApplication::setActiveWindow(nullptr);
+        mf.txtTickerName->setText("kept");
+        mf.aFileName = "SPY.txt";
+        mf.CropSourceFileName.clear();
+        QApplication::setActiveWindow(&mf);
+    };
+
+    activate();
+    EXPECT_EQ(mf.txtTickerName->text(), "kept");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mf.txtTickerName->text(), "SPY");
+
+    activate();
+    mf.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mf.txtTickerName->text(), "kept");
 }
 
 TEST_F(TickerBox, TickerNameToTextBox) {
