@@ -124,12 +124,14 @@ void FileListBoxView::sync() {
     syncing_ = true;
     const QStringList& names = box_.names();
     bool same = count() == names.size();
-    for (int i = 0; same && i < count(); ++i)
-        same = item(i)->text() == names[i];
+    if (!names.isSharedWith(shown_))
+        for (int i = 0; same && i < count(); ++i)
+            same = item(i)->text() == names[i];
     if (!same) {
         clear();
         addItems(names);
     }
+    shown_ = names;
     setCurrentRow(box_.listIndex());
     syncing_ = false;
 }

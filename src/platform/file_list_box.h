@@ -85,4 +85,7 @@ private:
     void sync();
     FileListBox& box_;
     bool syncing_ = false;
+    // The names the rows were made from. While the box still holds this very list (shared, so it
+    // cannot have changed), a new current row needs no comparison of every row.
+    QStringList shown_;
 };

@@ -145,3 +145,21 @@ TEST_F(FileListBoxTest, ViewReportsKeyReleasesWithTheRuntimesKeyCodes) {
     EXPECT_EQ(keys[1][0].toInt(), 65);
     EXPECT_EQ(keys[2][0].toInt(), 0);
 }
+
+TEST_F(FileListBoxTest, ViewFollowsEveryNewListEvenOfTheSameLength) {
+    create("a.csv");
+    create("b.csv");
+    FileListBoxView view(box);
+    box.setPath(dir.path());
+    box.setListIndex(1);
+    QFile::remove(dir.path() + "/a.csv");
+    create("c.csv");
+    box.refresh();
+    ASSERT_EQ(view.count(), 2);
+    EXPECT_EQ(view.item(0)->text(), "b.csv");
+    EXPECT_EQ(view.item(1)->text(), "c.csv");
+    EXPECT_EQ(view.currentRow(), -1);
+    box.setListIndex(0);
+    EXPECT_EQ(view.currentRow(), 0);
+    EXPECT_EQ(view.item(1)->text(), "c.csv");
+}
