@@ -45,6 +45,7 @@ QByteArray toFileBytes(const QString& text) { return text.toLatin1(); }
 QString fromFileBytes(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 
 bool appendLines(const QString& path, const QStringList& lines) {
+    if (path.isEmpty()) return false; // no file named yet
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     QByteArray out;

@@ -91,6 +91,7 @@ TEST_F(FilesTest, CrLfLinesAndSingleByteText) {
     ASSERT_TRUE(platform::readLines(p, lines));
     EXPECT_EQ(lines, QStringList({"a", "b", "c", "d"}));
     EXPECT_FALSE(platform::readLines(file("missing.txt"), lines));
+    EXPECT_FALSE(platform::appendLine(QString(), "no file named"));
 }
 
 TEST_F(FilesTest, AtomicWriteReplacesWholeOrNothing) {
