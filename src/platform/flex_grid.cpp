@@ -234,8 +234,9 @@ void FlexGrid::sort(int col, SortOrder order) {
     std::vector<SortKey> keys(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const QString& cell = cells_[index(first + i, col)];
-        const bool numeric = vb::isNumeric(cell);
-        keys[static_cast<size_t>(i)] = {&cell, numeric ? vb::val(cell) : 0.0, numeric};
+        bool numeric = false;
+        const double value = vb::toNumber(cell, &numeric);
+        keys[static_cast<size_t>(i)] = {&cell, value, numeric};
     }
     std::vector<int> perm(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
