@@ -321,11 +321,21 @@ TEST_F(PainterTest, InInvertModeTheRasterDrawsThroughThePictureBoxSoASecondLineU
 }
 
 TEST_F(PainterTest, FarOffPointsCostNothingAndSetNothingOutsideTheImage) {
-    LineRaster raster(mf->ScreenMain);
-    raster.line(-1e12, 50, 1e12, 50, 2);
-    raster.line(100, -1e300, 100, 1e300, 2);
-    raster.line(std::nan(""), 1, 5, 5, 2);
-    raster.box(-1e9, -1e9, 1e9, 1e9, 2);
+    // One unit per pixel, so the clipped lines' rows and columns are known.
+    mf->ScreenMain.setScale(0, 0, 200, 100);
+    {
+        LineRaster raster(mf->ScreenMain);
+        raster.line(-1e12, 50, 1e12, 50, 2);
+        raster.line(100, -1e300, 100, 1e300, 2);
+        raster.line(std::nan(""), 1, 5, 5, 2);
+        raster.box(-1e9, -1e9, 1e9, 1e9, 2);
+    }
+    // The far-off lines keep only their parts inside the image: row 50 and column 100 whole.
+    for (int x = 0; x < 200; ++x)
+        EXPECT_EQ(colourAt(screen(), x, 50), 2) << x;
+    EXPECT_EQ(rowsOf(screen(), 100, 2).size(), 100u);
+    // The line with a NaN end and the box whose edges all lie outside set no pixel.
+    EXPECT_EQ(countOf(screen(), 2), 200 + 100 - 1);
 }
 
 TEST_F(PainterTest, PriceScaleLabelsEndAtTheRightEdgeInCyan) {
