@@ -10,6 +10,15 @@ QString& folderOverride() {
     static QString f;
     return f;
 }
+
+QByteArray crLfBytes(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& l : lines) {
+        out += toFileBytes(l);
+        out += "\r\n";
+    }
+    return out;
+}
 } // namespace
 
 QString programFolder() {
@@ -48,11 +57,7 @@ bool appendLines(const QString& path, const QStringList& lines) {
     if (path.isEmpty()) return false; // no file named yet
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    QByteArray out;
-    for (const QString& l : lines) {
-        out += toFileBytes(l);
-        out += "\r\n";
-    }
+    const QByteArray out = crLfBytes(lines);
     return f.write(out) == out.size();
 }
 
@@ -69,12 +74,7 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
 }
 
 bool writeLinesAtomic(const QString& path, const QStringList& lines) {
-    QByteArray out;
-    for (const QString& l : lines) {
-        out += toFileBytes(l);
-        out += "\r\n";
-    }
-    return writeFileAtomic(path, out);
+    return writeFileAtomic(path, crLfBytes(lines));
 }
 
 bool readLines(const QString& path, QStringList& lines) {
