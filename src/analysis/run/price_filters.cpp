@@ -277,8 +277,12 @@ void VolumeFilterCalculation(frmZZMainframe& mf, int16_t OnOff, std::span<const 
     skipFlag = 0;
     CentralCalculation& cc = centralCalculation();
     const double n = vb::roundHalfEven(mf.PeriodenCounter / 100 * timeSpanInProcent);
+    // Days before the arrays trade nothing: a span from a profile far beyond the history starts at
+    // the last of them, so the loop never runs longer than the arrays.
+    double first = mf.PeriodenCounter - n + 1;
+    if (first < -1) first += std::floor(-1 - first);
     double turnover = 0;
-    forEachDay(mf.PeriodenCounter - n + 1, mf.PeriodenCounter, [&](double d) {
+    forEachDay(first, mf.PeriodenCounter, [&](double d) {
         cc.ADD(turnover, at(volumeK, d) * at(mf.CloseK, d));
         return true;
     });

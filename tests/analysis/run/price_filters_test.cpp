@@ -289,6 +289,31 @@ TEST_F(PriceFilters, TheVolumeFilterAveragesTheNewestPartOfTheHistory) {
     }
 }
 
+TEST_F(PriceFilters, AVolumeSpanBeyondTheHistoryCountsTheMissingDaysAsNoTurnover) {
+    // 300 days of 1000 shares at 100: a turnover of 100000 a day, 3e7 in all. A block of 5000 is
+    // 5 % of the daily average over the history itself.
+    addFile("VOL.csv", std::vector<Day>(300, Day{100, 101, 99, 100, 1000}));
+    mf->PeriodenToAnalyseOnOff = 0;
+    mf->ALPDVolumeFilterOnOff = 1;
+    mf->ALPDTransactionBlockInPointsFilterValue = 5000;
+    struct Case {
+        double spanInProcent;
+        double limit;
+        bool passes;
+    };
+    // 200 % divides by 600 days: an average of 50000, a block share of 10 %. A span that a profile
+    // may hold, 1e12 %, divides by 3e12 days: an average of 1e-5, a share of 5e10 %.
+    for (const Case& c :
+         {Case{200, 10, true}, Case{200, 9.99, false}, Case{1e12, 5e10, true}, Case{1e12, 4.99e10, false}}) {
+        mf->ALPDFilterVolumeTimeSpan = c.spanInProcent;
+        mf->ALPDTBIPMustBeLessThanXProFromAvrgVolume = c.limit;
+        selectFile("VOL.csv");
+        shown.clear();
+        MainControl(*mf);
+        EXPECT_EQ(shown.last() == completedText(), c.passes) << c.spanInProcent << " " << c.limit;
+    }
+}
+
 TEST_F(PriceFilters, UnguardedDivisionsNeitherCrashNorWriteNotANumber) {
     struct Case {
         const char* name;
