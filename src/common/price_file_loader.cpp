@@ -32,10 +32,6 @@ int digitsValue(std::string_view s) {
     return v;
 }
 
-bool isLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
 std::string_view mid(std::string_view s, size_t start, size_t length) {
     if (start >= s.size()) return {};
     return s.substr(start, length);
@@ -66,10 +62,7 @@ public:
         const std::string_view y = mid(item, 0, 4), m = mid(item, 4, 2), d = mid(item, 6, 2);
         if (fastDelimiter_ && y.size() == 4 && allDigits(y) && allDigits(m) && allDigits(d)) {
             const int year = digitsValue(y), month = digitsValue(m), day = digitsValue(d);
-            static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-            if (year < 100 || month < 1 || month > 12 || day < 1) return false;
-            const int last = kDays[month - 1] + (month == 2 && isLeap(year) ? 1 : 0);
-            if (day > last) return false;
+            if (!vb::isValidDate(year, month, day)) return false;
             date = vb::dateSerial(year, month, day);
             return true;
         }

@@ -527,10 +527,6 @@ int readField(const QString& s, qsizetype& i, int maxDigits, int* digits = nullp
     return count == 0 || count > maxDigits ? -1 : v;
 }
 
-bool validDate(int64_t y, int m, int d) {
-    return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m);
-}
-
 // "h:m" or "h:m:s" from `i` to the end of the text; seconds of the day or -1.
 int readTime(const QString& s, qsizetype i) {
     const int h = readField(s, i, 2);
@@ -549,6 +545,11 @@ int readTime(const QString& s, qsizetype i) {
 }
 
 } // namespace
+
+bool isValidDate(int year, int month, int day) {
+    return year >= 100 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= daysInMonth(year, month);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -888,7 +889,7 @@ DateSerial dateFromYyyymmdd(const QString& text, bool* ok) {
     const int y = digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3];
     const int m = digit[4] * 10 + digit[5];
     const int d = digit[6] * 10 + digit[7];
-    if (!validDate(y, m, d)) return kZeroDate;
+    if (!isValidDate(y, m, d)) return kZeroDate;
     if (ok) *ok = true;
     return dateSerial(y, m, d);
 }
@@ -936,7 +937,7 @@ DateSerial dateValue(const QString& text, bool* ok) {
         d = a, m = b;
         y = c < 0 ? year(today()) : (digits3 <= 2 ? windowYear(c) : c);
     }
-    if (!validDate(y, m, d)) return kZeroDate;
+    if (!isValidDate(y, m, d)) return kZeroDate;
     if (ok) *ok = true;
     // Before the zero date the time counts away from it, as the serial's reading says.
     const DateSerial whole = dateSerial(y, m, d);

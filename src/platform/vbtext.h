@@ -69,6 +69,8 @@ QString formatDate(DateSerial date, const QString& pattern);
 // The date-to-text form (CStr of a date), fixed whatever the locale: "dd.mm.yyyy" for a date without
 // a time, "dd.mm.yyyy hh:mm:ss" with one, and "hh:mm:ss" alone for a serial whose day part is 0.
 QString dateText(DateSerial date);
+// True for a date of the date texts: a year 100 to 9999, a month 1 to 12 and a day of that month.
+bool isValidDate(int year, int month, int day);
 // Date from "yyyymmdd" digits (blanks around allowed, as a profile's " 20040131"); `ok` false when
 // the text is not a valid date of that form (years 100 to 9999).
 DateSerial dateFromYyyymmdd(const QString& text, bool* ok = nullptr);

@@ -121,6 +121,9 @@ TEST_F(PriceFileLoaderTest, DateConversionSwitch) {
         {1, "/", "20051231", true, vb::dateSerial(2005, 12, 31)},
         {1, ".", "20051231", true, vb::dateSerial(2005, 12, 31)},
         {1, "-", "20050229", false, 0}, // no such day
+        {1, "/", "20040229", true, vb::dateSerial(2004, 2, 29)},
+        {1, "/", "19000229", false, 0}, // 1900 is no leap year
+        {1, "/", "00500101", false, 0}, // years below 100 are no date of the file
         {1, "x", "20051231", false, 0}, // a delimiter the date conversion does not read
         {1, "/", "2005123", true, vb::dateSerial(2005, 12, 3)},
         {1, "/", "200512", false, 0},

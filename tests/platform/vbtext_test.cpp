@@ -520,6 +520,22 @@ TEST(VbText, DateFromYyyymmdd) {
     }
 }
 
+TEST(VbText, IsValidDate) {
+    struct Case {
+        int year, month, day;
+        bool valid;
+    };
+    const Case cases[] = {
+        {2024, 1, 31, true},  {2024, 2, 29, true},  {2000, 2, 29, true}, {1900, 2, 29, false},
+        {2023, 2, 29, false}, {2024, 4, 31, false}, {2024, 0, 1, false}, {2024, 13, 1, false},
+        {2024, 1, 0, false},  {100, 1, 1, true},    {99, 12, 31, false}, {9999, 12, 31, true},
+        {10000, 1, 1, false}, {-2024, 1, 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vb::isValidDate(c.year, c.month, c.day), c.valid)
+            << c.year << "-" << c.month << "-" << c.day;
+}
+
 TEST(VbText, DateValue) {
     const DateReadCase cases[] = {
         {"31.01.2004", true, 38017},
