@@ -151,6 +151,8 @@ void frmZZMainframe::buildMenus() {
         {&F::mBackTest, [] { settings::showBackTest(); }},
         {&F::mExit,
          [this] {
+             // The run on the stack still uses this window: the next event pump would delete it.
+             if (mainframe::refuseWhileRunning(*this)) return;
              close();
              Forms::unload<frmZZMainframe>();
          }},
@@ -245,6 +247,8 @@ void frmZZMainframe::ShowSignalEvaluator() {
 }
 
 void frmZZMainframe::ExitAllModules() {
+    // As for "Exit this module": unloading under a run would delete the window the run still uses.
+    if (mainframe::refuseWhileRunning(*this)) return;
     // Files are opened and closed by each write, so none is left open here.
     Forms::unload<frmZZMainframe>();
     QCoreApplication::quit();

@@ -253,6 +253,27 @@ TEST_F(WindowMenus, ExitAllModulesEndsTheProgram) {
     EXPECT_FALSE(stillRunning);
 }
 
+TEST_F(WindowMenus, BothExitsAreRefusedWhileARunIsInProgress) {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    QObject::connect(&mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
+    mf.show();
+    {
+        // Unloading would hand the window to the next event pump while the run still uses it.
+        const mainframe::RunScope running(mf);
+        for (QAction* exit : {mf.mExit, mf.mExitAllModules}) {
+            SCOPED_TRACE(exit->objectName().toStdString());
+            shown.clear();
+            exit->trigger();
+            EXPECT_EQ(shown, QStringList({mainframe::runRefusedText()}));
+            EXPECT_TRUE(Forms::isLoaded<frmZZMainframe>());
+            EXPECT_TRUE(mf.isVisible());
+        }
+    }
+    // Once the run has ended the window leaves as before.
+    mf.mExit->trigger();
+    EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
+}
+
 // ---- tool board ----
 
 TEST_F(WindowMenus, ToolBoardControlsAsBuilt) {
