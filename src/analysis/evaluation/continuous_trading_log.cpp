@@ -1,4 +1,5 @@
 #include "analysis/evaluation/continuous_trading_log.h"
+#include "analysis/evaluation/day_value.h"
 #include "analysis/run/mainframe_variables.h"
 #include "common/grid_files.h"
 #include "platform/flex_grid.h"
@@ -11,10 +12,6 @@ namespace evaluation {
 namespace {
 
 using mainframe::SignalArray;
-
-double at(std::span<const double> series, int day) {
-    return day >= 0 && day < static_cast<int>(series.size()) ? series[static_cast<size_t>(day)] : 0.0;
-}
 
 bool holdsFirst(const SignalArray& a, int day, QStringView text) {
     return a.code(day) != SignalArray::Empty && a.holds(day, text);
@@ -62,12 +59,12 @@ void ContinouseTradingLogCalculation(FlexGrid& grid, const mainframe::MainframeV
         const TradingLogColours colours = tradingLogColours(k, marks, LongPositionStatus);
         GridCellWriter(grid, k, 0, vb::cstr(k), 0, 7);
         GridCellWriter(grid, k, 1, settings.aFileName, 0, 7);
-        GridCellWriter(grid, k, 2, vb::dateText(at(prices.DatumK, k)), 0, 7);
-        GridCellWriter(grid, k, 3, vb::cstr(at(prices.OpenK, k)), 0, colours.execution);
-        GridCellWriter(grid, k, 4, vb::cstr(at(prices.HighK, k)), 0, 7);
-        GridCellWriter(grid, k, 5, vb::cstr(at(prices.LowK, k)), 0, 7);
-        GridCellWriter(grid, k, 6, vb::cstr(at(prices.CloseK, k)), colours.signal, 7);
-        GridCellWriter(grid, k, 7, vb::cstr(at(prices.VolumeK, k)), 0, 7);
+        GridCellWriter(grid, k, 2, vb::dateText(valueOnDay(prices.DatumK, k)), 0, 7);
+        GridCellWriter(grid, k, 3, vb::cstr(valueOnDay(prices.OpenK, k)), 0, colours.execution);
+        GridCellWriter(grid, k, 4, vb::cstr(valueOnDay(prices.HighK, k)), 0, 7);
+        GridCellWriter(grid, k, 5, vb::cstr(valueOnDay(prices.LowK, k)), 0, 7);
+        GridCellWriter(grid, k, 6, vb::cstr(valueOnDay(prices.CloseK, k)), colours.signal, 7);
+        GridCellWriter(grid, k, 7, vb::cstr(valueOnDay(prices.VolumeK, k)), 0, 7);
         if (settings.WriteOpenLongBuySignalToCTL == 1)
             GridCellWriter(grid, k, 8, marks.OpenLongSignal.text(k), 2, 7);
         if (settings.WriteHoldLongPositionSignalToCTL == 1)

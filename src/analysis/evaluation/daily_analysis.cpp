@@ -1,4 +1,5 @@
 #include "analysis/evaluation/daily_analysis.h"
+#include "analysis/evaluation/day_value.h"
 #include "analysis/evaluation/walk_forward_state.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/run/frm_zz_mainframe.h"
@@ -24,13 +25,8 @@ const QString kNoHold = QStringLiteral("NoLongPosition");
 const QString kOpenSignal = QStringLiteral("OpenLongBuySignal");
 const QString kCloseSignal = QStringLiteral("CloseLongSellSignal");
 
-double at(std::span<const double> series, double day) {
-    const int64_t d = vb::toWhole(day);
-    return d >= 0 && d < static_cast<int64_t>(series.size()) ? series[static_cast<size_t>(d)] : 0.0;
-}
-
 double lastClose(const frmZZMainframe& mf) {
-    return at(mf.CloseK, mf.PeriodenCounter);
+    return valueOnDay(mf.CloseK, mf.PeriodenCounter);
 }
 
 // Result rows 1..n that the copy and the scan cover.
@@ -120,8 +116,8 @@ void CurrentLongPositionExitCheck(frmZZMainframe& mf) {
     const int last = historic.rows() - 1;
     if (cellText(historic, last, "PositionStatus") != kHold) return;
 
-    const double daysInTrade =
-        std::trunc(at(mf.DatumK, mf.PeriodenCounter)) - dateFromCell(cellText(historic, last, "Date"));
+    const double daysInTrade = std::trunc(valueOnDay(mf.DatumK, mf.PeriodenCounter)) -
+                               dateFromCell(cellText(historic, last, "Date"));
     if (QLabel* label = dailyAnalysisDisplay(se).lblCurrentPeriodesInTrade)
         label->setText("Current periodes in trade : " + vb::str(daysInTrade));
     if (daysInTrade > mf.GlobalInaktivityExitInPeriodes) writeExitMark(se.MSFGSignalEvaluator);

@@ -1,4 +1,5 @@
 #include "analysis/evaluation/result_files.h"
+#include "analysis/evaluation/day_value.h"
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/price_filters.h"
 #include "common/central_calculation.h"
@@ -68,11 +69,6 @@ constexpr const char* kFixedColumns[] = {
 };
 static_assert(std::size(kFixedColumns) == 53);
 
-double at(std::span<const double> series, double day) {
-    const int64_t d = vb::toWhole(day);
-    return d >= 0 && d < static_cast<int64_t>(series.size()) ? series[static_cast<size_t>(d)] : 0.0;
-}
-
 QString number(double value) {
     return vb::str(value);
 }
@@ -123,8 +119,8 @@ QString resultLine(frmZZMainframe& mf, const ResultLineValues& v, const QString&
     field(number(mf.PeriodenCounter));
     field(number(mf.PredictionTime));
     field(number(mf.HighestVolumeK));
-    field(vb::dateText(at(mf.DatumK, mf.PeriodenCounter)));
-    field(number(at(mf.CloseK, mf.PeriodenCounter)));
+    field(vb::dateText(valueOnDay(mf.DatumK, mf.PeriodenCounter)));
+    field(number(valueOnDay(mf.CloseK, mf.PeriodenCounter)));
     field(rounded(v.AssosiatedIndexCorrelationCoefficientResult, 2));
     field(number(v.ChannelRisiko));
     field(number(v.ChannelRisikoToChannelDepth));
@@ -152,7 +148,7 @@ QString resultLine(frmZZMainframe& mf, const ResultLineValues& v, const QString&
     JoinFormattedArrayValues(joined, v.closePrediction, 1, mf.PredictionTime, d, "#.000");
     line += joined;
 
-    const double nextDay = at(v.closePrediction, 1);
+    const double nextDay = valueOnDay(v.closePrediction, 1);
     int16_t direction = nextDay > 0 ? 1 : (nextDay < 0 ? -1 : 0);
     ResultTradeValues t;
     ResultLineEmptyHook(direction, t.ProfitLossInPro, t.OpenPosPreis, t.ClosePosPreis, t.FixProfitStopPreis,
@@ -235,8 +231,12 @@ void WriteLongShortAlert(frmZZMainframe& mf, double Lookback, std::span<const do
     const int64_t lookback = vb::toWhole(Lookback);
     for (int64_t c = 0; c <= lookback; ++c) {
         const double i = mf.PeriodenCounter - static_cast<double>(c);
-        if (at(SeriesA, i) > at(SeriesR, i) || at(SeriesA, i) > at(SeriesS, i)) longDue = true;
-        if (at(SeriesB, i) < at(SeriesR, i) || at(SeriesB, i) < at(SeriesP, i)) shortDue = true;
+        if (valueOnDay(SeriesA, i) > valueOnDay(SeriesR, i) ||
+            valueOnDay(SeriesA, i) > valueOnDay(SeriesS, i))
+            longDue = true;
+        if (valueOnDay(SeriesB, i) < valueOnDay(SeriesR, i) ||
+            valueOnDay(SeriesB, i) < valueOnDay(SeriesP, i))
+            shortDue = true;
     }
     if (!isChosenFile(AlertFile)) return;
     if (longDue) {

@@ -1,6 +1,7 @@
 #include "analysis/evaluation/walk_forward_trade_log.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/back_test.h"
+#include "analysis/evaluation/day_value.h"
 #include "analysis/evaluation/walk_forward_state.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/run/frm_zz_mainframe.h"
@@ -16,13 +17,8 @@ namespace {
 const QString kOpenSignal = QStringLiteral("OpenLongBuySignal");
 const QString kCloseSignal = QStringLiteral("CloseLongSellSignal");
 
-double at(std::span<const double> series, double day) {
-    const int64_t d = vb::toWhole(day);
-    return d >= 0 && d < static_cast<int64_t>(series.size()) ? series[static_cast<size_t>(d)] : 0.0;
-}
-
 vb::DateSerial analysedDay(const frmZZMainframe& mf) {
-    return at(mf.DatumK, mf.PeriodenCounter);
+    return valueOnDay(mf.DatumK, mf.PeriodenCounter);
 }
 
 FlexGrid& tradeLog(frmZZMainframe& mf) {
@@ -215,7 +211,7 @@ void RWFTOpenPosition(frmZZMainframe& mf, const QString& Signal, bool& HeldFlag,
     WalkForwardState& state = walkForwardStateOf(mf);
     if (Signal != kOpenSignal || HeldFlag || state.pending.kind == PendingTrade::Kind::Open) return;
     OpenOrder order{cellText(signalEvaluatorOf(mf).MSFGSignalEvaluator, Row, "Ticker"), OpenSystem,
-                    analysedDay(mf), at(mf.CloseK, mf.PeriodenCounter)};
+                    analysedDay(mf), valueOnDay(mf.CloseK, mf.PeriodenCounter)};
     // The position is sized by the analysed day's close; a close of 0 sizes nothing.
     if (order.analysedClose == 0) {
         mf.Message("Real Walk Forward Test: no position opened, the close of the analysed day is 0");

@@ -1,5 +1,6 @@
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/chart/series_painter.h"
+#include "analysis/evaluation/day_value.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/run/frm_zz_mainframe.h"
 #include "platform/vbtext.h"
@@ -12,12 +13,8 @@ namespace families {
 namespace {
 
 using evaluation::runTradingSystemVariant;
+using evaluation::valueOnDay;
 using evaluation::writeSignal;
-
-// The typical price, distances and bands of one calculation's days.
-double at(std::span<const double> s, int day) {
-    return day >= 0 && day < static_cast<int>(s.size()) ? s[static_cast<size_t>(day)] : 0.0;
-}
 
 // Loop bounds of an argument range, kept inside the series.
 int firstOf(double from) {
@@ -137,7 +134,7 @@ void TypicalPriceCalculation(frmZZMainframe& mf, const TypicalPriceArgs& a, Typi
 
     const std::span<const double> tp = a.TypicalPrice;
     for (int x = 1; x <= n; ++x) {
-        const double t = at(tp, x);
+        const double t = valueOnDay(tp, x);
         for (size_t k = 0; k < 3; ++k) {
             s.upperBand[k][static_cast<size_t>(x)] = t + s.SH * a.UpperFactor[k] * t / 100;
             s.lowerBand[k][static_cast<size_t>(x)] = t - s.SL * a.LowerFactor[k] * t / 100;
