@@ -194,8 +194,7 @@ void ScreenMain_MouseDown(frmZZMainframe& mf, int Button, int /*Shift*/, double 
     if (mainframe::refuseWhileRunning(mf)) return;
     if (mf.CropSourceFileName.isEmpty()) mf.CropSourceFileName = mf.aFileName;
 
-    const int last =
-        static_cast<int>(std::clamp(mf.PeriodenCounter, 0.0, static_cast<double>(mf.CloseK.size() - 1)));
+    const int last = periodsHeld(mf);
     if (last < 1 || !std::isfinite(X)) {
         reportChartError(mf, QStringLiteral("ScreenMain_MouseDown"));
         return;
@@ -232,8 +231,7 @@ void QuickViewDataListCalculation(frmZZMainframe& mf, int OnOff, const QString& 
     if (OnOff == 0) return;
     mf.Message("Quick View Data List calculation ...");
     if (QuickViewList* list = quickViewList(mf)) {
-        const int last =
-            static_cast<int>(std::clamp(mf.PeriodenCounter, 0.0, static_cast<double>(mf.CloseK.size() - 1)));
+        const int last = periodsHeld(mf);
         list->fill(mf, last, Format);
         if (last > 0) list->setCurrentRow(last - 1);
     }
@@ -243,8 +241,7 @@ void QuickViewDataListCalculation(frmZZMainframe& mf, int OnOff, const QString& 
 void MarkDataPeriodeDrawing(frmZZMainframe& mf, int OnOff, vb::DateSerial Date) {
     if (OnOff == 0) return;
     mf.Message("Mark Data Periode ...");
-    const int last =
-        static_cast<int>(std::clamp(mf.PeriodenCounter, 0.0, static_cast<double>(mf.CloseK.size() - 1)));
+    const int last = periodsHeld(mf);
     // Dates are equal as "yyyymmdd" texts exactly when their whole days are.
     const double day = std::trunc(Date);
     for (int i = 1; i <= last; ++i) {

@@ -98,8 +98,7 @@ void waveProjection(std::span<const double> closeK, int n, const std::vector<Wav
 void WaveCalculation(frmZZMainframe& mf) {
     if (mf.WaveCalculatorOnOff == 0) return;
     mf.Message("Wave");
-    const int n =
-        static_cast<int>(std::clamp(mf.PeriodenCounter, 0.0, static_cast<double>(mf.CloseK.size() - 1)));
+    const int n = periodsHeld(mf);
     thread_local std::vector<WaveEvent> events;
     thread_local WaveProjection projection;
     waveEvents(mf.CloseK, n, events);
