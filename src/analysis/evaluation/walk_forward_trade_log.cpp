@@ -301,13 +301,14 @@ void RWFTDrawAccountCurves(frmZZMainframe& mf, int16_t DrawFlag, int16_t GainOnO
     std::vector<double>& buyAndHold = state.buyAndHoldCurve;
     for (std::vector<double>* v : {&gain, &balance, &buyAndHold})
         v->assign(static_cast<size_t>(L) + 1, 0.0);
+    // Each column is looked up once; a missing column reads as empty cells, that is 0.
     const int gainColumn = columnOf(log, "Cum Gain Loss In Procent");
     const int balanceColumn = columnOf(log, "Account Balance");
     const int buyAndHoldColumn = columnOf(log, "Buy and Hold Account Balance");
     for (int i = 1; i <= L; ++i) {
-        gain[i] = vb::val(log.text(i, gainColumn < 0 ? log.cols() : gainColumn));
-        balance[i] = vb::val(log.text(i, balanceColumn < 0 ? log.cols() : balanceColumn));
-        buyAndHold[i] = vb::val(log.text(i, buyAndHoldColumn < 0 ? log.cols() : buyAndHoldColumn));
+        gain[i] = vb::val(log.text(i, gainColumn));
+        balance[i] = vb::val(log.text(i, balanceColumn));
+        buyAndHold[i] = vb::val(log.text(i, buyAndHoldColumn));
     }
 
     PictureBox& screen = se.ScreenGainLossInProcentRWFT;
