@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -34,6 +35,12 @@ constexpr int16_t kMaxPeriodLength = 32000;
 // A whole number as a box shows it: the number-to-text form without its leading blank.
 QString bare(double value) {
     return vb::str(value).trimmed();
+}
+
+// A window size in twips as pixels. A profile may hold any number: the cast must see one inside
+// the range a widget can take.
+int twipsToPixels(double twips) {
+    return static_cast<int>(std::clamp(twips / kTwipsPerPixel, 0.0, static_cast<double>(QWIDGETSIZE_MAX)));
 }
 
 bool fitsInt16(double value) {
@@ -616,8 +623,7 @@ void Form1::applyHideCommercials() {
         launcherServices().UM(QStringLiteral("Can Not Resize, in Full Screen Mode"));
         return;
     }
-    resize(static_cast<int>(10956 / kTwipsPerPixel),
-           static_cast<int>((hide == 1 ? 6624 : 8004) / kTwipsPerPixel));
+    resize(twipsToPixels(10956), twipsToPixels(hide == 1 ? 6624 : 8004));
 }
 
 void Form1::applyDisplay(QWidget* control, const QString& fontSize, const QString& backColor,
@@ -693,7 +699,7 @@ void Form1::ApplySettingsToControls() {
     setBoxText(txtRefreshPeriods, vb::cstr(s.RefreshPeriods));
     // Height and width together: the resize handler then stores the size the window really took.
     if (!isMaximized() && !isMinimized() && !isFullScreen())
-        resize(static_cast<int>(s.WeitePLM / kTwipsPerPixel), static_cast<int>(s.HoehePLM / kTwipsPerPixel));
+        resize(twipsToPixels(s.WeitePLM), twipsToPixels(s.HoehePLM));
     applyDisplay(lstSymboleListe, s.SymboleListeFontSize, s.SymboleListeBackColor, s.SymboleListeForeColor);
     applyDisplay(txtGIM, s.GIMFontSize, s.GIMBackColor, s.GIMForeColor);
     const std::pair<QRadioButton*, int16_t> options[] = {{optShowOriginal, s.ShowOriginal},

@@ -343,6 +343,17 @@ TEST_F(Form1Test, WindowSizeIsKeptForTheProfileAndHideCommercialsShrinksIt) {
     EXPECT_EQ(w.height(), 8004 / 15);
 }
 
+// A profile may hold any number for the window size: one beyond what a window can take gives the
+// widest window, a negative one the lowest. (Hidden, so the huge window is never painted.)
+TEST_F(Form1Test, WindowSizeFromAProfileOutsideAnyScreenIsBounded) {
+    Form1& w = launcher();
+    launcherSettings().WeitePLM = 1e20;
+    launcherSettings().HoehePLM = -1e20;
+    w.ApplySettingsToControls();
+    EXPECT_EQ(w.width(), w.maximumWidth());
+    EXPECT_EQ(w.height(), w.minimumHeight());
+}
+
 TEST_F(Form1Test, ProfileButtons) {
     Form1& w = launcher();
     launcherServices().UM("");
