@@ -150,7 +150,7 @@ private:
     bool readPriceFile(const QString& path, const QString& dateDelimiter, double volumeZeroValue,
                        double maxRecords, double& workCounter, double& bufferCounter, int16_t convertDate,
                        const PriceSeriesRefs& work, const PriceSeriesRefs& buffer,
-                       const StatusLine& statusLine, int16_t& noGo);
+                       const StatusLine& statusLine, int16_t& noGo, QByteArray& bytes);
 
     double logLineCounter_ = 0;
     double messageNumber_ = 0;

@@ -4,7 +4,13 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include <QFile>
+#include <ctime>
 #include <sys/stat.h>
+
+namespace {
+// The coarsest modification-time resolution among the file systems the data may live on (FAT).
+constexpr int64_t kFileClockTickNs = 2'000'000'000;
+} // namespace
 
 FileStamp fileStamp(const QString& path) {
     FileStamp s;
@@ -14,7 +20,19 @@ FileStamp fileStamp(const QString& path) {
     s.isFile = true;
     s.size = static_cast<int64_t>(st.st_size);
     s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    s.settled = s.modifiedNs <= nowNs - kFileClockTickNs;
     return s;
+}
+
+bool fileUnchanged(const QString& path, const FileStamp& then, const QByteArray& bytes,
+                   const FileStamp& now) {
+    if (!now.isFile || now != then) return false;
+    if (then.settled) return true;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll() == bytes && f.error() == QFileDevice::NoError;
 }
 
 bool CentralCalculation::fileExists(const QString& path, int16_t& flag, FileStamp* stamp) {

@@ -152,8 +152,8 @@ void CentralCalculation::FileLoaderMainControl(
     // The buffer stands in for the file only when it holds a complete load of this very file as
     // it still is on disk; otherwise the file is read again.
     const bool reuse = RefDrivePathFileExtToLoad == state.lastLoadedFilePath && state.bufferValid &&
-                       stamp == state.bufferStamp && state.bufferIdentity == &buffer.DatumK &&
-                       RefBPeriodenCounter == state.bufferRecords;
+                       state.bufferIdentity == &buffer.DatumK && RefBPeriodenCounter == state.bufferRecords &&
+                       fileUnchanged(RefDrivePathFileExtToLoad, state.bufferStamp, state.bufferBytes, stamp);
     if (reuse) {
         ClearWorkDataArrays(work, RefWPeriodenCounter);
         ReBufferData(work, buffer, RefWPeriodenCounter, RefBPeriodenCounter);
@@ -161,12 +161,16 @@ void CentralCalculation::FileLoaderMainControl(
     }
     state.lastLoadedFilePath = RefDrivePathFileExtToLoad;
     state.bufferValid = false;
+    state.bufferBytes.clear();
     ClearWorkDataArrays(work, RefWPeriodenCounter);
     ClearBufferDataArrays(buffer, RefBPeriodenCounter);
     if (!readPriceFile(RefDrivePathFileExtToLoad, RefWriteDateDeliminator, RefVolumeZeroValue,
                        RefMaxTimePeriodes, RefWPeriodenCounter, RefBPeriodenCounter,
-                       RefFileLoaderConvertDayDateOnOff, work, buffer, statusLine, RefFileLoaderNoGoFlag))
+                       RefFileLoaderConvertDayDateOnOff, work, buffer, statusLine, RefFileLoaderNoGoFlag,
+                       state.bufferBytes)) {
+        state.bufferBytes.clear();
         return;
+    }
     state.bufferValid = true;
     state.bufferStamp = stamp;
     state.bufferIdentity = &buffer.DatumK;
@@ -177,7 +181,7 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
                                        double volumeZeroValue, double maxRecords, double& workCounter,
                                        double& bufferCounter, int16_t convertDate,
                                        const PriceSeriesRefs& work, const PriceSeriesRefs& buffer,
-                                       const StatusLine& statusLine, int16_t& noGo) {
+                                       const StatusLine& statusLine, int16_t& noGo, QByteArray& bytes) {
     const auto notControlled = [&] {
         platform::beep();
         workCounter = 0;
@@ -189,7 +193,7 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return notControlled();
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     file.close();
     if (file.error() != QFileDevice::NoError) return notControlled();
 

@@ -12,6 +12,7 @@ struct PriceFileLoaderState {
     // unchanged on disk and the caller hands in the same buffer with the same record count.
     bool bufferValid = false;
     FileStamp bufferStamp;
+    QByteArray bufferBytes; // the file as it was read into the buffer
     const void* bufferIdentity = nullptr;
     double bufferRecords = 0;
     std::function<void()> afterExistenceTest;

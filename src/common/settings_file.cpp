@@ -1,15 +1,21 @@
 #include "common/settings_file.h"
 #include "common/central_calculation.h"
 #include "platform/files.h"
+#include <QFile>
 #include <cmath>
 
 bool SettingsFileSnapshot::load(const QString& path, const FileStamp& stamp) {
     path_ = path;
     stamp_ = stamp;
+    bytes_.clear();
     lines_.clear();
     firstLine_.clear();
-    loaded_ = platform::readLines(path, lines_);
-    if (!loaded_) lines_.clear();
+    QFile f(path);
+    loaded_ = f.open(QIODevice::ReadOnly);
+    if (loaded_) bytes_ = f.readAll();
+    loaded_ = loaded_ && f.error() == QFileDevice::NoError;
+    if (!loaded_) bytes_.clear();
+    lines_ = platform::splitLines(bytes_);
     firstLine_.reserve(lines_.size());
     // Walking up from the bottom leaves each text's first line from the top in the index.
     for (qsizetype i = lines_.size() - 1; i >= 0; --i)

@@ -18,8 +18,10 @@ public:
     // Reads the file as it stands; `stamp` is the file's stamp taken before the read. False when
     // the file cannot be read (the snapshot then holds no lines).
     bool load(const QString& path, const FileStamp& stamp);
-    // True when the snapshot holds the file as it was when its stamp was `stamp`.
-    bool isCurrent(const FileStamp& stamp) const { return loaded_ && stamp.isFile && stamp == stamp_; }
+    // True when the snapshot still holds the file, whose stamp is now `stamp`.
+    bool isCurrent(const FileStamp& stamp) const {
+        return loaded_ && fileUnchanged(path_, stamp_, bytes_, stamp);
+    }
     // The value line of the key, or nullptr when no line equals the key or the key is the last line.
     const QString* value(const QString& key) const;
 
@@ -27,6 +29,7 @@ private:
     QString path_;
     FileStamp stamp_;
     bool loaded_ = false;
+    QByteArray bytes_;
     QStringList lines_;
     QHash<QString, qsizetype> firstLine_;
 };

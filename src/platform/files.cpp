@@ -80,8 +80,12 @@ bool writeLinesAtomic(const QString& path, const QStringList& lines) {
 bool readLines(const QString& path, QStringList& lines) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray all = f.readAll();
-    lines.clear();
+    lines = splitLines(f.readAll());
+    return true;
+}
+
+QStringList splitLines(const QByteArray& all) {
+    QStringList lines;
     qsizetype start = 0;
     const qsizetype n = all.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -93,7 +97,7 @@ bool readLines(const QString& path, QStringList& lines) {
         }
     }
     if (start < n) lines << fromFileBytes(all.mid(start));
-    return true;
+    return lines;
 }
 
 } // namespace platform

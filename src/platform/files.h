@@ -29,5 +29,7 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes);
 bool writeLinesAtomic(const QString& path, const QStringList& lines); // CR LF after each line
 // Reads the lines of a text file, accepting CR LF, LF and CR line ends; false when unreadable.
 bool readLines(const QString& path, QStringList& lines);
+// The lines of a file's bytes, by the same rule.
+QStringList splitLines(const QByteArray& bytes);
 
 } // namespace platform

@@ -4,8 +4,10 @@
 #include "common_test_util.h"
 #include "platform/dialogs.h"
 #include "test_support.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 
 namespace {
@@ -180,6 +182,31 @@ TEST_F(PriceFileLoaderTest, AFileChangedOnDiskIsReadAgain) {
     EXPECT_EQ(bufferCount, 5);
     EXPECT_EQ(work.DatumK[5], vb::dateSerial(2005, 1, 7));
     EXPECT_EQ(status.size(), 5);
+}
+
+// A price file written again with new prices of the same length may keep its size and, within the
+// file system's clock tick, its modification time; the new prices are read all the same.
+TEST_F(PriceFileLoaderTest, AFileRewrittenWithTheSameSizeAndTimeIsReadAgain) {
+    const QString p = put("ACME.csv", records(3));
+    const QDateTime written = QFileInfo(p).lastModified();
+    const auto writeAt = [&](const QByteArray& bytes) {
+        writeAll(p, bytes);
+        QFile f(p);
+        return f.open(QIODevice::ReadWrite) && f.setFileTime(written, QFileDevice::FileModificationTime);
+    };
+    ASSERT_TRUE(writeAt(records(3)));
+    load(p);
+    ASSERT_EQ(work.CloseK[2], 11.5);
+    QByteArray changed = records(3);
+    changed.replace("11.5", "99.5");
+    ASSERT_EQ(changed.size(), records(3).size());
+    ASSERT_TRUE(writeAt(changed));
+    load(p);
+    EXPECT_EQ(noGo, 0);
+    EXPECT_EQ(workCount, 3);
+    EXPECT_EQ(work.CloseK[2], 99.5);
+    EXPECT_EQ(buffer.CloseK[2], 99.5);
+    EXPECT_EQ(status.size(), 3);
 }
 
 TEST_F(PriceFileLoaderTest, AnotherFileReplacesTheBuffer) {

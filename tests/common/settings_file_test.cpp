@@ -1,6 +1,9 @@
 #include "common/central_calculation.h"
 #include "common_test_util.h"
 #include "test_support.h"
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <clocale>
 
@@ -158,6 +161,31 @@ TEST_F(SettingsFileTest, ARewrittenFileIsReadAgain) {
     cc.ReadSettingsFromFile("K", v, p);
     EXPECT_EQ(v, 22);
     EXPECT_EQ(logMessages(cc).last(), "File not found : " + p);
+}
+
+// A profile saved again at once with new values of the same length may keep its size and, within
+// the file system's clock tick, its modification time; the new values are read all the same.
+TEST_F(SettingsFileTest, ARewriteWithTheSameSizeAndTimeIsReadAgain) {
+    const QString p = writeProfile("K\r\n1\r\n");
+    const QDateTime written = QFileInfo(p).lastModified();
+    SettingsFileSnapshot snapshot(p);
+    int16_t byPath = 0, bySnapshot = 0;
+    cc.ReadSettingsFromFile("K", byPath, p);
+    cc.ReadSettingsFromFile("K", bySnapshot, snapshot);
+    ASSERT_EQ(byPath, 1);
+    ASSERT_EQ(bySnapshot, 1);
+    for (int i = 2; i <= 4; ++i) {
+        cc.FileCreater(p);
+        cc.FileOpenForAppend(p, "K\r\n" + QString::number(i));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+        f.close();
+        cc.ReadSettingsFromFile("K", byPath, p);
+        cc.ReadSettingsFromFile("K", bySnapshot, snapshot);
+        EXPECT_EQ(byPath, i);
+        EXPECT_EQ(bySnapshot, i);
+    }
 }
 
 TEST_F(SettingsFileTest, SnapshotAnswersLikeTheFileAndLogsTheSameLines) {
