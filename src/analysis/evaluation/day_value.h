@@ -1,6 +1,6 @@
 #pragma once
-// A series' value on one day, for code that reads single days by a day number from settings or the
-// window (PeriodenCounter, a look-back): 0 for a day the series does not hold.
+// A series' value on one day, 0 for a day the series does not hold: day numbers that come from the
+// window or a caller (PeriodenCounter, a look-back, a log's range) are never trusted as indexes.
 #include "platform/vbtext.h"
 #include <cstdint>
 #include <span>
