@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace settings {
 
@@ -278,10 +279,8 @@ const SettingsDialog::Bound* SettingsDialog::find(const QString& name) const {
     return it == index_.constEnd() ? nullptr : &bound_[*it];
 }
 
-SettingsDialog::Bound& SettingsDialog::bound(const QString& name) {
-    const auto it = index_.constFind(name);
-    Q_ASSERT_X(it != index_.constEnd(), "SettingsDialog", qPrintable("no control " + name));
-    return bound_[*it];
+SettingsDialog::Bound* SettingsDialog::find(const QString& name) {
+    return const_cast<Bound*>(std::as_const(*this).find(name));
 }
 
 QWidget* SettingsDialog::control(const QString& name) const {
@@ -306,44 +305,45 @@ int SettingsDialog::value(const QString& name) const {
 }
 
 void SettingsDialog::setText(const QString& name, const QString& text) {
-    Bound& b = bound(name);
-    if (this->text(name) == text) return;
-    if (auto* box = qobject_cast<QLineEdit*>(b.widget)) {
+    const Bound* b = find(name);
+    if (!b || this->text(name) == text) return;
+    if (auto* box = qobject_cast<QLineEdit*>(b->widget)) {
         // The limit learns the length first: Qt validates a text set by code too, and a text it
         // finds too long would leave the box taking any typing afterwards.
         if (auto* limit = box->findChild<TypingLimit*>()) limit->textIs(text);
         box->setText(text);
-    } else if (auto* box = qobject_cast<QPlainTextEdit*>(b.widget))
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(b->widget))
         box->setPlainText(text);
-    else if (auto* box = qobject_cast<QComboBox*>(b.widget))
+    else if (auto* box = qobject_cast<QComboBox*>(b->widget))
         box->setEditText(text);
 }
 
 void SettingsDialog::setValue(const QString& name, int value) {
-    auto* box = qobject_cast<SwitchBox*>(bound(name).widget);
+    const Bound* b = find(name);
+    auto* box = b ? qobject_cast<SwitchBox*>(b->widget) : nullptr;
     if (box && box->value() != value) box->setValue(value);
 }
 
 void SettingsDialog::showVariable(const QString& name) {
-    const Bound& b = bound(name);
-    if (!b.variable) return;
+    const Bound* b = find(name);
+    if (!b || !b->variable) return;
     const mainframe::ConstVariableRef ref =
-        mainframe::variableRef(static_cast<const mainframe::MainframeVariables&>(mf_), *b.variable);
-    if (b.row->kind == ControlKind::CheckBox)
+        mainframe::variableRef(static_cast<const mainframe::MainframeVariables&>(mf_), *b->variable);
+    if (b->row->kind == ControlKind::CheckBox)
         setValue(name, shownCheckValue(*ref.integer));
     else
         setText(name, shownText(ref));
 }
 
 void SettingsDialog::storeStandard(const QString& name) {
-    const Bound& b = bound(name);
-    if (!b.variable) return;
-    const mainframe::VariableRef ref = mainframe::variableRef(mf_, *b.variable);
-    if (b.row->kind == ControlKind::CheckBox) {
+    const Bound* b = find(name);
+    if (!b || !b->variable) return;
+    const mainframe::VariableRef ref = mainframe::variableRef(mf_, *b->variable);
+    if (b->row->kind == ControlKind::CheckBox) {
         if (ref.integer) storeCheckValue(*ref.integer, value(name));
         return;
     }
-    storeText(ref, text(name), b.row->rule == Rule::ValReader ? Rule::ValReader : Rule::Standard);
+    storeText(ref, text(name), b->row->rule == Rule::ValReader ? Rule::ValReader : Rule::Standard);
 }
 
 void SettingsDialog::refreshControls() {
@@ -360,11 +360,12 @@ void SettingsDialog::refreshControls() {
 }
 
 void SettingsDialog::onChange(const QString& name, std::function<void()> handler) {
-    bound(name).change = std::move(handler);
+    // A name the table does not hold gets no handler; unhandledSpecials() reports the row.
+    if (Bound* b = find(name)) b->change = std::move(handler);
 }
 
 void SettingsDialog::onClick(const QString& name, std::function<void()> handler) {
-    bound(name).click = std::move(handler);
+    if (Bound* b = find(name)) b->click = std::move(handler);
 }
 
 QStringList SettingsDialog::unhandledSpecials() const {

@@ -91,7 +91,8 @@ private:
     void build();
     void connectControl(std::size_t index);
     void run(std::size_t index, bool click);
-    Bound& bound(const QString& name);
+    // The bound control or label of that name; nullptr for a name the table does not hold.
+    Bound* find(const QString& name);
     const Bound* find(const QString& name) const;
 
     const DialogSpec& spec_;

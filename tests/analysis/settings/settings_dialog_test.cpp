@@ -216,6 +216,24 @@ TEST_F(SettingsBinding, CodeRaisesAHandlerOnlyOnARealChange) {
     EXPECT_EQ(mf.ShowGridOnOff, 0);
 }
 
+// A name the window does not hold is no control: setting, showing or storing it changes nothing.
+TEST_F(SettingsBinding, ANameTheTableDoesNotHoldChangesNothing) {
+    TestSettingsWindow& w = window();
+    w.refreshControls();
+    const QStringList before = profile::profileLines(mf);
+    HandlerLog log;
+    record(w, log);
+    w.setText("txtNoSuchBox", "8");
+    w.setValue("chkNoSuchBox", 0);
+    w.showVariable("txtNoSuchBox");
+    w.storeStandard("txtNoSuchBox");
+    w.onChange("txtNoSuchBox", [] { ADD_FAILURE() << "a handler of no control ran"; });
+    EXPECT_EQ(w.text("txtNoSuchBox"), "");
+    EXPECT_EQ(w.value("chkNoSuchBox"), 0);
+    EXPECT_TRUE(log.names.isEmpty()) << log.names.join(",").toStdString();
+    EXPECT_EQ(profile::profileLines(mf), before);
+}
+
 struct TextCase {
     const char* control;
     const char* variable;
