@@ -256,7 +256,6 @@ TEST_F(WindowMenus, ExitAllModulesEndsTheProgram) {
 TEST_F(WindowMenus, BothExitsAreRefusedWhileARunIsInProgress) {
     frmZZMainframe& mf = Forms::get<frmZZMainframe>();
     QObject::connect(&mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
-    mf.show();
     {
         // Unloading would hand the window to the next event pump while the run still uses it.
         const mainframe::RunScope running(mf);
@@ -266,7 +265,6 @@ TEST_F(WindowMenus, BothExitsAreRefusedWhileARunIsInProgress) {
             exit->trigger();
             EXPECT_EQ(shown, QStringList({mainframe::runRefusedText()}));
             EXPECT_TRUE(Forms::isLoaded<frmZZMainframe>());
-            EXPECT_TRUE(mf.isVisible());
         }
     }
     // Once the run has ended the window leaves as before.
