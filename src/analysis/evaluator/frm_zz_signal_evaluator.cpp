@@ -4,11 +4,9 @@
 #include "analysis/run/file_list_access.h"
 #include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/go_control.h"
-#include "common/grid_files.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/system.h"
-#include "platform/vbtext.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -294,21 +292,7 @@ void frmZZSignalEvaluator::FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow,
 }
 
 void frmZZSignalEvaluator::RankResetCalculation() {
-    UserMessageSE("Reseting R-Row calculation ...");
-    int rankColumn = 0;
-    int16_t found = 0;
-    FindGridColumnByHeader(MSFGSignalEvaluator, 0, "Rank", rankColumn, found);
-    if (found == 0) return;
-    cmdRank->setEnabled(false);
-    const int rows = MSFGSignalEvaluator.rows();
-    for (int row = 1; row <= rows - 1; ++row) {
-        GridCellWriter(MSFGSignalEvaluator, row, rankColumn, 0.0, 0, 7);
-        UserMessageSE("Reseting R-Row : " + vb::str(row));
-        pbProgressBarSE->setValue(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
-        platform::pumpEvents();
-    }
-    cmdRank->setEnabled(true);
-    UserMessageSE("Reseting R-Row calculation, completed");
+    rankRows(QStringLiteral("Reseting R-Row calculation"), QStringLiteral("Reseting R-Row : "), false);
 }
 
 void frmZZSignalEvaluator::MSFGSignalEvaluator_Click() {

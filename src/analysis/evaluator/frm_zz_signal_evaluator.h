@@ -92,6 +92,9 @@ signals:
 
 private:
     void headerRoutine(const QString& stepText, FlexGrid& grid, const QString& definition);
+    // "Rank (c)" (addPosition: the Rank cell's leading number plus the row) and "Reset Rank" (0):
+    // every data row's Rank cell, with "Rank (c)" disabled meanwhile; nothing without a Rank column.
+    void rankRows(const QString& stepText, const QString& rowText, bool addPosition);
     FlexGridView* gridView(FlexGrid& grid, const char* name, QWidget* parent);
     // The row counter under the result grid and the clicks and double-clicks of the grids.
     void connectResultGridControls(QWidget* evaluatorTab);

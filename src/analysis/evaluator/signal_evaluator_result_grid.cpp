@@ -52,7 +52,11 @@ void frmZZSignalEvaluator::connectResultGridControls(QWidget* evaluatorTab) {
 }
 
 void frmZZSignalEvaluator::RankCalculation() {
-    UserMessageSE(QStringLiteral("R-Calculation ..."));
+    rankRows(QStringLiteral("R-Calculation"), QStringLiteral("R-Row : "), true);
+}
+
+void frmZZSignalEvaluator::rankRows(const QString& stepText, const QString& rowText, bool addPosition) {
+    UserMessageSE(stepText + QStringLiteral(" ..."));
     int rankColumn = 0;
     int16_t found = 0;
     FindGridColumnByHeader(MSFGSignalEvaluator, 0, QStringLiteral("Rank"), rankColumn, found);
@@ -61,14 +65,19 @@ void frmZZSignalEvaluator::RankCalculation() {
     const int rows = MSFGSignalEvaluator.rows();
     QString rank;
     for (int row = 1; row <= rows - 1; ++row) {
-        GridCellTextAt(MSFGSignalEvaluator, row, rankColumn, rank);
-        GridCellWriter(MSFGSignalEvaluator, row, rankColumn, vb::val(rank) + row, 0, 7);
-        UserMessageSE(QStringLiteral("R-Row : ") + vb::str(row));
-        if (rows != 1) pbProgressBarSE->setValue(static_cast<int>(vb::toWhole(row / double(rows - 1) * 100)));
+        double value = 0;
+        if (addPosition) {
+            GridCellTextAt(MSFGSignalEvaluator, row, rankColumn, rank);
+            value = vb::val(rank) + row;
+        }
+        GridCellWriter(MSFGSignalEvaluator, row, rankColumn, value, 0, 7);
+        UserMessageSE(rowText + vb::str(row));
+        // Rows is at least 2 inside the loop.
+        pbProgressBarSE->setValue(static_cast<int>(vb::toWhole(row / double(rows - 1) * 100)));
         platform::pumpEvents();
     }
     cmdRank->setEnabled(true);
-    UserMessageSE(QStringLiteral("R-Calculation, completed"));
+    UserMessageSE(stepText + QStringLiteral(", completed"));
 }
 
 void frmZZSignalEvaluator::MSFGSignalEvaluator_DblClick(int MouseRow, int MouseCol) {

@@ -186,10 +186,17 @@ TEST_F(SignalEvaluator, RankResetWritesZeroIntoEveryRankCell) {
     grid.setText(2, 32, "3.5abc");
     grid.setText(3, 0, "ABC.csv");
     QStringList messages;
-    QObject::connect(&se, &frmZZSignalEvaluator::messageShown, [&](const QString& t) { messages << t; });
+    // During the loop "Rank (c)" is disabled, the reset button itself is not.
+    QList<std::pair<bool, bool>> enabledDuringRows;
+    QObject::connect(&se, &frmZZSignalEvaluator::messageShown, [&](const QString& t) {
+        messages << t;
+        if (t.startsWith("Reseting R-Row : "))
+            enabledDuringRows << std::pair{se.cmdRank->isEnabled(), se.cmdRankReset->isEnabled()};
+    });
 
     se.RankResetCalculation();
 
+    EXPECT_EQ(enabledDuringRows, QList<std::pair<bool, bool>>(3, {false, true}));
     for (int row = 1; row <= 3; ++row) {
         EXPECT_EQ(grid.text(row, 32), "0") << row;
         EXPECT_EQ(grid.foreColor(row, 32), 0);
