@@ -13,12 +13,6 @@ namespace {
 
 const QString kSelectAutoLoadProfile = QStringLiteral("Select Auto Load Profile");
 
-QString profileFolder() {
-    const QString folder = platform::programPath("D:\\Pelmora\\Quintaro\\QTSettingProfiles\\");
-    QDir().mkpath(folder);
-    return folder + "/";
-}
-
 void setAutoLoadProfile(frmZZMainframe& mf, const QString& text) {
     const auto& box = profile::profileActivation().txtAutoLoadProfile;
     if (box) box(text);
@@ -49,11 +43,17 @@ QString autoLoadProfileFilePath() {
     return platform::programPath("\\AutoLoadProfileVSQT.csv");
 }
 
+QString settingProfileFolder() {
+    const QString folder = platform::programPath("D:\\Pelmora\\Quintaro\\QTSettingProfiles\\");
+    QDir().mkpath(folder);
+    return folder + "/";
+}
+
 void LoadSettings(frmZZMainframe& mf) {
     mf.Message("Load settings ...");
     QString fileName;
     mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "No Settings Loaded", "Load Setting Profile",
-                               profileFolder(), "Select Setting Profile File|*.csv", 1, fileName);
+                               settingProfileFolder(), "Select Setting Profile File|*.csv", 1, fileName);
     if (fileName.isEmpty()) return;
     ReadSettingsQuintaroMainControl(mf, fileName);
     mf.RWFTModelName = fileName;

@@ -8,6 +8,8 @@ class frmZZMainframe;
 
 // The analysis module's auto-load file in the program folder.
 QString autoLoadProfileFilePath();
+// The folder the profile load and save dialogs start in, created when missing; ends with "/".
+QString settingProfileFolder();
 
 // Load Settings: reads the profile the user picks; RWFTModelName then names it.
 void LoadSettings(frmZZMainframe& mf);

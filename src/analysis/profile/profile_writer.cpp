@@ -1,17 +1,9 @@
 #include "analysis/profile/profile_writer.h"
 #include "analysis/profile/profile_entries.h"
+#include "analysis/profile/profile_load_commands.h"
 #include "analysis/run/frm_zz_mainframe.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include <QDir>
-
-namespace {
-QString profileFolder() {
-    const QString folder = platform::programPath("D:\\Pelmora\\Quintaro\\QTSettingProfiles\\");
-    QDir().mkpath(folder);
-    return folder + "/";
-}
-} // namespace
 
 void SaveDeliminator(frmZZMainframe& mf, QStringList& profileLines, const QString& key,
                      const QString& delimiter) {
@@ -38,7 +30,7 @@ void SaveSettingQuintaroCalculation(frmZZMainframe& mf) {
     mf.Message("Save Setting Quintaro calculation ...");
     QString fileName;
     mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "Settings Not Saved", "Save Setting Profile",
-                               profileFolder(), "", 2, fileName);
+                               settingProfileFolder(), "", 2, fileName);
     if (fileName.isEmpty()) return;
     if (!writeAnalysisProfile(mf, fileName)) {
         mf.Message("Could Not Write to Result File : " + fileName);
