@@ -196,7 +196,8 @@ TEST_F(SignalEvaluator, RankResetWritesZeroIntoEveryRankCell) {
 
     se.RankResetCalculation();
 
-    EXPECT_EQ(enabledDuringRows, QList<std::pair<bool, bool>>(3, {false, true}));
+    const QList<std::pair<bool, bool>> rankOffResetOn(3, {false, true});
+    EXPECT_EQ(enabledDuringRows, rankOffResetOn);
     for (int row = 1; row <= 3; ++row) {
         EXPECT_EQ(grid.text(row, 32), "0") << row;
         EXPECT_EQ(grid.foreColor(row, 32), 0);
