@@ -20,11 +20,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
-namespace {
-// The settings keep the window's size in twips, 15 to a pixel on the screens the sizes were made for.
-constexpr double kTwipsPerPixel = 15.0;
-} // namespace
-
 Form1::Form1() : ctx_{centralCalculation(), launcherServices(), *this} {
     setObjectName("Form1");
     setWindowTitle("Pelmora");

@@ -16,6 +16,10 @@ class QPlainTextEdit;
 class TickListBox;
 struct LauncherSettings;
 
+// The settings keep the launcher window's size in twips, 15 to a pixel on the screens the sizes
+// were made for.
+inline constexpr double kTwipsPerPixel = 15.0;
+
 // The launcher window: the suite starts here. Its public services and switches (UM, BeepOnOff,
 // ErrorBeepOnOff, CommonDialogMainControl, FileOpenForAppend, FolderExister, ...) are program
 // services in LauncherServices (common/launcher_services.h) and work while this window is closed.

@@ -29,7 +29,6 @@
 #include <limits>
 
 namespace {
-constexpr double kTwipsPerPixel = 15.0;
 constexpr int16_t kMaxPeriodLength = 32000;
 
 // A whole number as a box shows it: the number-to-text form without its leading blank.
