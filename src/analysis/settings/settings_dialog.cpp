@@ -97,6 +97,7 @@ void SettingsDialog::build() {
     for (const ControlRow& row : spec_.rows) {
         if (row.kind == ControlKind::Frame) {
             auto* frame = named(new QGroupBox(latin(row.caption)), row.name);
+            if (*row.tip) frame->setToolTip(latin(row.tip));
             frame->setEnabled(!has(row, flag::Disabled));
             pages.at(latin(row.tab))->addWidget(frame, 1);
             containers.emplace(latin(row.tab) + '|' + latin(row.caption), Container{new QGridLayout(frame)});

@@ -1,5 +1,6 @@
 #include "analysis/settings/settings_windows.h"
 #include "analysis/settings/frm_zz_back_test.h"
+#include "analysis/settings/frm_zz_filter_after_load_price_data.h"
 #include "analysis/settings/frm_zz_input_data_management.h"
 #include "analysis/settings/frm_zz_options.h"
 #include "analysis/settings/frm_zz_setting_management.h"
@@ -12,6 +13,10 @@ void showSettingManagement() {
 
 void showInputDataManagement() {
     showSettingsWindow<frmZZInputDataManagement>();
+}
+
+void showFilterAfterLoadPriceData() {
+    showSettingsWindow<frmZZFilterAfterLoadPriceData>();
 }
 
 void showBackTest() {
@@ -31,6 +36,8 @@ void joinProfileActivation(profile::ProfileActivation& activation) {
                                                &frmZZOptions::SettingQuintaroOptionsMainControl);
     activation.addSettingsWindow<frmZZInputDataManagement>(
         "frmZZInputDataManagement", &frmZZInputDataManagement::SettingInputDataManagementMainControl);
+    activation.addSettingsWindow<frmZZFilterAfterLoadPriceData>(
+        "frmZZFilterAfterLoadPriceData", &frmZZFilterAfterLoadPriceData::FilterAfterLoadPriceDataMainControl);
     // Touching the box loads the window hidden when it is not loaded; its change sets AutoLoadProfile.
     activation.txtAutoLoadProfile = [](const QString& text) {
         Forms::get<frmZZSettingManagement>().setText("txtAutoLoadProfile", text);

@@ -6,10 +6,11 @@
 namespace settings {
 
 // Each window's menu entry: shows it modeless, loading it first when it is not loaded.
-void showSettingManagement();   // menu "File", "Settings Management"
-void showInputDataManagement(); // menu "System", "Input Data Management"
-void showBackTest();            // menu "System", "Backtest"
-void showOptions();             // menu "Extras", "Options"
+void showSettingManagement();        // menu "File", "Settings Management"
+void showInputDataManagement();      // menu "System", "Input Data Management"
+void showFilterAfterLoadPriceData(); // menu "System", "Filter After Load Price Data"
+void showBackTest();                 // menu "System", "Backtest"
+void showOptions();                  // menu "Extras", "Options"
 
 // Joins the windows to the refresh after a profile load, and gives the profile commands the
 // setting-management window's profile box. Called once at the analysis window's start-up, before
