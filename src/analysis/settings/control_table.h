@@ -15,7 +15,7 @@ enum class ControlKind : uint8_t {
     Label,    // a label of its own (a box's label is part of the box's row)
     CheckBox, // bound to an Integer switch: Value 0, 1 or 2 (grayed)
     TextBox,  // bound to any type
-    ComboBox, // editable unless ListOnly; bound to a Double or a String
+    ComboBox, // editable; bound to a Double or a String
     Button,
 };
 
@@ -35,7 +35,6 @@ enum : uint16_t {
     LabelAbove = 1 << 3,     // the box's label stands above it instead of left of it
     BesidePrevious = 1 << 4, // stands right of the row before it, not below
     Inverted = 1 << 5,       // white text on black
-    ListOnly = 1 << 6,       // a combo box whose text is one of its entries
     ChangeOnly = 1 << 7,     // a combo box that handles typing only
     ClickOnly = 1 << 8,      // a combo box that handles choosing an entry only
 };
