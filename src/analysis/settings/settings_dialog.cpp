@@ -159,6 +159,7 @@ void SettingsDialog::build() {
             label = named(new ClickLabel(latin(row.label)), row.labelName);
             label->setWordWrap(true);
             if (*row.labelTip) label->setToolTip(latin(row.labelTip));
+            label->setEnabled(!has(row, flag::Disabled)); // a disabled box's label is greyed with it
         }
 
         Container& c = containerOf(row);

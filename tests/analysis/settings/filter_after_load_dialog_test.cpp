@@ -110,7 +110,7 @@ TEST_F(FilterAfterLoadDialog, TypingStopsAtTheBoxesLimits) {
 
 TEST_F(FilterAfterLoadDialog, ShownOnlyControlsCannotBeChanged) {
     frmZZFilterAfterLoadPriceData& w = window();
-    for (const char* name : {"chkRemeetingFilterOnOff", "txtClosekRemeetingFilterValue",
+    for (const char* name : {"chkRemeetingFilterOnOff", "txtClosekRemeetingFilterValue", "Label4",
                              "chkFilterOnOffBestAvgPercentMove", "Check1", "Check2", "Check3", "Text1"})
         EXPECT_FALSE(w.control(name)->isEnabled()) << name;
     EXPECT_TRUE(w.unhandledSpecials().isEmpty());
