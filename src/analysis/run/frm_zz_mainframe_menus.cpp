@@ -94,7 +94,7 @@ const MenuRow kMenuRows[] = {
     PELMORA_ITEM(Extras, mOptions, "Options", Command),
     PELMORA_ITEM(System, mFilterBeforLoadPriceData, "Filter Befor Load Price Data", Later),
     PELMORA_ITEM(System, mInputDataManagement, "Input Data Management", Command),
-    PELMORA_ITEM(System, mFilterAfterLoadPriceData, "Filter After Load Price Data", Later),
+    PELMORA_ITEM(System, mFilterAfterLoadPriceData, "Filter After Load Price Data", Command),
     PELMORA_SEPARATOR(System),
     PELMORA_ITEM(System, mBackTest, "Backtest", Command),
     PELMORA_SEPARATOR(System),
@@ -148,6 +148,7 @@ void frmZZMainframe::buildMenus() {
         {&F::mSettingsManagement, [] { settings::showSettingManagement(); }},
         {&F::mOptions, [] { settings::showOptions(); }},
         {&F::mInputDataManagement, [] { settings::showInputDataManagement(); }},
+        {&F::mFilterAfterLoadPriceData, [] { settings::showFilterAfterLoadPriceData(); }},
         {&F::mBackTest, [] { settings::showBackTest(); }},
         {&F::mExit,
          [this] {

@@ -89,7 +89,7 @@ TEST_F(WindowMenus, MenuBarAsBuilt) {
     EXPECT_EQ(entries(mf.mTradingSystem),
               expectedEntries({{"mFilterBeforLoadPriceData", "Filter Befor Load Price Data", false},
                                {"mInputDataManagement", "Input Data Management", true},
-                               {"mFilterAfterLoadPriceData", "Filter After Load Price Data", false},
+                               {"mFilterAfterLoadPriceData", "Filter After Load Price Data", true},
                                kSeparator,
                                {"mBackTest", "Backtest", true},
                                kSeparator,

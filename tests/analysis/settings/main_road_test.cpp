@@ -1,6 +1,7 @@
 // A new user's road: open input data management from the analysis window, pick a folder, see its
 // files listed, save the profile as the active one, restart: the folder is still chosen.
 #include "analysis/settings/frm_zz_back_test.h"
+#include "analysis/settings/frm_zz_filter_after_load_price_data.h"
 #include "analysis/settings/frm_zz_input_data_management.h"
 #include "analysis/settings/frm_zz_options.h"
 #include "analysis/settings/frm_zz_setting_management.h"
@@ -61,6 +62,8 @@ TEST_F(MainRoad, TheMenuEntriesOpenTheirWindowsModeless) {
          &loadedWindow<frmZZInputDataManagement>},
         {"frmZZBackTest", &frmZZMainframe::mBackTest, &loadedWindow<frmZZBackTest>},
         {"frmZZOptions", &frmZZMainframe::mOptions, &loadedWindow<frmZZOptions>},
+        {"frmZZFilterAfterLoadPriceData", &frmZZMainframe::mFilterAfterLoadPriceData,
+         &loadedWindow<frmZZFilterAfterLoadPriceData>},
     };
     for (const MenuCase& c : cases) {
         QAction* entry = mf.*c.entry;
