@@ -1,5 +1,6 @@
 #include "common/launcher_services.h"
 #include "common/file_services.h"
+#include "common/sequential_input.h"
 #include "common/shell_services.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -130,7 +131,7 @@ void LauncherServices::BrowseDelMovFolder(const QString& RefStringWelcherEinenMo
 
 void LauncherServices::writeAutoLoadProfile(QString& file, const QString& profile) {
     cc_.FileCreater(file);
-    FileOpenForAppend(file, profile);
+    FileOpenForAppend(file, autoLoadProfileLine(profile));
 }
 
 void LauncherServices::SelectAutoLoadProfileSaving(QString& RefFileZumWriten,

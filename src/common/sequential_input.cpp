@@ -1,5 +1,6 @@
 #include "common/sequential_input.h"
 #include "platform/vbtext.h"
+#include <QFile>
 #include <array>
 #include <cstdint>
 
@@ -93,4 +94,20 @@ bool numberFromItem(std::string_view item, double& value) {
     const double v = vb::toNumber(itemText(item), &ok);
     if (ok) value = v;
     return ok;
+}
+
+QString lastItemOfFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    QString last;
+    std::string_view item;
+    while (reader.next(item))
+        last = itemText(item);
+    return last;
+}
+
+QString autoLoadProfileLine(const QString& path) {
+    return path.contains(QLatin1Char(',')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
 }

@@ -30,3 +30,10 @@ bool numberFromItem(std::string_view item, double& value);
 inline QString itemText(std::string_view item) {
     return QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size()));
 }
+
+// The last item of a file read item by item (an auto-load file: the last item counts); empty when
+// the file cannot be read.
+QString lastItemOfFile(const QString& path);
+// The line an auto-load file holds for a profile path: the path itself, in quotes when it holds a
+// comma, so that the item reader gives it back whole.
+QString autoLoadProfileLine(const QString& path);

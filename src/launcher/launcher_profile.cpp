@@ -72,15 +72,7 @@ QString LoadAutoLoadProfile(LauncherSettings& settings, LauncherContext& ctx, vb
         ctx.window.showSettingProfilePath(kSelectAutoLoadProfile);
         return kSelectAutoLoadProfile;
     }
-    QString profile;
-    QFile file(autoLoadFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-        std::string_view item;
-        while (reader.next(item))
-            profile = itemText(item);
-    }
+    const QString profile = lastItemOfFile(autoLoadFile);
     ctx.window.showSettingProfilePath(profile);
     ctx.cc.FileExister(profile, exists);
     if (exists != 0) ReadSettingProfile(profile, settings, ctx, today);

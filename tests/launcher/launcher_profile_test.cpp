@@ -240,6 +240,21 @@ TEST_F(LauncherProfileTest, SavingReplacesTheWholeFileAndReportsOnlyASuccess) {
     EXPECT_TRUE(statuses().isEmpty());
 }
 
+TEST_F(LauncherLogicTest, AProfilePathWithACommaComesBackWhole) {
+    const QString profile = file("Profiles, old/mine.csv");
+    QDir().mkpath(file("Profiles, old"));
+    writeAll(profile, "BeepOnOff\r\n 0\r\n");
+    QString autoLoadFile = file("AutoLoadProfilePLM.csv");
+    QString chosen = profile;
+    services.SelectAutoLoadProfileSaving(autoLoadFile, chosen, static_cast<QLineEdit*>(nullptr));
+    EXPECT_EQ(readAll(file("AutoLoadProfilePLM.csv")), "\"" + profile.toLatin1() + "\"\r\n");
+
+    LauncherSettings s;
+    s.setDefaults(kToday);
+    EXPECT_EQ(LoadAutoLoadProfile(s, ctx, kToday), profile);
+    EXPECT_EQ(s.BeepOnOff, 0);
+}
+
 struct AutoLoadCase {
     const char* name;
     const char* autoLoadFile; // nullptr: no auto-load file

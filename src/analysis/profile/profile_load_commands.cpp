@@ -19,24 +19,6 @@ void setAutoLoadProfile(frmZZMainframe& mf, const QString& text) {
     mf.AutoLoadProfile = text;
 }
 
-// The file is read item by item and the last item counts, so a path that holds a comma is written
-// in quotes to come back whole.
-QString autoLoadLine(const QString& path) {
-    return path.contains(QLatin1Char(',')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
-}
-
-QString lastItemOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
-    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    QString last;
-    std::string_view item;
-    while (reader.next(item))
-        last = itemText(item);
-    return last;
-}
-
 } // namespace
 
 QString autoLoadProfileFilePath() {
@@ -73,7 +55,7 @@ void AutoLoadProfileMainControl(frmZZMainframe& mf, int16_t LoadOnStartUpProfile
         setAutoLoadProfile(mf, kSelectAutoLoadProfile);
         return;
     }
-    const QString profilePath = lastItemOf(autoLoadFile);
+    const QString profilePath = lastItemOfFile(autoLoadFile);
     setAutoLoadProfile(mf, profilePath);
     cc.FileExister(profilePath, exists);
     if (exists == 0) return;
@@ -94,6 +76,6 @@ void SelectAutoLoadProfileMainControl(frmZZMainframe& mf) {
     setAutoLoadProfile(mf, fileName);
     const QString autoLoadFile = autoLoadProfileFilePath();
     centralCalculation().FileCreater(autoLoadFile);
-    mf.FileOpenForAppend(autoLoadFile, autoLoadLine(fileName));
+    mf.FileOpenForAppend(autoLoadFile, autoLoadProfileLine(fileName));
     mf.Message("Auto Load Profile Selected :" + fileName);
 }
