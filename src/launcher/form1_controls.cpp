@@ -5,6 +5,7 @@
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_startup.h"
 #include "launcher/tick_list_box.h"
+#include "platform/named.h"
 #include "platform/qb_color.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -95,10 +96,6 @@ QScrollArea* scrolled(QWidget* page) {
 // ---- building ----
 
 namespace {
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 QPushButton* button(const char* name, const char* caption) {
     return named(new QPushButton(caption), name);
 }

@@ -5,6 +5,7 @@
 #include "common/launcher_services.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
+#include "platform/named.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QHBoxLayout>
@@ -14,13 +15,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-template <class W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-} // namespace
 
 frmZZFocusList::frmZZFocusList() {
     setObjectName("frmZZFocusList");

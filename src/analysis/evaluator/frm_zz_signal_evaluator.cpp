@@ -6,6 +6,7 @@
 #include "analysis/run/go_control.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
+#include "platform/named.h"
 #include "platform/system.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,11 +132,6 @@ const QString& tradeLogDefinition() {
                                                {"Gain Loss in Points", 1},
                                                {"Gain Loss in Procent", 1}});
     return d;
-}
-
-template <class W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "analysis/profile/profile_activation.h"
 #include "common/central_calculation.h"
 #include "platform/files.h"
+#include "platform/named.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QComboBox>
@@ -19,11 +20,6 @@
 #include <cmath>
 
 namespace {
-
-template <class W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The screens' design heights in twips, and the tool board's height in pixels.
 constexpr int kTwipsPerPixel = 15;

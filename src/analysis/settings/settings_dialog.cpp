@@ -4,6 +4,7 @@
 #include "analysis/settings/control_binding.h"
 #include "analysis/settings/ok_and_apply.h"
 #include "analysis/settings/settings_controls.h"
+#include "platform/named.h"
 #include "platform/system.h"
 #include <QCloseEvent>
 #include <QComboBox>
@@ -38,11 +39,6 @@ QString latin(const char* text) {
 
 bool has(const ControlRow& row, uint16_t f) {
     return (row.flags & f) != 0;
-}
-
-template <class W> W* named(W* widget, const char* name) {
-    widget->setObjectName(latin(name));
-    return widget;
 }
 
 // Where the rows of one frame (or of a tab outside its frames) are laid out: a grid whose lines
