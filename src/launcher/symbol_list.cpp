@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QFile>
+#include <algorithm>
 
 namespace {
 const QString kLoadedWithErrorsOrTooMany =
@@ -35,10 +36,8 @@ QString symbolUpper(const QString& text) {
 }
 
 bool isBareSymbolName(const QString& symbol) {
-    for (QChar c : symbol) {
-        if (isControlCharacter(c) || c == '/' || c == '\\' || c == ':') return false;
-    }
-    return !symbol.contains(QStringLiteral(".."));
+    return std::none_of(symbol.begin(), symbol.end(), isControlCharacter) &&
+           !platform::containsPathSyntax(symbol);
 }
 
 void SymbolList::setTicked(int index, bool ticked) {

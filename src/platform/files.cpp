@@ -31,7 +31,9 @@ QString programFolder() {
     return folder;
 }
 
-void setProgramFolder(const QString& folder) { folderOverride() = folder; }
+void setProgramFolder(const QString& folder) {
+    folderOverride() = folder;
+}
 
 QString programPath(const QString& windowsStyleName) {
     QString tail = windowsStyleName;
@@ -50,8 +52,18 @@ QString programPath(const QString& windowsStyleName) {
     return path;
 }
 
-QByteArray toFileBytes(const QString& text) { return text.toLatin1(); }
-QString fromFileBytes(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+bool containsPathSyntax(const QString& name) {
+    for (QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) return true;
+    return name.contains(QLatin1String(".."));
+}
+
+QByteArray toFileBytes(const QString& text) {
+    return text.toLatin1();
+}
+QString fromFileBytes(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
 
 bool appendLines(const QString& path, const QStringList& lines) {
     if (path.isEmpty()) return false; // no file named yet
@@ -61,7 +73,9 @@ bool appendLines(const QString& path, const QStringList& lines) {
     return f.write(out) == out.size();
 }
 
-bool appendLine(const QString& path, const QString& line) { return appendLines(path, {line}); }
+bool appendLine(const QString& path, const QString& line) {
+    return appendLines(path, {line});
+}
 
 bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);

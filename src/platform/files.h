@@ -15,6 +15,10 @@ void setProgramFolder(const QString& folder);
 // Windows path ("c:\windows\desktop\qt\x.csv"), as a path inside the program folder with the same tail.
 QString programPath(const QString& windowsStyleName);
 
+// True when a name holds path syntax ("/", "\", ":" or ".."), so that it would not stay a bare
+// file name inside its folder.
+bool containsPathSyntax(const QString& name);
+
 // Text to file bytes and back, one byte per character (Latin-1).
 QByteArray toFileBytes(const QString& text);
 QString fromFileBytes(const QByteArray& bytes);

@@ -18,7 +18,8 @@ TEST(QbColor, PaletteAndWrap) {
 
 TEST(Beep, EveryCallIsCounted) {
     platform::resetBeepCount();
-    for (int i = 0; i < 50; ++i) platform::beep();
+    for (int i = 0; i < 50; ++i)
+        platform::beep();
     EXPECT_EQ(platform::beepCount(), 50u);
 }
 
@@ -79,6 +80,16 @@ TEST_F(FilesTest, ProgramPathMapsWindowsNamesIntoTheProgramFolder) {
     EXPECT_EQ(platform::programPath("c:\\windows\\desktop\\qt\\TradeAbleFilter.csv"),
               file("windows/desktop/qt/TradeAbleFilter.csv"));
     EXPECT_EQ(platform::programPath("..\\..\\etc\\passwd"), file("etc/passwd"));
+}
+
+TEST(Files, PathSyntaxInANameIsFound) {
+    const struct {
+        const char* name;
+        bool pathSyntax;
+    } cases[] = {{"AAPL.csv", false}, {"BRK.B", false}, {"", false},  {"a/b", true},
+                 {"a\\b", true},      {"c:x", true},    {"..", true}, {"x..y", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::containsPathSyntax(c.name), c.pathSyntax) << c.name;
 }
 
 TEST_F(FilesTest, CrLfLinesAndSingleByteText) {

@@ -1,5 +1,6 @@
 #include "analysis/run/file_list_access.h"
 #include "analysis/run/frm_zz_mainframe.h"
+#include "platform/files.h"
 #include <algorithm>
 
 namespace mainframe {
@@ -18,11 +19,7 @@ bool selectFileListEntry(frmZZMainframe& mf, int index) {
 }
 
 bool isBareFileName(const QString& name) {
-    const auto separatorLike = [](QChar c) {
-        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() == 0;
-    };
-    return !name.isEmpty() && std::none_of(name.begin(), name.end(), separatorLike) &&
-           !name.contains(QLatin1String(".."));
+    return !name.isEmpty() && !name.contains(QChar(0)) && !platform::containsPathSyntax(name);
 }
 
 QString refusedFileNameText(const QString& name) {
