@@ -20,6 +20,10 @@ void LauncherServices::errorBeep() const {
     if (ErrorBeepOnOff == 1) platform::beep();
 }
 
+void LauncherServices::beepIfOn() const {
+    if (BeepOnOff == 1) platform::beep();
+}
+
 void LauncherServices::UM(const QString& MessageString) {
     userMessage_ = MessageString;
     if (listener_) listener_(userMessage_);
@@ -38,7 +42,7 @@ void LauncherServices::FolderExister(const QString& DoesThisFolderExist, bool& R
         UM(DoesThisFolderExist + " exists");
         return;
     }
-    if (BeepOnOff == 1) platform::beep();
+    beepIfOn();
 }
 
 void LauncherServices::MakeDirectory(const QString& RefMakeDirectoryPath) {

@@ -61,10 +61,12 @@ public:
     void StartWebPage(const QString& RefWebPageToStart);
     // Unloads every window of the program, ignoring failures.
     void UnloadAllForms();
+    // The beep of an ordinary step or notice (BeepOnOff 1) and of an error or cancel (ErrorBeepOnOff 1).
+    void beepIfOn() const;
+    void errorBeep() const;
 
 private:
     void writeAutoLoadProfile(QString& file, const QString& profile);
-    void errorBeep() const;
 
     CentralCalculation& cc_;
     QString userMessage_ = QStringLiteral("Label11");

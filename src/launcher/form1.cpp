@@ -123,14 +123,6 @@ void Form1::ReadSettingProfile(const QString& path) {
     ::ReadSettingProfile(path, launcherSettings(), ctx_, vb::today());
 }
 
-void Form1::errorBeep() const {
-    if (launcherServices().ErrorBeepOnOff == 1) platform::beep();
-}
-
-void Form1::beepIfOn() const {
-    if (launcherServices().BeepOnOff == 1) platform::beep();
-}
-
 // ---- window buttons ----
 
 void Form1::cmdQuintaro_Click() {
@@ -166,7 +158,7 @@ void Form1::cmdLoadSymboleList_Click() {
         services.UM(QStringLiteral(
             "No Symbol Liste Loaded or With Errors, Check File For Corrupt Letters or Too Many "
             "Symbols (Not Over 32000 per Liste)"));
-        errorBeep();
+        launcherServices().errorBeep();
         return;
     }
     s.SymboleListFileName = chosen;
@@ -183,7 +175,7 @@ void Form1::cmdSaveSymbolListSecoundChange_Click() {
         QStringLiteral("Select and Save Symbol List File"), s.SymboleListFileName, QString(), 2, chosen);
     if (chosen.isEmpty()) {
         services.UM(QStringLiteral("No Symbol Liste File Name Selected. Select File To Save Symbol List."));
-        errorBeep();
+        launcherServices().errorBeep();
         return;
     }
     s.SymboleListFileName = chosen;
@@ -202,7 +194,7 @@ void Form1::cmdAddSymbole_Click() {
 
 void Form1::cmdDeleteSymbole_Click() {
     if (!launcherState().symbols.deleteCurrent()) {
-        errorBeep();
+        launcherServices().errorBeep();
         return;
     }
     symbolListChanged();
@@ -219,7 +211,7 @@ void Form1::cmdSelectNone_Click() {
 void Form1::lstSymboleListe_Click() {
     const SymbolList& list = launcherState().symbols;
     if (list.currentIndex() >= 0) txtAddDeleteSymbole->setText(list.text(list.currentIndex()));
-    beepIfOn();
+    launcherServices().beepIfOn();
 }
 
 // ---- setting profile ----
@@ -256,7 +248,7 @@ void Form1::SelectActiveProfile() {
         QStringLiteral("Select Auto Load Profile|*.csv"), 1, chosen);
     if (chosen.isEmpty()) {
         services.UM(QStringLiteral("No Auto Load Profile Selected"));
-        errorBeep();
+        launcherServices().errorBeep();
         return;
     }
     showSettingProfilePath(chosen);

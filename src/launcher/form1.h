@@ -208,8 +208,6 @@ private:
     void SelectActiveProfile();
     void cmdQuintaro_Click();
     void cmdEndPLM_Click();
-    void errorBeep() const;
-    void beepIfOn() const;
 
     LauncherContext ctx_;
 };

@@ -443,7 +443,7 @@ void Form1::bindSettingControls() {
             if (binding.rule == NumericRule::PeriodLength) {
                 if (!numeric) return;
                 if (value < 1 || value > kMaxPeriodLength) {
-                    beepIfOn();
+                    launcherServices().beepIfOn();
                     setBoxText(box, value < 1 ? QStringLiteral("1") : QString::number(kMaxPeriodLength));
                     return;
                 }
@@ -484,7 +484,7 @@ void Form1::bindSettingControls() {
     connect(txtRemotePort, &QLineEdit::textChanged, this,
             [](const QString& text) { launcherSettings().RemotePort = vb::val(text); });
     // The program to start is chosen by its own button; typing only sounds the beep.
-    connect(txtAutoStartProgram, &QLineEdit::textChanged, this, [this] { beepIfOn(); });
+    connect(txtAutoStartProgram, &QLineEdit::textChanged, this, [] { launcherServices().beepIfOn(); });
 
     for (QRadioButton* option : {optShowOriginal, optShowModified, optShowHistoric, optShowSequenz}) {
         connect(option, &QRadioButton::toggled, this, [this, option](bool on) {
@@ -615,7 +615,7 @@ void Form1::applyHideCommercials() {
     for (QWidget* w : std::initializer_list<QWidget*>{lblSendEmailWithOLE, lblWebPage, Label2})
         w->setVisible(hide == 0);
     if (isMaximized() || isMinimized() || isFullScreen()) {
-        if (launcherServices().ErrorBeepOnOff == 1) platform::beep();
+        launcherServices().errorBeep();
         launcherServices().UM(QStringLiteral("Can Not Resize, in Full Screen Mode"));
         return;
     }

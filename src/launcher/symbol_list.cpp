@@ -21,9 +21,6 @@ bool isControlCharacter(QChar c) {
     return c.unicode() <= 31 || c.unicode() == 127;
 }
 
-void beepIfOn(const LauncherContext& ctx) {
-    if (ctx.services.BeepOnOff == 1) platform::beep();
-}
 } // namespace
 
 QString symbolUpper(const QString& text) {
@@ -64,7 +61,7 @@ bool SymbolList::ValidateSymbol(const QString& item, bool& errorsFlag, LauncherC
     if (isBareSymbolName(item)) return true;
     ctx.services.UM(QStringLiteral("ERRROR : Check This Symbol, It Has Corrupt Letters : ") + item);
     errorsFlag = true;
-    beepIfOn(ctx);
+    ctx.services.beepIfOn();
     return false;
 }
 
@@ -76,7 +73,7 @@ void SymbolList::ReadSymbolList(const QString& path, LauncherContext& ctx) {
         ctx.services.UM(
             QStringLiteral("Reading Symbol List File Name FAILED, File Or Path Does Not Exist. Create And/Or "
                            "Enter Correct File Name To Load - System Ready"));
-        beepIfOn(ctx);
+        ctx.services.beepIfOn();
         return;
     }
     clear();
