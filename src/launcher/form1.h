@@ -1,5 +1,6 @@
 #pragma once
 #include "launcher/launcher_host.h"
+#include "platform/twips.h"
 #include <QMainWindow>
 #include <cstdint>
 
@@ -15,10 +16,6 @@ class QTabWidget;
 class QPlainTextEdit;
 class TickListBox;
 struct LauncherSettings;
-
-// The settings keep the launcher window's size in twips, 15 to a pixel on the screens the sizes
-// were made for.
-inline constexpr double kTwipsPerPixel = 15.0;
 
 // The launcher window: the suite starts here. Its public services and switches (UM, BeepOnOff,
 // ErrorBeepOnOff, CommonDialogMainControl, FileOpenForAppend, FolderExister, ...) are program

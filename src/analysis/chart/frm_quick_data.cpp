@@ -1,14 +1,11 @@
 #include "analysis/chart/frm_quick_data.h"
 #include "analysis/run/frm_zz_mainframe.h"
 #include "platform/forms.h"
+#include "platform/twips.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
-
-namespace {
-constexpr double kTwipsPerPixel = 15;
-}
 
 frmQuickData::frmQuickData() : frmQuickData(Forms::get<frmZZMainframe>()) {}
 

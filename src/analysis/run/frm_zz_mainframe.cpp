@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/named.h"
 #include "platform/system.h"
+#include "platform/twips.h"
 #include "platform/vbtext.h"
 #include <QComboBox>
 #include <QFileInfo>
@@ -22,7 +23,6 @@
 namespace {
 
 // The screens' design heights in twips, and the tool board's height in pixels.
-constexpr int kTwipsPerPixel = 15;
 constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
 constexpr int kToolBoardHeightPx = 236;
 
