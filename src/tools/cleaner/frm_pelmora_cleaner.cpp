@@ -66,13 +66,6 @@ ListLoadTexts fileListTexts() {
     return t;
 }
 
-ListLoadTexts filterListTexts() {
-    ListLoadTexts t = kFolderListTexts;
-    t.start = QStringLiteral("Reading Cleaning Filter List ...");
-    t.inProcess = QStringLiteral("Cleaning Filter List, Path Loaded : ");
-    return t;
-}
-
 QString listFile(const char* name) {
     return platform::programPath(QStringLiteral("\\") + QString::fromLatin1(name));
 }
