@@ -84,7 +84,19 @@ bool ConverterEngine::cancelRequested() {
 
 void ConverterEngine::Cancel() {
     ConverterCancelFlag = -1;
+    closeRequested_ = true;
+    closeWhenIdle();
+}
+
+void ConverterEngine::closeWhenIdle() {
+    if (busy_ != 0 || !closeRequested_) return;
+    closeRequested_ = false;
     if (view_) view_->closeWindow();
+}
+
+ConverterEngine::BusyScope::~BusyScope() {
+    --engine.busy_;
+    engine.closeWhenIdle();
 }
 
 QString converterFolderKey(QString folder) {
@@ -96,6 +108,7 @@ QString converterFolderKey(QString folder) {
 }
 
 void ConverterEngine::cmdConvert_Click() {
+    const BusyScope busy(*this);
     convertEnabled = false;
     if (view_) view_->enabledStatesChanged();
     const auto enableAgain = [this] {

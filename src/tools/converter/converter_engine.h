@@ -135,6 +135,17 @@ private:
     QString progressText(const char* head, double k, double n, int decimals) const;
     QString dialogStart(const QString& boxText) const;
 
+    // Closing the window waits until the run or tool under way has returned, so that no window is
+    // destroyed under its own click handler.
+    struct BusyScope {
+        explicit BusyScope(ConverterEngine& e) : engine(e) { ++engine.busy_; }
+        ~BusyScope();
+        ConverterEngine& engine;
+    };
+    void closeWhenIdle();
+
+    int busy_ = 0;
+    bool closeRequested_ = false;
     QString status_ = QStringLiteral("No Message - System Ready");
     ConverterView* view_ = nullptr;
     // Single-file mode: the run's lines, written whole through a temporary file.

@@ -37,6 +37,7 @@ void ConverterEngine::cmdCopyFilesFromSymboleListExcute_Click() {
         services.beepIfOn();
         return;
     }
+    const BusyScope busy(*this);
     copyToolEnabled = false;
     if (view_) view_->enabledStatesChanged();
     const QString start = QStringLiteral("Copy Files Form Symbol List ...");

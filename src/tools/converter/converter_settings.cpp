@@ -55,3 +55,27 @@ QStringList fieldKindEntries(int count) {
                                     "Company Name", "Stock Market Exchange Name"};
     return all.mid(0, count);
 }
+
+namespace {
+void bindRef(ConverterSettingRef& ref, QString& v) {
+    ref.text = &v;
+}
+void bindRef(ConverterSettingRef& ref, int16_t& v) {
+    ref.integer = &v;
+}
+void bindRef(ConverterSettingRef& ref, double& v) {
+    ref.number = &v;
+}
+} // namespace
+
+ConverterSettingRef converterSettingRef(ConverterSettings& settings, const QString& name) {
+    ConverterSettingRef ref;
+#define CONVERTER_SETTING(number, name_, kind_, def)                                                            \
+    if (name == QLatin1String(#name_)) {                                                                       \
+        ref.kind = ConverterSettingKind::kind_;                                                                \
+        bindRef(ref, settings.name_);                                                                          \
+        return ref;                                                                                            \
+    }
+#include "tools/converter/converter_settings.def"
+    return ref;
+}

@@ -67,3 +67,13 @@ QStringList fieldKindEntries(int count = 12);
 inline const QString kVolumeSkip = QStringLiteral("SKIP");
 inline const QString kVolumeCrop = QStringLiteral("Crop Off Last 2 Digits");
 inline const QString kSpecify = QStringLiteral("Specify");
+
+// A setting found by its name, for code that binds controls to settings by table.
+struct ConverterSettingRef {
+    ConverterSettingKind kind = ConverterSettingKind::Text;
+    QString* text = nullptr;
+    int16_t* integer = nullptr; // Switch and Index
+    double* number = nullptr;
+    explicit operator bool() const { return text || integer || number; }
+};
+ConverterSettingRef converterSettingRef(ConverterSettings& settings, const QString& name);
