@@ -109,6 +109,9 @@ QString converterFolderKey(QString folder) {
 
 void ConverterEngine::cmdConvert_Click() {
     const BusyScope busy(*this);
+    // A stop asked for before this run (the Cancel that closed the window after the last run)
+    // is not meant for it.
+    ConverterCancelFlag = 0;
     convertEnabled = false;
     if (view_) view_->enabledStatesChanged();
     const auto enableAgain = [this] {
