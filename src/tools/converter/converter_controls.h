@@ -51,9 +51,9 @@ struct ControlRow {
     Rule rule = Rule::None;
     FollowUp follow = FollowUp::None;
     QStringList (*entries)() = nullptr;
-    QString ConverterEngine::*engineText = nullptr;    // a text the engine keeps (labels, paths)
+    QString ConverterEngine::*engineText = nullptr;   // a text the engine keeps (labels, paths)
     FileListBox ConverterEngine::*fileList = nullptr; // the engine's file list shown here
-    bool disabled = false;                             // a button whose window is not part of the suite yet
+    bool disabled = false;                            // a button whose window is not part of the suite yet
 };
 
 std::span<const char* const> converterTabs();

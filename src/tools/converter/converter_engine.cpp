@@ -66,7 +66,8 @@ void ConverterEngine::ApplyConverterSettingsToControls() {
 }
 
 QString ConverterEngine::progressText(const char* head, double k, double n, int decimals) const {
-    return QString::fromLatin1(head) + vb::str(vb::roundHalfEven(k / (n / 100), decimals)) + QStringLiteral("%");
+    return QString::fromLatin1(head) + vb::str(vb::roundHalfEven(k / (n / 100), decimals)) +
+           QStringLiteral("%");
 }
 
 QString ConverterEngine::nameOf(const QString& fileName) const {
@@ -123,8 +124,8 @@ void ConverterEngine::cmdConvert_Click() {
         cc.FileExister(settings.SinglePathFileExtensionString, exists);
         if (exists != 0) QFile::remove(settings.SinglePathFileExtensionString);
     }
-    if (settings.PutDataInOneFile == 1 &&
-        (settings.SinglePathFileExtensionString == kSpecify || settings.SinglePathFileExtensionString.isEmpty())) {
+    if (settings.PutDataInOneFile == 1 && (settings.SinglePathFileExtensionString == kSpecify ||
+                                           settings.SinglePathFileExtensionString.isEmpty())) {
         services.UM(QStringLiteral("Specify A Single Data File"));
         services.errorBeep();
         enableAgain();
@@ -134,7 +135,8 @@ void ConverterEngine::cmdConvert_Click() {
     // files the run is about to convert.
     if (settings.PutDataInOneFile == 0 && settings.InputDataFolderCON != kSpecify &&
         converterFolderKey(settings.InputDataFolderCON) == converterFolderKey(settings.OutputDataFolder)) {
-        showStatus(QStringLiteral("Output Folder Is The Input Folder, Conversion Refused. Select Another Output Folder"));
+        showStatus(QStringLiteral(
+            "Output Folder Is The Input Folder, Conversion Refused. Select Another Output Folder"));
         services.UM(QStringLiteral("Output Folder Is The Input Folder, Conversion Refused"));
         services.errorBeep();
         enableAgain();
@@ -205,10 +207,12 @@ QByteArray ConverterEngine::readInput(const QString& inputPath, bool& ok) {
     return ok ? file.readAll() : QByteArray();
 }
 
-void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& outputPath, const QString& name) {
+void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& outputPath,
+                                     const QString& name) {
     // The previous file's records must never be written under this file's name.
     store.clear();
-    if (platform::containsPathSyntax(name) || platform::containsPathSyntax(name + settings.ConverterOutputFileExtension) ||
+    if (platform::containsPathSyntax(name) ||
+        platform::containsPathSyntax(name + settings.ConverterOutputFileExtension) ||
         platform::containsPathSyntax(name + settings.InputFileExtension)) {
         showStatus(QStringLiteral("Not A Plain File Name, File Skiped : ") + name);
         services.errorBeep();
@@ -234,12 +238,14 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
 
     showStatus(QStringLiteral("File Loader : ") + inputPath);
     showStatus(QStringLiteral("File Loader - Start Loading ") + inputPath + QStringLiteral(" ..."));
-    const LoadResult loaded = loadRecords(text, name, settings, store, [this](const QString& t) { showStatus(t); });
+    const LoadResult loaded =
+        loadRecords(text, name, settings, store, [this](const QString& t) { showStatus(t); });
     if (loaded.outcome != LoadOutcome::Loaded) {
         services.errorBeep();
         switch (loaded.outcome) {
         case LoadOutcome::TooManyRecords:
-            showStatus(QStringLiteral("Data Error. More Than 32000 Records, Abort convertion process for this file ") +
+            showStatus(QStringLiteral(
+                           "Data Error. More Than 32000 Records, Abort convertion process for this file ") +
                        loaded.ticker);
             break;
         case LoadOutcome::BadDate:

@@ -27,9 +27,9 @@ class ConverterView {
 public:
     virtual ~ConverterView() = default;
     virtual void statusChanged(const QString& text) = 0;
-    virtual void enabledStatesChanged() = 0;  // Convert button, copy tool
+    virtual void enabledStatesChanged() = 0; // Convert button, copy tool
     virtual void applySettingsToControls() = 0;
-    virtual void toolTextsChanged() = 0;      // labels, sample text, file lists, profile path
+    virtual void toolTextsChanged() = 0; // labels, sample text, file lists, profile path
     virtual void closeWindow() = 0;
 };
 
@@ -94,8 +94,10 @@ public:
     void CreateSymbolListFromFolder();
     // Empties a folder (files only). Asks first with the number of files; in an unattended run it
     // deletes only in a folder confirmed earlier. True when files were deleted.
-    bool DeleteAllFilesInFolder(int16_t RefOnOff, const QString& RefFolderToDelete, const QString& RefUserMessage);
-    static void QuickCheckHowMuchDataLines(const QString& RefDrivePathFileNameExtenstionToCheck, double& RefZcnt);
+    bool DeleteAllFilesInFolder(int16_t RefOnOff, const QString& RefFolderToDelete,
+                                const QString& RefUserMessage);
+    static void QuickCheckHowMuchDataLines(const QString& RefDrivePathFileNameExtenstionToCheck,
+                                           double& RefZcnt);
     void SelectDeleteToolFolder();
     void DeleteFilesByPeriodCount();
     void ReadInputSampleFile();

@@ -45,8 +45,8 @@ void ConverterEngine::cmdCopyFilesFromSymboleListExcute_Click() {
     showStatus(start);
     DeleteAllFilesInFolder(settings.CopyFilesFromSymboleListClearDestBeforCopy,
                            settings.TargetPathForCopyFilesFromSymoleList,
-                           QStringLiteral("Deleting All Files In ") + settings.TargetPathForCopyFilesFromSymoleList +
-                               QStringLiteral(" Folder"));
+                           QStringLiteral("Deleting All Files In ") +
+                               settings.TargetPathForCopyFilesFromSymoleList + QStringLiteral(" Folder"));
     const int n = list->count();
     for (int i = 0; i < n; ++i) {
         if (list->selected(i)) {
@@ -102,9 +102,11 @@ void ConverterEngine::CreateSymbolListFromFolder() {
 QString ConverterEngine::deleteRefusal(const QString& folder) const {
     const QString key = converterFolderKey(folder);
     if (key.isEmpty() || QDir(key).isRoot())
-        return QStringLiteral("Refused To Delete: ") + folder + QStringLiteral(" Is A Drive Or File-System Root");
+        return QStringLiteral("Refused To Delete: ") + folder +
+               QStringLiteral(" Is A Drive Or File-System Root");
     if (settings.InputDataFolderCON != kSpecify && key == converterFolderKey(settings.InputDataFolderCON))
-        return QStringLiteral("Refused To Delete: ") + folder + QStringLiteral(" Is The Converter Input Folder");
+        return QStringLiteral("Refused To Delete: ") + folder +
+               QStringLiteral(" Is The Converter Input Folder");
     for (const QString& kept : converterProtectedFolders()) {
         if (kept.isEmpty() || kept == kSpecify) continue;
         if (key == converterFolderKey(kept))
@@ -154,19 +156,20 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
     }
     if (unattended) {
         if (!unattendedDeleteFolders().contains(converterFolderKey(RefFolderToDelete))) {
-            const QString why = QStringLiteral("Unattended Run: Nothing Deleted In ") + RefFolderToDelete +
-                                QStringLiteral(", This Folder Was Not Confirmed For Unattended Runs In The Converter");
+            const QString why =
+                QStringLiteral("Unattended Run: Nothing Deleted In ") + RefFolderToDelete +
+                QStringLiteral(", This Folder Was Not Confirmed For Unattended Runs In The Converter");
             services.UM(why);
             cc.CCMessage(why, 0, 0);
             return false;
         }
     } else {
-        const QString question = vb::str(files.size()).trimmed() + QStringLiteral(" Files Will Be Deleted In ") +
-                                 RefFolderToDelete +
+        const QString question = vb::str(files.size()).trimmed() +
+                                 QStringLiteral(" Files Will Be Deleted In ") + RefFolderToDelete +
                                  QStringLiteral(" . Delete Them?\r\n(Yes also lets unattended runs after a "
                                                 "download empty this folder.)");
-        if (dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("pelmoraConverter")) !=
-            MsgAnswer::Yes) {
+        if (dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::Question,
+                                 QStringLiteral("pelmoraConverter")) != MsgAnswer::Yes) {
             services.UM(QStringLiteral("No Files Deleted In ") + RefFolderToDelete);
             return false;
         }
@@ -182,7 +185,8 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
     return true;
 }
 
-void ConverterEngine::QuickCheckHowMuchDataLines(const QString& RefDrivePathFileNameExtenstionToCheck, double& RefZcnt) {
+void ConverterEngine::QuickCheckHowMuchDataLines(const QString& RefDrivePathFileNameExtenstionToCheck,
+                                                 double& RefZcnt) {
     RefZcnt = 0;
     QFile file(RefDrivePathFileNameExtenstionToCheck);
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -201,7 +205,8 @@ void ConverterEngine::QuickCheckHowMuchDataLines(const QString& RefDrivePathFile
 }
 
 void ConverterEngine::SelectDeleteToolFolder() {
-    const QString folder = services.BrowseFolder(QStringLiteral("Select Folder With Stock Data Files, To Create The List"));
+    const QString folder =
+        services.BrowseFolder(QStringLiteral("Select Folder With Stock Data Files, To Create The List"));
     if (folder.isEmpty()) return;
     settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = folder;
     flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(folder);
@@ -244,11 +249,11 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
         doomedCount += doomed[static_cast<size_t>(k)] ? 1 : 0;
     }
     if (doomedCount > 0) {
-        const QString question = vb::str(doomedCount).trimmed() + QStringLiteral(" Of ") + vb::str(n).trimmed() +
-                                 QStringLiteral(" Files Will Be Deleted In ") + box.folder() +
-                                 QStringLiteral(" . Delete Them?");
-        if (dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("pelmoraConverter")) !=
-            MsgAnswer::Yes) {
+        const QString question = vb::str(doomedCount).trimmed() + QStringLiteral(" Of ") +
+                                 vb::str(n).trimmed() + QStringLiteral(" Files Will Be Deleted In ") +
+                                 box.folder() + QStringLiteral(" . Delete Them?");
+        if (dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::Question,
+                                 QStringLiteral("pelmoraConverter")) != MsgAnswer::Yes) {
             services.UM(QStringLiteral("No Files Deleted In ") + box.folder());
             return;
         }
@@ -273,13 +278,15 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
     }
     box.refresh();
     refreshView();
-    services.UM(QStringLiteral("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria, Completed"));
+    services.UM(
+        QStringLiteral("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria, Completed"));
 }
 
 void ConverterEngine::ReadInputSampleFile() {
     const QString text = QStringLiteral("Select Source File And Click Open For Setup Reference");
     QString chosen;
-    services.CommonDialogMainControl(services.dlgCommonDialog1, true, text, text, QString(), QString(), 1, chosen);
+    services.CommonDialogMainControl(services.dlgCommonDialog1, true, text, text, QString(), QString(), 1,
+                                     chosen);
     QStringList lines;
     if (chosen.isEmpty() || !platform::readLines(chosen, lines)) {
         showStatus(QStringLiteral("No File Selected For Setup Reference, Or Other File File Error"));
@@ -318,13 +325,16 @@ void ConverterEngine::cmdSetOutputHistoricFilterData_Click() {
 }
 
 void ConverterEngine::cmdSelectSourceFolderForCopyFilesToFolder_Click() {
-    if (pickFolderInto(services, "Select Folder With Source Files To Copy", settings.SourcePathForCopyFilesFromSymoleList) &&
+    if (pickFolderInto(services, "Select Folder With Source Files To Copy",
+                       settings.SourcePathForCopyFilesFromSymoleList) &&
         view_)
         view_->applySettingsToControls();
 }
 
 void ConverterEngine::cmdSelectTargetFolderForCopyFilesToFolder_Click() {
-    if (pickFolderInto(services, "Select Folder To Copy Files To", settings.TargetPathForCopyFilesFromSymoleList) && view_)
+    if (pickFolderInto(services, "Select Folder To Copy Files To",
+                       settings.TargetPathForCopyFilesFromSymoleList) &&
+        view_)
         view_->applySettingsToControls();
 }
 
@@ -353,16 +363,18 @@ QString chooseFile(LauncherServices& services, const char* message, const char* 
 } // namespace
 
 void ConverterEngine::cmdSelectSingleDataFileName_Click() {
-    const QString chosen = chooseFile(services, "Select or Create New File For Single Data File and Click Open",
-                                      "Select Or Create File Single Data File", settings.SinglePathFileExtensionString);
+    const QString chosen =
+        chooseFile(services, "Select or Create New File For Single Data File and Click Open",
+                   "Select Or Create File Single Data File", settings.SinglePathFileExtensionString);
     if (chosen.isEmpty()) return;
     settings.SinglePathFileExtensionString = chosen;
     if (view_) view_->applySettingsToControls();
 }
 
 void ConverterEngine::cmdSelectPathFileForCreateSymboleListFromFilesInFolder_Click() {
-    const QString chosen = chooseFile(services, "Select or Create New File For Symbol List and Click Open",
-                                      "Select Or Create File For Symbol List", txtPathFileForSymboleListFromFilesInFolder);
+    const QString chosen =
+        chooseFile(services, "Select or Create New File For Symbol List and Click Open",
+                   "Select Or Create File For Symbol List", txtPathFileForSymboleListFromFilesInFolder);
     if (chosen.isEmpty()) return;
     txtPathFileForSymboleListFromFilesInFolder = chosen;
     refreshView();

@@ -10,7 +10,8 @@ void say(const ConverterStatus& status, const QString& text) {
 }
 } // namespace
 
-bool minimumPeriodsFilter(const ConverterRecordStore& store, const ConverterSettings& s, const ConverterStatus& st) {
+bool minimumPeriodsFilter(const ConverterRecordStore& store, const ConverterSettings& s,
+                          const ConverterStatus& st) {
     if (s.MinPeriodenCounterInputScreenerOnOff == 0) return false;
     say(st, QStringLiteral("Minimum Perioden Counter Filter"));
     const int n = store.count();
@@ -21,7 +22,8 @@ bool minimumPeriodsFilter(const ConverterRecordStore& store, const ConverterSett
     return false;
 }
 
-bool junkPriceFilter(const ConverterRecordStore& store, const ConverterSettings& s, const ConverterStatus& st) {
+bool junkPriceFilter(const ConverterRecordStore& store, const ConverterSettings& s,
+                     const ConverterStatus& st) {
     say(st, QStringLiteral("Junk Price Input Filter Progress Start ..."));
     for (const ConverterRecord& r : store.records) {
         if (r.close == 0) {
@@ -41,14 +43,16 @@ bool junkPriceFilter(const ConverterRecordStore& store, const ConverterSettings&
     return skip;
 }
 
-bool volumeCheckerFilter(const ConverterRecordStore& store, const ConverterSettings& s, const ConverterStatus& st) {
+bool volumeCheckerFilter(const ConverterRecordStore& store, const ConverterSettings& s,
+                         const ConverterStatus& st) {
     if (s.ALPDVolumeFilterOnOff == 0) return false;
     say(st, QStringLiteral("Skiped, Because Volume Checker Filter Effective"));
     const double n = store.count();
     const double span = n / 100 * s.ActionVolumeTimePeriodeCover;
     // No average can be taken over no records: a file the check cannot judge is not passed.
     if (!(span > 0)) {
-        say(st, QStringLiteral("Volume Checker Filter: No Volume Time Span (Cover Must Be Above 0), File Skiped"));
+        say(st, QStringLiteral(
+                    "Volume Checker Filter: No Volume Time Span (Cover Must Be Above 0), File Skiped"));
         return true;
     }
     const double start = n - span;
@@ -71,8 +75,8 @@ bool todayDateValidationFilter(const ConverterRecordStore& store, const Converte
                                const ConverterStatus& st) {
     if (s.TodayDateValidationOnOff == 0) return false;
     say(st, QStringLiteral("Today Date Validation Filter"));
-    const bool same = store.count() > 0 && std::floor(store.records.back().dateValue) ==
-                                               std::floor(s.TodayDateValidationValue);
+    const bool same = store.count() > 0 &&
+                      std::floor(store.records.back().dateValue) == std::floor(s.TodayDateValidationValue);
     if (same) return false;
     say(st, QStringLiteral("Skiped, Because Today Date Validation Filter Effective"));
     return true;
@@ -113,8 +117,8 @@ QString splitFoundText(const QString& name, int position) {
            QStringLiteral("Split Position in Data x Axis : ") + vb::str(position);
 }
 
-SplitResult splitDetection(ConverterRecordStore& store, const ConverterSettings& settings, const QString& name,
-                           const ConverterStatus& status) {
+SplitResult splitDetection(ConverterRecordStore& store, const ConverterSettings& settings,
+                           const QString& name, const ConverterStatus& status) {
     if (settings.SplitDedectionConverterVSCOnOff == 0) return {};
     const SplitResult split = detectSplit(store);
     if (split.position != 0) {

@@ -27,7 +27,8 @@ QString ConverterEngine::autoLoadProfilePath() {
 
 QStringList ConverterEngine::converterProfileLines() const {
     QStringList lines;
-#define CONVERTER_SETTING(number, name, kind, def) lines << QStringLiteral(#name) << profileValue(settings.name);
+#define CONVERTER_SETTING(number, name, kind, def)                                                           \
+    lines << QStringLiteral(#name) << profileValue(settings.name);
 #include "tools/converter/converter_settings.def"
     return lines;
 }
@@ -40,8 +41,9 @@ void ConverterEngine::cmdSaveSettingsCON_Click() {
     services.UM(QStringLiteral("Save Settings To File"));
     QString chosen;
     services.CommonDialogMainControl(services.dlgCommonDialog1, true, QStringLiteral("Settings Not Saved"),
-                                     QStringLiteral("Save Setting Profile for Converter Module"), txtSettingProfileCON,
-                                     QStringLiteral("Select Setting Save File|*.csv"), 2, chosen);
+                                     QStringLiteral("Save Setting Profile for Converter Module"),
+                                     txtSettingProfileCON, QStringLiteral("Select Setting Save File|*.csv"),
+                                     2, chosen);
     if (chosen.isEmpty()) return;
     if (!writeConverterProfile(chosen)) {
         services.UM(QStringLiteral("Settings NOT Saved, Could Not Write File : ") + chosen);
@@ -55,7 +57,8 @@ void ConverterEngine::cmdLoadSettingsCON_Click() {
     services.UM(QStringLiteral("Load Settings From File"));
     QString chosen;
     services.CommonDialogMainControl(services.dlgCommonDialog1, true, QStringLiteral("No Settings Loaded"),
-                                     QStringLiteral("Load Setting Profile for Converter Module"), txtSettingProfileCON,
+                                     QStringLiteral("Load Setting Profile for Converter Module"),
+                                     txtSettingProfileCON,
                                      QStringLiteral("Select Setting Profile File|*.csv"), 1, chosen);
     if (!chosen.isEmpty()) ReadConverterSettingProfile(chosen);
 }
@@ -63,10 +66,10 @@ void ConverterEngine::cmdLoadSettingsCON_Click() {
 void ConverterEngine::ReadConverterSettingProfile(const QString& path) {
     SettingsFileSnapshot profile(path);
     const auto read = [&](const char* key) {
-#define CONVERTER_SETTING(number, name, kind, def)                                                             \
-    if (std::strcmp(key, #name) == 0) {                                                                        \
-        cc.ReadSettingsFromFile(QStringLiteral(#name), settings.name, profile);                                \
-        return;                                                                                                \
+#define CONVERTER_SETTING(number, name, kind, def)                                                           \
+    if (std::strcmp(key, #name) == 0) {                                                                      \
+        cc.ReadSettingsFromFile(QStringLiteral(#name), settings.name, profile);                              \
+        return;                                                                                              \
     }
 #include "tools/converter/converter_settings.def"
     };
@@ -97,8 +100,10 @@ void ConverterEngine::cmdSelectActiveProfileCON_Click() {
     QString chosen;
     services.CommonDialogMainControl(services.dlgCommonDialog1, true, message,
                                      QStringLiteral("Select Auto Load Profile for Converter Module"),
-                                     txtSettingProfileCON, QStringLiteral("Select Auto Load Profile|*.csv"), 1, chosen);
-    if (chosen.isEmpty() || !platform::writeLinesAtomic(autoLoadProfilePath(), {autoLoadProfileLine(chosen)})) {
+                                     txtSettingProfileCON, QStringLiteral("Select Auto Load Profile|*.csv"),
+                                     1, chosen);
+    if (chosen.isEmpty() ||
+        !platform::writeLinesAtomic(autoLoadProfilePath(), {autoLoadProfileLine(chosen)})) {
         services.UM(message);
         services.errorBeep();
         return;

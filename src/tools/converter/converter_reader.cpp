@@ -8,7 +8,11 @@
 QByteArray searchAndReplace(const QByteArray& text, const QString& search, const QString& replacement) {
     if (search.isEmpty() || search.contains('\r') || search.contains('\n')) return text;
     QByteArray out = text;
-    out.replace(platform::toFileBytes(search), platform::toFileBytes(replacement));
+    const QByteArray from = platform::toFileBytes(search), to = platform::toFileBytes(replacement);
+    if (from.size() == 1 && to.size() == 1)
+        out.replace(from[0], to[0]);
+    else
+        out.replace(from, to);
     return out;
 }
 
@@ -16,20 +20,6 @@ QByteArray applyInputDelimiter(const QByteArray& text, const QString& delimiterW
     if (delimiterWord == QLatin1String("SEMICOLONE")) return searchAndReplace(text, ";", ",");
     if (delimiterWord == QLatin1String("SPACE")) return searchAndReplace(text, " ", ",");
     return text;
-}
-
-QString applyMonthNames(const QString& item, bool recognise) {
-    static const std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    QString out = item;
-    for (size_t m = 0; m < months.size(); ++m)
-        out.replace(QLatin1String(months[m]), QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0')));
-    if (!recognise) return out;
-    bool ok = false;
-    const vb::DateSerial d = vb::dateValue(out, &ok);
-    // A time alone is no day of a price file.
-    if (ok && static_cast<int64_t>(d) != 0) return vb::formatDate(d, QStringLiteral("yyyymmdd"));
-    return out;
 }
 
 namespace {
@@ -41,7 +31,26 @@ bool digitsOnly(const QString& text) {
 }
 } // namespace
 
-bool storedDate(const QString& text, const QString& inputDateFormat, QString& stored, vb::DateSerial& serial) {
+QString applyMonthNames(const QString& item, bool recognise) {
+    static const std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const std::array<const char*, 12> numbers = {"01", "02", "03", "04", "05", "06",
+                                                        "07", "08", "09", "10", "11", "12"};
+    // Eight digits, the common case, hold no month name and are no date text.
+    if (item.size() == 8 && digitsOnly(item)) return item;
+    QString out = item;
+    for (size_t m = 0; m < months.size(); ++m)
+        out.replace(QLatin1String(months[m]), QLatin1String(numbers[m]));
+    if (!recognise) return out;
+    bool ok = false;
+    const vb::DateSerial d = vb::dateValue(out, &ok);
+    // A time alone is no day of a price file.
+    if (ok && static_cast<int64_t>(d) != 0) return vb::formatDate(d, QStringLiteral("yyyymmdd"));
+    return out;
+}
+
+bool storedDate(const QString& text, const QString& inputDateFormat, QString& stored,
+                vb::DateSerial& serial) {
     QString y, m, d;
     if (inputDateFormat == QLatin1String("yyyymmdd")) {
         y = text.mid(0, 4);
@@ -58,7 +67,7 @@ bool storedDate(const QString& text, const QString& inputDateFormat, QString& st
     const int year = y.toInt(), month = m.toInt(), day = d.toInt();
     if (!vb::isValidDate(year, month, day)) return false;
     serial = vb::dateSerial(year, month, day);
-    stored = vb::formatDate(serial, QStringLiteral("yyyy/mm/dd"));
+    stored = y + QLatin1Char('/') + m + QLatin1Char('/') + d;
     return true;
 }
 
@@ -76,13 +85,23 @@ bool readInputField(int16_t kind, ConverterRecord& r, SequentialItemReader& read
         return true;
     };
     switch (kind) {
-    case kFieldSymbole: r.ticker = itemText(item); return true;
-    case kFieldInterval: r.interval = itemText(item); return true;
-    case kFieldDate: r.date = applyMonthNames(itemText(item), recogniseDates); return true;
-    case kFieldOpen: return number(r.open);
-    case kFieldHigh: return number(r.high);
-    case kFieldLow: return number(r.low);
-    case kFieldClose: return number(r.close);
+    case kFieldSymbole:
+        r.ticker = itemText(item);
+        return true;
+    case kFieldInterval:
+        r.interval = itemText(item);
+        return true;
+    case kFieldDate:
+        r.date = applyMonthNames(itemText(item), recogniseDates);
+        return true;
+    case kFieldOpen:
+        return number(r.open);
+    case kFieldHigh:
+        return number(r.high);
+    case kFieldLow:
+        return number(r.low);
+    case kFieldClose:
+        return number(r.close);
     case kFieldVolume:
         if (!number(r.volume)) return false;
         if (r.volume == 0) r.volume = 1;
@@ -93,7 +112,8 @@ bool readInputField(int16_t kind, ConverterRecord& r, SequentialItemReader& read
         r.other = numberFromItem(item, v) ? v : 0;
         return true;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 } // namespace
@@ -119,11 +139,14 @@ LoadResult loadRecords(const QByteArray& text, const QString& name, const Conver
             ok = readInputField(kind, r, reader, recognise) && ok;
         const int position = store.count() + 1;
         if (!ok) return {LoadOutcome::DataError, r.ticker, position};
-        if (position > ConverterRecordStore::kMaxRecords) return {LoadOutcome::TooManyRecords, r.ticker, position};
+        if (position > ConverterRecordStore::kMaxRecords)
+            return {LoadOutcome::TooManyRecords, r.ticker, position};
         if (!storedDate(r.date, settings.InputDateFormat, r.date, r.dateValue))
             return {LoadOutcome::BadDate, r.ticker, position};
         store.records.push_back(std::move(r));
-        if (status) status(QStringLiteral("File Loader - Line Finished Number : ") + vb::str(position));
+        // A whole positive number in the number-to-text form: a blank and its digits.
+        if (status)
+            status(QStringLiteral("File Loader - Line Finished Number :  ") + QString::number(position));
     }
     return result;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The converter's record store: the records of one input file at a time, in file order, and the
 // reader, filters, split step and writer that fill, test, adjust and write it.
-#include "tools/converter/converter_settings.h"
 #include "platform/vbtext.h"
+#include "tools/converter/converter_settings.h"
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -11,7 +11,7 @@
 struct ConverterRecord {
     QString ticker;
     QString interval;
-    QString date;                // the stored form "yyyy/mm/dd"
+    QString date;                 // the stored form "yyyy/mm/dd"
     vb::DateSerial dateValue = 0; // the same day as a serial
     double open = 0;
     double high = 0;
@@ -65,9 +65,12 @@ LoadResult loadRecords(const QByteArray& text, const QString& name, const Conver
 // Runs the input filters in order and stops at the first that rejects the file; true = skip it.
 bool applyInputFilters(const ConverterRecordStore& store, const ConverterSettings& settings,
                        const ConverterStatus& status);
-bool minimumPeriodsFilter(const ConverterRecordStore& store, const ConverterSettings& s, const ConverterStatus& st);
-bool junkPriceFilter(const ConverterRecordStore& store, const ConverterSettings& s, const ConverterStatus& st);
-bool volumeCheckerFilter(const ConverterRecordStore& store, const ConverterSettings& s, const ConverterStatus& st);
+bool minimumPeriodsFilter(const ConverterRecordStore& store, const ConverterSettings& s,
+                          const ConverterStatus& st);
+bool junkPriceFilter(const ConverterRecordStore& store, const ConverterSettings& s,
+                     const ConverterStatus& st);
+bool volumeCheckerFilter(const ConverterRecordStore& store, const ConverterSettings& s,
+                         const ConverterStatus& st);
 bool todayDateValidationFilter(const ConverterRecordStore& store, const ConverterSettings& s,
                                const ConverterStatus& st);
 
@@ -79,8 +82,8 @@ SplitResult detectSplit(const ConverterRecordStore& store);
 void adjustForSplit(ConverterRecordStore& store, const SplitResult& split);
 // Detects and adjusts when split detection is on; reports a found split on the status line.
 // Returns the split found (none when switched off).
-SplitResult splitDetection(ConverterRecordStore& store, const ConverterSettings& settings, const QString& name,
-                           const ConverterStatus& status);
+SplitResult splitDetection(ConverterRecordStore& store, const ConverterSettings& settings,
+                           const QString& name, const ConverterStatus& status);
 QString splitFoundText(const QString& name, int position);
 
 // ---- output writer ----
@@ -93,5 +96,5 @@ QString outputDelimiter(const QString& word);
 QString outputLine(const ConverterRecordStore& store, int position, const ConverterSettings& settings);
 // The output lines of every record in the order the settings ask for, each ended by CR LF.
 // `progress` (may be empty) gets the writer's per-line text in the input order.
-QByteArray outputText(const ConverterRecordStore& store, const ConverterSettings& settings, const QString& name,
-                      const ConverterStatus& progress = {});
+QByteArray outputText(const ConverterRecordStore& store, const ConverterSettings& settings,
+                      const QString& name, const ConverterStatus& progress = {});

@@ -12,9 +12,9 @@ constexpr std::array<FieldMember, kInputFieldCount> kInputFields = {
     &ConverterSettings::InputField4, &ConverterSettings::InputField5, &ConverterSettings::InputField6,
     &ConverterSettings::InputField7, &ConverterSettings::InputField8, &ConverterSettings::InputField9};
 constexpr std::array<FieldMember, kOutputFieldCount> kOutputFields = {
-    &ConverterSettings::OutputField1, &ConverterSettings::OutputField2,  &ConverterSettings::OutputField3,
-    &ConverterSettings::OutputField4, &ConverterSettings::OutputField5,  &ConverterSettings::OutputField6,
-    &ConverterSettings::OutputField7, &ConverterSettings::OutputField8,  &ConverterSettings::OutputField9,
+    &ConverterSettings::OutputField1,  &ConverterSettings::OutputField2, &ConverterSettings::OutputField3,
+    &ConverterSettings::OutputField4,  &ConverterSettings::OutputField5, &ConverterSettings::OutputField6,
+    &ConverterSettings::OutputField7,  &ConverterSettings::OutputField8, &ConverterSettings::OutputField9,
     &ConverterSettings::OutputField10, &ConverterSettings::OutputField11};
 } // namespace
 
@@ -33,7 +33,8 @@ int16_t ConverterSettings::outputField(int index) const {
 
 bool ConverterSettings::anyFilterOn() const {
     return ALPDVolumeFilterOnOff == 1 || MinPeriodenCounterInputScreenerOnOff == 1 ||
-           TodayDateValidationOnOff == 1 || JunkMinPriceInputFilterOnOff == 1 || JunkMaxPriceInputFilterOnOff == 1;
+           TodayDateValidationOnOff == 1 || JunkMinPriceInputFilterOnOff == 1 ||
+           JunkMaxPriceInputFilterOnOff == 1;
 }
 
 const std::array<ConverterSettingInfo, kConverterProfileSettingCount>& converterSettingTable() {
@@ -50,9 +51,9 @@ ConverterSettings& converterSettings() {
 }
 
 QStringList fieldKindEntries(int count) {
-    static const QStringList all = {"Symbole", "Interval", "Date",  "Open",         "High",
-                                    "Low",     "Close",    "Volume", "Other",       "EMPTY",
-                                    "Company Name", "Stock Market Exchange Name"};
+    static const QStringList all = {"Symbole", "Interval", "Date",         "Open",
+                                    "High",    "Low",      "Close",        "Volume",
+                                    "Other",   "EMPTY",    "Company Name", "Stock Market Exchange Name"};
     return all.mid(0, count);
 }
 
@@ -70,11 +71,11 @@ void bindRef(ConverterSettingRef& ref, double& v) {
 
 ConverterSettingRef converterSettingRef(ConverterSettings& settings, const QString& name) {
     ConverterSettingRef ref;
-#define CONVERTER_SETTING(number, name_, kind_, def)                                                            \
-    if (name == QLatin1String(#name_)) {                                                                       \
-        ref.kind = ConverterSettingKind::kind_;                                                                \
-        bindRef(ref, settings.name_);                                                                          \
-        return ref;                                                                                            \
+#define CONVERTER_SETTING(number, name_, kind_, def)                                                         \
+    if (name == QLatin1String(#name_)) {                                                                     \
+        ref.kind = ConverterSettingKind::kind_;                                                              \
+        bindRef(ref, settings.name_);                                                                        \
+        return ref;                                                                                          \
     }
 #include "tools/converter/converter_settings.def"
     return ref;

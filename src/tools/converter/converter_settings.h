@@ -43,7 +43,7 @@ struct ConverterSettings {
     // Every setting of the table to its default; TodayDateValidationValue stays.
     void setDefaults();
 
-    int16_t& inputField(int index);                 // 0-based: InputField1 is 0
+    int16_t& inputField(int index); // 0-based: InputField1 is 0
     int16_t inputField(int index) const;
     int16_t& outputField(int index);
     int16_t outputField(int index) const;

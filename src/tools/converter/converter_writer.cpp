@@ -3,7 +3,10 @@
 #include "tools/converter/converter_records.h"
 
 QString outputNumber(double value) {
-    return vb::str(value).remove(QLatin1Char(' '));
+    QString text = vb::str(value);
+    // Only the sign place of the number-to-text form holds a blank.
+    if (text.startsWith(QLatin1Char(' '))) text.remove(0, 1);
+    return text;
 }
 
 QString outputDelimiter(const QString& word) {
@@ -27,33 +30,55 @@ QString outputLine(const ConverterRecordStore& store, int position, const Conver
     QString line;
     for (int f = 0; f < kOutputFieldCount; ++f) {
         switch (s.outputField(f)) {
-        case kFieldSymbole: appendField(line, delimiter, r.ticker.toUpper()); break;
-        case kFieldInterval: appendField(line, delimiter, r.interval); break;
-        case kFieldDate: appendField(line, delimiter, vb::formatDate(r.dateValue, s.OutputDateFormat)); break;
-        case kFieldOpen: appendField(line, delimiter, outputNumber(r.open)); break;
-        case kFieldHigh: appendField(line, delimiter, outputNumber(r.high)); break;
-        case kFieldLow: appendField(line, delimiter, outputNumber(r.low)); break;
-        case kFieldClose: appendField(line, delimiter, outputNumber(r.close)); break;
+        case kFieldSymbole:
+            appendField(line, delimiter, r.ticker.toUpper());
+            break;
+        case kFieldInterval:
+            appendField(line, delimiter, r.interval);
+            break;
+        case kFieldDate:
+            appendField(line, delimiter, vb::formatDate(r.dateValue, s.OutputDateFormat));
+            break;
+        case kFieldOpen:
+            appendField(line, delimiter, outputNumber(r.open));
+            break;
+        case kFieldHigh:
+            appendField(line, delimiter, outputNumber(r.high));
+            break;
+        case kFieldLow:
+            appendField(line, delimiter, outputNumber(r.low));
+            break;
+        case kFieldClose:
+            appendField(line, delimiter, outputNumber(r.close));
+            break;
         case kFieldVolume:
             if (s.OutputVolumeFormat == kVolumeSkip) {
                 appendField(line, delimiter, outputNumber(r.volume));
             } else if (s.OutputVolumeFormat == kVolumeCrop) {
                 const QString text = vb::str(r.volume);
-                appendField(line, delimiter,
-                            QString(text.size() >= 3 ? text.left(text.size() - 2) : text).remove(QLatin1Char(' ')));
+                appendField(
+                    line, delimiter,
+                    QString(text.size() >= 3 ? text.left(text.size() - 2) : text).remove(QLatin1Char(' ')));
             }
             break;
-        case kFieldOther: appendField(line, delimiter, outputNumber(r.other)); break;
-        case kFieldCompanyName: appendField(line, delimiter, QStringLiteral("NOCOMPANYNAMEDATA")); break;
-        case kFieldExchangeName: appendField(line, delimiter, QStringLiteral("NOEXCHANGENAMEDATA")); break;
-        default: break; // EMPTY, and an index no entry has, add nothing
+        case kFieldOther:
+            appendField(line, delimiter, outputNumber(r.other));
+            break;
+        case kFieldCompanyName:
+            appendField(line, delimiter, QStringLiteral("NOCOMPANYNAMEDATA"));
+            break;
+        case kFieldExchangeName:
+            appendField(line, delimiter, QStringLiteral("NOEXCHANGENAMEDATA"));
+            break;
+        default:
+            break; // EMPTY, and an index no entry has, add nothing
         }
     }
     return line;
 }
 
-QByteArray outputText(const ConverterRecordStore& store, const ConverterSettings& settings, const QString& name,
-                      const ConverterStatus& progress) {
+QByteArray outputText(const ConverterRecordStore& store, const ConverterSettings& settings,
+                      const QString& name, const ConverterStatus& progress) {
     QByteArray out;
     const int n = store.count();
     const bool reverse = settings.ReverseDataSequenz == 1;

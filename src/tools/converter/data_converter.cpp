@@ -16,7 +16,8 @@ void runDataConverterAfterDownload() {
     const bool wasUnattended = engine.unattended;
     engine.unattended = true;
     if (engine.settings.AutoStartConverterOnStartUp == 1) engine.cmdConvert_Click();
-    if (engine.settings.CopyFilesFromSymboleListAutoStart == 1) engine.cmdCopyFilesFromSymboleListExcute_Click();
+    if (engine.settings.CopyFilesFromSymboleListAutoStart == 1)
+        engine.cmdCopyFilesFromSymboleListExcute_Click();
     engine.unattended = wasUnattended;
 }
 

@@ -95,7 +95,8 @@ void Form2::build() {
                                           "lblUserMessageConverterModule");
     top->addWidget(lblUserMessageConverterModule);
     auto* buttons = new QHBoxLayout;
-    const auto button = [&](const char* name, const char* caption, std::function<void()> click, bool enabled = true) {
+    const auto button = [&](const char* name, const char* caption, std::function<void()> click,
+                            bool enabled = true) {
         auto* b = named(new QPushButton(QString::fromLatin1(caption)), name);
         b->setEnabled(enabled);
         buttons->addWidget(b);
@@ -104,12 +105,14 @@ void Form2::build() {
         return b;
     };
     // The support-message window and the about box are not part of the suite yet.
-    button("cmdHelp", "Help", [] {}, false);
+    button(
+        "cmdHelp", "Help", [] {}, false);
     button("cmdCloseAll", "Close All", [this] {
         engine_.services.UnloadAllForms();
         QApplication::quit();
     });
-    button("cmdpelmoraConverterAbout", "About + Disclamier", [] {}, false);
+    button(
+        "cmdpelmoraConverterAbout", "About + Disclamier", [] {}, false);
     cmdCancelCON = button("cmdCancelCON", "Cancel", [this] { engine_.Cancel(); });
     cmdConvert = button("cmdConvert", "Convert", [this] { engine_.cmdConvert_Click(); });
     top->addLayout(buttons);
@@ -128,8 +131,12 @@ QWidget* Form2::makeControl(const ControlRow& row, QWidget* frame) {
         w = label;
         break;
     }
-    case Kind::CheckBox: w = new QCheckBox(caption); break;
-    case Kind::TextBox: w = new QLineEdit; break;
+    case Kind::CheckBox:
+        w = new QCheckBox(caption);
+        break;
+    case Kind::TextBox:
+        w = new QLineEdit;
+        break;
     case Kind::FolderBox: {
         auto* box = new QLineEdit;
         box->installEventFilter(this);
@@ -150,7 +157,9 @@ QWidget* Form2::makeControl(const ControlRow& row, QWidget* frame) {
         w = area;
         break;
     }
-    case Kind::FileList: w = new FileListBoxView(engine_.*row.fileList); break;
+    case Kind::FileList:
+        w = new FileListBoxView(engine_.*row.fileList);
+        break;
     case Kind::Button: {
         auto* b = new QPushButton(caption);
         b->setEnabled(!row.disabled);
@@ -181,12 +190,14 @@ void Form2::bind(const ControlRow& row, QWidget* widget) {
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         connect(combo, &QComboBox::activated, this, [this, &row, widget] { writeBack(row, widget, true); });
         if (combo->isEditable())
-            connect(combo, &QComboBox::editTextChanged, this, [this, &row, widget] { writeBack(row, widget, false); });
+            connect(combo, &QComboBox::editTextChanged, this,
+                    [this, &row, widget] { writeBack(row, widget, false); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         if (row.kind == Kind::FolderBox)
             edit->setReadOnly(true);
         else
-            connect(edit, &QLineEdit::textEdited, this, [this, &row, widget] { writeBack(row, widget, false); });
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, &row, widget] { writeBack(row, widget, false); });
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
         connect(button, &QPushButton::clicked, this, [this, name] {
             if (const auto handler = clicks_.value(name)) handler();
@@ -204,16 +215,20 @@ void Form2::bind(const ControlRow& row, QWidget* widget) {
         {"cmdLoadSettingsCON", &ConverterEngine::cmdLoadSettingsCON_Click},
         {"cmdLoadDefaultSettingsCON", &ConverterEngine::cmdLoadDefaultSettingsCON_Click},
         {"cmdSelectActiveProfileCON", &ConverterEngine::cmdSelectActiveProfileCON_Click},
-        {"cmdSelectSourceFolderForCopyFilesToFolder", &ConverterEngine::cmdSelectSourceFolderForCopyFilesToFolder_Click},
-        {"cmdSelectTargetFolderForCopyFilesToFolder", &ConverterEngine::cmdSelectTargetFolderForCopyFilesToFolder_Click},
+        {"cmdSelectSourceFolderForCopyFilesToFolder",
+         &ConverterEngine::cmdSelectSourceFolderForCopyFilesToFolder_Click},
+        {"cmdSelectTargetFolderForCopyFilesToFolder",
+         &ConverterEngine::cmdSelectTargetFolderForCopyFilesToFolder_Click},
         {"cmdCopyFilesFromSymboleListExcute", &ConverterEngine::cmdCopyFilesFromSymboleListExcute_Click},
         {"cmdSelectPathFileForCreateSymboleListFromFilesInFolder",
          &ConverterEngine::cmdSelectPathFileForCreateSymboleListFromFilesInFolder_Click},
         {"cmdSelectPathCreateSymboleListFormFilesInFolder",
          &ConverterEngine::cmdSelectPathCreateSymboleListFormFilesInFolder_Click},
         {"cmdCreateSymboleListFromFilesInFolder", &ConverterEngine::CreateSymbolListFromFolder},
-        {"cmdSelectPathToDeleteFilesFromFolderWiteLessOrMoreDataPeriodes", &ConverterEngine::SelectDeleteToolFolder},
-        {"cmdDeleteFilesInFolderWhichDoNotMeetLessOrMorePeriodenCriteria", &ConverterEngine::DeleteFilesByPeriodCount},
+        {"cmdSelectPathToDeleteFilesFromFolderWiteLessOrMoreDataPeriodes",
+         &ConverterEngine::SelectDeleteToolFolder},
+        {"cmdDeleteFilesInFolderWhichDoNotMeetLessOrMorePeriodenCriteria",
+         &ConverterEngine::DeleteFilesByPeriodCount},
     };
     if (const auto handler = handlers.value(name)) clicks_.insert(name, [&e, handler] { (e.*handler)(); });
 }
@@ -232,11 +247,14 @@ void Form2::writeBack(const ControlRow& row, QWidget* widget, bool chosenFromLis
         if (edit) edit->setText(shown);
     };
     switch (row.rule) {
-    case Rule::None: return;
+    case Rule::None:
+        return;
     case Rule::Switch:
         *ref.integer = static_cast<int16_t>(qobject_cast<QCheckBox*>(widget)->isChecked() ? 1 : 0);
         break;
-    case Rule::Text: *ref.text = text; break;
+    case Rule::Text:
+        *ref.text = text;
+        break;
     case Rule::ListText:
         if (chosenFromList) *ref.text = text;
         break;
@@ -263,17 +281,26 @@ void Form2::writeBack(const ControlRow& row, QWidget* widget, bool chosenFromLis
         if (ok) s.TodayDateValidationValue = d;
         break;
     }
-    case Rule::FieldIndex: *ref.integer = static_cast<int16_t>(combo->currentIndex()); break;
+    case Rule::FieldIndex:
+        *ref.integer = static_cast<int16_t>(combo->currentIndex());
+        break;
     }
     followUp(static_cast<int>(row.follow));
 }
 
 void Form2::followUp(int follow) {
     switch (static_cast<FollowUp>(follow)) {
-    case FollowUp::FilterStatus: UpdateConverterFilterStatus(); break;
-    case FollowUp::InputFolder: setInputFolderEnabled(); break;
-    case FollowUp::OutputEnabling: setOutputEnabled(true); break;
-    case FollowUp::None: break;
+    case FollowUp::FilterStatus:
+        UpdateConverterFilterStatus();
+        break;
+    case FollowUp::InputFolder:
+        setInputFolderEnabled();
+        break;
+    case FollowUp::OutputEnabling:
+        setOutputEnabled(true);
+        break;
+    case FollowUp::None:
+        break;
     }
 }
 
@@ -290,7 +317,8 @@ void Form2::UpdateConverterFilterStatus() {
 
 void Form2::setInputFolderEnabled() {
     const bool fromFolder = engine_.settings.UseActiveSymboleListForConversion == 0;
-    for (const char* name : {"txtHistoricFilterDataFolder", "cmdSetInputHistoricFilterData", "flbInputConverter"})
+    for (const char* name :
+         {"txtHistoricFilterDataFolder", "cmdSetInputHistoricFilterData", "flbInputConverter"})
         controls_.value(QString::fromLatin1(name))->setEnabled(fromFolder);
 }
 
@@ -352,9 +380,10 @@ void Form2::statusChanged(const QString& text) {
 
 void Form2::enabledStatesChanged() {
     cmdConvert->setEnabled(engine_.convertEnabled);
-    for (const char* name : {"cmdCopyFilesFromSymboleListExcute", "cmdSelectSourceFolderForCopyFilesToFolder",
-                             "cmdSelectTargetFolderForCopyFilesToFolder", "txtCopyFileFolder", "txtTargetFileFolder",
-                             "chkCopyFilesFromSymboleListClearDestBeforCopy", "chkCopyFilesFromSymboleListAutoStart"})
+    for (const char* name :
+         {"cmdCopyFilesFromSymboleListExcute", "cmdSelectSourceFolderForCopyFilesToFolder",
+          "cmdSelectTargetFolderForCopyFilesToFolder", "txtCopyFileFolder", "txtTargetFileFolder",
+          "chkCopyFilesFromSymboleListClearDestBeforCopy", "chkCopyFilesFromSymboleListAutoStart"})
         controls_.value(QString::fromLatin1(name))->setEnabled(engine_.copyToolEnabled);
 }
 

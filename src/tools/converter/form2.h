@@ -32,7 +32,9 @@ public:
     void UpdateConverterFilterStatus();
 
     // A control by its name (every control of the table and the window's own buttons).
-    template <class W> W* control(const QString& name) const { return qobject_cast<W*>(controls_.value(name)); }
+    template <class W> W* control(const QString& name) const {
+        return qobject_cast<W*>(controls_.value(name));
+    }
 
     QTabWidget* SSTab1 = nullptr;
     StatusLineLabel* lblUserMessageConverterModule = nullptr;

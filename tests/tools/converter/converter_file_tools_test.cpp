@@ -85,7 +85,8 @@ TEST_F(ConverterFileToolsTest, EmptyingAMissingOrEmptyFolder) {
     services.ErrorBeepOnOff = 1;
     EXPECT_FALSE(engine.DeleteAllFilesInFolder(0, "/", "x")); // switched off: nothing at all
     EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, file("missing/"), "x"));
-    EXPECT_EQ(services.userMessage(), "This Folder Was NOT Found : " + file("missing/") + " To Delete. Check Settings");
+    EXPECT_EQ(services.userMessage(),
+              "This Folder Was NOT Found : " + file("missing/") + " To Delete. Check Settings");
     const uint64_t beeps = platform::beepCount();
     EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, folder("empty"), "x"));
     EXPECT_EQ(platform::beepCount(), beeps + 1);
@@ -96,7 +97,8 @@ TEST_F(ConverterFileToolsTest, LineCounts) {
     struct Case {
         QByteArray bytes;
         double count;
-    } cases[] = {{"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\nb", 2}, {"\r\n\r\n", 2}, {"a\rb\r", 2}, {"h\r\n\r\nx\r\n", 3}};
+    } cases[] = {{"", 0},         {"a", 1},      {"a\r\n", 1},         {"a\nb", 2},
+                 {"\r\n\r\n", 2}, {"a\rb\r", 2}, {"h\r\n\r\nx\r\n", 3}};
     for (const Case& c : cases) {
         writeAll(file("count.txt"), c.bytes);
         double n = -1;
@@ -117,7 +119,8 @@ TEST_F(ConverterFileToolsTest, DeleteByLineCountDeletesOutsideTheLimitsAfterAski
     EXPECT_TRUE(dialogs.calls().back().text.startsWith("2 Of 4 Files Will Be Deleted In "));
     EXPECT_EQ(engine.lblFilesDeleted, QString("Files Deleted :  2"));
     EXPECT_EQ(engine.lblFilesPassed, QString("Files Passed :  2"));
-    EXPECT_EQ(services.userMessage(), QString("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria, Completed"));
+    EXPECT_EQ(services.userMessage(),
+              QString("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria, Completed"));
 }
 
 TEST_F(ConverterFileToolsTest, DeleteByLineCountRefusals) {
@@ -130,7 +133,8 @@ TEST_F(ConverterFileToolsTest, DeleteByLineCountRefusals) {
     settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 500;
     settings.DeleteFilesWithMOREthanPeriodesPeriodesValue = 100;
     engine.DeleteFilesByPeriodCount();
-    EXPECT_EQ(services.userMessage(), QString("Refused To Delete: The Minimum Number Of Lines Is Above The Maximum"));
+    EXPECT_EQ(services.userMessage(),
+              QString("Refused To Delete: The Minimum Number Of Lines Is Above The Maximum"));
 
     settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 1100;
     settings.DeleteFilesWithMOREthanPeriodesPeriodesValue = 2000;
@@ -142,7 +146,8 @@ TEST_F(ConverterFileToolsTest, DeleteByLineCountRefusals) {
     dialogs.answer(MsgAnswer::No);
     engine.DeleteFilesByPeriodCount();
     EXPECT_EQ(filesIn(f).size(), 2);
-    EXPECT_EQ(services.userMessage(), "No Files Deleted In " + engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.folder());
+    EXPECT_EQ(services.userMessage(),
+              "No Files Deleted In " + engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.folder());
 }
 
 TEST_F(ConverterFileToolsTest, CopyToolCopiesTheTickedSymbolsFiles) {
@@ -156,8 +161,9 @@ TEST_F(ConverterFileToolsTest, CopyToolCopiesTheTickedSymbolsFiles) {
     engine.cmdCopyFilesFromSymboleListExcute_Click();
     EXPECT_EQ(filesIn(target), (QStringList{"AAA.csv", "CCC.csv"}));
     EXPECT_EQ(statusWith("Copy Files From Symbol List, Done : "),
-              (QStringList{"Copy Files From Symbol List, Done :  25%", "Copy Files From Symbol List, Done :  50%",
-                           "Copy Files From Symbol List, Done :  75%", "Copy Files From Symbol List, Done :  100%"}));
+              (QStringList{
+                  "Copy Files From Symbol List, Done :  25%", "Copy Files From Symbol List, Done :  50%",
+                  "Copy Files From Symbol List, Done :  75%", "Copy Files From Symbol List, Done :  100%"}));
     EXPECT_TRUE(cc.logText().contains("File does not exist. File name : " + source + "MISSING.csv"));
     EXPECT_TRUE(engine.copyToolEnabled);
     EXPECT_EQ(engine.ConverterCancelFlag, 0);

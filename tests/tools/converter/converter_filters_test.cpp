@@ -3,7 +3,8 @@
 
 namespace {
 
-ConverterRecordStore series(const std::vector<double>& closes, double volume = 1000, vb::DateSerial first = 0) {
+ConverterRecordStore series(const std::vector<double>& closes, double volume = 1000,
+                            vb::DateSerial first = 0) {
     ConverterRecordStore store;
     for (size_t i = 0; i < closes.size(); ++i) {
         ConverterRecord r;
@@ -46,12 +47,9 @@ TEST_F(ConverterFilterTest, JunkPriceLimitsTestOnlyTheLastClose) {
         std::vector<double> closes;
         bool skip;
     } cases[] = {
-        {1, 0, {50, 50, 9.5}, true},
-        {1, 0, {5, 5, 12}, false},
-        {0, 0, {50, 50, 9.5}, false},
-        {0, 1, {5, 5, 1000000}, true},
-        {0, 1, {2000000, 5}, false},
-        {1, 1, {10}, false}, // on the limit passes
+        {1, 0, {50, 50, 9.5}, true},  {1, 0, {5, 5, 12}, false},
+        {0, 0, {50, 50, 9.5}, false}, {0, 1, {5, 5, 1000000}, true},
+        {0, 1, {2000000, 5}, false},  {1, 1, {10}, false}, // on the limit passes
     };
     for (const Case& c : cases) {
         settings.JunkMinPriceInputFilterOnOff = c.minOn;
@@ -109,12 +107,10 @@ TEST(ConverterSplit, DetectsTheFirstFallToAboutHalf) {
         std::vector<double> closes;
         int position;
     } cases[] = {
-        {{100, 102, 50, 51}, 3},
-        {{100, 60}, 0},
-        {{190, 100}, 0},       // a change of 90
-        {{210, 100}, 0},       // a change of 110
-        {{50, 100}, 0},          // newest first: a doubling
-        {{100, 50, 50, 25}, 2},  // only the first
+        {{100, 102, 50, 51}, 3}, {{100, 60}, 0}, {{190, 100}, 0}, // a change of 90
+        {{210, 100}, 0},                                          // a change of 110
+        {{50, 100}, 0},                                           // newest first: a doubling
+        {{100, 50, 50, 25}, 2},                                   // only the first
         {{100, 0, 40}, 0},
     };
     for (const Case& c : cases)
@@ -136,7 +132,8 @@ TEST_F(ConverterFilterTest, SplitAdjustmentHalvesEarlierPricesAndDoublesTheirVol
     EXPECT_DOUBLE_EQ(store.records[1].volume, 2000);
     EXPECT_DOUBLE_EQ(store.records[2].close, 50);
     EXPECT_DOUBLE_EQ(store.records[2].volume, 1000);
-    EXPECT_EQ(said, QStringList{"Split Found for ABC\r\nSplit Ratio 1:2\r\nSplit Position in Data x Axis :  3"});
+    EXPECT_EQ(said,
+              QStringList{"Split Found for ABC\r\nSplit Ratio 1:2\r\nSplit Position in Data x Axis :  3"});
 }
 
 } // namespace

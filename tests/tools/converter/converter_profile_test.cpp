@@ -11,7 +11,9 @@ protected:
             const ConverterSettingRef ref = converterSettingRef(settings, row.key);
             if (ref.text) *ref.text = QString("T%1 x").arg(row.number);
             if (ref.number) *ref.number = row.number * 1.5;
-            if (ref.integer) *ref.integer = static_cast<int16_t>(row.kind == ConverterSettingKind::Switch ? 7 : row.number % 12);
+            if (ref.integer)
+                *ref.integer =
+                    static_cast<int16_t>(row.kind == ConverterSettingKind::Switch ? 7 : row.number % 12);
         }
     }
 };
@@ -46,8 +48,8 @@ TEST_F(ConverterProfileTest, TheDefaultProfileBeginsAsTheOtherModulesExpect) {
 }
 
 TEST_F(ConverterProfileTest, APartialProfileChangesOnlyItsKeys) {
-    platform::writeLinesAtomic(file("q.csv"), {"InputDataFolderCON", "/data/in/", "OutputDataFolder", "/data/out/",
-                                               "minperiodencounter", " 5"});
+    platform::writeLinesAtomic(file("q.csv"), {"InputDataFolderCON", "/data/in/", "OutputDataFolder",
+                                               "/data/out/", "minperiodencounter", " 5"});
     settings.MinPeriodenCounter = 321;
     engine.ReadConverterSettingProfile(file("q.csv"));
     EXPECT_EQ(settings.InputDataFolderCON, QString("/data/in/"));
@@ -58,8 +60,9 @@ TEST_F(ConverterProfileTest, APartialProfileChangesOnlyItsKeys) {
 }
 
 TEST_F(ConverterProfileTest, ValuesFromAProfilePassNoWriteBackRule) {
-    platform::writeLinesAtomic(file("r.csv"), {"OutputVolumeFormat", "Crop", "DeleteFilesWithLESSthanPeriodesPeriodesValue",
-                                               "-4", "MinPeriodenCounter", "abc"});
+    platform::writeLinesAtomic(file("r.csv"),
+                               {"OutputVolumeFormat", "Crop", "DeleteFilesWithLESSthanPeriodesPeriodesValue",
+                                "-4", "MinPeriodenCounter", "abc"});
     engine.ReadConverterSettingProfile(file("r.csv"));
     EXPECT_EQ(settings.OutputVolumeFormat, QString("Crop"));
     EXPECT_EQ(settings.DeleteFilesWithLESSthanPeriodesPeriodesValue, -4);
@@ -105,7 +108,8 @@ TEST_F(ConverterProfileTest, SettingsSavedIsShownOnlyAfterASaveThatSucceeded) {
     dialogs.answer(file("no such folder/p.csv"));
     services.ErrorBeepOnOff = 1;
     engine.cmdSaveSettingsCON_Click();
-    EXPECT_EQ(services.userMessage(), "Settings NOT Saved, Could Not Write File : " + file("no such folder/p.csv"));
+    EXPECT_EQ(services.userMessage(),
+              "Settings NOT Saved, Could Not Write File : " + file("no such folder/p.csv"));
 
     dialogs.cancel();
     engine.cmdSaveSettingsCON_Click();

@@ -28,40 +28,41 @@ const LayoutCase kLayouts[] = {
      LoadOutcome::Loaded, 1, "ABC", "D", "2004/01/02", 10, 11, 9, 10.5, 5000, 0},
     {"no ticker field takes the file name", "20040102,10,11,9,10.5,7000\r\n", "COMMA", "yyyymmdd", kDateFirst,
      LoadOutcome::Loaded, 1, "XYZ", "D", "2004/01/02", 10, 11, 9, 10.5, 7000, 0},
-    {"semicolons become commas", "ABC;D;20040102;10;11;9;10.5;5000;0\r\nABC;D;20040105;11;12;10;11.5;6000;0\r\n",
-     "SEMICOLONE", "yyyymmdd", kDefault, LoadOutcome::Loaded, 2, "ABC", "D", "2004/01/02", 10, 11, 9, 10.5, 5000, 0},
-    {"blanks become commas", "20040102 10 11 9 10.5 7000\n", "SPACE", "yyyymmdd", kDateFirst, LoadOutcome::Loaded, 1,
-     "XYZ", "D", "2004/01/02", 10, 11, 9, 10.5, 7000, 0},
-    {"leading blank with SPACE gives an empty first item", " 20040102 10 11 9 10.5 7000\n", "SPACE", "yyyymmdd",
-     kDateFirst, LoadOutcome::BadDate, 0, "", "", "", 0, 0, 0, 0, 0, 0},
+    {"semicolons become commas",
+     "ABC;D;20040102;10;11;9;10.5;5000;0\r\nABC;D;20040105;11;12;10;11.5;6000;0\r\n", "SEMICOLONE",
+     "yyyymmdd", kDefault, LoadOutcome::Loaded, 2, "ABC", "D", "2004/01/02", 10, 11, 9, 10.5, 5000, 0},
+    {"blanks become commas", "20040102 10 11 9 10.5 7000\n", "SPACE", "yyyymmdd", kDateFirst,
+     LoadOutcome::Loaded, 1, "XYZ", "D", "2004/01/02", 10, 11, 9, 10.5, 7000, 0},
+    {"leading blank with SPACE gives an empty first item", " 20040102 10 11 9 10.5 7000\n", "SPACE",
+     "yyyymmdd", kDateFirst, LoadOutcome::BadDate, 0, "", "", "", 0, 0, 0, 0, 0, 0},
     {"two blanks in a row give an empty number item", "20040102  10 11 9 10.5 7000\n", "SPACE", "yyyymmdd",
      kDateFirst, LoadOutcome::DataError, 0, "", "", "", 0, 0, 0, 0, 0, 0},
-    {"leading blanks are skipped with commas", "  ABC,  D, 20040102, 10 ,11,9,10.5,5000,0\n", "COMMA", "yyyymmdd",
-     kDefault, LoadOutcome::Loaded, 1, "ABC", "D", "2004/01/02", 10, 11, 9, 10.5, 5000, 0},
-    {"quoted items may hold commas", "\"A,B\",D,20040102,10,11,9,10.5,5000,0\n", "COMMA", "yyyymmdd", kDefault,
-     LoadOutcome::Loaded, 1, "A,B", "D", "2004/01/02", 10, 11, 9, 10.5, 5000, 0},
+    {"leading blanks are skipped with commas", "  ABC,  D, 20040102, 10 ,11,9,10.5,5000,0\n", "COMMA",
+     "yyyymmdd", kDefault, LoadOutcome::Loaded, 1, "ABC", "D", "2004/01/02", 10, 11, 9, 10.5, 5000, 0},
+    {"quoted items may hold commas", "\"A,B\",D,20040102,10,11,9,10.5,5000,0\n", "COMMA", "yyyymmdd",
+     kDefault, LoadOutcome::Loaded, 1, "A,B", "D", "2004/01/02", 10, 11, 9, 10.5, 5000, 0},
     {"month name recognised as a date", "31-Jan-2004,10,11,9,10.5,7000\n", "COMMA", "yyyymmdd", kDateFirst,
      LoadOutcome::Loaded, 1, "XYZ", "D", "2004/01/31", 10, 11, 9, 10.5, 7000, 0},
-    {"month-first dates", "01/02/2004,10,11,9,10.5,7000\n", "COMMA", "mm/dd/yyyy", kDateFirst, LoadOutcome::Loaded,
-     1, "XYZ", "D", "2004/01/02", 10, 11, 9, 10.5, 7000, 0},
+    {"month-first dates", "01/02/2004,10,11,9,10.5,7000\n", "COMMA", "mm/dd/yyyy", kDateFirst,
+     LoadOutcome::Loaded, 1, "XYZ", "D", "2004/01/02", 10, 11, 9, 10.5, 7000, 0},
     {"month-first with a month name", "Jan/31/2004,10,11,9,10.5,7000\n", "COMMA", "mm/dd/yyyy", kDateFirst,
      LoadOutcome::Loaded, 1, "XYZ", "D", "2004/01/31", 10, 11, 9, 10.5, 7000, 0},
-    {"upper-case month names are not replaced", "31-JAN-2004,10,11,9,10.5,7000\n", "COMMA", "yyyymmdd", kDateFirst,
-     LoadOutcome::BadDate, 0, "", "", "", 0, 0, 0, 0, 0, 0},
+    {"upper-case month names are not replaced", "31-JAN-2004,10,11,9,10.5,7000\n", "COMMA", "yyyymmdd",
+     kDateFirst, LoadOutcome::BadDate, 0, "", "", "", 0, 0, 0, 0, 0, 0},
     {"a volume of 0 is kept as 1", "ABC,D,20040102,10,11,9,10.5,0,0\n", "COMMA", "yyyymmdd", kDefault,
      LoadOutcome::Loaded, 1, "ABC", "D", "2004/01/02", 10, 11, 9, 10.5, 1, 0},
-    {"a header line is a data error", "Symbol,Interval,Date,Open,High,Low,Close,Volume,Other\n", "COMMA", "yyyymmdd",
-     kDefault, LoadOutcome::DataError, 0, "", "", "", 0, 0, 0, 0, 0, 0},
+    {"a header line is a data error", "Symbol,Interval,Date,Open,High,Low,Close,Volume,Other\n", "COMMA",
+     "yyyymmdd", kDefault, LoadOutcome::DataError, 0, "", "", "", 0, 0, 0, 0, 0, 0},
     {"an empty line after the last record", "ABC,D,20040102,10,11,9,10.5,5000,0\r\n\r\n", "COMMA", "yyyymmdd",
      kDefault, LoadOutcome::DataError, 1, "", "", "", 0, 0, 0, 0, 0, 0},
-    {"a short last record reads past the end", "ABC,D,20040102,10,11,9,10.5,5000,0\nABC,D,20040105,10\n", "COMMA",
-     "yyyymmdd", kDefault, LoadOutcome::DataError, 1, "", "", "", 0, 0, 0, 0, 0, 0},
+    {"a short last record reads past the end", "ABC,D,20040102,10,11,9,10.5,5000,0\nABC,D,20040105,10\n",
+     "COMMA", "yyyymmdd", kDefault, LoadOutcome::DataError, 1, "", "", "", 0, 0, 0, 0, 0, 0},
     {"month 13 is not a date", "ABC,D,20041302,10,11,9,10.5,5000,0\n", "COMMA", "yyyymmdd", kDefault,
      LoadOutcome::BadDate, 0, "", "", "", 0, 0, 0, 0, 0, 0},
     {"an unknown input date format", "ABC,D,20040102,10,11,9,10.5,5000,0\n", "COMMA", "dd.mm.yyyy", kDefault,
      LoadOutcome::BadDate, 0, "", "", "", 0, 0, 0, 0, 0, 0},
-    {"a decimal comma splits the item and shifts the record", "ABC;D;20040102;10,5;11;9;10.5;5000;0\n", "SEMICOLONE",
-     "yyyymmdd", kDefault, LoadOutcome::DataError, 1, "", "", "", 0, 0, 0, 0, 0, 0},
+    {"a decimal comma splits the item and shifts the record", "ABC;D;20040102;10,5;11;9;10.5;5000;0\n",
+     "SEMICOLONE", "yyyymmdd", kDefault, LoadOutcome::DataError, 1, "", "", "", 0, 0, 0, 0, 0, 0},
 };
 
 class ConverterReaderTest : public ConverterFixture {};
@@ -74,8 +75,8 @@ TEST_F(ConverterReaderTest, ReadsEveryLayoutOfTheTable) {
         for (int f = 0; f < kInputFieldCount; ++f)
             settings.inputField(f) = c.fields[static_cast<size_t>(f)];
         ConverterRecordStore store;
-        const LoadResult result =
-            loadRecords(applyInputDelimiter(c.text, settings.InputDataTabDeliminator), "XYZ", settings, store);
+        const LoadResult result = loadRecords(applyInputDelimiter(c.text, settings.InputDataTabDeliminator),
+                                              "XYZ", settings, store);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(store.count(), c.records);
         if (c.outcome != LoadOutcome::Loaded) continue;
@@ -101,7 +102,8 @@ TEST_F(ConverterReaderTest, StartingValuesComeFromTheEmptyValueSettings) {
     for (int f = 2; f < kInputFieldCount; ++f)
         settings.inputField(f) = kFieldEmpty;
     ConverterRecordStore store;
-    ASSERT_EQ(loadRecords("20040102,12.5\n20040105,13\n", "XYZ", settings, store).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(loadRecords("20040102,12.5\n20040105,13\n", "XYZ", settings, store).outcome,
+              LoadOutcome::Loaded);
     ASSERT_EQ(store.count(), 2);
     EXPECT_EQ(store.records[1].ticker, QString());
     EXPECT_EQ(store.records[1].interval, QString("W"));
@@ -112,15 +114,16 @@ TEST_F(ConverterReaderTest, StartingValuesComeFromTheEmptyValueSettings) {
 TEST_F(ConverterReaderTest, TwoFieldsOfOneKindReadBothItemsAndTheLaterWins) {
     settings.InputField8 = kFieldClose; // the volume item is read as a second close
     ConverterRecordStore store;
-    ASSERT_EQ(loadRecords("ABC,D,20040102,10,11,9,10.5,5000,0\n", "X", settings, store).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(loadRecords("ABC,D,20040102,10,11,9,10.5,5000,0\n", "X", settings, store).outcome,
+              LoadOutcome::Loaded);
     EXPECT_DOUBLE_EQ(store.records[0].close, 5000);
     EXPECT_DOUBLE_EQ(store.records[0].volume, 1);
 }
 
 TEST_F(ConverterReaderTest, AFailedLoadKeepsTheRecordsBeforeAndNamesTheTicker) {
     ConverterRecordStore store;
-    const LoadResult r =
-        loadRecords("ABC,D,20040102,10,11,9,10.5,5000,0\nABC,D,20040105,x,11,9,10.5,5000,0\n", "X", settings, store);
+    const LoadResult r = loadRecords(
+        "ABC,D,20040102,10,11,9,10.5,5000,0\nABC,D,20040105,x,11,9,10.5,5000,0\n", "X", settings, store);
     EXPECT_EQ(r.outcome, LoadOutcome::DataError);
     EXPECT_EQ(r.ticker, QString("ABC"));
     EXPECT_EQ(r.record, 2);
@@ -144,7 +147,7 @@ TEST(ConverterSearchAndReplace, ReplacesExactTextLineByLine) {
         QByteArray expected;
     } cases[] = {
         {"a;b;c\r\nd;e\r\n", ";", ",", "a,b,c\r\nd,e\r\n"},
-        {"Open Close\n", "open", "x", "Open Close\n"}, // case counts
+        {"Open Close\n", "open", "x", "Open Close\n"},     // case counts
         {"a;b\r\nc;d\r\n", ";\r\n", "", "a;b\r\nc;d\r\n"}, // a line break never matches
         {"a;b\n", "", "x", "a;b\n"},
         {"aaa\n", "aa", "b", "ba\n"},

@@ -12,8 +12,8 @@ QByteArray otherLayout(int days, double firstClose = 10) {
         const vb::DateSerial d = vb::dateSerial(2005, 3, 1) + i;
         const double c = firstClose + i;
         out += vb::formatDate(d, "yyyymmdd").toLatin1() + ";" + QByteArray::number(c) + ";" +
-               QByteArray::number(c + 1) + ";" + QByteArray::number(c - 1) + ";" + QByteArray::number(c + 0.5) + ";" +
-               QByteArray::number(1000 + i) + "\r\n";
+               QByteArray::number(c + 1) + ";" + QByteArray::number(c - 1) + ";" +
+               QByteArray::number(c + 0.5) + ";" + QByteArray::number(1000 + i) + "\r\n";
     }
     return out;
 }
@@ -28,8 +28,8 @@ protected:
         settings.InputDataFolderCON = in;
         settings.OutputDataFolder = out;
         settings.InputDataTabDeliminator = "SEMICOLONE";
-        const int16_t kinds[] = {kFieldDate, kFieldOpen, kFieldHigh, kFieldLow, kFieldClose, kFieldVolume,
-                                 kFieldEmpty, kFieldEmpty, kFieldEmpty};
+        const int16_t kinds[] = {kFieldDate,   kFieldOpen,  kFieldHigh,  kFieldLow,  kFieldClose,
+                                 kFieldVolume, kFieldEmpty, kFieldEmpty, kFieldEmpty};
         for (int f = 0; f < kInputFieldCount; ++f)
             settings.inputField(f) = kinds[f];
     }
@@ -50,7 +50,8 @@ TEST_F(ConverterRunTest, AFolderOfAnotherLayoutBecomesPriceFilesThatTheLoaderRea
     EXPECT_EQ(snapshot(in), before); // input files are never rewritten
     EXPECT_EQ(filesIn(out), (QStringList{"AAA.csv", "BBB.csv", "CCC.csv"}));
     EXPECT_EQ(statusWith("Conversion, Done : "),
-              (QStringList{"Conversion, Done :  33.33%", "Conversion, Done :  66.67%", "Conversion, Done :  100%"}));
+              (QStringList{"Conversion, Done :  33.33%", "Conversion, Done :  66.67%",
+                           "Conversion, Done :  100%"}));
     EXPECT_EQ(status.last(), QString("Data converter process, completed"));
     EXPECT_EQ(readAll(out + "BBB.csv").left(40), QByteArray("BBB,D,20050301,50,51,49,50.5,1000,0\r\nBBB"));
 
@@ -110,7 +111,8 @@ TEST_F(ConverterRunTest, CancelStopsBeforeTheNextFileAndClearsTheFlag) {
         put(QString("F%1.csv").arg(i), otherLayout(2));
     engine.statusListener = [this](const QString& t) {
         status << t;
-        if (t.startsWith("Conversion, Done : ") && statusWith("Conversion, Done : ").size() == 2) engine.Cancel();
+        if (t.startsWith("Conversion, Done : ") && statusWith("Conversion, Done : ").size() == 2)
+            engine.Cancel();
     };
     convert();
     EXPECT_EQ(filesIn(out), (QStringList{"F0.csv", "F1.csv"}));
@@ -166,7 +168,8 @@ TEST_F(ConverterRunTest, BadFilesAreSkippedAndTheRunGoesOn) {
 }
 
 TEST_F(ConverterRunTest, SearchAndReplaceAndSplitsWorkOnTheTextReadNotTheFile) {
-    put("AAA.csv", "20050301;100;100;100;100;10\r\n20050302;102;102;102;102;10\r\n20050303;X50;50;50;50;10\r\n");
+    put("AAA.csv",
+        "20050301;100;100;100;100;10\r\n20050302;102;102;102;102;10\r\n20050303;X50;50;50;50;10\r\n");
     settings.InputSRSearch = "X";
     settings.SplitDedectionConverterVSCOnOff = 1;
     const auto before = snapshot(in);
@@ -193,7 +196,8 @@ TEST_F(ConverterRunTest, AMissingInputFolderConvertsNothing) {
     engine.flbInputConverter.setPath(in);
     settings.InputDataFolderCON = file("missing") + "/";
     engine.cmdConvert_Click();
-    EXPECT_EQ(status.last(), "This Folder Was NOT Found : " + settings.InputDataFolderCON + " To Delete. Check Settings");
+    EXPECT_EQ(status.last(),
+              "This Folder Was NOT Found : " + settings.InputDataFolderCON + " To Delete. Check Settings");
     EXPECT_TRUE(filesIn(out).isEmpty());
 }
 

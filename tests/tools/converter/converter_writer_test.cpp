@@ -27,45 +27,55 @@ TEST_F(ConverterWriterTest, OutputLinesOfTheTable) {
         std::function<void(ConverterSettings&, ConverterRecord&)> change;
         const char* line;
     } cases[] = {
-        {"defaults", [](ConverterSettings&, ConverterRecord&) {}, "ABC,D,20040131,10,11.25,9.5,10.75,123456,0"},
-        {"comma and blank", [](ConverterSettings& s, ConverterRecord&) { s.OutputDataTabDeliminator = "COMMA SPACE"; },
+        {"defaults", [](ConverterSettings&, ConverterRecord&) {},
+         "ABC,D,20040131,10,11.25,9.5,10.75,123456,0"},
+        {"comma and blank",
+         [](ConverterSettings& s, ConverterRecord&) { s.OutputDataTabDeliminator = "COMMA SPACE"; },
          "ABC, D, 20040131, 10, 11.25, 9.5, 10.75, 123456, 0"},
         {"blank", [](ConverterSettings& s, ConverterRecord&) { s.OutputDataTabDeliminator = "SPACE"; },
          "ABC D 20040131 10 11.25 9.5 10.75 123456 0"},
-        {"semicolon", [](ConverterSettings& s, ConverterRecord&) { s.OutputDataTabDeliminator = "SEMICOLONE"; },
+        {"semicolon",
+         [](ConverterSettings& s, ConverterRecord&) { s.OutputDataTabDeliminator = "SEMICOLONE"; },
          "ABC;D;20040131;10;11.25;9.5;10.75;123456;0"},
-        {"another word stands for itself", [](ConverterSettings& s, ConverterRecord&) { s.OutputDataTabDeliminator = "|"; },
+        {"another word stands for itself",
+         [](ConverterSettings& s, ConverterRecord&) { s.OutputDataTabDeliminator = "|"; },
          "ABC|D|20040131|10|11.25|9.5|10.75|123456|0"},
         {"empty first field puts no delimiter in front",
          [](ConverterSettings& s, ConverterRecord&) {
-             for (int f = 0; f < kOutputFieldCount; ++f) s.outputField(f) = kFieldEmpty;
+             for (int f = 0; f < kOutputFieldCount; ++f)
+                 s.outputField(f) = kFieldEmpty;
              s.OutputField2 = kFieldDate;
              s.OutputField3 = kFieldClose;
          },
          "20040131,10.75"},
-        {"names", [](ConverterSettings& s, ConverterRecord&) {
+        {"names",
+         [](ConverterSettings& s, ConverterRecord&) {
              s.OutputField10 = kFieldCompanyName;
              s.OutputField11 = kFieldExchangeName;
          },
          "ABC,D,20040131,10,11.25,9.5,10.75,123456,0,NOCOMPANYNAMEDATA,NOEXCHANGENAMEDATA"},
         {"a close below 1", [](ConverterSettings&, ConverterRecord& r) { r.close = 0.5; },
          "ABC,D,20040131,10,11.25,9.5,.5,123456,0"},
-        {"crop of 1500000", [](ConverterSettings& s, ConverterRecord& r) {
+        {"crop of 1500000",
+         [](ConverterSettings& s, ConverterRecord& r) {
              s.OutputVolumeFormat = kVolumeCrop;
              r.volume = 1500000;
          },
          "ABC,D,20040131,10,11.25,9.5,10.75,15000,0"},
-        {"crop of 50 leaves the field empty", [](ConverterSettings& s, ConverterRecord& r) {
+        {"crop of 50 leaves the field empty",
+         [](ConverterSettings& s, ConverterRecord& r) {
              s.OutputVolumeFormat = kVolumeCrop;
              r.volume = 50;
          },
          "ABC,D,20040131,10,11.25,9.5,10.75,,0"},
-        {"crop of 7 keeps it", [](ConverterSettings& s, ConverterRecord& r) {
+        {"crop of 7 keeps it",
+         [](ConverterSettings& s, ConverterRecord& r) {
              s.OutputVolumeFormat = kVolumeCrop;
              r.volume = 7;
          },
          "ABC,D,20040131,10,11.25,9.5,10.75,7,0"},
-        {"another volume format drops the field", [](ConverterSettings& s, ConverterRecord&) { s.OutputVolumeFormat = "Crop"; },
+        {"another volume format drops the field",
+         [](ConverterSettings& s, ConverterRecord&) { s.OutputVolumeFormat = "Crop"; },
          "ABC,D,20040131,10,11.25,9.5,10.75,0"},
         {"huge numbers in exponent form", [](ConverterSettings&, ConverterRecord& r) { r.volume = 1e16; },
          "ABC,D,20040131,10,11.25,9.5,10.75,1E+16,0"},
@@ -93,9 +103,12 @@ TEST_F(ConverterWriterTest, OrderAndProgress) {
     store.records[1].close = 12;
     QStringList progress;
     const auto record = [&progress](const QString& t) { progress << t; };
-    EXPECT_EQ(outputText(store, settings, "ABC", record),
-              QByteArray("ABC,D,20040131,10,11.25,9.5,10.75,123456,0\r\nABC,D,20040131,10,11.25,9.5,12,123456,0\r\n"));
-    EXPECT_EQ(progress, (QStringList{"Data Conversion for \r\nABC  50%", "Data Conversion for \r\nABC  100%"}));
+    EXPECT_EQ(
+        outputText(store, settings, "ABC", record),
+        QByteArray(
+            "ABC,D,20040131,10,11.25,9.5,10.75,123456,0\r\nABC,D,20040131,10,11.25,9.5,12,123456,0\r\n"));
+    EXPECT_EQ(progress,
+              (QStringList{"Data Conversion for \r\nABC  50%", "Data Conversion for \r\nABC  100%"}));
     progress.clear();
     settings.ReverseDataSequenz = 1;
     EXPECT_TRUE(outputText(store, settings, "ABC", record).startsWith("ABC,D,20040131,10,11.25,9.5,12,"));

@@ -54,23 +54,23 @@ TEST_F(Form2Test, OpensWithTheDefaults) {
     EXPECT_EQ(combo("cmbOutputField9")->currentText(), QString("Other"));
     EXPECT_EQ(combo("cmbOutputField10")->currentText(), QString("EMPTY"));
     EXPECT_EQ(combo("cmbOutputField11")->currentText(), QString("EMPTY"));
-    for (const char* name : {"txtHistoricFilterDataFolder", "txtOutputHistoricFilterData", "txtCopyFileFolder",
-                             "txtTargetFileFolder", "txtPathDeleteFilesInFolderWithLessOrMoreDataPeriodes"})
+    for (const char* name :
+         {"txtHistoricFilterDataFolder", "txtOutputHistoricFilterData", "txtCopyFileFolder",
+          "txtTargetFileFolder", "txtPathDeleteFilesInFolderWithLessOrMoreDataPeriodes"})
         EXPECT_EQ(edit(name)->text(), QString("Specify")) << name;
     EXPECT_EQ(label("lblConverterFilterOnOff")->text(), QString("All Filter Functions Are Turned OFF   "));
     EXPECT_EQ(label("lblConverterFilterOnOff")->palette().color(QPalette::Window), QColor(128, 255, 128));
     EXPECT_FALSE(widget("txtSinglePathFileExtensionString")->isEnabled());
     EXPECT_FALSE(widget("cmdSelectSingleDataFileName")->isEnabled());
-    EXPECT_EQ(edit("txtTodayDateValidationValue")->text(),
-              vb::formatDate(vb::today() - 1, "dd.mm.yyyy"));
+    EXPECT_EQ(edit("txtTodayDateValidationValue")->text(), vb::formatDate(vb::today() - 1, "dd.mm.yyyy"));
     EXPECT_FALSE(check("chkSplitDedectionConverterVSCOnOff")->isChecked());
     EXPECT_TRUE(label("lblSplitDedectionNote")->text().contains("every earlier price is halved"));
     EXPECT_EQ(window.lblUserMessageConverterModule->text(), QString("No Message - System Ready"));
 }
 
 TEST_F(Form2Test, ToolsNotInTheSuiteYetStayDisabled) {
-    for (const char* name : {"cmdHelp", "cmdpelmoraConverterAbout", "cmdpelmoraLoggerButton", "cmdPelmoraCleaner",
-                             "cmdFileRenamerButton", "cmdSymboleGenerator"})
+    for (const char* name : {"cmdHelp", "cmdpelmoraConverterAbout", "cmdpelmoraLoggerButton",
+                             "cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator"})
         EXPECT_FALSE(widget(name)->isEnabled()) << name;
     EXPECT_TRUE(window.cmdConvert->isEnabled());
 }
@@ -114,21 +114,24 @@ TEST_F(Form2Test, ListBoxesWriteBackOnlyAChosenEntry) {
 }
 
 TEST_F(Form2Test, TheFilterLabelFollowsTheFilterBoxes) {
-    for (const char* name : {"chkJunkMinPriceInputFilterOnOff", "chkJunkMaxPriceInputFilterOnOff",
-                             "chkTodayDateValidationOnOff", "chkMinPeriodenCounterInputScreenerOnOff",
-                             "chkVolumeCheckerOnOff"}) {
+    for (const char* name :
+         {"chkJunkMinPriceInputFilterOnOff", "chkJunkMaxPriceInputFilterOnOff", "chkTodayDateValidationOnOff",
+          "chkMinPeriodenCounterInputScreenerOnOff", "chkVolumeCheckerOnOff"}) {
         check(name)->setChecked(true);
-        EXPECT_EQ(label("lblConverterFilterOnOff")->text(), QString("Filter Function Are Turned ON   ")) << name;
+        EXPECT_EQ(label("lblConverterFilterOnOff")->text(), QString("Filter Function Are Turned ON   "))
+            << name;
         EXPECT_EQ(label("lblConverterFilterOnOff")->palette().color(QPalette::Window), QColor(255, 0, 0));
         check(name)->setChecked(false);
-        EXPECT_EQ(label("lblConverterFilterOnOff")->text(), QString("All Filter Functions Are Turned OFF   "));
+        EXPECT_EQ(label("lblConverterFilterOnOff")->text(),
+                  QString("All Filter Functions Are Turned OFF   "));
     }
 }
 
 TEST_F(Form2Test, EnablingFollowsTheSymbolListAndSingleFileBoxes) {
     check("chkUseActiveSymboleListForConversion")->setChecked(true);
     EXPECT_EQ(settings.UseActiveSymboleListForConversion, 1);
-    for (const char* name : {"txtHistoricFilterDataFolder", "cmdSetInputHistoricFilterData", "flbInputConverter"})
+    for (const char* name :
+         {"txtHistoricFilterDataFolder", "cmdSetInputHistoricFilterData", "flbInputConverter"})
         EXPECT_FALSE(widget(name)->isEnabled()) << name;
     check("chkPutDataInOneFile")->setChecked(true);
     EXPECT_TRUE(widget("txtSinglePathFileExtensionString")->isEnabled());
