@@ -93,6 +93,20 @@ TEST_F(ConverterRunTest, AMissingInputFileNeverGetsThePreviousFilesRecords) {
     EXPECT_EQ(engine.store.count(), 0);
 }
 
+TEST_F(ConverterRunTest, ASymbolBecomesPartOfAPathOnlyAsABareName) {
+    put("AAA.csv", otherLayout(2));
+    writeAll(file("evil.csv"), otherLayout(2));
+    symbols.entries = {{"../evil", true}, {"AAA", true}, {"x/../../AAA", true}};
+    settings.UseActiveSymboleListForConversion = 1;
+    settings.OutputDataFolder = folder("out/deep");
+    engine.cmdConvert_Click();
+    EXPECT_EQ(filesIn(settings.OutputDataFolder), QStringList{"AAA.csv"});
+    EXPECT_EQ(filesIn(out), QStringList());
+    EXPECT_EQ(statusWith("Not A Plain File Name, File Skiped : "),
+              (QStringList{"Not A Plain File Name, File Skiped : ../evil",
+                           "Not A Plain File Name, File Skiped : x/../../AAA"}));
+}
+
 TEST_F(ConverterRunTest, SymbolListModeConvertsOnlyTheTickedEntries) {
     const char* names[] = {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9"};
     for (int i = 0; i < 10; ++i) {
