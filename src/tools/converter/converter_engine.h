@@ -22,6 +22,20 @@ public:
     virtual void setCurrentIndex(int index) = 0;
 };
 
+// Any list with count(), text(i), ticked(i) and setCurrentIndex(i), such as the launcher's symbol
+// list, seen as the converter's symbol list.
+template <class List> class SymbolListAdapter final : public ConverterSymbolList {
+public:
+    explicit SymbolListAdapter(List& list) : list_(list) {}
+    int count() const override { return list_.count(); }
+    QString text(int index) const override { return list_.text(index); }
+    bool selected(int index) const override { return list_.ticked(index); }
+    void setCurrentIndex(int index) override { list_.setCurrentIndex(index); }
+
+private:
+    List& list_;
+};
+
 // What the converter window shows of the engine; every call is optional for a view.
 class ConverterView {
 public:

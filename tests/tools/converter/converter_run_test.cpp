@@ -120,6 +120,25 @@ TEST_F(ConverterRunTest, SymbolListModeConvertsOnlyTheTickedEntries) {
     EXPECT_EQ(symbols.current, 0);
 }
 
+TEST_F(ConverterRunTest, TheLaunchersListIsSeenThroughTheAdapter) {
+    struct Ticks {
+        QStringList names{"AAA", "BBB"};
+        int current = -1;
+        int count() const { return static_cast<int>(names.size()); }
+        QString text(int i) const { return names[i]; }
+        bool ticked(int i) const { return i == 1; }
+        void setCurrentIndex(int i) { current = i; }
+    } ticks;
+    SymbolListAdapter<Ticks> adapter(ticks);
+    setConverterSymbolList(&adapter);
+    put("AAA.csv", otherLayout(2));
+    put("BBB.csv", otherLayout(2));
+    settings.UseActiveSymboleListForConversion = 1;
+    engine.cmdConvert_Click();
+    EXPECT_EQ(filesIn(out), QStringList{"BBB.csv"});
+    EXPECT_EQ(ticks.current, 0);
+}
+
 TEST_F(ConverterRunTest, CancelStopsBeforeTheNextFileAndClearsTheFlag) {
     for (int i = 0; i < 6; ++i)
         put(QString("F%1.csv").arg(i), otherLayout(2));
