@@ -1,0 +1,294 @@
+// The converter run: the folder and symbol-list modes, the per-file steps, Cancel, and the
+// window's load.
+#include "tools/converter/converter_engine.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+ConverterSymbolList*& symbolListSlot() {
+    static ConverterSymbolList* list = nullptr;
+    return list;
+}
+} // namespace
+
+void setConverterSymbolList(ConverterSymbolList* list) {
+    symbolListSlot() = list;
+}
+
+ConverterSymbolList* converterSymbolList() {
+    return symbolListSlot();
+}
+
+ConverterEngine::ConverterEngine(ConverterSettings& s, CentralCalculation& c, LauncherServices& l)
+    : settings(s), cc(c), services(l) {}
+
+ConverterEngine& ConverterEngine::instance() {
+    static ConverterEngine engine(converterSettings(), centralCalculation(), launcherServices());
+    return engine;
+}
+
+void ConverterEngine::showStatus(const QString& text) {
+    status_ = text;
+    if (statusListener) statusListener(text);
+    if (view_) view_->statusChanged(text);
+}
+
+void ConverterEngine::refreshView() {
+    if (view_) view_->toolTextsChanged();
+}
+
+void ConverterEngine::formLoad(vb::DateSerial today) {
+    ConverterCancelFlag = 0;
+    settings.TodayDateValidationValue = std::floor(today) - 1;
+    LoadConverterDefaults();
+    LoadConverterAutoLoadProfile();
+}
+
+void ConverterEngine::LoadConverterDefaults() {
+    settings.setDefaults();
+    ApplyConverterSettingsToControls();
+}
+
+void ConverterEngine::ApplyConverterSettingsToControls() {
+    bool exists = false;
+    services.FolderExister(settings.InputDataFolderCON, exists);
+    if (exists) flbInputConverter.setPath(settings.InputDataFolderCON);
+    services.FolderExister(settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes, exists);
+    if (exists)
+        flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(
+            settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes);
+    if (view_) view_->applySettingsToControls();
+    refreshView();
+}
+
+QString ConverterEngine::progressText(const char* head, double k, double n, int decimals) const {
+    return QString::fromLatin1(head) + vb::str(vb::roundHalfEven(k / (n / 100), decimals)) +
+           QStringLiteral("%");
+}
+
+QString ConverterEngine::nameOf(const QString& fileName) const {
+    QString name = fileName;
+    if (!settings.InputFileExtension.isEmpty()) name.remove(settings.InputFileExtension, Qt::CaseSensitive);
+    return name;
+}
+
+bool ConverterEngine::cancelRequested() {
+    platform::pumpEvents();
+    if (ConverterCancelFlag != -1) return false;
+    ConverterCancelFlag = 0;
+    return true;
+}
+
+void ConverterEngine::Cancel() {
+    ConverterCancelFlag = -1;
+    closeRequested_ = true;
+    closeWhenIdle();
+}
+
+void ConverterEngine::closeWhenIdle() {
+    if (busy_ != 0 || !closeRequested_) return;
+    closeRequested_ = false;
+    if (view_) view_->closeWindow();
+}
+
+ConverterEngine::BusyScope::~BusyScope() {
+    --engine.busy_;
+    engine.closeWhenIdle();
+}
+
+QString converterFolderKey(QString folder) {
+    folder.replace('\\', '/');
+    if (folder.isEmpty()) return {};
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+void ConverterEngine::cmdConvert_Click() {
+    const BusyScope busy(*this);
+    // A stop asked for before this run (the Cancel that closed the window after the last run)
+    // is not meant for it.
+    ConverterCancelFlag = 0;
+    convertEnabled = false;
+    if (view_) view_->enabledStatesChanged();
+    const auto enableAgain = [this] {
+        convertEnabled = true;
+        if (view_) view_->enabledStatesChanged();
+    };
+    if (settings.SinglePathFileExtensionString != kSpecify && settings.PutDataInOneFile == 1) {
+        int16_t exists = 0;
+        cc.FileExister(settings.SinglePathFileExtensionString, exists);
+        if (exists != 0) QFile::remove(settings.SinglePathFileExtensionString);
+    }
+    if (settings.PutDataInOneFile == 1 && (settings.SinglePathFileExtensionString == kSpecify ||
+                                           settings.SinglePathFileExtensionString.isEmpty())) {
+        services.UM(QStringLiteral("Specify A Single Data File"));
+        services.errorBeep();
+        enableAgain();
+        return;
+    }
+    // Writing into the folder being read would overwrite (or, with the clean-up, delete) the very
+    // files the run is about to convert.
+    if (settings.PutDataInOneFile == 0 && settings.InputDataFolderCON != kSpecify &&
+        converterFolderKey(settings.InputDataFolderCON) == converterFolderKey(settings.OutputDataFolder)) {
+        showStatus(QStringLiteral(
+            "Output Folder Is The Input Folder, Conversion Refused. Select Another Output Folder"));
+        services.UM(QStringLiteral("Output Folder Is The Input Folder, Conversion Refused"));
+        services.errorBeep();
+        enableAgain();
+        return;
+    }
+    singleFileRun_ = settings.PutDataInOneFile == 1;
+    singleFileBytes_.clear();
+    if (settings.UseActiveSymboleListForConversion == 0)
+        ConvertFolderFiles();
+    else
+        ConvertSymbolListFiles();
+    flushSingleFile();
+    singleFileRun_ = false;
+    enableAgain();
+}
+
+void ConverterEngine::ConvertFolderFiles() {
+    if (flbInputConverter.listCount() == 0) return;
+    bool exists = false;
+    services.FolderExister(settings.InputDataFolderCON, exists);
+    if (!exists) {
+        showStatus(QStringLiteral("This Folder Was NOT Found : ") + settings.InputDataFolderCON +
+                   QStringLiteral(" To Delete. Check Settings"));
+        return;
+    }
+    showStatus(QStringLiteral("Data converter process in progress ..."));
+    flbInputConverter.setPath(settings.InputDataFolderCON);
+    DeleteAllFilesInFolder(settings.DeleteAllFilesInConverterOutputFolder, settings.OutputDataFolder,
+                           QStringLiteral("Deleting All Files in Destination Folder "));
+    refreshView();
+    const int n = flbInputConverter.listCount();
+    for (int k = 1; k <= n; ++k) {
+        if (cancelRequested()) return;
+        flbInputConverter.setListIndex(k - 1);
+        const QString name = nameOf(flbInputConverter.fileName());
+        ConvertOneFile(settings.InputDataFolderCON + name + settings.InputFileExtension,
+                       settings.OutputDataFolder + name + settings.ConverterOutputFileExtension, name);
+        showStatus(progressText("Conversion, Done : ", k, n, 2));
+    }
+    flbInputConverter.setListIndex(0);
+    Cancel();
+    showStatus(QStringLiteral("Data converter process, completed"));
+}
+
+void ConverterEngine::ConvertSymbolListFiles() {
+    ConverterSymbolList* list = converterSymbolList();
+    if (!list || list->count() == 0) return;
+    showStatus(QStringLiteral("Data convertion ..."));
+    DeleteAllFilesInFolder(settings.DeleteAllFilesInConverterOutputFolder, settings.OutputDataFolder,
+                           QStringLiteral("Deleting All Files in Destination Folder "));
+    const int n = list->count();
+    for (int k = 1; k <= n; ++k) {
+        if (cancelRequested()) return;
+        list->setCurrentIndex(k - 1);
+        if (!list->selected(k - 1)) continue;
+        const QString name = nameOf(list->text(k - 1));
+        ConvertOneFile(settings.InputDataFolderCON + name + settings.InputFileExtension,
+                       settings.OutputDataFolder + name + settings.ConverterOutputFileExtension, name);
+        showStatus(progressText("Conversion, Done : ", k, n, 2));
+    }
+    list->setCurrentIndex(0);
+    Cancel();
+}
+
+QByteArray ConverterEngine::readInput(const QString& inputPath, bool& ok) {
+    QFile file(inputPath);
+    ok = file.open(QIODevice::ReadOnly);
+    return ok ? file.readAll() : QByteArray();
+}
+
+void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& outputPath,
+                                     const QString& name) {
+    // The previous file's records must never be written under this file's name.
+    store.clear();
+    if (platform::containsPathSyntax(name) ||
+        platform::containsPathSyntax(name + settings.ConverterOutputFileExtension) ||
+        platform::containsPathSyntax(name + settings.InputFileExtension)) {
+        showStatus(QStringLiteral("Not A Plain File Name, File Skiped : ") + name);
+        services.errorBeep();
+        return;
+    }
+    int16_t exists = 0;
+    cc.FileExister(inputPath, exists);
+    if (exists == 0) {
+        showStatus(QStringLiteral("Input File Not Found, File Skiped : ") + inputPath);
+        services.errorBeep();
+        return;
+    }
+    bool readable = false;
+    // The input file is never rewritten: search and replace and the delimiter rule work on its text.
+    QByteArray text = readInput(inputPath, readable);
+    if (!readable) {
+        showStatus(QStringLiteral("Could Not Read Input File, File Skiped : ") + inputPath);
+        services.errorBeep();
+        return;
+    }
+    text = searchAndReplace(text, settings.InputSRSearch, settings.InputSRReplace);
+    text = applyInputDelimiter(text, settings.InputDataTabDeliminator);
+
+    showStatus(QStringLiteral("File Loader : ") + inputPath);
+    showStatus(QStringLiteral("File Loader - Start Loading ") + inputPath + QStringLiteral(" ..."));
+    const LoadResult loaded =
+        loadRecords(text, name, settings, store, [this](const QString& t) { showStatus(t); });
+    if (loaded.outcome != LoadOutcome::Loaded) {
+        services.errorBeep();
+        switch (loaded.outcome) {
+        case LoadOutcome::TooManyRecords:
+            showStatus(QStringLiteral(
+                           "Data Error. More Than 32000 Records, Abort convertion process for this file ") +
+                       loaded.ticker);
+            break;
+        case LoadOutcome::BadDate:
+            showStatus(QStringLiteral("Data Error. Date Not Valid In Record") + vb::str(loaded.record) +
+                       QStringLiteral(", Abort convertion process for this file ") + loaded.ticker);
+            break;
+        default:
+            showStatus(QStringLiteral("Data Error. Abort convertion process for this file ") + loaded.ticker);
+        }
+        store.clear();
+        return;
+    }
+    const ConverterStatus status = [this](const QString& t) { showStatus(t); };
+    if (applyInputFilters(store, settings, status)) {
+        showStatus(QStringLiteral("Filter Active, File Skiped !"));
+        return;
+    }
+    splitDetection(store, settings, name, status);
+    const QByteArray out = outputText(store, settings, name, status);
+    if (settings.PutDataInOneFile == 1) {
+        singleFileBytes_ += out;
+        return;
+    }
+    writeOutput(outputPath, out);
+}
+
+bool ConverterEngine::writeOutput(const QString& outputPath, const QByteArray& bytes) {
+    if (platform::writeFileAtomic(outputPath, bytes)) return true;
+    services.UM(QStringLiteral("Could Not Write to Result File : ") + outputPath);
+    services.errorBeep();
+    return false;
+}
+
+void ConverterEngine::flushSingleFile() {
+    if (!singleFileRun_) return;
+    singleFileRun_ = false;
+    if (!singleFileBytes_.isEmpty()) writeOutput(settings.SinglePathFileExtensionString, singleFileBytes_);
+    singleFileBytes_.clear();
+}
+
+void ConverterEngine::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,
+                                        const QString& RefAppendString) {
+    if (platform::appendLine(DrivePathFileNameToOpenForAppend, RefAppendString)) return;
+    services.UM(QStringLiteral("Could Not Write to Result File : ") + DrivePathFileNameToOpenForAppend);
+    services.errorBeep();
+}

@@ -1,0 +1,381 @@
+// The converter's file tools: copy of the symbol list's files, symbol list from a folder, the two
+// deleting tools, the line counter, the input sample, and the window's selection buttons.
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "tools/converter/converter_engine.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+std::function<QStringList()>& protectedFoldersSlot() {
+    static std::function<QStringList()> folders;
+    return folders;
+}
+
+QString unattendedFoldersFile() {
+    return platform::programPath(QStringLiteral("\\ConverterUnattendedDeleteFolders.txt"));
+}
+} // namespace
+
+void setConverterProtectedFolders(std::function<QStringList()> folders) {
+    protectedFoldersSlot() = std::move(folders);
+}
+
+QStringList converterProtectedFolders() {
+    return protectedFoldersSlot() ? protectedFoldersSlot()() : QStringList();
+}
+
+// ---- copy of the symbol list's files ----
+
+void ConverterEngine::cmdCopyFilesFromSymboleListExcute_Click() {
+    ConverterSymbolList* list = converterSymbolList();
+    if (!list || list->count() == 0) return;
+    if (settings.SourcePathForCopyFilesFromSymoleList == kSpecify ||
+        settings.TargetPathForCopyFilesFromSymoleList == kSpecify) {
+        services.beepIfOn();
+        return;
+    }
+    const BusyScope busy(*this);
+    copyToolEnabled = false;
+    if (view_) view_->enabledStatesChanged();
+    const QString start = QStringLiteral("Copy Files Form Symbol List ...");
+    services.UM(start);
+    showStatus(start);
+    DeleteAllFilesInFolder(settings.CopyFilesFromSymboleListClearDestBeforCopy,
+                           settings.TargetPathForCopyFilesFromSymoleList,
+                           QStringLiteral("Deleting All Files In ") +
+                               settings.TargetPathForCopyFilesFromSymoleList + QStringLiteral(" Folder"));
+    const int n = list->count();
+    for (int i = 0; i < n; ++i) {
+        if (list->selected(i)) {
+            list->setCurrentIndex(i);
+            const QString fileName = list->text(i) + settings.InputFileExtension;
+            if (platform::containsPathSyntax(fileName)) {
+                services.UM(QStringLiteral("Not A Plain File Name, Not Copied : ") + fileName);
+                services.errorBeep();
+            } else {
+                services.CopySingleFile(settings.SourcePathForCopyFilesFromSymoleList + fileName,
+                                        settings.TargetPathForCopyFilesFromSymoleList, true);
+            }
+        }
+        const QString progress = progressText("Copy Files From Symbol List, Done : ", i + 1, n, 0);
+        services.UM(progress);
+        showStatus(progress);
+        platform::pumpEvents();
+    }
+    copyToolEnabled = true;
+    if (view_) view_->enabledStatesChanged();
+    if (settings.CopyFilesFromSymboleListAutoStart != 0) Cancel();
+}
+
+// ---- symbol list from the files of a folder ----
+
+void ConverterEngine::CreateSymbolListFromFolder() {
+    FileListBox& box = flbCreateSymboleListFromFilesInFolder;
+    const QString listFile = txtPathFileForSymboleListFromFilesInFolder;
+    if (box.listCount() == 0 || listFile == kSpecify) {
+        showStatus(QStringLiteral("Nothing in Folder, Select Folder WITH Files to Create List"));
+        services.beepIfOn();
+        return;
+    }
+    showStatus(QStringLiteral("Creating Symbol List From Files In Folder ..."));
+    QStringList lines;
+    const int n = box.listCount();
+    for (int k = 1; k <= n; ++k) {
+        platform::pumpEvents();
+        box.setListIndex(k - 1);
+        lines << nameOf(box.fileName());
+        showStatus(progressText("List Created, Done : ", k, n, 0));
+    }
+    if (!platform::writeLinesAtomic(listFile, lines)) {
+        services.UM(QStringLiteral("Could Not Write to Result File : ") + listFile);
+        services.errorBeep();
+    }
+    box.setListIndex(0);
+    showStatus(QStringLiteral("Creating Symbol List From Files In Folder, Completed System Ready"));
+}
+
+// ---- deleting tools ----
+
+QString ConverterEngine::deleteRefusal(const QString& folder) const {
+    const QString key = converterFolderKey(folder);
+    if (key.isEmpty() || QDir(key).isRoot())
+        return QStringLiteral("Refused To Delete: ") + folder +
+               QStringLiteral(" Is A Drive Or File-System Root");
+    if (settings.InputDataFolderCON != kSpecify && key == converterFolderKey(settings.InputDataFolderCON))
+        return QStringLiteral("Refused To Delete: ") + folder +
+               QStringLiteral(" Is The Converter Input Folder");
+    for (const QString& kept : converterProtectedFolders()) {
+        if (kept.isEmpty() || kept == kSpecify) continue;
+        if (key == converterFolderKey(kept))
+            return QStringLiteral("Refused To Delete: ") + folder +
+                   QStringLiteral(" Is The Historic Or Original Download Folder");
+    }
+    return {};
+}
+
+QStringList ConverterEngine::unattendedDeleteFolders() const {
+    QStringList lines;
+    if (!platform::readLines(unattendedFoldersFile(), lines)) return {};
+    lines.removeAll(QString());
+    return lines;
+}
+
+void ConverterEngine::rememberUnattendedFolder(const QString& folder) {
+    QStringList folders = unattendedDeleteFolders();
+    const QString key = converterFolderKey(folder);
+    if (folders.contains(key)) return;
+    folders << key;
+    platform::writeLinesAtomic(unattendedFoldersFile(), folders);
+}
+
+bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& RefFolderToDelete,
+                                             const QString& RefUserMessage) {
+    if (RefOnOff == 0) return false;
+    bool exists = false;
+    services.FolderExister(RefFolderToDelete, exists);
+    if (!exists) {
+        services.UM(QStringLiteral("This Folder Was NOT Found : ") + RefFolderToDelete +
+                    QStringLiteral(" To Delete. Check Settings"));
+        return false;
+    }
+    const QString refusal = deleteRefusal(RefFolderToDelete);
+    if (!refusal.isEmpty()) {
+        services.UM(refusal);
+        cc.CCMessage(refusal, 0, 0);
+        services.errorBeep();
+        return false;
+    }
+    const QDir dir(RefFolderToDelete);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (files.isEmpty()) {
+        services.errorBeep();
+        return false;
+    }
+    if (unattended) {
+        if (!unattendedDeleteFolders().contains(converterFolderKey(RefFolderToDelete))) {
+            const QString why =
+                QStringLiteral("Unattended Run: Nothing Deleted In ") + RefFolderToDelete +
+                QStringLiteral(", This Folder Was Not Confirmed For Unattended Runs In The Converter");
+            services.UM(why);
+            cc.CCMessage(why, 0, 0);
+            return false;
+        }
+    } else {
+        const QString question = vb::str(files.size()).trimmed() +
+                                 QStringLiteral(" Files Will Be Deleted In ") + RefFolderToDelete +
+                                 QStringLiteral(" . Delete Them?\r\n(Yes also lets unattended runs after a "
+                                                "download empty this folder.)");
+        if (dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::Question,
+                                 QStringLiteral("pelmoraConverter")) != MsgAnswer::Yes) {
+            services.UM(QStringLiteral("No Files Deleted In ") + RefFolderToDelete);
+            return false;
+        }
+        rememberUnattendedFolder(RefFolderToDelete);
+    }
+    services.UM(RefUserMessage);
+    for (const QString& name : files) {
+        if (!QFile::remove(dir.filePath(name))) {
+            services.errorBeep();
+            break;
+        }
+    }
+    return true;
+}
+
+void ConverterEngine::QuickCheckHowMuchDataLines(const QString& RefDrivePathFileNameExtenstionToCheck,
+                                                 double& RefZcnt) {
+    RefZcnt = 0;
+    QFile file(RefDrivePathFileNameExtenstionToCheck);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    double lines = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ++lines;
+        } else if (bytes[i] == '\r') {
+            ++lines;
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        }
+    }
+    if (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r') ++lines;
+    RefZcnt = lines;
+}
+
+void ConverterEngine::SelectDeleteToolFolder() {
+    const QString folder =
+        services.BrowseFolder(QStringLiteral("Select Folder With Stock Data Files, To Create The List"));
+    if (folder.isEmpty()) return;
+    settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = folder;
+    flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(folder);
+    if (view_) view_->applySettingsToControls();
+    refreshView();
+}
+
+void ConverterEngine::DeleteFilesByPeriodCount() {
+    FileListBox& box = flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes;
+    if (settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes == kSpecify) {
+        services.UM(QStringLiteral("No Folder Selected, Select Folder WITH Files Delete"));
+        services.beepIfOn();
+        return;
+    }
+    if (box.listCount() == 0) {
+        services.UM(QStringLiteral("Nothing in Folder, Select Folder WITH Files to Create List"));
+        services.beepIfOn();
+        return;
+    }
+    const double fewest = settings.DeleteFilesWithLESSthanPeriodesPeriodesValue;
+    const double most = settings.DeleteFilesWithMOREthanPeriodesPeriodesValue;
+    if (fewest > most) {
+        services.UM(QStringLiteral("Refused To Delete: The Minimum Number Of Lines Is Above The Maximum"));
+        services.errorBeep();
+        return;
+    }
+    const QString refusal = deleteRefusal(box.folder());
+    if (!refusal.isEmpty()) {
+        services.UM(refusal);
+        services.errorBeep();
+        return;
+    }
+    const int n = box.listCount();
+    std::vector<bool> doomed(static_cast<size_t>(n));
+    int doomedCount = 0;
+    for (int k = 0; k < n; ++k) {
+        double lines = 0;
+        QuickCheckHowMuchDataLines(box.filePath(k), lines);
+        doomed[static_cast<size_t>(k)] = lines < fewest || lines > most;
+        doomedCount += doomed[static_cast<size_t>(k)] ? 1 : 0;
+    }
+    if (doomedCount > 0) {
+        const QString question = vb::str(doomedCount).trimmed() + QStringLiteral(" Of ") +
+                                 vb::str(n).trimmed() + QStringLiteral(" Files Will Be Deleted In ") +
+                                 box.folder() + QStringLiteral(" . Delete Them?");
+        if (dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::Question,
+                                 QStringLiteral("pelmoraConverter")) != MsgAnswer::Yes) {
+            services.UM(QStringLiteral("No Files Deleted In ") + box.folder());
+            return;
+        }
+    }
+    services.UM(QStringLiteral("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria"));
+    const QStringList names = box.names();
+    const QString folder = box.folder();
+    double deleted = 0, passed = 0;
+    for (int k = 1; k <= n; ++k) {
+        box.select(k - 1);
+        if (doomed[static_cast<size_t>(k - 1)]) {
+            QFile::remove(folder + "/" + names[k - 1]);
+            ++deleted;
+            lblFilesDeleted = QStringLiteral("Files Deleted : ") + vb::str(deleted);
+        } else {
+            ++passed;
+            lblFilesPassed = QStringLiteral("Files Passed : ") + vb::str(passed);
+        }
+        refreshView();
+        platform::pumpEvents();
+        services.UM(progressText("File Delete From Folder Which Do Not Match Criteria, Done : ", k, n, 0));
+    }
+    box.refresh();
+    refreshView();
+    services.UM(
+        QStringLiteral("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria, Completed"));
+}
+
+void ConverterEngine::ReadInputSampleFile() {
+    const QString text = QStringLiteral("Select Source File And Click Open For Setup Reference");
+    QString chosen;
+    services.CommonDialogMainControl(services.dlgCommonDialog1, true, text, text, QString(), QString(), 1,
+                                     chosen);
+    QStringList lines;
+    if (chosen.isEmpty() || !platform::readLines(chosen, lines)) {
+        showStatus(QStringLiteral("No File Selected For Setup Reference, Or Other File File Error"));
+        services.beepIfOn();
+        return;
+    }
+    QString sample;
+    for (const QString& line : lines.mid(0, 3))
+        sample += line + QStringLiteral("\r\n");
+    txtInputSampleFile = sample;
+    refreshView();
+}
+
+// ---- selection buttons ----
+
+namespace {
+// A folder picker whose chosen folder becomes the setting; false when cancelled.
+bool pickFolderInto(LauncherServices& services, const char* title, QString& setting) {
+    const QString folder = services.BrowseFolder(QString::fromLatin1(title));
+    if (folder.isEmpty()) return false;
+    setting = folder;
+    return true;
+}
+} // namespace
+
+void ConverterEngine::cmdSetInputHistoricFilterData_Click() {
+    if (!pickFolderInto(services, "Select Input Data Folder", settings.InputDataFolderCON)) return;
+    flbInputConverter.setPath(settings.InputDataFolderCON);
+    if (view_) view_->applySettingsToControls();
+    refreshView();
+}
+
+void ConverterEngine::cmdSetOutputHistoricFilterData_Click() {
+    if (pickFolderInto(services, "Select Output Data Folder", settings.OutputDataFolder) && view_)
+        view_->applySettingsToControls();
+}
+
+void ConverterEngine::cmdSelectSourceFolderForCopyFilesToFolder_Click() {
+    if (pickFolderInto(services, "Select Folder With Source Files To Copy",
+                       settings.SourcePathForCopyFilesFromSymoleList) &&
+        view_)
+        view_->applySettingsToControls();
+}
+
+void ConverterEngine::cmdSelectTargetFolderForCopyFilesToFolder_Click() {
+    if (pickFolderInto(services, "Select Folder To Copy Files To",
+                       settings.TargetPathForCopyFilesFromSymoleList) &&
+        view_)
+        view_->applySettingsToControls();
+}
+
+void ConverterEngine::cmdSelectPathCreateSymboleListFormFilesInFolder_Click() {
+    const QString folder =
+        services.BrowseFolder(QStringLiteral("Select Folder With Stock Data Files, To Create The List"));
+    if (folder.isEmpty()) return;
+    flbCreateSymboleListFromFilesInFolder.setPath(folder);
+    flbCreateSymboleListToolTip =
+        QStringLiteral("Files in Folder ") + vb::str(flbCreateSymboleListFromFilesInFolder.listCount());
+    refreshView();
+}
+
+namespace {
+// A "Select Or Create" file dialog: a save dialog, so that a new file can be named.
+QString chooseFile(LauncherServices& services, const char* message, const char* title, const QString& start) {
+    QString chosen;
+    services.CommonDialogMainControl(services.dlgCommonDialog1, true, QString::fromLatin1(message),
+                                     QString::fromLatin1(title), start, QString(), 2, chosen);
+    if (chosen.isEmpty()) {
+        services.UM(QStringLiteral("No File Selected"));
+        services.beepIfOn();
+    }
+    return chosen;
+}
+} // namespace
+
+void ConverterEngine::cmdSelectSingleDataFileName_Click() {
+    const QString chosen =
+        chooseFile(services, "Select or Create New File For Single Data File and Click Open",
+                   "Select Or Create File Single Data File", settings.SinglePathFileExtensionString);
+    if (chosen.isEmpty()) return;
+    settings.SinglePathFileExtensionString = chosen;
+    if (view_) view_->applySettingsToControls();
+}
+
+void ConverterEngine::cmdSelectPathFileForCreateSymboleListFromFilesInFolder_Click() {
+    const QString chosen =
+        chooseFile(services, "Select or Create New File For Symbol List and Click Open",
+                   "Select Or Create File For Symbol List", txtPathFileForSymboleListFromFilesInFolder);
+    if (chosen.isEmpty()) return;
+    txtPathFileForSymboleListFromFilesInFolder = chosen;
+    refreshView();
+}

@@ -1,0 +1,213 @@
+#include "converter_fixture.h"
+#include "platform/system.h"
+
+namespace {
+
+QByteArray lines(int count) {
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += "ABC,D,20040102,10,11,9,10.5,5000,0\r\n";
+    return out;
+}
+
+class ConverterFileToolsTest : public ConverterFixture {
+protected:
+    QString filled(const QString& name, int files) {
+        const QString f = folder(name);
+        for (int i = 0; i < files; ++i)
+            writeAll(f + QString("F%1.csv").arg(i), "x");
+        return f;
+    }
+};
+
+TEST_F(ConverterFileToolsTest, EmptyingAFolderAsksWithTheCountAndRemembersTheFolder) {
+    const QString target = filled("target", 3);
+    QDir().mkpath(target + "sub");
+    dialogs.answer(MsgAnswer::No);
+    EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, target, "Deleting"));
+    EXPECT_EQ(filesIn(target).size(), 3);
+    EXPECT_TRUE(dialogs.calls().back().text.startsWith("3 Files Will Be Deleted In " + target));
+    EXPECT_EQ(dialogs.calls().back().buttons, MsgButtons::YesNo);
+
+    dialogs.answer(MsgAnswer::Yes);
+    EXPECT_TRUE(engine.DeleteAllFilesInFolder(1, target, "Deleting"));
+    EXPECT_TRUE(filesIn(target).isEmpty());
+    EXPECT_TRUE(QDir(target + "sub").exists()); // sub-folders stay
+    EXPECT_EQ(services.userMessage(), QString("Deleting"));
+    EXPECT_EQ(engine.unattendedDeleteFolders(), QStringList{converterFolderKey(target)});
+}
+
+TEST_F(ConverterFileToolsTest, UnattendedRunsEmptyOnlyConfirmedFolders) {
+    const QString confirmed = filled("confirmed", 2);
+    const QString other = filled("other", 2);
+    dialogs.answer(MsgAnswer::Yes);
+    engine.DeleteAllFilesInFolder(1, confirmed, "Deleting");
+    filled("confirmed", 2);
+    const size_t asked = dialogs.calls().size();
+
+    engine.unattended = true;
+    EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, other, "Deleting"));
+    EXPECT_EQ(filesIn(other).size(), 2);
+    EXPECT_TRUE(cc.logText().contains("Unattended Run: Nothing Deleted In " + other));
+    EXPECT_TRUE(engine.DeleteAllFilesInFolder(1, confirmed, "Deleting"));
+    EXPECT_TRUE(filesIn(confirmed).isEmpty());
+    EXPECT_EQ(dialogs.calls().size(), asked); // nobody is asked
+}
+
+TEST_F(ConverterFileToolsTest, TheDeletingToolsRefuseProtectedFolders) {
+    const QString input = filled("input", 2);
+    const QString historic = filled("historic", 2);
+    settings.InputDataFolderCON = input;
+    setConverterProtectedFolders([historic] { return QStringList{"Specify", historic}; });
+    services.ErrorBeepOnOff = 1;
+    struct Case {
+        QString folder;
+        const char* why;
+    } cases[] = {
+        {input, "Is The Converter Input Folder"},
+        {input + "../input", "Is The Converter Input Folder"},
+        {historic, "Is The Historic Or Original Download Folder"},
+        {"/", "Is A Drive Or File-System Root"},
+    };
+    for (const Case& c : cases) {
+        const uint64_t beeps = platform::beepCount();
+        EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, c.folder, "Deleting")) << c.folder.toStdString();
+        EXPECT_TRUE(services.userMessage().endsWith(c.why)) << services.userMessage().toStdString();
+        EXPECT_GT(platform::beepCount(), beeps); // the error beep (the log's own beeps come on top)
+        EXPECT_TRUE(cc.logText().contains(c.why));
+    }
+    EXPECT_EQ(filesIn(input).size(), 2);
+    EXPECT_EQ(filesIn(historic).size(), 2);
+    EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ConverterFileToolsTest, EmptyingAMissingOrEmptyFolder) {
+    services.ErrorBeepOnOff = 1;
+    EXPECT_FALSE(engine.DeleteAllFilesInFolder(0, "/", "x")); // switched off: nothing at all
+    EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, file("missing/"), "x"));
+    EXPECT_EQ(services.userMessage(),
+              "This Folder Was NOT Found : " + file("missing/") + " To Delete. Check Settings");
+    const uint64_t beeps = platform::beepCount();
+    EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, folder("empty"), "x"));
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ConverterFileToolsTest, LineCounts) {
+    struct Case {
+        QByteArray bytes;
+        double count;
+    } cases[] = {{"", 0},         {"a", 1},      {"a\r\n", 1},         {"a\nb", 2},
+                 {"\r\n\r\n", 2}, {"a\rb\r", 2}, {"h\r\n\r\nx\r\n", 3}};
+    for (const Case& c : cases) {
+        writeAll(file("count.txt"), c.bytes);
+        double n = -1;
+        ConverterEngine::QuickCheckHowMuchDataLines(file("count.txt"), n);
+        EXPECT_EQ(n, c.count) << c.bytes.constData();
+    }
+}
+
+TEST_F(ConverterFileToolsTest, DeleteByLineCountDeletesOutsideTheLimitsAfterAsking) {
+    const QString f = folder("data");
+    for (int n : {1099, 1100, 2000, 2001})
+        writeAll(f + QString("L%1.csv").arg(n), lines(n));
+    settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = f;
+    engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(f);
+    dialogs.answer(MsgAnswer::Yes);
+    engine.DeleteFilesByPeriodCount();
+    EXPECT_EQ(filesIn(f), (QStringList{"L1100.csv", "L2000.csv"}));
+    EXPECT_TRUE(dialogs.calls().back().text.startsWith("2 Of 4 Files Will Be Deleted In "));
+    EXPECT_EQ(engine.lblFilesDeleted, QString("Files Deleted :  2"));
+    EXPECT_EQ(engine.lblFilesPassed, QString("Files Passed :  2"));
+    EXPECT_EQ(services.userMessage(),
+              QString("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria, Completed"));
+}
+
+TEST_F(ConverterFileToolsTest, DeleteByLineCountRefusals) {
+    const QString f = filled("data", 2);
+    engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(f);
+    engine.DeleteFilesByPeriodCount();
+    EXPECT_EQ(services.userMessage(), QString("No Folder Selected, Select Folder WITH Files Delete"));
+
+    settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = f;
+    settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 500;
+    settings.DeleteFilesWithMOREthanPeriodesPeriodesValue = 100;
+    engine.DeleteFilesByPeriodCount();
+    EXPECT_EQ(services.userMessage(),
+              QString("Refused To Delete: The Minimum Number Of Lines Is Above The Maximum"));
+
+    settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 1100;
+    settings.DeleteFilesWithMOREthanPeriodesPeriodesValue = 2000;
+    settings.InputDataFolderCON = f;
+    engine.DeleteFilesByPeriodCount();
+    EXPECT_TRUE(services.userMessage().endsWith("Is The Converter Input Folder"));
+
+    settings.InputDataFolderCON = "Specify";
+    dialogs.answer(MsgAnswer::No);
+    engine.DeleteFilesByPeriodCount();
+    EXPECT_EQ(filesIn(f).size(), 2);
+    EXPECT_EQ(services.userMessage(),
+              "No Files Deleted In " + engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.folder());
+}
+
+TEST_F(ConverterFileToolsTest, CopyToolCopiesTheTickedSymbolsFiles) {
+    const QString source = folder("source");
+    const QString target = folder("target");
+    for (const char* s : {"AAA", "CCC", "DDD"})
+        writeAll(source + s + ".csv", QByteArray(s));
+    symbols.entries = {{"AAA", true}, {"BBB", false}, {"CCC", true}, {"MISSING", true}};
+    settings.SourcePathForCopyFilesFromSymoleList = source;
+    settings.TargetPathForCopyFilesFromSymoleList = target;
+    engine.cmdCopyFilesFromSymboleListExcute_Click();
+    EXPECT_EQ(filesIn(target), (QStringList{"AAA.csv", "CCC.csv"}));
+    EXPECT_EQ(statusWith("Copy Files From Symbol List, Done : "),
+              (QStringList{
+                  "Copy Files From Symbol List, Done :  25%", "Copy Files From Symbol List, Done :  50%",
+                  "Copy Files From Symbol List, Done :  75%", "Copy Files From Symbol List, Done :  100%"}));
+    EXPECT_TRUE(cc.logText().contains("File does not exist. File name : " + source + "MISSING.csv"));
+    EXPECT_TRUE(engine.copyToolEnabled);
+    EXPECT_EQ(engine.ConverterCancelFlag, 0);
+
+    settings.CopyFilesFromSymboleListAutoStart = 1;
+    engine.cmdCopyFilesFromSymboleListExcute_Click();
+    EXPECT_EQ(engine.ConverterCancelFlag, -1); // the auto mode closes the window
+}
+
+TEST_F(ConverterFileToolsTest, CopyToolWithoutFoldersOnlyBeeps) {
+    symbols.entries = {{"AAA", true}};
+    services.BeepOnOff = 1;
+    const uint64_t beeps = platform::beepCount();
+    engine.cmdCopyFilesFromSymboleListExcute_Click();
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_TRUE(status.isEmpty());
+}
+
+TEST_F(ConverterFileToolsTest, SymbolListFromTheFilesOfAFolder) {
+    const QString f = folder("data");
+    for (const char* n : {"AAA.csv", "bbb.csv", "ccc.txt"})
+        writeAll(f + n, "x");
+    engine.CreateSymbolListFromFolder();
+    EXPECT_EQ(status.last(), QString("Nothing in Folder, Select Folder WITH Files to Create List"));
+
+    dialogs.answer(f).answer(file("list.txt"));
+    engine.cmdSelectPathCreateSymboleListFormFilesInFolder_Click();
+    engine.cmdSelectPathFileForCreateSymboleListFromFilesInFolder_Click();
+    EXPECT_EQ(engine.flbCreateSymboleListToolTip, QString("Files in Folder  3"));
+    engine.CreateSymbolListFromFolder();
+    EXPECT_EQ(readAll(file("list.txt")), QByteArray("AAA\r\nbbb\r\nccc.txt\r\n"));
+    EXPECT_EQ(status.last(), QString("Creating Symbol List From Files In Folder, Completed System Ready"));
+}
+
+TEST_F(ConverterFileToolsTest, SampleReaderShowsAtMostThreeLines) {
+    writeAll(file("two.csv"), "a\r\nb\r\n");
+    writeAll(file("ten.csv"), lines(10));
+    dialogs.answer(file("two.csv")).answer(file("ten.csv")).cancel();
+    engine.ReadInputSampleFile();
+    EXPECT_EQ(engine.txtInputSampleFile, QString("a\r\nb\r\n"));
+    engine.ReadInputSampleFile();
+    EXPECT_EQ(engine.txtInputSampleFile.count("\r\n"), 3);
+    engine.ReadInputSampleFile();
+    EXPECT_EQ(status.last(), QString("No File Selected For Setup Reference, Or Other File File Error"));
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "converter_fixture.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/status_line_label.h"
+#include "platform/system.h"
+#include "tools/converter/converter_controls.h"
+#include "tools/converter/data_converter.h"
+#include "tools/converter/form2.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class Form2Test : public ConverterFixture {
+protected:
+    Form2 window{engine};
+    QComboBox* combo(const char* name) { return window.control<QComboBox>(name); }
+    QCheckBox* check(const char* name) { return window.control<QCheckBox>(name); }
+    QLineEdit* edit(const char* name) { return window.control<QLineEdit>(name); }
+    QLabel* label(const char* name) { return window.control<QLabel>(name); }
+    QWidget* widget(const char* name) { return window.control<QWidget>(name); }
+};
+
+TEST(ConverterControlTable, IsSound) {
+    EXPECT_EQ(converter_ui::converterTableProblems(), QStringList());
+}
+
+TEST_F(Form2Test, OpensWithTheDefaults) {
+    EXPECT_TRUE(window.windowTitle().startsWith("pelmoraConverter"));
+    EXPECT_EQ(window.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(window.SSTab1->count(), 4);
+    for (const char* name : {"cmbInputDataTabDeliminator", "cmbOutputDataTabDeliminator"})
+        EXPECT_EQ(combo(name)->currentText(), QString("COMMA"));
+    EXPECT_EQ(combo("cmbInputDateFormat")->currentText(), QString("yyyymmdd"));
+    EXPECT_EQ(combo("cmbOutputDateFormat")->currentText(), QString("yyyymmdd"));
+    EXPECT_EQ(combo("cmbOutputVolumeFormat")->currentText(), QString("SKIP"));
+    EXPECT_EQ(combo("txtInputFileExtension")->currentText(), QString(".csv"));
+    EXPECT_EQ(combo("txtConverterOutputFileExtension")->currentText(), QString(".csv"));
+    EXPECT_EQ(combo("txtEmptyInputInterval")->currentText(), QString("D"));
+    EXPECT_EQ(combo("txtEmptyInputVolume")->currentText(), QString("1"));
+    EXPECT_EQ(combo("txtSetMinPeriodenCounter")->count(), 518);
+    EXPECT_EQ(combo("txtJunkMinPriceInputFilterValue")->count(), 417);
+    EXPECT_EQ(combo("txtBlockPerTransactionInPoints")->count(), 1000);
+    EXPECT_EQ(combo("cmbInputField1")->count(), 12);
+    EXPECT_EQ(combo("cmbInputField2")->count(), 10);
+    for (int f = 1; f <= 9; ++f)
+        EXPECT_EQ(combo(QString("cmbInputField%1").arg(f).toLatin1())->currentIndex(), f - 1);
+    EXPECT_EQ(combo("cmbOutputField9")->currentText(), QString("Other"));
+    EXPECT_EQ(combo("cmbOutputField10")->currentText(), QString("EMPTY"));
+    EXPECT_EQ(combo("cmbOutputField11")->currentText(), QString("EMPTY"));
+    for (const char* name :
+         {"txtHistoricFilterDataFolder", "txtOutputHistoricFilterData", "txtCopyFileFolder",
+          "txtTargetFileFolder", "txtPathDeleteFilesInFolderWithLessOrMoreDataPeriodes"})
+        EXPECT_EQ(edit(name)->text(), QString("Specify")) << name;
+    EXPECT_EQ(label("lblConverterFilterOnOff")->text(), QString("All Filter Functions Are Turned OFF   "));
+    EXPECT_EQ(label("lblConverterFilterOnOff")->palette().color(QPalette::Window), QColor(128, 255, 128));
+    EXPECT_FALSE(widget("txtSinglePathFileExtensionString")->isEnabled());
+    EXPECT_FALSE(widget("cmdSelectSingleDataFileName")->isEnabled());
+    EXPECT_EQ(edit("txtTodayDateValidationValue")->text(), vb::formatDate(vb::today() - 1, "dd.mm.yyyy"));
+    EXPECT_FALSE(check("chkSplitDedectionConverterVSCOnOff")->isChecked());
+    EXPECT_TRUE(label("lblSplitDedectionNote")->text().contains("every earlier price is halved"));
+    EXPECT_EQ(window.lblUserMessageConverterModule->text(), QString("No Message - System Ready"));
+}
+
+TEST_F(Form2Test, ToolsNotInTheSuiteYetStayDisabled) {
+    for (const char* name : {"cmdHelp", "cmdpelmoraConverterAbout", "cmdpelmoraLoggerButton",
+                             "cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator"})
+        EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    EXPECT_TRUE(window.cmdConvert->isEnabled());
+}
+
+TEST_F(Form2Test, NumericBoxesTakeOnlyNumbers) {
+    combo("txtSetMinPeriodenCounter")->setEditText("abc");
+    EXPECT_EQ(settings.MinPeriodenCounter, 800);
+    EXPECT_EQ(combo("txtSetMinPeriodenCounter")->currentText(), QString("abc"));
+    combo("txtSetMinPeriodenCounter")->setEditText("250");
+    EXPECT_EQ(settings.MinPeriodenCounter, 250);
+
+    combo("txtDeleteFilesWithLESSthanPeriodesPeriodesValue")->setEditText("-5");
+    EXPECT_EQ(settings.DeleteFilesWithLESSthanPeriodesPeriodesValue, 1100);
+    EXPECT_EQ(combo("txtDeleteFilesWithLESSthanPeriodesPeriodesValue")->currentText(), QString("1100"));
+    combo("txtDeleteFilesWithLESSthanPeriodesPeriodesValue")->setEditText("0");
+    EXPECT_EQ(settings.DeleteFilesWithLESSthanPeriodesPeriodesValue, 0);
+}
+
+TEST_F(Form2Test, TheVolumeFormatTakesOnlyItsTwoEntries) {
+    const uint64_t beeps = platform::beepCount();
+    combo("cmbOutputVolumeFormat")->setEditText("Crop");
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_EQ(combo("cmbOutputVolumeFormat")->currentText(), QString("SKIP"));
+    EXPECT_EQ(settings.OutputVolumeFormat, QString("SKIP"));
+    combo("cmbOutputVolumeFormat")->setEditText("Crop Off Last 2 Digits");
+    EXPECT_EQ(settings.OutputVolumeFormat, QString("Crop Off Last 2 Digits"));
+}
+
+TEST_F(Form2Test, ListBoxesWriteBackOnlyAChosenEntry) {
+    combo("cmbInputDataTabDeliminator")->setCurrentIndex(2);
+    EXPECT_EQ(settings.InputDataTabDeliminator, QString("COMMA"));
+    combo("cmbInputDataTabDeliminator")->activated(2);
+    EXPECT_EQ(settings.InputDataTabDeliminator, QString("SPACE"));
+    combo("cmbInputField3")->setCurrentIndex(9);
+    combo("cmbInputField3")->activated(9);
+    EXPECT_EQ(settings.InputField3, kFieldEmpty);
+    QTest::keyClicks(edit("txtInputSRSearch"), ";");
+    EXPECT_EQ(settings.InputSRSearch, QString(";"));
+    QTest::keyClicks(edit("txtHistoricFilterDataFolder"), "x"); // typing there changes nothing
+    EXPECT_EQ(settings.InputDataFolderCON, QString("Specify"));
+}
+
+TEST_F(Form2Test, TheFilterLabelFollowsTheFilterBoxes) {
+    for (const char* name :
+         {"chkJunkMinPriceInputFilterOnOff", "chkJunkMaxPriceInputFilterOnOff", "chkTodayDateValidationOnOff",
+          "chkMinPeriodenCounterInputScreenerOnOff", "chkVolumeCheckerOnOff"}) {
+        check(name)->setChecked(true);
+        EXPECT_EQ(label("lblConverterFilterOnOff")->text(), QString("Filter Function Are Turned ON   "))
+            << name;
+        EXPECT_EQ(label("lblConverterFilterOnOff")->palette().color(QPalette::Window), QColor(255, 0, 0));
+        check(name)->setChecked(false);
+        EXPECT_EQ(label("lblConverterFilterOnOff")->text(),
+                  QString("All Filter Functions Are Turned OFF   "));
+    }
+}
+
+TEST_F(Form2Test, EnablingFollowsTheSymbolListAndSingleFileBoxes) {
+    check("chkUseActiveSymboleListForConversion")->setChecked(true);
+    EXPECT_EQ(settings.UseActiveSymboleListForConversion, 1);
+    for (const char* name :
+         {"txtHistoricFilterDataFolder", "cmdSetInputHistoricFilterData", "flbInputConverter"})
+        EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    check("chkPutDataInOneFile")->setChecked(true);
+    EXPECT_TRUE(widget("txtSinglePathFileExtensionString")->isEnabled());
+    EXPECT_FALSE(widget("txtOutputHistoricFilterData")->isEnabled());
+    EXPECT_FALSE(widget("txtConverterOutputFileExtension")->isEnabled());
+}
+
+TEST_F(Form2Test, SelectionButtonsKeepTheOldFolderOnCancel) {
+    dialogs.cancel();
+    QTest::mouseClick(window.control<QPushButton>("cmdSetInputHistoricFilterData"), Qt::LeftButton);
+    EXPECT_EQ(settings.InputDataFolderCON, QString("Specify"));
+    const QString in = folder("in");
+    writeAll(in + "A.csv", "x");
+    dialogs.answer(in);
+    QTest::mouseClick(window.control<QPushButton>("cmdSetInputHistoricFilterData"), Qt::LeftButton);
+    EXPECT_EQ(settings.InputDataFolderCON, in);
+    EXPECT_EQ(edit("txtHistoricFilterDataFolder")->text(), in);
+    EXPECT_EQ(engine.flbInputConverter.listCount(), 1);
+}
+
+TEST_F(Form2Test, ConvertAndTheLabelToTheFilterTab) {
+    check("chkPutDataInOneFile")->setChecked(true);
+    QTest::mouseClick(window.cmdConvert, Qt::LeftButton);
+    EXPECT_EQ(services.userMessage(), QString("Specify A Single Data File"));
+    EXPECT_TRUE(window.cmdConvert->isEnabled());
+    QTest::mouseClick(label("lblGotoFilter"), Qt::LeftButton);
+    EXPECT_EQ(window.SSTab1->currentIndex(), 1);
+}
+
+// The after-download chain's step runs the program's converter window on its own.
+class DataConverterEntryTest : public ProgramFolderTest {
+protected:
+    ScopedScriptedDialogs dialogs;
+    ~DataConverterEntryTest() override {
+        setConverterSymbolList(nullptr);
+        Forms::destroyAll();
+    }
+};
+
+TEST_F(DataConverterEntryTest, RunsTheConversionUnattendedAsItsProfileSays) {
+    const QString in = file("in/"), out = file("out/");
+    QDir().mkpath(in);
+    QDir().mkpath(out);
+    writeAll(in + "AAA.csv", "AAA,D,20050301,10,11,9,10.5,1000,0\r\n");
+    writeAll(out + "old.csv", "keep");
+    ConverterSettings profile;
+    profile.setDefaults();
+    profile.InputDataFolderCON = in;
+    profile.OutputDataFolder = out;
+    profile.AutoStartConverterOnStartUp = 1;
+    profile.DeleteAllFilesInConverterOutputFolder = 1;
+    ConverterEngine writer(profile, centralCalculation(), launcherServices());
+    ASSERT_TRUE(writer.writeConverterProfile(file("auto.csv")));
+    platform::writeLinesAtomic(ConverterEngine::autoLoadProfilePath(), {file("auto.csv")});
+
+    tools::runDataConverterAfterDownload();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{"AAA.csv", "old.csv"})); // not confirmed: kept
+    EXPECT_EQ(readAll(out + "AAA.csv"), QByteArray("AAA,D,20050301,10,11,9,10.5,1000,0\r\n"));
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_FALSE(Forms::isLoaded<Form2>()); // the finished run closed the window
+    EXPECT_FALSE(converterEngine().unattended);
+
+    tools::showDataConverter();
+    EXPECT_TRUE(Forms::get<Form2>().isVisible());
+    EXPECT_EQ(converterEngine().ConverterCancelFlag, 0);
+}
+
+} // namespace
