@@ -96,7 +96,7 @@ void MarketViewer::LoadData() {
             summaryText = summary.text();
             changed(Change::Summary);
         }
-        setProgress(loadDataProgressPercent(i, n));
+        progress = loadDataProgressPercent(i, n);
         progressCaption = loadDataProgressCaption(progress);
         changed(Change::Progress);
         if (StopProcessFlag == -1) {
