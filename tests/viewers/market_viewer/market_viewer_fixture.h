@@ -57,6 +57,7 @@ protected:
         launcherServices().ErrorBeepOnOff = errorBeep_;
     }
 
+    QString file(const QString& name) const { return program.file(name); }
     QString dataFolder() const { return program.path() + "/data/"; }
     QString dataFile(const QString& name) const { return dataFolder() + name; }
     void write(const QString& name, const QByteArray& bytes) { writeAll(dataFile(name), bytes); }
