@@ -58,8 +58,11 @@ void drawVolumeChart(PictureBox& box, const std::vector<double>& values) {
     const double lo = std::min(*std::min_element(values.begin(), values.end()), 0.0);
     scaleFor(box, n, lo, hi);
     box.line(0.5, 0, n + 0.5, 0, kFrame);
+    // Bars two thirds as wide as a day's room, at least one pixel.
+    box.setDrawWidth(std::clamp(box.widthPx() / n * 2 / 3, 1, 12));
     for (int i = 0; i < n; ++i)
         box.line(i + 1, 0, i + 1, values[static_cast<size_t>(i)], kVolumeBars);
+    box.setDrawWidth(1);
     box.setForeColor(kText);
     label(box, box.scaleTop(), vb::cstr(hi) + QLatin1Char('%'));
 }

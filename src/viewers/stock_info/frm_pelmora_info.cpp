@@ -175,6 +175,7 @@ void frmPelmoraInfo::buildControls() {
 }
 
 void frmPelmoraInfo::UserMessage(const QString& text) {
+    userMessage_ = text;
     txtUserMessageVSI->setPlainText(text);
 }
 

@@ -32,6 +32,8 @@ public:
     void NewModel();
     void TickerSearchLabelClick();
     void UserMessage(const QString& text);
+    // The status box's text as it was set (line ends included).
+    const QString& userMessage() const { return userMessage_; }
 
     DescriptionTable table;
 
@@ -69,6 +71,7 @@ public:
 private:
     void buildControls();
     bool showing_ = false;
+    QString userMessage_;
 };
 
 namespace viewers {
