@@ -27,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -300,11 +301,10 @@ void frmPelmoraMarketViewer::refresh(MarketViewer::Change change) {
         break;
     }
     case MarketViewer::Change::Progress:
-        pbProgressBarVMV->setValue(static_cast<int>(vb::roundHalfEven(viewer.progress, 0)));
-        lblProgressInProzentVMV->setText(viewer.progressCaption);
+        scheduleRunDisplay(false, true);
         break;
     case MarketViewer::Change::Summary:
-        txtCompositeOutputMonitor->setPlainText(viewer.summaryText);
+        scheduleRunDisplay(true, false);
         break;
     case MarketViewer::Change::Components:
         showComponents();
@@ -318,6 +318,24 @@ void frmPelmoraMarketViewer::refresh(MarketViewer::Change change) {
     case MarketViewer::Change::FileList:
         break;
     }
+}
+
+void frmPelmoraMarketViewer::scheduleRunDisplay(bool summary, bool progress) {
+    summaryPending_ = summaryPending_ || summary;
+    progressPending_ = progressPending_ || progress;
+    if (displayPosted_) return;
+    displayPosted_ = true;
+    QTimer::singleShot(0, this, [this] { showRunDisplay(); });
+}
+
+void frmPelmoraMarketViewer::showRunDisplay() {
+    displayPosted_ = false;
+    if (progressPending_) {
+        pbProgressBarVMV->setValue(static_cast<int>(vb::roundHalfEven(viewer.progress, 0)));
+        lblProgressInProzentVMV->setText(viewer.progressCaption);
+    }
+    if (summaryPending_) txtCompositeOutputMonitor->setPlainText(viewer.summaryText);
+    summaryPending_ = progressPending_ = false;
 }
 
 void frmPelmoraMarketViewer::showComponents() {

@@ -92,12 +92,18 @@ private:
     void showComponents();
     void showSettings();
     void applyResizeRule();
+    // The summary and the progress change once per file: they are shown when events next run.
+    void scheduleRunDisplay(bool summary, bool progress);
+    void showRunDisplay();
 
     QWidget* topPanel_ = nullptr;
     QWidget* gridPage_ = nullptr;
     int mouseRow_ = 0;
     int mouseCol_ = 0;
     bool syncing_ = false;
+    bool displayPosted_ = false;
+    bool summaryPending_ = false;
+    bool progressPending_ = false;
 };
 
 namespace viewers {

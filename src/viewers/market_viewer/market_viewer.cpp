@@ -1,6 +1,11 @@
 #include "viewers/market_viewer/market_viewer.h"
 #include "common/grid_files.h"
 #include "platform/system.h"
+#include <QElapsedTimer>
+
+namespace {
+constexpr qint64 kGridShowIntervalMs = 250;
+} // namespace
 
 MarketViewer::MarketViewer() : grid(kMarketViewerDesignRows, kMarketViewerColumns, 1, 0) {}
 
@@ -77,6 +82,11 @@ void MarketViewer::LoadData() {
     reader.message = [this](const QString& text) { MarketViewerMessage(text); };
     bool toggle = false;
     bool stopped = false;
+    // A view repaints every visible cell when told of a change: it is told of the new rows a few
+    // times a second, not at every event pump.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    grid.beginUpdate();
     for (int i = 1; i <= n; ++i) {
         pumpEvents();
         // The count is fixed at the start; a list that has become shorter meanwhile has no entry here.
@@ -91,6 +101,11 @@ void MarketViewer::LoadData() {
                 writeMarketViewerRow(grid, static_cast<int>(GridRowCounter), name, s, back);
                 grid.endUpdate();
                 GridRowCounter += 1;
+                if (sinceShown.elapsed() >= kGridShowIntervalMs) {
+                    grid.endUpdate();
+                    grid.beginUpdate();
+                    sinceShown.restart();
+                }
             }
             // A bad file changes the Bad File Counter: the monitor shows it as well.
             summaryText = summary.text();
@@ -104,6 +119,7 @@ void MarketViewer::LoadData() {
             break;
         }
     }
+    grid.endUpdate();
     if (fileList.listCount() > 0) fileList.select(0);
     grid.setRows(static_cast<int>(GridRowCounter));
     setRunning(false, true);

@@ -8,6 +8,7 @@
 #include "viewers/stock_info/frm_pelmora_info.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,6 +52,8 @@ TEST_F(MarketViewerWindowTest, LoadDataFillsTheGridAndADoubleClickChartsTheRow) 
     EXPECT_EQ(grid.text(1, 0), "ACME.csv");
     EXPECT_EQ(grid.text(2, 0), "BETA.csv");
     EXPECT_EQ(w.lblUserMessageVMV->text(), "Loading Data, Process Completed");
+    QApplication::processEvents();
+    EXPECT_EQ(w.lblProgressInProzentVMV->text(), "Progress : 100%");
     EXPECT_TRUE(w.txtCompositeOutputMonitor->toPlainText().startsWith("Advancer :  1\nDecliner :  1\n"));
     EXPECT_TRUE(w.cmdLoadData->isEnabled());
     QApplication::processEvents();
