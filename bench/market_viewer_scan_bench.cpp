@@ -29,9 +29,9 @@ void writeFolder() {
             close += ((i * 7 + f) % 11 - 5) * 0.125;
             if (close < 1) close = 1;
             out += "S" + QByteArray::number(f) + ",D," + vb::formatDate(d, "yyyymmdd").toLatin1() + "," +
-                   QByteArray::number(close - 0.25, 'f', 2) + "," + QByteArray::number(close + 1.5, 'f', 2) + "," +
-                   QByteArray::number(close - 1.25, 'f', 2) + "," + QByteArray::number(close, 'f', 2) + "," +
-                   QByteArray::number(100000 + (i * 13 + f) % 5000) + ",0\r\n";
+                   QByteArray::number(close - 0.25, 'f', 2) + "," + QByteArray::number(close + 1.5, 'f', 2) +
+                   "," + QByteArray::number(close - 1.25, 'f', 2) + "," + QByteArray::number(close, 'f', 2) +
+                   "," + QByteArray::number(100000 + (i * 13 + f) % 5000) + ",0\r\n";
         }
         QFile file(dataFolder() + QString("S%1.csv").arg(f, 4, 10, QChar('0')));
         if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) std::abort();

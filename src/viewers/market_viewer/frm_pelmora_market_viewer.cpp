@@ -63,10 +63,10 @@ frmPelmoraMarketViewer::frmPelmoraMarketViewer() {
     viewer.openQuickChart = [](const QString& path) { viewers::showQuickChart().OutsideChartLoadMain(path); };
     viewer.openStockInfo = [](const QString& name) { viewers::showStockInfo().cmdOutSideStartSearch(name); };
     viewer.StartUp();
-    for (MarketViewer::Change c : {MarketViewer::Change::Controls, MarketViewer::Change::Progress,
-                                   MarketViewer::Change::Summary, MarketViewer::Change::Components,
-                                   MarketViewer::Change::Settings, MarketViewer::Change::ProfilePath,
-                                   MarketViewer::Change::Message})
+    for (MarketViewer::Change c :
+         {MarketViewer::Change::Controls, MarketViewer::Change::Progress, MarketViewer::Change::Summary,
+          MarketViewer::Change::Components, MarketViewer::Change::Settings, MarketViewer::Change::ProfilePath,
+          MarketViewer::Change::Message})
         refresh(c);
 }
 
@@ -170,7 +170,8 @@ QWidget* frmPelmoraMarketViewer::buildSettingsPage() {
     txtFileExtensionPelmoraMarketViewer->setEditable(true);
     txtFileExtensionPelmoraMarketViewer->addItems(
         {"*.csv", "*.txt", "*.prn", "*.xls", "*.doc", "*.dat", "*.wks", "*.xlb", "*.bak", "*.*"});
-    flbInputPelmoraMarketViewer = named(new FileListBoxView(viewer.fileList, source), "flbInputPelmoraMarketViewer");
+    flbInputPelmoraMarketViewer =
+        named(new FileListBoxView(viewer.fileList, source), "flbInputPelmoraMarketViewer");
     sourceLayout->addWidget(txtPelmoraMarketViewerHistoricDataFolder, 0, 0);
     sourceLayout->addWidget(cmdSetHistoricDataFolder, 0, 1);
     sourceLayout->addWidget(txtFileExtensionPelmoraMarketViewer, 1, 0, 1, 2);
@@ -212,8 +213,9 @@ QWidget* frmPelmoraMarketViewer::buildComponentsPage() {
     cmdClearActiveGridComponets = button(page, "cmdClearActiveGridComponets", "Clear Active Grid Componets");
     cmdSelectAllGridComponets = button(page, "cmdSelectAllGridComponets", "Select All");
     cmdUnSelectAllGridComponets = button(page, "cmdUnSelectAllGridComponets", "Select None");
-    for (QPushButton* b : {cmdAddToGrid, cmdRemoveFromGrid, cmdMoveUp, cmdMoveDown, cmdClearActiveGridComponets,
-                           cmdSelectAllGridComponets, cmdUnSelectAllGridComponets})
+    for (QPushButton* b :
+         {cmdAddToGrid, cmdRemoveFromGrid, cmdMoveUp, cmdMoveDown, cmdClearActiveGridComponets,
+          cmdSelectAllGridComponets, cmdUnSelectAllGridComponets})
         buttons->addWidget(b);
     buttons->addStretch(1);
     layout->addLayout(buttons, 1, 1);
@@ -230,19 +232,23 @@ void frmPelmoraMarketViewer::connectControls() {
     connect(cmdRankReset, &QPushButton::clicked, this, [&v] { v.ResetRank(); });
     connect(cmdStartTickerWithPelmoraQuickStart, &QPushButton::clicked, this,
             [this] { cmdStartTickerWithPelmoraQuickStart_Click(); });
-    connect(cmdStartTickerWithPelmoraInfo, &QPushButton::clicked, this, [this] { cmdStartTickerWithPelmoraInfo_Click(); });
+    connect(cmdStartTickerWithPelmoraInfo, &QPushButton::clicked, this,
+            [this] { cmdStartTickerWithPelmoraInfo_Click(); });
     connect(cmdSaveSettingsVMV, &QPushButton::clicked, this, [&v] { v.SaveMarketViewerSettings(); });
     connect(cmdLoadSettingsPLM, &QPushButton::clicked, this, [&v] { v.LoadSettings(); });
     connect(cmdLoadDefaultSettingsVMV, &QPushButton::clicked, this, [&v] { v.LoadMarketViewerDefaults(); });
-    connect(cmdSelectActiveProfileVMV, &QPushButton::clicked, this, [&v] { v.SelectMarketViewerAutoLoadProfile(); });
+    connect(cmdSelectActiveProfileVMV, &QPushButton::clicked, this,
+            [&v] { v.SelectMarketViewerAutoLoadProfile(); });
     connect(cmdSetHistoricDataFolder, &QPushButton::clicked, this, [&v] { v.SelectPath(); });
     connect(cmdSetExportPathFileName, &QPushButton::clicked, this, [&v] { v.SetExportFileName(); });
     connect(cmdSetImportPathFileName, &QPushButton::clicked, this, [&v] { v.SetImportFileName(); });
-    connect(txtFileExtensionPelmoraMarketViewer, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        if (!syncing_) viewer.setFileExtension(text);
-    });
+    connect(txtFileExtensionPelmoraMarketViewer, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) {
+                if (!syncing_) viewer.setFileExtension(text);
+            });
     connect(cmdAddToGrid, &QPushButton::clicked, this, [&v] { v.AddToGrid(); });
-    connect(cmdClearActiveGridComponets, &QPushButton::clicked, this, [&v] { v.ClearActiveGridComponents(); });
+    connect(cmdClearActiveGridComponets, &QPushButton::clicked, this,
+            [&v] { v.ClearActiveGridComponents(); });
     connect(cmdSelectAllGridComponets, &QPushButton::clicked, this, [&v] { v.SelectAllListItems(true); });
     connect(cmdUnSelectAllGridComponets, &QPushButton::clicked, this, [&v] { v.SelectAllListItems(false); });
     connect(lstGridComponenten, &QListWidget::itemSelectionChanged, this, [this] {
@@ -250,14 +256,16 @@ void frmPelmoraMarketViewer::connectControls() {
         for (int i = 0; i < lstGridComponenten->count(); ++i)
             viewer.setGridComponentSelected(i, lstGridComponenten->item(i)->isSelected());
     });
-    connect(MSFGpelmoraMarketViewer, &FlexGridView::cellClicked, this, [this](int row, int col) { setMouseCell(row, col); });
-    connect(MSFGpelmoraMarketViewer, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (!index.isValid()) return;
-        setMouseCell(index.row(), index.column());
-        viewer.grid.setRow(index.row());
-        viewer.grid.setCol(index.column());
-        viewer.GridDoubleClick(mouseCol_, mouseRow_);
-    });
+    connect(MSFGpelmoraMarketViewer, &FlexGridView::cellClicked, this,
+            [this](int row, int col) { setMouseCell(row, col); });
+    connect(MSFGpelmoraMarketViewer, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) {
+                if (!index.isValid()) return;
+                setMouseCell(index.row(), index.column());
+                viewer.grid.setRow(index.row());
+                viewer.grid.setCol(index.column());
+                viewer.GridDoubleClick(mouseCol_, mouseRow_);
+            });
     connect(SSTab1, &QTabWidget::tabBarClicked, this, [] { platform::beep(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         close();
@@ -348,11 +356,13 @@ void frmPelmoraMarketViewer::showComponents() {
     }
     for (int i = 0; i < lstGridComponenten->count(); ++i)
         lstGridComponenten->item(i)->setSelected(viewer.gridComponentSelected[static_cast<size_t>(i)]);
-    if (viewer.gridComponentsCursor >= 0) lstGridComponenten->setCurrentRow(viewer.gridComponentsCursor, QItemSelectionModel::NoUpdate);
+    if (viewer.gridComponentsCursor >= 0)
+        lstGridComponenten->setCurrentRow(viewer.gridComponentsCursor, QItemSelectionModel::NoUpdate);
     lstActiveGridComponenten->clear();
     lstActiveGridComponenten->addItems(viewer.activeComponents);
     for (int i = 0; i < lstActiveGridComponenten->count(); ++i)
-        lstActiveGridComponenten->item(i)->setSelected(viewer.activeComponentSelected[static_cast<size_t>(i)]);
+        lstActiveGridComponenten->item(i)->setSelected(
+            viewer.activeComponentSelected[static_cast<size_t>(i)]);
     cmdAddToGrid->setEnabled(viewer.addToGridEnabled);
     syncing_ = false;
 }

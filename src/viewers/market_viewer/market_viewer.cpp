@@ -93,7 +93,8 @@ void MarketViewer::LoadData() {
         if (i - 1 < fileList.listCount()) {
             fileList.select(i - 1);
             const QString name = fileList.list(i - 1);
-            const PriceFileSummary s = reader.ReadPriceFileSummary(settings.historicDataFolder, name, QString(), summary);
+            const PriceFileSummary s =
+                reader.ReadPriceFileSummary(settings.historicDataFolder, name, QString(), summary);
             if (!s.badFile) {
                 int back = 0;
                 AlternateRowBackColour(toggle, 7, 11, back);

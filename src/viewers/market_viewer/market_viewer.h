@@ -31,12 +31,12 @@ public:
     // ---- state ----
     MarketViewerSettings settings;
     QString settingProfileText = QStringLiteral("Set"); // txtSettingProfileVMV
-    FlexGrid grid;                                       // MSFGpelmoraMarketViewer
-    FileListBox fileList;                                // flbInputPelmoraMarketViewer
-    QString message = QStringLiteral("No Message");      // lblUserMessageVMV
-    QString summaryText;                                 // txtCompositeOutputMonitor
+    FlexGrid grid;                                      // MSFGpelmoraMarketViewer
+    FileListBox fileList;                               // flbInputPelmoraMarketViewer
+    QString message = QStringLiteral("No Message");     // lblUserMessageVMV
+    QString summaryText;                                // txtCompositeOutputMonitor
     MarketBreadthSummary summary;
-    double progress = 0;                                       // pbProgressBarVMV, 0 to 100
+    double progress = 0;                                         // pbProgressBarVMV, 0 to 100
     QString progressCaption = QStringLiteral("Progress : 000%"); // lblProgressInProzentVMV
     double GridRowCounter = 1;
     int16_t StopProcessFlag = 0;

@@ -200,8 +200,8 @@ MarketViewerFigures computeMarketViewerFigures(const ScanPriceSeries& series, in
     SmoothedRSICalculation(work.smoothedRsi, work.smoothedClose, C, 14, n, message);
     f.srsi = toInteger16(work.smoothedRsi[n]);
 
-    WildersVolatilityCalculation(1, 2, n, series.high, series.low, C, work.trueRange, work.averageTrueRange, 14,
-                                 n, message);
+    WildersVolatilityCalculation(1, 2, n, series.high, series.low, C, work.trueRange, work.averageTrueRange,
+                                 14, n, message);
     if (n - 260 > 0) {
         double highest = 0;
         HighestLowestValueSearchVMV(highest, at, n - 260, n, work.averageTrueRange.data(), true);

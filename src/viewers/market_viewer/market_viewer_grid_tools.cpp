@@ -66,8 +66,9 @@ void MarketViewer::Import() {
     int16_t exists = 0;
     cc.FileExister(settings.importFileName, exists);
     if (exists == 0) {
-        MarketViewerMessage(settings.importFileName +
-                            QLatin1String(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
+        MarketViewerMessage(
+            settings.importFileName +
+            QLatin1String(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
         launcherServices().errorBeep();
         return;
     }
@@ -108,8 +109,9 @@ void MarketViewer::rankLoop(bool reset) {
         ReadMarketViewerCell(r, kMarketViewerRankColumn, text);
         const double rank = reset ? 0 : vb::val(text) + r;
         GridCellWriter(grid, r, kMarketViewerRankColumn, rank, 0, 7);
-        MarketViewerMessage((reset ? QLatin1String("Reseting Ranking Row : ") : QLatin1String("Ranking Row : ")) +
-                            vb::str(r));
+        MarketViewerMessage(
+            (reset ? QLatin1String("Reseting Ranking Row : ") : QLatin1String("Ranking Row : ")) +
+            vb::str(r));
         setProgress(rowProgress(r, rowCount));
         pumpEvents();
     }

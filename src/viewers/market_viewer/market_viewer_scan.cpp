@@ -43,7 +43,8 @@ QString joinedPath(const QString& folder, const QString& name, const QString& ex
 // The date of the latest record from its yyyymmdd number: year, month and day texts joined with "/".
 bool dateOfRecord(double yyyymmdd, double& date) {
     const QString digits = vb::cstr(yyyymmdd);
-    const QString text = digits.mid(0, 4) + QLatin1Char('/') + digits.mid(4, 2) + QLatin1Char('/') + digits.mid(6, 2);
+    const QString text =
+        digits.mid(0, 4) + QLatin1Char('/') + digits.mid(4, 2) + QLatin1Char('/') + digits.mid(6, 2);
     bool ok = false;
     date = vb::dateValue(text, &ok);
     return ok;
@@ -107,10 +108,12 @@ PriceFileSummary PriceFileSummaryReader::ReadPriceFileSummary(const QString& fol
     int16_t exists = 0;
     centralCalculation().FileExister(path, exists);
     if (exists == 0)
-        return bad(path + QLatin1String(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"),
-                   false);
+        return bad(
+            path + QLatin1String(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"),
+            false);
     out.fileLength = static_cast<double>(QFileInfo(path).size());
-    if (out.fileLength == 0) return bad(QStringLiteral("File Exists, but no Data in it, Check Symbol"), false);
+    if (out.fileLength == 0)
+        return bad(QStringLiteral("File Exists, but no Data in it, Check Symbol"), false);
 
     ScanRecordCounter = 0;
     say(QLatin1String("Reading Historic Data ") + path);
@@ -121,7 +124,8 @@ PriceFileSummary PriceFileSummaryReader::ReadPriceFileSummary(const QString& fol
     const bool readOk = file.error() == QFileDevice::NoError;
     file.close();
     if (!readOk || !readRecords(bytes) || ScanRecordCounter < 1) return bad(dataError, true);
-    if (!dateOfRecord(series.date[static_cast<size_t>(ScanRecordCounter)], out.date)) return bad(dataError, true);
+    if (!dateOfRecord(series.date[static_cast<size_t>(ScanRecordCounter)], out.date))
+        return bad(dataError, true);
 
     // The breadth counters change only when every figure could be held: a file that fails here
     // gets no row and counts as a bad file alone.

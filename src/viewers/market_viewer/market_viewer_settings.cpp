@@ -27,6 +27,17 @@ CommonDialog& dlgCommonDialog1() {
     return dialog;
 }
 
+// A profile path from the open (1) or save (2) dialog, starting at the active profile's folder;
+// empty when cancelled.
+QString askProfilePath(const QString& activeProfile, const char* cancelled, const char* title,
+                       const char* filter, int mode) {
+    QString path;
+    launcherServices().CommonDialogMainControl(dlgCommonDialog1(), true, QString::fromLatin1(cancelled),
+                                               QString::fromLatin1(title), activeProfile,
+                                               QString::fromLatin1(filter), mode, path);
+    return path;
+}
+
 } // namespace
 
 const QStringList& marketViewerSettingKeys() {
@@ -80,15 +91,13 @@ bool MarketViewer::WriteMarketViewerSettings(const QString& profilePath) {
 
 void MarketViewer::SaveMarketViewerSettings() {
     MarketViewerMessage(QStringLiteral("Save Settings To File For pelmoraMarketViewer"));
-    QString name;
-    launcherServices().CommonDialogMainControl(
-        dlgCommonDialog1(), true, QStringLiteral("Settings Not Saved"),
-        QStringLiteral("Save Setting Profile for pelmoraMarketViewer Module"), settingProfileText,
-        QStringLiteral("Select Setting Save File|*.csv"), 2, name);
+    const QString name = askProfilePath(settingProfileText, "Settings Not Saved",
+                                        "Save Setting Profile for pelmoraMarketViewer Module",
+                                        "Select Setting Save File|*.csv", 2);
     if (name.isEmpty()) return;
     if (!WriteMarketViewerSettings(name)) {
-        dialogs().messageBox(
-            QStringLiteral("Error in FileCreator. Could not write. Check for open file or other and try again."));
+        dialogs().messageBox(QStringLiteral(
+            "Error in FileCreator. Could not write. Check for open file or other and try again."));
         MarketViewerMessage(QStringLiteral("Settings Not Saved"));
         return;
     }
@@ -97,21 +106,17 @@ void MarketViewer::SaveMarketViewerSettings() {
 
 void MarketViewer::LoadSettings() {
     MarketViewerMessage(QStringLiteral("Load Settings From File For pelmoraMarketViewer"));
-    QString name;
-    launcherServices().CommonDialogMainControl(
-        dlgCommonDialog1(), true, QStringLiteral("No Settings Loaded"),
-        QStringLiteral("Load Setting Profile for pelmoraMarketViewer Module"), settingProfileText,
-        QStringLiteral("Select Setting Profile File|*.csv"), 1, name);
+    const QString name = askProfilePath(settingProfileText, "No Settings Loaded",
+                                        "Load Setting Profile for pelmoraMarketViewer Module",
+                                        "Select Setting Profile File|*.csv", 1);
     if (!name.isEmpty()) ReadMarketViewerSettings(name);
 }
 
 void MarketViewer::SelectMarketViewerAutoLoadProfile() {
     LauncherServices& launcher = launcherServices();
-    QString path;
-    launcher.CommonDialogMainControl(dlgCommonDialog1(), true, QStringLiteral("No Auto Load Profile Selected"),
-                                     QStringLiteral("Select Auto Load Profile for pelmoraMarketViewer Module"),
-                                     settingProfileText, QStringLiteral("Select Auto Load Profile|*.csv"), 1,
-                                     path);
+    const QString path = askProfilePath(settingProfileText, "No Auto Load Profile Selected",
+                                        "Select Auto Load Profile for pelmoraMarketViewer Module",
+                                        "Select Auto Load Profile|*.csv", 1);
     if (path.isEmpty()) {
         MarketViewerMessage(QStringLiteral("No Auto Load Profile Selected"));
         launcher.errorBeep();
@@ -145,7 +150,8 @@ void MarketViewer::LoadMarketViewerAutoLoadProfile() {
 }
 
 void MarketViewer::SelectPath() {
-    const QString folder = launcherServices().BrowseFolder(QStringLiteral("Select Folder For The Historic Datas"));
+    const QString folder =
+        launcherServices().BrowseFolder(QStringLiteral("Select Folder For The Historic Datas"));
     if (folder.isEmpty()) return;
     settings.historicDataFolder = folder;
     fileList.setPath(folder);

@@ -30,7 +30,8 @@ frmPelmoraQuickChart::~frmPelmoraQuickChart() {
 void frmPelmoraQuickChart::buildControls() {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    flbPelmoraQuickChartFileListBox = named(new FileListBoxView(chart.fileList, this), "flbPelmoraQuickChartFileListBox");
+    flbPelmoraQuickChartFileListBox =
+        named(new FileListBoxView(chart.fileList, this), "flbPelmoraQuickChartFileListBox");
     cmdSetHistoricDataFolderVQC =
         named(new QPushButton(QStringLiteral("Historic Data Path"), this), "cmdSetHistoricDataFolderVQC");
     left->addWidget(flbPelmoraQuickChartFileListBox, 1);
@@ -55,7 +56,8 @@ void frmPelmoraQuickChart::buildControls() {
     txtUserMessageVCT->setMaximumHeight(50);
     right->addWidget(txtUserMessageVCT);
     auto* buttons = new QHBoxLayout;
-    cmdSaveChartAsPicture = named(new QPushButton(QStringLiteral("Save Chart as Picture"), this), "cmdSaveChartAsPicture");
+    cmdSaveChartAsPicture =
+        named(new QPushButton(QStringLiteral("Save Chart as Picture"), this), "cmdSaveChartAsPicture");
     cmdHelp = named(new QPushButton(QStringLiteral("Help"), this), "cmdHelp");
     cmdAbout = named(new QPushButton(QStringLiteral("About + Disclamier"), this), "cmdAbout");
     cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
@@ -70,9 +72,12 @@ void frmPelmoraQuickChart::buildControls() {
 
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int value) { chart.scrollChanged(value); });
     connect(cmdLastData, &QPushButton::clicked, this, [this] { chart.DisplayAllData(); });
-    connect(cmdSetHistoricDataFolderVQC, &QPushButton::clicked, this, [this] { chart.SetHistoricDataFolder(); });
-    connect(MSChart2, &PictureBoxWidget::resized, this, [this] { drawCloseChart(closePicture, chart.closeChart); });
-    connect(MSChart3, &PictureBoxWidget::resized, this, [this] { drawVolumeChart(volumePicture, chart.volumeChart); });
+    connect(cmdSetHistoricDataFolderVQC, &QPushButton::clicked, this,
+            [this] { chart.SetHistoricDataFolder(); });
+    connect(MSChart2, &PictureBoxWidget::resized, this,
+            [this] { drawCloseChart(closePicture, chart.closeChart); });
+    connect(MSChart3, &PictureBoxWidget::resized, this,
+            [this] { drawVolumeChart(volumePicture, chart.volumeChart); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         close();
         Forms::unload<frmPelmoraQuickChart>();

@@ -75,8 +75,9 @@ void QuickChart::ReadQuickChartSettings(const QString& settingsFile) {
 }
 
 bool QuickChart::SaveQuickChartSettings(const QString& settingsFile) {
-    return platform::writeLinesAtomic(settingsFile, {QStringLiteral("AnzahlDatenZeigen"), vb::str(AnzahlDatenZeigen),
-                                                     QStringLiteral("VQCHistoricDataFolder"), folder});
+    return platform::writeLinesAtomic(settingsFile,
+                                      {QStringLiteral("AnzahlDatenZeigen"), vb::str(AnzahlDatenZeigen),
+                                       QStringLiteral("VQCHistoricDataFolder"), folder});
 }
 
 void QuickChart::clearData() {
@@ -146,7 +147,8 @@ QuickChart::LoadResult QuickChart::LoadQuickChartFile(const QString& path) {
         }
     }
     // The record counter is shown once the loop has run: only the last text would be seen.
-    if (QuickChartDayCount > 0) say(QLatin1String("File Loader - Loading Line : ") + vb::str(QuickChartDayCount));
+    if (QuickChartDayCount > 0)
+        say(QLatin1String("File Loader - Loading Line : ") + vb::str(QuickChartDayCount));
     if (!ok) {
         // The days counted so far stay and are charted; a record past the line count has no slot.
         QuickChartDayCount = std::min(QuickChartDayCount, lines);
@@ -176,7 +178,8 @@ void crunch(const T* source, int dayCount, double daysToShow, std::vector<double
     buffer.clear();
     if (dayCount <= 0) return;
     int first = 1;
-    if (dayCount > daysToShow) first = static_cast<int>(std::max(1.0, vb::roundHalfEven(dayCount - daysToShow, 0)));
+    if (dayCount > daysToShow)
+        first = static_cast<int>(std::max(1.0, vb::roundHalfEven(dayCount - daysToShow, 0)));
     // A chart takes at most kChartBufferSize values: the newest of them.
     first = std::max(first, dayCount - QuickChart::kChartBufferSize + 1);
     buffer.reserve(static_cast<size_t>(dayCount - first + 1));
@@ -185,7 +188,8 @@ void crunch(const T* source, int dayCount, double daysToShow, std::vector<double
 }
 } // namespace
 
-void QuickChart::DataCruncher(const double* source, int dayCount, double daysToShow, std::vector<double>& buffer) {
+void QuickChart::DataCruncher(const double* source, int dayCount, double daysToShow,
+                              std::vector<double>& buffer) {
     crunch(source, dayCount, daysToShow, buffer);
 }
 
@@ -251,7 +255,8 @@ void QuickChart::DisplayAllData() {
 }
 
 void QuickChart::SetHistoricDataFolder() {
-    const QString chosen = launcherServices().BrowseFolder(QStringLiteral("Select Folder With Historic Datas"));
+    const QString chosen =
+        launcherServices().BrowseFolder(QStringLiteral("Select Folder With Historic Datas"));
     if (chosen.isEmpty()) return;
     folder = chosen;
     fileList.setPath(folder);

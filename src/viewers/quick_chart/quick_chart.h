@@ -17,10 +17,10 @@ public:
     QuickChart();
 
     // ---- state ----
-    QString folder;                  // historic-data folder
-    double AnzahlDatenZeigen = 100;  // days to show
-    double QuickChartDayCount = 0;   // records of the current file
-    int16_t ChartedFlag = 0;         // -1 once chart data were set
+    QString folder;                                       // historic-data folder
+    double AnzahlDatenZeigen = 100;                       // days to show
+    double QuickChartDayCount = 0;                        // records of the current file
+    int16_t ChartedFlag = 0;                              // -1 once chart data were set
     QString message = QStringLiteral("System Ready\r\n"); // txtUserMessageVCT
     QString caption = QStringLiteral("pelmoraQuickChart");
     FileListBox fileList; // flbPelmoraQuickChartFileListBox
@@ -60,8 +60,10 @@ public:
     static void VolumePercentCalculation(const std::vector<double>& volume, int dayCount,
                                          std::vector<int16_t>& percent);
     // The values of the days to show: from dayCount - daysToShow (or day 1) to dayCount.
-    static void DataCruncher(const double* source, int dayCount, double daysToShow, std::vector<double>& buffer);
-    static void DataCruncher(const int16_t* source, int dayCount, double daysToShow, std::vector<double>& buffer);
+    static void DataCruncher(const double* source, int dayCount, double daysToShow,
+                             std::vector<double>& buffer);
+    static void DataCruncher(const int16_t* source, int dayCount, double daysToShow,
+                             std::vector<double>& buffer);
 
 private:
     enum class LoadResult { Loaded, Missing, Empty, Error };

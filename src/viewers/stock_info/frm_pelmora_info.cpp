@@ -107,9 +107,10 @@ void frmPelmoraInfo::buildControls() {
     scrollRow->addWidget(cmdLastData);
     form->addRow(scrollRow);
     cmdSave = button(detailFrame, "cmdSave", QStringLiteral("Save"), QStringLiteral("Save database"));
-    cmdNewModel = button(detailFrame, "cmdNewModel", QStringLiteral("New Model"), QStringLiteral("Add a new data sentence"));
-    cmdDeleteModel =
-        button(detailFrame, "cmdDeleteModel", QStringLiteral("Delete Model"), QStringLiteral("Delete this data sentence"));
+    cmdNewModel = button(detailFrame, "cmdNewModel", QStringLiteral("New Model"),
+                         QStringLiteral("Add a new data sentence"));
+    cmdDeleteModel = button(detailFrame, "cmdDeleteModel", QStringLiteral("Delete Model"),
+                            QStringLiteral("Delete this data sentence"));
     auto* editRow = new QHBoxLayout;
     editRow->addWidget(cmdSave);
     editRow->addWidget(cmdNewModel);
@@ -122,24 +123,27 @@ void frmPelmoraInfo::buildControls() {
     auto* generalLayout = new QVBoxLayout(generalPage);
     auto* generalFrame = new QGroupBox(QStringLiteral("General Data"), generalPage);
     auto* generalFrameLayout = new QVBoxLayout(generalFrame);
-    for (const char* caption : {"Last Data Date : 00.00.0000", "First Data Date : 00.00.0000", "Total Files : 000000",
-                                "File Number : 000000", "Drive : ABCDEFG", "File Path : ABCDEFG",
-                                "Data Periodes : 000000", "File : ABCDEFG"})
+    for (const char* caption : {"Last Data Date : 00.00.0000", "First Data Date : 00.00.0000",
+                                "Total Files : 000000", "File Number : 000000", "Drive : ABCDEFG",
+                                "File Path : ABCDEFG", "Data Periodes : 000000", "File : ABCDEFG"})
         generalFrameLayout->addWidget(new QLabel(QString::fromLatin1(caption), generalFrame));
     generalLayout->addWidget(generalFrame);
     SSTab1->addTab(generalPage, QStringLiteral("General Data"));
 
     auto* searchRow = new QHBoxLayout;
-    lblTickerSearch = named(new ClickLabel(QStringLiteral("Ticker Search"), this, [this] { TickerSearchLabelClick(); }),
-                            "lblTickerSearch");
+    lblTickerSearch =
+        named(new ClickLabel(QStringLiteral("Ticker Search"), this, [this] { TickerSearchLabelClick(); }),
+              "lblTickerSearch");
     txtSearchTicker = named(new QLineEdit(QStringLiteral("EnterTicker"), this), "txtSearchTicker");
-    cmdSearch = button(this, "cmdSearch", QStringLiteral("Search"), QStringLiteral("Search database according ticker"));
+    cmdSearch = button(this, "cmdSearch", QStringLiteral("Search"),
+                       QStringLiteral("Search database according ticker"));
     searchRow->addWidget(lblTickerSearch);
     searchRow->addWidget(txtSearchTicker, 1);
     searchRow->addWidget(cmdSearch);
     layout->addLayout(searchRow);
 
-    txtUserMessageVSI = named(new QPlainTextEdit(QStringLiteral("System Ready\r\n"), this), "txtUserMessageVSI");
+    txtUserMessageVSI =
+        named(new QPlainTextEdit(QStringLiteral("System Ready\r\n"), this), "txtUserMessageVSI");
     txtUserMessageVSI->setReadOnly(true);
     txtUserMessageVSI->setMaximumHeight(60);
     layout->addWidget(txtUserMessageVSI);
@@ -190,7 +194,8 @@ void frmPelmoraInfo::LoadDescriptionData() {
         UserMessage(QLatin1String("Description Data File Not Found : ") + descriptionDataFilePath());
         return;
     }
-    QString text = QLatin1String("Description Data loaded\r\nTotal Data lines loaded : ") + vb::cstr(table.count());
+    QString text =
+        QLatin1String("Description Data loaded\r\nTotal Data lines loaded : ") + vb::cstr(table.count());
     if (truncated)
         text += QLatin1String("\r\nOnly the first ") + vb::cstr(DescriptionTable::kSlots) +
                 QLatin1String(" data lines were loaded");
@@ -219,7 +224,8 @@ void frmPelmoraInfo::StoreDescriptionRecord(int i) {
     const bool saved = SaveDescriptionData(descriptionDataFilePath());
     cmdSave->setEnabled(true);
     UserMessage(saved ? QStringLiteral("Description data saved")
-                      : QLatin1String("Description data not saved, could not write : ") + descriptionDataFilePath());
+                      : QLatin1String("Description data not saved, could not write : ") +
+                            descriptionDataFilePath());
 }
 
 bool frmPelmoraInfo::SaveDescriptionData(const QString& path) {
@@ -238,7 +244,8 @@ void frmPelmoraInfo::Search() {
 
 void frmPelmoraInfo::NewModel() {
     if (!table.addRecord()) {
-        UserMessage(QLatin1String("No more data lines possible, the table holds ") + vb::cstr(DescriptionTable::kSlots));
+        UserMessage(QLatin1String("No more data lines possible, the table holds ") +
+                    vb::cstr(DescriptionTable::kSlots));
         return;
     }
     HScroll1->setMaximum(table.count());

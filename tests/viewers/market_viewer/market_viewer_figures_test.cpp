@@ -89,8 +89,8 @@ TEST(MarketViewerFigures, AverageVolumeNeedsFiftyRecords) {
 
     f.set(50, 10, 50);
     r = f.figures();
-    EXPECT_EQ(r.averageVolume, 25.5);                // mean of 1..50
-    EXPECT_EQ(r.plusMinusAverageVolume, 96.08);      // 50 / 25.5 * 100 - 100 = 96.0784...
+    EXPECT_EQ(r.averageVolume, 25.5);           // mean of 1..50
+    EXPECT_EQ(r.plusMinusAverageVolume, 96.08); // 50 / 25.5 * 100 - 100 = 96.0784...
     // Volumes 2..50 and 26: the average is 1300 / 50 = 26, equal to the latest volume, which then
     // counts in neither volume class.
     f.set(51, 11, 26);

@@ -20,9 +20,9 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 // One price-file line: symbol, interval, date, open, high, low, close, volume and a last item.
 inline QByteArray priceLine(int date, double open, double high, double low, double close, double volume) {
-    return "ACME,D," + QByteArray::number(date) + "," + QByteArray::number(open) + "," + QByteArray::number(high) +
-           "," + QByteArray::number(low) + "," + QByteArray::number(close) + "," + QByteArray::number(volume) +
-           ",0\r\n";
+    return "ACME,D," + QByteArray::number(date) + "," + QByteArray::number(open) + "," +
+           QByteArray::number(high) + "," + QByteArray::number(low) + "," + QByteArray::number(close) + "," +
+           QByteArray::number(volume) + ",0\r\n";
 }
 
 // n records on consecutive days from 1 January 2001 (the day of the month may run past the month's
@@ -40,8 +40,7 @@ inline QByteArray priceFile(int n, double firstClose = 100, double step = 1, dou
 
 class MarketViewerTest : public ::testing::Test {
 protected:
-    MarketViewerTest()
-        : beep_(launcherServices().BeepOnOff), errorBeep_(launcherServices().ErrorBeepOnOff) {
+    MarketViewerTest() : beep_(launcherServices().BeepOnOff), errorBeep_(launcherServices().ErrorBeepOnOff) {
         QDir(program.path()).mkdir("data");
         platform::resetBeepCount();
         viewer.pump = [this] {

@@ -1,6 +1,6 @@
 // Export, import, ranking, the header sort and the hand-offs of the market viewer's grid.
-#include "market_viewer_fixture.h"
 #include "common/grid_files.h"
+#include "market_viewer_fixture.h"
 
 namespace {
 

@@ -61,8 +61,9 @@ TEST_F(MarketViewerScanTest, RowCellsOfOneFile) {
             c << viewer.grid.text(1, col);
         return c;
     }();
-    EXPECT_EQ(cells, QStringList({"ACME.csv", "31.12.2003", "10", "12", "9", "11", "10", "9.09", "1", "1", "0", "0",
-                                  "11", "10", "0", "0", "0", "Not Ranked", QString::number(file.size())}));
+    EXPECT_EQ(cells,
+              QStringList({"ACME.csv", "31.12.2003", "10", "12", "9", "11", "10", "9.09", "1", "1", "0", "0",
+                           "11", "10", "0", "0", "0", "Not Ranked", QString::number(file.size())}));
     EXPECT_EQ(viewer.grid.foreColor(1, 7), 2); // a rise: green
     EXPECT_EQ(viewer.grid.foreColor(1, 11), 0);
     EXPECT_EQ(viewer.message, "Loading Data, Process Completed");
@@ -130,8 +131,8 @@ TEST_F(MarketViewerScanTest, AFileMissingFromTheListIsABadFile) {
         if (c == MarketViewer::Change::Message) messages << viewer.message;
     };
     viewer.LoadData();
-    EXPECT_TRUE(messages.contains(dataFile("A.csv") +
-                                  " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
+    EXPECT_TRUE(messages.contains(
+        dataFile("A.csv") + " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
     EXPECT_EQ(column(0), QStringList({"B.csv"}));
     EXPECT_EQ(viewer.summary.BadFileCounter, 1);
     EXPECT_TRUE(script.calls().empty());

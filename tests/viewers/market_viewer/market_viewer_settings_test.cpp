@@ -31,8 +31,8 @@ TEST_F(MarketViewerSettingsTest, SaveThenLoadRestoresAllFourValues) {
     QStringList lines;
     ASSERT_TRUE(platform::readLines(file("profile.csv"), lines));
     EXPECT_EQ(lines, QStringList({"PelmoraMarketViewerHistoricDataFolder", dataFolder(),
-                                  "FileExtensionPelmoraMarketViewer", "*.txt", "ExportFileName", file("e.csv"),
-                                  "ImportFileName", file("i.csv")}));
+                                  "FileExtensionPelmoraMarketViewer", "*.txt", "ExportFileName",
+                                  file("e.csv"), "ImportFileName", file("i.csv")}));
 
     write("A.txt", priceFile(2));
     viewer.LoadMarketViewerDefaults();
@@ -64,7 +64,8 @@ TEST_F(MarketViewerSettingsTest, CancelledDialogsChangeNothing) {
 }
 
 TEST_F(MarketViewerSettingsTest, AutoLoadProfileTakesTheLastItemAndLoadsIt) {
-    writeAll(file("demo.csv"), ("PelmoraMarketViewerHistoricDataFolder\r\n" + dataFolder() + "\r\n").toLatin1());
+    writeAll(file("demo.csv"),
+             ("PelmoraMarketViewerHistoricDataFolder\r\n" + dataFolder() + "\r\n").toLatin1());
     writeAll(file("AutoLoadProfileVMV.csv"), ("nothing.csv," + file("demo.csv") + "\r\n").toLatin1());
     write("A.csv", priceFile(2));
     viewer.StartUp();

@@ -21,8 +21,8 @@ namespace {
 QByteArray days(int n) {
     QByteArray out;
     for (int i = 1; i <= n; ++i)
-        out += "ACME,D,2001" + QByteArray::number(100000 + i).right(4) + ",1,2,0.5," + QByteArray::number(i) + "," +
-               QByteArray::number(10 * i) + ",0\r\n";
+        out += "ACME,D,2001" + QByteArray::number(100000 + i).right(4) + ",1,2,0.5," + QByteArray::number(i) +
+               "," + QByteArray::number(10 * i) + ",0\r\n";
     return out;
 }
 
@@ -37,7 +37,9 @@ protected:
     ~QuickChartTest() override { Forms::destroyAll(); }
     QString file(const QString& name) const { return program.file(name); }
     QString data(const QString& name) const { return program.path() + "/data/" + name; }
-    QString settingsText() const { return QString::fromLatin1(readAll(file("PelmoraQuickChartSettings.txt"))); }
+    QString settingsText() const {
+        return QString::fromLatin1(readAll(file("PelmoraQuickChartSettings.txt")));
+    }
 
     TempProgramFolder program;
     ScopedScriptedDialogs script;
@@ -68,7 +70,8 @@ TEST_F(QuickChartTest, ShowsTheNewestDaysAndOneMore) {
     chart.scrollChanged(30);
     ASSERT_EQ(chart.closeChart.size(), 31u); // days 220 to 250
     EXPECT_EQ(chart.closeChart.front(), 220);
-    EXPECT_EQ(settingsText(), "AnzahlDatenZeigen\r\n 30\r\nVQCHistoricDataFolder\r\n" + chart.folder + "\r\n");
+    EXPECT_EQ(settingsText(),
+              "AnzahlDatenZeigen\r\n 30\r\nVQCHistoricDataFolder\r\n" + chart.folder + "\r\n");
 
     chart.DisplayAllData();
     EXPECT_EQ(chart.closeChart.size(), 250u);
@@ -106,7 +109,8 @@ TEST_F(QuickChartTest, AHeaderLineIsALoadErrorWithOneDayCounted) {
     const auto beeps = platform::beepCount();
     chart.OutsideChartLoadMain(data("H.csv"));
     EXPECT_GT(platform::beepCount(), beeps);
-    EXPECT_TRUE(messages.contains("File Load Error, Check Datas in File Or Converter Input Settings : " + data("H.csv")));
+    EXPECT_TRUE(messages.contains("File Load Error, Check Datas in File Or Converter Input Settings : " +
+                                  data("H.csv")));
     EXPECT_EQ(chart.QuickChartDayCount, 1);
     EXPECT_EQ(chart.closeChart, std::vector<double>({0}));
     EXPECT_EQ(chart.volumeChart, std::vector<double>({0}));
@@ -140,20 +144,22 @@ TEST_F(QuickChartTest, StartUpFolders) {
     EXPECT_EQ(chart.message, "No Demo Saved Settings Loaded - System Ready");
     EXPECT_FALSE(QFileInfo::exists(file("PelmoraQuickChartSettings.txt")));
 
-    writeAll(file("DemoSavedSettingsPLM.csv"), ("HistoricDataFolder\r\n" + program.path() + "/data/\r\n").toLatin1());
+    writeAll(file("DemoSavedSettingsPLM.csv"),
+             ("HistoricDataFolder\r\n" + program.path() + "/data/\r\n").toLatin1());
     QuickChart demo;
     demo.StartUp();
     EXPECT_EQ(demo.folder, program.path() + "/data/");
 
-    writeAll(file("PelmoraQuickChartSettings.txt"), "AnzahlDatenZeigen\r\n 40\r\nVQCHistoricDataFolder\r\n" +
-                                                        program.path().toLatin1() + "\r\n");
+    writeAll(file("PelmoraQuickChartSettings.txt"),
+             "AnzahlDatenZeigen\r\n 40\r\nVQCHistoricDataFolder\r\n" + program.path().toLatin1() + "\r\n");
     writeAll(data("A.csv"), days(2));
     QuickChart saved;
     saved.StartUp();
     EXPECT_EQ(saved.AnzahlDatenZeigen, 40);
     EXPECT_EQ(saved.folder, program.path());
     EXPECT_EQ(saved.message, "User Saved Settings Loaded : " + program.path());
-    EXPECT_EQ(saved.fileList.names(), QStringList({"DemoSavedSettingsPLM.csv", "PelmoraQuickChartSettings.txt"}));
+    EXPECT_EQ(saved.fileList.names(),
+              QStringList({"DemoSavedSettingsPLM.csv", "PelmoraQuickChartSettings.txt"}));
 }
 
 TEST_F(QuickChartTest, HistoricDataPathIsSavedAndAClickChartsTheFile) {

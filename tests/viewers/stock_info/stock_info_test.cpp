@@ -13,7 +13,8 @@
 namespace {
 
 QByteArray line(const char* name, const char* ticker) {
-    return QByteArray(name) + "," + ticker + ",Tech,Software,Apps,Sys,Nasdaq 100,NDX,NASDAQ,USA,Stock,USD,1000\r\n";
+    return QByteArray(name) + "," + ticker +
+           ",Tech,Software,Apps,Sys,Nasdaq 100,NDX,NASDAQ,USA,Stock,USD,1000\r\n";
 }
 
 class StockInfoTest : public ::testing::Test {
@@ -82,7 +83,8 @@ TEST_F(StockInfoTest, NewModelAndSaveWriteTheTableWithoutCommas) {
     EXPECT_EQ(w.txtCompanyName->text(), "");
     w.cmdSave->click();
     EXPECT_EQ(status(), "Description data saved");
-    EXPECT_EQ(savedLines(), QStringList({QString::fromLatin1(line("Acme Corp", "ACME")).trimmed(), ",,,,,,,,,,,,"}));
+    EXPECT_EQ(savedLines(),
+              QStringList({QString::fromLatin1(line("Acme Corp", "ACME")).trimmed(), ",,,,,,,,,,,,"}));
 
     w.cmdNewModel->click(); // in memory only until the next save of any record
     w.HScroll1->setValue(1);
