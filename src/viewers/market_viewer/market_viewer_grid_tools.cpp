@@ -80,9 +80,9 @@ void MarketViewer::Import() {
     QFile file(settings.importFileName);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    SequentialItemReader items(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
-    while (reader.next(item)) {
+    while (items.next(item)) {
         if (item == "<CR>") {
             col = 0;
             cc.ADD(row, 1);

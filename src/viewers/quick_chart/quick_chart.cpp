@@ -129,7 +129,7 @@ QuickChart::LoadResult QuickChart::LoadQuickChartFile(const QString& path) {
         }
         const auto i = static_cast<size_t>(QuickChartDayCount);
         std::string_view item;
-        QStringList* texts[3] = {&symbol, &interval, &date};
+        QStringList* const texts[3] = {&symbol, &interval, &date};
         for (QStringList* t : texts) {
             if (!reader.next(item)) {
                 ok = false;

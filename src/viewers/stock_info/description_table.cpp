@@ -5,7 +5,8 @@
 
 const DescriptionTable::Record& DescriptionTable::record(int i) const {
     static const Record empty{};
-    return i >= 1 && i <= count() ? records_[static_cast<size_t>(i)] : empty;
+    if (i < 1 || i > count()) return empty;
+    return records_[static_cast<size_t>(i)];
 }
 
 bool DescriptionTable::setRecord(int i, const Record& r) {
