@@ -116,6 +116,8 @@ QWidget* frmPelmoraMarketViewer::buildTopPanel() {
     pbProgressBarVMV = named(new QProgressBar(panel), "pbProgressBarVMV");
     pbProgressBarVMV->setRange(0, 100);
     lblProgressInProzentVMV = named(new QLabel(viewer.progressCaption, panel), "lblProgressInProzentVMV");
+    lblProgressInProzentVMV->setMinimumWidth(
+        lblProgressInProzentVMV->fontMetrics().horizontalAdvance(QStringLiteral("Progress : 100.00%")) + 8);
     progressRow->addWidget(pbProgressBarVMV, 1);
     progressRow->addWidget(lblProgressInProzentVMV);
     left->addLayout(progressRow);
