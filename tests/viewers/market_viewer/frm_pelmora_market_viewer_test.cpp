@@ -1,0 +1,114 @@
+// The market viewer window over a real folder: Load Data fills the grid, a double click charts the
+// row's file in the quick chart, the pelmoraInfo button searches its ticker.
+#include "market_viewer_fixture.h"
+#include "platform/flex_grid_view.h"
+#include "platform/status_line_label.h"
+#include "viewers/market_viewer/frm_pelmora_market_viewer.h"
+#include "viewers/quick_chart/frm_pelmora_quick_chart.h"
+#include "viewers/stock_info/frm_pelmora_info.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class MarketViewerWindowTest : public MarketViewerTest {
+protected:
+    MarketViewerWindowTest() {
+        // The launcher's demo profile names the data folder; the window loads it at start.
+        writeAll(file("DemoSavedSettingsVMV.csv"),
+                 ("PelmoraMarketViewerHistoricDataFolder\r\n" + dataFolder() + "\r\n").toLatin1());
+        writeAll(file("AutoLoadProfileVMV.csv"), (file("DemoSavedSettingsVMV.csv") + "\r\n").toLatin1());
+        writeAll(file("DemoDescriptionData.csv"),
+                 "Acme Corp,ACME,Tech,,,,,,,,,,\r\nBeta Inc,BETA,Tech,,,,,,,,,,\r\n");
+        write("ACME.csv", priceFile(300, 50, 0.5));
+        write("BETA.csv", priceFile(40, 90, -1));
+        write("notes.txt", "no price file");
+    }
+    frmPelmoraMarketViewer& window() { return viewers::showMarketViewer(); }
+    QPoint cellCentre(FlexGridView* view, int row, int col) {
+        return view->visualRect(view->model()->index(row, col)).center();
+    }
+};
+
+TEST_F(MarketViewerWindowTest, LoadDataFillsTheGridAndADoubleClickChartsTheRow) {
+    frmPelmoraMarketViewer& w = window();
+    w.resize(1200, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(w.windowTitle(), "pelmoraMarketViewer");
+    EXPECT_EQ(w.lblUserMessageVMV->text(), "Tip: Double Click on grid to start pelmoraQuickChart");
+    EXPECT_EQ(w.txtPelmoraMarketViewerHistoricDataFolder->text(), dataFolder());
+    EXPECT_EQ(w.txtSettingProfileVMV->text(), file("DemoSavedSettingsVMV.csv"));
+    EXPECT_FALSE(w.cmdStopProcess->isEnabled());
+
+    QTest::mouseClick(w.cmdLoadData, Qt::LeftButton);
+    FlexGrid& grid = w.viewer.grid;
+    ASSERT_EQ(grid.rows(), 3);
+    EXPECT_EQ(grid.text(1, 0), "ACME.csv");
+    EXPECT_EQ(grid.text(2, 0), "BETA.csv");
+    EXPECT_EQ(w.lblUserMessageVMV->text(), "Loading Data, Process Completed");
+    QApplication::processEvents();
+    EXPECT_EQ(w.lblProgressInProzentVMV->text(), "Progress : 100%");
+    EXPECT_TRUE(w.txtCompositeOutputMonitor->toPlainText().startsWith("Advancer :  1\nDecliner :  1\n"));
+    EXPECT_TRUE(w.cmdLoadData->isEnabled());
+    QApplication::processEvents();
+    ASSERT_EQ(w.MSFGpelmoraMarketViewer->model()->rowCount(), 3);
+
+    FlexGridView* view = w.MSFGpelmoraMarketViewer;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 2, 4));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 2, 4));
+    ASSERT_TRUE(Forms::isLoaded<frmPelmoraQuickChart>());
+    frmPelmoraQuickChart& chart = Forms::get<frmPelmoraQuickChart>();
+    EXPECT_TRUE(chart.isVisible());
+    EXPECT_EQ(chart.windowTitle(), "pelmoraQuickChart - " + dataFolder() + "BETA.csv");
+    EXPECT_EQ(chart.chart.QuickChartDayCount, 40);
+    EXPECT_EQ(grid.col(), 4);
+
+    // The pelmoraInfo button searches the ticker of the row last clicked.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 1, 2));
+    QTest::mouseClick(w.cmdStartTickerWithPelmoraInfo, Qt::LeftButton);
+    ASSERT_TRUE(Forms::isLoaded<frmPelmoraInfo>());
+    EXPECT_EQ(Forms::get<frmPelmoraInfo>().txtCompanyName->text(), "Acme Corp");
+    EXPECT_EQ(grid.col(), 2);
+}
+
+TEST_F(MarketViewerWindowTest, HeaderDoubleClickSortsAndTheExtensionBoxFiltersTheList) {
+    frmPelmoraMarketViewer& w = window();
+    w.resize(1200, 800);
+    w.viewer.LoadData();
+    QApplication::processEvents();
+    FlexGridView* view = w.MSFGpelmoraMarketViewer;
+    // Ascending by "Close": BETA (51) before ACME (199.5).
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 0, 5));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 0, 5));
+    EXPECT_EQ(w.viewer.grid.text(1, 0), "BETA.csv");
+    EXPECT_EQ(w.viewer.SortDirectionFlag, -1);
+    EXPECT_FALSE(Forms::isLoaded<frmPelmoraQuickChart>());
+
+    w.txtFileExtensionPelmoraMarketViewer->setEditText("*.txt");
+    EXPECT_EQ(w.viewer.settings.fileExtension, "*.txt");
+    EXPECT_EQ(w.viewer.fileList.names(), QStringList({"notes.txt"}));
+    w.cmdLoadData->click();
+    EXPECT_EQ(w.viewer.grid.rows(), 1);
+    EXPECT_EQ(w.viewer.summary.BadFileCounter, 1);
+}
+
+TEST_F(MarketViewerWindowTest, TabClicksBeepAndShrinkingKeepsSizes) {
+    frmPelmoraMarketViewer& w = window();
+    w.resize(1200, 800);
+    QApplication::processEvents();
+    const auto beeps = platform::beepCount();
+    QTest::mouseClick(w.SSTab1->tabBar(), Qt::LeftButton, {}, w.SSTab1->tabBar()->tabRect(1).center());
+    EXPECT_GT(platform::beepCount(), beeps);
+    const QSize tab = w.SSTab1->size();
+    w.resize(1200, 220); // the tab control would get a negative height
+    QApplication::processEvents();
+    EXPECT_EQ(w.SSTab1->size(), tab);
+}
+
+} // namespace
