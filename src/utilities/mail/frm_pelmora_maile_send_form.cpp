@@ -3,6 +3,7 @@
 #include "platform/forms.h"
 #include "platform/named.h"
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,4 +76,13 @@ void frmPelmoraMaileSendForm::exchangeChanged() {
         sawOpen_ = true;
     else if (sawOpen_)
         Forms::unload<frmPelmoraMaileSendForm>();
+}
+
+void frmPelmoraMaileSendForm::closeEvent(QCloseEvent* event) {
+    if (!exchange_.cancelEnabled()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    exchange_.cmdClosePelmoraMailerSendForm_Click();
 }

@@ -22,6 +22,10 @@ public:
 
     void exchangeChanged() override;
 
+protected:
+    // The title bar's close button works as Cancel, and like it not while the exchange runs.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     SmtpExchange& exchange_;
     qsizetype shownLength_ = 0; // how much of the exchange's status text the box shows

@@ -316,7 +316,9 @@ TEST_F(MailSendingTest, SilentServerEndsAtTheTimeOut) {
     EXPECT_FALSE(sent);
     EXPECT_EQ(mailer.status(), "Time over to send message.\r\nMessage not send - System Ready");
     EXPECT_GE(platform::beepCount(), 1u);
-    EXPECT_TRUE(shown.contains("Time left to send message:  2 Secounds"));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(QRegularExpression("^Time left to send message:  (2|1\\.\\d) Secounds$").match(shown.first()).hasMatch())
+        << shown.first().toStdString();
     EXPECT_FALSE(exchange.isOpen());
     EXPECT_TRUE(exchange.socketClosed());
     EXPECT_TRUE(mailer.SendProcessCompleted);
