@@ -13,7 +13,8 @@
 frmPelmoraMaileSendForm::frmPelmoraMaileSendForm() : exchange_(smtpExchange()) {
     setObjectName("frmPelmoraMaileSendForm");
     setWindowTitle("pelmoraMailer - Send Status Monitor");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     emailstatus = named(new QPlainTextEdit, "emailstatus");
     emailstatus->setReadOnly(true);

@@ -283,14 +283,16 @@ void frmPelmoraMailer::connectControls() {
         m.SetSelectionOfAllListItems(m.lstSmtpList, false, "Un-Selecting all SMTP in SMTP List ...",
                                      "Un-Selecting all SMTP in SMTP List, Completed");
     });
-    for (auto [box, list] : {std::pair{lstEmailList, &Mailer::lstEmailList}, std::pair{lstSmtpList, &Mailer::lstSmtpList}}) {
+    const auto bindList = [this](QListWidget* box, MailList Mailer::*list) {
         connect(box, &QListWidget::itemSelectionChanged, this, [this, box, list] {
             if (!showing_) takeListSelection(box, mailer_.*list);
         });
         connect(box, &QListWidget::currentRowChanged, this, [this, list](int row) {
             if (!showing_) (mailer_.*list).current = row;
         });
-    }
+    };
+    bindList(lstEmailList, &Mailer::lstEmailList);
+    bindList(lstSmtpList, &Mailer::lstSmtpList);
 
     connect(cmdLoadEmailBodyText, &QPushButton::clicked, this, [&m] { m.LoadEmailBodyText(); });
     connect(cmdSaveEmailBodyText, &QPushButton::clicked, this, [&m] { m.SaveEmailBodyText(); });

@@ -86,8 +86,9 @@ void MailSender::SendSingleOrAutoSmtp() {
 void MailSender::SendWithAutoSmtpSelection() {
     MailList& servers = mailer_.lstSmtpList;
     if (servers.count() == 0) {
-        mailer_.setStatus(QStringLiteral("SMTP List is empty, Auto SMTP Server not possible; Load or enter SMTP "
-                                         "Server into list - System Ready"));
+        mailer_.setStatus(
+            QStringLiteral("SMTP List is empty, Auto SMTP Server not possible; Load or enter SMTP "
+                           "Server into list - System Ready"));
         platform::beep();
         return;
     }
@@ -97,12 +98,14 @@ void MailSender::SendWithAutoSmtpSelection() {
         if (!servers.isSelected(i)) continue;
         mailer_.EmailHostSMTPName = servers.entries[i];
         mailer_.fieldsChanged();
-        mailer_.setStatus(QStringLiteral("Auto SMTP Selection: Trying SMTP Server : ") + mailer_.EmailHostSMTPName);
+        mailer_.setStatus(QStringLiteral("Auto SMTP Selection: Trying SMTP Server : ") +
+                          mailer_.EmailHostSMTPName);
         const QString to = mailer_.EmailTo;
         const QString from = mailer_.EmailFrom;
         const QString subject = mailer_.EmailSubject;
         const QString body = mailer_.EmailMessageBody;
-        if (SendSingleEmail(to, from, mailer_.EmailHostSMTPName, subject, body, mailer_.FinalEmailBodyText, true))
+        if (SendSingleEmail(to, from, mailer_.EmailHostSMTPName, subject, body, mailer_.FinalEmailBodyText,
+                            true))
             return;
     }
 }
@@ -111,7 +114,8 @@ void MailSender::SendMassEmail() {
     MailList& addresses = mailer_.lstEmailList;
     const int recipients = addresses.selectedCount();
     if (recipients == 0) {
-        mailer_.setStatus(QStringLiteral("No address selected in the Email List; nothing sent - System Ready"));
+        mailer_.setStatus(
+            QStringLiteral("No address selected in the Email List; nothing sent - System Ready"));
         platform::beep();
         return;
     }
@@ -136,8 +140,8 @@ void MailSender::SendMassEmail() {
             const QString from = mailer_.EmailFrom;
             const QString subject = mailer_.EmailSubject;
             const QString body = mailer_.EmailMessageBody;
-            if (SendSingleEmail(to, from, mailer_.EmailHostSMTPName, subject, body, mailer_.FinalEmailBodyText,
-                                true))
+            if (SendSingleEmail(to, from, mailer_.EmailHostSMTPName, subject, body,
+                                mailer_.FinalEmailBodyText, true))
                 ++sent;
             else
                 ++failed;
@@ -173,7 +177,8 @@ QString MailSender::refusal(const QString& recipient, const QString& sender, con
 }
 
 bool MailSender::SendSingleEmail(const QString& recipient, const QString& sender, QString& server,
-                                 const QString& subject, const QString& body, QString& finalBody, bool footer) {
+                                 const QString& subject, const QString& body, QString& finalBody,
+                                 bool footer) {
     // Copies first: the arguments may be the very variables being set.
     const QString to = recipient;
     const QString from = sender;

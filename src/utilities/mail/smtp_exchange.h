@@ -20,7 +20,8 @@ public:
 
 // The text after "354": the header lines, the empty line, the body with every line that begins
 // with "." doubled and every bare LF made CR LF, and the line holding only ".".
-QByteArray smtpMessageData(const QString& from, const QString& to, const QString& subject, const QString& body);
+QByteArray smtpMessageData(const QString& from, const QString& to, const QString& subject,
+                           const QString& body);
 // True when the text holds CR, LF or NUL, which would end a command or header line early.
 bool holdsLineBreak(const QString& text);
 

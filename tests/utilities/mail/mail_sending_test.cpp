@@ -2,6 +2,7 @@
 #include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform/tcp_client.h"
 #include "smtp_test_server.h"
 #include "test_support.h"
 #include "utilities/mail/mail_sending.h"
@@ -10,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
-#include "platform/tcp_client.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,7 +34,8 @@ protected:
     // The bytes a conforming client sends for one message, from the greeting to QUIT.
     QByteArray expectedDialogue(const QString& to, const QString& body) const {
         return "HELO 127.0.0.1\r\nMAIL FROM: alice@example.com\r\nRCPT TO: " + to.toLatin1() + kCrLf +
-               "DATA\r\n" + smtpMessageData("alice@example.com", to, "Quarterly results", body + mailFooter()) +
+               "DATA\r\n" +
+               smtpMessageData("alice@example.com", to, "Quarterly results", body + mailFooter()) +
                "QUIT\r\n";
     }
 
@@ -193,7 +194,8 @@ TEST_F(MailSendingTest, AnErrorReplyAtAnyStepEndsTheMessageAtOnce) {
         settle();
 
         SCOPED_TRACE(c.reply.toStdString());
-        EXPECT_EQ(mailer.status(), "Error: " + QString::fromLatin1(c.reply) + "\r\nMessage Not Send - System Ready");
+        EXPECT_EQ(mailer.status(),
+                  "Error: " + QString::fromLatin1(c.reply) + "\r\nMessage Not Send - System Ready");
         ASSERT_EQ(failing.sessions().size(), 1);
         const auto& commands = failing.sessions()[0]->commands;
         EXPECT_EQ(commands.isEmpty() ? QByteArray() : commands.last(), c.lastCommand);
@@ -317,7 +319,9 @@ TEST_F(MailSendingTest, SilentServerEndsAtTheTimeOut) {
     EXPECT_EQ(mailer.status(), "Time over to send message.\r\nMessage not send - System Ready");
     EXPECT_GE(platform::beepCount(), 1u);
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(QRegularExpression("^Time left to send message:  (2|1\\.\\d) Secounds$").match(shown.first()).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^Time left to send message:  (2|1\\.\\d) Secounds$")
+                    .match(shown.first())
+                    .hasMatch())
         << shown.first().toStdString();
     EXPECT_FALSE(exchange.isOpen());
     EXPECT_TRUE(exchange.socketClosed());
@@ -333,7 +337,8 @@ TEST_F(MailSendingTest, RefusedConnectionFailsAtOnce) {
     took.start();
     sender.cmdSendMail_Click();
     EXPECT_LT(took.elapsed(), 5000);
-    EXPECT_TRUE(mailer.status().startsWith("Error: Connection to 127.0.0.1 failed: ")) << mailer.status().toStdString();
+    EXPECT_TRUE(mailer.status().startsWith("Error: Connection to 127.0.0.1 failed: "))
+        << mailer.status().toStdString();
     EXPECT_TRUE(mailer.status().endsWith("\r\nMessage Not Send - System Ready"));
     EXPECT_FALSE(exchange.isOpen());
 }
@@ -363,7 +368,8 @@ TEST_F(MailSendingTest, AutoSmtpSelectionStopsAtTheFirstServerThatSends) {
     } view;
     view.m = &mailer;
     view.e = &exchange;
-    view.ports = {{"first.invalid", first.port()}, {"second.invalid", server.port()}, {"third.invalid", third.port()}};
+    view.ports = {
+        {"first.invalid", first.port()}, {"second.invalid", server.port()}, {"third.invalid", third.port()}};
     mailer.setView(&view);
     mailer.AutoSmtpServerSelectionOnOff = 1;
     sender.cmdSendMail_Click();
@@ -381,8 +387,9 @@ TEST_F(MailSendingTest, AutoSmtpSelectionStopsAtTheFirstServerThatSends) {
 TEST_F(MailSendingTest, AutoSmtpSelectionNeedsAList) {
     mailer.AutoSmtpServerSelectionOnOff = 1;
     sender.cmdSendMail_Click();
-    EXPECT_EQ(mailer.status(), "SMTP List is empty, Auto SMTP Server not possible; Load or enter SMTP Server into "
-                               "list - System Ready");
+    EXPECT_EQ(mailer.status(),
+              "SMTP List is empty, Auto SMTP Server not possible; Load or enter SMTP Server into "
+              "list - System Ready");
     EXPECT_EQ(platform::beepCount(), 1u);
 }
 

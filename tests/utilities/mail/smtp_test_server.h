@@ -16,15 +16,17 @@ class SmtpTestServer : public QObject {
 public:
     struct Session {
         QByteArray received;
-        QList<QByteArray> commands;  // lines outside the message text, without CR LF
-        QList<QByteArray> messages;  // message texts as received, up to the line holding "."
+        QList<QByteArray> commands; // lines outside the message text, without CR LF
+        QList<QByteArray> messages; // message texts as received, up to the line holding "."
     };
 
     // The reply to the greeting and to each command, by its first word; "" means no answer at all.
     QByteArray greeting = "220 test server ready\r\n";
-    QMap<QByteArray, QByteArray> replies = {
-        {"HELO", "250 hello\r\n"}, {"MAIL", "250 sender ok\r\n"}, {"RCPT", "250 recipient ok\r\n"},
-        {"DATA", "354 end with <CRLF>.<CRLF>\r\n"}, {"QUIT", "221 bye\r\n"}};
+    QMap<QByteArray, QByteArray> replies = {{"HELO", "250 hello\r\n"},
+                                            {"MAIL", "250 sender ok\r\n"},
+                                            {"RCPT", "250 recipient ok\r\n"},
+                                            {"DATA", "354 end with <CRLF>.<CRLF>\r\n"},
+                                            {"QUIT", "221 bye\r\n"}};
     QByteArray messageReply = "250 message accepted\r\n";
     // A reply to a command line that equals the key exactly (for one refused recipient).
     QMap<QByteArray, QByteArray> lineReplies;
