@@ -244,55 +244,82 @@ void frmPelmoraMailer::connectControls() {
     connect(cmdSaveSettings, &QPushButton::clicked, this, [&m] { m.SaveMailerSettings(); });
     connect(mSaveSetting, &QAction::triggered, this, [&m] { m.SaveMailerSettings(); });
 
-    connect(cmdLoadEmailList, &QPushButton::clicked, this, [&m] { m.LoadEmailListThroughDialog(); });
-    connect(cmdSaveEmailList, &QPushButton::clicked, this,
-            [&m] { m.SaveListToFile(m.EmailListFileName, m.lstEmailList); });
-    connect(cmdAddEmailToEmailList, &QPushButton::clicked, this,
-            [this, &m] { m.AddEmailToEmailList(txtAddEmailAddressString->text()); });
-    connect(cmdDeleteItemFromEmailList, &QPushButton::clicked, this, [&m] {
-        m.lstEmailList.removeCurrent();
-        m.listsChanged();
-    });
-    connect(cmdAddMarkedEmailToToEmail, &QPushButton::clicked, this, [&m] { m.SetMarkedEmailToToField(); });
-    connect(lstEmailList, &QListWidget::itemDoubleClicked, this, [&m] { m.SetMarkedEmailToToField(); });
-    connect(cmdSelectAllItemsInListBox, &QPushButton::clicked, this, [&m] {
-        m.SetSelectionOfAllListItems(m.lstEmailList, true, "Selecting all emails in Email List ...",
-                                     "Selecting all emails in Email List, Completed");
-    });
-    connect(cmdUnSelectAllFilesInListBox, &QPushButton::clicked, this, [&m] {
-        m.SetSelectionOfAllListItems(m.lstEmailList, false, "Un-Selecting all emails in Email List ...",
-                                     "Un-Selecting all emails in Email List, Completed");
-    });
-
-    connect(cmdLoadSmtpList, &QPushButton::clicked, this, [&m] { m.LoadSmtpListThroughDialog(); });
-    connect(cmdSaveSmtpList, &QPushButton::clicked, this,
-            [&m] { m.SaveListToFile(m.SmtpListFileName, m.lstSmtpList); });
-    connect(cmdAddSMTPToList, &QPushButton::clicked, this,
-            [this, &m] { m.AddSmtpToSmtpList(txtAddSMTPServerToList->text()); });
-    connect(cmdRemoveMarkedSMTPFromList, &QPushButton::clicked, this, [&m] {
-        m.lstSmtpList.removeCurrent();
-        m.listsChanged();
-    });
-    connect(cmdSetMarkedSmtpToSmtpField, &QPushButton::clicked, this, [&m] { m.SetMarkedSmtpToSmtpField(); });
-    connect(lstSmtpList, &QListWidget::itemDoubleClicked, this, [&m] { m.SetMarkedSmtpToSmtpField(); });
-    connect(cmdSelectAllInSmtpList, &QPushButton::clicked, this, [&m] {
-        m.SetSelectionOfAllListItems(m.lstSmtpList, true, "Selecting all SMTP in Email List ...",
-                                     "Selecting all SMTP in Email List, Completed");
-    });
-    connect(cmdSelectNoneInSmtpList, &QPushButton::clicked, this, [&m] {
-        m.SetSelectionOfAllListItems(m.lstSmtpList, false, "Un-Selecting all SMTP in SMTP List ...",
-                                     "Un-Selecting all SMTP in SMTP List, Completed");
-    });
-    const auto bindList = [this](QListWidget* box, MailList Mailer::*list) {
-        connect(box, &QListWidget::itemSelectionChanged, this, [this, box, list] {
+    // The e-mail list and the SMTP list have the same buttons, each acting on its own list.
+    struct ListControls {
+        QListWidget* box;
+        MailList Mailer::*list;
+        QString Mailer::*fileName;
+        QPushButton* load;
+        void (Mailer::*loadThroughDialog)();
+        QPushButton* save;
+        QPushButton* add;
+        QLineEdit* addBox;
+        QPushButton* remove;
+        QPushButton* setMarked;
+        void (Mailer::*setMarkedToField)();
+        QPushButton* selectAll;
+        QPushButton* selectNone;
+        const char* selectAllMessages[2];
+        const char* selectNoneMessages[2];
+    };
+    const ListControls lists[] = {
+        {lstEmailList,
+         &Mailer::lstEmailList,
+         &Mailer::EmailListFileName,
+         cmdLoadEmailList,
+         &Mailer::LoadEmailListThroughDialog,
+         cmdSaveEmailList,
+         cmdAddEmailToEmailList,
+         txtAddEmailAddressString,
+         cmdDeleteItemFromEmailList,
+         cmdAddMarkedEmailToToEmail,
+         &Mailer::SetMarkedEmailToToField,
+         cmdSelectAllItemsInListBox,
+         cmdUnSelectAllFilesInListBox,
+         {"Selecting all emails in Email List ...", "Selecting all emails in Email List, Completed"},
+         {"Un-Selecting all emails in Email List ...", "Un-Selecting all emails in Email List, Completed"}},
+        {lstSmtpList,
+         &Mailer::lstSmtpList,
+         &Mailer::SmtpListFileName,
+         cmdLoadSmtpList,
+         &Mailer::LoadSmtpListThroughDialog,
+         cmdSaveSmtpList,
+         cmdAddSMTPToList,
+         txtAddSMTPServerToList,
+         cmdRemoveMarkedSMTPFromList,
+         cmdSetMarkedSmtpToSmtpField,
+         &Mailer::SetMarkedSmtpToSmtpField,
+         cmdSelectAllInSmtpList,
+         cmdSelectNoneInSmtpList,
+         {"Selecting all SMTP in Email List ...", "Selecting all SMTP in Email List, Completed"},
+         {"Un-Selecting all SMTP in SMTP List ...", "Un-Selecting all SMTP in SMTP List, Completed"}},
+    };
+    for (const ListControls& c : lists) {
+        const auto list = c.list;
+        connect(c.load, &QPushButton::clicked, this, [&m, f = c.loadThroughDialog] { (m.*f)(); });
+        connect(c.save, &QPushButton::clicked, this,
+                [&m, list, fileName = c.fileName] { m.SaveListToFile(m.*fileName, m.*list); });
+        connect(c.add, &QPushButton::clicked, this,
+                [&m, list, box = c.addBox] { m.AddToList(m.*list, box->text()); });
+        connect(c.remove, &QPushButton::clicked, this, [&m, list] { m.RemoveCurrentFromList(m.*list); });
+        connect(c.setMarked, &QPushButton::clicked, this, [&m, f = c.setMarkedToField] { (m.*f)(); });
+        connect(c.box, &QListWidget::itemDoubleClicked, this, [&m, f = c.setMarkedToField] { (m.*f)(); });
+        // The messages are copied: the table lives only while the controls are connected.
+        connect(c.selectAll, &QPushButton::clicked, this,
+                [&m, list, start = QString(c.selectAllMessages[0]), end = QString(c.selectAllMessages[1])] {
+                    m.SetSelectionOfAllListItems(m.*list, true, start, end);
+                });
+        connect(c.selectNone, &QPushButton::clicked, this,
+                [&m, list, start = QString(c.selectNoneMessages[0]), end = QString(c.selectNoneMessages[1])] {
+                    m.SetSelectionOfAllListItems(m.*list, false, start, end);
+                });
+        connect(c.box, &QListWidget::itemSelectionChanged, this, [this, box = c.box, list] {
             if (!showing_) takeListSelection(box, mailer_.*list);
         });
-        connect(box, &QListWidget::currentRowChanged, this, [this, list](int row) {
+        connect(c.box, &QListWidget::currentRowChanged, this, [this, list](int row) {
             if (!showing_) (mailer_.*list).current = row;
         });
-    };
-    bindList(lstEmailList, &Mailer::lstEmailList);
-    bindList(lstSmtpList, &Mailer::lstSmtpList);
+    }
 
     connect(cmdLoadEmailBodyText, &QPushButton::clicked, this, [&m] { m.LoadEmailBodyText(); });
     connect(cmdSaveEmailBodyText, &QPushButton::clicked, this, [&m] { m.SaveEmailBodyText(); });
