@@ -311,6 +311,7 @@ TEST_F(MailSendingTest, SilentServerEndsAtTheTimeOut) {
     recorder.m = &mailer;
     recorder.shown = &shown;
     mailer.setView(&recorder);
+    mailer.EmailSendSuccess = true; // left over from an earlier message
     const bool sent = sender.SendSingleEmail("bob@example.com", "alice@example.com", mailer.EmailHostSMTPName,
                                              "s", "b", mailer.FinalEmailBodyText, true);
     mailer.setView(nullptr);
