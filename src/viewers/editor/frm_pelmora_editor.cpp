@@ -147,6 +147,7 @@ void frmPelmoraEditor::buildControls() {
     MSFGpelmoraEditor = named(new FlexGridView(editor_.grid, this), "MSFGpelmoraEditor");
     MSFGpelmoraEditor->setToolTip(QStringLiteral("Double Click or Press F2 to Edit Cell"));
     MSFGpelmoraEditor->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    MSFGpelmoraEditor->setTabKeyNavigation(false); // Tab leaves the grid
     MSFGpelmoraEditor->setItemDelegate(new CurrentCellDelegate(editor_.grid, MSFGpelmoraEditor));
     // Each column as wide as its name padded with blanks to 12 characters ("Date" to 14).
     const QFontMetrics fm = MSFGpelmoraEditor->fontMetrics();
@@ -403,6 +404,9 @@ void frmPelmoraEditor::sync() {
 void frmPelmoraEditor::placeEditBox() {
     const PriceFileEditor::EditBox& box = editor_.editBox;
     if (!box.visible) {
+        // Hiding the focused box would hand the focus on as a Tab does, which moves the grid's
+        // current cell: the grid takes the focus first.
+        if (T1->hasFocus()) MSFGpelmoraEditor->setFocus();
         T1->hide();
         return;
     }
