@@ -385,7 +385,8 @@ private:
         else if (w == "deff") defaultFont_ = n;
         else if (w == "uc") state_.ucSkip = std::max(0, n);
         else if (w == "u") {
-            character(QChar(static_cast<char16_t>(n < 0 ? n + 65536 : n)));
+            // A value outside 16 bits names no character; its stand-ins are skipped all the same.
+            if (n >= -32768 && n <= 65535) character(QChar(static_cast<char16_t>(n < 0 ? n + 65536 : n)));
             skipCount_ = state_.ucSkip;
         } else if (w == "emdash") character(QChar(0x2014));
         else if (w == "endash") character(QChar(0x2013));

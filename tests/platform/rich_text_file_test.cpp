@@ -203,3 +203,30 @@ TEST_F(ProgramFolderTest, RichTextFilesLoadAndSaveWithoutLosingAnything) {
     EXPECT_FALSE(RichTextFile::save(file("no-such-folder/x.doc"), doc));
     EXPECT_FALSE(QFile::exists(file("no-such-folder/x.doc")));
 }
+
+TEST(RichTextFile, DamagedRichTextKeepsTheTextThatCanBeRead) {
+    struct Case {
+        const char* rtf;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"{\\rtf1 abc {\\b def", "abc def"},              // groups never closed
+        {"{\\rtf1 x\\'", "x"},                            // an escape cut off at the end
+        {"{\\rtf1 x\\'zz y}", "x y"},                      // an escape that is no hex number
+        {"{\\rtf1\\uc2 a\\u8364\\'80\\'80b}", QString::fromUtf8("a€b")}, // two stand-ins to skip
+        {"{\\rtf1 a\\u-3913?b}", QString::fromUtf8("a\uF0B7b")},          // negative Unicode escapes
+        {"{\\rtf1 a\\u99999999999?b}", "ab"},                         // no character of 16 bits
+        {"{\\rtf1 end} text after the document", "end"},
+        {"  {\\rtf1 leading blanks}", "leading blanks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        QTextDocument doc;
+        ASSERT_TRUE(RichTextFile::fromRtf(c.rtf, doc));
+        EXPECT_EQ(doc.toRawText(), c.text);
+    }
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("kept"));
+    EXPECT_FALSE(RichTextFile::fromRtf("plain words", doc));
+    EXPECT_EQ(doc.toPlainText(), "kept");
+}

@@ -94,6 +94,10 @@ frmPelmoraEditor::frmPelmoraEditor() {
 
 frmPelmoraEditor::~frmPelmoraEditor() {
     editor_.setSide(nullptr);
+    // The views of the editor's grid and file list go before the editor they show, which as a
+    // member would otherwise be destroyed first.
+    delete MSFGpelmoraEditor;
+    delete flbPelmoraQuickChartFileListBox;
 }
 
 void frmPelmoraEditor::buildControls() {
