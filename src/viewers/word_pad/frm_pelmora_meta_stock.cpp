@@ -1,11 +1,9 @@
 #include "viewers/word_pad/frm_pelmora_meta_stock.h"
-#include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "viewers/word_pad/frm_pelmora_word.h"
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,10 +85,7 @@ frmPelmoraMetaStock::frmPelmoraMetaStock() {
     connect(cmdExit, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraMetaStock>(); });
     connect(cmdAboutVC, &QPushButton::clicked, this, [] { runFrameLink(wordPadFrameLinks().showAbout); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { runFrameLink(wordPadFrameLinks().showHelp); });
-    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
+    connect(cmdCloseAll, &QPushButton::clicked, this, closeAllWindows);
 
     // Load.
     dialogs().messageBox(notWorkingMessage(), MsgButtons::OkOnly);

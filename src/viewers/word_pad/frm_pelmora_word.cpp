@@ -26,16 +26,16 @@ constexpr int kEditorTop = 960;
 constexpr int kWidthMargin = 120;
 constexpr int kHeightMargin = 1620;
 
-void closeAll() {
-    launcherServices().UnloadAllForms();
-    QCoreApplication::quit();
-}
-
 } // namespace
 
 WordPadFrameLinks& wordPadFrameLinks() {
     static WordPadFrameLinks links;
     return links;
+}
+
+void closeAllWindows() {
+    launcherServices().UnloadAllForms();
+    QCoreApplication::quit();
 }
 
 void runFrameLink(const std::function<void()>& link) {
@@ -116,8 +116,8 @@ void frmPelmoraWord::connectControls() {
     connect(mAbout, &QAction::triggered, this, about);
     connect(cmdCancelThisModule, &QPushButton::clicked, this, unload);
     connect(mExitThisModule, &QAction::triggered, this, unload);
-    connect(cmdCloseAll, &QPushButton::clicked, this, closeAll);
-    connect(mExitAllModule, &QAction::triggered, this, closeAll);
+    connect(cmdCloseAll, &QPushButton::clicked, this, closeAllWindows);
+    connect(mExitAllModule, &QAction::triggered, this, closeAllWindows);
     connect(mLoad, &QAction::triggered, this, [&pad] { pad.load(); });
     connect(mSave, &QAction::triggered, this, [&pad] { pad.save(); });
     connect(mClearAll, &QAction::triggered, this, [&pad] { pad.clearAll(); });

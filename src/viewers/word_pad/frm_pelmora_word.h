@@ -23,6 +23,8 @@ struct WordPadFrameLinks {
 WordPadFrameLinks& wordPadFrameLinks();
 // Runs the link, or beeps when the program has not connected it.
 void runFrameLink(const std::function<void()>& link);
+// "Close All": unloads every window and ends the program.
+void closeAllWindows();
 
 class frmPelmoraWord final : public QMainWindow {
     Q_OBJECT

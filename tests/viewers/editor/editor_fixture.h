@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/vbtext.h"
 #include "test_support.h"
 #include "viewers/editor/price_file_editor.h"
 #include <QDir>
@@ -56,6 +57,19 @@ protected:
         for (int r = 1; r < editor.grid.rows(); ++r)
             texts << editor.grid.text(r, c);
         return texts;
+    }
+    // A price file of `count` daily records of one symbol, dated from yyyymm01 on.
+    static QByteArray records(const QByteArray& symbol, int yyyymm, int count) {
+        QByteArray bytes;
+        for (int i = 1; i <= count; ++i)
+            bytes += symbol + ",D," + QByteArray::number(yyyymm * 100 + i) + ",1,2,0.5,1.5,100,0\r\n";
+        return bytes;
+    }
+    // "Stop Load" pressed while record n is read.
+    void stopLoadAtRecord(int n) {
+        side.onStatus = [this, n](const QString& text) {
+            if (text == "File Loader - Line Finished No : " + vb::str(n)) editor.stopLoad();
+        };
     }
     // Three records: the second with a volume of 0 and a price with a trailing zero.
     static QByteArray threeRecords() {

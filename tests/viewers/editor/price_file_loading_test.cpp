@@ -129,14 +129,8 @@ TEST_F(EditorTest, AMissingOrEmptyFileLeavesTheGridAsItWas) {
 }
 
 TEST_F(EditorTest, AStoppedLoadShowsWhatItReadAndIsMarkedPartial) {
-    QByteArray bytes;
-    for (int i = 1; i <= 120; ++i)
-        bytes += "AAA,D," + QByteArray::number(20040100 + i) + ",1,2,0.5,1.5,100,0\r\n";
-    writeData("AAA.csv", bytes);
-    // "Stop Load" pressed while record 50 is read.
-    side.onStatus = [&](const QString& text) {
-        if (text == "File Loader - Line Finished No :  50") editor.stopLoad();
-    };
+    writeData("AAA.csv", records("AAA", 200401, 120));
+    stopLoadAtRecord(50);
     loadFile("AAA.csv");
     EXPECT_EQ(editor.grid.rows(), 51);
     EXPECT_EQ(editor.grid.text(50, 2), "20040150");

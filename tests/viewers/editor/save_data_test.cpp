@@ -107,13 +107,9 @@ TEST_F(SaveData, SavingOverAnExistingFileAsksFirstAndSaysWhatDiffersFromAPriceFi
 }
 
 TEST_F(SaveData, APartlyLoadedFileIsNotCutWithoutWarning) {
-    QByteArray bytes;
-    for (int i = 1; i <= 30; ++i)
-        bytes += "BBB,D," + QByteArray::number(20050100 + i) + ",1,2,0.5,1.5,100,0\r\n";
+    const QByteArray bytes = records("BBB", 200501, 30);
     writeData("BBB.csv", bytes);
-    side.onStatus = [&](const QString& text) {
-        if (text == "File Loader - Line Finished No :  10") editor.stopLoad();
-    };
+    stopLoadAtRecord(10);
     loadFile("BBB.csv");
     side.onStatus = nullptr;
     ASSERT_TRUE(editor.lastLoadPartial());
