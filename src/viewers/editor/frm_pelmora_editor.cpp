@@ -260,6 +260,16 @@ void frmPelmoraEditor::connectControls() {
         e.gridMouseDown(PriceFileEditor::MouseButton::Left, index.row(), index.column());
     });
     connect(view, &QAbstractItemView::doubleClicked, this, [&e] { e.gridDoubleClick(); });
+    // The view makes a clicked cell current by itself; a click on the fixed header row leaves the
+    // first data row current, as the press already made it.
+    connect(view, &FlexGridView::cellClicked, this, [this](int row, int col) {
+        FlexGrid& grid = editor_.grid;
+        if (row < 1 && grid.rows() > 1) {
+            grid.setRow(1);
+            grid.setCol(col);
+            schedule(SyncCell);
+        }
+    });
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditBox(); });
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditBox(); });
     view->installEventFilter(this);

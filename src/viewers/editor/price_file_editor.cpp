@@ -22,17 +22,19 @@ const std::array<QString, PriceFileEditor::kColumns> kHeaderTexts = {
 constexpr int kLoaderFore = 0;
 constexpr int kLoaderBack = 7;
 constexpr int kVolumeItem = 7;
+constexpr int kOthersItem = 8;
 
 using Record = std::array<QString, PriceFileEditor::kColumns>;
 
-// One item of a record as the grid shows it: numbers in the general text form of their value,
-// texts as read; a volume of 0 becomes 1. An item of a numeric field that is no number keeps its text, so nothing of the
-// file is lost.
+// One item of a record as the grid shows it: numbers in the general text form of their value (an
+// empty item of a numeric field reads as 0, a volume of 0 becomes 1), texts as read. An item of a
+// numeric field that is no number keeps its text, so nothing of the file is lost. The last field
+// takes any value: a number, a text, or nothing.
 QString itemForGrid(std::string_view item, int field, int& zeroVolumes) {
     if (field < 2) return itemText(item);
+    if (field == kOthersItem && itemText(item).trimmed().isEmpty()) return QString();
     double value = 0;
-    // An empty item stays empty: the cell shows what the file holds.
-    if (itemText(item).trimmed().isEmpty() || !numberFromItem(item, value)) return itemText(item);
+    if (!numberFromItem(item, value)) return itemText(item);
     if (field == kVolumeItem && value == 0) {
         value = 1;
         ++zeroVolumes;

@@ -85,3 +85,14 @@ TEST_F(EditorWindow, ARightPressOnTheHeaderOpensTheColumnMenu) {
     EXPECT_EQ(grid()->model()->columnCount(), 10);
     EXPECT_EQ(grid()->model()->index(0, 9).data().toString(), "Col  9");
 }
+
+TEST_F(EditorWindow, AClickOnTheHeaderRowLeavesTheFirstDataRowCurrent) {
+    const QRect header = grid()->visualRect(grid()->model()->index(0, 2));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, header.center());
+    settle();
+    EXPECT_EQ(logic().grid.row(), 1);
+    EXPECT_EQ(logic().grid.col(), 2);
+    EXPECT_EQ(viewCurrent(), grid()->model()->index(1, 2));
+    EXPECT_EQ(logic().grid.backColor(1, 2), PriceFileEditor::kCurrentCellBackColor);
+    EXPECT_EQ(logic().CopyStartRow, 1);
+}

@@ -82,14 +82,20 @@ TEST_F(EditorTest, AFileOfThreeRecordsFillsTheGridUnderTheHeaderRow) {
 }
 
 TEST_F(EditorTest, RecordsAreNineItemsWhateverTheLineBreaks) {
-    // Items split over lines, a quoted item with a comma, a date that is no number, and a last
-    // record that ends early: nothing of the file is lost.
-    writeData("odd.csv", "BBB,D,20040105,1,2\r\n3,4,5,x\r\n\"B,B\",D,2004-01-06,1,2,3,4,5,6\r\nCCC,D,20040107\r\n\r\n");
+    // Items split over lines, a quoted item with a comma, a date that is no number, empty items,
+    // and a last record that ends early: nothing of the file is lost.
+    writeData("odd.csv",
+              "BBB,D,20040105,1,2\r\n3,4,5,x\r\n"
+              "\"B,B\",D,2004-01-06,1,2,3,4,5,6\r\n"
+              "DDD,D,20040107,,2,3,4,,\r\n"
+              "CCC,D,20040108\r\n\r\n");
     loadFile("odd.csv");
-    ASSERT_EQ(editor.grid.rows(), 4);
+    ASSERT_EQ(editor.grid.rows(), 5);
     EXPECT_EQ(row(1), QStringList({"BBB", "D", "20040105", "1", "2", "3", "4", "5", "x"}));
     EXPECT_EQ(row(2), QStringList({"B,B", "D", "2004-01-06", "1", "2", "3", "4", "5", "6"}));
-    EXPECT_EQ(row(3), QStringList({"CCC", "D", "20040107", "", "", "", "", "", ""}));
+    EXPECT_EQ(row(3), QStringList({"DDD", "D", "20040107", "0", "2", "3", "4", "1", ""}))
+        << "an empty price reads as 0, an empty volume as 0 and so as 1";
+    EXPECT_EQ(row(4), QStringList({"CCC", "D", "20040108", "", "", "", "", "", ""}));
     EXPECT_EQ(editor.status(), "Loading Datas Completed - the last record holds only 3 of 9 items.");
 }
 
