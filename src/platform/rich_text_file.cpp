@@ -64,8 +64,10 @@ RunStyle styleOf(const QTextCharFormat& format, const QFont& defaultFont) {
     s.italic = font.italic();
     s.underline = font.underline();
     s.strike = font.strikeOut();
-    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript) s.vertical = 1;
-    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript) s.vertical = 2;
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        s.vertical = 1;
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        s.vertical = 2;
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
         s.hasColor = true;
         s.color = format.foreground().color().rgb() & 0xFFFFFF;
@@ -77,14 +79,28 @@ void appendEscaped(QByteArray& out, const QString& text) {
     for (const QChar qc : text) {
         const char16_t ch = qc.unicode();
         switch (ch) {
-        case '\\': out += "\\\\"; continue;
-        case '{': out += "\\{"; continue;
-        case '}': out += "\\}"; continue;
-        case '\t': out += "\\tab "; continue;
-        case 0x2028: out += "\\line "; continue;
-        case 0x00A0: out += "\\~"; continue;
-        case 0xFFFC: continue; // an embedded object's place holder: objects are not kept
-        default: break;
+        case '\\':
+            out += "\\\\";
+            continue;
+        case '{':
+            out += "\\{";
+            continue;
+        case '}':
+            out += "\\}";
+            continue;
+        case '\t':
+            out += "\\tab ";
+            continue;
+        case 0x2028:
+            out += "\\line ";
+            continue;
+        case 0x00A0:
+            out += "\\~";
+            continue;
+        case 0xFFFC:
+            continue; // an embedded object's place holder: objects are not kept
+        default:
+            break;
         }
         if (ch >= 0x20 && ch < 0x80) {
             out += static_cast<char>(ch);
@@ -257,7 +273,8 @@ public:
 
 private:
     void closeGroup() {
-        if (state_.destination == Destination::FontTable && fontNumber_ >= 0 && !fontName_.trimmed().isEmpty())
+        if (state_.destination == Destination::FontTable && fontNumber_ >= 0 &&
+            !fontName_.trimmed().isEmpty())
             finishFont();
         if (stack_.empty()) return;
         state_ = stack_.back();
@@ -298,11 +315,20 @@ private:
         switch (c) {
         case '\\':
         case '{':
-        case '}': character(QChar(QLatin1Char(c))); return;
-        case '~': character(QChar(0x00A0)); return;
-        case '_': character(QChar(0x2011)); return;
-        case '-': return; // an optional hyphen
-        case '*': state_.destination = Destination::Skip; return;
+        case '}':
+            character(QChar(QLatin1Char(c)));
+            return;
+        case '~':
+            character(QChar(0x00A0));
+            return;
+        case '_':
+            character(QChar(0x2011));
+            return;
+        case '-':
+            return; // an optional hyphen
+        case '*':
+            state_.destination = Destination::Skip;
+            return;
         case '\'': {
             if (end_ - p_ < 2) {
                 p_ = end_;
@@ -315,8 +341,11 @@ private:
             return;
         }
         case '\r':
-        case '\n': paragraphEnd(); return; // "\" before a line end is a paragraph mark
-        default: return;
+        case '\n':
+            paragraphEnd();
+            return; // "\" before a line end is a paragraph mark
+        default:
+            return;
         }
     }
 
@@ -335,11 +364,16 @@ private:
                 resetColor();
                 return;
             }
-            static const QByteArrayList skipped = {
-                "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf",
-                "footer", "footerl", "footerr", "footerf", "footnote", "listtable", "listoverridetable",
-                "revtbl", "rsidtbl", "generator", "xmlnstbl", "themedata", "colorschememapping",
-                "latentstyles", "datastore", "fldinst", "pntext", "filetbl", "annotation", "atnid"};
+            static const QByteArrayList skipped = {"stylesheet",   "info",      "pict",
+                                                   "object",       "header",    "headerl",
+                                                   "headerr",      "headerf",   "footer",
+                                                   "footerl",      "footerr",   "footerf",
+                                                   "footnote",     "listtable", "listoverridetable",
+                                                   "revtbl",       "rsidtbl",   "generator",
+                                                   "xmlnstbl",     "themedata", "colorschememapping",
+                                                   "latentstyles", "datastore", "fldinst",
+                                                   "pntext",       "filetbl",   "annotation",
+                                                   "atnid"};
             if (skipped.contains(w)) {
                 state_.destination = Destination::Skip;
                 return;
@@ -355,46 +389,77 @@ private:
             return;
         }
         if (state_.destination == Destination::ColorTable) {
-            if (w == "red") red_ = n;
-            else if (w == "green") green_ = n;
-            else if (w == "blue") blue_ = n;
+            if (w == "red")
+                red_ = n;
+            else if (w == "green")
+                green_ = n;
+            else if (w == "blue")
+                blue_ = n;
             return;
         }
-        if (w == "par" || w == "page" || w == "sect" || w == "row") paragraphEnd();
-        else if (w == "line") character(QChar(0x2028));
-        else if (w == "tab" || w == "cell") character(QChar('\t'));
-        else if (w == "pard") state_.alignment = Qt::AlignLeft;
-        else if (w == "ql") state_.alignment = Qt::AlignLeft;
-        else if (w == "qc") state_.alignment = Qt::AlignHCenter;
-        else if (w == "qr") state_.alignment = Qt::AlignRight;
-        else if (w == "qj") state_.alignment = Qt::AlignJustify;
-        else if (w == "plain") state_.plain();
-        else if (w == "b") state_.bold = on;
-        else if (w == "i") state_.italic = on;
+        if (w == "par" || w == "page" || w == "sect" || w == "row")
+            paragraphEnd();
+        else if (w == "line")
+            character(QChar(0x2028));
+        else if (w == "tab" || w == "cell")
+            character(QChar('\t'));
+        else if (w == "pard")
+            state_.alignment = Qt::AlignLeft;
+        else if (w == "ql")
+            state_.alignment = Qt::AlignLeft;
+        else if (w == "qc")
+            state_.alignment = Qt::AlignHCenter;
+        else if (w == "qr")
+            state_.alignment = Qt::AlignRight;
+        else if (w == "qj")
+            state_.alignment = Qt::AlignJustify;
+        else if (w == "plain")
+            state_.plain();
+        else if (w == "b")
+            state_.bold = on;
+        else if (w == "i")
+            state_.italic = on;
         else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth" ||
                  w == "ulwave")
             state_.underline = on;
-        else if (w == "ulnone") state_.underline = false;
-        else if (w == "strike") state_.strike = on;
-        else if (w == "super") state_.vertical = 1;
-        else if (w == "sub") state_.vertical = 2;
-        else if (w == "nosupersub") state_.vertical = 0;
-        else if (w == "f") state_.font = n;
-        else if (w == "fs") state_.halfPoints = hasParam && n > 0 ? n : 24;
-        else if (w == "cf") state_.color = n;
-        else if (w == "deff") defaultFont_ = n;
-        else if (w == "uc") state_.ucSkip = std::max(0, n);
+        else if (w == "ulnone")
+            state_.underline = false;
+        else if (w == "strike")
+            state_.strike = on;
+        else if (w == "super")
+            state_.vertical = 1;
+        else if (w == "sub")
+            state_.vertical = 2;
+        else if (w == "nosupersub")
+            state_.vertical = 0;
+        else if (w == "f")
+            state_.font = n;
+        else if (w == "fs")
+            state_.halfPoints = hasParam && n > 0 ? n : 24;
+        else if (w == "cf")
+            state_.color = n;
+        else if (w == "deff")
+            defaultFont_ = n;
+        else if (w == "uc")
+            state_.ucSkip = std::max(0, n);
         else if (w == "u") {
             // A value outside 16 bits names no character; its stand-ins are skipped all the same.
             if (n >= -32768 && n <= 65535) character(QChar(static_cast<char16_t>(n < 0 ? n + 65536 : n)));
             skipCount_ = state_.ucSkip;
-        } else if (w == "emdash") character(QChar(0x2014));
-        else if (w == "endash") character(QChar(0x2013));
-        else if (w == "bullet") character(QChar(0x2022));
-        else if (w == "lquote") character(QChar(0x2018));
-        else if (w == "rquote") character(QChar(0x2019));
-        else if (w == "ldblquote") character(QChar(0x201C));
-        else if (w == "rdblquote") character(QChar(0x201D));
+        } else if (w == "emdash")
+            character(QChar(0x2014));
+        else if (w == "endash")
+            character(QChar(0x2013));
+        else if (w == "bullet")
+            character(QChar(0x2022));
+        else if (w == "lquote")
+            character(QChar(0x2018));
+        else if (w == "rquote")
+            character(QChar(0x2019));
+        else if (w == "ldblquote")
+            character(QChar(0x201C));
+        else if (w == "rdblquote")
+            character(QChar(0x201D));
     }
 
     void character(QChar ch) {
@@ -404,10 +469,13 @@ private:
             return;
         }
         switch (state_.destination) {
-        case Destination::Skip: return;
+        case Destination::Skip:
+            return;
         case Destination::FontTable:
-            if (ch == ';') finishFont();
-            else fontName_ += ch;
+            if (ch == ';')
+                finishFont();
+            else
+                fontName_ += ch;
             return;
         case Destination::ColorTable:
             if (ch == ';') {
@@ -415,7 +483,8 @@ private:
                 resetColor();
             }
             return;
-        case Destination::Text: break;
+        case Destination::Text:
+            break;
         }
         std::vector<Run>& runs = paragraphs_.back().runs;
         // A new run only where the character format changes; the format is made once per run.
@@ -445,8 +514,10 @@ private:
         f.setFontItalic(state_.italic);
         f.setFontUnderline(state_.underline);
         f.setFontStrikeOut(state_.strike);
-        if (state_.vertical == 1) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-        else if (state_.vertical == 2) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        if (state_.vertical == 1)
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (state_.vertical == 2)
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
         if (state_.color > 0 && static_cast<size_t>(state_.color) < colors_.size() &&
             colors_[state_.color].isValid())
             f.setForeground(colors_[state_.color]);
@@ -484,8 +555,10 @@ void fill(QTextDocument& document, const std::vector<Paragraph>& paragraphs) {
     for (const Paragraph& paragraph : paragraphs) {
         QTextBlockFormat block;
         block.setAlignment(paragraph.alignment);
-        if (first) cursor.setBlockFormat(block);
-        else cursor.insertBlock(block);
+        if (first)
+            cursor.setBlockFormat(block);
+        else
+            cursor.insertBlock(block);
         first = false;
         for (const Run& run : paragraph.runs)
             cursor.insertText(run.text, run.format);

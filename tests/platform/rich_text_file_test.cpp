@@ -72,7 +72,8 @@ TEST(RichTextFile, EveryStyleOfTheSubsetSurvivesARoundTrip) {
         {"family", [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("Courier New")}); }},
         {"size", [](QTextCharFormat& f) { f.setFontPointSize(17.5); }},
         {"colour", [](QTextCharFormat& f) { f.setForeground(QColor(200, 10, 30)); }},
-        {"superscript", [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); }},
+        {"superscript",
+         [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); }},
         {"subscript", [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSubScript); }},
         {"all at once",
          [](QTextCharFormat& f) {
@@ -109,13 +110,15 @@ TEST(RichTextFile, EveryStyleOfTheSubsetSurvivesARoundTrip) {
 TEST(RichTextFile, ParagraphsKeepTheirAlignmentAndCount) {
     QTextDocument in;
     QTextCursor cursor(&in);
-    const std::vector<Qt::Alignment> alignments = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify,
-                                                   Qt::AlignLeft};
+    const std::vector<Qt::Alignment> alignments = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
+                                                   Qt::AlignJustify, Qt::AlignLeft};
     for (size_t i = 0; i < alignments.size(); ++i) {
         QTextBlockFormat block;
         block.setAlignment(alignments[i]);
-        if (i == 0) cursor.setBlockFormat(block);
-        else cursor.insertBlock(block);
+        if (i == 0)
+            cursor.setBlockFormat(block);
+        else
+            cursor.insertBlock(block);
         // The last paragraph stays empty: it must not vanish or multiply.
         if (i + 1 < alignments.size()) cursor.insertText(QStringLiteral("paragraph %1").arg(i));
     }
@@ -124,7 +127,8 @@ TEST(RichTextFile, ParagraphsKeepTheirAlignmentAndCount) {
     ASSERT_EQ(out.blockCount(), in.blockCount());
     QTextBlock b = out.begin();
     for (const Qt::Alignment a : alignments) {
-        EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, a & Qt::AlignHorizontal_Mask) << b.text().toStdString();
+        EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, a & Qt::AlignHorizontal_Mask)
+            << b.text().toStdString();
         b = b.next();
     }
     EXPECT_EQ(out.toPlainText(), in.toPlainText());
@@ -132,7 +136,8 @@ TEST(RichTextFile, ParagraphsKeepTheirAlignmentAndCount) {
 
 TEST(RichTextFile, ReadsRichTextOfOtherWritersAndPassesOverWhatItDoesNotKeep) {
     const QByteArray rtf =
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New Roman;}}\r\n"
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New "
+        "Roman;}}\r\n"
         "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
         "{\\*\\generator Some Writer 1.0;}{\\info{\\author Someone}}{\\stylesheet{\\s0 Normal;}}\r\n"
         "\\viewkind4\\uc1\\pard\\qc\\f0\\fs20 Gr\\'fc\\'dfe {\\b fett\\b0  nicht} \\cf1 rot\\cf0\\par\r\n"
@@ -153,7 +158,8 @@ TEST(RichTextFile, ReadsRichTextOfOtherWritersAndPassesOverWhatItDoesNotKeep) {
     EXPECT_TRUE(fett.bold);
     EXPECT_EQ(fett.family, "Arial");
     EXPECT_EQ(fett.points, 10);
-    EXPECT_FALSE(lookAt(doc, static_cast<int>(text.indexOf("nicht"))).bold) << "the group's bold ends with it";
+    EXPECT_FALSE(lookAt(doc, static_cast<int>(text.indexOf("nicht"))).bold)
+        << "the group's bold ends with it";
     EXPECT_EQ(lookAt(doc, static_cast<int>(text.indexOf("rot"))).color, "#ff0000");
     const Look zeile = lookAt(doc, static_cast<int>(text.indexOf("Zeile")));
     EXPECT_EQ(zeile.family, "Times New Roman");
@@ -210,12 +216,12 @@ TEST(RichTextFile, DamagedRichTextKeepsTheTextThatCanBeRead) {
         QString text;
     };
     const std::vector<Case> cases = {
-        {"{\\rtf1 abc {\\b def", "abc def"},              // groups never closed
-        {"{\\rtf1 x\\'", "x"},                            // an escape cut off at the end
-        {"{\\rtf1 x\\'zz y}", "x y"},                      // an escape that is no hex number
+        {"{\\rtf1 abc {\\b def", "abc def"},                             // groups never closed
+        {"{\\rtf1 x\\'", "x"},                                           // an escape cut off at the end
+        {"{\\rtf1 x\\'zz y}", "x y"},                                    // an escape that is no hex number
         {"{\\rtf1\\uc2 a\\u8364\\'80\\'80b}", QString::fromUtf8("a€b")}, // two stand-ins to skip
-        {"{\\rtf1 a\\u-3913?b}", QString::fromUtf8("a\uF0B7b")},          // negative Unicode escapes
-        {"{\\rtf1 a\\u99999999999?b}", "ab"},                         // no character of 16 bits
+        {"{\\rtf1 a\\u-3913?b}", QString::fromUtf8("a\uF0B7b")},         // negative Unicode escapes
+        {"{\\rtf1 a\\u99999999999?b}", "ab"},                            // no character of 16 bits
         {"{\\rtf1 end} text after the document", "end"},
         {"  {\\rtf1 leading blanks}", "leading blanks"},
     };

@@ -45,16 +45,26 @@ private:
 // The runtime's key codes of the keys the editor handles on key down.
 int keyDownCode(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Escape: return PriceFileEditor::KeyEscape;
-    case Qt::Key_End: return PriceFileEditor::KeyEnd;
-    case Qt::Key_Home: return PriceFileEditor::KeyHome;
-    case Qt::Key_Left: return PriceFileEditor::KeyLeft;
-    case Qt::Key_Up: return PriceFileEditor::KeyUp;
-    case Qt::Key_Right: return PriceFileEditor::KeyRight;
-    case Qt::Key_Down: return PriceFileEditor::KeyDown;
-    case Qt::Key_Delete: return PriceFileEditor::KeyDelete;
-    case Qt::Key_F2: return PriceFileEditor::KeyF2;
-    default: return 0;
+    case Qt::Key_Escape:
+        return PriceFileEditor::KeyEscape;
+    case Qt::Key_End:
+        return PriceFileEditor::KeyEnd;
+    case Qt::Key_Home:
+        return PriceFileEditor::KeyHome;
+    case Qt::Key_Left:
+        return PriceFileEditor::KeyLeft;
+    case Qt::Key_Up:
+        return PriceFileEditor::KeyUp;
+    case Qt::Key_Right:
+        return PriceFileEditor::KeyRight;
+    case Qt::Key_Down:
+        return PriceFileEditor::KeyDown;
+    case Qt::Key_Delete:
+        return PriceFileEditor::KeyDelete;
+    case Qt::Key_F2:
+        return PriceFileEditor::KeyF2;
+    default:
+        return 0;
     }
 }
 
@@ -62,10 +72,14 @@ int keyDownCode(int qtKey) {
 int keyPressCode(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return PriceFileEditor::KeyReturn;
-    case Qt::Key_Backspace: return PriceFileEditor::KeyBack;
-    case Qt::Key_Escape: return PriceFileEditor::KeyEscape;
-    default: break;
+    case Qt::Key_Enter:
+        return PriceFileEditor::KeyReturn;
+    case Qt::Key_Backspace:
+        return PriceFileEditor::KeyBack;
+    case Qt::Key_Escape:
+        return PriceFileEditor::KeyEscape;
+    default:
+        break;
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
     const QString text = event->text();
@@ -105,10 +119,12 @@ void frmPelmoraEditor::buildControls() {
     auto* layout = new QVBoxLayout(this);
 
     auto* folderRow = new QHBoxLayout;
-    lbltxtHistoricDataFolder = named(new QLabel(QStringLiteral("Historic Data"), this), "lbltxtHistoricDataFolder");
+    lbltxtHistoricDataFolder =
+        named(new QLabel(QStringLiteral("Historic Data"), this), "lbltxtHistoricDataFolder");
     txtPelmoraDataFolder = named(new QLineEdit(QStringLiteral("Set"), this), "txtPelmoraDataFolder");
     txtPelmoraDataFolder->setToolTip(QStringLiteral("Shows Folder Path For The Historic Data Base"));
-    cmdSetHistoricDataFolder = named(new QPushButton(QStringLiteral("Select Path"), this), "cmdSetHistoricDataFolder");
+    cmdSetHistoricDataFolder =
+        named(new QPushButton(QStringLiteral("Select Path"), this), "cmdSetHistoricDataFolder");
     cmdSetHistoricDataFolder->setToolTip(QStringLiteral("Select Historic Data Folder"));
     cmdSaveSettings = named(new QPushButton(QStringLiteral("Save Settings"), this), "cmdSaveSettings");
     folderRow->addWidget(lbltxtHistoricDataFolder);
@@ -170,14 +186,18 @@ void frmPelmoraEditor::buildControls() {
     auto* commands = new QHBoxLayout;
     cmdClearGrid = named(new QPushButton(QStringLiteral("Clear Grid"), this), "cmdClearGrid");
     cmdClearGrid->setToolTip(QStringLiteral("Clear grid"));
-    cmdReverseDataSequence = named(new QPushButton(QStringLiteral("Reverse Data"), this), "cmdReverseDataSequence");
+    cmdReverseDataSequence =
+        named(new QPushButton(QStringLiteral("Reverse Data"), this), "cmdReverseDataSequence");
     cmdReverseDataSequence->setToolTip(QStringLiteral("Reverse Data Sequence"));
-    cmdCopyDataToClipboard = named(new QPushButton(QStringLiteral("Copy Data"), this), "cmdCopyDataToClipboard");
+    cmdCopyDataToClipboard =
+        named(new QPushButton(QStringLiteral("Copy Data"), this), "cmdCopyDataToClipboard");
     cmdCopyDataToClipboard->setToolTip(QStringLiteral("Copy Data to Clipboard"));
-    cmdSaveGridDataToFile = named(new QPushButton(QStringLiteral("Save Data"), this), "cmdSaveGridDataToFile");
+    cmdSaveGridDataToFile =
+        named(new QPushButton(QStringLiteral("Save Data"), this), "cmdSaveGridDataToFile");
     cmdSaveGridDataToFile->setToolTip(QStringLiteral("Saves grid data to file"));
     Command1 = named(new QPushButton(QStringLiteral("Split Data"), this), "Command1");
-    for (QPushButton* b : {cmdClearGrid, cmdReverseDataSequence, cmdCopyDataToClipboard, cmdSaveGridDataToFile, Command1})
+    for (QPushButton* b :
+         {cmdClearGrid, cmdReverseDataSequence, cmdCopyDataToClipboard, cmdSaveGridDataToFile, Command1})
         commands->addWidget(b);
     commands->addStretch(1);
     cmdHelp = named(new QPushButton(QStringLiteral("Help"), this), "cmdHelp");
@@ -189,8 +209,10 @@ void frmPelmoraEditor::buildControls() {
     layout->addLayout(commands);
 
     lblUserMessageConverterModule =
-        named(new StatusLineLabel(QStringLiteral("No Message - System Ready"), this), "lblUserMessageConverterModule");
-    lblUserMessageConverterModule->setToolTip(QStringLiteral("User Message Window. Shows Status, Tasks And Errors"));
+        named(new StatusLineLabel(QStringLiteral("No Message - System Ready"), this),
+              "lblUserMessageConverterModule");
+    lblUserMessageConverterModule->setToolTip(
+        QStringLiteral("User Message Window. Shows Status, Tasks And Errors"));
     layout->addWidget(lblUserMessageConverterModule);
 
     MnuFGridRows = named(new QMenu(QStringLiteral("Row Popup"), this), "MnuFGridRows");
@@ -208,7 +230,8 @@ void frmPelmoraEditor::buildControls() {
 void frmPelmoraEditor::connectControls() {
     PriceFileEditor& e = editor_;
     editor_.fileList.onClick = [&e] { e.fileListClick(); };
-    connect(flbPelmoraQuickChartFileListBox, &QAbstractItemView::doubleClicked, this, [&e] { e.loadSelectedFile(); });
+    connect(flbPelmoraQuickChartFileListBox, &QAbstractItemView::doubleClicked, this,
+            [&e] { e.loadSelectedFile(); });
     connect(cmdSetHistoricDataFolder, &QPushButton::clicked, this, [&e] { e.selectPath(); });
     connect(cmdSaveSettings, &QPushButton::clicked, this, [&e] { e.saveSettings(); });
     connect(cmdLoadFile, &QPushButton::clicked, this, [&e] { e.loadSelectedFile(); });
@@ -224,12 +247,16 @@ void frmPelmoraEditor::connectControls() {
     connect(cmdCopyDataToClipboard, &QPushButton::clicked, this, [&e] { e.copyGridSelectionToClipboard(); });
     connect(cmdSaveGridDataToFile, &QPushButton::clicked, this, [&e] { e.saveGridDataToFile(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] {
-        if (editorFrameLinks().showHelp) editorFrameLinks().showHelp();
-        else platform::beep();
+        if (editorFrameLinks().showHelp)
+            editorFrameLinks().showHelp();
+        else
+            platform::beep();
     });
     connect(cmdAboutVSE, &QPushButton::clicked, this, [] {
-        if (editorFrameLinks().showAbout) editorFrameLinks().showAbout();
-        else platform::beep();
+        if (editorFrameLinks().showAbout)
+            editorFrameLinks().showAbout();
+        else
+            platform::beep();
     });
     connect(cmdExitVSE, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraEditor>(); });
     connect(cmdCloseAllVSE, &QPushButton::clicked, this, [] {
@@ -254,8 +281,10 @@ void frmPelmoraEditor::connectControls() {
                 if (current.isValid()) viewCurrentChanged(current.row(), current.column());
             });
     // A new shape resets the view's current cell: it follows the grid's again.
-    connect(view->flexModel(), &QAbstractItemModel::modelReset, this, [this] { schedule(SyncCell | SyncBox); });
-    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { viewSelectionChanged(); });
+    connect(view->flexModel(), &QAbstractItemModel::modelReset, this,
+            [this] { schedule(SyncCell | SyncBox); });
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { viewSelectionChanged(); });
     connect(view, &QAbstractItemView::pressed, this, [&e](const QModelIndex& index) {
         e.gridMouseDown(PriceFileEditor::MouseButton::Left, index.row(), index.column());
     });
@@ -298,7 +327,8 @@ bool frmPelmoraEditor::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmPelmoraEditor::gridKey(QKeyEvent* event) {
     const int down = keyDownCode(event->key());
-    if (down == PriceFileEditor::KeyF2 || (down >= PriceFileEditor::KeyLeft && down <= PriceFileEditor::KeyDown)) {
+    if (down == PriceFileEditor::KeyF2 ||
+        (down >= PriceFileEditor::KeyLeft && down <= PriceFileEditor::KeyDown)) {
         editor_.gridKeyDown(down);
         return true;
     }
@@ -322,11 +352,14 @@ bool frmPelmoraEditor::editBoxKey(QKeyEvent* event) {
 bool frmPelmoraEditor::gridMousePress(QMouseEvent* event) {
     if (event->button() != Qt::RightButton) return false; // the view moves the current cell first
     const QPoint at = event->position().toPoint();
-    const PriceFileEditor::Popup popup = editor_.gridMouseDown(
-        PriceFileEditor::MouseButton::Right, MSFGpelmoraEditor->rowAt(at.y()), MSFGpelmoraEditor->columnAt(at.x()));
+    const PriceFileEditor::Popup popup =
+        editor_.gridMouseDown(PriceFileEditor::MouseButton::Right, MSFGpelmoraEditor->rowAt(at.y()),
+                              MSFGpelmoraEditor->columnAt(at.x()));
     sync();
-    if (popup == PriceFileEditor::Popup::Rows) MnuFGridRows->popup(QCursor::pos());
-    else if (popup == PriceFileEditor::Popup::Cols) MnuFGridCols->popup(QCursor::pos());
+    if (popup == PriceFileEditor::Popup::Rows)
+        MnuFGridRows->popup(QCursor::pos());
+    else if (popup == PriceFileEditor::Popup::Cols)
+        MnuFGridCols->popup(QCursor::pos());
     return true;
 }
 
@@ -380,12 +413,24 @@ void frmPelmoraEditor::copyControlsEnabled(bool on) {
     cmdGoButtomInArray->setEnabled(on);
 }
 
-void frmPelmoraEditor::editBoxChanged() { schedule(SyncBox); }
-void frmPelmoraEditor::currentCellChanged() { schedule(SyncCell); }
-void frmPelmoraEditor::scrollCellIntoView() { schedule(ScrollCell); }
-void frmPelmoraEditor::topRowChanged() { schedule(SyncTopRow); }
-void frmPelmoraEditor::focusGrid() { schedule(FocusGrid); }
-void frmPelmoraEditor::focusEditBox() { schedule(FocusBox); }
+void frmPelmoraEditor::editBoxChanged() {
+    schedule(SyncBox);
+}
+void frmPelmoraEditor::currentCellChanged() {
+    schedule(SyncCell);
+}
+void frmPelmoraEditor::scrollCellIntoView() {
+    schedule(ScrollCell);
+}
+void frmPelmoraEditor::topRowChanged() {
+    schedule(SyncTopRow);
+}
+void frmPelmoraEditor::focusGrid() {
+    schedule(FocusGrid);
+}
+void frmPelmoraEditor::focusEditBox() {
+    schedule(FocusBox);
+}
 
 void frmPelmoraEditor::schedule(int what) {
     pending_ |= what;
@@ -411,8 +456,10 @@ void frmPelmoraEditor::sync() {
     }
     syncing_ = false;
     if (what & (SyncBox | SyncCell | ScrollCell | SyncTopRow)) placeEditBox();
-    if ((what & FocusBox) && editor_.editBox.visible) T1->setFocus();
-    else if (what & FocusGrid) MSFGpelmoraEditor->setFocus();
+    if ((what & FocusBox) && editor_.editBox.visible)
+        T1->setFocus();
+    else if (what & FocusGrid)
+        MSFGpelmoraEditor->setFocus();
 }
 
 void frmPelmoraEditor::placeEditBox() {

@@ -99,7 +99,8 @@ void PriceFileEditor::load() {
 }
 
 void PriceFileEditor::selectPath() {
-    const QString chosen = launcherServices().BrowseFolder(QStringLiteral("Select Folder For The Historic Datas"));
+    const QString chosen =
+        launcherServices().BrowseFolder(QStringLiteral("Select Folder For The Historic Datas"));
     if (chosen.isEmpty()) return;
     EditorDataFolder = chosen;
     folderText = chosen;
@@ -110,7 +111,8 @@ void PriceFileEditor::selectPath() {
 void PriceFileEditor::saveSettings() {
     if (!platform::writeLinesAtomic(settingsFilePath(), {EditorDataFolder})) {
         platform::beep();
-        dialogs().messageBox(QStringLiteral("Error in FileCreator. Could not write. Check for open file or other and try again."));
+        dialogs().messageBox(QStringLiteral(
+            "Error in FileCreator. Could not write. Check for open file or other and try again."));
     }
 }
 
@@ -135,7 +137,8 @@ void PriceFileEditor::loadSelectedFile() {
     side_->loadControlsEnabled(true);
 }
 
-int16_t PriceFileEditor::loadPriceFileToGrid(const QString& folder, const QString& name, const QString& extension) {
+int16_t PriceFileEditor::loadPriceFileToGrid(const QString& folder, const QString& name,
+                                             const QString& extension) {
     const QString path = folder + name + extension;
     int16_t exists = 0;
     centralCalculation().FileExister(path, exists);
@@ -306,7 +309,9 @@ void PriceFileEditor::gridKeyDown(int keyCode) {
     const int row = grid.row();
     const int col = grid.col();
     switch (keyCode) {
-    case KeyF2: showCellEditBox(); return;
+    case KeyF2:
+        showCellEditBox();
+        return;
     case KeyUp:
         if (row > 1) setCurrentCell(row - 1, col);
         break;
@@ -319,17 +324,25 @@ void PriceFileEditor::gridKeyDown(int keyCode) {
     case KeyRight:
         if (col < grid.cols() - 1) setCurrentCell(row, col + 1);
         break;
-    default: return;
+    default:
+        return;
     }
     scrollCellIntoView();
 }
 
 void PriceFileEditor::gridKeyPress(int keyAscii) {
     switch (keyAscii) {
-    case KeyBack: editFilledCell(); return;
-    case KeyReturn: moveToNextCell(); return;
-    case KeyEscape: platform::beep(); return;
-    default: break;
+    case KeyBack:
+        editFilledCell();
+        return;
+    case KeyReturn:
+        moveToNextCell();
+        return;
+    case KeyEscape:
+        platform::beep();
+        return;
+    default:
+        break;
     }
     // Typing on a cell replaces its content.
     const QString typed(QChar(static_cast<char16_t>(keyAscii)));
@@ -341,8 +354,10 @@ void PriceFileEditor::gridKeyPress(int keyAscii) {
 void PriceFileEditor::moveToNextCell() {
     const int row = grid.row();
     const int col = grid.col();
-    if (col < grid.cols() - 1) setCurrentCell(row, col + 1);
-    else if (row < grid.rows() - 1) setCurrentCell(row + 1, AutoReturn ? 1 : col);
+    if (col < grid.cols() - 1)
+        setCurrentCell(row, col + 1);
+    else if (row < grid.rows() - 1)
+        setCurrentCell(row + 1, AutoReturn ? 1 : col);
     scrollCellIntoView();
 }
 
@@ -377,8 +392,10 @@ void PriceFileEditor::editBoxKeyDown(int keyCode) {
         break;
     case KeyLeft:
         if (editBox.caret == 0) {
-            if (col > 1) setCurrentCell(row, col - 1);
-            else if (row > 1) setCurrentCell(row - 1, lastCol);
+            if (col > 1)
+                setCurrentCell(row, col - 1);
+            else if (row > 1)
+                setCurrentCell(row - 1, lastCol);
         } else {
             --editBox.caret;
         }
@@ -388,8 +405,10 @@ void PriceFileEditor::editBoxKeyDown(int keyCode) {
         break;
     case KeyRight:
         if (editBox.caret == length) {
-            if (col < lastCol) setCurrentCell(row, col + 1);
-            else if (row < lastRow) setCurrentCell(row + 1, 1);
+            if (col < lastCol)
+                setCurrentCell(row, col + 1);
+            else if (row < lastRow)
+                setCurrentCell(row + 1, 1);
         } else {
             ++editBox.caret;
         }
@@ -397,13 +416,18 @@ void PriceFileEditor::editBoxKeyDown(int keyCode) {
     case KeyDown:
         if (row < lastRow) setCurrentCell(row + 1, col);
         break;
-    case KeyHome: editBox.caret = 0; break;
-    case KeyEnd: editBox.caret = length; break;
+    case KeyHome:
+        editBox.caret = 0;
+        break;
+    case KeyEnd:
+        editBox.caret = length;
+        break;
     case KeyDelete:
         // The box deletes the character after the caret; the cell learns of it with Enter.
         editBox.text.remove(editBox.caret, 1);
         break;
-    default: break;
+    default:
+        break;
     }
     scrollCellIntoView();
     side_->editBoxChanged();
@@ -429,7 +453,9 @@ void PriceFileEditor::editBoxKeyPress(int keyAscii) {
         }
         break;
     }
-    case KeyEscape: grid.setText(row, col, editBox.text); break;
+    case KeyEscape:
+        grid.setText(row, col, editBox.text);
+        break;
     default: {
         // The cell takes the box's text as it was before the key with the character at its end;
         // the box itself inserts the character at the caret, so both agree again with Enter.

@@ -15,11 +15,11 @@ class PriceFileEditorSide {
 public:
     virtual ~PriceFileEditorSide() = default;
     virtual void statusChanged(const QString& /*text*/) {}
-    virtual void folderChanged() {}                    // the folder box and the file list's folder
-    virtual void fileNameChanged() {}                  // the file-name box
-    virtual void loadControlsEnabled(bool /*on*/) {}   // "Load File" and the two go-to buttons
-    virtual void copyControlsEnabled(bool /*on*/) {}   // "Copy Data", "Cancel", the file list, go-to buttons
-    virtual void editBoxChanged() {}                   // shown, hidden, text or caret changed
+    virtual void folderChanged() {}                  // the folder box and the file list's folder
+    virtual void fileNameChanged() {}                // the file-name box
+    virtual void loadControlsEnabled(bool /*on*/) {} // "Load File" and the two go-to buttons
+    virtual void copyControlsEnabled(bool /*on*/) {} // "Copy Data", "Cancel", the file list, go-to buttons
+    virtual void editBoxChanged() {}                 // shown, hidden, text or caret changed
     virtual void currentCellChanged() {}
     virtual void scrollCellIntoView() {}
     virtual void topRowChanged() {}
@@ -31,8 +31,17 @@ class PriceFileEditor {
 public:
     // Key codes of the runtime.
     enum Key : int {
-        KeyBack = 8, KeyReturn = 13, KeyEscape = 27, KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38,
-        KeyRight = 39, KeyDown = 40, KeyDelete = 46, KeyF2 = 113
+        KeyBack = 8,
+        KeyReturn = 13,
+        KeyEscape = 27,
+        KeyEnd = 35,
+        KeyHome = 36,
+        KeyLeft = 37,
+        KeyUp = 38,
+        KeyRight = 39,
+        KeyDown = 40,
+        KeyDelete = 46,
+        KeyF2 = 113
     };
     enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
     enum class Popup { None, Rows, Cols };
@@ -47,14 +56,14 @@ public:
     void setSide(PriceFileEditorSide* side) { side_ = side ? side : &noSide_; }
 
     // ---- window load, folder and settings ----
-    void load();                 // the folder from the settings file, the list shows it
-    void selectPath();           // "Select Path"
-    void saveSettings();         // "Save Settings"
+    void load();         // the folder from the settings file, the list shows it
+    void selectPath();   // "Select Path"
+    void saveSettings(); // "Save Settings"
     static QString settingsFilePath();
 
     // ---- the file list and loading ----
-    void fileListClick();        // the file-name box takes the selected name
-    void loadSelectedFile();     // "Load File", double click on the list
+    void fileListClick();    // the file-name box takes the selected name
+    void loadSelectedFile(); // "Load File", double click on the list
     void stopLoad() { StopLoadFlag = -1; }
     // Checks, reads and shows one file; answers the file-exists flag (-1 or 0).
     int16_t loadPriceFileToGrid(const QString& folder, const QString& name, const QString& extension);
@@ -65,7 +74,7 @@ public:
     // Makes (row, col) current, running the leave handler of the cell left and the enter handler
     // of the cell entered; nothing happens when it is current already.
     void setCurrentCell(int row, int col);
-    void gridKeyDown(int keyCode);        // F2, and the arrow keys, which stay inside the data rows
+    void gridKeyDown(int keyCode); // F2, and the arrow keys, which stay inside the data rows
     void gridKeyPress(int keyAscii);
     void gridDoubleClick() { editFilledCell(); }
     // A press in the grid over (mouseRow, mouseCol); answers the popup menu to show.
@@ -108,16 +117,16 @@ public:
     int CopyStartCol = 0;
     int RowSel = 0;
     int ColSel = 0;
-    bool AutoReturn = false;       // "Auto Return to Col. 1"
-    QString folderText;            // txtPelmoraDataFolder
-    QString fileNameText;          // txtFileNameExtToLoad
-    QString gridTag;               // the current cell's text when it became current
+    bool AutoReturn = false; // "Auto Return to Col. 1"
+    QString folderText;      // txtPelmoraDataFolder
+    QString fileNameText;    // txtFileNameExtToLoad
+    QString gridTag;         // the current cell's text when it became current
     struct EditBox {
         bool visible = false;
         QString text;
         int caret = 0;
     } editBox;
-    int topRow = 1;                // the row the go-to buttons asked to show at the top
+    int topRow = 1; // the row the go-to buttons asked to show at the top
 
     const QString& status() const { return status_; }
     bool busy() const { return busy_ != nullptr; }
@@ -138,8 +147,8 @@ private:
     // a copy or a save), since the grid would change under it.
     bool refuseWhileBusy();
     QString confirmReplaceText(const QString& path) const;
-    void copyRowData(int toRow, int fromRow);  // columns 1 to the last
-    void copyColData(int toCol, int fromCol);  // rows 1 to the last
+    void copyRowData(int toRow, int fromRow); // columns 1 to the last
+    void copyColData(int toCol, int fromCol); // rows 1 to the last
 
     PriceFileEditorSide noSide_;
     PriceFileEditorSide* side_ = &noSide_;

@@ -230,7 +230,8 @@ QString PriceFileEditor::confirmReplaceText(const QString& path) const {
         text += ".";
     }
     if (lastLoadPartial_ && QFileInfo(path).absoluteFilePath() == lastLoadedPath_)
-        text += " Only part of this file was loaded (the load was stopped): saving would cut off the rest of it.";
+        text +=
+            " Only part of this file was loaded (the load was stopped): saving would cut off the rest of it.";
     text += " Replace the file?";
     return text;
 }
@@ -250,8 +251,8 @@ void PriceFileEditor::saveGridDataToFile() {
         platform::beep();
         return;
     }
-    if (QFileInfo::exists(chosen) &&
-        dialogs().messageBox(confirmReplaceText(chosen), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) {
+    if (QFileInfo::exists(chosen) && dialogs().messageBox(confirmReplaceText(chosen), MsgButtons::YesNo,
+                                                          MsgIcon::Question) != MsgAnswer::Yes) {
         setStatus(QStringLiteral("Export Data, Cancelled. The file was not changed."));
         return;
     }

@@ -33,9 +33,12 @@ frmPelmoraMetaStock::frmPelmoraMetaStock() {
     // Source and destination: shown, without actions.
     frameSourceData = named(new QGroupBox(QStringLiteral("Source"), this), "frameSourceData");
     auto* source = new QGridLayout(frameSourceData);
-    lbltxtHistoricDataFolder = named(new QLabel(QStringLiteral("Historic Data"), frameSourceData), "lbltxtHistoricDataFolder");
-    txtHistoricDataFolder = named(new QLineEdit(QStringLiteral("Set"), frameSourceData), "txtHistoricDataFolder");
-    cmdSetHistoricDataFolder = named(new QPushButton(QStringLiteral("Select Path"), frameSourceData), "cmdSetHistoricDataFolder");
+    lbltxtHistoricDataFolder =
+        named(new QLabel(QStringLiteral("Historic Data"), frameSourceData), "lbltxtHistoricDataFolder");
+    txtHistoricDataFolder =
+        named(new QLineEdit(QStringLiteral("Set"), frameSourceData), "txtHistoricDataFolder");
+    cmdSetHistoricDataFolder =
+        named(new QPushButton(QStringLiteral("Select Path"), frameSourceData), "cmdSetHistoricDataFolder");
     Label25 = named(new QLabel(QStringLiteral("Pattern"), frameSourceData), "Label25");
     cboPatternFLBPortfolio = named(new QComboBox(frameSourceData), "cboPatternFLBPortfolio");
     cboPatternFLBPortfolio->setEditable(true);

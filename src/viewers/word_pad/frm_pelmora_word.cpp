@@ -39,8 +39,10 @@ void closeAllWindows() {
 }
 
 void runFrameLink(const std::function<void()>& link) {
-    if (link) link();
-    else platform::beep();
+    if (link)
+        link();
+    else
+        platform::beep();
 }
 
 frmPelmoraWord::frmPelmoraWord() {

@@ -29,7 +29,8 @@ bool choosePrinterWithDialogs(QPrinter& printer, bool selection) {
 QString chooseFile(const QString& title, const QString& filter, const QString& how) {
     CentralCalculation& cc = centralCalculation();
     QString path;
-    cc.DialogBoxMainControl(cc.dlgDialogBox(), true, title + " - no file chosen", title, QString(), filter, how, path);
+    cc.DialogBoxMainControl(cc.dlgDialogBox(), true, title + " - no file chosen", title, QString(), filter,
+                            how, path);
     return path;
 }
 
@@ -47,13 +48,14 @@ void WordPad::load() {
     QString error;
     if (!RichTextFile::load(path, document_, &error)) {
         platform::beep();
-        dialogs().messageBox("Could not read " + path + ". " + error, MsgButtons::OkOnly, MsgIcon::Exclamation);
+        dialogs().messageBox("Could not read " + path + ". " + error, MsgButtons::OkOnly,
+                             MsgIcon::Exclamation);
     }
 }
 
 void WordPad::save() {
-    const QString path = chooseFile(QStringLiteral("Save data to file"), QStringLiteral("Rich Text File|*.doc"),
-                                    QStringLiteral("ShowSave"));
+    const QString path = chooseFile(QStringLiteral("Save data to file"),
+                                    QStringLiteral("Rich Text File|*.doc"), QStringLiteral("ShowSave"));
     if (path.isEmpty()) return;
     if (QFileInfo::exists(path) &&
         dialogs().messageBox(path + " exists already. Replace it?", MsgButtons::YesNo, MsgIcon::Question) !=

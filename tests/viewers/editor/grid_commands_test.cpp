@@ -30,10 +30,12 @@ TEST_F(GridCommands, ARightPressOpensTheMenuOfTheRowOrColumnItIsOver) {
     };
     const std::vector<Case> cases = {
         {"data cell", PriceFileEditor::MouseButton::Right, 2, 3, PriceFileEditor::Popup::None, 2, 2},
-        {"header over column 5", PriceFileEditor::MouseButton::Right, 0, 5, PriceFileEditor::Popup::Cols, 1, 5},
+        {"header over column 5", PriceFileEditor::MouseButton::Right, 0, 5, PriceFileEditor::Popup::Cols, 1,
+         5},
         {"column 0 of row 3", PriceFileEditor::MouseButton::Right, 3, 0, PriceFileEditor::Popup::Rows, 3, 1},
         {"column 1", PriceFileEditor::MouseButton::Right, 2, 1, PriceFileEditor::Popup::Cols, 2, 1},
-        {"left press on column 0", PriceFileEditor::MouseButton::Left, 3, 0, PriceFileEditor::Popup::None, 2, 2},
+        {"left press on column 0", PriceFileEditor::MouseButton::Left, 3, 0, PriceFileEditor::Popup::None, 2,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,10 +164,22 @@ TEST_F(GridCommands, CopyDataPutsTheBlockOnTheClipboardAsTabbedLines) {
         QStringList progress;
     };
     const std::vector<Case> cases = {
-        {"two by two", 2, 1, 3, 2, "D\t20040106\r\nD\t20040107\r\n", {"Copy to Clipboard Progress :  50%", "Copy to Clipboard Progress :  100%"}},
+        {"two by two",
+         2,
+         1,
+         3,
+         2,
+         "D\t20040106\r\nD\t20040107\r\n",
+         {"Copy to Clipboard Progress :  50%", "Copy to Clipboard Progress :  100%"}},
         {"one row", 1, 3, 1, 5, "10.5\t11\t10\r\n", {"Copy to Clipboard Progress :  100%"}},
         {"end above the start", 3, 1, 2, 2, "", {}},
-        {"end left of the start", 2, 4, 3, 2, "", {"Copy to Clipboard Progress :  50%", "Copy to Clipboard Progress :  100%"}},
+        {"end left of the start",
+         2,
+         4,
+         3,
+         2,
+         "",
+         {"Copy to Clipboard Progress :  50%", "Copy to Clipboard Progress :  100%"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QStringList kHeader = {"Symbol", "Interval", "Date", "Open", "High", "Low", "Close", "Volume", "Others"};
+const QStringList kHeader = {"Symbol", "Interval", "Date",   "Open",  "High",
+                             "Low",    "Close",    "Volume", "Others"};
 } // namespace
 
 // ---- folder setting ----
 
 TEST_F(EditorTest, TheLastLineOfTheSettingsFileIsTheFolder) {
     QDir(folder.path()).mkdir("second");
-    writeAll(PriceFileEditor::settingsFilePath(),
-             (folder.path() + "/first\r\n" + folder.path() + "/nowhere\r\n" + dataFolder + "\r\n").toLatin1());
+    writeAll(
+        PriceFileEditor::settingsFilePath(),
+        (folder.path() + "/first\r\n" + folder.path() + "/nowhere\r\n" + dataFolder + "\r\n").toLatin1());
     writeData("AAA.csv", threeRecords());
     editor.load();
     EXPECT_EQ(editor.EditorDataFolder, dataFolder);
@@ -34,7 +36,8 @@ TEST_F(EditorTest, SelectPathTakesTheChosenFolderAndSaveSettingsWritesIt) {
     editor.selectPath();
     EXPECT_EQ(editor.EditorDataFolder, dataFolder + "/");
     EXPECT_EQ(editor.fileList.folder(), dataFolder);
-    EXPECT_FALSE(QFile::exists(PriceFileEditor::settingsFilePath())) << "only Save Settings writes the choice";
+    EXPECT_FALSE(QFile::exists(PriceFileEditor::settingsFilePath()))
+        << "only Save Settings writes the choice";
     editor.saveSettings();
     EXPECT_EQ(readAll(PriceFileEditor::settingsFilePath()), (dataFolder + "/\r\n").toLatin1());
 
@@ -84,11 +87,10 @@ TEST_F(EditorTest, AFileOfThreeRecordsFillsTheGridUnderTheHeaderRow) {
 TEST_F(EditorTest, RecordsAreNineItemsWhateverTheLineBreaks) {
     // Items split over lines, a quoted item with a comma, a date that is no number, empty items,
     // and a last record that ends early: nothing of the file is lost.
-    writeData("odd.csv",
-              "BBB,D,20040105,1,2\r\n3,4,5,x\r\n"
-              "\"B,B\",D,2004-01-06,1,2,3,4,5,6\r\n"
-              "DDD,D,20040107,,2,3,4,,\r\n"
-              "CCC,D,20040108\r\n\r\n");
+    writeData("odd.csv", "BBB,D,20040105,1,2\r\n3,4,5,x\r\n"
+                         "\"B,B\",D,2004-01-06,1,2,3,4,5,6\r\n"
+                         "DDD,D,20040107,,2,3,4,,\r\n"
+                         "CCC,D,20040108\r\n\r\n");
     loadFile("odd.csv");
     ASSERT_EQ(editor.grid.rows(), 5);
     EXPECT_EQ(row(1), QStringList({"BBB", "D", "20040105", "1", "2", "3", "4", "5", "x"}));
@@ -143,7 +145,8 @@ TEST_F(EditorTest, AStoppedLoadShowsWhatItReadAndIsMarkedPartial) {
     EXPECT_EQ(editor.LoadedRecordCount, 50);
     EXPECT_TRUE(editor.lastLoadPartial());
     EXPECT_FALSE(side.statuses.contains("Loading Datas Completed"));
-    EXPECT_EQ(editor.status(), "Loading Datas Stopped - Partial Data: only the first 50 records of the file are shown.");
+    EXPECT_EQ(editor.status(),
+              "Loading Datas Stopped - Partial Data: only the first 50 records of the file are shown.");
 
     // The next load starts afresh and completes.
     side.onStatus = nullptr;
@@ -256,10 +259,12 @@ TEST_F(CellEditing, ArrowKeysInTheBoxMoveBetweenCellsAtTheTextsEnds) {
         bool boxOpen;
     };
     const std::vector<Case> cases = {
-        {"left at the start of column 1 goes to the row above", 3, 1, 0, PriceFileEditor::KeyLeft, 2, 8, false},
+        {"left at the start of column 1 goes to the row above", 3, 1, 0, PriceFileEditor::KeyLeft, 2, 8,
+         false},
         {"left at the start of column 1 of row 1 stays", 1, 1, 0, PriceFileEditor::KeyLeft, 1, 1, true},
         {"left inside the text moves the caret", 2, 3, 2, PriceFileEditor::KeyLeft, 2, 3, true},
-        {"right at the end of the last column goes down to column 1", 2, 8, 1, PriceFileEditor::KeyRight, 3, 1, false},
+        {"right at the end of the last column goes down to column 1", 2, 8, 1, PriceFileEditor::KeyRight, 3,
+         1, false},
         {"right at the end of the last cell stays", 3, 8, 1, PriceFileEditor::KeyRight, 3, 8, true},
         {"up stops at row 1", 1, 4, 0, PriceFileEditor::KeyUp, 1, 4, true},
         {"down", 1, 4, 0, PriceFileEditor::KeyDown, 2, 4, false},

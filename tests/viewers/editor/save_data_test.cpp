@@ -22,11 +22,10 @@ protected:
 TEST_F(SaveData, TheGridIsSavedAsCommaLinesWithTheHeaderLineFirst) {
     dlg.answer(dataFile("out.csv"));
     editor.saveGridDataToFile();
-    EXPECT_EQ(readAll(dataFile("out.csv")),
-              "Symbol,Interval,Date,Open,High,Low,Close,Volume,Others\r\n"
-              "AAA,D,20040105,10.5,11,10,10.75,1200,0\r\n"
-              "AAA,D,20040106,10.75,12.25,10.5,12,1,0\r\n"
-              "AAA,D,20040107,12,12.5,11.5,11.9,800,0\r\n");
+    EXPECT_EQ(readAll(dataFile("out.csv")), "Symbol,Interval,Date,Open,High,Low,Close,Volume,Others\r\n"
+                                            "AAA,D,20040105,10.5,11,10,10.75,1200,0\r\n"
+                                            "AAA,D,20040106,10.75,12.25,10.5,12,1,0\r\n"
+                                            "AAA,D,20040107,12,12.5,11.5,11.9,800,0\r\n");
     EXPECT_EQ(editor.status(), "Export Data, Process Completed");
     EXPECT_TRUE(side.statuses.contains("Export Data, Row :  3"));
     EXPECT_EQ(lastQuestion(), nullptr) << "a new file needs no question";
@@ -51,7 +50,8 @@ TEST_F(SaveData, EditedCellsRoundTripThroughTheSavedFile) {
     // The editor's own loader reads the header line as a record like any other.
     loadFile("edited.csv");
     ASSERT_EQ(editor.grid.rows(), 4);
-    EXPECT_EQ(row(1), QStringList({"Symbol", "Interval", "Date", "Open", "High", "Low", "Close", "Volume", "Others"}));
+    EXPECT_EQ(row(1), QStringList({"Symbol", "Interval", "Date", "Open", "High", "Low", "Close", "Volume",
+                                   "Others"}));
     EXPECT_EQ(row(3), QStringList({"AAA", "D", "20040106", "10.75", "12.25", "10.5", "9.5", "1", "0"}));
 }
 
@@ -76,8 +76,11 @@ TEST_F(SaveData, SavingOverAnExistingFileAsksFirstAndSaysWhatDiffersFromAPriceFi
         bool replaced;
     };
     const std::vector<Case> cases = {
-        {"price file, declined", dataFile("AAA.csv"), MsgAnswer::No,
-         {"holds price data", "header line first", "the 1 volumes of 0 it loaded are saved as 1"}, false},
+        {"price file, declined",
+         dataFile("AAA.csv"),
+         MsgAnswer::No,
+         {"holds price data", "header line first", "the 1 volumes of 0 it loaded are saved as 1"},
+         false},
         {"other file, declined", dataFile("notes.txt"), MsgAnswer::No, {"exists already"}, false},
         {"other file, agreed", dataFile("notes.txt"), MsgAnswer::Yes, {"exists already"}, true},
     };
@@ -117,7 +120,8 @@ TEST_F(SaveData, APartlyLoadedFileIsNotCutWithoutWarning) {
     dlg.answer(dataFile("BBB.csv")).answer(MsgAnswer::No);
     editor.saveGridDataToFile();
     ASSERT_NE(lastQuestion(), nullptr);
-    EXPECT_TRUE(lastQuestion()->text.contains("Only part of this file was loaded")) << lastQuestion()->text.toStdString();
+    EXPECT_TRUE(lastQuestion()->text.contains("Only part of this file was loaded"))
+        << lastQuestion()->text.toStdString();
     EXPECT_EQ(readAll(dataFile("BBB.csv")), bytes);
 
     // Another file gets no such warning.
@@ -133,7 +137,8 @@ TEST_F(SaveData, AFailedWriteStopsTheSaveAndSaysSo) {
     const uint64_t beeps = platform::beepCount();
     dlg.answer(target);
     editor.saveGridDataToFile();
-    EXPECT_EQ(editor.status(), "Export Data, Error. Could not write " + target + ". The file was not changed.");
+    EXPECT_EQ(editor.status(),
+              "Export Data, Error. Could not write " + target + ". The file was not changed.");
     EXPECT_GT(platform::beepCount(), beeps);
     EXPECT_FALSE(side.statuses.contains("Export Data, Process Completed"));
     EXPECT_FALSE(QFile::exists(target));

@@ -33,8 +33,8 @@ protected:
     }
     // The number of pages of a PDF file.
     static int pageCount(const QByteArray& pdf) {
-        return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/") +
-                                pdf.count("/Type /Page>"));
+        return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") +
+                                pdf.count("/Type /Page/") + pdf.count("/Type /Page>"));
     }
     static QString paragraphs(int n) {
         QStringList lines;
@@ -62,7 +62,8 @@ TEST_F(WordPadTest, LoadReplacesTheDocumentWithTheChosenFile) {
     EXPECT_EQ(dlg.calls()[0].kind, "open");
     EXPECT_EQ(dlg.calls()[0].text, "Load data to file");
     EXPECT_EQ(dlg.calls()[0].filter, "Rich Text File|*.*");
-    EXPECT_EQ(dlg.calls()[0].initialDir, folder.path() + "/") << "an empty starting path is the program folder";
+    EXPECT_EQ(dlg.calls()[0].initialDir, folder.path() + "/")
+        << "an empty starting path is the program folder";
     EXPECT_EQ(document.toPlainText(), "bold and plain");
     QTextCursor at(&document);
     at.setPosition(1);
@@ -103,7 +104,8 @@ TEST_F(WordPadTest, SaveWritesRichTextWhateverTheNameAndAsksBeforeReplacing) {
     const uint64_t beeps = platform::beepCount();
     pad.save();
     EXPECT_GT(platform::beepCount(), beeps);
-    EXPECT_TRUE(dlg.messages().value(0).startsWith("Could not write")) << dlg.messages().join("|").toStdString();
+    EXPECT_TRUE(dlg.messages().value(0).startsWith("Could not write"))
+        << dlg.messages().join("|").toStdString();
 }
 
 TEST_F(WordPadTest, ClearAndCopyToClipboard) {
