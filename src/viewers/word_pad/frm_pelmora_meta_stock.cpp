@@ -1,0 +1,102 @@
+#include "viewers/word_pad/frm_pelmora_meta_stock.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/named.h"
+#include "viewers/word_pad/frm_pelmora_word.h"
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The suite's two contact addresses.
+const QString kSupportAddress = QStringLiteral("support@pelmora.example");
+const QString kInfoAddress = QStringLiteral("info@pelmora.example");
+} // namespace
+
+QString frmPelmoraMetaStock::notWorkingMessage() {
+    return "This module is not working yet. For more information contact us " + kSupportAddress + " or " +
+           kInfoAddress;
+}
+
+frmPelmoraMetaStock::frmPelmoraMetaStock() {
+    setObjectName(QStringLiteral("frmPelmoraMetaStock"));
+    setWindowTitle(QStringLiteral("pelmora MetaStock"));
+    auto* layout = new QVBoxLayout(this);
+
+    // Source and destination: shown, without actions.
+    frameSourceData = named(new QGroupBox(QStringLiteral("Source"), this), "frameSourceData");
+    auto* source = new QGridLayout(frameSourceData);
+    lbltxtHistoricDataFolder =
+        named(new QLabel(QStringLiteral("Historic Data"), frameSourceData), "lbltxtHistoricDataFolder");
+    txtHistoricDataFolder =
+        named(new QLineEdit(QStringLiteral("Set"), frameSourceData), "txtHistoricDataFolder");
+    cmdSetHistoricDataFolder =
+        named(new QPushButton(QStringLiteral("Select Path"), frameSourceData), "cmdSetHistoricDataFolder");
+    Label25 = named(new QLabel(QStringLiteral("Pattern"), frameSourceData), "Label25");
+    cboPatternFLBPortfolio = named(new QComboBox(frameSourceData), "cboPatternFLBPortfolio");
+    cboPatternFLBPortfolio->setEditable(true);
+    cboPatternFLBPortfolio->setEditText(QStringLiteral("Set"));
+    flbAccounts = named(new QListWidget(frameSourceData), "flbAccounts");
+    source->addWidget(lbltxtHistoricDataFolder, 0, 0);
+    source->addWidget(txtHistoricDataFolder, 0, 1);
+    source->addWidget(cmdSetHistoricDataFolder, 0, 2);
+    source->addWidget(Label25, 1, 0);
+    source->addWidget(cboPatternFLBPortfolio, 1, 1, 1, 2);
+    source->addWidget(flbAccounts, 2, 0, 1, 3);
+    layout->addWidget(frameSourceData, 1);
+
+    FrameDestination = named(new QGroupBox(QStringLiteral("Destination"), this), "FrameDestination");
+    auto* destination = new QHBoxLayout(FrameDestination);
+    Label1 = named(new QLabel(QStringLiteral("Meta Stock"), FrameDestination), "Label1");
+    Text1 = named(new QLineEdit(QStringLiteral("Set"), FrameDestination), "Text1");
+    Command1 = named(new QPushButton(QStringLiteral("Select Path"), FrameDestination), "Command1");
+    destination->addWidget(Label1);
+    destination->addWidget(Text1, 1);
+    destination->addWidget(Command1);
+    layout->addWidget(FrameDestination);
+
+    auto* run = new QHBoxLayout;
+    cmdConvert = named(new QPushButton(QStringLiteral("Convert"), this), "cmdConvert");
+    cmdStopProcess = named(new QPushButton(QStringLiteral("Stop Process"), this), "cmdStopProcess");
+    pbProgressBarVMV = named(new QProgressBar(this), "pbProgressBarVMV");
+    pbProgressBarVMV->setRange(0, 100);
+    pbProgressBarVMV->setValue(0);
+    run->addWidget(cmdConvert);
+    run->addWidget(cmdStopProcess);
+    run->addWidget(pbProgressBarVMV, 1);
+    layout->addLayout(run);
+    lblUserMessageConverterModule =
+        named(new QLabel(QStringLiteral("No Message - System Ready"), this), "lblUserMessageConverterModule");
+    layout->addWidget(lblUserMessageConverterModule);
+
+    auto* frame = new QHBoxLayout;
+    cmdHelp = named(new QPushButton(QStringLiteral("Help"), this), "cmdHelp");
+    cmdAboutVC = named(new QPushButton(QStringLiteral("About + Disclamier"), this), "cmdAboutVC");
+    cmdExit = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdExit");
+    cmdCloseAll = named(new QPushButton(QStringLiteral("Close All"), this), "cmdCloseAll");
+    for (QPushButton* b : {cmdHelp, cmdAboutVC, cmdExit, cmdCloseAll})
+        frame->addWidget(b);
+    layout->addLayout(frame);
+
+    connect(cmdExit, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraMetaStock>(); });
+    connect(cmdAboutVC, &QPushButton::clicked, this, [] { runFrameLink(wordPadFrameLinks().showAbout); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { runFrameLink(wordPadFrameLinks().showHelp); });
+    connect(cmdCloseAll, &QPushButton::clicked, this, closeAllWindows);
+
+    // Load.
+    dialogs().messageBox(notWorkingMessage(), MsgButtons::OkOnly);
+}
+
+void showMetaStockWindow() {
+    frmPelmoraMetaStock& window = Forms::get<frmPelmoraMetaStock>();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}

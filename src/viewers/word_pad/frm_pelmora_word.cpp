@@ -1,0 +1,143 @@
+#include "viewers/word_pad/frm_pelmora_word.h"
+#include "common/launcher_services.h"
+#include "platform/forms.h"
+#include "platform/named.h"
+#include "platform/system.h"
+#include "platform/twips.h"
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int px(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+// The editor keeps its left and top edges and fills the window but for these margins.
+constexpr int kEditorLeft = 0;
+constexpr int kEditorTop = 960;
+constexpr int kWidthMargin = 120;
+constexpr int kHeightMargin = 1620;
+
+} // namespace
+
+WordPadFrameLinks& wordPadFrameLinks() {
+    static WordPadFrameLinks links;
+    return links;
+}
+
+void closeAllWindows() {
+    launcherServices().UnloadAllForms();
+    QCoreApplication::quit();
+}
+
+void runFrameLink(const std::function<void()>& link) {
+    if (link)
+        link();
+    else
+        platform::beep();
+}
+
+frmPelmoraWord::frmPelmoraWord() {
+    setObjectName(QStringLiteral("frmPelmoraWord"));
+    setWindowTitle(QStringLiteral("PelmoraWord"));
+    buildControls();
+    wordPad_ = std::make_unique<WordPad>(*RichTextBox1->document());
+    connectControls();
+    resize(px(11595), px(7620));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmPelmoraWord::buildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto button = [central](const char* name, const char* caption, int leftTwips, const char* tip) {
+        auto* b = named(new QPushButton(QString::fromLatin1(caption), central), name);
+        b->setGeometry(px(leftTwips), px(60), px(1185), px(852));
+        if (tip) b->setToolTip(QString::fromLatin1(tip));
+        return b;
+    };
+    cmdHide = button("cmdHide", "Hide", 60, "Hide this module without loosing data");
+    cmdHelp = button("cmdHelp", "Help", 1320, "Ask our support team for information");
+    cmdAbout = button("cmdAbout", "About, Disclaimer, (c)", 4980, nullptr);
+    cmdAbout->hide();
+    cmdCloseAll = button("cmdCloseAll", "Close All", 9120, "Exit the program");
+    cmdCancelThisModule = button("cmdCancelThisModule", "Cancel", 10380, "Close this module");
+
+    lblUserMessageSE = named(new QLabel(QStringLiteral("No Message"), central), "lblUserMessageSE");
+    lblUserMessageSE->setGeometry(px(2580), px(60), px(6435), px(615));
+    lblUserMessageSE->setStyleSheet(QStringLiteral("QLabel { background: black; color: white; }"));
+    lblUserMessageSE->setToolTip(QStringLiteral("User Message Window. Shows Status, Tasks And Errors"));
+    pbProgressBarSE = named(new QProgressBar(central), "pbProgressBarSE");
+    pbProgressBarSE->setGeometry(px(2580), px(60 + 615), px(6435), px(852 - 615));
+    pbProgressBarSE->setRange(0, 100);
+    pbProgressBarSE->setValue(0);
+    pbProgressBarSE->setTextVisible(false);
+    pbProgressBarSE->setToolTip(QStringLiteral("Shows Progress Of Running Task"));
+
+    RichTextBox1 = named(new QTextEdit(central), "RichTextBox1");
+    RichTextBox1->setAcceptRichText(true);
+    RichTextBox1->setGeometry(px(kEditorLeft), px(kEditorTop), px(11475), px(6615));
+
+    mFile = named(menuBar()->addMenu(QStringLiteral("File")), "mFile");
+    mLoad = named(mFile->addAction(QStringLiteral("Load")), "mLoad");
+    mSave = named(mFile->addAction(QStringLiteral("Save")), "mSave");
+    mFile->addSeparator();
+    mHide = named(mFile->addAction(QStringLiteral("Hide")), "mHide");
+    mFile->addSeparator();
+    mExitThisModule = named(mFile->addAction(QStringLiteral("Exit this module")), "mExitThisModule");
+    mExitAllModule = named(mFile->addAction(QStringLiteral("Exit all modules")), "mExitAllModule");
+    mEdit = named(menuBar()->addMenu(QStringLiteral("Edit")), "mEdit");
+    mClearAll = named(mEdit->addAction(QStringLiteral("Clear all")), "mClearAll");
+    mCopyToClipBoard = named(mEdit->addAction(QStringLiteral("Copy to clipboard")), "mCopyToClipBoard");
+    mPrint = named(mEdit->addAction(QStringLiteral("Print")), "mPrint");
+    mHelp = named(menuBar()->addMenu(QStringLiteral("Help")), "mHelp");
+    mHelpForm = named(mHelp->addAction(QStringLiteral("Help")), "mHelpForm");
+    mAbout = named(mHelp->addAction(QStringLiteral("About")), "mAbout");
+}
+
+void frmPelmoraWord::connectControls() {
+    WordPad& pad = *wordPad_;
+    const auto hide = [this] { this->hide(); };
+    const auto unload = [] { Forms::unload<frmPelmoraWord>(); };
+    const auto help = [] { runFrameLink(wordPadFrameLinks().showHelp); };
+    const auto about = [] { runFrameLink(wordPadFrameLinks().showAbout); };
+    connect(cmdHide, &QPushButton::clicked, this, hide);
+    connect(mHide, &QAction::triggered, this, hide);
+    connect(cmdHelp, &QPushButton::clicked, this, help);
+    connect(mHelpForm, &QAction::triggered, this, help);
+    connect(cmdAbout, &QPushButton::clicked, this, about);
+    connect(mAbout, &QAction::triggered, this, about);
+    connect(cmdCancelThisModule, &QPushButton::clicked, this, unload);
+    connect(mExitThisModule, &QAction::triggered, this, unload);
+    connect(cmdCloseAll, &QPushButton::clicked, this, closeAllWindows);
+    connect(mExitAllModule, &QAction::triggered, this, closeAllWindows);
+    connect(mLoad, &QAction::triggered, this, [&pad] { pad.load(); });
+    connect(mSave, &QAction::triggered, this, [&pad] { pad.save(); });
+    connect(mClearAll, &QAction::triggered, this, [&pad] { pad.clearAll(); });
+    connect(mCopyToClipBoard, &QAction::triggered, this, [&pad] { pad.copyToClipboard(); });
+    connect(mPrint, &QAction::triggered, this, [this, &pad] { pad.print(RichTextBox1->textCursor()); });
+}
+
+void frmPelmoraWord::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A window made smaller than the margins leaves the editor empty rather than of negative size.
+    const int width = std::max(0, event->size().width() - px(kWidthMargin));
+    const int height = std::max(0, event->size().height() - px(kHeightMargin));
+    RichTextBox1->setGeometry(px(kEditorLeft), px(kEditorTop), width, height);
+}
+
+void showWordPad() {
+    frmPelmoraWord& window = Forms::get<frmPelmoraWord>();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}

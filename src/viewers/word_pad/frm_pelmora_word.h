@@ -1,0 +1,70 @@
+#pragma once
+// The word pad window "PelmoraWord": a rich-text notepad. Its commands are WordPad's; the
+// window holds the editor, the buttons and the menus.
+#include "viewers/word_pad/word_pad.h"
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+
+// The support-message window and the about window live in modules built above this one; the
+// program connects them when it starts. Unconnected, Help and About only beep. The word pad and
+// the MetaStock window share them.
+struct WordPadFrameLinks {
+    std::function<void()> showHelp;
+    std::function<void()> showAbout;
+};
+WordPadFrameLinks& wordPadFrameLinks();
+// Runs the link, or beeps when the program has not connected it.
+void runFrameLink(const std::function<void()>& link);
+// "Close All": unloads every window and ends the program.
+void closeAllWindows();
+
+class frmPelmoraWord final : public QMainWindow {
+    Q_OBJECT
+public:
+    frmPelmoraWord();
+
+    WordPad& wordPad() { return *wordPad_; }
+
+    QPushButton* cmdHide = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdAbout = nullptr;
+    QPushButton* cmdCloseAll = nullptr;
+    QPushButton* cmdCancelThisModule = nullptr;
+    QLabel* lblUserMessageSE = nullptr;
+    QProgressBar* pbProgressBarSE = nullptr;
+    QTextEdit* RichTextBox1 = nullptr;
+
+    QMenu* mFile = nullptr;
+    QAction* mLoad = nullptr;
+    QAction* mSave = nullptr;
+    QAction* mHide = nullptr;
+    QAction* mExitThisModule = nullptr;
+    QAction* mExitAllModule = nullptr;
+    QMenu* mEdit = nullptr;
+    QAction* mClearAll = nullptr;
+    QAction* mCopyToClipBoard = nullptr;
+    QAction* mPrint = nullptr;
+    QMenu* mHelp = nullptr;
+    QAction* mHelpForm = nullptr;
+    QAction* mAbout = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+
+    std::unique_ptr<WordPad> wordPad_; // over the editor's document
+};
+
+// Opens the word pad, not modal; an open one is only shown again, with its document.
+void showWordPad();

@@ -1,0 +1,98 @@
+#include "../../common/common_test_util.h"
+#include "editor_fixture.h"
+#include "platform/file_list_box.h"
+#include "platform/flex_grid_view.h"
+#include "platform/forms.h"
+#include "viewers/editor/frm_pelmora_editor.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The editor window over the data folder, with AAA.csv loaded through its buttons.
+class EditorWindow : public EditorTest {
+protected:
+    EditorWindow() {
+        Forms::destroyAll();
+        writeData("AAA.csv", threeRecords());
+        writeAll(PriceFileEditor::settingsFilePath(), (dataFolder + "\r\n").toLatin1());
+        showDataEditor();
+        settle();
+        FileListBoxView* list = window().flbPelmoraQuickChartFileListBox;
+        emit list->itemClicked(list->item(0));
+        window().cmdLoadFile->click();
+        settle();
+    }
+    ~EditorWindow() override { Forms::destroyAll(); }
+    static frmPelmoraEditor& window() { return Forms::get<frmPelmoraEditor>(); }
+    static PriceFileEditor& logic() { return window().editor(); }
+    static FlexGridView* grid() { return window().MSFGpelmoraEditor; }
+    static void settle() { QApplication::processEvents(); }
+    static QModelIndex viewCurrent() { return grid()->currentIndex(); }
+};
+
+} // namespace
+
+TEST_F(EditorWindow, TheWindowLoadsThroughItsButtonsAndShowsTheGrid) {
+    EXPECT_EQ(window().windowTitle(), "pelmoraEditor");
+    EXPECT_EQ(window().txtPelmoraDataFolder->text(), dataFolder);
+    EXPECT_EQ(window().txtFileNameExtToLoad->text(), "AAA.csv");
+    EXPECT_EQ(grid()->model()->rowCount(), 4);
+    EXPECT_EQ(grid()->model()->index(2, 7).data().toString(), "1");
+    EXPECT_EQ(viewCurrent(), grid()->model()->index(3, 8)) << "the view follows the grid's current cell";
+    EXPECT_TRUE(window().cmdLoadFile->isEnabled());
+}
+
+TEST_F(EditorWindow, KeysReachTheGridAndTheEditingBox) {
+    grid()->setCurrentIndex(grid()->model()->index(1, 4));
+    settle();
+    ASSERT_EQ(logic().grid.row(), 1);
+    ASSERT_EQ(logic().grid.col(), 4);
+
+    QTest::keyClick(grid(), Qt::Key_7);
+    settle();
+    EXPECT_EQ(logic().grid.text(1, 4), "7");
+    EXPECT_TRUE(window().T1->isVisible());
+    EXPECT_EQ(window().T1->text(), "7");
+    EXPECT_EQ(window().T1->geometry(), grid()->visualRect(grid()->model()->index(1, 4)));
+
+    QTest::keyClick(window().T1, Qt::Key_5);
+    QTest::keyClick(window().T1, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(logic().grid.text(1, 4), "75");
+    EXPECT_FALSE(window().T1->isVisible());
+    EXPECT_EQ(viewCurrent(), grid()->model()->index(1, 5));
+
+    // The header row is fixed: an arrow stops at row 1.
+    QTest::keyClick(grid(), Qt::Key_Up);
+    settle();
+    EXPECT_EQ(viewCurrent(), grid()->model()->index(1, 5));
+}
+
+TEST_F(EditorWindow, ARightPressOnTheHeaderOpensTheColumnMenu) {
+    const QRect header = grid()->visualRect(grid()->model()->index(0, 5));
+    QTest::mousePress(grid()->viewport(), Qt::RightButton, {}, header.center());
+    settle();
+    EXPECT_TRUE(window().MnuFGridCols->isVisible());
+    EXPECT_EQ(viewCurrent(), grid()->model()->index(1, 5));
+    window().MnuFGridCols->actions().at(1)->trigger(); // "Insert a Col"
+    window().MnuFGridCols->close();
+    settle();
+    EXPECT_EQ(grid()->model()->columnCount(), 10);
+    EXPECT_EQ(grid()->model()->index(0, 9).data().toString(), "Col  9");
+}
+
+TEST_F(EditorWindow, AClickOnTheHeaderRowLeavesTheFirstDataRowCurrent) {
+    const QRect header = grid()->visualRect(grid()->model()->index(0, 2));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, header.center());
+    settle();
+    EXPECT_EQ(logic().grid.row(), 1);
+    EXPECT_EQ(logic().grid.col(), 2);
+    EXPECT_EQ(viewCurrent(), grid()->model()->index(1, 2));
+    EXPECT_EQ(logic().grid.backColor(1, 2), PriceFileEditor::kCurrentCellBackColor);
+    EXPECT_EQ(logic().CopyStartRow, 1);
+}
