@@ -28,6 +28,12 @@ QString withSeparator(const QString& folder) {
     return endsWithSeparator(folder) ? folder : folder + QLatin1Char('/');
 }
 
+// The account list's pattern for the pattern box's text: the box's placeholder (or nothing) lists
+// the profiles, so a folder saved before any pattern was chosen still shows its accounts.
+QString listPattern(const QString& comboText) {
+    return comboText.isEmpty() || comboText == kSet ? QStringLiteral("*.csv") : comboText;
+}
+
 } // namespace
 
 PortfolioJournal::PortfolioJournal()
@@ -143,7 +149,7 @@ void PortfolioJournal::ApplyPortfolioSettings(const QString& path) {
     txtPortfoliosSavingPath.text = withSeparator(folder);
     cboPatternFLBPortfolio.text = pattern;
     flbAccounts.setPath(txtPortfoliosSavingPath.text);
-    flbAccounts.setPattern(cboPatternFLBPortfolio.text);
+    flbAccounts.setPattern(listPattern(cboPatternFLBPortfolio.text));
     PortfolioMessage(QStringLiteral("User settings reading from file completed"));
 }
 
@@ -171,7 +177,7 @@ void PortfolioJournal::txtPortfoliosSavingPath_Click() {
 }
 
 void PortfolioJournal::cboPatternFLBPortfolio_Change() {
-    flbAccounts.setPattern(cboPatternFLBPortfolio.text);
+    flbAccounts.setPattern(listPattern(cboPatternFLBPortfolio.text));
     // The settings file names the saving folder; it is not written before one is chosen.
     if (!savingFolder().isEmpty()) SavePortfolioSettings(portfolioSettingsPath());
 }

@@ -42,6 +42,8 @@ public:
     FileListBox flbAccounts;
 
     void txtAccountName_Change();
+    // Sets the name box from code; its change handling runs as after typing.
+    void setAccountName(const QString& name);
     void txtAccountStartCapital_Change();
     void cmdDefaultAccountSetupValues_Click();
     void cmdCreadeNewAccount_Click();
@@ -138,7 +140,6 @@ private:
     void chkConfirmOpenPosition_Click();
     void chkConfirmClosePosition_Click();
     void chkConfirmCashTransaction_Click();
-    void setAccountName(const QString& name);
     void FillAccountNameList(ComboBox& combo);
     void refreshAccountList();
 
