@@ -74,7 +74,8 @@ QWidget* frmPelmoraPortfolio::buildSetupTab() {
     auto* pf = new QFormLayout(profile);
     txtAccountFileName = box("txtAccountFileName", j.txtAccountFileName);
     txtAccountName = box("txtAccountName", j.txtAccountName, [&j] { j.txtAccountName_Change(); });
-    txtAccountName->setToolTip("Enter account name; note that account name and account file name are not the same");
+    txtAccountName->setToolTip(
+        "Enter account name; note that account name and account file name are not the same");
     txtAccountStartCapital =
         box("txtAccountStartCapital", j.txtAccountStartCapital, [&j] { j.txtAccountStartCapital_Change(); });
     txtEntryCommissionPerTrade = box("txtEntryCommissionPerTrade", j.txtEntryCommissionPerTrade);
@@ -107,16 +108,18 @@ QWidget* frmPelmoraPortfolio::buildSetupTab() {
     pathRow->addWidget(txtPortfoliosSavingPath, 1);
     pathRow->addWidget(cmdSetPortfoliosSavingPath);
     gf->addRow("Portfolio Saving Folder", pathRow);
-    cboPatternFLBPortfolio = combo("cboPatternFLBPortfolio", j.cboPatternFLBPortfolio,
-                                   [&j] { j.cboPatternFLBPortfolio_Change(); },
-                                   [&j] { j.cboPatternFLBPortfolio_Change(); });
+    cboPatternFLBPortfolio = combo(
+        "cboPatternFLBPortfolio", j.cboPatternFLBPortfolio, [&j] { j.cboPatternFLBPortfolio_Change(); },
+        [&j] { j.cboPatternFLBPortfolio_Change(); });
     gf->addRow("Pattern", cboPatternFLBPortfolio);
     flbAccounts = named(new FileListBoxView(j.flbAccounts, general), "flbAccounts");
-    connect(flbAccounts, &QListWidget::itemDoubleClicked, this, [this] { run([this] { journal_.LoadAccountProfile(); }); });
+    connect(flbAccounts, &QListWidget::itemDoubleClicked, this,
+            [this] { run([this] { journal_.LoadAccountProfile(); }); });
     gf->addRow(flbAccounts);
     cmdLoadAccount = button("cmdLoadAccount", "Load", "Load account into 'Create or edit account'",
                             [&j] { j.LoadAccountProfile(); });
-    cmdDeleteAccount = button("cmdDeleteAccount", "Delete", "Delete account", [&j] { j.cmdDeleteAccount_Click(); });
+    cmdDeleteAccount =
+        button("cmdDeleteAccount", "Delete", "Delete account", [&j] { j.cmdDeleteAccount_Click(); });
     auto* lb = new QHBoxLayout;
     lb->addWidget(cmdLoadAccount);
     lb->addWidget(cmdDeleteAccount);
@@ -165,24 +168,26 @@ QWidget* frmPelmoraPortfolio::buildPositionsTab() {
         "cmdCalculateTotalOpenCost", "C",
         "Calcualtes Quantity of shares x open position price per share + entry commission = total open cost",
         [&j] { j.cmdCalculateTotalOpenCost_Click(); });
-    chkConfirmOpenPosition = check("chkConfirmOpenPosition", "Confirm open position", j.chkConfirmOpenPosition,
-                                   [&j](bool t) { j.setOpenPositionTicked(t); });
+    chkConfirmOpenPosition = check("chkConfirmOpenPosition", "Confirm open position",
+                                   j.chkConfirmOpenPosition, [&j](bool t) { j.setOpenPositionTicked(t); });
     chkConfirmOpenPosition->setToolTip("Click to open position and add data to positon log");
     txtPositionCloseDate = valueBox("txtPositionCloseDate", j.txtPositionCloseDate);
-    txtPositionClosePricePerShare = valueBox("txtPositionClosePricePerShare", j.txtPositionClosePricePerShare);
+    txtPositionClosePricePerShare =
+        valueBox("txtPositionClosePricePerShare", j.txtPositionClosePricePerShare);
     txtPositionExitCommission = valueBox("txtPositionExitCommission", j.txtPositionExitCommission);
     txtPositionTotalCloseAmount = valueBox("txtPositionTotalCloseAmount", j.txtPositionTotalCloseAmount);
-    cmdCalculateTotalCloseAmount = button(
-        "cmdCalculateTotalCloseAmount", "C",
-        "Calcualtes Quantity of shares x close position price per share - exit commission = total close amount",
-        [&j] { j.cmdCalculateTotalCloseAmount_Click(); });
-    chkConfirmClosePosition = check("chkConfirmClosePosition", "Confirm close position", j.chkConfirmClosePosition,
-                                    [&j](bool t) { j.setClosePositionTicked(t); });
+    cmdCalculateTotalCloseAmount = button("cmdCalculateTotalCloseAmount", "C",
+                                          "Calcualtes Quantity of shares x close position price per share - "
+                                          "exit commission = total close amount",
+                                          [&j] { j.cmdCalculateTotalCloseAmount_Click(); });
+    chkConfirmClosePosition = check("chkConfirmClosePosition", "Confirm close position",
+                                    j.chkConfirmClosePosition, [&j](bool t) { j.setClosePositionTicked(t); });
     chkConfirmClosePosition->setToolTip("Click to close position and add data to position log");
     txtGainLossInPoints = box("txtGainLossInPoints", j.txtGainLossInPoints);
     txtGainLossInProcent = box("txtGainLossInProcent", j.txtGainLossInProcent);
-    txtPositionRemarks = box("txtPositionRemarks", j.txtPositionRemarks, [&j] { j.txtPositionRemarks_Change(); },
-                             [&j] { j.txtPositionRemarks_Click(); });
+    txtPositionRemarks = box(
+        "txtPositionRemarks", j.txtPositionRemarks, [&j] { j.txtPositionRemarks_Change(); },
+        [&j] { j.txtPositionRemarks_Click(); });
 
     add("Position Number", txtPositionNumber);
     add("Account name", txtSelectAccountNamePosition);
@@ -205,12 +210,15 @@ QWidget* frmPelmoraPortfolio::buildPositionsTab() {
     layout->addLayout(entry);
 
     auto* buttons = new QHBoxLayout;
-    cmdNewPositionDefaults = button("cmdNewPositionDefaults", "New", "New position", [&j] { j.cmdNewPositionDefaults_Click(); });
-    cmdSavePositionLog = button("cmdSavePositionLog", "Save", "Save Portfolio Positions", [&j] { j.cmdSavePositionLog_Click(); });
+    cmdNewPositionDefaults =
+        button("cmdNewPositionDefaults", "New", "New position", [&j] { j.cmdNewPositionDefaults_Click(); });
+    cmdSavePositionLog = button("cmdSavePositionLog", "Save", "Save Portfolio Positions",
+                                [&j] { j.cmdSavePositionLog_Click(); });
     cmdLoadPositionLog = button("cmdLoadPositionLog", "Load", {}, [&j] { j.cmdLoadPositionLog_Click(); });
     cmdClearLog = button("cmdClearLog", "Clear", {}, [&j] { j.cmdClearLog_Click(); });
     // Shows that a closed position was booked; it has no action of its own.
-    cmdBookPositionToAccountLog = button("cmdBookPositionToAccountLog", "Book", "Book position to account log", {});
+    cmdBookPositionToAccountLog =
+        button("cmdBookPositionToAccountLog", "Book", "Book position to account log", {});
     for (QPushButton* b : {cmdNewPositionDefaults, cmdSavePositionLog, cmdLoadPositionLog, cmdClearLog,
                            cmdBookPositionToAccountLog})
         buttons->addWidget(b);
@@ -230,13 +238,14 @@ QWidget* frmPelmoraPortfolio::buildAccountTab() {
                                         [&j] { j.cboSelectAccountNameAccount_Click(); });
     txtCashTransactionDate = box("txtCashTransactionDate", j.txtCashTransactionDate, {},
                                  [&j] { j.txtCashTransactionDate_Click(); });
-    txtAddWithdrawAmount = box("txtAddWithdrawAmount", j.txtAddWithdrawAmount, {},
-                               [&j] { j.txtAddWithdrawAmount_Click(); });
-    txtCashTransactionRemarks = box("txtCashTransactionRemarks", j.txtCashTransactionRemarks,
-                                    [&j] { j.txtCashTransactionRemarks_Change(); },
-                                    [&j] { j.txtCashTransactionRemarks_Click(); });
-    chkConfirmCashTransaction = check("chkConfirmCashTransaction", "Confirm cash transaction",
-                                      j.chkConfirmCashTransaction, [&j](bool t) { j.setCashTransactionTicked(t); });
+    txtAddWithdrawAmount =
+        box("txtAddWithdrawAmount", j.txtAddWithdrawAmount, {}, [&j] { j.txtAddWithdrawAmount_Click(); });
+    txtCashTransactionRemarks = box(
+        "txtCashTransactionRemarks", j.txtCashTransactionRemarks,
+        [&j] { j.txtCashTransactionRemarks_Change(); }, [&j] { j.txtCashTransactionRemarks_Click(); });
+    chkConfirmCashTransaction =
+        check("chkConfirmCashTransaction", "Confirm cash transaction", j.chkConfirmCashTransaction,
+              [&j](bool t) { j.setCashTransactionTicked(t); });
     chkConfirmCashTransaction->setToolTip("Tick on to book and add cash transaction to account log");
     // Enabled only while a confirmed transaction is booked; the booking runs from the tick.
     cmdAddWithdrawCash = button("cmdAddWithdrawCash", "Add / Withdraw", "Add or withdraw cash", {});
@@ -247,11 +256,13 @@ QWidget* frmPelmoraPortfolio::buildAccountTab() {
     form->addRow(chkConfirmCashTransaction);
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
-    cmdNewAccountDefaults = button("cmdNewAccountDefaults", "New", "New transaction", [&j] { j.cmdNewAccountDefaults_Click(); });
+    cmdNewAccountDefaults =
+        button("cmdNewAccountDefaults", "New", "New transaction", [&j] { j.cmdNewAccountDefaults_Click(); });
     cmdSaveAccountLog = button("cmdSaveAccountLog", "Save", {}, [&j] { j.cmdSaveAccountLog_Click(); });
     cmdLoadAccountLog = button("cmdLoadAccountLog", "Load", {}, [&j] { j.cmdLoadAccountLog_Click(); });
     cmdClearAccountLog = button("cmdClearAccountLog", "Clear", {}, [&j] { j.cmdClearAccountLog_Click(); });
-    for (QPushButton* b : {cmdAddWithdrawCash, cmdNewAccountDefaults, cmdSaveAccountLog, cmdLoadAccountLog, cmdClearAccountLog})
+    for (QPushButton* b : {cmdAddWithdrawCash, cmdNewAccountDefaults, cmdSaveAccountLog, cmdLoadAccountLog,
+                           cmdClearAccountLog})
         buttons->addWidget(b);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -261,9 +272,13 @@ QWidget* frmPelmoraPortfolio::buildAccountTab() {
 // ---------------------------------------------------------------- binding
 
 void frmPelmoraPortfolio::run(const std::function<void()>& handler) {
-    if (syncing_) return;
+    // A save lets pending events run between rows; a click that arrives then must not change the
+    // entry while a booking is half done, so it is dropped.
+    if (busy_) return;
+    busy_ = true;
     handler();
     sync();
+    busy_ = false;
 }
 
 QLineEdit* frmPelmoraPortfolio::box(const char* name, TextBox& model, std::function<void()> onChange,
@@ -329,7 +344,6 @@ bool frmPelmoraPortfolio::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPelmoraPortfolio::sync() {
-    syncing_ = true;
     for (auto& [edit, model] : boxes_) {
         if (edit->text() != model->text) edit->setText(model->text);
         edit->setEnabled(model->enabled);
@@ -355,5 +369,4 @@ void frmPelmoraPortfolio::sync() {
     cmdBookPositionToAccountLog->setEnabled(journal_.cmdBookPositionToAccountLogEnabled);
     cmdAddWithdrawCash->setEnabled(journal_.cmdAddWithdrawCashEnabled);
     lblUserMessageVSP->setText(journal_.lblUserMessageVSP);
-    syncing_ = false;
 }

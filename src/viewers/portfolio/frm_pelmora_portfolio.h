@@ -112,5 +112,5 @@ private:
     std::vector<std::pair<QComboBox*, portfolio::ComboBox*>> combos_;
     std::vector<std::pair<QCheckBox*, portfolio::CheckBox*>> checks_;
     std::map<QObject*, std::function<void()>> clickHandlers_;
-    bool syncing_ = false;
+    bool busy_ = false;
 };

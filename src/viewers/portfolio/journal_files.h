@@ -25,13 +25,14 @@ bool isBareFileName(const QString& name);
 // The lines of a grid as written to a journal file: every cell followed by ",", then "<CR>".
 QStringList journalLines(const FlexGrid& grid, const std::function<void(int row)>& perRow = {});
 // Writes the grid through a temporary file and a rename; false when nothing could be written.
-bool writeJournalFile(const QString& path, const FlexGrid& grid, const std::function<void(int row)>& perRow = {});
+bool writeJournalFile(const QString& path, const FlexGrid& grid,
+                      const std::function<void(int row)>& perRow = {});
 
 struct JournalImport {
     enum class Result { Loaded, Missing, Unreadable, TooManyCells } result = Result::Missing;
-    int rowsEnded = 0;     // "<CR>" items read
+    int rowsEnded = 0;       // "<CR>" items read
     bool partialRow = false; // cells after the last "<CR>"
-    int badRow = -1;       // the row that held more cells than the grid has columns
+    int badRow = -1;         // the row that held more cells than the grid has columns
 };
 // Reads a journal file into `grid`, replacing its content, only when the whole file fits the
 // grid's columns; the grid is untouched otherwise. The row count becomes the number of rows read,

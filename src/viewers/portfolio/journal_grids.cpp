@@ -22,11 +22,24 @@ void writeHeader(FlexGrid& grid, const QStringList& headers, const std::vector<i
 } // namespace
 
 const QStringList& positionHeaders() {
-    static const QStringList headers = {
-        "Position Number", "Accont Name", "Symbole Name", "Type of Position", "Numbers of shares",
-        "Open Position Date", "Open Position Price per Share", "Entry Commission", "Total Open Cost",
-        "Confirm Open Position", "Close Position Date", "Close Position Price per Share", "Exit Commission",
-        "Total close amount", "Confirm Close Position", "Gain Loss in Points", "Gain Loss in Procent", "Remarks"};
+    static const QStringList headers = {"Position Number",
+                                        "Accont Name",
+                                        "Symbole Name",
+                                        "Type of Position",
+                                        "Numbers of shares",
+                                        "Open Position Date",
+                                        "Open Position Price per Share",
+                                        "Entry Commission",
+                                        "Total Open Cost",
+                                        "Confirm Open Position",
+                                        "Close Position Date",
+                                        "Close Position Price per Share",
+                                        "Exit Commission",
+                                        "Total close amount",
+                                        "Confirm Close Position",
+                                        "Gain Loss in Points",
+                                        "Gain Loss in Procent",
+                                        "Remarks"};
     return headers;
 }
 
@@ -78,7 +91,8 @@ int nextFreeRow(FlexGrid& grid) {
 }
 
 bool parseAmount(const QString& text, double& value) {
-    static const QRegularExpression form(QStringLiteral("\\A[ \\t]*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))[ \\t]*\\z"));
+    static const QRegularExpression form(
+        QStringLiteral("\\A[ \\t]*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))[ \\t]*\\z"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch()) return false;
     bool ok = false;
@@ -95,7 +109,8 @@ QString negatedAmount(const QString& text) {
 
 bool isJournalCellText(const QString& text) {
     for (QChar c : text)
-        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
             return false;
     return true;
 }

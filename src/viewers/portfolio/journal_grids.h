@@ -16,10 +16,24 @@ constexpr int kDesignRows = 5;
 
 // Columns of the position log.
 enum PositionColumn {
-    PosNumber = 0, PosAccount = 1, PosTicker = 2, PosType = 3, PosShares = 4, PosOpenDate = 5,
-    PosOpenPrice = 6, PosEntryCommission = 7, PosTotalOpenCost = 8, PosOpenConfirmed = 9,
-    PosCloseDate = 10, PosClosePrice = 11, PosExitCommission = 12, PosTotalCloseAmount = 13,
-    PosCloseConfirmed = 14, PosGainLossPoints = 15, PosGainLossPercent = 16, PosRemarks = 17
+    PosNumber = 0,
+    PosAccount = 1,
+    PosTicker = 2,
+    PosType = 3,
+    PosShares = 4,
+    PosOpenDate = 5,
+    PosOpenPrice = 6,
+    PosEntryCommission = 7,
+    PosTotalOpenCost = 8,
+    PosOpenConfirmed = 9,
+    PosCloseDate = 10,
+    PosClosePrice = 11,
+    PosExitCommission = 12,
+    PosTotalCloseAmount = 13,
+    PosCloseConfirmed = 14,
+    PosGainLossPoints = 15,
+    PosGainLossPercent = 16,
+    PosRemarks = 17
 };
 // Columns of the cash log.
 enum CashColumn { CashDate = 0, CashAmount = 1, CashBalance = 2, CashRemarks = 3 };
@@ -72,7 +86,7 @@ QString totalOpenCost(double shares, double price, double commission);
 QString totalCloseAmount(double shares, double price, double commission);
 
 struct GainLoss {
-    bool pointsSet = false;  // false for a type that is neither long nor short
+    bool pointsSet = false; // false for a type that is neither long nor short
     QString points;
     bool percentSet = false; // false when the open cost is 0
     QString percent;

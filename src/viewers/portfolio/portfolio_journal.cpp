@@ -15,7 +15,8 @@ namespace {
 const QString kSelect = QStringLiteral("Select");
 const QString kSet = QStringLiteral("Set");
 const QString kPositionNumber = QStringLiteral("Position Number");
-const QString kNoFolder = QStringLiteral("Select a portfolio saving folder first (Select Path); nothing was written");
+const QString kNoFolder =
+    QStringLiteral("Select a portfolio saving folder first (Select Path); nothing was written");
 const QString kOpenValues = QStringLiteral("Enter correct open position values");
 const QString kCloseValues = QStringLiteral("Enter correct close position values");
 const QString kCashData = QStringLiteral("Enter correct cash transaction data");
@@ -128,7 +129,8 @@ void PortfolioJournal::ReadPortfolioSettings(const QString& path) {
         ApplyPortfolioSettings(path);
         return;
     }
-    PortfolioMessage(QStringLiteral("User settings reading from file not completed, file not found: ") + path);
+    PortfolioMessage(QStringLiteral("User settings reading from file not completed, file not found: ") +
+                     path);
     platform::beep();
 }
 
@@ -142,8 +144,8 @@ void PortfolioJournal::ApplyPortfolioSettings(const QString& path) {
     launcherServices().FolderExister(folder, folderExists);
     if (!folderExists) {
         // A folder that went away is said, so the trader does not book into "Set" unknowingly.
-        refuse(QStringLiteral("User settings read, but the portfolio saving folder does not exist: ") + folder +
-               QStringLiteral(" - Select Path"));
+        refuse(QStringLiteral("User settings read, but the portfolio saving folder does not exist: ") +
+               folder + QStringLiteral(" - Select Path"));
         return;
     }
     txtPortfoliosSavingPath.text = withSeparator(folder);
@@ -154,8 +156,9 @@ void PortfolioJournal::ApplyPortfolioSettings(const QString& path) {
 }
 
 bool PortfolioJournal::SavePortfolioSettings(const QString& path) {
-    if (writeSettingsPairs(path, {{QStringLiteral("PortfoliosSavingPath"), txtPortfoliosSavingPath.text},
-                                  {QStringLiteral("PortfolioFileListBoxPattern"), cboPatternFLBPortfolio.text}}))
+    if (writeSettingsPairs(path,
+                           {{QStringLiteral("PortfoliosSavingPath"), txtPortfoliosSavingPath.text},
+                            {QStringLiteral("PortfolioFileListBoxPattern"), cboPatternFLBPortfolio.text}}))
         return true;
     refuse(QStringLiteral("Could not write the portfolio settings file: ") + path);
     dialogs().messageBox(QStringLiteral("Could not write the portfolio settings file ") + path +
@@ -219,18 +222,21 @@ void PortfolioJournal::cmdCreatePortfolio_Click() {
     if (QFileInfo::exists(profile) || QFileInfo::exists(positions) || QFileInfo::exists(cash)) {
         const MsgAnswer answer = dialogs().messageBox(
             QStringLiteral("The account ") + name +
-                QStringLiteral(" already exists. Replace its profile and empty its position log and cash log?"),
+                QStringLiteral(
+                    " already exists. Replace its profile and empty its position log and cash log?"),
             MsgButtons::YesNo, MsgIcon::Question);
         if (answer != MsgAnswer::Yes) {
             PortfolioMessage(QStringLiteral("Account not created - System Ready"));
             return;
         }
     }
-    if (!writeSettingsPairs(profile, {{QStringLiteral("AccountName"), name},
-                                      {QStringLiteral("AccountStartCapital"), txtAccountStartCapital.text},
-                                      {QStringLiteral("EntryCommissionPerTrade"), txtEntryCommissionPerTrade.text},
-                                      {QStringLiteral("ExitCommissionPerTrade"), txtExitCommissionPerTrade.text}})) {
-        refuse(QStringLiteral("Could not write the account profile ") + profile + QStringLiteral("; account not created"));
+    if (!writeSettingsPairs(profile,
+                            {{QStringLiteral("AccountName"), name},
+                             {QStringLiteral("AccountStartCapital"), txtAccountStartCapital.text},
+                             {QStringLiteral("EntryCommissionPerTrade"), txtEntryCommissionPerTrade.text},
+                             {QStringLiteral("ExitCommissionPerTrade"), txtExitCommissionPerTrade.text}})) {
+        refuse(QStringLiteral("Could not write the account profile ") + profile +
+               QStringLiteral("; account not created"));
         dialogs().messageBox(QStringLiteral("Could not write the account profile ") + profile,
                              MsgButtons::OkOnly, MsgIcon::Exclamation);
         return;
@@ -289,7 +295,9 @@ bool PortfolioJournal::ExportPortfolioGrid(FlexGrid& grid, const QString& path) 
         for (int col = 0; col < grid.cols(); ++col)
             if (!isJournalCellText(grid.text(row, col))) {
                 refuse(QStringLiteral("Row") + vb::str(row) +
-                       QStringLiteral(" holds a comma, a double quote or a line break; nothing was written to ") + path);
+                       QStringLiteral(
+                           " holds a comma, a double quote or a line break; nothing was written to ") +
+                       path);
                 return false;
             }
     const bool written = writeJournalFile(path, grid, [this](int row) {
@@ -347,7 +355,8 @@ bool PortfolioJournal::ImportPositionLog(const QString& path) {
     int16_t exists = 0;
     centralCalculation().FileExister(path, exists);
     if (!exists) {
-        refuse(path + QStringLiteral(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
+        refuse(path +
+               QStringLiteral(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
         return false;
     }
     const JournalImport read = readJournalFile(path, MSFGPositionLog, 1);
@@ -356,32 +365,59 @@ bool PortfolioJournal::ImportPositionLog(const QString& path) {
     return true;
 }
 
-bool PortfolioJournal::holdPositionLogOf(const QString& account) {
-    if (positionLogAccount_ == account) return true;
-    const QString path = positionLogPath(savingFolder(), account);
+FlexGrid& PortfolioJournal::gridOf(Log log) {
+    return log == Log::Positions ? MSFGPositionLog : MSFGAccountLog;
+}
+
+QString& PortfolioJournal::accountOf(Log log) {
+    return log == Log::Positions ? positionLogAccount_ : cashLogAccount_;
+}
+
+QString PortfolioJournal::logPath(Log log, const QString& account) const {
+    return log == Log::Positions ? positionLogPath(savingFolder(), account)
+                                 : cashLogPath(savingFolder(), account);
+}
+
+bool PortfolioJournal::importLog(Log log, const QString& path) {
+    return log == Log::Positions ? ImportPositionLog(path) : ImportPortfolioGrid(MSFGAccountLog, path);
+}
+
+bool PortfolioJournal::holdLogOf(Log log, const QString& account) {
+    if (accountOf(log) == account) return true;
+    const QString path = logPath(log, account);
     if (!QFileInfo::exists(path)) {
-        // An account without a position log yet starts from an empty one.
-        clearPositionLog(MSFGPositionLog);
-        MSFGPositionLog.setRows(kDesignRows);
-        positionLogAccount_ = account;
+        // An account without a log yet starts from an empty one.
+        FlexGrid& grid = gridOf(log);
+        log == Log::Positions ? clearPositionLog(grid) : clearCashLog(grid);
+        grid.setRows(kDesignRows);
+        accountOf(log) = account;
         return true;
     }
-    if (!ImportPositionLog(path)) return false;
-    positionLogAccount_ = account;
+    if (!importLog(log, path)) return false;
+    accountOf(log) = account;
     return true;
 }
 
-bool PortfolioJournal::holdCashLogOf(const QString& account) {
-    if (cashLogAccount_ == account) return true;
-    const QString path = cashLogPath(savingFolder(), account);
-    if (!QFileInfo::exists(path)) {
-        clearCashLog(MSFGAccountLog);
-        MSFGAccountLog.setRows(kDesignRows);
-        cashLogAccount_ = account;
-        return true;
+bool PortfolioJournal::saveLog(Log log, const QString& account) {
+    if (!requireSavingFolder() || !requireAccount(account)) return false;
+    QString& shown = accountOf(log);
+    if (!shown.isEmpty() && shown != account) {
+        refuse((log == Log::Positions ? QStringLiteral("The position log shown is the one of account ")
+                                      : QStringLiteral("The cash log shown is the one of account ")) +
+               shown + QStringLiteral("; it was not written into the files of ") + account);
+        return false;
     }
-    if (!ImportPortfolioGrid(MSFGAccountLog, path)) return false;
-    cashLogAccount_ = account;
+    if (!ExportPortfolioGrid(gridOf(log), logPath(log, account))) return false;
+    shown = account;
+    return true;
+}
+
+bool PortfolioJournal::loadLog(Log log) {
+    if (!requireSavingFolder()) return false;
+    const QString name = txtAccountName.text;
+    if (!requireAccount(name) || !importLog(log, logPath(log, name))) return false;
+    // The next Save writes back to the account just loaded.
+    accountOf(log) = name;
     return true;
 }
 
@@ -466,25 +502,11 @@ void PortfolioJournal::cmdClearLog_Click() {
 }
 
 void PortfolioJournal::cmdSavePositionLog_Click() {
-    if (!requireSavingFolder()) return;
-    const QString account = txtSelectAccountNamePosition.text;
-    if (!requireAccount(account)) return;
-    if (!positionLogAccount_.isEmpty() && positionLogAccount_ != account) {
-        refuse(QStringLiteral("The position log shown is the one of account ") + positionLogAccount_ +
-               QStringLiteral("; it was not written into the files of ") + account);
-        return;
-    }
-    if (ExportPortfolioGrid(MSFGPositionLog, positionLogPath(savingFolder(), account))) positionLogAccount_ = account;
+    saveLog(Log::Positions, txtSelectAccountNamePosition.text);
 }
 
 void PortfolioJournal::cmdLoadPositionLog_Click() {
-    if (!requireSavingFolder()) return;
-    const QString name = txtAccountName.text;
-    if (!requireAccount(name)) return;
-    if (!ImportPositionLog(positionLogPath(savingFolder(), name))) return;
-    // The next Save writes back to the account just loaded.
-    positionLogAccount_ = name;
-    txtSelectAccountNamePosition.text = name;
+    if (loadLog(Log::Positions)) txtSelectAccountNamePosition.text = txtAccountName.text;
 }
 
 void PortfolioJournal::setOpenPositionTicked(bool ticked) {
@@ -504,8 +526,8 @@ QString PortfolioJournal::openPositionProblem() const {
         return QStringLiteral("Select the position's account; nothing was booked");
     const QString& type = txtPositionsTypeOfTransaction.text;
     if (type != kLongTrade && type != kShortTrade) return kOpenValues;
-    for (const TextBox* box : {&txtPositionNumberOfShares, &txtPositionOpenPricePerShare, &txtPositionEntryCommission,
-                               &txtPositionTotalOpenCost})
+    for (const TextBox* box : {&txtPositionNumberOfShares, &txtPositionOpenPricePerShare,
+                               &txtPositionEntryCommission, &txtPositionTotalOpenCost})
         if (!isAmount(box->text)) return kOpenValues;
     for (const TextBox* box : {&txtPositionTickerName, &txtPositionOpenDate, &txtPositionRemarks})
         if (!isJournalCellText(box->text)) return kOpenValues;
@@ -519,8 +541,9 @@ QString PortfolioJournal::closePositionProblem() const {
         return QStringLiteral("Select the position's account; nothing was booked");
     const QString& type = txtPositionsTypeOfTransaction.text;
     if (type != kLongTrade && type != kShortTrade) return kCloseValues;
-    for (const TextBox* box : {&txtPositionNumberOfShares, &txtPositionTotalOpenCost, &txtPositionClosePricePerShare,
-                               &txtPositionExitCommission, &txtPositionTotalCloseAmount})
+    for (const TextBox* box :
+         {&txtPositionNumberOfShares, &txtPositionTotalOpenCost, &txtPositionClosePricePerShare,
+          &txtPositionExitCommission, &txtPositionTotalCloseAmount})
         if (!isAmount(box->text)) return kCloseValues;
     for (const TextBox* box : {&txtPositionTickerName, &txtPositionOpenDate, &txtPositionOpenPricePerShare,
                                &txtPositionEntryCommission, &txtPositionCloseDate, &txtPositionRemarks})
@@ -555,7 +578,8 @@ int PortfolioJournal::resolvePositionRow(bool forOpen, QString& problem) const {
             }
         return row;
     }
-    if (grid.text(row, PosNumber).isEmpty() || grid.text(row, PosAccount) != txtSelectAccountNamePosition.text) {
+    if (grid.text(row, PosNumber).isEmpty() ||
+        grid.text(row, PosAccount) != txtSelectAccountNamePosition.text) {
         problem = QStringLiteral("Position") + vb::str(row) + QStringLiteral(" is no position of account ") +
                   txtSelectAccountNamePosition.text;
         return -1;
@@ -579,8 +603,9 @@ void PortfolioJournal::chkConfirmOpenPosition_Click() {
     QString problem = openPositionProblem();
     const QString account = txtSelectAccountNamePosition.text;
     // The new position goes into the account's own logs, after what is booked there already.
-    if (problem.isEmpty() && (!holdPositionLogOf(account) || !holdCashLogOf(account)))
-        problem = QStringLiteral("The logs of account ") + account + QStringLiteral(" could not be read; nothing was booked");
+    if (problem.isEmpty() && (!holdLogOf(Log::Positions, account) || !holdLogOf(Log::Cash, account)))
+        problem = QStringLiteral("The logs of account ") + account +
+                  QStringLiteral(" could not be read; nothing was booked");
     if (problem.isEmpty()) resolvePositionRow(true, problem);
     if (!problem.isEmpty()) {
         PortfolioMessage(problem);
@@ -603,7 +628,7 @@ void PortfolioJournal::chkConfirmClosePosition_Click() {
     if (chkConfirmClosePosition.ticked && chkConfirmClosePosition.caption == kNotConfirmed) {
         QString problem = closePositionProblem();
         const QString account = txtSelectAccountNamePosition.text;
-        if (problem.isEmpty() && !holdCashLogOf(account))
+        if (problem.isEmpty() && !holdLogOf(Log::Cash, account))
             problem = QStringLiteral("The cash log of account ") + account +
                       QStringLiteral(" could not be read; nothing was booked");
         if (problem.isEmpty()) resolvePositionRow(false, problem);
@@ -735,28 +760,27 @@ void PortfolioJournal::MSFGPositionLog_DblClick(int row) {
     EnableCloseFieldsIfNotClosed();
 }
 
-void PortfolioJournal::cmdCalculateTotalOpenCost_Click() {
+void PortfolioJournal::calculateTotal(const TextBox& price, const TextBox& commission, TextBox& total,
+                                      QString (*formula)(double, double, double), const QString& problem) {
     double shares = 0;
-    double price = 0;
-    double commission = 0;
-    if (!parseAmount(txtPositionNumberOfShares.text, shares) || !parseAmount(txtPositionOpenPricePerShare.text, price) ||
-        !parseAmount(txtPositionEntryCommission.text, commission)) {
-        refuse(kOpenValues);
+    double perShare = 0;
+    double fee = 0;
+    if (!parseAmount(txtPositionNumberOfShares.text, shares) || !parseAmount(price.text, perShare) ||
+        !parseAmount(commission.text, fee)) {
+        refuse(problem);
         return;
     }
-    txtPositionTotalOpenCost.text = totalOpenCost(shares, price, commission);
+    total.text = formula(shares, perShare, fee);
+}
+
+void PortfolioJournal::cmdCalculateTotalOpenCost_Click() {
+    calculateTotal(txtPositionOpenPricePerShare, txtPositionEntryCommission, txtPositionTotalOpenCost,
+                   totalOpenCost, kOpenValues);
 }
 
 void PortfolioJournal::cmdCalculateTotalCloseAmount_Click() {
-    double shares = 0;
-    double price = 0;
-    double commission = 0;
-    if (!parseAmount(txtPositionNumberOfShares.text, shares) || !parseAmount(txtPositionClosePricePerShare.text, price) ||
-        !parseAmount(txtPositionExitCommission.text, commission)) {
-        refuse(kCloseValues);
-        return;
-    }
-    txtPositionTotalCloseAmount.text = totalCloseAmount(shares, price, commission);
+    calculateTotal(txtPositionClosePricePerShare, txtPositionExitCommission, txtPositionTotalCloseAmount,
+                   totalCloseAmount, kCloseValues);
 }
 
 void PortfolioJournal::txtPositionsTypeOfTransaction_Click() {
@@ -799,7 +823,7 @@ void PortfolioJournal::chkConfirmCashTransaction_Click() {
         problem = kCashData;
     else if (savingFolder().isEmpty())
         problem = kNoFolder;
-    else if (!holdCashLogOf(cboSelectAccountNameAccount.text))
+    else if (!holdLogOf(Log::Cash, cboSelectAccountNameAccount.text))
         problem = QStringLiteral("The cash log of account ") + cboSelectAccountNameAccount.text +
                   QStringLiteral(" could not be read; nothing was booked");
     if (!problem.isEmpty()) {
@@ -831,24 +855,11 @@ void PortfolioJournal::cmdNewAccountDefaults_Click() {
 }
 
 void PortfolioJournal::cmdSaveAccountLog_Click() {
-    if (!requireSavingFolder()) return;
-    const QString account = cboSelectAccountNameAccount.text;
-    if (!requireAccount(account)) return;
-    if (!cashLogAccount_.isEmpty() && cashLogAccount_ != account) {
-        refuse(QStringLiteral("The cash log shown is the one of account ") + cashLogAccount_ +
-               QStringLiteral("; it was not written into the files of ") + account);
-        return;
-    }
-    if (ExportPortfolioGrid(MSFGAccountLog, cashLogPath(savingFolder(), account))) cashLogAccount_ = account;
+    saveLog(Log::Cash, cboSelectAccountNameAccount.text);
 }
 
 void PortfolioJournal::cmdLoadAccountLog_Click() {
-    if (!requireSavingFolder()) return;
-    const QString name = txtAccountName.text;
-    if (!requireAccount(name)) return;
-    if (!ImportPortfolioGrid(MSFGAccountLog, cashLogPath(savingFolder(), name))) return;
-    cashLogAccount_ = name;
-    cboSelectAccountNameAccount.text = name;
+    if (loadLog(Log::Cash)) cboSelectAccountNameAccount.text = txtAccountName.text;
 }
 
 void PortfolioJournal::cmdClearAccountLog_Click() {
@@ -884,22 +895,19 @@ void PortfolioJournal::txtSelectAccountNamePosition_Click() {
 
 void PortfolioJournal::loadChosenAccount(const QString& name) {
     if (!requireSavingFolder() || !requireAccount(name)) return;
-    const QString folder = savingFolder();
     // A chosen account whose log is missing shows an empty log, so that nothing of the account
     // shown before can be saved under its name.
     QString problem;
-    if (ImportPortfolioGrid(MSFGPositionLog, positionLogPath(folder, name))) {
-        positionLogAccount_ = name;
-    } else {
-        problem = lblUserMessageVSP;
-        if (!QFileInfo::exists(positionLogPath(folder, name))) holdPositionLogOf(name);
+    for (Log log : {Log::Positions, Log::Cash}) {
+        const QString path = logPath(log, name);
+        if (ImportPortfolioGrid(gridOf(log), path))
+            accountOf(log) = name;
+        else if (!QFileInfo::exists(path))
+            holdLogOf(log, name);
+        if (problem.isEmpty() && lblUserMessageVSP != QLatin1String("Import data to grid, completed"))
+            problem = lblUserMessageVSP;
     }
-    if (ImportPortfolioGrid(MSFGAccountLog, cashLogPath(folder, name))) {
-        cashLogAccount_ = name;
-        if (!problem.isEmpty()) PortfolioMessage(problem);
-    } else if (!QFileInfo::exists(cashLogPath(folder, name))) {
-        holdCashLogOf(name);
-    }
+    if (!problem.isEmpty()) PortfolioMessage(problem);
 }
 
 } // namespace portfolio

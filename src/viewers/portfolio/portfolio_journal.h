@@ -157,10 +157,20 @@ private:
     void AddCashLogRow();
     bool ValidateCashTransaction();
 
+    enum class Log { Positions, Cash };
+    FlexGrid& gridOf(Log log);
+    QString& accountOf(Log log);
+    QString logPath(Log log, const QString& account) const;
+    bool importLog(Log log, const QString& path);
     // Puts the account's log into the grid when the grid holds another account's; a missing file
     // gives the account an empty log. False (and a message) when its file cannot be read.
-    bool holdPositionLogOf(const QString& account);
-    bool holdCashLogOf(const QString& account);
+    bool holdLogOf(Log log, const QString& account);
+    // Writes the log under the account's name, unless the grid holds another account's log.
+    bool saveLog(Log log, const QString& account);
+    // Loads the log of the account named in the profile box.
+    bool loadLog(Log log);
+    void calculateTotal(const TextBox& price, const TextBox& commission, TextBox& total,
+                        QString (*formula)(double, double, double), const QString& problem);
     bool ExportPortfolioGrid(FlexGrid& grid, const QString& path);
     bool ImportPortfolioGrid(FlexGrid& grid, const QString& path);
     bool ImportPositionLog(const QString& path);

@@ -54,7 +54,8 @@ TEST(JournalFiles, ExportAndImportRoundTripEveryCell) {
 TEST(JournalFiles, ALastRowWithoutItsEndIsKept) {
     QTemporaryDir dir;
     const QString path = dir.filePath("x.acc");
-    writeAll(path, "Date,Amount,Balance,Remarks,<CR>\r\n20240101,500,500,first,<CR>\r\n20240102,-100,400,second,");
+    writeAll(path,
+             "Date,Amount,Balance,Remarks,<CR>\r\n20240101,500,500,first,<CR>\r\n20240102,-100,400,second,");
     FlexGrid grid = cashGrid();
     const JournalImport read = readJournalFile(path, grid, kDesignRows);
     ASSERT_EQ(read.result, JournalImport::Result::Loaded);
@@ -84,10 +85,12 @@ TEST(JournalFiles, EmptyFilesAndMissingFiles) {
     QTemporaryDir dir;
     FlexGrid grid = cashGrid();
     grid.setText(1, 0, "old");
-    EXPECT_EQ(readJournalFile(dir.filePath("none.acc"), grid, kDesignRows).result, JournalImport::Result::Missing);
+    EXPECT_EQ(readJournalFile(dir.filePath("none.acc"), grid, kDesignRows).result,
+              JournalImport::Result::Missing);
     EXPECT_EQ(grid.text(1, 0), "old");
     writeAll(dir.filePath("empty.acc"), "");
-    ASSERT_EQ(readJournalFile(dir.filePath("empty.acc"), grid, kDesignRows).result, JournalImport::Result::Loaded);
+    ASSERT_EQ(readJournalFile(dir.filePath("empty.acc"), grid, kDesignRows).result,
+              JournalImport::Result::Loaded);
     EXPECT_EQ(grid.rows(), 5);
     EXPECT_EQ(grid.text(1, 0), "");
     FlexGrid positions(kDesignRows, kPositionColumns, 1, 0);

@@ -28,10 +28,10 @@ TEST(JournalAmounts, OneReadingForTheCheckAndTheSum) {
         double value;
     };
     const Case cases[] = {
-        {"1000", true, 1000},   {"-250", true, -250},   {" 12.5 ", true, 12.5}, {".5", true, 0.5},
-        {"+7", true, 7},        {"5.", true, 5},        {"1,000", false, 0},    {"1e3", false, 0},
-        {"1D3", false, 0},      {"", false, 0},         {"Amount", false, 0},   {"12abc", false, 0},
-        {"- 5", false, 0},      {"1.2.3", false, 0},    {"&H10", false, 0},     {"--5", false, 0},
+        {"1000", true, 1000}, {"-250", true, -250}, {" 12.5 ", true, 12.5}, {".5", true, 0.5},
+        {"+7", true, 7},      {"5.", true, 5},      {"1,000", false, 0},    {"1e3", false, 0},
+        {"1D3", false, 0},    {"", false, 0},       {"Amount", false, 0},   {"12abc", false, 0},
+        {"- 5", false, 0},    {"1.2.3", false, 0},  {"&H10", false, 0},     {"--5", false, 0},
     };
     for (const Case& c : cases) {
         double value = -99;
@@ -55,7 +55,8 @@ TEST(JournalAmounts, NegatingNeverDoublesTheSign) {
 }
 
 TEST(JournalGrids, RunningBalanceSkipsEmptyRowsAndLeavesOutUnreadableAmounts) {
-    FlexGrid grid = cashLog({{"20240102", "1000"}, {"", ""}, {"20240103", "-250"}, {"20240104", "abc"}, {"x", "0.1"}});
+    FlexGrid grid =
+        cashLog({{"20240102", "1000"}, {"", ""}, {"20240103", "-250"}, {"20240104", "abc"}, {"x", "0.1"}});
     grid.setText(2, CashBalance, "kept");
     const std::vector<int> unreadable = RecalculateRunningBalance(grid, CashAmount, CashBalance);
     EXPECT_EQ(grid.text(1, CashBalance), "1000");

@@ -156,7 +156,8 @@ TEST_F(PortfolioJournalTest, NothingIsWrittenBeforeASavingFolderIsChosen) {
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(saving.path());
     start();
-    EXPECT_TRUE(j().lblUserMessageVSP.startsWith("User settings reading from file not completed, file not found: "));
+    EXPECT_TRUE(
+        j().lblUserMessageVSP.startsWith("User settings reading from file not completed, file not found: "));
     EXPECT_EQ(j().txtPortfoliosSavingPath.text, "Set");
     EXPECT_EQ(j().flbAccounts.listCount(), 0);
     createAccount("Alpha");
@@ -177,9 +178,9 @@ TEST_F(PortfolioJournalTest, AStoredFolderThatIsGoneIsReported) {
     chooseSavingFolder();
     j().cboPatternFLBPortfolio.text = "*.csv";
     j().cboPatternFLBPortfolio_Change();
-    EXPECT_EQ(readAll(portfolioSettingsPath()),
-              (QString("PortfoliosSavingPath\r\n") + savingFolder() + "\r\nPortfolioFileListBoxPattern\r\n*.csv\r\n")
-                  .toLatin1());
+    EXPECT_EQ(readAll(portfolioSettingsPath()), (QString("PortfoliosSavingPath\r\n") + savingFolder() +
+                                                 "\r\nPortfolioFileListBoxPattern\r\n*.csv\r\n")
+                                                    .toLatin1());
     ASSERT_TRUE(saving.remove());
     const uint64_t beeps = platform::beepCount();
     start();
@@ -197,21 +198,24 @@ TEST_F(PortfolioJournalTest, CreatingOverAnExistingAccountAsksFirst) {
     const QByteArray cash = readAll(saved("Alpha Account.acc"));
     script.answer(MsgAnswer::No);
     createAccount("Alpha");
-    EXPECT_EQ(script.messages().last(),
-              "The account Alpha already exists. Replace its profile and empty its position log and cash log?");
+    EXPECT_EQ(
+        script.messages().last(),
+        "The account Alpha already exists. Replace its profile and empty its position log and cash log?");
     EXPECT_EQ(readAll(saved("Alpha Account.acc")), cash);
     EXPECT_EQ(j().lblUserMessageVSP, "Account not created - System Ready");
     script.answer(MsgAnswer::Yes);
     createAccount("Alpha");
-    EXPECT_EQ(readAll(saved("Alpha Account.acc")),
-              QByteArray("Date,Amount,Balance,Remarks,<CR>\r\n,,,,<CR>\r\n,,,,<CR>\r\n,,,,<CR>\r\n,,,,<CR>\r\n"));
+    EXPECT_EQ(
+        readAll(saved("Alpha Account.acc")),
+        QByteArray("Date,Amount,Balance,Remarks,<CR>\r\n,,,,<CR>\r\n,,,,<CR>\r\n,,,,<CR>\r\n,,,,<CR>\r\n"));
 }
 
 TEST_F(PortfolioJournalTest, AnAccountNameBecomesPartOfAFileNameOnlyAsABareName) {
     start();
     chooseSavingFolder();
     QTemporaryDir outside;
-    for (const QString& name : {outside.path() + "/evil", QString("../evil"), QString("Select"), QString("")}) {
+    for (const QString& name :
+         {outside.path() + "/evil", QString("../evil"), QString("Select"), QString("")}) {
         createAccount(name);
         EXPECT_TRUE(j().lblUserMessageVSP.startsWith("Select an account")) << name.toStdString();
     }
@@ -231,7 +235,8 @@ TEST_F(PortfolioJournalTest, AFailedSaveStopsAndSaysSo) {
     QFile::remove(saved("Alpha Account.acc"));
     QDir(saving.path()).mkdir("Alpha Account.acc");
     bookCash("20240101", "1000", "deposit");
-    EXPECT_EQ(j().lblUserMessageVSP, "Export grid data failed, nothing was written to " + saved("Alpha Account.acc"));
+    EXPECT_EQ(j().lblUserMessageVSP,
+              "Export grid data failed, nothing was written to " + saved("Alpha Account.acc"));
     ASSERT_FALSE(script.messages().isEmpty());
     EXPECT_TRUE(script.messages().last().startsWith("Could not write " + saved("Alpha Account.acc")));
     EXPECT_TRUE(QFileInfo(saved("Alpha Account.acc")).isDir());
@@ -253,8 +258,9 @@ TEST_F(PortfolioJournalTest, ALogThatCannotBePlacedIsNotLoaded) {
     j().cmdLoadAccountLog_Click();
     EXPECT_EQ(j().lblUserMessageVSP, saved("Nobody Account.acc") + " - Not existing");
     j().cmdLoadPositionLog_Click();
-    EXPECT_EQ(j().lblUserMessageVSP, saved("Nobody Positions.pos") +
-                                         " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
+    EXPECT_EQ(j().lblUserMessageVSP,
+              saved("Nobody Positions.pos") +
+                  " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
     EXPECT_EQ(j().MSFGAccountLog.text(1, CashAmount), "1000");
 }
 

@@ -25,9 +25,9 @@ TEST_F(PortfolioJournalTest, ATraderBooksAnAccountAndFindsItAllAgainAfterARestar
     closePosition(1, "20240110", "12", "11");
     EXPECT_EQ(j().txtPositionTotalCloseAmount.text, "1189");
     EXPECT_EQ(j().chkConfirmClosePosition.caption, kConfirmed);
-    EXPECT_EQ(row(pos, 1), QStringList({"1", "Alpha", "MSFT", "Long Trade", "100", "20240103", "10", "11", "1011",
-                                        "Confirmed", "20240110", "12", "11", "1189", "Confirmed", "178", "17.61",
-                                        "Trade remarks"}));
+    EXPECT_EQ(row(pos, 1), QStringList({"1", "Alpha", "MSFT", "Long Trade", "100", "20240103", "10", "11",
+                                        "1011", "Confirmed", "20240110", "12", "11", "1189", "Confirmed",
+                                        "178", "17.61", "Trade remarks"}));
 
     // Worked by hand: 10000, less the open cost 1011, plus the close amount 1189.
     const FlexGrid& cash = j().MSFGAccountLog;
@@ -135,7 +135,8 @@ TEST_F(PortfolioJournalTest, AClosedPositionIsBookedIntoItsOwnAccount) {
     EXPECT_FALSE(QFileInfo::exists(saved("Select Positions.pos")));
     EXPECT_FALSE(QFileInfo::exists(saved(" Account.acc")));
     FlexGrid alpha(1, kCashColumns, 1, 0);
-    ASSERT_EQ(readJournalFile(saved("Alpha Account.acc"), alpha, kDesignRows).result, JournalImport::Result::Loaded);
+    ASSERT_EQ(readJournalFile(saved("Alpha Account.acc"), alpha, kDesignRows).result,
+              JournalImport::Result::Loaded);
     EXPECT_EQ(column(alpha, CashAmount).mid(0, 2), QStringList({"-1011", "1189"}));
     EXPECT_EQ(alpha.text(2, CashBalance), "178");
     EXPECT_EQ(j().cboSelectAccountNameAccount.text, "Alpha");
@@ -206,7 +207,9 @@ TEST_F(PortfolioJournalTest, OpenValuesAreChecked) {
     struct Case {
         QString type, shares, cost;
     };
-    const Case cases[] = {{"long trade", "100", "1011"}, {kLongTrade, "1,000", "1011"}, {kLongTrade, "100", "1e3"},
+    const Case cases[] = {{"long trade", "100", "1011"},
+                          {kLongTrade, "1,000", "1011"},
+                          {kLongTrade, "100", "1e3"},
                           {kShortTrade, "Quantity of shares", "1011"}};
     for (const Case& c : cases) {
         j().cmdNewPositionDefaults_Click();

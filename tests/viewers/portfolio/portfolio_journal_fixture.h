@@ -53,8 +53,9 @@ protected:
         j().setCashTransactionTicked(true);
     }
     // New, the identity and open values, the "C" button and the open confirmation.
-    void openPosition(const QString& account, const QString& ticker, const QString& type, const QString& shares,
-                      const QString& date, const QString& price, const QString& commission) {
+    void openPosition(const QString& account, const QString& ticker, const QString& type,
+                      const QString& shares, const QString& date, const QString& price,
+                      const QString& commission) {
         j().cmdNewPositionDefaults_Click();
         j().txtSelectAccountNamePosition.text = account;
         j().txtPositionTickerName.text = ticker;
