@@ -300,31 +300,31 @@ QLineEdit* frmPelmoraPortfolio::box(const char* name, TextBox& model, std::funct
 
 QComboBox* frmPelmoraPortfolio::combo(const char* name, ComboBox& model, std::function<void()> onChoice,
                                       std::function<void()> onChange) {
-    auto* box = named(new QComboBox(this), name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    combos_.emplace_back(box, &model);
-    connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, &model, onChange](const QString& text) {
+    auto* control = named(new QComboBox(this), name);
+    control->setEditable(true);
+    control->setInsertPolicy(QComboBox::NoInsert);
+    combos_.emplace_back(control, &model);
+    connect(control->lineEdit(), &QLineEdit::textEdited, this, [this, &model, onChange](const QString& text) {
         run([&] {
             model.text = text;
             if (onChange) onChange();
         });
     });
-    connect(box, &QComboBox::activated, this, [this, box, &model, onChoice](int index) {
+    connect(control, &QComboBox::activated, this, [this, control, &model, onChoice](int index) {
         run([&] {
-            model.text = box->itemText(index);
+            model.text = control->itemText(index);
             if (onChoice) onChoice();
         });
     });
-    return box;
+    return control;
 }
 
 QCheckBox* frmPelmoraPortfolio::check(const char* name, const QString& text, CheckBox& model,
                                       std::function<void(bool)> onTick) {
-    auto* box = named(new QCheckBox(text, this), name);
-    checks_.emplace_back(box, &model);
-    connect(box, &QCheckBox::clicked, this, [this, onTick](bool ticked) { run([&] { onTick(ticked); }); });
-    return box;
+    auto* control = named(new QCheckBox(text, this), name);
+    checks_.emplace_back(control, &model);
+    connect(control, &QCheckBox::clicked, this, [this, onTick](bool ticked) { run([&] { onTick(ticked); }); });
+    return control;
 }
 
 QPushButton* frmPelmoraPortfolio::button(const char* name, const QString& caption, const QString& tip,

@@ -103,9 +103,29 @@ TEST_F(PortfolioJournalTest, PositionsAreNumberedAfterTheLastAndTheGridGrowsByOn
     EXPECT_EQ(j().chkConfirmOpenPosition.caption, kNotConfirmed);
     EXPECT_EQ(j().MSFGPositionLog.text(2, PosTicker), "T2");
     EXPECT_EQ(readAll(saved("Alpha Positions.pos")), before);
+    // A double click on the header or on an empty row loads nothing.
+    j().cmdNewPositionDefaults_Click();
+    uint64_t beeps = platform::beepCount();
+    j().MSFGPositionLog_DblClick(0);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_EQ(j().txtPositionNumber.text, "Position Number");
+    j().MSFGPositionLog.setRows(7);
+    beeps = platform::beepCount();
+    j().MSFGPositionLog_DblClick(6);
+    EXPECT_EQ(j().lblUserMessageVSP, "No position");
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_EQ(j().txtPositionNumber.text, "Position Number");
+    j().MSFGPositionLog.setRows(6);
     // A number outside the log is refused too.
+    j().txtSelectAccountNamePosition.text = "Alpha";
+    j().txtPositionsTypeOfTransaction.text = kLongTrade;
+    j().txtPositionsTypeOfTransaction_Click();
+    for (TextBox* box : {&j().txtPositionNumberOfShares, &j().txtPositionOpenPricePerShare,
+                         &j().txtPositionEntryCommission, &j().txtPositionTotalOpenCost})
+        box->text = "1";
     j().txtPositionNumber.text = "99";
     j().setOpenPositionTicked(true);
+    EXPECT_EQ(j().lblUserMessageVSP, "The position number does not name a row of the position log");
     EXPECT_EQ(j().MSFGPositionLog.rows(), 6);
     EXPECT_EQ(readAll(saved("Alpha Positions.pos")), before);
 }
