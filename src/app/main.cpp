@@ -1,6 +1,7 @@
 #include "launcher/form1.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "suite_wiring.h"
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Pelmora");
     QApplication::setQuitOnLastWindowClosed(true);
     platform::programFolder();
+    wireSuite();
     Form1& launcher = Forms::get<Form1>();
     launcher.runStartUp();
     launcher.show();

@@ -1,4 +1,7 @@
 #include "tools/converter/form2.h"
+#include "tools/cleaner/frm_pelmora_cleaner.h"
+#include "tools/renamer/frm_pelmora_file_renamer.h"
+#include "tools/symbol_generator/frm_symbole_generator.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/status_line_label.h"
@@ -231,6 +234,13 @@ void Form2::bind(const ControlRow& row, QWidget* widget) {
          &ConverterEngine::DeleteFilesByPeriodCount},
     };
     if (const auto handler = handlers.value(name)) clicks_.insert(name, [&e, handler] { (e.*handler)(); });
+    // The tools the converter opens: each is loaded the first time and shown, not modal.
+    static const QHash<QString, void (*)()> tools = {
+        {"cmdPelmoraCleaner", [] { showCleaner(); }},
+        {"cmdFileRenamerButton", [] { showFileRenamer(); }},
+        {"cmdSymboleGenerator", [] { showSymbolGenerator(); }},
+    };
+    if (const auto open = tools.value(name)) clicks_.insert(name, open);
 }
 
 void Form2::writeBack(const ControlRow& row, QWidget* widget, bool chosenFromList) {

@@ -1,0 +1,69 @@
+#include "suite_wiring.h"
+#include "analysis/run/frm_zz_mainframe.h"
+#include "launcher/form1.h"
+#include "launcher/launcher_settings.h"
+#include "launcher/launcher_state.h"
+#include "platform/forms.h"
+#include "tools/cleaner/frm_pelmora_cleaner.h"
+#include "tools/converter/converter_engine.h"
+#include "tools/converter/data_converter.h"
+#include "tools/data_generator/frm_pelmora_data_generator.h"
+#include "tools/renamer/frm_pelmora_file_renamer.h"
+#include "tools/symbol_generator/frm_symbole_generator.h"
+#include "utilities/commander/frm_pelmora_commander.h"
+#include "utilities/mail/mail_windows.h"
+#include "viewers/editor/frm_pelmora_editor.h"
+#include "viewers/market_viewer/frm_pelmora_market_viewer.h"
+#include "viewers/portfolio/frm_pelmora_portfolio.h"
+#include "viewers/quick_chart/frm_pelmora_quick_chart.h"
+#include "viewers/stock_info/frm_pelmora_info.h"
+#include "viewers/word_pad/frm_pelmora_meta_stock.h"
+#include "viewers/word_pad/frm_pelmora_word.h"
+#include <QHash>
+
+namespace {
+// The folders of the user's price data: the launcher's download and historic folders.
+QStringList priceDataFolders() {
+    const LauncherSettings& s = launcherSettings();
+    QStringList folders;
+    for (const QString& f : {s.HistoricDataFolder, s.OriginalDownLoadPath, s.ModifedOriginalDownloadPath})
+        if (!f.isEmpty() && f != QLatin1String("Specify")) folders << f;
+    return folders;
+}
+
+void showLauncher() {
+    Form1& launcher = Forms::get<Form1>();
+    launcher.runStartUp();
+    launcher.show();
+}
+} // namespace
+
+void wireSuite() {
+    ConverterSettings& converter = converterSettings();
+    cleanerConverterSwitches() = {&converter.CleanAllSubFolders, &converter.AutoStartPelmoraCleanerOnOff};
+    setProtectedPriceFolders(priceDataFolders);
+    setConverterProtectedFolders(priceDataFolders);
+    static SymbolListAdapter<SymbolList> symbols(launcherState().symbols);
+    setConverterSymbolList(&symbols);
+
+    setCommanderLauncherOpener(showLauncher);
+    const QHash<QString, std::function<void()>> openers = {
+        {"cmdPelmoraStart", showLauncher},
+        {"cmdConvertStart", [] { tools::showDataConverter(); }},
+        {"cmdPelmoraMarketViewerStart", [] { viewers::showMarketViewer(); }},
+        {"cmdPelmoraCleanerStart", [] { showCleaner(); }},
+        {"cmdPelmoraSymbolGeneratorStart", [] { showSymbolGenerator(); }},
+        {"cmdFileRenamerStart", [] { showFileRenamer(); }},
+        {"cmdPelmoraQuickStart", [] { viewers::showQuickChart(); }},
+        {"cmdPelmoraEditor", [] { showDataEditor(); }},
+        {"cmdPelmoraMetaStockConverter", [] { showMetaStockWindow(); }},
+        {"cmdpelmoraMailer", [] { mail::showMailer(); }},
+        {"cmdPelmoraDataGenerator", [] { showDataGenerator(); }},
+        {"cmdPelmoraWord", [] { showWordPad(); }},
+        {"cmdPelmoraInfo", [] { viewers::showStockInfo(); }},
+        {"cmdPelmoraPortfolio", [] { showPortfolio(); }},
+        {"cmdQuintaro", [] { Forms::get<frmZZMainframe>().show(); }},
+    };
+    for (CommanderModule& m : commanderModules())
+        if (auto it = openers.find(QString::fromLatin1(m.name)); it != openers.end()) m.open = *it;
+}

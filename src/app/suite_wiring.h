@@ -1,0 +1,5 @@
+#pragma once
+// Joins the modules of the suite that do not know each other: which window opens which, the
+// switches the converter shares with the cleaner, the folders no tool may delete in, and the
+// launcher's symbol list as the converter's.
+void wireSuite();

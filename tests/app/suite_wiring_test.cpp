@@ -1,0 +1,63 @@
+#include "launcher/form1.h"
+#include "launcher/launcher_settings.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "suite_wiring.h"
+#include "test_support.h"
+#include "tools/cleaner/frm_pelmora_cleaner.h"
+#include "tools/cleaner/pelmora_cleaner.h"
+#include "tools/converter/converter_settings.h"
+#include "tools/converter/form2.h"
+#include "tools/renamer/frm_pelmora_file_renamer.h"
+#include "utilities/commander/frm_pelmora_commander.h"
+#include "viewers/portfolio/frm_pelmora_portfolio.h"
+#include <QDir>
+#include <QPushButton>
+
+class SuiteWiring : public ProgramFolderTest {
+protected:
+    ScopedScriptedDialogs dialogs;
+    void SetUp() override { wireSuite(); }
+    void TearDown() override { Forms::destroyAll(); }
+};
+
+TEST_F(SuiteWiring, EveryCommanderButtonWithAModuleOpensIt) {
+    QStringList without;
+    for (const CommanderModule& m : commanderModules())
+        if (!m.open) without << QString::fromLatin1(m.name);
+    EXPECT_EQ(without, QStringList{"cmdPelmoraLoggerStart"});
+
+    auto& commander = Forms::get<frmPelmoraCommander>();
+    EXPECT_TRUE(Forms::isLoaded<Form1>()); // opening the command window opens the launcher
+    commander.button("cmdPelmoraCleanerStart")->click();
+    EXPECT_TRUE(Forms::isLoaded<frmPelmoraCleaner>());
+    commander.button("cmdPelmoraPortfolio")->click();
+    EXPECT_TRUE(Forms::get<frmPelmoraPortfolio>().isVisible());
+}
+
+TEST_F(SuiteWiring, TheCleanerSharesTheConvertersSwitchesAndKeepsOutOfThePriceFolders) {
+    ConverterSettings& converter = converterSettings();
+    EXPECT_EQ(cleanerConverterSwitches().CleanAllSubFolders, &converter.CleanAllSubFolders);
+    EXPECT_EQ(cleanerConverterSwitches().AutoStartPelmoraCleanerOnOff, &converter.AutoStartPelmoraCleanerOnOff);
+
+    QTemporaryDir data;
+    QDir().mkpath(data.path() + "/history");
+    const QString before = launcherSettings().HistoricDataFolder;
+    launcherSettings().HistoricDataFolder = data.path() + "/history/";
+    EXPECT_TRUE(isProtectedFolder(data.path() + "/history"));
+    EXPECT_TRUE(isProtectedFolder(data.path()));
+    launcherSettings().HistoricDataFolder = before;
+    EXPECT_FALSE(isProtectedFolder(data.path()));
+}
+
+TEST_F(SuiteWiring, TheConverterOpensTheCleanerRenamerAndSymbolGenerator) {
+    auto& form2 = Forms::get<Form2>();
+    for (const char* name : {"cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator"}) {
+        auto* b = form2.findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
+    EXPECT_TRUE(Forms::isLoaded<frmPelmoraCleaner>());
+    EXPECT_TRUE(Forms::isLoaded<frmPelmoraFileRenamer>());
+}
