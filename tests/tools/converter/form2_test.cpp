@@ -69,9 +69,10 @@ TEST_F(Form2Test, OpensWithTheDefaults) {
 }
 
 TEST_F(Form2Test, ToolsNotInTheSuiteYetStayDisabled) {
-    for (const char* name : {"cmdHelp", "cmdpelmoraConverterAbout", "cmdpelmoraLoggerButton",
-                             "cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator"})
+    for (const char* name : {"cmdHelp", "cmdpelmoraConverterAbout", "cmdpelmoraLoggerButton"})
         EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    for (const char* name : {"cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator"})
+        EXPECT_TRUE(widget(name)->isEnabled()) << name;
     EXPECT_TRUE(window.cmdConvert->isEnabled());
 }
 
