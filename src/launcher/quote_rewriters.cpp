@@ -126,8 +126,11 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QString& text, cons
     }
     QStringList rows = table.split(QLatin1Char('\n'));
     if (!rows.isEmpty() && rows.last().trimmed().isEmpty()) rows.removeLast(); // the row end of the last row
+    // The header is not read, but a first row of another shape is no quote table (a text page).
+    if (rows.isEmpty() || rows[0].split(QLatin1Char(',')).size() != 7)
+        return refuse(QStringLiteral("Downloaded Data Is No Quote Table : ") + fileSymbol, false);
     QuoteTableResult result;
-    if (rows.size() <= 1) return result; // the header alone: no days
+    if (rows.size() == 1) return result; // the header alone: no days
     if (rows.size() - 1 > kMaxCommaTableDays) return refuse(trimmerError(server, fileSymbol), true);
     result.days.reserve(static_cast<size_t>(rows.size() - 1));
     for (qsizetype r = 1; r < rows.size(); ++r) {

@@ -24,6 +24,11 @@ public:
     void prepareStartUpControls() override { trace_ << "start-up controls"; }
     void showLauncher() override { trace_ << "show launcher"; }
     void downloadAllSelectedSymbols() override { trace_ << "download"; }
+    void showLastDownload() override { trace_ << "view " + launcherState().lastDownloadCaption; }
+    void showTimeOutInSecounds() override {
+        trace_ << "time-out box " + QString::number(launcherSettings().TimeOutInSecounds);
+    }
+    void showProgress(const QString& caption, double) override { trace_ << caption; }
 
 private:
     QStringList& trace_;
