@@ -30,7 +30,9 @@ bool checkPriceDay(const PriceDay& day, QString& why) {
 }
 
 QString priceFileSymbol(const QString& symbol) {
-    const QString upper = symbolUpper(symbol);
+    // Blanks go, as they go from the request: a field holds none.
+    QString upper = symbolUpper(symbol);
+    upper.remove(QLatin1Char(' '));
     if (upper.isEmpty()) return {};
     for (QChar c : upper) {
         const char16_t u = c.unicode();

@@ -23,9 +23,9 @@ struct PriceDay {
 // that is not a finite number, a high below the low, a negative volume.
 bool checkPriceDay(const PriceDay& day, QString& why);
 
-// The symbol as the first field of a line: upper case. Empty when the symbol cannot be a field (it
-// is empty, or holds a comma, a double quote, a blank, a control character or a character beyond
-// the single-byte set).
+// The symbol as the first field of a line: upper case, without blanks. Empty when the symbol cannot
+// be a field (nothing is left, or it holds a comma, a double quote, a control character or a
+// character beyond the single-byte set).
 QString priceFileSymbol(const QString& symbol);
 
 // A price-file line with every number in the number-to-text form (leading blank when not negative).

@@ -19,6 +19,7 @@ struct QuoteAnswer {
     QByteArray body;
     int delayMs = 0;    // the answer starts this long after the request
     bool never = false; // the request is read and never answered
+    QByteArray headers; // further header lines, each ending in CR LF
 };
 
 class LoopbackQuoteServer {
@@ -91,7 +92,7 @@ private:
                 if (answer.never) return;
                 QTimer::singleShot(answer.delayMs, socket, [socket, answer] {
                     QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n";
-                    reply += "Content-Type: text/plain\r\nConnection: close\r\n";
+                    reply += "Content-Type: text/plain\r\nConnection: close\r\n" + answer.headers;
                     reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n";
                     reply += answer.body;
                     socket->write(reply);

@@ -110,7 +110,7 @@ TEST(QuoteRewriters, MonthNamesAndCentury) {
 }
 
 TEST(QuoteRewriters, ASymbolThatCannotBeAFieldIsRefused) {
-    for (const char* symbol : {"", "A,B", "A\"B", "A B"}) {
+    for (const char* symbol : {"", "  ", "A,B", "A\"B", "A\tB"}) {
         const QuoteTableResult r =
             rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), symbol, kYear);
         EXPECT_TRUE(r.refused) << symbol;
@@ -118,6 +118,8 @@ TEST(QuoteRewriters, ASymbolThatCannotBeAFieldIsRefused) {
     EXPECT_EQ(rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), "brk.b", kYear)
                   .lines,
               QStringList{"BRK.B,D,20040102, 1, 2, 1, 2, 3, 2"});
+    EXPECT_EQ(rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), "ab c", kYear).lines,
+              QStringList{"ABC,D,20040102, 1, 2, 1, 2, 3, 2"});
 }
 
 TEST(QuoteRewriters, TooManyDaysAreRefused) {
