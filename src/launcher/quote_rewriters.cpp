@@ -6,18 +6,22 @@
 #include "launcher/symbol_list.h"
 #include "platform/files.h"
 #include "platform/vbtext.h"
+#include "common/sequential_input.h"
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace {
 constexpr int kMaxCommaTableDays = 32000;
 constexpr int kMaxQuotePageRows = 22500;
 
-const QString kOddRowStart = QStringLiteral(R"(<tr class="r1style"><td class="tdt" align="center">)");
-const QString kEvenRowStart = QStringLiteral(R"(<tr class="r2style"><td class="tdt" align="center">)");
-const QString kNumberCellStart = QStringLiteral(R"(<td class="tdt" align="right">)");
-const QString kRowAfterTable = QStringLiteral("<tr bgcolor=");
+constexpr std::string_view kOddRowStart = R"(<tr class="r1style"><td class="tdt" align="center">)";
+constexpr std::string_view kEvenRowStart = R"(<tr class="r2style"><td class="tdt" align="center">)";
+constexpr std::string_view kNumberCellStart = R"(<td class="tdt" align="right">)";
+constexpr std::string_view kRowAfterTable = "<tr bgcolor=";
 
 QuoteTableResult refuse(const QString& message, bool errorBeep) {
     QuoteTableResult r;
@@ -56,31 +60,132 @@ QString trimmerError(QuoteServer server, const QString& fileSymbol) {
     }
 }
 
-bool allDigits(const QString& text) {
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
+const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-// "2-Jan-04" or "15-Mar-99" as yyyymmdd; 0 when it is not of that form or no calendar day.
-int commaTableDate(QString text, int currentYear) {
-    if (text.size() == 8) text.prepend(QLatin1Char('0'));
-    ReplaceMonthNames(text);
-    if (text.size() != 8 || text[2] != QLatin1Char('-') || text[5] != QLatin1Char('-')) return 0;
-    const QString dd = text.mid(0, 2), mm = text.mid(3, 2), yy = text.mid(6, 2);
-    if (!allDigits(dd) || !allDigits(mm) || !allDigits(yy)) return 0;
-    const int year = slidingCenturyYear(yy.toInt(), currentYear);
-    if (!vb::isValidDate(year, mm.toInt(), dd.toInt())) return 0;
-    return year * 10000 + mm.toInt() * 100 + dd.toInt();
+bool isBlankOrLineEnd(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlankOrLineEnd(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlankOrLineEnd(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+int twoDigitValue(std::string_view text, size_t at) {
+    if (at + 2 > text.size() || !isDigit(text[at]) || !isDigit(text[at + 1])) return -1;
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+int yyyymmdd(int year, int month, int day) {
+    return vb::isValidDate(year, month, day) ? year * 10000 + month * 100 + day : 0;
+}
+
+// "2-Jan-04" or "15-Mar-99" (a day of one or two digits, the English month abbreviation, a
+// two-digit year) as yyyymmdd; 0 for any other text or no calendar day.
+int commaTableDate(std::string_view text, int currentYear) {
+    const size_t dash = text.find('-');
+    if (dash != 1 && dash != 2) return 0;
+    const int day = dash == 1 ? (isDigit(text[0]) ? text[0] - '0' : -1) : twoDigitValue(text, 0);
+    if (day < 0 || text.size() != dash + 7 || text[dash + 4] != '-') return 0;
+    int month = 0;
+    for (int m = 0; m < 12 && month == 0; ++m)
+        if (text.substr(dash + 1, 3) == kMonthNames[m]) month = m + 1;
+    const int year = twoDigitValue(text, dash + 5);
+    if (month == 0 || year < 0) return 0;
+    return yyyymmdd(slidingCenturyYear(year, currentYear), month, day);
 }
 
 // "mmddyy" (the date cell with its "/" removed) as yyyymmdd; 0 when it is no calendar day.
-int quotePageDate(const QString& text, int currentYear) {
-    if (text.size() != 6 || !allDigits(text)) return 0;
-    const int month = text.mid(0, 2).toInt(), day = text.mid(2, 2).toInt();
-    const int year = slidingCenturyYear(text.mid(4, 2).toInt(), currentYear);
-    if (!vb::isValidDate(year, month, day)) return 0;
-    return year * 10000 + month * 100 + day;
+int quotePageDate(std::string_view text, int currentYear) {
+    if (text.size() != 6) return 0;
+    const int month = twoDigitValue(text, 0), day = twoDigitValue(text, 2), year = twoDigitValue(text, 4);
+    if (month < 0 || day < 0 || year < 0) return 0;
+    return yyyymmdd(slidingCenturyYear(year, currentYear), month, day);
+}
+
+// A number field read by the platform's rules; an empty field is no number here.
+bool fieldNumber(std::string_view field, double& value) {
+    return !field.empty() && numberFromItem(field, value);
+}
+
+// The number-to-text form of a plain decimal text ("27.580", "-.5", "0044") made from its digits,
+// which is what the value would give for up to 15 significant digits in the fixed range (0.0001
+// up); other texts go through the value.
+void appendNumberText(std::string& line, std::string_view field, double value) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
+    size_t intStart = i;
+    while (i < field.size() && isDigit(field[i]))
+        ++i;
+    const size_t intEnd = i;
+    size_t fracStart = i, fracEnd = i;
+    if (i < field.size() && field[i] == '.') {
+        fracStart = ++i;
+        while (i < field.size() && isDigit(field[i]))
+            ++i;
+        fracEnd = i;
+    }
+    bool plain = i == field.size() && (intEnd > intStart || fracEnd > fracStart);
+    while (intStart < intEnd && field[intStart] == '0')
+        ++intStart;
+    while (fracEnd > fracStart && field[fracEnd - 1] == '0')
+        --fracEnd;
+    const size_t intDigits = intEnd - intStart, fracDigits = fracEnd - fracStart;
+    if (plain && intDigits == 0 && fracDigits > 0) {
+        size_t leadingZeros = 0;
+        while (field[fracStart + leadingZeros] == '0')
+            ++leadingZeros;
+        plain = leadingZeros <= 3 && fracDigits - leadingZeros <= 15;
+    } else if (plain) {
+        plain = intDigits + fracDigits <= 15;
+    }
+    if (!plain) {
+        line += platform::toFileBytes(vb::str(value)).toStdString();
+        return;
+    }
+    if (intDigits == 0 && fracDigits == 0) {
+        line += " 0";
+        return;
+    }
+    line += negative ? '-' : ' ';
+    line.append(field.data() + intStart, intDigits);
+    if (fracDigits > 0) {
+        line += '.';
+        line.append(field.data() + fracStart, fracDigits);
+    }
+}
+
+// True when five commas follow each other (one pass; a search for the five would restart at every
+// comma of the table).
+bool hasFiveCommas(std::string_view text) {
+    int run = 0;
+    for (char c : text) {
+        run = c == ',' ? run + 1 : 0;
+        if (run == 5) return true;
+    }
+    return false;
+}
+
+// The fields of a row split at commas, when it has exactly `count` of them.
+template <size_t N> bool splitFields(std::string_view row, std::array<std::string_view, N>& fields) {
+    size_t f = 0;
+    while (true) {
+        const size_t comma = row.find(',');
+        if (f == N) return false;
+        fields[f++] = row.substr(0, comma);
+        if (comma == std::string_view::npos) break;
+        row.remove_prefix(comma + 1);
+    }
+    return f == N;
 }
 } // namespace
 
@@ -94,10 +199,8 @@ std::optional<QuoteServer> quoteServerByName(const QString& name) {
 }
 
 void ReplaceMonthNames(QString& text) {
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int m = 0; m < 12; ++m)
-        text.replace(QLatin1String(kMonths[m]), QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0')));
+        text.replace(QLatin1String(kMonthNames[m]), QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0')));
 }
 
 int slidingCenturyYear(int twoDigitYear, int currentYear) {
@@ -108,48 +211,66 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QString& text, cons
                                    int currentYear) {
     const QString fileSymbol = priceFileSymbol(symbol);
     if (fileSymbol.isEmpty()) return refuse(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
-    if (text.contains(QLatin1String("<HTML>")))
+    const QByteArray bytes = platform::toFileBytes(text);
+    std::string_view table(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (table.find("<HTML>") != std::string_view::npos)
         return refuse(QStringLiteral("Downloaded Data Is A Web Page, Not A Quote Table : ") + fileSymbol, false);
-    if (text.isEmpty())
+    if (table.empty())
         return refuse(QStringLiteral("Downloaded File Empty, Check Settings, ") + serverSuffix(server), false);
-    if (text.contains(QLatin1String(",,,,,")))
+    if (hasFiveCommas(table))
         return refuse(QStringLiteral("Downloaded Table Has Empty Fields, Not Used : ") + fileSymbol, false);
-
-    QString table = text;
     if (server == QuoteServer::ServerIII || server == QuoteServer::Server4) {
-        const qsizetype comment = table.indexOf(QLatin1String("<!--"));
-        if (comment < 0)
+        const size_t comment = table.find("<!--");
+        if (comment == std::string_view::npos)
             return refuse(QStringLiteral("Downloaded Table Not Complete, No End Marker, ") + serverSuffix(server) +
                               " : " + fileSymbol,
                           false);
-        table.truncate(comment);
+        table = table.substr(0, comment);
     }
-    QStringList rows = table.split(QLatin1Char('\n'));
-    if (!rows.isEmpty() && rows.last().trimmed().isEmpty()) rows.removeLast(); // the row end of the last row
+    // The row end of the last row leaves an empty (or blank) piece after it.
+    const size_t lastEnd = table.rfind('\n');
+    if (lastEnd != std::string_view::npos && trimmed(table.substr(lastEnd + 1)).empty())
+        table = table.substr(0, lastEnd);
+
     // The header is not read, but a first row of another shape is no quote table (a text page).
-    if (rows.isEmpty() || rows[0].split(QLatin1Char(',')).size() != 7)
+    const size_t headerEnd = table.find('\n');
+    std::array<std::string_view, 7> fields;
+    if (!splitFields(table.substr(0, headerEnd), fields))
         return refuse(QStringLiteral("Downloaded Data Is No Quote Table : ") + fileSymbol, false);
     QuoteTableResult result;
-    if (rows.size() == 1) return result; // the header alone: no days
-    if (rows.size() - 1 > kMaxCommaTableDays) return refuse(trimmerError(server, fileSymbol), true);
-    result.days.reserve(static_cast<size_t>(rows.size() - 1));
-    for (qsizetype r = 1; r < rows.size(); ++r) {
-        const QStringList fields = rows[r].split(QLatin1Char(','));
-        if (fields.size() != 7) return refuse(trimmerError(server, fileSymbol), true);
+    if (headerEnd == std::string_view::npos) return result; // the header alone: no days
+    std::string_view rest = table.substr(headerEnd + 1);
+    const auto rowCount = static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1;
+    if (rowCount > static_cast<size_t>(kMaxCommaTableDays)) return refuse(trimmerError(server, fileSymbol), true);
+    result.days.reserve(rowCount);
+    result.lines.reserve(static_cast<qsizetype>(rowCount));
+    const std::string lineStart = platform::toFileBytes(fileSymbol + QLatin1String(",D,")).toStdString();
+    std::string line;
+    QString why;
+    while (true) {
+        const size_t end = rest.find('\n');
+        if (!splitFields(rest.substr(0, end), fields)) return refuse(trimmerError(server, fileSymbol), true);
         PriceDay day;
-        day.date = commaTableDate(fields[0].trimmed(), currentYear);
+        day.date = commaTableDate(trimmed(fields[0]), currentYear);
         double* values[] = {&day.open, &day.high, &day.low, &day.close, &day.volume, &day.others};
         bool ok = day.date != 0;
-        for (int f = 0; ok && f < 6; ++f)
-            *values[f] = vb::toNumber(fields[f + 1], &ok);
-        QString why;
+        for (size_t f = 0; ok && f < 6; ++f)
+            ok = fieldNumber(trimmed(fields[f + 1]), *values[f]);
         if (!ok || !checkPriceDay(day, why)) return refuse(trimmerError(server, fileSymbol), true);
+        line = lineStart;
+        line += std::to_string(day.date);
+        for (size_t f = 0; f < 6; ++f) {
+            line += ',';
+            appendNumberText(line, trimmed(fields[f + 1]), *values[f]);
+        }
         result.days.push_back(day);
+        result.lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
     }
-    std::reverse(result.days.begin(), result.days.end()); // the table lists the newest day first
-    result.lines.reserve(static_cast<qsizetype>(result.days.size()));
-    for (const PriceDay& day : result.days)
-        result.lines << priceFileLine(fileSymbol, day);
+    // The table lists the newest day first.
+    std::reverse(result.days.begin(), result.days.end());
+    std::reverse(result.lines.begin(), result.lines.end());
     return result;
 }
 
@@ -157,50 +278,66 @@ QuoteTableResult rewriteQuotePage(const QString& text, const QString& symbol, in
     const QString fileSymbol = priceFileSymbol(symbol);
     if (fileSymbol.isEmpty()) return refuse(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
     if (text.isEmpty()) return refuse(QStringLiteral("Failed Downloaded, File Empty, Check Settings, SERVER II"), false);
-    const qsizetype first = text.indexOf(kOddRowStart);
-    if (first < 0) return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
-    const qsizetype end = text.indexOf(kRowAfterTable, first);
-    if (end < 0) return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
-    const QStringList rows = text.mid(first, end - first).split(QLatin1String("</tr>"));
+    const QByteArray bytes = platform::toFileBytes(text);
+    const std::string_view page(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const size_t first = page.find(kOddRowStart);
+    if (first == std::string_view::npos) return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
+    const size_t end = page.find(kRowAfterTable, first);
+    if (end == std::string_view::npos) return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
+    std::string_view rows = page.substr(first, end - first);
 
     QuoteTableResult result;
+    const std::string lineStart = platform::toFileBytes(fileSymbol + QLatin1String(",D,")).toStdString();
+    std::string line;
+    const QString bad = trimmerError(QuoteServer::ServerII, fileSymbol);
     QString why;
-    for (const QString& rawRow : rows) {
-        const QString row = rawRow.trimmed();
-        if (row.isEmpty()) continue; // blanks and line ends between rows
-        QString cells;
-        if (row.startsWith(kOddRowStart))
-            cells = row.mid(kOddRowStart.size());
-        else if (row.startsWith(kEvenRowStart))
-            cells = row.mid(kEvenRowStart.size());
-        else
-            return refuse(trimmerError(QuoteServer::ServerII, fileSymbol), true);
-        QStringList parts = cells.split(QLatin1String("</td>"));
-        if (parts.size() != 7 || !parts[6].trimmed().isEmpty())
-            return refuse(trimmerError(QuoteServer::ServerII, fileSymbol), true);
-        if (static_cast<int>(result.days.size()) >= kMaxQuotePageRows)
-            return refuse(trimmerError(QuoteServer::ServerII, fileSymbol), true);
-        const auto cellText = [](QString cell) {
-            cell.remove(QLatin1Char(','));
-            cell.remove(QLatin1Char('/'));
-            return cell.trimmed();
-        };
-        PriceDay day;
-        day.date = quotePageDate(cellText(parts[0]), currentYear);
-        QString line = fileSymbol + QLatin1String(",D,") + QString::number(day.date);
-        double* values[] = {&day.open, &day.high, &day.low, &day.close, &day.volume};
-        bool ok = day.date != 0;
-        for (int f = 0; ok && f < 5; ++f) {
-            const QString cell = parts[f + 1].trimmed();
-            ok = cell.startsWith(kNumberCellStart);
-            if (!ok) break;
-            const QString number = cellText(cell.mid(kNumberCellStart.size()));
-            *values[f] = vb::toNumber(number, &ok);
-            line += QLatin1Char(',') + number;
+    std::string cell;
+    while (true) {
+        const size_t rowEnd = rows.find("</tr>");
+        const std::string_view row = trimmed(rows.substr(0, rowEnd));
+        if (!row.empty()) { // blanks and line ends between rows are passed over
+            std::string_view cells;
+            if (row.substr(0, kOddRowStart.size()) == kOddRowStart)
+                cells = row.substr(kOddRowStart.size());
+            else if (row.substr(0, kEvenRowStart.size()) == kEvenRowStart)
+                cells = row.substr(kEvenRowStart.size());
+            else
+                return refuse(bad, true);
+            if (static_cast<int>(result.days.size()) >= kMaxQuotePageRows) return refuse(bad, true);
+            PriceDay day;
+            double* values[] = {nullptr, &day.open, &day.high, &day.low, &day.close, &day.volume};
+            line = lineStart;
+            for (int c = 0; c < 6; ++c) {
+                const size_t cellEnd = cells.find("</td>");
+                if (cellEnd == std::string_view::npos) return refuse(bad, true);
+                std::string_view raw = trimmed(cells.substr(0, cellEnd));
+                cells.remove_prefix(cellEnd + 5);
+                if (c > 0) {
+                    if (raw.substr(0, kNumberCellStart.size()) != kNumberCellStart) return refuse(bad, true);
+                    raw.remove_prefix(kNumberCellStart.size());
+                }
+                // The cell text without its thousands commas and date slashes.
+                cell.clear();
+                for (char ch : raw)
+                    if (ch != ',' && ch != '/') cell += ch;
+                const std::string_view value = trimmed(cell);
+                if (c == 0) {
+                    day.date = quotePageDate(value, currentYear);
+                    if (day.date == 0) return refuse(bad, true);
+                    line += std::to_string(day.date);
+                } else {
+                    if (!fieldNumber(value, *values[c])) return refuse(bad, true);
+                    line += ',';
+                    line += value;
+                }
+            }
+            if (!trimmed(cells).empty() || !checkPriceDay(day, why)) return refuse(bad, true);
+            result.days.push_back(day);
+            line += ",0";
+            result.lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
         }
-        if (!ok || !checkPriceDay(day, why)) return refuse(trimmerError(QuoteServer::ServerII, fileSymbol), true);
-        result.days.push_back(day);
-        result.lines << line + QLatin1String(",0");
+        if (rowEnd == std::string_view::npos) break;
+        rows.remove_prefix(rowEnd + 5);
     }
     return result;
 }

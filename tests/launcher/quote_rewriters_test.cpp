@@ -1,5 +1,6 @@
 #include "launcher/launcher_settings.h"
 #include "launcher/quote_rewriters.h"
+#include "platform/vbtext.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -201,4 +202,24 @@ TEST(QuoteRewriters, ServerNamesWithoutARewriterAreRefused) {
     }
     EXPECT_FALSE(rewriteQuoteTable(kServerNameI, table, "X", kYear).refused);
     EXPECT_FALSE(rewriteQuoteTable(kServerName4, table + "<!--", "X", kYear).refused);
+}
+
+// The numbers of a comma table reach the file in the number-to-text form whatever way the table
+// writes them: leading and trailing zeros, signs, exponents, more digits than a double holds.
+TEST(QuoteRewriters, NumbersAreWrittenAsTheirValuesNumberToTextForm) {
+    QStringList texts = {"27.580", "0044",       "-.5",       "+3",          "0.0001",    "0.00001",
+                         "-0",     "0.000",      "1.5E3",     "1.5e-7",      "123456789012345",
+                         "1234567890123456",     "99999999999999.9",         "0.123456789012345678",
+                         "-27.45", "1000000000", "3.",        "  12.5  ",    "-0.000123", "7.0000000000000001"};
+    for (int i = 0; i < 2000; ++i) // a sweep of prices as tables write them
+        texts << QString::number(i * 0.37 - 100, 'f', i % 7);
+    for (const QString& t : texts) {
+        const QByteArray table = kHeader + "2-Jan-04," + t.toLatin1() + "," + t.toLatin1() + "," + t.toLatin1() +
+                                 "," + t.toLatin1() + ",0," + t.toLatin1() + "\n";
+        const QuoteTableResult r = rewriteCommaTable(QuoteServer::ServerI, text(table), "X", kYear);
+        ASSERT_FALSE(r.refused) << t.toStdString();
+        const QString n = vb::str(vb::toNumber(t));
+        EXPECT_EQ(r.lines, QStringList{"X,D,20040102," + n + "," + n + "," + n + "," + n + ", 0," + n})
+            << t.toStdString();
+    }
 }
