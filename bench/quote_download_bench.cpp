@@ -113,7 +113,8 @@ private:
             }
             qsizetype sent = 0;
             while (sent < reply_.size()) {
-                const ssize_t n = ::send(client, reply_.constData() + sent, reply_.size() - sent, MSG_NOSIGNAL);
+                const ssize_t n =
+                    ::send(client, reply_.constData() + sent, reply_.size() - sent, MSG_NOSIGNAL);
                 if (n <= 0) break;
                 sent += n;
             }

@@ -64,7 +64,8 @@ bool isDownloadFileExtension(const QString& extension) {
     return true;
 }
 
-QString downloadFilePath(const QString& folder, const QString& symbol, const QString& extension, QString* why) {
+QString downloadFilePath(const QString& folder, const QString& symbol, const QString& extension,
+                         QString* why) {
     const auto refuse = [why](const QString& reason) {
         if (why) *why = reason;
         return QString();

@@ -36,18 +36,24 @@ QString twoDigits(int value) {
 // Form A: the whole range, then the symbol in lower case.
 std::vector<QueryItem> formA(const QString& symbol, const LauncherSettings& s) {
     const auto n = [](int v) { return QString::number(v); };
-    return {{"a", n(s.StartMonth - 1)}, {"b", n(s.StartDay)},   {"c", n(s.StartYear)},
-            {"d", n(s.EndMonth - 1)},   {"e", n(s.EndDay)},     {"f", n(s.EndYear)},
-            {"s", symbol.toLower()},    {"y", "0"},             {"g", "d"},
+    return {{"a", n(s.StartMonth - 1)}, {"b", n(s.StartDay)}, {"c", n(s.StartYear)},
+            {"d", n(s.EndMonth - 1)},   {"e", n(s.EndDay)},   {"f", n(s.EndYear)},
+            {"s", symbol.toLower()},    {"y", "0"},           {"g", "d"},
             {"ignore", ".csv"}};
 }
 
 // Form B: the symbol in upper case, the end, then the start.
 std::vector<QueryItem> formB(const QString& symbol, const LauncherSettings& s) {
     const auto n = [](int v) { return QString::number(v); };
-    return {{"s", symbol.toUpper()},   {"d", n(s.EndMonth - 1)}, {"e", n(s.EndDay)},
-            {"f", n(s.EndYear)},       {"g", "d"},               {"a", n(s.StartMonth - 1)},
-            {"b", n(s.StartDay)},      {"c", n(s.StartYear)},    {"Ignore", ".csv"}};
+    return {{"s", symbol.toUpper()},
+            {"d", n(s.EndMonth - 1)},
+            {"e", n(s.EndDay)},
+            {"f", n(s.EndYear)},
+            {"g", "d"},
+            {"a", n(s.StartMonth - 1)},
+            {"b", n(s.StartDay)},
+            {"c", n(s.StartYear)},
+            {"Ignore", ".csv"}};
 }
 
 // The historical-quotes page: dates as month/day/two-digit year, months not lowered by one.
@@ -65,8 +71,8 @@ std::vector<QueryItem> pageTemplate(const QString& symbol, const LauncherSetting
 }
 } // namespace
 
-QuoteAddress BuildDownloadUrl(const QString& serverName, const QString& symbol, const LauncherSettings& settings,
-                              const QuoteServerAddresses& addresses) {
+QuoteAddress BuildDownloadUrl(const QString& serverName, const QString& symbol,
+                              const LauncherSettings& settings, const QuoteServerAddresses& addresses) {
     QuoteAddress result;
     const std::optional<QuoteServer> server = quoteServerByName(serverName);
     if (!server) {
@@ -127,6 +133,11 @@ QuoteAddress BuildDownloadUrl(const QString& serverName, const QString& symbol, 
     return result;
 }
 
+QuoteAddress BuildDownloadUrl(const QString& symbol, LauncherSettings& settings) {
+    settings.selectActiveServer();
+    return BuildDownloadUrl(settings.aDownLoadServer, symbol, settings, readQuoteServerAddresses());
+}
+
 // ---- transfer ----
 
 QuoteTransfer& quoteTransfer() {
@@ -156,7 +167,8 @@ void QuoteTransfer::ToggleRequestTimeout(LauncherSettings& settings, LauncherCon
 
 void QuoteTransfer::WaitForResponse(const QString& symbol, LauncherContext& ctx) {
     LauncherServices& services = ctx.services;
-    services.UM(QStringLiteral("Downloading Data for : ") + symbol + QStringLiteral(" TimeIn and Waiting For Response"));
+    services.UM(QStringLiteral("Downloading Data for : ") + symbol +
+                QStringLiteral(" TimeIn and Waiting For Response"));
     double rounds = 0;
     bool busy = true;
     do {
@@ -165,12 +177,14 @@ void QuoteTransfer::WaitForResponse(const QString& symbol, LauncherContext& ctx)
         ctx.cc.ADD(rounds, 1);
         services.UM(QStringLiteral("Waited for so many counts: ") + vb::str(rounds));
     } while (busy);
-    services.UM(QStringLiteral("Downloading Data for : ") + symbol + QStringLiteral(" TimeIn. Response Received"));
+    services.UM(QStringLiteral("Downloading Data for : ") + symbol +
+                QStringLiteral(" TimeIn. Response Received"));
 }
 
 platform::InternetTransfer::Result QuoteTransfer::OpenDownloadUrl(const QString& address,
                                                                   const LauncherSettings& settings,
-                                                                  const QString& symbol, LauncherContext& ctx) {
+                                                                  const QString& symbol,
+                                                                  LauncherContext& ctx) {
     transfer_.setRequestTimeout(requestTimeoutMs(settings));
     if (transfer_.OpenURL(address)) WaitForResponse(symbol, ctx);
     return transfer_.result();
@@ -203,7 +217,8 @@ QuoteResponse QuoteTransfer::DownloadWithRetries(const QString& address, const Q
         }
         using Outcome = platform::InternetTransfer::Outcome;
         const bool noData = result.outcome == Outcome::Done || result.outcome == Outcome::TimedOut;
-        response.failure = result.outcome == Outcome::Done ? QStringLiteral("No Data Downloaded") : result.error;
+        response.failure =
+            result.outcome == Outcome::Done ? QStringLiteral("No Data Downloaded") : result.error;
         services.UM(QStringLiteral("Downloading Data for ") + symbol + QStringLiteral(" NOT Completed. ") +
                     (noData ? QStringLiteral("Error TimeOut, No Data Downloaded")
                             : QStringLiteral("Error : ") + result.error) +

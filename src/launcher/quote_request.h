@@ -34,8 +34,12 @@ struct QuoteAddress {
 // first): the server's address from `addresses`, then the query of its form with the symbol and
 // the start and end dates of `settings`. An unknown name, a server without an address, an address
 // that is not http or https, or a symbol without characters gives no address.
-QuoteAddress BuildDownloadUrl(const QString& serverName, const QString& symbol, const LauncherSettings& settings,
-                              const QuoteServerAddresses& addresses);
+QuoteAddress BuildDownloadUrl(const QString& serverName, const QString& symbol,
+                              const LauncherSettings& settings, const QuoteServerAddresses& addresses);
+
+// The same for the active server that the server boxes choose (SelectActiveServer runs first) and
+// the addresses of the address file.
+QuoteAddress BuildDownloadUrl(const QString& symbol, LauncherSettings& settings);
 
 struct QuoteResponse {
     bool ok = false;
@@ -57,8 +61,8 @@ public:
     // a time-out, an HTTP status outside 200 to 299) is reported and followed by the next. A
     // received text is handed to the last-download view. An address that is not http or https is
     // refused without a request.
-    QuoteResponse DownloadWithRetries(const QString& address, const QString& symbol, LauncherSettings& settings,
-                                      LauncherContext& ctx);
+    QuoteResponse DownloadWithRetries(const QString& address, const QString& symbol,
+                                      LauncherSettings& settings, LauncherContext& ctx);
     // The time-out change before each try; the time-out box shows the new value.
     void ToggleRequestTimeout(LauncherSettings& settings, LauncherContext& ctx);
     // The request time-out of a try, in milliseconds: TimeOutInSecounds seconds, at least one.
@@ -67,7 +71,8 @@ public:
     platform::InternetTransfer& transfer() { return transfer_; }
 
 private:
-    platform::InternetTransfer::Result OpenDownloadUrl(const QString& address, const LauncherSettings& settings,
+    platform::InternetTransfer::Result OpenDownloadUrl(const QString& address,
+                                                       const LauncherSettings& settings,
                                                        const QString& symbol, LauncherContext& ctx);
     void WaitForResponse(const QString& symbol, LauncherContext& ctx);
 

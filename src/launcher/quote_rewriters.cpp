@@ -1,12 +1,12 @@
 #include "launcher/quote_rewriters.h"
 #include "common/launcher_services.h"
+#include "common/sequential_input.h"
 #include "launcher/last_download_view.h"
 #include "launcher/launcher_host.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/symbol_list.h"
 #include "platform/files.h"
 #include "platform/vbtext.h"
-#include "common/sequential_input.h"
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -210,20 +210,23 @@ int slidingCenturyYear(int twoDigitYear, int currentYear) {
 QuoteTableResult rewriteCommaTable(QuoteServer server, const QString& text, const QString& symbol,
                                    int currentYear) {
     const QString fileSymbol = priceFileSymbol(symbol);
-    if (fileSymbol.isEmpty()) return refuse(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
+    if (fileSymbol.isEmpty())
+        return refuse(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
     const QByteArray bytes = platform::toFileBytes(text);
     std::string_view table(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (table.find("<HTML>") != std::string_view::npos)
-        return refuse(QStringLiteral("Downloaded Data Is A Web Page, Not A Quote Table : ") + fileSymbol, false);
+        return refuse(QStringLiteral("Downloaded Data Is A Web Page, Not A Quote Table : ") + fileSymbol,
+                      false);
     if (table.empty())
-        return refuse(QStringLiteral("Downloaded File Empty, Check Settings, ") + serverSuffix(server), false);
+        return refuse(QStringLiteral("Downloaded File Empty, Check Settings, ") + serverSuffix(server),
+                      false);
     if (hasFiveCommas(table))
         return refuse(QStringLiteral("Downloaded Table Has Empty Fields, Not Used : ") + fileSymbol, false);
     if (server == QuoteServer::ServerIII || server == QuoteServer::Server4) {
         const size_t comment = table.find("<!--");
         if (comment == std::string_view::npos)
-            return refuse(QStringLiteral("Downloaded Table Not Complete, No End Marker, ") + serverSuffix(server) +
-                              " : " + fileSymbol,
+            return refuse(QStringLiteral("Downloaded Table Not Complete, No End Marker, ") +
+                              serverSuffix(server) + " : " + fileSymbol,
                           false);
         table = table.substr(0, comment);
     }
@@ -241,7 +244,8 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QString& text, cons
     if (headerEnd == std::string_view::npos) return result; // the header alone: no days
     std::string_view rest = table.substr(headerEnd + 1);
     const auto rowCount = static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1;
-    if (rowCount > static_cast<size_t>(kMaxCommaTableDays)) return refuse(trimmerError(server, fileSymbol), true);
+    if (rowCount > static_cast<size_t>(kMaxCommaTableDays))
+        return refuse(trimmerError(server, fileSymbol), true);
     result.days.reserve(rowCount);
     result.lines.reserve(static_cast<qsizetype>(rowCount));
     const std::string lineStart = platform::toFileBytes(fileSymbol + QLatin1String(",D,")).toStdString();
@@ -276,14 +280,18 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QString& text, cons
 
 QuoteTableResult rewriteQuotePage(const QString& text, const QString& symbol, int currentYear) {
     const QString fileSymbol = priceFileSymbol(symbol);
-    if (fileSymbol.isEmpty()) return refuse(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
-    if (text.isEmpty()) return refuse(QStringLiteral("Failed Downloaded, File Empty, Check Settings, SERVER II"), false);
+    if (fileSymbol.isEmpty())
+        return refuse(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
+    if (text.isEmpty())
+        return refuse(QStringLiteral("Failed Downloaded, File Empty, Check Settings, SERVER II"), false);
     const QByteArray bytes = platform::toFileBytes(text);
     const std::string_view page(bytes.constData(), static_cast<size_t>(bytes.size()));
     const size_t first = page.find(kOddRowStart);
-    if (first == std::string_view::npos) return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
+    if (first == std::string_view::npos)
+        return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
     const size_t end = page.find(kRowAfterTable, first);
-    if (end == std::string_view::npos) return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
+    if (end == std::string_view::npos)
+        return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
     std::string_view rows = page.substr(first, end - first);
 
     QuoteTableResult result;

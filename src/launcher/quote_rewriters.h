@@ -20,8 +20,8 @@ std::optional<QuoteServer> quoteServerByName(const QString& name);
 
 struct QuoteTableResult {
     bool refused = false;
-    QString message;          // the status text of a refusal
-    bool errorBeep = false;   // a refusal after an error (ErrorBeepOnOff) or a notice (BeepOnOff)
+    QString message;            // the status text of a refusal
+    bool errorBeep = false;     // a refusal after an error (ErrorBeepOnOff) or a notice (BeepOnOff)
     std::vector<PriceDay> days; // oldest first
     QStringList lines;          // the price-file lines of the days, oldest first
 };

@@ -25,7 +25,9 @@ QuoteServerAddresses readQuoteServerAddresses() {
 
 bool writeQuoteServerAddresses(const QuoteServerAddresses& addresses) {
     // An address is one line: line ends typed into a box would split it.
-    const auto oneLine = [](QString text) { return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).trimmed(); };
+    const auto oneLine = [](QString text) {
+        return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).trimmed();
+    };
     return platform::writeLinesAtomic(quoteServerAddressFile(),
                                       {kKeyI, oneLine(addresses.ServerI), kKeyII, oneLine(addresses.ServerII),
                                        kKeyIII, oneLine(addresses.ServerIII)});

@@ -169,7 +169,8 @@ void InternetTransfer::cancel() {
     result_.error = QStringLiteral("Cancelled");
 }
 
-InternetTransfer::Result InternetTransfer::fetch(const QString& url, const std::function<void()>& betweenPolls) {
+InternetTransfer::Result InternetTransfer::fetch(const QString& url,
+                                                 const std::function<void()>& betweenPolls) {
     if (OpenURL(url)) {
         while (StillExecuting()) {
             if (betweenPolls) betweenPolls();

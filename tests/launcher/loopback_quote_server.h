@@ -42,7 +42,8 @@ public:
             Qt::BlockingQueuedConnection);
     }
     ~LoopbackQuoteServer() {
-        QMetaObject::invokeMethod(context_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            context_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
         delete context_;

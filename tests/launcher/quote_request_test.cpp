@@ -32,7 +32,8 @@ TEST(QuoteAddress, FormsOfEachServer) {
         QString expected;
     };
     const Case cases[] = {
-        {kServerNameI, "http://quotes.example/table.csv?a=0&b=1&c=2000&d=4&e=9&f=2004&s=abc&y=0&g=d&ignore=.csv"},
+        {kServerNameI,
+         "http://quotes.example/table.csv?a=0&b=1&c=2000&d=4&e=9&f=2004&s=abc&y=0&g=d&ignore=.csv"},
         {kServerNameIII,
          "https://three.example:8443/data/table.csv?a=0&b=1&c=2000&d=4&e=9&f=2004&s=abc&y=0&g=d&ignore=.csv"},
         {kServerName4,
@@ -61,14 +62,15 @@ TEST(QuoteAddress, PageTemplateWithTwoDigitDates) {
 
 TEST(QuoteAddress, HostileSymbolsStayOneQueryValue) {
     const LauncherSettings s = rangeSettings();
-    const QString hostile[] = {"AB C", "A&B=C", "X#Y?Z", "BRK+B", "%41", "../../etc/passwd", "Ü\tÖ", "A;B\nC"};
+    const QString hostile[] = {"AB C", "A&B=C", "X#Y?Z", "BRK+B", "%41", "../../etc/passwd",
+                               "Ü\tÖ", "A;B\nC"};
     for (const QString& symbol : hostile) {
         for (const QString& server : {kServerNameI, kServerName4, kServerNameII}) {
             const QuoteAddress a = BuildDownloadUrl(server, symbol, s, kAddresses);
             ASSERT_TRUE(a.ok()) << symbol.toStdString();
             const QUrl url(a.address, QUrl::StrictMode);
             ASSERT_TRUE(url.isValid()) << a.address.toStdString();
-            EXPECT_EQ(url.host(), server == kServerNameII   ? "kestravin.example"
+            EXPECT_EQ(url.host(), server == kServerNameII  ? "kestravin.example"
                                   : server == kServerNameI ? "quotes.example"
                                                            : "three.example");
             EXPECT_FALSE(url.hasFragment());
@@ -77,7 +79,9 @@ TEST(QuoteAddress, HostileSymbolsStayOneQueryValue) {
             QString expected = requestSymbol(symbol);
             expected = server == kServerNameI ? expected.toLower() : expected.toUpper();
             EXPECT_EQ(query.queryItemValue(key, QUrl::FullyDecoded), expected) << a.address.toStdString();
-            EXPECT_EQ(query.queryItems().size(), server == kServerNameI ? 10 : server == kServerName4 ? 9 : 7);
+            EXPECT_EQ(query.queryItems().size(), server == kServerNameI   ? 10
+                                                 : server == kServerName4 ? 9
+                                                                          : 7);
         }
     }
     EXPECT_EQ(BuildDownloadUrl(kServerNameI, "AB C", s, kAddresses).address.count("s=abc&"), 1);
@@ -87,23 +91,26 @@ TEST(QuoteAddress, NoAddressNoRequest) {
     const LauncherSettings s = rangeSettings();
     QuoteAddress a = BuildDownloadUrl(kServerNameI, "ABC", s, QuoteServerAddresses{});
     EXPECT_FALSE(a.ok());
-    EXPECT_EQ(a.failure, "No Address Set For Server I, Nothing Requested. Set The Quote Server Addresses First");
+    EXPECT_EQ(a.failure,
+              "No Address Set For Server I, Nothing Requested. Set The Quote Server Addresses First");
     a = BuildDownloadUrl(kServerName4, "ABC", s, QuoteServerAddresses{"http://one.example/t.csv", "", ""});
     EXPECT_EQ(a.failure,
               "No Address Set For Server III, Nothing Requested. Set The Quote Server Addresses First");
-    for (const QString& bad : {QStringLiteral("ftp://quotes.example/t.csv"), QStringLiteral("file:///etc/passwd"),
-                               QStringLiteral("quotes.example/t.csv"), QStringLiteral("http://q.example/t?x=1"),
-                               QStringLiteral("http:///nohost")}) {
+    for (const QString& bad : {QStringLiteral("ftp://quotes.example/t.csv"),
+                               QStringLiteral("file:///etc/passwd"), QStringLiteral("quotes.example/t.csv"),
+                               QStringLiteral("http://q.example/t?x=1"), QStringLiteral("http:///nohost")}) {
         a = BuildDownloadUrl(kServerNameI, "ABC", s, QuoteServerAddresses{bad, "", ""});
         EXPECT_FALSE(a.ok()) << bad.toStdString();
-        EXPECT_TRUE(a.failure.startsWith("Address Of Server I Is No http Or https Address")) << bad.toStdString();
+        EXPECT_TRUE(a.failure.startsWith("Address Of Server I Is No http Or https Address"))
+            << bad.toStdString();
     }
     EXPECT_EQ(BuildDownloadUrl("SERVER NUMBER 9", "ABC", s, kAddresses).failure,
               "Unknown Download Server : SERVER NUMBER 9");
     EXPECT_EQ(BuildDownloadUrl(kServerNameI, "   ", s, kAddresses).failure, "No Symbol To Download");
     // The address may be written with the "?" that precedes the query.
-    EXPECT_TRUE(BuildDownloadUrl(kServerNameI, "A", s, QuoteServerAddresses{"http://q.example/t.csv?", "", ""})
-                    .address.startsWith("http://q.example/t.csv?a=0&"));
+    EXPECT_TRUE(
+        BuildDownloadUrl(kServerNameI, "A", s, QuoteServerAddresses{"http://q.example/t.csv?", "", ""})
+            .address.startsWith("http://q.example/t.csv?a=0&"));
 }
 
 // ---- files ----
@@ -130,9 +137,15 @@ TEST_F(QuoteFilesTest, RawDownloadIsWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(WriteOriginalDownload(orig, "AB C", ".csv", "", ctx));
     EXPECT_EQ(readAll(orig + "AB C.csv"), "h\nrow\n\r\n");
     // Names that would leave the folder, and extensions that are no plain extension.
-    for (const auto& [symbol, extension] : std::initializer_list<std::pair<QString, QString>>{
-             {"../evil", ".csv"}, {"a/b", ".csv"}, {"c:x", ".csv"}, {"A\x01", ".csv"}, {"ok", "csv"},
-             {"ok", ".c/v"}, {"ok", ".toolong"}, {"ok", "."}}) {
+    for (const auto& [symbol, extension] :
+         std::initializer_list<std::pair<QString, QString>>{{"../evil", ".csv"},
+                                                            {"a/b", ".csv"},
+                                                            {"c:x", ".csv"},
+                                                            {"A\x01", ".csv"},
+                                                            {"ok", "csv"},
+                                                            {"ok", ".c/v"},
+                                                            {"ok", ".toolong"},
+                                                            {"ok", "."}}) {
         trace.clear();
         EXPECT_FALSE(WriteOriginalDownload(orig, symbol, extension, "data", ctx)) << symbol.toStdString();
         EXPECT_FALSE(lastStatus().isEmpty());
@@ -160,12 +173,14 @@ TEST_F(QuoteFilesTest, ModifiedFileIsRewrittenOrEmptied) {
     s.ShowModified = 1;
     s.ShowOriginal = 0;
     const QString path = file("XYZ.csv");
-    writeAll(path, "Date,Open,High,Low,Close,Volume,Adj Close\n2-Jan-04,1,2,1,2,3,2\n31-Dec-03,1,2,1,2,0,2\n\r\n");
+    writeAll(path,
+             "Date,Open,High,Low,Close,Volume,Adj Close\n2-Jan-04,1,2,1,2,3,2\n31-Dec-03,1,2,1,2,0,2\n\r\n");
     bool failed = true;
     TrimQuoteTableFile(path, failed, "xyz", kServerNameI, s, ctx);
     EXPECT_FALSE(failed);
     EXPECT_EQ(readAll(path), "XYZ,D,20031231, 1, 2, 1, 2, 0, 2\r\nXYZ,D,20040102, 1, 2, 1, 2, 3, 2\r\n");
-    EXPECT_EQ(launcherState().lastDownloadText, "XYZ,D,20031231, 1, 2, 1, 2, 0, 2XYZ,D,20040102, 1, 2, 1, 2, 3, 2");
+    EXPECT_EQ(launcherState().lastDownloadText,
+              "XYZ,D,20031231, 1, 2, 1, 2, 0, 2XYZ,D,20040102, 1, 2, 1, 2, 3, 2");
     EXPECT_EQ(lastStatus(), "Modifed Data For : XYZ Completed. TimeOut");
     EXPECT_EQ(count("view Modifed Data For : XYZ"), 1);
 
@@ -198,7 +213,8 @@ TEST_F(QuoteFilesTest, LastDownloadViewFollowsItsOptions) {
     ShowLastDownloadData(0, 0, "x", "A", "Historical Data for : ", ctx);
     EXPECT_TRUE(trace.isEmpty());
     ShowLastDownloadData(1, 0, "received\ntext", "A", "Original Data For : ", ctx);
-    EXPECT_EQ(trace, QStringList({"view Original Data For : A", "UM: Original Data For : A Completed. TimeOut"}));
+    EXPECT_EQ(trace,
+              QStringList({"view Original Data For : A", "UM: Original Data For : A Completed. TimeOut"}));
     EXPECT_EQ(launcherState().lastDownloadText, "received\ntext");
     EXPECT_EQ(platform::beepCount(), beeps + 1);
     ShowLastDownloadData(0, 1, "received\ntext", "A", "Original Data For : ", ctx); // same text: no beep

@@ -11,7 +11,7 @@ struct RewriteCase {
     const char* name;
     QuoteServer server;
     QByteArray table;
-    QStringList lines; // expected lines when accepted
+    QStringList lines;             // expected lines when accepted
     const char* refusal = nullptr; // expected status text when refused
 };
 
@@ -44,52 +44,95 @@ TEST_P(CommaTableTest, RewritesOrRefusesWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommaTableTest,
     ::testing::Values(
-        RewriteCase{"TwoDaysNewestFirstComeOutOldestFirst", QuoteServer::ServerI,
+        RewriteCase{"TwoDaysNewestFirstComeOutOldestFirst",
+                    QuoteServer::ServerI,
                     kHeader + "2-Jan-04,27.58,27.77,27.33,27.45,44487700,27.45\n"
                               "31-Dec-03,27.1,27.5,27,27.2,1000,27.2\n",
                     {"XYZ,D,20031231, 27.1, 27.5, 27, 27.2, 1000, 27.2",
                      "XYZ,D,20040102, 27.58, 27.77, 27.33, 27.45, 44487700, 27.45"}},
-        RewriteCase{"NumberForms", QuoteServer::ServerI, kHeader + "15-Mar-99,.5,1,-2,0.5,0,-1.25\n",
+        RewriteCase{"NumberForms",
+                    QuoteServer::ServerI,
+                    kHeader + "15-Mar-99,.5,1,-2,0.5,0,-1.25\n",
                     {"XYZ,D,19990315, .5, 1,-2, .5, 0,-1.25"}},
-        RewriteCase{"LastRowWithoutLineEnd", QuoteServer::ServerI, kHeader + "5-May-10,1,2,1,2,3,2",
+        RewriteCase{"LastRowWithoutLineEnd",
+                    QuoteServer::ServerI,
+                    kHeader + "5-May-10,1,2,1,2,3,2",
                     {"XYZ,D,20100505, 1, 2, 1, 2, 3, 2"}},
-        RewriteCase{"SlidingCentury", QuoteServer::ServerI,
+        RewriteCase{"SlidingCentury",
+                    QuoteServer::ServerI,
                     kHeader + "1-Jan-28,1,1,1,1,1,1\n1-Jan-27,1,1,1,1,1,1\n1-Jan-20,1,1,1,1,1,1\n"
                               "1-Jan-19,1,1,1,1,1,1\n",
                     {"XYZ,D,20190101, 1, 1, 1, 1, 1, 1", "XYZ,D,20200101, 1, 1, 1, 1, 1, 1",
                      "XYZ,D,20270101, 1, 1, 1, 1, 1, 1", "XYZ,D,19280101, 1, 1, 1, 1, 1, 1"}},
         RewriteCase{"HeaderOnlyHasNoDays", QuoteServer::ServerI, kHeader, {}},
-        RewriteCase{"ServerIIICutAtComment", QuoteServer::ServerIII,
+        RewriteCase{"ServerIIICutAtComment",
+                    QuoteServer::ServerIII,
                     kHeader + "2-Jan-04,1,2,1,2,3,2\n<!-- t4.finance.example compressed -->\n",
                     {"XYZ,D,20040102, 1, 2, 1, 2, 3, 2"}},
-        RewriteCase{"Server4CutAtComment", QuoteServer::Server4,
-                    kHeader + "2-Feb-04,1,2,1,2,3,2\n<!-- x -->", {"XYZ,D,20040202, 1, 2, 1, 2, 3, 2"}},
+        RewriteCase{"Server4CutAtComment",
+                    QuoteServer::Server4,
+                    kHeader + "2-Feb-04,1,2,1,2,3,2\n<!-- x -->",
+                    {"XYZ,D,20040202, 1, 2, 1, 2, 3, 2"}},
         RewriteCase{"Empty", QuoteServer::ServerI, "", {}, "Downloaded File Empty, Check Settings, Server I"},
-        RewriteCase{"EmptyServerIII", QuoteServer::ServerIII, "", {},
+        RewriteCase{"EmptyServerIII",
+                    QuoteServer::ServerIII,
+                    "",
+                    {},
                     "Downloaded File Empty, Check Settings, Server III"},
-        RewriteCase{"ErrorPage", QuoteServer::ServerI, "<HTML><body>Not found</body></HTML>", {},
+        RewriteCase{"ErrorPage",
+                    QuoteServer::ServerI,
+                    "<HTML><body>Not found</body></HTML>",
+                    {},
                     "Downloaded Data Is A Web Page, Not A Quote Table : XYZ"},
-        RewriteCase{"PlainTextErrorPage", QuoteServer::ServerI, "Sorry, the symbol is unknown.\n", {},
+        RewriteCase{"PlainTextErrorPage",
+                    QuoteServer::ServerI,
+                    "Sorry, the symbol is unknown.\n",
+                    {},
                     "Downloaded Data Is No Quote Table : XYZ"},
-        RewriteCase{"FiveCommas", QuoteServer::ServerI, kHeader + "2-Jan-04,,,,,,\n", {},
+        RewriteCase{"FiveCommas",
+                    QuoteServer::ServerI,
+                    kHeader + "2-Jan-04,,,,,,\n",
+                    {},
                     "Downloaded Table Has Empty Fields, Not Used : XYZ"},
-        RewriteCase{"ServerIIIWithoutComment", QuoteServer::ServerIII, kHeader + "2-Jan-04,1,2,1,2,3,2\n", {},
+        RewriteCase{"ServerIIIWithoutComment",
+                    QuoteServer::ServerIII,
+                    kHeader + "2-Jan-04,1,2,1,2,3,2\n",
+                    {},
                     "Downloaded Table Not Complete, No End Marker, Server III : XYZ"},
-        RewriteCase{"TextInANumberRefusesTheWholeTable", QuoteServer::ServerI,
-                    kHeader + "2-Jan-04,1,2,1,2,3,2\n1-Jan-04,1,x,1,2,3,2\n", {},
+        RewriteCase{"TextInANumberRefusesTheWholeTable",
+                    QuoteServer::ServerI,
+                    kHeader + "2-Jan-04,1,2,1,2,3,2\n1-Jan-04,1,x,1,2,3,2\n",
+                    {},
                     "Error In DataTrimmer Module, Process Stopped : XYZ"},
-        RewriteCase{"EightFields", QuoteServer::ServerI, kHeader + "2-Jan-04,1,2,1,2,3,2,9\n", {},
+        RewriteCase{"EightFields",
+                    QuoteServer::ServerI,
+                    kHeader + "2-Jan-04,1,2,1,2,3,2,9\n",
+                    {},
                     "Error In DataTrimmer Module, Process Stopped : XYZ"},
-        RewriteCase{"NoCalendarDay", QuoteServer::ServerI, kHeader + "31-Feb-04,1,2,1,2,3,2\n", {},
+        RewriteCase{"NoCalendarDay",
+                    QuoteServer::ServerI,
+                    kHeader + "31-Feb-04,1,2,1,2,3,2\n",
+                    {},
                     "Error In DataTrimmer Module, Process Stopped : XYZ"},
-        RewriteCase{"MonthNameInLowerCase", QuoteServer::ServerI, kHeader + "2-jan-04,1,2,1,2,3,2\n", {},
+        RewriteCase{"MonthNameInLowerCase",
+                    QuoteServer::ServerI,
+                    kHeader + "2-jan-04,1,2,1,2,3,2\n",
+                    {},
                     "Error In DataTrimmer Module, Process Stopped : XYZ"},
-        RewriteCase{"HighBelowLow", QuoteServer::Server4, kHeader + "2-Jan-04,1,1,2,1,3,2\n<!--", {},
+        RewriteCase{"HighBelowLow",
+                    QuoteServer::Server4,
+                    kHeader + "2-Jan-04,1,1,2,1,3,2\n<!--",
+                    {},
                     "Error In DataTrimmer Module Server 4, Process Stopped : XYZ"},
-        RewriteCase{"EmptyRowAfterTheLast", QuoteServer::ServerIII, kHeader + "2-Jan-04,1,2,1,2,3,2\n\n<!--",
-                    {}, "Error In DataTrimmer Module Server III, Process Stopped : XYZ"},
-        RewriteCase{"RowsEndingInCrLfJoinIntoOne", QuoteServer::ServerI,
-                    kHeader + "2-Jan-04,1,2,1,2,3,2" + "1-Jan-04,1,2,1,2,3,2\n", {},
+        RewriteCase{"EmptyRowAfterTheLast",
+                    QuoteServer::ServerIII,
+                    kHeader + "2-Jan-04,1,2,1,2,3,2\n\n<!--",
+                    {},
+                    "Error In DataTrimmer Module Server III, Process Stopped : XYZ"},
+        RewriteCase{"RowsEndingInCrLfJoinIntoOne",
+                    QuoteServer::ServerI,
+                    kHeader + "2-Jan-04,1,2,1,2,3,2" + "1-Jan-04,1,2,1,2,3,2\n",
+                    {},
                     "Error In DataTrimmer Module, Process Stopped : XYZ"}),
     [](const ::testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
 
@@ -116,10 +159,12 @@ TEST(QuoteRewriters, ASymbolThatCannotBeAFieldIsRefused) {
             rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), symbol, kYear);
         EXPECT_TRUE(r.refused) << symbol;
     }
-    EXPECT_EQ(rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), "brk.b", kYear)
+    EXPECT_EQ(
+        rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), "brk.b", kYear)
+            .lines,
+        QStringList{"BRK.B,D,20040102, 1, 2, 1, 2, 3, 2"});
+    EXPECT_EQ(rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), "ab c", kYear)
                   .lines,
-              QStringList{"BRK.B,D,20040102, 1, 2, 1, 2, 3, 2"});
-    EXPECT_EQ(rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), "ab c", kYear).lines,
               QStringList{"ABC,D,20040102, 1, 2, 1, 2, 3, 2"});
 }
 
@@ -163,39 +208,59 @@ TEST_P(QuotePageTest, RewritesOrRefusesWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuotePageTest,
     ::testing::Values(
-        RewriteCase{"TwoRowsInPageOrder", QuoteServer::ServerII,
-                    kPageHead + pageRow(true, "01/02/04", {"27.58", "27.77", "27.33", "27.45", "1,234,500"}) +
-                        pageRow(false, "01/05/04", {"27.5", "28", "27.4", "27.9", "900"}) + kPageTail,
-                    {"XYZ,D,20040102,27.58,27.77,27.33,27.45,1234500,0", "XYZ,D,20040105,27.5,28,27.4,27.9,900,0"}},
-        RewriteCase{"RowsOnLinesOfTheirOwn", QuoteServer::ServerII,
+        RewriteCase{
+            "TwoRowsInPageOrder",
+            QuoteServer::ServerII,
+            kPageHead + pageRow(true, "01/02/04", {"27.58", "27.77", "27.33", "27.45", "1,234,500"}) +
+                pageRow(false, "01/05/04", {"27.5", "28", "27.4", "27.9", "900"}) + kPageTail,
+            {"XYZ,D,20040102,27.58,27.77,27.33,27.45,1234500,0", "XYZ,D,20040105,27.5,28,27.4,27.9,900,0"}},
+        RewriteCase{"RowsOnLinesOfTheirOwn",
+                    QuoteServer::ServerII,
                     kPageHead + pageRow(true, "12/31/99", {"1", "2", "1", "2", "3"}) + "\n  " +
                         pageRow(false, "01/03/00", {"1", "2", "1", "2", "3"}) + "\n" + kPageTail,
                     {"XYZ,D,19991231,1,2,1,2,3,0", "XYZ,D,20000103,1,2,1,2,3,0"}},
-        RewriteCase{"Empty", QuoteServer::ServerII, "", {},
+        RewriteCase{"Empty",
+                    QuoteServer::ServerII,
+                    "",
+                    {},
                     "Failed Downloaded, File Empty, Check Settings, SERVER II"},
-        RewriteCase{"NoRows", QuoteServer::ServerII, kPageHead + kPageTail, {},
+        RewriteCase{"NoRows",
+                    QuoteServer::ServerII,
+                    kPageHead + kPageTail,
+                    {},
                     "No Data in Downloaded File, SERVER II"},
-        RewriteCase{"NoRowAfterTheTable", QuoteServer::ServerII,
-                    kPageHead + pageRow(true, "01/02/04", {"1", "2", "1", "2", "3"}), {},
+        RewriteCase{"NoRowAfterTheTable",
+                    QuoteServer::ServerII,
+                    kPageHead + pageRow(true, "01/02/04", {"1", "2", "1", "2", "3"}),
+                    {},
                     "No Data in Downloaded File, SERVER II"},
-        RewriteCase{"NotANumber", QuoteServer::ServerII,
-                    kPageHead + pageRow(true, "01/02/04", {"1", "N/A", "1", "2", "3"}) + kPageTail, {},
+        RewriteCase{"NotANumber",
+                    QuoteServer::ServerII,
+                    kPageHead + pageRow(true, "01/02/04", {"1", "N/A", "1", "2", "3"}) + kPageTail,
+                    {},
                     "Error In DataTrimmer Module Server II, Process Stopped : XYZ"},
-        RewriteCase{"MissingCell", QuoteServer::ServerII,
-                    kPageHead + pageRow(true, "01/02/04", {"1", "2", "1", "2"}) + kPageTail, {},
+        RewriteCase{"MissingCell",
+                    QuoteServer::ServerII,
+                    kPageHead + pageRow(true, "01/02/04", {"1", "2", "1", "2"}) + kPageTail,
+                    {},
                     "Error In DataTrimmer Module Server II, Process Stopped : XYZ"},
-        RewriteCase{"NoCalendarDay", QuoteServer::ServerII,
-                    kPageHead + pageRow(true, "13/02/04", {"1", "2", "1", "2", "3"}) + kPageTail, {},
+        RewriteCase{"NoCalendarDay",
+                    QuoteServer::ServerII,
+                    kPageHead + pageRow(true, "13/02/04", {"1", "2", "1", "2", "3"}) + kPageTail,
+                    {},
                     "Error In DataTrimmer Module Server II, Process Stopped : XYZ"},
-        RewriteCase{"ForeignRowInTheTable", QuoteServer::ServerII,
-                    kPageHead + pageRow(true, "01/02/04", {"1", "2", "1", "2", "3"}) + "<tr><td>ad</td></tr>" +
-                        kPageTail,
-                    {}, "Error In DataTrimmer Module Server II, Process Stopped : XYZ"}),
+        RewriteCase{"ForeignRowInTheTable",
+                    QuoteServer::ServerII,
+                    kPageHead + pageRow(true, "01/02/04", {"1", "2", "1", "2", "3"}) +
+                        "<tr><td>ad</td></tr>" + kPageTail,
+                    {},
+                    "Error In DataTrimmer Module Server II, Process Stopped : XYZ"}),
     [](const ::testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
 
 TEST(QuoteRewriters, ServerNamesWithoutARewriterAreRefused) {
     const QString table = text(kHeader + "2-Jan-04,1,2,1,2,3,2\n");
-    for (const QString& name : {QStringLiteral("SERVER NUMBER 5"), QStringLiteral("server number 1"), QString()}) {
+    for (const QString& name :
+         {QStringLiteral("SERVER NUMBER 5"), QStringLiteral("server number 1"), QString()}) {
         const QuoteTableResult r = rewriteQuoteTable(name, table, "X", kYear);
         EXPECT_TRUE(r.refused);
         EXPECT_EQ(r.message, "No Quote Table Rewriter For Server : " + name);
@@ -207,15 +272,31 @@ TEST(QuoteRewriters, ServerNamesWithoutARewriterAreRefused) {
 // The numbers of a comma table reach the file in the number-to-text form whatever way the table
 // writes them: leading and trailing zeros, signs, exponents, more digits than a double holds.
 TEST(QuoteRewriters, NumbersAreWrittenAsTheirValuesNumberToTextForm) {
-    QStringList texts = {"27.580", "0044",       "-.5",       "+3",          "0.0001",    "0.00001",
-                         "-0",     "0.000",      "1.5E3",     "1.5e-7",      "123456789012345",
-                         "1234567890123456",     "99999999999999.9",         "0.123456789012345678",
-                         "-27.45", "1000000000", "3.",        "  12.5  ",    "-0.000123", "7.0000000000000001"};
+    QStringList texts = {"27.580",
+                         "0044",
+                         "-.5",
+                         "+3",
+                         "0.0001",
+                         "0.00001",
+                         "-0",
+                         "0.000",
+                         "1.5E3",
+                         "1.5e-7",
+                         "123456789012345",
+                         "1234567890123456",
+                         "99999999999999.9",
+                         "0.123456789012345678",
+                         "-27.45",
+                         "1000000000",
+                         "3.",
+                         "  12.5  ",
+                         "-0.000123",
+                         "7.0000000000000001"};
     for (int i = 0; i < 2000; ++i) // a sweep of prices as tables write them
         texts << QString::number(i * 0.37 - 100, 'f', i % 7);
     for (const QString& t : texts) {
-        const QByteArray table = kHeader + "2-Jan-04," + t.toLatin1() + "," + t.toLatin1() + "," + t.toLatin1() +
-                                 "," + t.toLatin1() + ",0," + t.toLatin1() + "\n";
+        const QByteArray table = kHeader + "2-Jan-04," + t.toLatin1() + "," + t.toLatin1() + "," +
+                                 t.toLatin1() + "," + t.toLatin1() + ",0," + t.toLatin1() + "\n";
         const QuoteTableResult r = rewriteCommaTable(QuoteServer::ServerI, text(table), "X", kYear);
         ASSERT_FALSE(r.refused) << t.toStdString();
         const QString n = vb::str(vb::toNumber(t));

@@ -53,7 +53,8 @@ TEST_F(QuoteTransferTest, FirstAnswerIsTakenAndShown) {
     EXPECT_TRUE(st.contains("Waited for so many counts:  1"));
     EXPECT_TRUE(st.contains("Downloading Data for : ABC TimeIn. Response Received"));
     EXPECT_EQ(st.last(), "Original Data For : ABC Completed. TimeOut");
-    EXPECT_FALSE(std::any_of(st.begin(), st.end(), [](const QString& t) { return t.contains("NOT Completed"); }));
+    EXPECT_FALSE(
+        std::any_of(st.begin(), st.end(), [](const QString& t) { return t.contains("NOT Completed"); }));
     EXPECT_EQ(launcherState().lastDownloadText, r.text);
 }
 
@@ -82,7 +83,8 @@ TEST_F(QuoteTransferTest, NumberOfRetriesBoundsTheRequests) {
         EXPECT_TRUE(r.text.isEmpty());
         EXPECT_EQ(r.tries, c.requests);
         EXPECT_EQ(server.requests(), total) << c.retries;
-        EXPECT_TRUE(lastStatus().startsWith("Download Failed For Symbol : ABC, ")) << lastStatus().toStdString();
+        EXPECT_TRUE(lastStatus().startsWith("Download Failed For Symbol : ABC, "))
+            << lastStatus().toStdString();
     }
 }
 
@@ -100,7 +102,8 @@ TEST_F(QuoteTransferTest, HttpErrorsAreRetriedAndReported) {
         EXPECT_EQ(lastStatus(), "Download Failed For Symbol : ABC, HTTP status " + QString::number(status));
     }
     // An error answer followed by a good one.
-    LoopbackQuoteServer flaky([](const QByteArray&, int n) { return n == 1 ? answer(503) : answer(200, kTable); });
+    LoopbackQuoteServer flaky(
+        [](const QByteArray&, int n) { return n == 1 ? answer(503) : answer(200, kTable); });
     EXPECT_TRUE(download(flaky).ok);
 }
 
@@ -225,7 +228,8 @@ TEST_F(QuoteTransferTest, SymbolTableBecomesItsPriceFiles) {
          "44487700, 27.45\r\n",
          "s=XYZ&d=0&e=2&f=2004&g=d&a=11&b=31&c=2003&Ignore=.csv"},
         {kServerNameII, "XYZ", "XYZ,D,20040102,27.58,27.77,27.33,27.45,1234500,0\r\n",
-         "template=hisquote.htm&Symbol=XYZ&Button=Get+Quotes&StartDate=12%2F31%2F03&Type=0&EndDate=01%2F02%2F04"
+         "template=hisquote.htm&Symbol=XYZ&Button=Get+Quotes&StartDate=12%2F31%2F03&Type=0&EndDate=01%2F02%"
+         "2F04"
          "&Format=0"},
     };
     for (const Case& c : cases) {
