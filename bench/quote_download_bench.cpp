@@ -7,7 +7,6 @@
 #include "launcher/launcher_settings.h"
 #include "launcher/quote_request.h"
 #include "launcher/quote_rewriters.h"
-#include <QCoreApplication>
 #include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -162,9 +161,5 @@ BENCHMARK(BM_OneSymbolTransfer)->Arg(kDays)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWindowBenchmarks(argc, argv);
 }

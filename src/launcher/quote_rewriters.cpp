@@ -258,14 +258,16 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QString& text, cons
         day.date = commaTableDate(trimmed(fields[0]), currentYear);
         double* values[] = {&day.open, &day.high, &day.low, &day.close, &day.volume, &day.others};
         bool ok = day.date != 0;
-        for (size_t f = 0; ok && f < 6; ++f)
-            ok = fieldNumber(trimmed(fields[f + 1]), *values[f]);
+        for (size_t f = 0; ok && f < 6; ++f) {
+            fields[f + 1] = trimmed(fields[f + 1]);
+            ok = fieldNumber(fields[f + 1], *values[f]);
+        }
         if (!ok || !checkPriceDay(day, why)) return refuse(trimmerError(server, fileSymbol), true);
         line = lineStart;
         line += std::to_string(day.date);
         for (size_t f = 0; f < 6; ++f) {
             line += ',';
-            appendNumberText(line, trimmed(fields[f + 1]), *values[f]);
+            appendNumberText(line, fields[f + 1], *values[f]);
         }
         result.days.push_back(day);
         result.lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));

@@ -14,6 +14,7 @@
 #include "platform/forms.h"
 #include "platform/qb_color.h"
 #include "platform/system.h"
+#include "launcher_logic_fixture.h"
 #include "test_support.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -473,12 +474,7 @@ TEST_F(Form1Test, QuoteServerAddressesAreKeptInTheirOwnFile) {
 
     // The request takes the address of the server the boxes choose.
     launcher().chkServer4->setChecked(true);
-    launcherSettings().StartDay = 1;
-    launcherSettings().StartMonth = 1;
-    launcherSettings().StartYear = 2000;
-    launcherSettings().EndDay = 9;
-    launcherSettings().EndMonth = 5;
-    launcherSettings().EndYear = 2004;
+    setDownloadRange(launcherSettings(), 1, 1, 2000, 9, 5, 2004);
     EXPECT_EQ(BuildDownloadUrl("ABC", launcherSettings()).address,
               "https://three.example/table.csv?s=ABC&d=4&e=9&f=2004&g=d&a=0&b=1&c=2000&Ignore=.csv");
     launcher().chkServerII->setChecked(true);

@@ -13,6 +13,17 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+// Sets the download range: the start and the end date as day, month and year.
+inline void setDownloadRange(LauncherSettings& s, int16_t startDay, int16_t startMonth, int16_t startYear,
+                             int16_t endDay, int16_t endMonth, int16_t endYear) {
+    s.StartDay = startDay;
+    s.StartMonth = startMonth;
+    s.StartYear = startYear;
+    s.EndDay = endDay;
+    s.EndMonth = endMonth;
+    s.EndYear = endYear;
+}
+
 class RecordingLauncherWindow : public LauncherHost {
 public:
     explicit RecordingLauncherWindow(QStringList& trace) : trace_(trace) {}

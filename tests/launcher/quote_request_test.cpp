@@ -15,12 +15,7 @@ const QuoteServerAddresses kAddresses{"http://quotes.example/table.csv", "http:/
 
 LauncherSettings rangeSettings() {
     LauncherSettings s;
-    s.StartDay = 1;
-    s.StartMonth = 1;
-    s.StartYear = 2000;
-    s.EndDay = 9;
-    s.EndMonth = 5;
-    s.EndYear = 2004;
+    setDownloadRange(s, 1, 1, 2000, 9, 5, 2004);
     return s;
 }
 } // namespace
@@ -49,12 +44,7 @@ TEST(QuoteAddress, FormsOfEachServer) {
 
 TEST(QuoteAddress, PageTemplateWithTwoDigitDates) {
     LauncherSettings s = rangeSettings();
-    s.StartDay = 5;
-    s.StartMonth = 3;
-    s.StartYear = 2004;
-    s.EndDay = 9;
-    s.EndMonth = 11;
-    s.EndYear = 2004;
+    setDownloadRange(s, 5, 3, 2004, 9, 11, 2004);
     EXPECT_EQ(BuildDownloadUrl(kServerNameII, "abc", s, kAddresses).address,
               "http://kestravin.example/hist?template=hisquote.htm&Symbol=ABC&Button=Get+Quotes"
               "&StartDate=03%2F05%2F04&Type=0&EndDate=11%2F09%2F04&Format=0");

@@ -205,12 +205,7 @@ TEST_F(QuoteTransferTest, SymbolTableBecomesItsPriceFiles) {
     const QString modified = folder.path() + "/modified/";
     QDir().mkpath(original);
     QDir().mkpath(modified);
-    s.StartDay = 31;
-    s.StartMonth = 12;
-    s.StartYear = 2003;
-    s.EndDay = 2;
-    s.EndMonth = 1;
-    s.EndYear = 2004;
+    setDownloadRange(s, 31, 12, 2003, 2, 1, 2004);
 
     struct Case {
         QString serverName;
