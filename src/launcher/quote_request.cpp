@@ -200,6 +200,17 @@ QuoteResponse QuoteTransfer::DownloadWithRetries(const QString& address, const Q
         services.errorBeep();
         return response;
     }
+    if (running_) {
+        response.failure = QStringLiteral("A Download Is Running, Not Started For : ") + symbol;
+        services.UM(response.failure);
+        services.errorBeep();
+        return response;
+    }
+    running_ = true;
+    const struct Ended {
+        bool& running;
+        ~Ended() { running = false; }
+    } ended{running_};
     services.UM(QStringLiteral("Downloading Data for : ") + symbol + QStringLiteral(" TimeIn"));
     double tries = 0;
     while (tries <= settings.NumberOfRetries) {

@@ -60,7 +60,8 @@ public:
     // Up to NumberOfRetries + 1 requests; a try that ends without text (an empty answer, an error,
     // a time-out, an HTTP status outside 200 to 299) is reported and followed by the next. A
     // received text is handed to the last-download view. An address that is not http or https is
-    // refused without a request.
+    // refused without a request, and so is a second download started (from a window that stays
+    // usable while the first waits) before the first has ended.
     QuoteResponse DownloadWithRetries(const QString& address, const QString& symbol,
                                       LauncherSettings& settings, LauncherContext& ctx);
     // The time-out change before each try; the time-out box shows the new value.
@@ -77,6 +78,7 @@ private:
     void WaitForResponse(const QString& symbol, LauncherContext& ctx);
 
     platform::InternetTransfer transfer_;
+    bool running_ = false;
 };
 
 // The program's transfer (created with the first request).

@@ -120,47 +120,50 @@ bool fieldNumber(std::string_view field, double& value) {
 // which is what the value would give for up to 15 significant digits in the fixed range (0.0001
 // up); other texts go through the value.
 void appendNumberText(std::string& line, std::string_view field, double value) {
-    size_t i = 0;
+    std::string_view rest = field;
     bool negative = false;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
-    size_t intStart = i;
-    while (i < field.size() && isDigit(field[i]))
-        ++i;
-    const size_t intEnd = i;
-    size_t fracStart = i, fracEnd = i;
-    if (i < field.size() && field[i] == '.') {
-        fracStart = ++i;
-        while (i < field.size() && isDigit(field[i]))
-            ++i;
-        fracEnd = i;
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
     }
-    bool plain = i == field.size() && (intEnd > intStart || fracEnd > fracStart);
-    while (intStart < intEnd && field[intStart] == '0')
-        ++intStart;
-    while (fracEnd > fracStart && field[fracEnd - 1] == '0')
-        --fracEnd;
-    const size_t intDigits = intEnd - intStart, fracDigits = fracEnd - fracStart;
-    if (plain && intDigits == 0 && fracDigits > 0) {
-        size_t leadingZeros = 0;
-        while (field[fracStart + leadingZeros] == '0')
-            ++leadingZeros;
-        plain = leadingZeros <= 3 && fracDigits - leadingZeros <= 15;
+    const auto digitRun = [](std::string_view text) {
+        size_t n = 0;
+        while (n < text.size() && isDigit(text[n]))
+            ++n;
+        return n;
+    };
+    std::string_view whole = rest.substr(0, digitRun(rest));
+    rest.remove_prefix(whole.size());
+    std::string_view fraction;
+    if (!rest.empty() && rest.front() == '.') {
+        rest.remove_prefix(1);
+        fraction = rest.substr(0, digitRun(rest));
+        rest.remove_prefix(fraction.size());
+    }
+    bool plain = rest.empty() && (!whole.empty() || !fraction.empty());
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    if (plain && whole.empty()) {
+        const size_t leadingZeros = std::min(fraction.find_first_not_of('0'), fraction.size());
+        plain = leadingZeros <= 3 && fraction.size() - leadingZeros <= 15;
     } else if (plain) {
-        plain = intDigits + fracDigits <= 15;
+        plain = whole.size() + fraction.size() <= 15;
     }
     if (!plain) {
         line += platform::toFileBytes(vb::str(value)).toStdString();
         return;
     }
-    if (intDigits == 0 && fracDigits == 0) {
+    if (whole.empty() && fraction.empty()) {
         line += " 0";
         return;
     }
     line += negative ? '-' : ' ';
-    line.append(field.data() + intStart, intDigits);
-    if (fracDigits > 0) {
+    line += whole;
+    if (!fraction.empty()) {
         line += '.';
-        line.append(field.data() + fracStart, fracDigits);
+        line += fraction;
     }
 }
 
@@ -249,7 +252,8 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QString& text, cons
     result.days.reserve(rowCount);
     result.lines.reserve(static_cast<qsizetype>(rowCount));
     const std::string lineStart = platform::toFileBytes(fileSymbol + QLatin1String(",D,")).toStdString();
-    std::string line;
+    // One buffer for every row's line, so it is allocated once.
+    std::string line; // cppcheck-suppress variableScope
     QString why;
     while (true) {
         const size_t end = rest.find('\n');

@@ -2,32 +2,32 @@
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
 #include "launcher/form1.h"
+#include "launcher/last_download_view.h"
 #include "launcher/launcher_profile.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_startup.h"
 #include "launcher/launcher_state.h"
-#include "launcher/last_download_view.h"
 #include "launcher/quote_request.h"
 #include "launcher/quote_servers.h"
 #include "launcher/tick_list_box.h"
+#include "launcher_logic_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/qb_color.h"
 #include "platform/system.h"
-#include "launcher_logic_fixture.h"
 #include "test_support.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QGroupBox>
-#include <QProgressBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -453,7 +453,6 @@ TEST_F(Form1Test, SupportButtonFollowsTheStartUpMessageSwitch) {
     w.cmdSupport->click();
     EXPECT_EQ(script.messages(), QStringList{startUpMessageText()});
 }
-
 
 // ---- the downloader's controls ----
 

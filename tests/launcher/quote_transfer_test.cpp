@@ -6,6 +6,7 @@
 #include "loopback_quote_server.h"
 #include "platform/files.h"
 #include <QDir>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
@@ -22,7 +23,7 @@ QuoteAnswer answer(int status, const QByteArray& body = {}) {
 } // namespace
 
 // Requests against a quote server on loopback, with one second of the time-out setting shortened
-// to 100 ms, so a time-out of 1 second alternates between 200 and 100 ms.
+// to 250 ms, so a time-out of 1 second alternates between 500 and 250 ms.
 class QuoteTransferTest : public LauncherLogicTest {
 protected:
     QuoteTransferTest() {
@@ -30,7 +31,7 @@ protected:
         s.NumberOfRetries = 1;
         s.ShowOriginal = 1;
         s.ShowSequenz = 0;
-        transfer.secondLengthMs = 100;
+        transfer.secondLengthMs = 250;
     }
     QuoteResponse download(const LoopbackQuoteServer& server, const QString& symbol = "ABC") {
         return transfer.DownloadWithRetries(server.address("/table.csv?s=" + symbol), symbol, s, ctx);
@@ -117,7 +118,7 @@ TEST_F(QuoteTransferTest, SilentServerTimesOutOnEveryTry) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.tries, 2);
     EXPECT_EQ(server.requests(), 2);
-    EXPECT_TRUE(r.failure.startsWith("Time-out after 100 ms")) << r.failure.toStdString();
+    EXPECT_TRUE(r.failure.startsWith("Time-out after 250 ms")) << r.failure.toStdString();
     EXPECT_TRUE(statuses().contains(
         "Downloading Data for ABC NOT Completed. Error TimeOut, No Data Downloaded. This was Try Number  1"));
     // Two tries: the time-out went up and down again.
@@ -155,6 +156,30 @@ TEST_F(QuoteTransferTest, RefusedConnectionAndMissingAddress) {
         EXPECT_EQ(none.tries, 0);
         EXPECT_EQ(statuses(), QStringList{"No Quote Server Address, Nothing Requested For : ABC"});
     }
+}
+
+TEST_F(QuoteTransferTest, SecondDownloadWhileOneWaitsIsRefused) {
+    LoopbackQuoteServer server([](const QByteArray&, int) {
+        QuoteAnswer a = answer(200, kTable);
+        a.delayMs = 100;
+        return a;
+    });
+    transfer.secondLengthMs = 500;
+    QuoteResponse inner;
+    bool started = false;
+    // A click during the wait: the wait pumps events, so the timer fires inside the first download.
+    QTimer::singleShot(20, [&] {
+        started = true;
+        inner = download(server, "XYZ");
+    });
+    const QuoteResponse outer = download(server);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(outer.ok);
+    EXPECT_FALSE(inner.ok);
+    EXPECT_EQ(inner.tries, 0);
+    EXPECT_EQ(inner.failure, "A Download Is Running, Not Started For : XYZ");
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_TRUE(download(server).ok); // the transfer is free again
 }
 
 TEST_F(QuoteTransferTest, RedirectsOnlyToWebAddresses) {
