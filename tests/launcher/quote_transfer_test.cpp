@@ -197,6 +197,18 @@ TEST_F(QuoteTransferTest, RedirectsOnlyToWebAddresses) {
     EXPECT_TRUE(r.text.isEmpty());
 }
 
+TEST_F(QuoteTransferTest, ProxyOfTheEnvironmentIsNotUsed) {
+    LoopbackQuoteServer server([](const QByteArray&, int) { return answer(200, kTable); });
+    const QByteArray saved = qgetenv("http_proxy");
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(LoopbackQuoteServer::closedPort()));
+    const QuoteResponse r = download(server);
+    if (saved.isEmpty())
+        qunsetenv("http_proxy");
+    else
+        qputenv("http_proxy", saved);
+    EXPECT_TRUE(r.ok) << r.failure.toStdString();
+}
+
 TEST_F(QuoteTransferTest, OversizedAnswerIsDropped) {
     LoopbackQuoteServer server([](const QByteArray&, int) { return answer(200, QByteArray(4096, 'x')); });
     platform::InternetTransfer direct;
