@@ -81,12 +81,13 @@ bool copyFile(const QString& source, QString destination, bool replace) {
 }
 } // namespace
 
-void LauncherServices::CopySingleFile(const QString& RefSource, const QString& RefDestination, bool RefFlag) {
+bool LauncherServices::CopySingleFile(const QString& RefSource, const QString& RefDestination, bool RefFlag) {
     int16_t exists = 0;
     cc_.FileExister(RefSource, exists);
-    if (copyFile(RefSource, RefDestination, RefFlag)) return;
+    if (copyFile(RefSource, RefDestination, RefFlag)) return true;
     errorBeep();
     UM(QStringLiteral("Could Not Copy File, Copy Error"));
+    return false;
 }
 
 void LauncherServices::CommonDialogMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,

@@ -39,8 +39,8 @@ public:
     void MakeDirectory(const QString& RefMakeDirectoryPath);
     void RemoveDirectory(const QString& RefRemoveDirectoryPath);
     // RefDestination is a file path or a folder ending with "/" (or "\"); an existing destination
-    // is replaced only when RefFlag is true, and then whole or not at all.
-    void CopySingleFile(const QString& RefSource, const QString& RefDestination, bool RefFlag);
+    // is replaced only when RefFlag is true, and then whole or not at all. True when the copy was made.
+    bool CopySingleFile(const QString& RefSource, const QString& RefDestination, bool RefFlag);
 
     // RefHowToShowForm 1: open dialog, 2: save dialog. A cancel with RefCancelErrorTrueFalse set,
     // or a failure, shows RefErrorMessage on the status line (beep when ErrorBeepOnOff is 1) and

@@ -1,0 +1,107 @@
+#include "platform/secret_store.h"
+#include "platform/files.h"
+#include <QFile>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace platform {
+namespace {
+constexpr int kKeyBytes = 32;
+constexpr int kNonceBytes = 12;
+constexpr int kTagBytes = 16;
+const QLatin1String kMark("ENC1:");
+
+// The key of the program folder, made on first use; empty when it cannot be read or made.
+QByteArray secretKey() {
+    const QString path = secretKeyFile();
+    QFile f(path);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray key = f.readAll();
+        return key.size() == kKeyBytes ? key : QByteArray();
+    }
+    QByteArray key(kKeyBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1) return {};
+    // Only the user may read the key: the file is made with mode 0600 before the key goes in.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {};
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (f.write(key) != kKeyBytes || !f.flush()) {
+        f.close();
+        QFile::remove(path);
+        return {};
+    }
+    return key;
+}
+
+struct CipherContext {
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+};
+} // namespace
+
+QString secretKeyFile() {
+    return programPath(QStringLiteral("\\PelmoraSecret.key"));
+}
+
+bool isEncryptedSecret(const QString& stored) {
+    return stored.startsWith(kMark);
+}
+
+QString encryptSecret(const QString& secret) {
+    if (secret.isEmpty()) return {};
+    const QByteArray key = secretKey();
+    if (key.isEmpty()) return {};
+    const QByteArray plain = secret.toUtf8();
+    QByteArray nonce(kNonceBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceBytes) != 1) return {};
+    QByteArray out(plain.size() + 16, '\0');
+    QByteArray tag(kTagBytes, '\0');
+    CipherContext c;
+    int len = 0, total = 0;
+    auto* k = reinterpret_cast<const unsigned char*>(key.constData());
+    auto* n = reinterpret_cast<const unsigned char*>(nonce.constData());
+    if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
+        EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, k, n) != 1 ||
+        EVP_EncryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), static_cast<int>(plain.size())) != 1)
+        return {};
+    total = len;
+    if (EVP_EncryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + total, &len) != 1) return {};
+    total += len;
+    if (EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, tag.data()) != 1) return {};
+    out.truncate(total);
+    return kMark + QString::fromLatin1((nonce + out + tag).toBase64());
+}
+
+std::optional<QString> decryptSecret(const QString& stored) {
+    if (!isEncryptedSecret(stored)) return stored;
+    const QByteArray raw = QByteArray::fromBase64(stored.mid(kMark.size()).toLatin1());
+    if (raw.size() < kNonceBytes + kTagBytes) return std::nullopt;
+    const QByteArray key = secretKey();
+    if (key.isEmpty()) return std::nullopt;
+    const QByteArray nonce = raw.left(kNonceBytes);
+    const QByteArray tag = raw.right(kTagBytes);
+    const QByteArray cipher = raw.mid(kNonceBytes, raw.size() - kNonceBytes - kTagBytes);
+    QByteArray plain(cipher.size() + 16, '\0');
+    CipherContext c;
+    int len = 0, total = 0;
+    auto* k = reinterpret_cast<const unsigned char*>(key.constData());
+    auto* n = reinterpret_cast<const unsigned char*>(nonce.constData());
+    if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
+        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, k, n) != 1 ||
+        EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(plain.data()), &len,
+                          reinterpret_cast<const unsigned char*>(cipher.constData()), static_cast<int>(cipher.size())) != 1)
+        return std::nullopt;
+    total = len;
+    QByteArray tagCopy = tag;
+    if (EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tagCopy.data()) != 1 ||
+        EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(plain.data()) + total, &len) != 1)
+        return std::nullopt;
+    total += len;
+    plain.truncate(total);
+    return QString::fromUtf8(plain);
+}
+
+} // namespace platform

@@ -1,0 +1,463 @@
+#include "tools/cleaner/pelmora_cleaner.h"
+#include "common/central_calculation.h"
+#include "common/launcher_services.h"
+#include "common/sequential_input.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <set>
+
+namespace {
+int16_t fallbackCleanAllSubFolders = 0;
+int16_t fallbackAutoStart = 0;
+
+std::function<QStringList()>& priceFolderProvider() {
+    static std::function<QStringList()> provider;
+    return provider;
+}
+
+// A folder as the file system names it: links resolved, no trailing separator. Empty when it does
+// not exist.
+QString canonicalFolder(const QString& folder) {
+    QString f = folder;
+    f.replace('\\', '/');
+    return QFileInfo(f).canonicalFilePath();
+}
+
+bool isSameOrInside(const QString& inner, const QString& outer) {
+    if (inner.isEmpty() || outer.isEmpty()) return false;
+    return inner == outer || inner.startsWith(outer == "/" ? outer : outer + '/');
+}
+
+QString joinPath(const QString& folder, const QString& name) {
+    QString f = folder;
+    f.replace('\\', '/');
+    return f.endsWith('/') ? f + name : f + '/' + name;
+}
+
+const char* const kSettingKeys[10] = {"CleanAllSubFolders",     "ForceAllFilesToDelete",     "AutoCloseAfterCleaningProcess",
+                                      "KissVSCMode",            "PatternFileListBoxCleaner", "ShowArchiveFilesOnOff",
+                                      "ShowHiddenFilesOnOff",   "ShowNormalFiles",           "ShowReadOnlyFilesOnOff",
+                                      "ShowSystemFilesOnOff"};
+
+// The file's own write bit, whoever runs the program (the super-user may write any file).
+bool isReadOnly(const QFileInfo& info) {
+    return !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+bool moveToTrashOrRemove(const QString& path) {
+    QFile file(path);
+    if (file.moveToTrash()) return true;
+    return QFile::remove(path);
+}
+} // namespace
+
+CleanerConverterSwitches& cleanerConverterSwitches() {
+    static CleanerConverterSwitches switches{&fallbackCleanAllSubFolders, &fallbackAutoStart};
+    return switches;
+}
+
+void setProtectedPriceFolders(std::function<QStringList()> provider) {
+    priceFolderProvider() = std::move(provider);
+}
+
+QStringList protectedPriceFolders() {
+    return priceFolderProvider() ? priceFolderProvider()() : QStringList();
+}
+
+bool isProtectedFolder(const QString& folder) {
+    const QString f = canonicalFolder(folder);
+    if (f.isEmpty()) return false; // a missing folder cleans nothing
+    if (QFileInfo(f).isRoot()) return true;
+    const QString home = canonicalFolder(QDir::homePath());
+    if (isSameOrInside(home, f)) return true; // the home folder or one above it
+    QStringList kept = protectedPriceFolders();
+    kept << platform::programFolder();
+    for (const QString& k : kept) {
+        const QString c = canonicalFolder(k);
+        if (isSameOrInside(c, f) || isSameOrInside(f, c)) return true;
+    }
+    return false;
+}
+
+QStringList cleanerFolderFiles(const QString& folder, const QString& pattern, const CleanerSettings& s) {
+    QStringList out;
+    QString f = folder;
+    f.replace('\\', '/');
+    if (f.isEmpty() || !QFileInfo(f).isDir()) return out;
+    QStringList patterns;
+    for (QString p : pattern.split(';')) {
+        p = p.trimmed();
+        if (p == "*.*") p = "*";
+        if (!p.isEmpty()) patterns << p;
+    }
+    QDir dir(f);
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    if (!patterns.isEmpty()) dir.setNameFilters(patterns);
+    for (const QFileInfo& info : dir.entryInfoList()) {
+        const bool hidden = info.fileName().startsWith('.');
+        const bool readOnly = isReadOnly(info);
+        if (hidden && s.ShowHiddenFilesOnOff != 1) continue;
+        if (readOnly ? s.ShowReadOnlyFilesOnOff != 1 : s.ShowNormalFiles != 1) continue;
+        out << info.fileName();
+    }
+    return out;
+}
+
+PelmoraCleaner::PelmoraCleaner(CentralCalculation& cc, LauncherServices& services)
+    : removeFile(moveToTrashOrRemove), cc_(cc), services_(services) {}
+
+QString PelmoraCleaner::settingsFile() {
+    return platform::programPath(QStringLiteral("\\PelmoraCleanerSettings.txt"));
+}
+QString PelmoraCleaner::historicLogFile() {
+    return platform::programPath(QStringLiteral("\\HistoricCleaningLogVC.txt"));
+}
+QString PelmoraCleaner::confirmationFile() {
+    return platform::programPath(QStringLiteral("\\CleaningConfirmedList.txt"));
+}
+
+// ---- lists ----
+
+bool PelmoraCleaner::addFolder(const QString& folder) {
+    if (folder.isEmpty()) return false;
+    if (isProtectedFolder(folder)) {
+        services_.errorBeep();
+        say(QStringLiteral("Folder Refused, It Is Or Holds A Protected Folder : ") + folder);
+        return false;
+    }
+    folders.append(folder);
+    folders.current = folders.count() - 1;
+    if (listsChanged) listsChanged();
+    return true;
+}
+
+void PelmoraCleaner::SelectOrUnsSelectListBox(TickList& list, bool tick, const QString& start, const QString& end) {
+    say(start);
+    if (list.count() == 0) {
+        platform::beep();
+        say(QStringLiteral("Error in SelectOrUnsSelectListBox"));
+        return;
+    }
+    list.tickAll(tick);
+    list.current = 0;
+    if (listsChanged) listsChanged();
+    say(end);
+}
+
+bool PelmoraCleaner::SaveListBoxToFile(const TickList& list, const QString& path, const QString& start,
+                                       const QString& end) {
+    say(start);
+    const bool ok = platform::writeLinesAtomic(path, listBoxFileLines(list));
+    if (!ok) {
+        services_.errorBeep();
+        say(QStringLiteral("Could Not Write List File : ") + path);
+        return false;
+    }
+    say(end);
+    return true;
+}
+
+void PelmoraCleaner::clearActiveList() {
+    deleting.clear();
+    if (running_) stopRequested = true;
+    if (countersChanged) countersChanged();
+    if (listsChanged) listsChanged();
+}
+
+// ---- run ----
+
+void PelmoraCleaner::addToDeleting(const QString& path, double length) {
+    deleting.append(path);
+    say(QStringLiteral("Item Added To Deleting List : ") + path);
+    cc_.ADD(spaceToGain, length);
+    if (countersChanged) countersChanged();
+}
+
+void PelmoraCleaner::CollectSubFolderEntries(const QString& folder) {
+    QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& e : entries) deleting.append(joinPath(folder, e.fileName()));
+    // Links are never followed: a link to a folder elsewhere must not take the clean there.
+    for (const QFileInfo& e : entries)
+        if (e.isDir() && !e.isSymLink()) CollectSubFolderEntries(joinPath(folder, e.fileName()) + '/');
+}
+
+void PelmoraCleaner::SingleFileDeleteCollector() {
+    for (int i = 0; i < singleFiles.count(); ++i) {
+        singleFiles.current = i;
+        if (!singleFiles.ticked(i)) continue;
+        int16_t exists = 0;
+        cc_.FileExister(singleFiles.entries[i], exists);
+        if (exists != -1) continue;
+        addToDeleting(singleFiles.entries[i], static_cast<double>(QFileInfo(singleFiles.entries[i]).size()));
+    }
+}
+
+bool PelmoraCleaner::applyConfirmation() {
+    QStringList lines;
+    if (!platform::readLines(confirmationFile(), lines) || lines.isEmpty()) return false;
+    recurse_ = lines.first() == QLatin1String("1");
+    std::set<QString> confirmedFolders, confirmedFiles;
+    for (const QString& l : lines.mid(1)) {
+        if (l.startsWith(QLatin1String("F:"))) confirmedFolders.insert(l.mid(2));
+        if (l.startsWith(QLatin1String("S:"))) confirmedFiles.insert(l.mid(2));
+    }
+    for (int i = 0; i < folders.count(); ++i) folders.setTick(i, confirmedFolders.count(folders.entries[i]) > 0);
+    for (int i = 0; i < singleFiles.count(); ++i)
+        singleFiles.setTick(i, confirmedFiles.count(singleFiles.entries[i]) > 0);
+    return true;
+}
+
+void PelmoraCleaner::saveConfirmation() const {
+    QStringList lines{recurse_ ? QStringLiteral("1") : QStringLiteral("0")};
+    for (int i = 0; i < folders.count(); ++i)
+        if (folders.ticked(i)) lines << QStringLiteral("F:") + folders.entries[i];
+    for (int i = 0; i < singleFiles.count(); ++i)
+        if (singleFiles.ticked(i)) lines << QStringLiteral("S:") + singleFiles.entries[i];
+    platform::writeLinesAtomic(confirmationFile(), lines);
+}
+
+void PelmoraCleaner::excludeFilterEntries() {
+    std::set<QString> excluded;
+    for (const QString& e : filter.entries) {
+        const QString c = QFileInfo(QString(e).replace('\\', '/')).absoluteFilePath();
+        if (!e.isEmpty()) excluded.insert(c);
+    }
+    if (excluded.empty()) return;
+    for (int i = 0; i < deleting.count(); ++i)
+        if (excluded.count(QFileInfo(deleting.entries[i]).absoluteFilePath())) deleting.setTick(i, false);
+}
+
+bool PelmoraCleaner::askBeforeDeleting() {
+    std::set<QString> parents;
+    double files = 0;
+    for (int i = 0; i < deleting.count(); ++i) {
+        const QFileInfo info(deleting.entries[i]);
+        if (!deleting.ticked(i) || !info.isFile()) continue;
+        files += 1;
+        parents.insert(info.absolutePath());
+    }
+    if (files == 0) return true;
+    const QString question = QStringLiteral("pelmoraCleaner will delete") + vb::str(files) +
+                             QStringLiteral(" file(s) in") + vb::str(static_cast<double>(parents.size())) +
+                             QStringLiteral(" folder(s). Delete them now?");
+    return dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("pelmoraCleaner")) ==
+           MsgAnswer::Yes;
+}
+
+void PelmoraCleaner::DeleteOneFile(const QString& path, QString& problem) {
+    problem.clear();
+    if (!removeFile(path)) {
+        platform::beep();
+        problem = path;
+        say(QStringLiteral("Error in file deleting module - File could not be deleted"));
+    }
+}
+
+void PelmoraCleaner::ShowCleaningProgressValue(double index, double last, int& value, QString& text) {
+    if (last == 0) return;
+    const double v = index / (last / 100);
+    value = static_cast<int>(std::clamp(v, 0.0, 100.0));
+    text = QStringLiteral("Progress : ") + vb::str(vb::roundHalfEven(v)) + QStringLiteral("%");
+}
+
+void PelmoraCleaner::deletePass() {
+    const int last = deleting.count() - 1;
+    for (int index = 0; index <= last; ++index) {
+        platform::pumpEvents();
+        // Cancel or "Clear Active List" ends the pass after the file in hand.
+        if (stopRequested || index >= deleting.count()) break;
+        deleting.current = index;
+        const QString path = deleting.entries[index];
+        int16_t exists = 0;
+        cc_.FileExister(path, exists);
+        if (exists == -1 && deleting.ticked(index) && !path.isEmpty()) {
+            const QFileInfo info(path);
+            const double length = static_cast<double>(info.size());
+            // Without the force box a read-only file is kept, as the platform's delete would refuse it.
+            QString problem;
+            if (isReadOnly(info) && settings.ForceAllFilesToDelete != 1) {
+                platform::beep();
+                problem = path;
+                say(QStringLiteral("Error in file deleting module - File could not be deleted"));
+            } else {
+                if (isReadOnly(info))
+                    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+                DeleteOneFile(path, problem);
+            }
+            if (!problem.isEmpty()) {
+                problems << problem;
+            } else {
+                say(QStringLiteral("Item Deleted From Deleting List : ") + path);
+                cc_.ADD(itemsDeleted, 1);
+                cc_.ADD(spaceGained, length);
+                if (countersChanged) countersChanged();
+            }
+        }
+        int value = 0;
+        QString text;
+        ShowCleaningProgressValue(index, last, value, text);
+        if (!text.isEmpty()) {
+            if (progress) progress(value);
+            say(text);
+        }
+    }
+}
+
+PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode mode) {
+    Outcome outcome;
+    if (running_) return outcome;
+    running_ = true;
+    stopRequested = false;
+    const QString tempFolder = platform::programPath(QStringLiteral("\\TempCleaning\\"));
+    services_.MakeDirectory(tempFolder);
+    spaceToGain = itemsDeleted = spaceGained = 0;
+    problems.clear();
+    deleting.clear();
+    say(QStringLiteral("pelmoraCleaner - Process Started ... "));
+    if (countersChanged) countersChanged();
+
+    bool go = true;
+    if (mode == Mode::Unattended) {
+        if (!applyConfirmation()) {
+            say(QStringLiteral("pelmoraCleaner - Nothing Confirmed For Unattended Cleaning, Nothing Deleted"));
+            go = false;
+        }
+    } else {
+        recurse_ = recursionConfirmedThisSession && *cleanerConverterSwitches().CleanAllSubFolders == 1;
+    }
+
+    if (go) {
+        for (int i = 0; i < folders.count(); ++i) {
+            folders.current = i;
+            if (!folders.ticked(i)) continue;
+            const QString folder = folders.entries[i];
+            bool exists = false;
+            services_.FolderExister(folder, exists);
+            if (!exists) continue;
+            if (isProtectedFolder(folder)) {
+                services_.errorBeep();
+                say(QStringLiteral("Folder Refused, It Is Or Holds A Protected Folder : ") + folder);
+                continue;
+            }
+            for (const QString& name :
+                 cleanerFolderFiles(folder, settings.PatternFileListBoxCleaner.trimmed(), settings)) {
+                const QString path = joinPath(folder, name);
+                addToDeleting(path, static_cast<double>(QFileInfo(path).size()));
+            }
+            if (recurse_) CollectSubFolderEntries(folder);
+        }
+        SingleFileDeleteCollector();
+        SelectOrUnsSelectListBox(deleting, true, QStringLiteral("Selecting All Files To Delete In List ..."),
+                                 QStringLiteral("Selecting All Files To Delete In List, Completed"));
+        excludeFilterEntries();
+        if (listsChanged) listsChanged();
+        if (mode == Mode::Interactive) {
+            if (askBeforeDeleting()) {
+                saveConfirmation();
+            } else {
+                say(QStringLiteral("pelmoraCleaner - Process Cancelled, Nothing Deleted"));
+                go = false;
+            }
+        }
+    }
+
+    if (go) {
+        if (cleanUpEnabled) cleanUpEnabled(false);
+        deletePass();
+        outcome.ran = true;
+        HistoricCleaningRecord record = ReadHistoricCleaningLog();
+        // A log removed since the window loaded starts again today.
+        if (record.startDate.isEmpty()) record.startDate = vb::formatDate(vb::today(), QStringLiteral("yyyymmdd"));
+        cc_.ADD(record.totalItems, itemsDeleted);
+        cc_.ADD(record.totalBytes, spaceGained);
+        WriteHistoricCleaningLog(record);
+        if (cleanUpEnabled) cleanUpEnabled(true);
+        outcome.closeWindow = *cleanerConverterSwitches().AutoStartPelmoraCleanerOnOff == 1 ||
+                              settings.AutoCloseAfterCleaningProcess == 1;
+        say(QStringLiteral("pelmoraCleaner - Process Completed"));
+    }
+    if (listsChanged) listsChanged();
+    services_.RemoveDirectory(tempFolder);
+    running_ = false;
+    stopRequested = false;
+    return outcome;
+}
+
+// ---- settings and historic statistic ----
+
+QStringList PelmoraCleaner::settingsLines() const {
+    const CleanerSettings& s = settings;
+    QString pattern = s.PatternFileListBoxCleaner;
+    pattern.remove('\r').remove('\n');
+    const QString values[10] = {vb::str(s.CleanAllSubFolders),    vb::str(s.ForceAllFilesToDelete),
+                                vb::str(s.AutoCloseAfterCleaningProcess), vb::str(s.KissVSCMode),
+                                pattern,                          vb::str(s.ShowArchiveFilesOnOff),
+                                vb::str(s.ShowHiddenFilesOnOff),  vb::str(s.ShowNormalFiles),
+                                vb::str(s.ShowReadOnlyFilesOnOff), vb::str(s.ShowSystemFilesOnOff)};
+    QStringList lines;
+    for (int i = 0; i < 10; ++i) lines << QString::fromLatin1(kSettingKeys[i]) << values[i];
+    return lines;
+}
+
+bool PelmoraCleaner::WriteCleanerSettings(const QString& path) const {
+    return platform::writeLinesAtomic(path, settingsLines());
+}
+
+void PelmoraCleaner::ReadCleanerSettings(const QString& path) {
+    int16_t exists = 0;
+    cc_.FileExister(path, exists);
+    if (exists != -1) return;
+    CleanerSettings& s = settings;
+    int16_t* switches[10] = {&s.CleanAllSubFolders,   &s.ForceAllFilesToDelete, &s.AutoCloseAfterCleaningProcess,
+                             &s.KissVSCMode,          nullptr,                  &s.ShowArchiveFilesOnOff,
+                             &s.ShowHiddenFilesOnOff, &s.ShowNormalFiles,       &s.ShowReadOnlyFilesOnOff,
+                             &s.ShowSystemFilesOnOff};
+    for (int i = 0; i < 10; ++i) {
+        const QString key = QString::fromLatin1(kSettingKeys[i]);
+        if (switches[i])
+            cc_.ReadSettingsFromFile(key, *switches[i], path);
+        else
+            cc_.ReadSettingsFromFile(key, s.PatternFileListBoxCleaner, path);
+    }
+}
+
+void PelmoraCleaner::EnsureHistoricCleaningLog() {
+    int16_t exists = 0;
+    cc_.FileExister(historicLogFile(), exists);
+    if (exists != -1) {
+        WriteHistoricCleaningLog({vb::formatDate(vb::today(), QStringLiteral("yyyymmdd")), 0, 0});
+        say(QStringLiteral("Historic Cleaning Log Installed. System Ready."));
+    } else {
+        say(QStringLiteral("Historic Cleaning Found. System Ready."));
+    }
+}
+
+HistoricCleaningRecord PelmoraCleaner::ReadHistoricCleaningLog() const {
+    HistoricCleaningRecord record;
+    QFile f(historicLogFile());
+    if (!f.open(QIODevice::ReadOnly)) return record;
+    const QByteArray bytes = f.readAll();
+    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    std::string_view date, items, total;
+    // Three items to a record; the last whole record counts. Totals that are no numbers read as 0.
+    while (reader.next(date) && reader.next(items) && reader.next(total)) {
+        record.startDate = itemText(date);
+        double v = 0;
+        record.totalItems = numberFromItem(items, v) ? v : 0;
+        record.totalBytes = numberFromItem(total, v) ? v : 0;
+    }
+    return record;
+}
+
+bool PelmoraCleaner::WriteHistoricCleaningLog(const HistoricCleaningRecord& record) const {
+    return platform::writeLinesAtomic(historicLogFile(),
+                                      {record.startDate, vb::str(record.totalItems), vb::str(record.totalBytes)});
+}

@@ -1,0 +1,121 @@
+#include "tools/renamer/file_renamer.h"
+#include "common/central_calculation.h"
+#include "common/launcher_services.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+
+const char* const FileRenamer::kKeys[7] = {"InputRenameFilePath",       "OutputRenameFilePath",
+                                           "InputSearchVFR",            "OutputReplaceVFR",
+                                           "DoNotCopyIfContainFilterOnOff", "DoNotCopyIfContainValue",
+                                           "AutoStartFileRenamerOnStartUp"};
+
+QString renamedFileName(const QString& name, const QString& search, const QString& replace) {
+    if (search.isEmpty()) return name;
+    QString out = name;
+    return out.replace(search, replace, Qt::CaseSensitive);
+}
+
+bool DoNotCopyIfContainCheck(int16_t filterOnOff, const QString& value, const QString& fileName) {
+    return filterOnOff == 1 && fileName.contains(value, Qt::CaseSensitive);
+}
+
+bool FileRenamer::showFolder(FileListBox& list, const QString& folder) {
+    bool exists = false;
+    services_.FolderExister(folder, exists);
+    if (exists) list.setPath(folder);
+    return exists;
+}
+
+QString FileRenamer::Run(const std::function<void(const QString& message)>& status,
+                         const std::function<void(const Progress&)>& step, bool& closeAfter) {
+    closeAfter = false;
+    auto say = [&](const QString& text) {
+        if (status) status(text);
+        return text;
+    };
+    if (settings.InputRenameFilePath == QLatin1String("Specify")) {
+        services_.beepIfOn();
+        return say(QStringLiteral("No Folder Selected, Select Folder With Files to Rename"));
+    }
+    // Without a chosen output folder the copies would land in whatever folder the list shows.
+    if (settings.OutputRenameFilePath == QLatin1String("Specify") || output.path().isEmpty()) {
+        services_.beepIfOn();
+        return say(QStringLiteral("No Output Folder Selected, Select Folder For Renamed Files"));
+    }
+    // A new name is a bare name inside the output folder, never a path elsewhere.
+    if (settings.OutputReplaceVFR.contains('/') || settings.OutputReplaceVFR.contains('\\') ||
+        settings.OutputReplaceVFR.contains(QLatin1String(".."))) {
+        services_.errorBeep();
+        return say(QStringLiteral("Replace Text Holds A Path Separator Or .., Enter A Plain Replace Text"));
+    }
+    if (input.listCount() == 0) {
+        services_.beepIfOn();
+        return say(QStringLiteral("Nothing in Folder, Select Folder With Files to Rename"));
+    }
+    say(QStringLiteral("Renaming Files, Process Started ..."));
+    const QStringList names = input.names();
+    const double n = names.size();
+    int failed = 0;
+    for (int i = 1; i <= names.size(); ++i) {
+        input.select(i - 1);
+        const QString& name = names[i - 1];
+        const QString source = input.folder() + QLatin1Char('/') + name;
+        const QString target =
+            output.folder() + QLatin1Char('/') +
+            renamedFileName(name, settings.InputSearchVFR, settings.OutputReplaceVFR);
+        if (!DoNotCopyIfContainCheck(settings.DoNotCopyIfContainFilterOnOff, settings.DoNotCopyIfContainValue, name) &&
+            !services_.CopySingleFile(source, target, true))
+            ++failed;
+        platform::pumpEvents();
+        const double p = vb::roundHalfEven(i / (n / 100));
+        const Progress progress{static_cast<int>(p), QStringLiteral("File Renamed, Done : ") + vb::str(p) + "%"};
+        say(progress.message);
+        if (step) step(progress);
+    }
+    output.refresh();
+    if (failed > 0) {
+        services_.errorBeep();
+        return say(QStringLiteral("File Renamed Process Completed With Errors, Files Not Copied : ") +
+                   vb::str(failed));
+    }
+    closeAfter = settings.AutoStartFileRenamerOnStartUp != 0;
+    return say(QStringLiteral("File Renamed Process Completed"));
+}
+
+namespace {
+// A value line never holds a line end, so a value cannot add keys to the profile.
+QString valueLine(const QString& text) {
+    QString v = text;
+    return v.remove('\r').remove('\n');
+}
+} // namespace
+
+QStringList FileRenamer::profileLines() const {
+    const FileRenamerSettings& s = settings;
+    const QString values[7] = {valueLine(s.InputRenameFilePath),
+                               valueLine(s.OutputRenameFilePath),
+                               valueLine(s.InputSearchVFR),
+                               valueLine(s.OutputReplaceVFR),
+                               vb::str(s.DoNotCopyIfContainFilterOnOff),
+                               valueLine(s.DoNotCopyIfContainValue),
+                               vb::str(s.AutoStartFileRenamerOnStartUp)};
+    QStringList lines;
+    for (int i = 0; i < 7; ++i) lines << QString::fromLatin1(kKeys[i]) << values[i];
+    return lines;
+}
+
+bool FileRenamer::WriteSettingsVFR(const QString& path) const {
+    return platform::writeLinesAtomic(path, profileLines());
+}
+
+void FileRenamer::ReadSettingsVFR(const QString& path) {
+    FileRenamerSettings& s = settings;
+    cc_.ReadSettingsFromFile(QString::fromLatin1(kKeys[0]), s.InputRenameFilePath, path);
+    cc_.ReadSettingsFromFile(QString::fromLatin1(kKeys[1]), s.OutputRenameFilePath, path);
+    cc_.ReadSettingsFromFile(QString::fromLatin1(kKeys[2]), s.InputSearchVFR, path);
+    cc_.ReadSettingsFromFile(QString::fromLatin1(kKeys[3]), s.OutputReplaceVFR, path);
+    cc_.ReadSettingsFromFile(QString::fromLatin1(kKeys[4]), s.DoNotCopyIfContainFilterOnOff, path);
+    cc_.ReadSettingsFromFile(QString::fromLatin1(kKeys[5]), s.DoNotCopyIfContainValue, path);
+    cc_.ReadSettingsFromFile(QString::fromLatin1(kKeys[6]), s.AutoStartFileRenamerOnStartUp, path);
+}
