@@ -54,7 +54,7 @@ QString quotePage(int rows) {
 }
 
 void BM_CommaTableRewriter(benchmark::State& state) {
-    static const QString table = commaTable(kDays);
+    static const QByteArray table = commaTable(kDays).toLatin1();
     for (auto _ : state) {
         const QuoteTableResult r = rewriteCommaTable(QuoteServer::ServerI, table, "XYZ", 2026);
         if (r.refused || r.lines.size() != kDays) state.SkipWithError("table refused");
@@ -64,7 +64,7 @@ void BM_CommaTableRewriter(benchmark::State& state) {
 BENCHMARK(BM_CommaTableRewriter)->Unit(benchmark::kMillisecond);
 
 void BM_QuotePageRewriter(benchmark::State& state) {
-    static const QString page = quotePage(22500);
+    static const QByteArray page = quotePage(22500).toLatin1();
     for (auto _ : state) {
         const QuoteTableResult r = rewriteQuotePage(page, "XYZ", 2026);
         if (r.refused || r.lines.size() != 22500) state.SkipWithError("page refused");

@@ -78,7 +78,7 @@ QString downloadFilePath(const QString& folder, const QString& symbol, const QSt
     return folder + symbol + extension;
 }
 
-QString joinedText(const QByteArray& fileBytes) {
+QByteArray joinedBytes(const QByteArray& fileBytes) {
     QByteArray joined;
     joined.reserve(fileBytes.size());
     const qsizetype n = fileBytes.size();
@@ -88,7 +88,11 @@ QString joinedText(const QByteArray& fileBytes) {
         if (c == '\n' && i > 0 && fileBytes[i - 1] == '\r') continue;
         joined.append(c);
     }
-    return platform::fromFileBytes(joined);
+    return joined;
+}
+
+QString joinedText(const QByteArray& fileBytes) {
+    return platform::fromFileBytes(joinedBytes(fileBytes));
 }
 
 bool appendPriceLines(const QString& path, const QStringList& lines) {

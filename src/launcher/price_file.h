@@ -40,6 +40,7 @@ QString downloadFilePath(const QString& folder, const QString& symbol, const QSt
 
 // A text file as the rewriters and the last-download view read it: lines end at CR or CR LF, both
 // dropped, and are joined with nothing between them; an LF on its own stays in the text.
+QByteArray joinedBytes(const QByteArray& fileBytes);
 QString joinedText(const QByteArray& fileBytes);
 
 // Appends lines (CR LF after each) to a price file the user keeps: the whole new file is written

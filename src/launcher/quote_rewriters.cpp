@@ -210,13 +210,12 @@ int slidingCenturyYear(int twoDigitYear, int currentYear) {
     return twoDigitYear <= currentYear % 100 + 1 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
 }
 
-QuoteTableResult rewriteCommaTable(QuoteServer server, const QString& text, const QString& symbol,
+QuoteTableResult rewriteCommaTable(QuoteServer server, const QByteArray& text, const QString& symbol,
                                    int currentYear) {
     const QString fileSymbol = priceFileSymbol(symbol);
     if (fileSymbol.isEmpty())
         return refuse(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
-    const QByteArray bytes = platform::toFileBytes(text);
-    std::string_view table(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::string_view table(text.constData(), static_cast<size_t>(text.size()));
     if (table.find("<HTML>") != std::string_view::npos)
         return refuse(QStringLiteral("Downloaded Data Is A Web Page, Not A Quote Table : ") + fileSymbol,
                       false);
@@ -284,14 +283,13 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QString& text, cons
     return result;
 }
 
-QuoteTableResult rewriteQuotePage(const QString& text, const QString& symbol, int currentYear) {
+QuoteTableResult rewriteQuotePage(const QByteArray& text, const QString& symbol, int currentYear) {
     const QString fileSymbol = priceFileSymbol(symbol);
     if (fileSymbol.isEmpty())
         return refuse(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
     if (text.isEmpty())
         return refuse(QStringLiteral("Failed Downloaded, File Empty, Check Settings, SERVER II"), false);
-    const QByteArray bytes = platform::toFileBytes(text);
-    const std::string_view page(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const std::string_view page(text.constData(), static_cast<size_t>(text.size()));
     const size_t first = page.find(kOddRowStart);
     if (first == std::string_view::npos)
         return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
@@ -356,7 +354,7 @@ QuoteTableResult rewriteQuotePage(const QString& text, const QString& symbol, in
     return result;
 }
 
-QuoteTableResult rewriteQuoteTable(const QString& serverName, const QString& text, const QString& symbol,
+QuoteTableResult rewriteQuoteTable(const QString& serverName, const QByteArray& text, const QString& symbol,
                                    int currentYear) {
     const std::optional<QuoteServer> server = quoteServerByName(serverName);
     if (!server || *server == QuoteServer::Server5)
@@ -377,7 +375,8 @@ void TrimQuoteTableFile(const QString& path, bool& failed, const QString& symbol
         if (!file.open(QIODevice::ReadOnly))
             result = refuse(QStringLiteral("Could Not Read Downloaded File : ") + path, true);
         else
-            result = rewriteQuoteTable(serverName, joinedText(file.readAll()), symbol, vb::year(vb::today()));
+            result =
+                rewriteQuoteTable(serverName, joinedBytes(file.readAll()), symbol, vb::year(vb::today()));
     }
     if (result.refused) {
         failed = true;

@@ -31,13 +31,13 @@ void ReplaceMonthNames(QString& text);
 // A two-digit year: up to the current year's last two digits plus one it is 20xx, otherwise 19xx.
 int slidingCenturyYear(int twoDigitYear, int currentYear);
 
-// The rewriters, pure: the joined text of the table, the symbol as the list holds it, and the
-// current year for two-digit years.
-QuoteTableResult rewriteCommaTable(QuoteServer server, const QString& text, const QString& symbol,
+// The rewriters, pure: the joined text of the table (joinedBytes(), one byte per character), the
+// symbol as the list holds it, and the current year for two-digit years.
+QuoteTableResult rewriteCommaTable(QuoteServer server, const QByteArray& text, const QString& symbol,
                                    int currentYear);
-QuoteTableResult rewriteQuotePage(const QString& text, const QString& symbol, int currentYear);
+QuoteTableResult rewriteQuotePage(const QByteArray& text, const QString& symbol, int currentYear);
 // The rewriter of the active-server name; a name without a rewriter refuses the table.
-QuoteTableResult rewriteQuoteTable(const QString& serverName, const QString& text, const QString& symbol,
+QuoteTableResult rewriteQuoteTable(const QString& serverName, const QByteArray& text, const QString& symbol,
                                    int currentYear);
 
 // Rewrites the modified file of a symbol in place by the rewriter of the active server. On success

@@ -19,16 +19,13 @@ void PrintTo(const RewriteCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-QString text(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes);
-}
 } // namespace
 
 class CommaTableTest : public ::testing::TestWithParam<RewriteCase> {};
 
 TEST_P(CommaTableTest, RewritesOrRefusesWhole) {
     const RewriteCase& c = GetParam();
-    const QuoteTableResult r = rewriteCommaTable(c.server, text(c.table), "xyz", kYear);
+    const QuoteTableResult r = rewriteCommaTable(c.server, c.table, "xyz", kYear);
     if (c.refusal) {
         EXPECT_TRUE(r.refused);
         EXPECT_EQ(r.message, QString::fromLatin1(c.refusal));
@@ -139,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QuoteRewriters, JoinedTextDropsCrAndCrLfAndKeepsLf) {
     EXPECT_EQ(joinedText("a\r\nb\rc\nd\r\n"), "abc\nd");
     // A raw download is the table followed by CR LF: the joined text is the table as received.
-    EXPECT_EQ(joinedText(kHeader + "x\n\r\n"), text(kHeader + "x\n"));
+    EXPECT_EQ(joinedBytes(kHeader + "x\n\r\n"), kHeader + "x\n");
 }
 
 TEST(QuoteRewriters, MonthNamesAndCentury) {
@@ -156,23 +153,22 @@ TEST(QuoteRewriters, MonthNamesAndCentury) {
 TEST(QuoteRewriters, ASymbolThatCannotBeAFieldIsRefused) {
     for (const char* symbol : {"", "  ", "A,B", "A\"B", "A\tB"}) {
         const QuoteTableResult r =
-            rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), symbol, kYear);
+            rewriteCommaTable(QuoteServer::ServerI, kHeader + "2-Jan-04,1,2,1,2,3,2\n", symbol, kYear);
         EXPECT_TRUE(r.refused) << symbol;
     }
     EXPECT_EQ(
-        rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), "brk.b", kYear)
-            .lines,
+        rewriteCommaTable(QuoteServer::ServerI, kHeader + "2-Jan-04,1,2,1,2,3,2\n", "brk.b", kYear).lines,
         QStringList{"BRK.B,D,20040102, 1, 2, 1, 2, 3, 2"});
-    EXPECT_EQ(rewriteCommaTable(QuoteServer::ServerI, text(kHeader + "2-Jan-04,1,2,1,2,3,2\n"), "ab c", kYear)
-                  .lines,
-              QStringList{"ABC,D,20040102, 1, 2, 1, 2, 3, 2"});
+    EXPECT_EQ(
+        rewriteCommaTable(QuoteServer::ServerI, kHeader + "2-Jan-04,1,2,1,2,3,2\n", "ab c", kYear).lines,
+        QStringList{"ABC,D,20040102, 1, 2, 1, 2, 3, 2"});
 }
 
 TEST(QuoteRewriters, TooManyDaysAreRefused) {
     QByteArray table = kHeader;
     for (int i = 0; i < 32001; ++i)
         table += "2-Jan-04,1,2,1,2,3,2\n";
-    EXPECT_TRUE(rewriteCommaTable(QuoteServer::ServerI, text(table), "X", kYear).refused);
+    EXPECT_TRUE(rewriteCommaTable(QuoteServer::ServerI, table, "X", kYear).refused);
 }
 
 // ---- server II ----
@@ -194,7 +190,7 @@ class QuotePageTest : public ::testing::TestWithParam<RewriteCase> {};
 
 TEST_P(QuotePageTest, RewritesOrRefusesWhole) {
     const RewriteCase& c = GetParam();
-    const QuoteTableResult r = rewriteQuoteTable(kServerNameII, text(c.table), "xyz", kYear);
+    const QuoteTableResult r = rewriteQuoteTable(kServerNameII, c.table, "xyz", kYear);
     if (c.refusal) {
         EXPECT_TRUE(r.refused);
         EXPECT_EQ(r.message, QString::fromLatin1(c.refusal));
@@ -258,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
 
 TEST(QuoteRewriters, ServerNamesWithoutARewriterAreRefused) {
-    const QString table = text(kHeader + "2-Jan-04,1,2,1,2,3,2\n");
+    const QByteArray table = kHeader + "2-Jan-04,1,2,1,2,3,2\n";
     for (const QString& name :
          {QStringLiteral("SERVER NUMBER 5"), QStringLiteral("server number 1"), QString()}) {
         const QuoteTableResult r = rewriteQuoteTable(name, table, "X", kYear);
@@ -297,7 +293,7 @@ TEST(QuoteRewriters, NumbersAreWrittenAsTheirValuesNumberToTextForm) {
     for (const QString& t : texts) {
         const QByteArray table = kHeader + "2-Jan-04," + t.toLatin1() + "," + t.toLatin1() + "," +
                                  t.toLatin1() + "," + t.toLatin1() + ",0," + t.toLatin1() + "\n";
-        const QuoteTableResult r = rewriteCommaTable(QuoteServer::ServerI, text(table), "X", kYear);
+        const QuoteTableResult r = rewriteCommaTable(QuoteServer::ServerI, table, "X", kYear);
         ASSERT_FALSE(r.refused) << t.toStdString();
         const QString n = vb::str(vb::toNumber(t));
         EXPECT_EQ(r.lines, QStringList{"X,D,20040102," + n + "," + n + "," + n + "," + n + ", 0," + n})
