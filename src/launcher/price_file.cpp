@@ -22,10 +22,6 @@ bool checkPriceDay(const PriceDay& day, QString& why) {
         why = QStringLiteral("high below low");
         return false;
     }
-    if (day.volume < 0) {
-        why = QStringLiteral("negative volume");
-        return false;
-    }
     return true;
 }
 
