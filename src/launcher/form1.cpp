@@ -7,10 +7,12 @@
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_startup.h"
 #include "launcher/launcher_state.h"
+#include "launcher/quote_request.h"
 #include "launcher/tick_list_box.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,6 +21,8 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <algorithm>
 
 Form1::Form1() : ctx_{centralCalculation(), launcherServices(), *this} {
     setObjectName("Form1");
@@ -41,6 +45,9 @@ Form1::Form1() : ctx_{centralCalculation(), launcherServices(), *this} {
     ApplySettingsToControls();
     showSettingProfilePath(launcherState().settingProfileText);
     symbolListChanged();
+    showLastDownload();
+    // The time-out alternation starts again with every load of the window.
+    quoteTransfer().TimeOutToggle = 0;
 }
 
 Form1::~Form1() = default;
@@ -83,6 +90,26 @@ void Form1::showLauncher() {
 
 void Form1::downloadAllSelectedSymbols() {
     // The price download is not part of the suite yet: the automatic start shows the launcher only.
+}
+
+void Form1::showLastDownload() {
+    const LauncherState& state = launcherState();
+    if (txtSource->toPlainText() != state.lastDownloadText) txtSource->setPlainText(state.lastDownloadText);
+    lblCurrentSymbole->setTitle(state.lastDownloadCaption);
+}
+
+void Form1::showTimeOutInSecounds() {
+    setBoxText(txtTimeOutInSecounds, vb::str(launcherSettings().TimeOutInSecounds).trimmed());
+}
+
+void Form1::showProgress(const QString& caption, double percent) {
+    lblProgress->setText(caption);
+    pbProgressBar->setValue(static_cast<int>(std::clamp(percent, 0.0, 100.0)));
+}
+
+void Form1::ShowProgress(int index) {
+    const std::optional<double> percent = progressPercent(index, launcherState().symbols.count());
+    if (percent) showProgress(progressCaption(*percent), *percent);
 }
 
 // ---- public operations ----

@@ -14,6 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QPlainTextEdit;
+class QTextEdit;
 class TickListBox;
 struct LauncherSettings;
 
@@ -45,6 +46,8 @@ public:
     void SelectActiveServer();
     void SetAutoProgramControls();
     void ShowDisabledControls();
+    // The progress display after the symbol at list position `index` (the list's count: 100 %).
+    void ShowProgress(int index);
 
     // ---- controls ----
     QLabel* lblUserMessage = nullptr; // the status line: shows the text of LauncherServices::UM
@@ -159,6 +162,13 @@ public:
     QRadioButton* optShowModified = nullptr;
     QRadioButton* optShowHistoric = nullptr;
     QRadioButton* optShowSequenz = nullptr;
+    QTextEdit* txtSource = nullptr;
+
+    // Addresses of the quote servers (kept in their own file in the program folder)
+    QGroupBox* fraQuoteServers = nullptr;
+    QLineEdit* txtServerIAddress = nullptr;
+    QLineEdit* txtServerIIAddress = nullptr;
+    QLineEdit* txtServerIIIAddress = nullptr;
 
     // ---- LauncherHost ----
     void showServiceWindow() override;
@@ -168,6 +178,9 @@ public:
     void prepareStartUpControls() override;
     void showLauncher() override;
     void downloadAllSelectedSymbols() override;
+    void showLastDownload() override;
+    void showTimeOutInSecounds() override;
+    void showProgress(const QString& caption, double percent) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -189,6 +202,7 @@ private:
     void applyDisplay(QWidget* control, const QString& fontSize, const QString& backColor,
                       const QString& foreColor);
     void setBoxText(QComboBox* box, const QString& text);
+    void saveQuoteServerAddresses();
     void chooseFolder(const QString& title, QString LauncherSettings::*setting, QLineEdit* box);
 
     // Symbol list and profile buttons (form1.cpp).

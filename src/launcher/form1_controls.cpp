@@ -4,6 +4,7 @@
 #include "launcher/form1.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_startup.h"
+#include "launcher/quote_servers.h"
 #include "launcher/tick_list_box.h"
 #include "platform/named.h"
 #include "platform/qb_color.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -272,6 +274,20 @@ QWidget* Form1::buildDownloadTab() {
     optMonthly = named(new QRadioButton("Monthly"), "optMonthly");
     optWeekly = named(new QRadioButton("Weekly"), "optWeekly");
     form->addRow(row({optRT, optID, optMonthly, optWeekly}));
+
+    fraQuoteServers = named(new QGroupBox("Quote Server Addresses (http:// or https://)"), "fraQuoteServers");
+    auto* servers = new QFormLayout(fraQuoteServers);
+    txtServerIAddress = textBox("txtServerIAddress");
+    txtServerIIAddress = textBox("txtServerIIAddress");
+    txtServerIIIAddress = textBox("txtServerIIIAddress");
+    servers->addRow("Server I (and 5)", txtServerIAddress);
+    servers->addRow("Server II", txtServerIIAddress);
+    servers->addRow("Server III (and 4)", txtServerIIIAddress);
+    form->addRow(fraQuoteServers);
+    const QuoteServerAddresses addresses = readQuoteServerAddresses();
+    txtServerIAddress->setText(addresses.ServerI);
+    txtServerIIAddress->setText(addresses.ServerII);
+    txtServerIIIAddress->setText(addresses.ServerIII);
     return page;
 }
 
@@ -384,7 +400,9 @@ QWidget* Form1::buildSettingsTab() {
     layout->addWidget(txtGIM);
 
     lblCurrentSymbole = named(new QGroupBox("Last Download Data For Symbol : "), "lblCurrentSymbole");
-    auto* view = new QHBoxLayout(lblCurrentSymbole);
+    auto* view = new QVBoxLayout(lblCurrentSymbole);
+    auto* options = new QHBoxLayout;
+    view->addLayout(options);
     optShowOriginal = named(new QRadioButton("Original"), "optShowOriginal");
     optShowModified = named(new QRadioButton("Modified"), "optShowModified");
     optShowHistoric = named(new QRadioButton("Historic"), "optShowHistoric");
@@ -393,8 +411,12 @@ QWidget* Form1::buildSettingsTab() {
         // Exactly one option is selected through the switches, so the buttons keep no group rule of their
         // own.
         option->setAutoExclusive(false);
-        view->addWidget(option);
+        options->addWidget(option);
     }
+    txtSource = named(new QTextEdit, "txtSource");
+    txtSource->setReadOnly(true);
+    txtSource->setAcceptRichText(false);
+    view->addWidget(txtSource);
     layout->addWidget(lblCurrentSymbole);
     layout->addStretch();
     return page;
@@ -496,6 +518,9 @@ void Form1::bindSettingControls() {
         });
     }
 
+    for (QLineEdit* box : {txtServerIAddress, txtServerIIAddress, txtServerIIIAddress})
+        connect(box, &QLineEdit::editingFinished, this, &Form1::saveQuoteServerAddresses);
+
     connect(cmdSetOriginalDownLoadFilePath, &QPushButton::clicked, this, [this] {
         chooseFolder("Select Folder For Original Download Datas", &LauncherSettings::OriginalDownLoadPath,
                      txtOriginalDownLoadFilePath);
@@ -567,6 +592,20 @@ void Form1::optionClicked(QRadioButton* option) {
             other->setChecked(false);
         }
     }
+}
+
+void Form1::saveQuoteServerAddresses() {
+    const QuoteServerAddresses typed{txtServerIAddress->text(), txtServerIIAddress->text(),
+                                     txtServerIIIAddress->text()};
+    const QuoteServerAddresses stored = readQuoteServerAddresses();
+    if (typed.ServerI == stored.ServerI && typed.ServerII == stored.ServerII && typed.ServerIII == stored.ServerIII)
+        return;
+    if (writeQuoteServerAddresses(typed)) {
+        launcherServices().UM(QStringLiteral("Quote Server Addresses Saved"));
+        return;
+    }
+    launcherServices().UM(QStringLiteral("Could Not Save Quote Server Addresses : ") + quoteServerAddressFile());
+    launcherServices().errorBeep();
 }
 
 void Form1::chooseFolder(const QString& title, QString LauncherSettings::*setting, QLineEdit* box) {

@@ -18,6 +18,9 @@ public:
     virtual void prepareStartUpControls() = 0; // progress display, link tool tips, settings tab
     virtual void showLauncher() = 0;
     virtual void downloadAllSelectedSymbols() = 0; // the "Download" button's run
+    virtual void showLastDownload() = 0;           // txtSource and its frame show launcherState()'s view
+    virtual void showTimeOutInSecounds() = 0;      // txtTimeOutInSecounds shows the setting
+    virtual void showProgress(const QString& caption, double percent) = 0; // lblProgress, pbProgressBar
 };
 
 struct LauncherContext {

@@ -47,8 +47,10 @@ QStringList launcherSettingKeys();
 // The settings of the running program.
 LauncherSettings& launcherSettings();
 
-// Active-server names of the four server boxes.
+// Active-server names of the four server boxes, and of the server no box chooses (a profile may
+// name it).
 inline const QString kServerNameI = QStringLiteral("SERVER NUMBER 1");
 inline const QString kServerNameII = QStringLiteral("KESTRAVIN SERVER");
 inline const QString kServerNameIII = QStringLiteral("SERVER NUMBER 3");
 inline const QString kServerName4 = QStringLiteral("SERVER NUMBER 4");
+inline const QString kServerName5 = QStringLiteral("SERVER NUMBER 5");

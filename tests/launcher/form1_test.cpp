@@ -2,11 +2,15 @@
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
 #include "launcher/form1.h"
+#include "launcher/last_download_view.h"
 #include "launcher/launcher_profile.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_startup.h"
 #include "launcher/launcher_state.h"
+#include "launcher/quote_request.h"
+#include "launcher/quote_servers.h"
 #include "launcher/tick_list_box.h"
+#include "launcher_logic_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/qb_color.h"
@@ -15,12 +19,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -445,6 +452,63 @@ TEST_F(Form1Test, SupportButtonFollowsTheStartUpMessageSwitch) {
     w.chkInfoMsgBoxAtStartUpOnOff->setChecked(true);
     w.cmdSupport->click();
     EXPECT_EQ(script.messages(), QStringList{startUpMessageText()});
+}
+
+// ---- the downloader's controls ----
+
+TEST_F(Form1Test, QuoteServerAddressesAreKeptInTheirOwnFile) {
+    Form1& w = launcher();
+    EXPECT_TRUE(w.txtServerIAddress->text().isEmpty());
+    w.txtServerIAddress->setText("http://quotes.example/table.csv");
+    emit w.txtServerIAddress->editingFinished();
+    w.txtServerIIIAddress->setText("https://three.example/table.csv");
+    emit w.txtServerIIIAddress->editingFinished();
+    EXPECT_EQ(status(), "Quote Server Addresses Saved");
+    const QuoteServerAddresses stored = readQuoteServerAddresses();
+    EXPECT_EQ(stored.ServerI, "http://quotes.example/table.csv");
+    EXPECT_EQ(stored.ServerII, "");
+    EXPECT_EQ(stored.ServerIII, "https://three.example/table.csv");
+    Forms::destroyAll();
+    EXPECT_EQ(launcher().txtServerIIIAddress->text(), "https://three.example/table.csv");
+
+    // The request takes the address of the server the boxes choose.
+    launcher().chkServer4->setChecked(true);
+    setDownloadRange(launcherSettings(), 1, 1, 2000, 9, 5, 2004);
+    EXPECT_EQ(BuildDownloadUrl("ABC", launcherSettings()).address,
+              "https://three.example/table.csv?s=ABC&d=4&e=9&f=2004&g=d&a=0&b=1&c=2000&Ignore=.csv");
+    launcher().chkServerII->setChecked(true);
+    EXPECT_EQ(BuildDownloadUrl("ABC", launcherSettings()).failure,
+              "No Address Set For Server II, Nothing Requested. Set The Quote Server Addresses First");
+}
+
+TEST_F(Form1Test, LastDownloadViewProgressAndTimeOutBox) {
+    Form1& w = launcher();
+    LauncherContext ctx{centralCalculation(), launcherServices(), w};
+    EXPECT_EQ(w.lblCurrentSymbole->title(), "Last Download Data For Symbol : ");
+    ShowLastDownloadData(1, 0, "Date,Open\n2-Jan-04,1\n", "ABC", "Original Data For : ", ctx);
+    EXPECT_EQ(w.txtSource->toPlainText(), "Date,Open\n2-Jan-04,1\n");
+    EXPECT_EQ(w.lblCurrentSymbole->title(), "Original Data For : ABC");
+    Forms::destroyAll(); // a window loaded again shows the last download as it was
+    EXPECT_EQ(launcher().txtSource->toPlainText(), "Date,Open\n2-Jan-04,1\n");
+    EXPECT_EQ(launcher().lblCurrentSymbole->title(), "Original Data For : ABC");
+
+    Form1& again = launcher();
+    for (const char* symbol : {"A", "B", "C", "D"})
+        launcherState().symbols.addSymbol(symbol);
+    again.ShowProgress(1);
+    EXPECT_EQ(again.lblProgress->text(), "Progress :  25%");
+    EXPECT_EQ(again.pbProgressBar->value(), 25);
+    again.ShowProgress(4);
+    EXPECT_EQ(again.lblProgress->text(), "Progress :  100%");
+    EXPECT_EQ(again.pbProgressBar->value(), 100);
+
+    LauncherContext ctx2{centralCalculation(), launcherServices(), again};
+    launcherSettings().TimeOutInSecounds = 3;
+    quoteTransfer().ToggleRequestTimeout(launcherSettings(), ctx2);
+    EXPECT_EQ(again.txtTimeOutInSecounds->currentText(), "4");
+    quoteTransfer().ToggleRequestTimeout(launcherSettings(), ctx2);
+    EXPECT_EQ(again.txtTimeOutInSecounds->currentText(), "3");
+    EXPECT_EQ(launcherSettings().TimeOutInSecounds, 3);
 }
 
 } // namespace

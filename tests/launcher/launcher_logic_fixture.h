@@ -13,6 +13,17 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+// Sets the download range: the start and the end date as day, month and year.
+inline void setDownloadRange(LauncherSettings& s, int16_t startDay, int16_t startMonth, int16_t startYear,
+                             int16_t endDay, int16_t endMonth, int16_t endYear) {
+    s.StartDay = startDay;
+    s.StartMonth = startMonth;
+    s.StartYear = startYear;
+    s.EndDay = endDay;
+    s.EndMonth = endMonth;
+    s.EndYear = endYear;
+}
+
 class RecordingLauncherWindow : public LauncherHost {
 public:
     explicit RecordingLauncherWindow(QStringList& trace) : trace_(trace) {}
@@ -24,6 +35,11 @@ public:
     void prepareStartUpControls() override { trace_ << "start-up controls"; }
     void showLauncher() override { trace_ << "show launcher"; }
     void downloadAllSelectedSymbols() override { trace_ << "download"; }
+    void showLastDownload() override { trace_ << "view " + launcherState().lastDownloadCaption; }
+    void showTimeOutInSecounds() override {
+        trace_ << "time-out box " + QString::number(launcherSettings().TimeOutInSecounds);
+    }
+    void showProgress(const QString& caption, double) override { trace_ << caption; }
 
 private:
     QStringList& trace_;

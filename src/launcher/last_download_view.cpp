@@ -1,0 +1,24 @@
+#include "launcher/last_download_view.h"
+#include "common/launcher_services.h"
+#include "launcher/launcher_host.h"
+#include "launcher/launcher_state.h"
+#include "launcher/price_file.h"
+#include <QFile>
+
+void ReadFileForDisplay(int16_t option, int16_t showSequenz, const QString& path, QString& text) {
+    if (option != 1 && showSequenz != 1) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    text = joinedText(file.readAll());
+}
+
+void ShowLastDownloadData(int16_t option, int16_t showSequenz, const QString& text, const QString& symbol,
+                          const QString& captionPrefix, LauncherContext& ctx) {
+    if (option != 1 && showSequenz != 1) return;
+    LauncherState& state = launcherState();
+    if (state.lastDownloadText != text) ctx.services.beepIfOn();
+    state.lastDownloadText = text;
+    state.lastDownloadCaption = captionPrefix + symbol;
+    ctx.window.showLastDownload();
+    ctx.services.UM(captionPrefix + symbol + QStringLiteral(" Completed. TimeOut"));
+}
