@@ -11,6 +11,7 @@
 #include "launcher/quote_servers.h"
 #include "launcher/tick_list_box.h"
 #include "launcher_logic_fixture.h"
+#include "scripted_about_boxes.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/qb_color.h"
@@ -73,6 +74,7 @@ protected:
 
     TempProgramFolder folder;
     ScopedScriptedDialogs script;
+    ScopedScriptedAboutBoxes aboutBoxes;
 
 private:
     LauncherSettings savedSettings_;
