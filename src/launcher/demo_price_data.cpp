@@ -45,9 +45,10 @@ double cents(double value) {
 
 const QStringList& demoSymbols() {
     static const QStringList symbols = {
-        "^GSPC", "^DJI", "^SSMI", "^GDAX", "^IXIC", "^SPX", "^XAX", "^XCD", "^SETI", "^N225", "^XJY",
-        "^TSE", "^GSPTSE", "DIA", "QQQQ", "SPY", "GLD", "MSFT", "IBM", "MCD", "KO", "GE",
-        "DD", "JNJ", "NT.TO", "SVN.TO", "TEO.TO", "ZAR.TO", "ABX.TO", "BBDB.TO", "ADVR.OB", "^XSF"};
+        "^GSPC", "^DJI",   "^SSMI",  "^GDAX",  "^IXIC",   "^SPX",    "^XAX",    "^XCD",
+        "^SETI", "^N225",  "^XJY",   "^TSE",   "^GSPTSE", "DIA",     "QQQQ",    "SPY",
+        "GLD",   "MSFT",   "IBM",    "MCD",    "KO",      "GE",      "DD",      "JNJ",
+        "NT.TO", "SVN.TO", "TEO.TO", "ZAR.TO", "ABX.TO",  "BBDB.TO", "ADVR.OB", "^XSF"};
     return symbols;
 }
 
@@ -80,6 +81,7 @@ bool writeDemoPriceFiles(const QString& folder, vb::DateSerial lastDay, int days
     bool all = true;
     for (const QString& symbol : demoSymbols())
         all = platform::writeLinesAtomic(folder + symbol + QStringLiteral(".csv"),
-                                         demoPriceLines(symbol, lastDay, days)) && all;
+                                         demoPriceLines(symbol, lastDay, days)) &&
+              all;
     return all;
 }

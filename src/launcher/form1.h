@@ -182,8 +182,6 @@ public:
     QLabel* Picture2 = nullptr;
 
     // ---- quick set-up, fundamentals, display settings, monitor box (form1_setup.cpp) ----
-    // The wizard of the first start; false when the user declined the terms.
-    bool RunQuickSetupWizard();
     void cmdSelectQuickSetupPath_Click();
     void cmdDownloadFundamentals_Click();
     void cmdAboutPLM_Click();

@@ -88,14 +88,10 @@ const NumericBinding kNumericBoxes[] = {
 
 // The controls of functions not active yet, which "Show Disabled Controls On Off" shows or hides.
 const char* const kUnfinishedFunctionControls[] = {
-    "optRT",          "optID",
-    "optMonthly",     "optWeekly",
-    "chkRefresh",     "txtRefreshPeriods",
-    "cmdSetupOwnDataServer", "cmdDownloadFundamentals",
-    "cmdResetQuickSuccesDownloadList", "chkQuickSucessDownloadListOnOff",
-    "chkFilterNoDataCntPeriodsOnOff", "chkAutoStartMarketViewerOnOff",
-    "cmbFilterNoDataPeriodsValue", "chkLoopModeFlag",
-    "txtLoopCycles",  "chkAutoExecuteDownLoader"};
+    "optRT", "optID", "optMonthly", "optWeekly", "chkRefresh", "txtRefreshPeriods", "cmdSetupOwnDataServer",
+    "cmdDownloadFundamentals", "cmdResetQuickSuccesDownloadList", "chkQuickSucessDownloadListOnOff",
+    "chkFilterNoDataCntPeriodsOnOff", "chkAutoStartMarketViewerOnOff", "cmbFilterNoDataPeriodsValue",
+    "chkLoopModeFlag", "txtLoopCycles", "chkAutoExecuteDownLoader"};
 
 QScrollArea* scrolled(QWidget* page) {
     auto* area = new QScrollArea;

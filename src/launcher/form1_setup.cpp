@@ -36,10 +36,6 @@ void Form1::showQuickSetupPath(const QString& text) {
     txtQuickSetupPath->setText(text);
 }
 
-bool Form1::RunQuickSetupWizard() {
-    return QuickSetup(ctx_, launcherSettings(), launcherState()).RunQuickSetupWizard(vb::today());
-}
-
 void Form1::cmdSelectQuickSetupPath_Click() {
     QuickSetup(ctx_, launcherSettings(), launcherState()).SetUpQuickSetupFolder(vb::today());
 }

@@ -21,9 +21,9 @@
 #include <limits>
 
 namespace {
-const char* const kColourNames[] = {"Black",     "Blue",        "Green",      "Cyan",
-                                    "Red",       "Magenta",     "Yellow",     "White",
-                                    "Gray",      "Light Blue",  "Light Green", "Light Cyan",
+const char* const kColourNames[] = {"Black",     "Blue",          "Green",        "Cyan",
+                                    "Red",       "Magenta",       "Yellow",       "White",
+                                    "Gray",      "Light Blue",    "Light Green",  "Light Cyan",
                                     "Light Red", "Light Magenta", "Light Yellow", "Bright White"};
 
 QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& list, int16_t shown) {

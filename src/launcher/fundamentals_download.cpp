@@ -38,7 +38,8 @@ QuoteAddress BuildFundamentalsUrl(const QString& serviceAddress, const QString& 
     const QUrl url(base, QUrl::StrictMode);
     if (!platform::isHttpAddress(base) || url.hasQuery() || url.hasFragment()) {
         result.failure =
-            QStringLiteral("Address Of The Fundamentals Service Is No http Or https Address Without Query : ") +
+            QStringLiteral(
+                "Address Of The Fundamentals Service Is No http Or https Address Without Query : ") +
             base;
         return result;
     }
@@ -67,7 +68,8 @@ bool DownloadFundamentals(const QString& symbol, LauncherSettings& settings, Lau
         ctx.services.errorBeep();
         return false;
     }
-    const QuoteResponse response = quoteTransfer().DownloadWithRetries(address.address, symbol, settings, ctx);
+    const QuoteResponse response =
+        quoteTransfer().DownloadWithRetries(address.address, symbol, settings, ctx);
     if (!response.ok) return false;
     return WriteOriginalDownload(fundamentalsFolder(), symbol, settings.FileExtension, response.text, ctx);
 }
@@ -96,10 +98,11 @@ int RunFundamentalsDownload(LauncherSettings& settings, LauncherState& state, La
     showProgressAt(count, count, ctx);
     if (enableControls) enableControls(true);
     if (failed.isEmpty()) {
-        services.UM(
-            QStringLiteral("Downloading Fundamental Data For All Selected Symbols, Completed - System Ready"));
+        services.UM(QStringLiteral(
+            "Downloading Fundamental Data For All Selected Symbols, Completed - System Ready"));
     } else {
-        services.UM(QStringLiteral("Downloading Fundamental Data For All Selected Symbols, Completed. FAILED For : ") +
+        services.UM(QStringLiteral(
+                        "Downloading Fundamental Data For All Selected Symbols, Completed. FAILED For : ") +
                     failed.join(QStringLiteral(", ")) + QStringLiteral(" - System Ready"));
         services.errorBeep();
     }

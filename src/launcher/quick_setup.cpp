@@ -68,8 +68,9 @@ bool QuickSetup::RunQuickSetupWizard(vb::DateSerial today) {
     writeAutoLoadFile("AutoLoadProfileCON.csv", demoConverterProfilePath());
     const QString converterOutput = folder + QStringLiteral("ConverterOutputData");
     ctx_.services.MakeDirectory(converterOutput);
-    writeSettingsFile(demoConverterProfilePath(), {QStringLiteral("InputDataFolderCON"), historic,
-                                                   QStringLiteral("OutputDataFolder"), converterOutput + '/'});
+    writeSettingsFile(demoConverterProfilePath(),
+                      {QStringLiteral("InputDataFolderCON"), historic, QStringLiteral("OutputDataFolder"),
+                       converterOutput + '/'});
 
     writeAutoLoadFile("AutoLoadProfileVMV.csv", demoMarketViewerProfilePath());
     writeSettingsFile(demoMarketViewerProfilePath(),
@@ -85,16 +86,17 @@ bool QuickSetup::RunQuickSetupWizard(vb::DateSerial today) {
     writeSettingsFile(inProgramFolder("PelmoraPortfolioSettings.txt"),
                       {QStringLiteral("PortfoliosSavingPath"), portfolios + '/'});
 
-    dialogs().messageBox(QStringLiteral("Click The 'Download' Button To Download Data with the Pelmora Module or "
-                                        "use any other Module for your purpose ..."),
-                         MsgButtons::OkOnly, MsgIcon::None, QStringLiteral("Setup Wizard Completed :)"));
+    dialogs().messageBox(
+        QStringLiteral("Click The 'Download' Button To Download Data with the Pelmora Module or "
+                       "use any other Module for your purpose ..."),
+        MsgButtons::OkOnly, MsgIcon::None, QStringLiteral("Setup Wizard Completed :)"));
     return true;
 }
 
 QString QuickSetup::SetUpQuickSetupFolder(vb::DateSerial today) {
     LauncherServices& services = ctx_.services;
-    const QString folder =
-        services.BrowseFolder(QStringLiteral("Select Main Stock Data Folder; Will Save All Data Into This Folder"));
+    const QString folder = services.BrowseFolder(
+        QStringLiteral("Select Main Stock Data Folder; Will Save All Data Into This Folder"));
     if (folder.isEmpty()) return {};
     state_.quickSetupPath = folder;
     ctx_.window.showQuickSetupPath(folder);

@@ -13,10 +13,10 @@ struct LauncherState;
 // "Stock Data" in the program folder: the demo price files the folder step copies.
 QString demoStockDataFolder();
 // The files the wizard writes in the program folder.
-QString demoLauncherProfilePath();  // "DemoSavedSettingsPLM.csv"
-QString demoConverterProfilePath(); // "DemoSavedSettingsCON.csv"
+QString demoLauncherProfilePath();     // "DemoSavedSettingsPLM.csv"
+QString demoConverterProfilePath();    // "DemoSavedSettingsCON.csv"
 QString demoMarketViewerProfilePath(); // "DemoSavedSettingsVMV.csv"
-QString demoAnalysisProfilePath();  // "DemoSavedSettingsVSQT.csv"
+QString demoAnalysisProfilePath();     // "DemoSavedSettingsVSQT.csv"
 
 class QuickSetup {
 public:

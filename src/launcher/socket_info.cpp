@@ -30,8 +30,8 @@ QString socketInfoText(const SocketDetails& d) {
     };
     QString text;
     for (const auto& line : lines) {
-        const bool present = line.number ? line.value != QLatin1String("0") && !line.value.isEmpty()
-                                         : !line.value.isEmpty();
+        const bool present =
+            line.number ? line.value != QLatin1String("0") && !line.value.isEmpty() : !line.value.isEmpty();
         if (present) text += QString::fromLatin1(line.caption) + line.value + QLatin1Char('\n');
     }
     return text;

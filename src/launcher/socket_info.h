@@ -22,4 +22,5 @@ bool readLocalSocketDetails(SocketDetails& details);
 // "0"), each followed by a line break.
 QString socketInfoText(const SocketDetails& details);
 
-inline const QString kSocketInfoFailure = QStringLiteral("Could Not Get Socket Data (Example: Local IP Address etc.)");
+inline const QString kSocketInfoFailure =
+    QStringLiteral("Could Not Get Socket Data (Example: Local IP Address etc.)");

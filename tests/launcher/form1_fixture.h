@@ -1,11 +1,11 @@
 #pragma once
 // The launcher window in tests: a fresh program folder, scripted dialogs and about boxes, and the
 // program's launcher settings, state and switches put back afterwards.
+#include "common/launcher_services.h"
 #include "launcher/form1.h"
-#include "launcher/tick_list_box.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"
-#include "common/launcher_services.h"
+#include "launcher/tick_list_box.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/system.h"

@@ -36,7 +36,8 @@ TEST_F(Form1Test, EveryCheckBoxWritesItsSetting) {
         {"chkAskBeforShutDown", &LauncherSettings::AskBeforShutDown},
         {"chkAutoExecuteDownLoader", &LauncherSettings::AutoExecuteDownLoader},
         {"chkAutoShutDownOnOff", &LauncherSettings::AutoShutDownOnOff},
-        {"chkDisconnectFromInternetAfterDownloadOnOff", &LauncherSettings::DisconnectFromInternetAfterDownloadOnOff},
+        {"chkDisconnectFromInternetAfterDownloadOnOff",
+         &LauncherSettings::DisconnectFromInternetAfterDownloadOnOff},
         {"chkAutoStartDownloadAfterProgramStart", &LauncherSettings::AutoStartDownloadAfterProgramStart},
         {"chkInfoMsgBoxAtStartUpOnOff", &LauncherSettings::InfoMsgBoxAtStartUpOnOff},
         {"chkExecuteCopyFileFunctionAfterDownload", &LauncherSettings::ExecuteCopyFileFunctionAfterDownload},
@@ -73,7 +74,8 @@ TEST_F(Form1Test, TextBoxesWriteTheirSettingsAndThePasswordStaysMasked) {
     EXPECT_EQ(s.InetProxyPassword, "secret");
     EXPECT_EQ(w.txtInetProxyPassword->echoMode(), QLineEdit::Password);
     EXPECT_NE(w.txtInetProxyPassword->displayText(), "secret");
-    const std::pair<const char*, double> ports[] = {{"8080", 8080}, {"8080abc", 8080}, {"If Needed, Specify", 0}};
+    const std::pair<const char*, double> ports[] = {
+        {"8080", 8080}, {"8080abc", 8080}, {"If Needed, Specify", 0}};
     for (const auto& [text, value] : ports) {
         w.txtRemotePort->setText(text);
         EXPECT_EQ(s.RemotePort, value) << text;
@@ -280,8 +282,9 @@ TEST_F(Form1Test, FundamentalsButtonWithoutAnAddressReportsAndEnablesTheControls
     launcherState().symbols.setTicked(0, true);
     w.symbolListChanged();
     w.cmdDownloadFundamentals->click();
-    EXPECT_EQ(status(), "Downloading Fundamental Data For All Selected Symbols, Completed. FAILED For : ABC - "
-                        "System Ready");
+    EXPECT_EQ(status(),
+              "Downloading Fundamental Data For All Selected Symbols, Completed. FAILED For : ABC - "
+              "System Ready");
     EXPECT_TRUE(w.cmdDownloadFundamentals->isEnabled());
     EXPECT_TRUE(w.cmdLoadSymboleList->isEnabled());
     EXPECT_EQ(w.lblProgress->text(), "Progress :  100%");

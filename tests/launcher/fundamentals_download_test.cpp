@@ -113,7 +113,8 @@ TEST_F(FundamentalsRunTest, EachTickedSymbolGetsItsOwnPageFile) {
     EXPECT_TRUE(fundamentalsFolder().startsWith(folder.path() + "/"));
 
     EXPECT_EQ(statuses().first(), "Downloading Fundamental Data For All Selected Symbols ...");
-    EXPECT_EQ(lastStatus(), "Downloading Fundamental Data For All Selected Symbols, Completed - System Ready");
+    EXPECT_EQ(lastStatus(),
+              "Downloading Fundamental Data For All Selected Symbols, Completed - System Ready");
     EXPECT_EQ(trace.first(), "UM: Downloading Fundamental Data For All Selected Symbols ...");
     EXPECT_LT(indexOf("controls disabled"), indexOf("controls enabled"));
     EXPECT_EQ(withPrefix("Progress : ").last(), " 100%");
@@ -154,8 +155,9 @@ TEST_F(FundamentalsRunTest, FailedDownloadIsReportedAndKeepsTheEarlierPage) {
     EXPECT_EQ(readAll(page("BAD")), "earlier page\r\n");
     EXPECT_EQ(readAll(page("OK")), "good page\r\n");
     const QStringList st = statuses();
-    EXPECT_TRUE(std::any_of(st.begin(), st.end(),
-                            [](const QString& t) { return t.startsWith("Download Failed For Symbol : BAD"); }));
+    EXPECT_TRUE(std::any_of(st.begin(), st.end(), [](const QString& t) {
+        return t.startsWith("Download Failed For Symbol : BAD");
+    }));
     EXPECT_EQ(lastStatus(), "Downloading Fundamental Data For All Selected Symbols, Completed. FAILED For : "
                             "BAD - System Ready");
 }
@@ -168,7 +170,8 @@ TEST_F(FundamentalsRunTest, AFolderThatCannotBeMadeIsReportedPerSymbol) {
     folderPath.chop(1);
     writeAll(folderPath, "a file where the folder belongs");
     EXPECT_EQ(run(), 1);
-    EXPECT_TRUE(statuses().contains(fundamentalsFolder() + " Does Not Exist. Create And/Or Enter Correct Value"));
+    EXPECT_TRUE(
+        statuses().contains(fundamentalsFolder() + " Does Not Exist. Create And/Or Enter Correct Value"));
 }
 
 } // namespace

@@ -48,8 +48,8 @@ TEST_F(QuickSetupTest, WizardOnAFreshFolderSetsUpFoldersDemoDataAndEveryModulesF
     const QString F = dataFolder();
 
     EXPECT_EQ(aboutBoxes.shown, QStringList{"Form4"}); // the disclaimer comes first
-    for (const char* sub : {"OriginalDownLoadData", "ModifedDownLoadData", "HistoricData", "ConverterOutputData",
-                            "Portfolios"})
+    for (const char* sub :
+         {"OriginalDownLoadData", "ModifedDownLoadData", "HistoricData", "ConverterOutputData", "Portfolios"})
         EXPECT_TRUE(QFileInfo(F + sub).isDir()) << sub;
 
     const QStringList symbols = lines(F + "DemoSymbole.csv");
@@ -59,7 +59,8 @@ TEST_F(QuickSetupTest, WizardOnAFreshFolderSetsUpFoldersDemoDataAndEveryModulesF
     EXPECT_EQ(launcherState().symbols.tickedSymbols(), demoSymbols());
     EXPECT_EQ(filesIn(F + "HistoricData").size(), 32);
     EXPECT_EQ(launcherState().quickSetupPath, F);
-    EXPECT_TRUE(trace.contains("UM: Quick Setup Completed - Save or Change Settings for Pelmora and Converter"));
+    EXPECT_TRUE(
+        trace.contains("UM: Quick Setup Completed - Save or Change Settings for Pelmora and Converter"));
 
     const LauncherSettings& s = launcherSettings();
     EXPECT_EQ(s.SymboleListFileName, F + "DemoSymbole.csv");
@@ -79,12 +80,14 @@ TEST_F(QuickSetupTest, WizardOnAFreshFolderSetsUpFoldersDemoDataAndEveryModulesF
     EXPECT_EQ(launcherState().settingProfileText, demoLauncherProfilePath());
 
     EXPECT_EQ(lines(demoConverterProfilePath()),
-              QStringList({"InputDataFolderCON", F + "HistoricData/", "OutputDataFolder", F + "ConverterOutputData/"}));
+              QStringList({"InputDataFolderCON", F + "HistoricData/", "OutputDataFolder",
+                           F + "ConverterOutputData/"}));
     EXPECT_EQ(lines(demoMarketViewerProfilePath()),
               QStringList({"PelmoraMarketViewerHistoricDataFolder", F + "HistoricData/"}));
     EXPECT_EQ(lines(file("PelmoraEditorSettings.txt")), QStringList{F + "HistoricData/"});
     EXPECT_EQ(lines(demoAnalysisProfilePath()), QStringList({"HistoricDataFolderVSQT", F + "HistoricData/"}));
-    EXPECT_EQ(lines(file("PelmoraPortfolioSettings.txt")), QStringList({"PortfoliosSavingPath", F + "Portfolios/"}));
+    EXPECT_EQ(lines(file("PelmoraPortfolioSettings.txt")),
+              QStringList({"PortfoliosSavingPath", F + "Portfolios/"}));
     EXPECT_EQ(script.messages().last(), kCompleted);
 }
 

@@ -28,7 +28,7 @@ public:
     ScopedScriptedAboutBoxes(const ScopedScriptedAboutBoxes&) = delete;
     ScopedScriptedAboutBoxes& operator=(const ScopedScriptedAboutBoxes&) = delete;
 
-    QStringList shown;              // object names of the boxes shown, in order
-    std::deque<QString> clicks;     // the buttons to click, in order; then the accepting one
+    QStringList shown;          // object names of the boxes shown, in order
+    std::deque<QString> clicks; // the buttons to click, in order; then the accepting one
     int programEnds = 0;
 };

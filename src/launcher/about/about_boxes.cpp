@@ -30,24 +30,15 @@ AboutVersionTexts& aboutVersionTexts() {
 }
 
 QStringList aboutModuleLines() {
-    const char* const modules[] = {"Pelmora",
-                                   "pelmoraConverter",
-                                   "pelmoraSymbolGenerator",
-                                   "pelmoraDataGenerator",
-                                   "pelmoraCleaner",
-                                   "pelmoraMarketViewer",
-                                   "pelmoraFileRenamer",
-                                   "pelmoraLogger",
-                                   "pelmoraCommander",
-                                   "pelmoraEditor",
-                                   "pelmoraMailer",
-                                   "pelmoraQuickChart",
-                                   "pelmoraInfo",
-                                   "pelmoraPortfolio",
-                                   "pelmoraQuintaro"};
+    const char* const modules[] = {
+        "Pelmora",          "pelmoraConverter",    "pelmoraSymbolGenerator", "pelmoraDataGenerator",
+        "pelmoraCleaner",   "pelmoraMarketViewer", "pelmoraFileRenamer",     "pelmoraLogger",
+        "pelmoraCommander", "pelmoraEditor",       "pelmoraMailer",          "pelmoraQuickChart",
+        "pelmoraInfo",      "pelmoraPortfolio",    "pelmoraQuintaro"};
     QStringList lines;
     for (const char* module : modules)
-        lines << QStringLiteral("Pelmora(R) - ") + QString::fromLatin1(module) + QStringLiteral(" 2024 - 2026");
+        lines << QStringLiteral("Pelmora(R) - ") + QString::fromLatin1(module) +
+                     QStringLiteral(" 2024 - 2026");
     return lines;
 }
 
