@@ -135,11 +135,13 @@ QWidget* row(std::initializer_list<QWidget*> widgets) {
 void Form1::buildControls() {
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
+    QWidget* downloadButtons = buildDownloadButtons();
     layout->addWidget(buildSymbolListArea(), 1);
 
     auto* right = new QVBoxLayout;
     lblaDownloadServer = label("lblaDownloadServer", "Active Download Server : ***********");
     right->addWidget(lblaDownloadServer);
+    right->addWidget(downloadButtons);
     SSTab1 = named(new QTabWidget, "SSTab1");
     SSTab1->addTab(scrolled(buildDownloadTab()), "Download");
     SSTab1->addTab(scrolled(buildFoldersTab()), "Data Folders");
@@ -192,6 +194,7 @@ void Form1::buildControls() {
     connect(cmdLoadSettingsPLM, &QPushButton::clicked, this, &Form1::cmdLoadSettingsPLM_Click);
     connect(cmdLoadDefaultSettingsPLM, &QPushButton::clicked, this, &Form1::LoadDefaultSettings);
     connect(cmdSelectActiveProfilePLM, &QPushButton::clicked, this, &Form1::SelectActiveProfile);
+    connectDownloadControls();
 }
 
 QWidget* Form1::buildSymbolListArea() {
@@ -264,7 +267,7 @@ QWidget* Form1::buildDownloadTab() {
     txtRefreshPeriods = comboBox("txtRefreshPeriods", numberRange(1, 10) + numberRange(20, 100, 10));
     form->addRow(row({chkRefresh, txtRefreshPeriods}));
     chkQuickSucessDownloadListOnOff = check("chkQuickSucessDownloadListOnOff", "Speeder");
-    form->addRow(chkQuickSucessDownloadListOnOff);
+    form->addRow(row({chkQuickSucessDownloadListOnOff, cmdResetQuickSuccesDownloadList}));
     chkFilterNoDataCntPeriodsOnOff =
         check("chkFilterNoDataCntPeriodsOnOff", "FilterNoDataCounter X Periodes");
     cmbFilterNoDataPeriodsValue = comboBox("cmbFilterNoDataPeriodsValue", numberRange(1, 100));
@@ -357,7 +360,7 @@ QWidget* Form1::buildAfterDownloadTab() {
     for (QWidget* w : std::initializer_list<QWidget*>{
              chkAutoStartDownloadAfterProgramStart, chkDisconnectFromInternetAfterDownloadOnOff,
              chkExecuteCopyFileFunctionAfterDownload, chkAutoProgramStartOnOff, txtAutoStartProgram,
-             chkAutoShutDownOnOff, chkAskBeforShutDown, chkForceShutDown, chkAutoExecuteDownLoader,
+             cmdSelectApplicationForAutoLunch, chkAutoShutDownOnOff, chkAskBeforShutDown, chkForceShutDown, chkAutoExecuteDownLoader,
              chkAutoStartMarketViewerOnOff})
         layout->addWidget(w);
     layout->addStretch();
@@ -634,15 +637,15 @@ void Form1::SetStartDateFromPeriodLength() {
 }
 
 void Form1::SetAutoProgramControls() {
-    // The select button of the program comes with the after-download automation.
     txtAutoStartProgram->setEnabled(chkAutoProgramStartOnOff->isChecked());
+    cmdSelectApplicationForAutoLunch->setEnabled(chkAutoProgramStartOnOff->isChecked());
 }
 
 void Form1::ShowDisabledControls() {
     const int16_t show = launcherSettings().ShowDisabldCntrOnOff;
     if (show != 0 && show != 1) return;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             optRT, optID, optMonthly, optWeekly, chkRefresh, txtRefreshPeriods,
+             optRT, optID, optMonthly, optWeekly, chkRefresh, txtRefreshPeriods, cmdResetQuickSuccesDownloadList,
              chkQuickSucessDownloadListOnOff, chkFilterNoDataCntPeriodsOnOff, chkAutoStartMarketViewerOnOff,
              cmbFilterNoDataPeriodsValue, chkLoopModeFlag, txtLoopCycles, chkAutoExecuteDownLoader})
         w->setVisible(show == 1);
