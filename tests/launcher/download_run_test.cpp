@@ -115,12 +115,7 @@ private:
 class DownloadRunTest : public LauncherLogicTest {
 protected:
     DownloadRunTest() {
-        for (const char* sub : {"original", "modified", "historic"})
-            QDir().mkpath(folder.path() + "/" + sub);
-        s.OriginalDownLoadPath = folder.path() + "/original/";
-        s.ModifedOriginalDownloadPath = folder.path() + "/modified/";
-        s.HistoricDataFolder = folder.path() + "/historic/";
-        s.FileExtension = ".csv";
+        useDownloadFolders(s, folder.path());
         s.ServerI = 1;
         s.ServerII = s.ServerIII = s.Server4 = 0;
         s.UpDateHistoricDataFolderOnOff = 1;

@@ -529,11 +529,7 @@ TEST_F(Form1Test, DownloadButtonFillsAndLaterUpdatesTheHistoricFiles) {
     });
     ASSERT_TRUE(writeQuoteServerAddresses({server.address("/q.csv"), "", ""}));
     LauncherSettings& s = launcherSettings();
-    for (const char* sub : {"o", "m", "h"})
-        QDir().mkpath(folder.path() + "/" + sub);
-    s.OriginalDownLoadPath = folder.path() + "/o/";
-    s.ModifedOriginalDownloadPath = folder.path() + "/m/";
-    s.HistoricDataFolder = folder.path() + "/h/";
+    useDownloadFolders(s, folder.path());
     writeAll(file("Symbols.csv"), "abc,bad,xyz\r\n");
     Form1& w = launcher();
     w.ReadSymbolList(file("Symbols.csv"));

@@ -6,12 +6,7 @@
 class HistoricUpdateTest : public LauncherLogicTest {
 protected:
     HistoricUpdateTest() {
-        for (const char* sub : {"original", "modified", "historic"})
-            QDir().mkpath(folder.path() + "/" + sub);
-        s.OriginalDownLoadPath = folder.path() + "/original/";
-        s.ModifedOriginalDownloadPath = folder.path() + "/modified/";
-        s.HistoricDataFolder = folder.path() + "/historic/";
-        s.FileExtension = ".csv";
+        useDownloadFolders(s, folder.path());
         s.aDownLoadServer = kServerNameI;
         s.UpDateHistoricDataFolderOnOff = 1;
         s.ShowOriginal = 0;

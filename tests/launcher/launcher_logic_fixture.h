@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "test_support.h"
+#include <QDir>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,17 @@ inline void setDownloadRange(LauncherSettings& s, int16_t startDay, int16_t star
     s.EndDay = endDay;
     s.EndMonth = endMonth;
     s.EndYear = endYear;
+}
+
+// Creates the three download folders (raw, modified, historic) under `root` and points the
+// settings at them, with the extension ".csv".
+inline void useDownloadFolders(LauncherSettings& s, const QString& root) {
+    for (const char* sub : {"original", "modified", "historic"})
+        QDir().mkpath(root + "/" + sub);
+    s.OriginalDownLoadPath = root + "/original/";
+    s.ModifedOriginalDownloadPath = root + "/modified/";
+    s.HistoricDataFolder = root + "/historic/";
+    s.FileExtension = ".csv";
 }
 
 class RecordingLauncherWindow : public LauncherHost {

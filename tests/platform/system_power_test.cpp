@@ -1,7 +1,11 @@
 #include "platform/dial_up.h"
 #include "platform/system.h"
 #include "platform/system_power.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 // The shut-down is asked of systemctl, then of shutdown, each as a program with an argument list.
@@ -36,4 +40,25 @@ TEST(SystemDialUp, EndsNoConnectionAndSaysWhich) {
     EXPECT_EQ(&platform::dialUp(), &other);
     platform::setDialUp(nullptr);
     EXPECT_NE(&platform::dialUp(), &other);
+}
+
+namespace {
+// Clicks the button of the modal box that shows `caption` as soon as the box is up.
+void clickWhenShown(const QString& caption) {
+    QTimer::singleShot(0, [caption] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains("Shut down in 30 seconds")) << box->text().toStdString();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().remove('&') == caption) b->click();
+    });
+}
+} // namespace
+
+TEST(SystemPowerLinux, CountdownCanBeCancelledOrCutShort) {
+    platform::SystemPowerLinux power;
+    clickWhenShown("Cancel");
+    EXPECT_FALSE(power.confirmWithCountdown("Going down.", 30));
+    clickWhenShown("Shut Down Now");
+    EXPECT_TRUE(power.confirmWithCountdown("Going down.", 30));
 }
