@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -561,6 +562,18 @@ TEST_F(Form1Test, DownloadButtonFillsAndLaterUpdatesTheHistoricFiles) {
     EXPECT_EQ(status(), "Downloading Single Symbols, Process Completed - System Ready");
     EXPECT_TRUE(QFile::exists(s.HistoricDataFolder + "xyz.csv"));
     EXPECT_EQ(readAll(s.HistoricDataFolder + "xyz.csv").count('\n'), 3);
+
+    // The program choice of the automation follows "Auto Program Start".
+    w.chkAutoProgramStartOnOff->setChecked(false);
+    EXPECT_FALSE(w.cmdSelectApplicationForAutoLunch->isEnabled());
+    w.chkAutoProgramStartOnOff->setChecked(true);
+    EXPECT_TRUE(w.cmdSelectApplicationForAutoLunch->isEnabled());
+    s.SymboleListFileName = file("Symbols.csv");
+    script.answer(file("Symbols.csv")).answer(MsgAnswer::Yes);
+    w.cmdSelectApplicationForAutoLunch->click();
+    EXPECT_EQ(w.txtAutoStartProgram->text(), QFileInfo(file("Symbols.csv")).canonicalFilePath());
+    EXPECT_EQ(s.AutoStartProgram, w.txtAutoStartProgram->text());
+    EXPECT_EQ(launcherState().symbols.tickedSymbols(), QStringList({"ABC", "BAD", "XYZ"})); // list read again
 }
 
 } // namespace
