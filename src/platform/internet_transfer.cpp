@@ -66,8 +66,8 @@ QString ftpAddress(const QString& server, const QString& folder, const QString& 
         parsed.hasQuery() || parsed.hasFragment())
         return {};
     if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))) return {};
-    QString address = parsed.scheme().toLower() + QLatin1String("://") + parsed.authority(QUrl::FullyEncoded) +
-                      QLatin1Char('/');
+    QString address = parsed.scheme().toLower() + QLatin1String("://") +
+                      parsed.authority(QUrl::FullyEncoded) + QLatin1Char('/');
     QString path = folder.trimmed();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     // A leading "%2F" makes the server start at its root instead of the login folder.

@@ -102,7 +102,8 @@ TEST(FtpTransfer, SilentServerTimesOutAndARunningUploadCanBeCancelled) {
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     QTemporaryDir local;
     writeAll(local.path() + "/m.txt", "m");
-    const QString address = platform::ftpAddress("127.0.0.1:" + QString::number(silent.serverPort()), "in", "x");
+    const QString address =
+        platform::ftpAddress("127.0.0.1:" + QString::number(silent.serverPort()), "in", "x");
 
     InternetTransfer transfer;
     transfer.setRequestTimeout(300);
@@ -142,7 +143,8 @@ TEST(FtpTransfer, AddressesAreBuiltFromTheSettingsOrRefused) {
         {"ftp.example.com", "in", "a\\b", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::ftpAddress(c.server, c.folder, c.name), QString(c.address)) << c.server << " " << c.name;
+        EXPECT_EQ(platform::ftpAddress(c.server, c.folder, c.name), QString(c.address))
+            << c.server << " " << c.name;
 
     EXPECT_TRUE(platform::isFtpAddress("ftp://h/x"));
     EXPECT_TRUE(platform::isFtpAddress("ftps://h:990/x"));
@@ -163,9 +165,11 @@ TEST(FtpTransfer, RequestsThatCannotStartAreRefusedAtOnce) {
         QString error;
     };
     const Case cases[] = {
-        {true, "http://127.0.0.1/x", local.path() + "/m.txt", "Not an ftp or ftps address: http://127.0.0.1/x"},
+        {true, "http://127.0.0.1/x", local.path() + "/m.txt",
+         "Not an ftp or ftps address: http://127.0.0.1/x"},
         {true, "ftp://127.0.0.1/in/", local.path() + "/m.txt", "Not a file address: ftp://127.0.0.1/in/"},
-        {true, "ftp://127.0.0.1/in/x", local.path() + "/missing.txt", "Cannot read " + local.path() + "/missing.txt"},
+        {true, "ftp://127.0.0.1/in/x", local.path() + "/missing.txt",
+         "Cannot read " + local.path() + "/missing.txt"},
         {false, "ftp://127.0.0.1/in", {}, "Not a folder address: ftp://127.0.0.1/in"},
     };
     for (const Case& c : cases) {

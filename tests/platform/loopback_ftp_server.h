@@ -19,8 +19,8 @@ public:
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-c"), QString::fromLatin1(kScript), QString::number(port_), home_.path(),
-                        user_, password_});
+                       {QStringLiteral("-c"), QString::fromLatin1(kScript), QString::number(port_),
+                        home_.path(), user_, password_});
         ready_ = process_.waitForStarted(10000) && waitUntilListening();
     }
     ~LoopbackFtpServer() {

@@ -53,7 +53,8 @@ frmPelmoraHelpForm::frmPelmoraHelpForm() {
     layout->addWidget(txtUserRegistrationEmailAddress);
     layout->addWidget(txtHelp, 1);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdOkRegistration, cmdNotOkRegistration, cmdFtpSettings}) buttons->addWidget(b);
+    for (QPushButton* b : {cmdOkRegistration, cmdNotOkRegistration, cmdFtpSettings})
+        buttons->addWidget(b);
     layout->addLayout(buttons);
     layout->addWidget(lblSupportStatus);
     layout->addWidget(fraFtpSettings);
@@ -85,7 +86,8 @@ void frmPelmoraHelpForm::buildSettingsFrame() {
     txtUserPassword = named<QLineEdit>(fraFtpSettings, "txtUserPassword");
     txtUserPassword->setEchoMode(QLineEdit::Password);
     txtRemoteDirectory = named<QLineEdit>(fraFtpSettings, "txtRemoteDirectory");
-    chkClearFtpPassword = named<QCheckBox>(fraFtpSettings, "chkClearFtpPassword", "Clear the stored password");
+    chkClearFtpPassword =
+        named<QCheckBox>(fraFtpSettings, "chkClearFtpPassword", "Clear the stored password");
     cmdSaveFtpSettings = named<QPushButton>(fraFtpSettings, "cmdSaveFtpSettings", "Save Settings");
     auto* form = new QFormLayout(fraFtpSettings);
     form->addRow(named<QLabel>(fraFtpSettings, "lblURL", "URL"), txtURL);
@@ -104,13 +106,14 @@ void frmPelmoraHelpForm::buildSettingsFrame() {
     storedPassword_ = stored.password;
     showStoredPasswordState();
     if (load.passwordUnreadable)
-        lblSupportStatus->setText("The stored FTP password could not be read: enter it again under FTP Settings.");
+        lblSupportStatus->setText(
+            "The stored FTP password could not be read: enter it again under FTP Settings.");
 }
 
 void frmPelmoraHelpForm::showStoredPasswordState() {
     txtUserPassword->clear();
-    txtUserPassword->setPlaceholderText(storedPassword_.isEmpty() ? QString()
-                                                                  : QStringLiteral("(stored - type to replace)"));
+    txtUserPassword->setPlaceholderText(
+        storedPassword_.isEmpty() ? QString() : QStringLiteral("(stored - type to replace)"));
     chkClearFtpPassword->setChecked(false);
     chkClearFtpPassword->setEnabled(!storedPassword_.isEmpty());
 }
@@ -155,7 +158,8 @@ void frmPelmoraHelpForm::ClearHelpTextOnce() {
 }
 
 void frmPelmoraHelpForm::setInputEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{txtUserRegistrationEmailAddress, txtHelp, cmdOkRegistration})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtUserRegistrationEmailAddress, txtHelp, cmdOkRegistration})
         w->setEnabled(enabled);
 }
 
@@ -173,8 +177,8 @@ void frmPelmoraHelpForm::cmdOkRegistration_Click() {
     setInputEnabled(true);
     if (result.sent()) {
         lblSupportStatus->setText("Message sent.");
-        dialogs().messageBox("Message sent. We will reply to you shortly", MsgButtons::OkOnly, MsgIcon::Information,
-                             "Message sent");
+        dialogs().messageBox("Message sent. We will reply to you shortly", MsgButtons::OkOnly,
+                             MsgIcon::Information, "Message sent");
         unloadWindow();
         return;
     }

@@ -48,7 +48,8 @@ QString SupportMessage::notSentText(const SupportSendResult& result) {
         why = QStringLiteral("The support server under FTP Settings is not a valid FTP address.");
         break;
     case Status::FileNotWritten:
-        return QStringLiteral("Message not sent. The message file could not be written: ") + messageFilePath();
+        return QStringLiteral("Message not sent. The message file could not be written: ") +
+               messageFilePath();
     case Status::Busy:
         why = QStringLiteral("FTP is still executing.");
         break;
@@ -67,7 +68,8 @@ QString SupportMessage::notSentText(const SupportSendResult& result) {
 }
 
 bool SupportMessage::WriteHelpMessageFile(const QString& address, const QString& message) {
-    if (platform::writeFileAtomic(messageFilePath(), platform::toFileBytes(messageFileText(address, message))))
+    if (platform::writeFileAtomic(messageFilePath(),
+                                  platform::toFileBytes(messageFileText(address, message))))
         return true;
     platform::beep();
     dialogs().messageBox(

@@ -48,7 +48,8 @@ public:
     // Rewrites the message file whole; a failure beeps and shows the file creator's error box.
     bool WriteHelpMessageFile(const QString& address, const QString& message);
     // Writes the message file and uploads it; the file stays whatever the outcome.
-    SupportSendResult Send(const QString& address, const QString& message, const SupportFtpSettings& settings);
+    SupportSendResult Send(const QString& address, const QString& message,
+                           const SupportFtpSettings& settings);
     // Uploads the message file as it stands.
     SupportSendResult SendHelpMessageMainControl(const SupportFtpSettings& settings);
 

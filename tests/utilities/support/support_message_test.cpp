@@ -51,7 +51,8 @@ TEST(SupportMessageText, FileTextRemoteNamesAndSuffixes) {
     EXPECT_EQ(SupportMessage::freeRemoteName(base, {base}), base + "_1");
     EXPECT_EQ(SupportMessage::freeRemoteName(base, {base, base + "_1", base + "_3"}), base + "_2");
     QStringList all{base};
-    for (int i = 1; i <= 99; ++i) all << base + "_" + QString::number(i);
+    for (int i = 1; i <= 99; ++i)
+        all << base + "_" + QString::number(i);
     EXPECT_EQ(SupportMessage::freeRemoteName(base, all), "");
 }
 
@@ -130,16 +131,19 @@ TEST_F(SupportMessageTest, FailuresAreReportedAndTheMessageStaysInItsFile) {
         }
         EXPECT_FALSE(r.error.contains(server.password())) << c.what;
         EXPECT_GT(platform::beepCount(), 0u) << c.what;
-        EXPECT_EQ(readAll(SupportMessage::messageFilePath()), "a@example.org\r\n\r\n" + QByteArray(c.what) + "\r\n");
+        EXPECT_EQ(readAll(SupportMessage::messageFilePath()),
+                  "a@example.org\r\n\r\n" + QByteArray(c.what) + "\r\n");
         const QString text = SupportMessage::notSentText(r);
         EXPECT_TRUE(text.startsWith("Message not sent. ")) << c.what;
         EXPECT_TRUE(text.endsWith("Your message is kept in " + SupportMessage::messageFilePath())) << c.what;
         EXPECT_FALSE(support.sending());
     }
     EXPECT_TRUE(server.files(kFolder).isEmpty());
-    EXPECT_EQ(SupportMessage::notSentText({Status::NotConfigured, {}, {}}),
-              "Message not sent. No support server is set up: enter it under FTP Settings. Your message is kept "
-              "in " + SupportMessage::messageFilePath());
+    EXPECT_EQ(
+        SupportMessage::notSentText({Status::NotConfigured, {}, {}}),
+        "Message not sent. No support server is set up: enter it under FTP Settings. Your message is kept "
+        "in " +
+            SupportMessage::messageFilePath());
     EXPECT_EQ(SupportMessage::notSentText({Status::Failed, {}, "Time-out after 300 ms"}),
               "Message not sent. Time-out after 300 ms. Your message is kept in " +
                   SupportMessage::messageFilePath());
@@ -151,8 +155,9 @@ TEST_F(SupportMessageTest, AnUnwritableMessageFileIsNotUploaded) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("UHM.txt"));
     const SupportSendResult r = support.Send("a@example.org", "new", settings());
     EXPECT_EQ(r.status, Status::FileNotWritten);
-    EXPECT_EQ(dialogs.messages(),
-              QStringList{"Error in FileCreator. Could not write. Check for open file or other and try again."});
+    EXPECT_EQ(
+        dialogs.messages(),
+        QStringList{"Error in FileCreator. Could not write. Check for open file or other and try again."});
     EXPECT_GT(platform::beepCount(), 0u);
     EXPECT_TRUE(server.files(kFolder).isEmpty());
 }
