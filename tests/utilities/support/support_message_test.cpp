@@ -24,13 +24,17 @@ protected:
         support.clock = [] { return at(2006, 2, 3, 9, 5, 7); };
         support.requestTimeoutMs = 10000;
         platform::resetBeepCount();
+        ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     }
+    // A server that takes connections but never greets.
+    QString silentServer() const { return "127.0.0.1:" + QString::number(silent.serverPort()); }
     SupportFtpSettings settings() const {
         return {server.server(), server.user(), server.password(), QString(kFolder) + "/"};
     }
 
     ScopedScriptedDialogs dialogs;
     LoopbackFtpServer server;
+    QTcpServer silent;
     SupportMessage support;
 };
 } // namespace
@@ -90,8 +94,6 @@ TEST_F(SupportMessageTest, ATakenNameGetsASuffixAndNothingIsOverwritten) {
 }
 
 TEST_F(SupportMessageTest, FailuresAreReportedAndTheMessageStaysInItsFile) {
-    QTcpServer silent; // takes connections but never greets
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     const QString closed = "127.0.0.1:" + QString::number(LoopbackFtpServer::freePort());
     struct Case {
         const char* what;
@@ -100,11 +102,11 @@ TEST_F(SupportMessageTest, FailuresAreReportedAndTheMessageStaysInItsFile) {
         QString error; // start of the transfer's words
     };
     SupportFtpSettings wrongPassword = settings(), missingFolder = settings(), refused = settings(),
-                       silentServer = settings(), badServer = settings(), noServer = settings();
+                       quiet = settings(), badServer = settings(), noServer = settings();
     wrongPassword.password = "not-the-password";
     missingFolder.remoteDirectory = "html/missing/";
     refused.server = closed;
-    silentServer.server = "127.0.0.1:" + QString::number(silent.serverPort());
+    quiet.server = silentServer();
     badServer.server = "http://127.0.0.1";
     noServer.server = "  ";
     const Case cases[] = {
@@ -113,7 +115,7 @@ TEST_F(SupportMessageTest, FailuresAreReportedAndTheMessageStaysInItsFile) {
         {"wrong password", wrongPassword, Status::Failed, "The server refused the user name or password"},
         {"missing folder", missingFolder, Status::Failed, ""},
         {"refused port", refused, Status::Failed, ""},
-        {"silent server", silentServer, Status::Failed, "Time-out after 300 ms"},
+        {"silent server", quiet, Status::Failed, "Time-out after 300 ms"},
     };
     support.requestTimeoutMs = 300;
     for (const Case& c : cases) {
@@ -162,16 +164,17 @@ TEST_F(SupportMessageTest, AnUnwritableMessageFileIsNotUploaded) {
     EXPECT_TRUE(server.files(kFolder).isEmpty());
 }
 
-TEST_F(SupportMessageTest, CancelEndsARunningUploadWithoutABeep) {
-    QTcpServer silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+TEST_F(SupportMessageTest, CancelEndsARunningUploadWithoutABeepAndTheBusyCheckAnnouncesIt) {
     SupportFtpSettings s = settings();
-    s.server = "127.0.0.1:" + QString::number(silent.serverPort());
+    s.server = silentServer();
     support.requestTimeoutMs = 60000;
-    // The click arrives while the send lets events through.
+    // The checks and the click come while the send lets events through.
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(support.sending());
         EXPECT_FALSE(support.FtpReadyCheck(0));
+        EXPECT_TRUE(dialogs.calls().empty());
+        EXPECT_FALSE(support.FtpReadyCheck(1));
+        EXPECT_EQ(dialogs.messages(), QStringList{"Please wait.  FTP is still executing"});
         support.requestCancel();
     });
     const SupportSendResult r = support.Send("a@example.org", "m", s);
@@ -179,21 +182,7 @@ TEST_F(SupportMessageTest, CancelEndsARunningUploadWithoutABeep) {
     EXPECT_EQ(platform::beepCount(), 0u);
     EXPECT_FALSE(support.sending());
     EXPECT_TRUE(support.FtpReadyCheck(1));
-    EXPECT_TRUE(dialogs.calls().empty());
-}
-
-TEST_F(SupportMessageTest, BusyCheckAnnouncesARunningTransfer) {
-    QTcpServer silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    SupportFtpSettings s = settings();
-    s.server = "127.0.0.1:" + QString::number(silent.serverPort());
-    support.requestTimeoutMs = 60000;
-    QTimer::singleShot(0, [&] {
-        EXPECT_FALSE(support.FtpReadyCheck(1));
-        EXPECT_EQ(dialogs.messages(), QStringList{"Please wait.  FTP is still executing"});
-        support.requestCancel();
-    });
-    EXPECT_EQ(support.Send("a@example.org", "m", s).status, Status::Cancelled);
+    EXPECT_EQ(dialogs.calls().size(), 1u);
 }
 
 TEST_F(SupportMessageTest, SettingsFileKeepsThePasswordEncrypted) {
