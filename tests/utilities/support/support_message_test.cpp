@@ -214,8 +214,10 @@ TEST_F(SupportMessageTest, SettingsFileKeepsThePasswordEncrypted) {
     EXPECT_EQ(loaded, saved);
     EXPECT_TRUE(loaded.configured());
 
-    // An altered password is dropped, the other settings stay.
-    lines[5][lines[5].size() - 3] = lines[5][lines[5].size() - 3] == 'A' ? 'B' : 'A';
+    // An altered password is dropped, the other settings stay. (A middle character of the base64
+    // text: the last ones may hold padding bits only.)
+    const qsizetype middle = lines[5].size() / 2;
+    lines[5][middle] = lines[5][middle] == 'A' ? 'B' : 'A';
     ASSERT_TRUE(platform::writeLinesAtomic(supportSettingsFilePath(), lines));
     loaded = {};
     load = loadSupportSettings(loaded);
