@@ -14,7 +14,8 @@ unsigned modeOf(const QString& path) {
 class SecretStoreTest : public ProgramFolderTest {};
 
 TEST_F(SecretStoreTest, RoundTripsAndNeverStoresTheClearText) {
-    for (const QString secret : {QStringLiteral("x y"), QStringLiteral("pa,ss \"word\" +^%~{}"), QStringLiteral("Ünïcødé 7")}) {
+    for (const QString& secret :
+         {QStringLiteral("x y"), QStringLiteral("pa,ss \"word\" +^%~{}"), QStringLiteral("Ünïcødé 7")}) {
         const QString sealed = platform::encryptSecret(secret);
         EXPECT_TRUE(platform::isEncryptedSecret(sealed)) << secret.toStdString();
         EXPECT_FALSE(sealed.contains(secret)) << secret.toStdString();
@@ -29,7 +30,8 @@ TEST_F(SecretStoreTest, RoundTripsAndNeverStoresTheClearText) {
 
 TEST_F(SecretStoreTest, OldClearValuesPassThrough) {
     EXPECT_FALSE(platform::isEncryptedSecret(QStringLiteral("hunter2")));
-    EXPECT_EQ(platform::decryptSecret(QStringLiteral("hunter2")), std::optional<QString>(QStringLiteral("hunter2")));
+    EXPECT_EQ(platform::decryptSecret(QStringLiteral("hunter2")),
+              std::optional<QString>(QStringLiteral("hunter2")));
     EXPECT_EQ(platform::decryptSecret(QString()), std::optional<QString>(QString()));
 }
 
@@ -39,7 +41,8 @@ TEST_F(SecretStoreTest, AlteredTextOrAnotherKeyGivesNothing) {
     for (const qsizetype at : {qsizetype(0), raw.size() / 2, raw.size() - 1}) { // nonce, cipher text, tag
         QByteArray bad = raw;
         bad[at] = static_cast<char>(bad[at] ^ 0x01);
-        EXPECT_EQ(platform::decryptSecret(QStringLiteral("ENC1:") + QString::fromLatin1(bad.toBase64())), std::nullopt)
+        EXPECT_EQ(platform::decryptSecret(QStringLiteral("ENC1:") + QString::fromLatin1(bad.toBase64())),
+                  std::nullopt)
             << "byte " << at;
     }
     EXPECT_EQ(platform::decryptSecret(sealed.left(sealed.size() - 8)), std::nullopt);
@@ -67,8 +70,8 @@ TEST_F(SecretStoreTest, PrivateFilesAreWrittenWholeWithMode0600) {
     EXPECT_EQ(modeOf(path), 0600u);
 
     // A file that others could read before becomes the user's alone.
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                                QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
     ASSERT_TRUE(platform::writePrivateFileAtomic(path, "two\r\n"));
     EXPECT_EQ(readAll(path), QByteArray("two\r\n"));
     EXPECT_EQ(modeOf(path), 0600u);

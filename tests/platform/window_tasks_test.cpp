@@ -4,10 +4,12 @@
 
 TEST(WindowTasksTest, KeyNamesOfTokens) {
     const std::pair<const char*, const char*> cases[] = {
-        {"{TAB}", "Tab"},         {"{ENTER}", "Return"},    {"{BACKSPACE}", "BackSpace"}, {"{BS}", "BackSpace"},
-        {"{ESC}", "Escape"},      {"{PGDN}", "Next"},       {"{PGUP}", "Prior"},          {"{PRTSC}", "Print"},
-        {"{SCROLLOCK}", "Scroll_Lock"}, {"{F1}", "F1"},     {"{F16}", "F16"},             {"TAB", "Tab"},
-        {"{F17}", ""},            {"{F0}", ""},             {"{tab}", ""},                {"{X}", ""},
+        {"{TAB}", "Tab"},      {"{ENTER}", "Return"}, {"{BACKSPACE}", "BackSpace"},
+        {"{BS}", "BackSpace"}, {"{ESC}", "Escape"},   {"{PGDN}", "Next"},
+        {"{PGUP}", "Prior"},   {"{PRTSC}", "Print"},  {"{SCROLLOCK}", "Scroll_Lock"},
+        {"{F1}", "F1"},        {"{F16}", "F16"},      {"TAB", "Tab"},
+        {"{F17}", ""},         {"{F0}", ""},          {"{tab}", ""},
+        {"{X}", ""},
     };
     for (const auto& [token, name] : cases)
         EXPECT_EQ(keyNameOfToken(QString::fromLatin1(token)), QString::fromLatin1(name)) << token;
@@ -39,8 +41,8 @@ TEST(WindowTasksTest, SendKeysNotation) {
         {"{+}{^}{%}{~}", {"text:+^%~"}},
         {"{{}{}}", {"text:{}"}},
         {"{(}x{)}", {"text:(x)"}},
-        {"{TAB", {"text:{TAB"}},  // an unclosed brace is typed as it stands
-        {"(ab)", {"text:(ab)"}},  // parentheses group only after a modifier
+        {"{TAB", {"text:{TAB"}}, // an unclosed brace is typed as it stands
+        {"(ab)", {"text:(ab)"}}, // parentheses group only after a modifier
         {"{F17}", {"text:F17"}},
     };
     for (const Case& c : cases) {

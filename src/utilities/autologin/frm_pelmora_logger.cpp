@@ -38,8 +38,9 @@ template <class W> W* tip(W* w, const char* text) {
 }
 const char* const kMoveUpTip = "Move Market Line Up";
 const char* const kMoveDownTip = "Move Market Line Down";
-const char* const kTravellerTip = "Generate a traveller disk, with your saved profiles and use them all over the world "
-                                  "where you find a internet access";
+const char* const kTravellerTip =
+    "Generate a traveller disk, with your saved profiles and use them all over the world "
+    "where you find a internet access";
 } // namespace
 
 frmPelmoraLogger::frmPelmoraLogger() : core_(std::make_shared<Core>()) {
@@ -105,11 +106,11 @@ QWidget* frmPelmoraLogger::buildControlPanel() {
 
     auto* fraQuick = new QGroupBox(QStringLiteral("Quick Start List"), page);
     auto* quickGrid = new QGridLayout(fraQuick);
-    chkClearButtonMode =
-        tip(named<QCheckBox>(fraQuick, "chkClearButtonMode", "Clear Button Mode"),
-            "If Tick On, Left Clicks On Quick Start Buttons Will Reset Clicked Button");
-    cmdClearAllQuickButtons = tip(named<QPushButton>(fraQuick, "cmdClearAllQuickButtons", "Clear All Quick Buttons"),
-                                  "Click To Reset All Quick Start Buttons");
+    chkClearButtonMode = tip(named<QCheckBox>(fraQuick, "chkClearButtonMode", "Clear Button Mode"),
+                             "If Tick On, Left Clicks On Quick Start Buttons Will Reset Clicked Button");
+    cmdClearAllQuickButtons =
+        tip(named<QPushButton>(fraQuick, "cmdClearAllQuickButtons", "Clear All Quick Buttons"),
+            "Click To Reset All Quick Start Buttons");
     quickGrid->addWidget(chkClearButtonMode, 0, 0);
     quickGrid->addWidget(cmdClearAllQuickButtons, 0, 1);
     for (int i = 0; i < 10; ++i) {
@@ -123,23 +124,26 @@ QWidget* frmPelmoraLogger::buildControlPanel() {
     cmdLoadProfiletoBuildLogin =
         tip(named<QPushButton>(fraManager, "cmdLoadProfiletoBuildLogin", "Load Profile to 'Build Login'"),
             "Load Profile to 'Build Login' for editing purposes");
-    cmdRenameLoadedLoginProfile = tip(named<QPushButton>(fraManager, "cmdRenameLoadedLoginProfile", "Rename Login Profile"),
-                                      "Rename marked Login Profile");
-    cmdMoveUpProfileInLoadedList = tip(named<QPushButton>(fraManager, "cmdMoveUpProfileInLoadedList", "Move Up"), kMoveUpTip);
+    cmdRenameLoadedLoginProfile =
+        tip(named<QPushButton>(fraManager, "cmdRenameLoadedLoginProfile", "Rename Login Profile"),
+            "Rename marked Login Profile");
+    cmdMoveUpProfileInLoadedList =
+        tip(named<QPushButton>(fraManager, "cmdMoveUpProfileInLoadedList", "Move Up"), kMoveUpTip);
     cmdMoveDownProfileInLoadedList =
         tip(named<QPushButton>(fraManager, "cmdMoveDownProfileInLoadedList", "Move Down"), kMoveDownTip);
     Command2 = tip(named<QPushButton>(fraManager, "Command2", "Load Profile List"), "Load Profile List");
-    cmdSaveLoginProfileList =
-        tip(named<QPushButton>(fraManager, "cmdSaveLoginProfileList", "Save Profile List"), "Save Profile List");
-    cmdLoadLoginProfile = tip(named<QPushButton>(fraManager, "cmdLoadLoginProfile", "Add"), "Load Login To Profile List");
+    cmdSaveLoginProfileList = tip(
+        named<QPushButton>(fraManager, "cmdSaveLoginProfileList", "Save Profile List"), "Save Profile List");
+    cmdLoadLoginProfile =
+        tip(named<QPushButton>(fraManager, "cmdLoadLoginProfile", "Add"), "Load Login To Profile List");
     txtLastLoadedLoginProfile = tip(named<QLineEdit>(fraManager, "txtLastLoadedLoginProfile", "Set"),
                                     "Shows Path and File Name of Last Loaded Login Profile");
     lstActiveLoadedLoginProfileList =
         tip(named<QListWidget>(fraManager, "lstActiveLoadedLoginProfileList"),
             "List All Login Profile; Double Click To Start Profile Directly Form List");
-    cmdDeleteProfileFromActiveList =
-        tip(named<QPushButton>(fraManager, "cmdDeleteProfileFromActiveList", "Remove Marked Profile From Active List"),
-            "Remove Marked Login From 'Loaded Profile List'");
+    cmdDeleteProfileFromActiveList = tip(named<QPushButton>(fraManager, "cmdDeleteProfileFromActiveList",
+                                                            "Remove Marked Profile From Active List"),
+                                         "Remove Marked Login From 'Loaded Profile List'");
     cmdClearProfileList = tip(named<QPushButton>(fraManager, "cmdClearProfileList", "Clear Active List"),
                               "Delete All Profile From Loaded Login Profile List");
     cmdStopLoginPlay = tip(named<QPushButton>(fraManager, "cmdStopLoginPlay", "Stop Login"),
@@ -172,10 +176,11 @@ QWidget* frmPelmoraLogger::buildSettings() {
                              "Saves All Settings and Values for pelmoraLogger");
     txtSettingProfileVLG = tip(named<QLineEdit>(fraProfile, "txtSettingProfileVLG", "Set"),
                                "Shows Path and File Name Of Active Setting Profile");
-    cmdLoadSettingsVLG =
-        tip(named<QPushButton>(fraProfile, "cmdLoadSettingsVLG", "Load Settings"), "Load A Setting Profile Manualy");
-    cmdLoadDefaultSettingsVLG = tip(named<QPushButton>(fraProfile, "cmdLoadDefaultSettingsVLG", "Load Defaults"),
-                                    "Load The Factory Default Values");
+    cmdLoadSettingsVLG = tip(named<QPushButton>(fraProfile, "cmdLoadSettingsVLG", "Load Settings"),
+                             "Load A Setting Profile Manualy");
+    cmdLoadDefaultSettingsVLG =
+        tip(named<QPushButton>(fraProfile, "cmdLoadDefaultSettingsVLG", "Load Defaults"),
+            "Load The Factory Default Values");
     cmdSelectActiveProfileVLG =
         tip(named<QPushButton>(fraProfile, "cmdSelectActiveProfileVLG", "Select Active Profile"),
             "Select The Active Setting Profile, Which Is Loaded Automaticly On Program Start Up");
@@ -195,23 +200,27 @@ QWidget* frmPelmoraLogger::buildSettings() {
         tip(named<QCheckBox>(fraTraveller, "chkStaticLoadPathForLoadTravellerDiskOnOff",
                              "Static Load Path For 'Load Traveller Disk'"),
             "Will Automaticly Start Converter Module after Finishing Downloading Multiply Stock Data");
-    txtStaticPathForTravellerLoadDisk = tip(named<QLineEdit>(fraTraveller, "txtStaticPathForTravellerLoadDisk", "Set"),
-                                            "Shows Folder Path For The Modifed Downloaded Data");
+    txtStaticPathForTravellerLoadDisk =
+        tip(named<QLineEdit>(fraTraveller, "txtStaticPathForTravellerLoadDisk", "Set"),
+            "Shows Folder Path For The Modifed Downloaded Data");
     cmdsetStaticLoadPathForLoadTravellerDisk =
         tip(named<QPushButton>(fraTraveller, "cmdsetStaticLoadPathForLoadTravellerDisk", "Select Path"),
             "Select Modified Data Folder");
-    lblActiveStaticLoadPath = named<QLabel>(fraTraveller, "lblActiveStaticLoadPath", "Active Static Load Path");
+    lblActiveStaticLoadPath =
+        named<QLabel>(fraTraveller, "lblActiveStaticLoadPath", "Active Static Load Path");
     Command1 = tip(named<QPushButton>(fraTraveller, "Command1", "Load Traveller Disk"), kTravellerTip);
     cmdCreateTravellerFloppyDisk =
-        tip(named<QPushButton>(fraTraveller, "cmdCreateTravellerFloppyDisk", "Create Traveller Disk"), kTravellerTip);
+        tip(named<QPushButton>(fraTraveller, "cmdCreateTravellerFloppyDisk", "Create Traveller Disk"),
+            kTravellerTip);
     t->addWidget(chkStaticLoadPathForLoadTravellerDiskOnOff, 0, 0, 1, 2);
     t->addWidget(lblActiveStaticLoadPath, 1, 0);
     t->addWidget(txtStaticPathForTravellerLoadDisk, 1, 1);
     t->addWidget(cmdsetStaticLoadPathForLoadTravellerDisk, 1, 2);
     t->addWidget(Command1, 2, 0);
     t->addWidget(cmdCreateTravellerFloppyDisk, 2, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblActiveStaticLoadPath, cmdsetStaticLoadPathForLoadTravellerDisk,
-                                                      txtStaticPathForTravellerLoadDisk})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblActiveStaticLoadPath, cmdsetStaticLoadPathForLoadTravellerDisk,
+                                         txtStaticPathForTravellerLoadDisk})
         w->setEnabled(false);
 
     grid->addWidget(fraProfile, 0, 0);
@@ -225,12 +234,13 @@ QWidget* frmPelmoraLogger::buildLogin() {
 
     auto* fraProfile = new QGroupBox(QStringLiteral("Login Profile Box"), page);
     auto* p = new QGridLayout(fraProfile);
-    lstLoginProfileComponents = tip(named<QListWidget>(fraProfile, "lstLoginProfileComponents"), "Login Profile Code");
+    lstLoginProfileComponents =
+        tip(named<QListWidget>(fraProfile, "lstLoginProfileComponents"), "Login Profile Code");
     cmdAllComponent = tip(named<QPushButton>(fraProfile, "cmdAllComponent", "Clear 'Login Profile'"),
                           "Clear 'Login Profile'");
-    cmdRemoveComponent =
-        tip(named<QPushButton>(fraProfile, "cmdRemoveComponent", "Remove Marked Component From Login Profile"),
-            "Remove Marked Line From 'Login Profile'");
+    cmdRemoveComponent = tip(
+        named<QPushButton>(fraProfile, "cmdRemoveComponent", "Remove Marked Component From Login Profile"),
+        "Remove Marked Line From 'Login Profile'");
     cmdMoveUp = tip(named<QPushButton>(fraProfile, "cmdMoveUp", "Move Up"), kMoveUpTip);
     cmdMoveDown = tip(named<QPushButton>(fraProfile, "cmdMoveDown", "Move Down"), kMoveDownTip);
     p->addWidget(new QLabel(QStringLiteral("Login Profile"), fraProfile), 0, 0, 1, 2);
@@ -244,8 +254,9 @@ QWidget* frmPelmoraLogger::buildLogin() {
     auto* c = new QGridLayout(fraComponents);
     lstLoginBuilderComponents = tip(named<QListWidget>(fraComponents, "lstLoginBuilderComponents"),
                                     "Contains All Possible Components to Build a Login");
-    cmdAddComponent = tip(named<QPushButton>(fraComponents, "cmdAddComponent", "Add Marked Component To Login Profile"),
-                          "Add Component To 'Login Profile'");
+    cmdAddComponent =
+        tip(named<QPushButton>(fraComponents, "cmdAddComponent", "Add Marked Component To Login Profile"),
+            "Add Component To 'Login Profile'");
     c->addWidget(lstLoginBuilderComponents, 0, 0);
     c->addWidget(cmdAddComponent, 1, 0);
 
@@ -265,7 +276,8 @@ QWidget* frmPelmoraLogger::buildLogin() {
 
     auto* fraString = new QGroupBox(QStringLiteral("User String Control Box"), page);
     auto* s = new QGridLayout(fraString);
-    txtEntryBoxString = tip(named<QLineEdit>(fraString, "txtEntryBoxString", "If Needed, Specify"), "Enter User Value");
+    txtEntryBoxString =
+        tip(named<QLineEdit>(fraString, "txtEntryBoxString", "If Needed, Specify"), "Enter User Value");
     lblStringEntryBox = named<QLabel>(fraString, "lblStringEntryBox", "String Entry Box");
     cmdAddStringToLoginComponent =
         tip(named<QPushButton>(fraString, "cmdAddStringToLoginComponent", "Add String To Login Component"),
@@ -293,8 +305,8 @@ void frmPelmoraLogger::connectControls() {
 
     // Lists: a click marks the entry and runs its click handling.
     const std::pair<QListWidget*, TickList*> lists[] = {{lstLoginBuilderComponents, &l.components},
-                                                         {lstLoginProfileComponents, &l.profile},
-                                                         {lstActiveLoadedLoginProfileList, &l.loaded}};
+                                                        {lstLoginProfileComponents, &l.profile},
+                                                        {lstActiveLoadedLoginProfileList, &l.loaded}};
     for (const auto& [view, list] : lists) {
         connect(view, &QListWidget::itemClicked, this, [this, view, list](QListWidgetItem* item) {
             if (!refreshing_) logger().mark(*list, view->row(item));
@@ -323,18 +335,22 @@ void frmPelmoraLogger::connectControls() {
         logger().cmdSaveLoginProfile_Click();
         cmdSaveLoginProfile->setEnabled(true);
     });
-    connect(txtEntryBoxString, &QLineEdit::textEdited, this, [this](const QString& t) { logger().setEntryText(t); });
+    connect(txtEntryBoxString, &QLineEdit::textEdited, this,
+            [this](const QString& t) { logger().setEntryText(t); });
     onClick(cmdAddStringToLoginComponent, [this] { logger().cmdAddStringToLoginComponent_Click(); });
     onClick(cmdClearEntryBox, [this] { logger().cmdClearEntryBox_Click(); });
     onClick(cmdCopyString, [this] { logger().cmdCopyString_Click(); });
 
     // Control panel.
-    connect(chkClearButtonMode, &QCheckBox::toggled, this, [this](bool on) { logger().clearButtonMode = on; });
+    connect(chkClearButtonMode, &QCheckBox::toggled, this,
+            [this](bool on) { logger().clearButtonMode = on; });
     onClick(cmdClearAllQuickButtons, [this] { logger().ClearAllQuickButtons(); });
-    for (int i = 0; i < 10; ++i) onClick(cmdLogin[static_cast<size_t>(i)], [this, i] { cmdLogin_Click(i); });
+    for (int i = 0; i < 10; ++i)
+        onClick(cmdLogin[static_cast<size_t>(i)], [this, i] { cmdLogin_Click(i); });
     onClick(cmdLoadProfiletoBuildLogin, [this] { logger().cmdLoadProfiletoBuildLogin_Click(); });
     onClick(cmdMoveUpProfileInLoadedList, [this] { logger().MoveItemUpInListMainControl(logger().loaded); });
-    onClick(cmdMoveDownProfileInLoadedList, [this] { logger().MoveItemDownInListMainControl(logger().loaded); });
+    onClick(cmdMoveDownProfileInLoadedList,
+            [this] { logger().MoveItemDownInListMainControl(logger().loaded); });
     onClick(cmdSaveLoginProfileList, [this] {
         cmdSaveLoginProfileList->setEnabled(false);
         logger().SaveProfileList();
@@ -371,7 +387,8 @@ void frmPelmoraLogger::connectControls() {
         // Only a whole number of seconds within range takes effect.
         bool ok = false;
         const int seconds = t.trimmed().toInt(&ok);
-        if (ok && seconds >= 1 && seconds <= 32767) logger().settings.TitleWaitTimeOutVLG = static_cast<int16_t>(seconds);
+        if (ok && seconds >= 1 && seconds <= 32767)
+            logger().settings.TitleWaitTimeOutVLG = static_cast<int16_t>(seconds);
     });
     connect(chkStaticLoadPathForLoadTravellerDiskOnOff, &QCheckBox::toggled, this, [this](bool on) {
         lblActiveStaticLoadPath->setEnabled(on);
@@ -415,8 +432,10 @@ void frmPelmoraLogger::attachLogic() {
         if (self) self->refreshPlaying();
     };
     l.cleanerMessage = [](const QString& text) {
-        // The cleaner shows the list's save in its own message box when it is open; it is never loaded for it.
-        if (Forms::isLoaded<frmPelmoraCleaner>()) Forms::get<frmPelmoraCleaner>().txtUserMessageVC->setPlainText(text);
+        // The cleaner shows the list's save in its own message box when it is open; it is never loaded for
+        // it.
+        if (Forms::isLoaded<frmPelmoraCleaner>())
+            Forms::get<frmPelmoraCleaner>().txtUserMessageVC->setPlainText(text);
     };
 }
 
@@ -434,7 +453,8 @@ void frmPelmoraLogger::refreshList(const TickList& list) {
     refreshing_ = true;
     // Items are kept and only their texts change, so a refresh inside a click handler deletes
     // nothing the list is still using.
-    while (view->count() > list.count()) delete view->takeItem(view->count() - 1);
+    while (view->count() > list.count())
+        delete view->takeItem(view->count() - 1);
     for (int i = 0; i < list.count(); ++i) {
         // Passwords never reach the screen.
         const QString text = autologin::maskedComponentText(list.entries[i]);
@@ -465,7 +485,8 @@ void frmPelmoraLogger::refreshEntry() {
 
 void frmPelmoraLogger::refreshQuickButtons() {
     const PelmoraLogger& l = core_->logger;
-    for (size_t i = 0; i < cmdLogin.size(); ++i) cmdLogin[i]->setText(l.quickButtons[i]);
+    for (size_t i = 0; i < cmdLogin.size(); ++i)
+        cmdLogin[i]->setText(l.quickButtons[i]);
 }
 
 void frmPelmoraLogger::refreshPlaying() {

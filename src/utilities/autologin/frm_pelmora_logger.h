@@ -23,7 +23,9 @@ public:
     autologin::PelmoraLogger& logger();
 
     // ---- public operations ----
-    void MoveItemUpInListMainControl(TickList& RefListControlName) { logger().MoveItemUpInListMainControl(RefListControlName); }
+    void MoveItemUpInListMainControl(TickList& RefListControlName) {
+        logger().MoveItemUpInListMainControl(RefListControlName);
+    }
     void MoveItemDownInListMainControl(TickList& RefListControlName) {
         logger().MoveItemDownInListMainControl(RefListControlName);
     }

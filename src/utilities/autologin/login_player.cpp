@@ -45,7 +45,8 @@ bool LoginPlayer::end(Outcome outcome, const QString& text) {
 LoginPlayer::Outcome LoginPlayer::PlayLoginProfileFile(const QString& path) {
     // A second play would mix its keys into the first one's.
     if (playing_) {
-        if (host_.message) host_.message(QStringLiteral("A login is playing already: Stop it first - System ready."));
+        if (host_.message)
+            host_.message(QStringLiteral("A login is playing already: Stop it first - System ready."));
         if (host_.beep) host_.beep();
         return Outcome::Busy;
     }
@@ -131,8 +132,9 @@ bool LoginPlayer::waitForTitle(const QString& title) {
         }
         if (stopRequested_) return end(Outcome::Stopped, stoppedMessage());
         if (clock_.seconds() - start >= titleWaitSeconds)
-            return end(Outcome::TimedOut, QStringLiteral("Window '") + title + QStringLiteral("' did not come up within") +
-                                               vb::str(titleWaitSeconds) + QStringLiteral(" seconds") + kStopped);
+            return end(Outcome::TimedOut,
+                       QStringLiteral("Window '") + title + QStringLiteral("' did not come up within") +
+                           vb::str(titleWaitSeconds) + QStringLiteral(" seconds") + kStopped);
         clock_.waitStep();
     }
 }
@@ -144,12 +146,16 @@ bool LoginPlayer::prepareTyping(bool password, const QString& value) {
     }
     if (!password) return true;
     if (platform::isEncryptedSecret(value))
-        return end(Outcome::Refused,
-                   QStringLiteral("Password not typed: it could not be decrypted with the key of this program "
-                                  "folder") + kStopped);
+        return end(
+            Outcome::Refused,
+            QStringLiteral("Password not typed: it could not be decrypted with the key of this program "
+                           "folder") +
+                kStopped);
     if (!target_)
-        return end(Outcome::Refused, QStringLiteral("Password not typed: no APPLICATION-TITLE-NAME= item names the "
-                                                    "window to type it into") + kStopped);
+        return end(Outcome::Refused,
+                   QStringLiteral("Password not typed: no APPLICATION-TITLE-NAME= item names the "
+                                  "window to type it into") +
+                       kStopped);
     const std::optional<WindowTasks::WindowId> focused = tasks_.focusedWindow();
     if (!focused || *focused != *target_)
         return end(Outcome::Refused, QStringLiteral("Password not typed: the window '") + targetTitle_ +
@@ -159,7 +165,8 @@ bool LoginPlayer::prepareTyping(bool password, const QString& value) {
 
 bool LoginPlayer::send(const QString& keys) {
     if (sendKeys(tasks_, keys)) return true;
-    return end(Outcome::SendFailed, QStringLiteral("Error: the keys could not be sent (no X display?)") + kStopped);
+    return end(Outcome::SendFailed,
+               QStringLiteral("Error: the keys could not be sent (no X display?)") + kStopped);
 }
 
 void LoginPlayer::PauseWithCountdown(int16_t showCountdown, int seconds, int16_t beepAtEnd) {
@@ -170,7 +177,8 @@ void LoginPlayer::PauseWithCountdown(int16_t showCountdown, int seconds, int16_t
         clock_.waitStep();
         elapsed = clock_.seconds() - start;
         if (showCountdown == 1) {
-            const QString text = QStringLiteral("Wait : ") + vb::str(vb::roundHalfEven(seconds - elapsed, 1)) +
+            const QString text = QStringLiteral("Wait : ") +
+                                 vb::str(vb::roundHalfEven(seconds - elapsed, 1)) +
                                  QStringLiteral(" Secounds");
             if (host_.message) host_.message(text);
             if (host_.setCaption) host_.setCaption(text);

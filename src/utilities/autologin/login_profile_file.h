@@ -9,9 +9,12 @@
 namespace autologin {
 
 // The six value tokens, in the order of the components list.
-inline constexpr const char* kValueTokens[6] = {"START:WWW-ADDRESS-COM=", "APPLICATION-TITLE-NAME=",
-                                                "PAUSEPROCESS=",          "LOGINNAME=",
-                                                "PASSWORD=",              "USERSTRING="};
+inline constexpr const char* kValueTokens[6] = {"START:WWW-ADDRESS-COM=",
+                                                "APPLICATION-TITLE-NAME=",
+                                                "PAUSEPROCESS=",
+                                                "LOGINNAME=",
+                                                "PASSWORD=",
+                                                "USERSTRING="};
 inline constexpr const char* kPasswordToken = "PASSWORD=";
 
 // The 42 entries of the components list: the value tokens, twenty key tokens and "{F1}" to "{F16}".
@@ -27,8 +30,8 @@ QString maskedComponentText(const QString& component);
 
 // What a profile file gave back.
 struct LoginProfileRead {
-    bool read = false;    // the file existed and could be read
-    QStringList items;    // the components, passwords in the clear
+    bool read = false;     // the file existed and could be read
+    QStringList items;     // the components, passwords in the clear
     int undecryptable = 0; // passwords that could not be decrypted: they stay as stored and are never typed
 };
 // Reads a login profile file item by item (an item ends at a comma or a line end; a quoted item

@@ -19,13 +19,15 @@ const char* const PelmoraLogger::kSettingKeys[1] = {"TitleWaitTimeOutVLG"};
 namespace {
 const ListLoadTexts kProfileListTexts{
     QStringLiteral("Reading Profile List ..."),
-    QStringLiteral("Reading Profile List loading FAILED, File Or Path Does Not Exist. Create And/Or Enter Correct "
-                   "File Name To Load - System Ready"),
+    QStringLiteral(
+        "Reading Profile List loading FAILED, File Or Path Does Not Exist. Create And/Or Enter Correct "
+        "File Name To Load - System Ready"),
     QStringLiteral("Reading Profile List, Path Loaded : "),
     QStringLiteral("Reading Profile List Loaded, ZERO Errors"),
     QString(),
-    QStringLiteral("Profile List List Loaded With Errors, Check File For Corrupt Letters or Too Many Entries (Not Over "
-                   "32000 per Liste)")};
+    QStringLiteral(
+        "Profile List List Loaded With Errors, Check File For Corrupt Letters or Too Many Entries (Not Over "
+        "32000 per Liste)")};
 const QLatin1String kCrLf("\r\n");
 } // namespace
 
@@ -54,7 +56,8 @@ QString PelmoraLogger::autoLoadProfileFile() {
 
 void PelmoraLogger::Load() {
     components.clear();
-    for (const QString& c : builderComponents()) components.append(c);
+    for (const QString& c : builderComponents())
+        components.append(c);
     listChangedNow(components);
     // The shared list reader fills only this window's list; the cleaner's lists stay as they are.
     ReadDateFromFileIntoListBoxMainControl(cc_, profileListFile(), loaded, kProfileListTexts,
@@ -196,10 +199,10 @@ void PelmoraLogger::cmdCopyString_Click() {
 
 void PelmoraLogger::cmdSaveLoginProfile_Click() {
     QString path;
-    services_.CommonDialogMainControl(services_.dlgCommonDialog1, true,
-                                      QStringLiteral("Select or Create A File To Save Login Profile and Click Open"),
-                                      QStringLiteral("Select and Load Login Profile File"), lastSavedPath, QString(), 2,
-                                      path);
+    services_.CommonDialogMainControl(
+        services_.dlgCommonDialog1, true,
+        QStringLiteral("Select or Create A File To Save Login Profile and Click Open"),
+        QStringLiteral("Select and Load Login Profile File"), lastSavedPath, QString(), 2, path);
     if (path.isEmpty()) {
         showMessage(QStringLiteral("Nothing Selected or Other Error"));
         services_.errorBeep();
@@ -211,7 +214,8 @@ void PelmoraLogger::cmdSaveLoginProfile_Click() {
 }
 
 bool PelmoraLogger::WriteLoginProfileFile(const QString& path) {
-    for (int i = 0; i < profile.count(); ++i) mark(profile, i);
+    for (int i = 0; i < profile.count(); ++i)
+        mark(profile, i);
     const QString error = writeLoginProfileFile(path, profile.entries);
     if (!error.isEmpty()) {
         showMessage(QStringLiteral("Profile NOT Saved. ") + error + QStringLiteral(" - System Ready"));
@@ -228,7 +232,8 @@ void PelmoraLogger::SelectLoginProfileFile(const QString& pathBoxText, SelectMod
                               : pathBoxText;
     const QString title = QStringLiteral("Select Login Profile and Click Open");
     QString path;
-    services_.CommonDialogMainControl(services_.dlgCommonDialog1, true, title, title, start, QString(), 1, path);
+    services_.CommonDialogMainControl(services_.dlgCommonDialog1, true, title, title, start, QString(), 1,
+                                      path);
     if (path.isEmpty()) {
         services_.errorBeep();
         return;
@@ -249,7 +254,8 @@ bool PelmoraLogger::LoadLoginProfileIntoList(const QString& path, TickList& list
     const LoginProfileRead read = readLoginProfileFile(path, -1, [] { platform::pumpEvents(); });
     if (!read.read) return false;
     list.clear();
-    for (const QString& item : read.items) list.append(item);
+    for (const QString& item : read.items)
+        list.append(item);
     listChangedNow(list);
     lastUndecryptable_ = read.undecryptable;
     if (lastUndecryptable_ > 0) showMessage(undecryptableWarning());
@@ -258,8 +264,9 @@ bool PelmoraLogger::LoadLoginProfileIntoList(const QString& path, TickList& list
 
 QString PelmoraLogger::undecryptableWarning() const {
     return QStringLiteral("Warning:") + vb::str(lastUndecryptable_) +
-           QStringLiteral(" password(s) could not be decrypted with the key of this program folder; they will not "
-                          "be typed - System Ready");
+           QStringLiteral(
+               " password(s) could not be decrypted with the key of this program folder; they will not "
+               "be typed - System Ready");
 }
 
 void PelmoraLogger::AddProfilePathToList(const QString& path) {
@@ -286,7 +293,8 @@ void PelmoraLogger::cmdLoadProfiletoBuildLogin_Click() {
 }
 
 void PelmoraLogger::lstActiveLoadedLoginProfileList_Click() {
-    showMessage(markedText(loaded) + kCrLf + kCrLf + QStringLiteral("Double Click or Press Enter, To Start This Profile"));
+    showMessage(markedText(loaded) + kCrLf + kCrLf +
+                QStringLiteral("Double Click or Press Enter, To Start This Profile"));
 }
 
 void PelmoraLogger::playMarkedLoadedProfile() {
@@ -303,10 +311,12 @@ LoginPlayer::Outcome PelmoraLogger::play(const QString& path) {
 }
 
 bool PelmoraLogger::SaveProfileList() {
-    for (int i = 0; i < loaded.count(); ++i) mark(loaded, i);
+    for (int i = 0; i < loaded.count(); ++i)
+        mark(loaded, i);
     // A path holding a comma is written in quotes, so that the item reader gives it back whole.
     TickList lines;
-    for (const QString& e : loaded.entries) lines.append(autoLoadProfileLine(e));
+    for (const QString& e : loaded.entries)
+        lines.append(autoLoadProfileLine(e));
     PelmoraCleaner writer(cc_, services_);
     writer.message = [this](const QString& m) {
         if (cleanerMessage) cleanerMessage(m);
@@ -397,10 +407,10 @@ void PelmoraLogger::cmdLoadSettingsVLG_Click() {
 
 void PelmoraLogger::cmdSelectActiveProfileVLG_Click() {
     QString path;
-    services_.CommonDialogMainControl(services_.dlgCommonDialog1, true, QStringLiteral("No Auto Load Profile Selected"),
-                                      QStringLiteral("Select Auto Load Profile for pelmoraLogger Module"),
-                                      settingDialogStart(settingProfilePath),
-                                      QStringLiteral("Select Auto Load Profile|*.csv"), 1, path);
+    services_.CommonDialogMainControl(
+        services_.dlgCommonDialog1, true, QStringLiteral("No Auto Load Profile Selected"),
+        QStringLiteral("Select Auto Load Profile for pelmoraLogger Module"),
+        settingDialogStart(settingProfilePath), QStringLiteral("Select Auto Load Profile|*.csv"), 1, path);
     if (path.isEmpty()) {
         showMessage(QStringLiteral("No Auto Load Profile Selected"));
         services_.errorBeep();

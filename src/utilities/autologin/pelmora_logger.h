@@ -26,9 +26,9 @@ public:
     static const QString kEmptyQuickButton;
     static const QString kSystemReady;
 
-    TickList components; // lstLoginBuilderComponents
-    TickList profile;    // lstLoginProfileComponents (passwords in the clear: show them masked)
-    TickList loaded;     // lstActiveLoadedLoginProfileList
+    TickList components;            // lstLoginBuilderComponents
+    TickList profile;               // lstLoginProfileComponents (passwords in the clear: show them masked)
+    TickList loaded;                // lstActiveLoadedLoginProfileList
     QString message = kSystemReady; // lblUserMessageVLG, never holding a password
     QString caption = QStringLiteral("pelmoraLogger");
     // The string entry group; while a password is edited the window shows the entry masked.

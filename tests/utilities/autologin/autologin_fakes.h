@@ -1,6 +1,8 @@
 #pragma once
-// A clock that only moves when the player waits, so that no test ever sleeps.
+// Test doubles of the player: a clock that only moves when the player waits, so that no test
+// ever sleeps, and a host that only keeps the messages.
 #include "utilities/autologin/login_player.h"
+#include <QStringList>
 #include <functional>
 
 class FakePlayerClock : public autologin::PlayerClock {
@@ -16,3 +18,10 @@ public:
         if (onStep) onStep();
     }
 };
+
+// A host that only keeps the messages.
+inline autologin::LoginPlayerHost messageHost(QStringList& messages) {
+    autologin::LoginPlayerHost host;
+    host.message = [&messages](const QString& m) { messages << m; };
+    return host;
+}

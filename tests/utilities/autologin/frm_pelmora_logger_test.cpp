@@ -26,7 +26,8 @@ protected:
     }
     static QStringList texts(const QListWidget* list) {
         QStringList out;
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
         return out;
     }
 };
@@ -41,7 +42,8 @@ TEST_F(LoggerWindow, OpensWithItsListsAndLeavesTheCleanerAlone) {
     EXPECT_EQ(texts(w.lstLoginBuilderComponents), autologin::builderComponents());
     EXPECT_EQ(texts(w.lstActiveLoadedLoginProfileList), QStringList{"/p/a.lgp"});
     EXPECT_EQ(w.lblUserMessageVLG->toPlainText(), "Reading Profile List Loaded, ZERO Errors");
-    for (QPushButton* b : w.cmdLogin) EXPECT_EQ(b->text(), autologin::PelmoraLogger::kEmptyQuickButton);
+    for (QPushButton* b : w.cmdLogin)
+        EXPECT_EQ(b->text(), autologin::PelmoraLogger::kEmptyQuickButton);
     EXPECT_FALSE(w.cmdHelp->isEnabled());
     EXPECT_FALSE(w.cmdPelmoraLoggerAbout->isEnabled());
     EXPECT_FALSE(w.cmdStopLoginPlay->isEnabled());
@@ -59,8 +61,9 @@ TEST_F(LoggerWindow, PasswordsAreMaskedOnScreen) {
     w.cmdLoadLoginProfile2->click();
     EXPECT_EQ(texts(w.lstLoginProfileComponents), (QStringList{"LOGINNAME=bob", "PASSWORD=********"}));
 
-    QTest::mouseClick(w.lstLoginProfileComponents->viewport(), Qt::LeftButton, {},
-                      w.lstLoginProfileComponents->visualItemRect(w.lstLoginProfileComponents->item(1)).center());
+    QTest::mouseClick(
+        w.lstLoginProfileComponents->viewport(), Qt::LeftButton, {},
+        w.lstLoginProfileComponents->visualItemRect(w.lstLoginProfileComponents->item(1)).center());
     EXPECT_EQ(w.lblUserMessageVLG->toPlainText(), "PASSWORD=********");
     EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(w.txtEntryBoxString->isEnabled());
@@ -78,8 +81,9 @@ TEST_F(LoggerWindow, PasswordsAreMaskedOnScreen) {
     EXPECT_EQ(platform::clipboardText(), "s3cret");
     EXPECT_EQ(w.lblUserMessageVLG->toPlainText(), "Copy to Clipboard done - System Ready");
 
-    QTest::mouseClick(w.lstLoginProfileComponents->viewport(), Qt::LeftButton, {},
-                      w.lstLoginProfileComponents->visualItemRect(w.lstLoginProfileComponents->item(0)).center());
+    QTest::mouseClick(
+        w.lstLoginProfileComponents->viewport(), Qt::LeftButton, {},
+        w.lstLoginProfileComponents->visualItemRect(w.lstLoginProfileComponents->item(0)).center());
     EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(w.txtEntryBoxString->text(), "bob");
 }

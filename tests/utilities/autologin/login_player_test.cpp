@@ -17,15 +17,15 @@ protected:
     QList<int> marks;
     QString caption = "pelmoraLogger";
     int beeps = 0;
-    LoginPlayer player{cc, tasks, clock,
-                       autologin::LoginPlayerHost{[this](const QString& m) { messages << m; },
-                                                  [this] { return caption; },
-                                                  [this](const QString& c) {
-                                                      caption = c;
-                                                      captions << c;
-                                                  },
-                                                  [this](int i) { marks << i; },
-                                                  [this](const QString& w) { webPages << w; }, [this] { ++beeps; }}};
+    LoginPlayer player{
+        cc, tasks, clock,
+        autologin::LoginPlayerHost{[this](const QString& m) { messages << m; }, [this] { return caption; },
+                                   [this](const QString& c) {
+                                       caption = c;
+                                       captions << c;
+                                   },
+                                   [this](int i) { marks << i; }, [this](const QString& w) { webPages << w; },
+                                   [this] { ++beeps; }}};
 
     QStringList typed() const {
         QStringList out;
@@ -58,7 +58,8 @@ TEST_F(LoginPlayerTest, ARecordedLoginOpensWaitsAndTypesInOrder) {
     EXPECT_EQ(tasks.searches, 4);
     EXPECT_FALSE(player.playing());
     // No message marks a play that went well, and the password was never shown.
-    for (const QString& m : messages) EXPECT_FALSE(m.contains("MySecret99"));
+    for (const QString& m : messages)
+        EXPECT_FALSE(m.contains("MySecret99"));
 }
 
 TEST_F(LoginPlayerTest, KeyItemsWalkTheComponentsListCaseSensitively) {
@@ -66,9 +67,12 @@ TEST_F(LoginPlayerTest, KeyItemsWalkTheComponentsListCaseSensitively) {
     // "{tab}" and "nonsense" name no component: passed over after a walk of the whole list.
     EXPECT_EQ(typed(), QStringList{"key:F16"});
     QList<int> expected;
-    for (int i = 0; i < 42; ++i) expected << i; // {tab}
-    for (int i = 0; i < 42; ++i) expected << i; // {F16}, the last entry
-    for (int i = 0; i < 42; ++i) expected << i; // nonsense
+    for (int i = 0; i < 42; ++i)
+        expected << i; // {tab}
+    for (int i = 0; i < 42; ++i)
+        expected << i; // {F16}, the last entry
+    for (int i = 0; i < 42; ++i)
+        expected << i; // nonsense
     EXPECT_EQ(marks, expected);
 }
 
@@ -83,14 +87,15 @@ TEST_F(LoginPlayerTest, PasswordOnlyIntoTheWindowOfTheTitleItem) {
     // The focus cannot be taken from the chat window.
     tasks.activateSucceeds = false;
     tasks.setFocus(other);
-    EXPECT_EQ(player.playItems({"APPLICATION-TITLE-NAME=Broker Login", "LOGINNAME=trader42", "PASSWORD=MySecret99",
-                                "{ENTER}"}),
+    EXPECT_EQ(player.playItems({"APPLICATION-TITLE-NAME=Broker Login", "LOGINNAME=trader42",
+                                "PASSWORD=MySecret99", "{ENTER}"}),
               Outcome::Refused);
     EXPECT_EQ(typed(), QStringList{"text:trader42"});
     EXPECT_TRUE(tasks.sent.contains(QStringLiteral("activate:%1").arg(target)));
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.last(), "Password not typed: the window 'Broker Login' does not have the keyboard focus - Play "
-                               "stopped - System ready.");
+    EXPECT_EQ(messages.last(),
+              "Password not typed: the window 'Broker Login' does not have the keyboard focus - Play "
+              "stopped - System ready.");
     EXPECT_GT(beeps, 0);
 
     // The focus wandered off after the wait: it is taken back before typing.
@@ -113,7 +118,8 @@ TEST_F(LoginPlayerTest, PasswordWithoutTitleItemOrKeyIsNeverTyped) {
     tasks.addWindow("Broker Login");
     const QString sealed = platform::encryptSecret("MySecret99");
     ASSERT_TRUE(platform::isEncryptedSecret(sealed));
-    EXPECT_EQ(player.playItems({"APPLICATION-TITLE-NAME=Broker Login", "PASSWORD=" + sealed}), Outcome::Refused);
+    EXPECT_EQ(player.playItems({"APPLICATION-TITLE-NAME=Broker Login", "PASSWORD=" + sealed}),
+              Outcome::Refused);
     EXPECT_TRUE(typed().isEmpty());
     EXPECT_TRUE(messages.last().startsWith("Password not typed: it could not be decrypted"));
 }
@@ -125,7 +131,8 @@ TEST_F(LoginPlayerTest, TitleWaitEndsAfterItsTimeOut) {
     for (const char* title : {"Broker Login", "broker", "Pelmora"}) {
         clock.steps = 0;
         messages.clear();
-        EXPECT_EQ(player.playItems({QStringLiteral("APPLICATION-TITLE-NAME=") + title, "{ENTER}"}), Outcome::TimedOut)
+        EXPECT_EQ(player.playItems({QStringLiteral("APPLICATION-TITLE-NAME=") + title, "{ENTER}"}),
+                  Outcome::TimedOut)
             << title;
         EXPECT_EQ(clock.steps, 20) << title; // 5 seconds of 0.25 s steps, each one a wait, not a spin
         EXPECT_EQ(messages, QStringList{QStringLiteral("Window '") + title +
@@ -210,7 +217,8 @@ TEST_F(LoginPlayerTest, KeysThatCannotBeSentEndThePlay) {
     qunsetenv("DISPLAY");
     XdoWindowTasks noDisplay;
     if (!display.isEmpty()) qputenv("DISPLAY", display);
-    LoginPlayer p{cc, noDisplay, clock, autologin::LoginPlayerHost{[this](const QString& m) { messages << m; }}};
+    LoginPlayer p{cc, noDisplay, clock, messageHost(messages)};
     EXPECT_EQ(p.playItems({"LOGINNAME=x", "{ENTER}"}), Outcome::SendFailed);
-    EXPECT_EQ(messages.last(), "Error: the keys could not be sent (no X display?) - Play stopped - System ready.");
+    EXPECT_EQ(messages.last(),
+              "Error: the keys could not be sent (no X display?) - Play stopped - System ready.");
 }

@@ -19,15 +19,19 @@ TEST(LoginComponentsTest, FortyTwoComponentsInPlayingOrder) {
     EXPECT_EQ(c[26], "{F1}");
     EXPECT_EQ(c[41], "{F16}");
     // Every key component is a key the player can press.
-    for (int i = 6; i < 42; ++i) EXPECT_FALSE(keyNameOfToken(c[i]).isEmpty()) << c[i].toStdString();
-    for (int i = 0; i < 42; ++i) EXPECT_EQ(isValueToken(c[i]), i < 6) << c[i].toStdString();
+    for (int i = 6; i < 42; ++i)
+        EXPECT_FALSE(keyNameOfToken(c[i]).isEmpty()) << c[i].toStdString();
+    for (int i = 0; i < 42; ++i)
+        EXPECT_EQ(isValueToken(c[i]), i < 6) << c[i].toStdString();
 }
 
 TEST(LoginComponentsTest, HintsOfValueTokensOnly) {
     EXPECT_EQ(componentHint("PAUSEPROCESS="),
-              "Function: Waits until user pause value is finished\r\nExpected: Enter secounds to wait. Numeric Values "
+              "Function: Waits until user pause value is finished\r\nExpected: Enter secounds to wait. "
+              "Numeric Values "
               "Only\r\nExample: Enter '30' to wait 30 secounds. Enter the value via the 'String Entry Box'");
-    EXPECT_TRUE(componentHint("APPLICATION-TITLE-NAME=").contains("Expected: Enter the web site titel text. \r\n"));
+    EXPECT_TRUE(
+        componentHint("APPLICATION-TITLE-NAME=").contains("Expected: Enter the web site titel text. \r\n"));
     const QStringList password = componentHint("PASSWORD=").split("\r\n");
     ASSERT_EQ(password.size(), 4);
     EXPECT_EQ(password[0], "Function: Saves user password");
@@ -78,8 +82,8 @@ TEST_F(LoginProfileFileTest, OldFilesWithClearValuesStillLoad) {
     writeAll(path(), "LOGINNAME=trader42\r\n{TAB}\r\nPASSWORD=hunter2\r\nUSERSTRING=a,b\r\n  {ENTER}\n");
     const LoginProfileRead read = readLoginProfileFile(path());
     // An old file's unquoted comma still splits the value into two items, as it always did.
-    EXPECT_EQ(read.items,
-              (QStringList{"LOGINNAME=trader42", "{TAB}", "PASSWORD=hunter2", "USERSTRING=a", "b", "{ENTER}"}));
+    EXPECT_EQ(read.items, (QStringList{"LOGINNAME=trader42", "{TAB}", "PASSWORD=hunter2", "USERSTRING=a", "b",
+                                       "{ENTER}"}));
     // Saving it again seals the password.
     ASSERT_EQ(writeLoginProfileFile(path(), read.items), QString());
     EXPECT_FALSE(readAll(path()).contains("hunter2"));
@@ -87,7 +91,8 @@ TEST_F(LoginProfileFileTest, OldFilesWithClearValuesStillLoad) {
 }
 
 TEST_F(LoginProfileFileTest, ValuesHoldingCommasOrEdgeBlanksSurvive) {
-    const QStringList profile{"USERSTRING=a,b", "LOGINNAME=Smith, John", "USERSTRING= padded ", "PASSWORD=p,w d",
+    const QStringList profile{"USERSTRING=a,b",        "LOGINNAME=Smith, John",
+                              "USERSTRING= padded ",   "PASSWORD=p,w d",
                               "USERSTRING=say \"hi\"", "START:WWW-ADDRESS-COM=https://example.com/?a=1,2"};
     ASSERT_EQ(writeLoginProfileFile(path(), profile), QString());
     EXPECT_EQ(fileLines()[0], "\"USERSTRING=a,b\"");

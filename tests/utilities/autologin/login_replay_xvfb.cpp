@@ -1,5 +1,6 @@
 // A recorded login played for real: through libxdo on an X display (Xvfb, started by the test
 // command) into a small Qt window of this program, whose fields must end up holding what was typed.
+#include "autologin_fakes.h"
 #include "common/central_calculation.h"
 #include "platform/files.h"
 #include "utilities/autologin/login_player.h"
@@ -40,19 +41,21 @@ TEST(LoginReplayOnX, RecordedLoginArrivesInTheFieldsOfItsWindow) {
     name->setFocus();
 
     const QString path = folder.filePath(QStringLiteral("broker.lgp"));
-    ASSERT_EQ(autologin::writeLoginProfileFile(path, {QStringLiteral("APPLICATION-TITLE-NAME=") + title,
-                                                      QStringLiteral("LOGINNAME=trader42"), QStringLiteral("{TAB}"),
-                                                      QStringLiteral("PASSWORD=S3cret!Pw"), QStringLiteral("{ENTER}")}),
-              QString());
+    ASSERT_EQ(
+        autologin::writeLoginProfileFile(
+            path, {QStringLiteral("APPLICATION-TITLE-NAME=") + title, QStringLiteral("LOGINNAME=trader42"),
+                   QStringLiteral("{TAB}"), QStringLiteral("PASSWORD=S3cret!Pw"), QStringLiteral("{ENTER}")}),
+        QString());
 
     CentralCalculation cc;
     XdoWindowTasks tasks;
     ASSERT_TRUE(tasks.available());
     autologin::EventLoopClock clock;
     QStringList messages;
-    LoginPlayer player(cc, tasks, clock, autologin::LoginPlayerHost{[&](const QString& m) { messages << m; }});
+    LoginPlayer player(cc, tasks, clock, messageHost(messages));
     player.titleWaitSeconds = 20;
-    EXPECT_EQ(player.PlayLoginProfileFile(path), LoginPlayer::Outcome::Completed) << messages.join("\n").toStdString();
+    EXPECT_EQ(player.PlayLoginProfileFile(path), LoginPlayer::Outcome::Completed)
+        << messages.join("\n").toStdString();
 
     // The keys wait in the display's queue until this program's event loop takes them.
     EXPECT_TRUE(QTest::qWaitFor([&] { return submitted; }, 20000));

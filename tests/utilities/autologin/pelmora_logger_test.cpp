@@ -29,7 +29,8 @@ protected:
     int indexOf(const TickList& list, const QString& text) const { return list.entries.indexOf(text); }
     void buildProfile(const QStringList& entries) {
         logger.profile.clear();
-        for (const QString& e : entries) logger.profile.append(e);
+        for (const QString& e : entries)
+            logger.profile.append(e);
     }
     QString profileFile(const QString& name, const QStringList& entries) {
         const QString path = file(name);
@@ -44,15 +45,17 @@ TEST_F(PelmoraLoggerTest, LoadFillsComponentsAndReadsTheProfileList) {
     EXPECT_EQ(logger.components.entries, autologin::builderComponents());
     EXPECT_EQ(logger.loaded.entries, (QStringList{"/p/a.lgp", "/p/b.lgp"}));
     EXPECT_EQ(messages, (QStringList{"Reading Profile List ...", "Reading Profile List, Path Loaded :  1",
-                                     "Reading Profile List, Path Loaded :  2", "Reading Profile List Loaded, ZERO Errors"}));
+                                     "Reading Profile List, Path Loaded :  2",
+                                     "Reading Profile List Loaded, ZERO Errors"}));
     EXPECT_EQ(logger.quickButtons[9], PelmoraLogger::kEmptyQuickButton);
 }
 
 TEST_F(PelmoraLoggerTest, MissingProfileListIsReportedWithABeep) {
     logger.Load();
     EXPECT_TRUE(logger.loaded.entries.isEmpty());
-    EXPECT_EQ(logger.message, "Reading Profile List loading FAILED, File Or Path Does Not Exist. Create And/Or Enter "
-                              "Correct File Name To Load - System Ready");
+    EXPECT_EQ(logger.message,
+              "Reading Profile List loading FAILED, File Or Path Does Not Exist. Create And/Or Enter "
+              "Correct File Name To Load - System Ready");
     EXPECT_GE(platform::beepCount(), 1u);
     // Nothing is created at load.
     EXPECT_FALSE(QFile::exists(file("ProfileLoginList.txt")));
@@ -147,7 +150,8 @@ TEST_F(PelmoraLoggerTest, APasswordIsNeverShown) {
     dialogs.answer(file("bob.lgp"));
     logger.cmdSaveLoginProfile_Click();
     EXPECT_EQ(logger.message, "Profile Saved. System Ready");
-    for (const QString& m : messages) EXPECT_FALSE(m.contains("hunter2")) << m.toStdString();
+    for (const QString& m : messages)
+        EXPECT_FALSE(m.contains("hunter2")) << m.toStdString();
     EXPECT_FALSE(readAll(file("bob.lgp")).contains("hunter2"));
 }
 
@@ -204,7 +208,8 @@ TEST_F(PelmoraLoggerTest, LoadToBuilderSaysSoOnlyWhenSomethingWasLoaded) {
     // A password sealed with another key is kept, flagged and never typed.
     QFile::remove(platform::programPath("\\PelmoraSecret.key"));
     logger.cmdLoadProfiletoBuildLogin_Click();
-    EXPECT_TRUE(logger.message.startsWith("Login is loaded to builder - System ready\r\nWarning: 1 password(s)"));
+    EXPECT_TRUE(
+        logger.message.startsWith("Login is loaded to builder - System ready\r\nWarning: 1 password(s)"));
 }
 
 TEST_F(PelmoraLoggerTest, LoadedProfileListClicksAndSave) {
@@ -213,8 +218,8 @@ TEST_F(PelmoraLoggerTest, LoadedProfileListClicksAndSave) {
     logger.mark(logger.loaded, 0);
     EXPECT_EQ(logger.message, "/p/a.lgp\r\n\r\nDouble Click or Press Enter, To Start This Profile");
     ASSERT_TRUE(logger.SaveProfileList());
-    EXPECT_EQ(cleanerMessages,
-              (QStringList{"Saving Profile Login List ...", "Saving Profile Login List - Process Completed"}));
+    EXPECT_EQ(cleanerMessages, (QStringList{"Saving Profile Login List ...",
+                                            "Saving Profile Login List - Process Completed"}));
     // Every entry was marked in turn.
     EXPECT_EQ(logger.message, "/p/with,comma.lgp\r\n\r\nDouble Click or Press Enter, To Start This Profile");
     EXPECT_EQ(readAll(file("ProfileLoginList.txt")), QByteArray("/p/a.lgp\r\n\"/p/with,comma.lgp\"\r\n"));
@@ -247,7 +252,8 @@ TEST_F(PelmoraLoggerTest, QuickStartButtonsAssignPlayAndClear) {
     logger.QuickStartButtonClick(3);
     EXPECT_EQ(logger.message, "Error: Profile file does not exist - System ready.");
     logger.ClearAllQuickButtons();
-    for (const QString& b : logger.quickButtons) EXPECT_EQ(b, PelmoraLogger::kEmptyQuickButton);
+    for (const QString& b : logger.quickButtons)
+        EXPECT_EQ(b, PelmoraLogger::kEmptyQuickButton);
 }
 
 TEST_F(PelmoraLoggerTest, PlayFromTheListUsesTheTimeOutSetting) {
