@@ -371,19 +371,22 @@ void PelmoraLogger::LoadDefaultSettingsVLG() {
     settings = LoggerSettings{};
 }
 
-namespace {
-QString settingDialogStart(const QString& settingProfilePath) {
-    return settingProfilePath == QLatin1String("Set") ? QString() : settingProfilePath;
+QString PelmoraLogger::chooseSettingFile(const char* errorMessage, const char* title, const char* filter,
+                                         int mode) {
+    // The dialogs start in the folder of the active setting profile, or the program folder.
+    const QString start = settingProfilePath == QLatin1String("Set") ? QString() : settingProfilePath;
+    QString path;
+    services_.CommonDialogMainControl(services_.dlgCommonDialog1, true, QString::fromLatin1(errorMessage),
+                                      QString::fromLatin1(title), start, QString::fromLatin1(filter), mode,
+                                      path);
+    return path;
 }
-} // namespace
 
 void PelmoraLogger::cmdSaveSettingsVLG_Click() {
     showMessage(QStringLiteral("Save Settings To File For pelmoraLogger"));
-    QString path;
-    services_.CommonDialogMainControl(services_.dlgCommonDialog1, true, QStringLiteral("Settings Not Saved"),
-                                      QStringLiteral("Save Setting Profile for pelmoraLogger Module"),
-                                      settingDialogStart(settingProfilePath),
-                                      QStringLiteral("Select Setting Save File|*.csv"), 2, path);
+    const QString path =
+        chooseSettingFile("Settings Not Saved", "Save Setting Profile for pelmoraLogger Module",
+                          "Select Setting Save File|*.csv", 2);
     if (path.isEmpty()) return;
     if (!WriteSettingsVLG(path)) {
         showMessage(QStringLiteral("Settings Not Saved"));
@@ -395,22 +398,18 @@ void PelmoraLogger::cmdSaveSettingsVLG_Click() {
 
 void PelmoraLogger::cmdLoadSettingsVLG_Click() {
     showMessage(QStringLiteral("Load Settings From File For pelmoraLogger"));
-    QString path;
-    services_.CommonDialogMainControl(services_.dlgCommonDialog1, true, QStringLiteral("No Settings Loaded"),
-                                      QStringLiteral("Load Setting Profile for pelmoraLogger Module"),
-                                      settingDialogStart(settingProfilePath),
-                                      QStringLiteral("Select Setting Profile File|*.csv"), 1, path);
+    const QString path =
+        chooseSettingFile("No Settings Loaded", "Load Setting Profile for pelmoraLogger Module",
+                          "Select Setting Profile File|*.csv", 1);
     if (path.isEmpty()) return;
     ReadSettingsVLG(path);
     showMessage(QStringLiteral("Settings Loaded for pelmoraLogger - System Ready"));
 }
 
 void PelmoraLogger::cmdSelectActiveProfileVLG_Click() {
-    QString path;
-    services_.CommonDialogMainControl(
-        services_.dlgCommonDialog1, true, QStringLiteral("No Auto Load Profile Selected"),
-        QStringLiteral("Select Auto Load Profile for pelmoraLogger Module"),
-        settingDialogStart(settingProfilePath), QStringLiteral("Select Auto Load Profile|*.csv"), 1, path);
+    QString path = chooseSettingFile("No Auto Load Profile Selected",
+                                     "Select Auto Load Profile for pelmoraLogger Module",
+                                     "Select Auto Load Profile|*.csv", 1);
     if (path.isEmpty()) {
         showMessage(QStringLiteral("No Auto Load Profile Selected"));
         services_.errorBeep();

@@ -115,6 +115,7 @@ private:
     }
     QString markedText(const TickList& list) const;
     void LoadAutoLoadProfileVLG();
+    QString chooseSettingFile(const char* errorMessage, const char* title, const char* filter, int mode);
     QString undecryptableWarning() const;
 
     CentralCalculation& cc_;
