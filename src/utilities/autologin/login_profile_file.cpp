@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/secret_store.h"
 #include "tools/cleaner/cleaner_lists.h"
+#include <algorithm>
 
 namespace autologin {
 namespace {
@@ -129,6 +130,13 @@ LoginProfileLines loginProfileFileLines(const QStringList& components) {
                 return out;
             }
             line = QLatin1String(kPasswordToken) + sealed;
+        }
+        // The file keeps one byte a character: anything beyond would come back as another character.
+        if (std::any_of(line.cbegin(), line.cend(), [](QChar ch) { return ch.unicode() > 0xFF; })) {
+            out.error = QStringLiteral(
+                            "A component holding characters the profile file cannot keep cannot be saved: ") +
+                        maskedComponentText(c);
+            return out;
         }
         if (needsQuotes(line)) {
             // The item reader ends a quoted item at its next quote: such a component cannot come back whole.

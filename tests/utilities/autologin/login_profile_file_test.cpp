@@ -91,9 +91,14 @@ TEST_F(LoginProfileFileTest, OldFilesWithClearValuesStillLoad) {
 }
 
 TEST_F(LoginProfileFileTest, ValuesHoldingCommasOrEdgeBlanksSurvive) {
-    const QStringList profile{"USERSTRING=a,b",        "LOGINNAME=Smith, John",
-                              "USERSTRING= padded ",   "PASSWORD=p,w d",
-                              "USERSTRING=say \"hi\"", "START:WWW-ADDRESS-COM=https://example.com/?a=1,2"};
+    const QStringList profile{"USERSTRING=a,b",
+                              "LOGINNAME=Smith, John",
+                              "USERSTRING= padded ",
+                              "PASSWORD=p,w d",
+                              "USERSTRING=say \"hi\"",
+                              "START:WWW-ADDRESS-COM=https://example.com/?a=1,2",
+                              QStringLiteral("LOGINNAME=J\u00fcrgen"),
+                              QStringLiteral("PASSWORD=\u043f\u0430\u0440\u043e\u043b\u044c")};
     ASSERT_EQ(writeLoginProfileFile(path(), profile), QString());
     EXPECT_EQ(fileLines()[0], "\"USERSTRING=a,b\"");
     EXPECT_EQ(fileLines()[4], "USERSTRING=say \"hi\""); // no comma: stays as it is
@@ -112,6 +117,9 @@ TEST_F(LoginProfileFileTest, WhatCannotBeStoredLeavesTheOldFileAlone) {
     EXPECT_FALSE(quoteAndComma.isEmpty());
     EXPECT_TRUE(quoteAndComma.contains("USERSTRING=a,\"b\""));
     EXPECT_FALSE(writeLoginProfileFile(path(), {"\"LOGINNAME=x"}).isEmpty());
+    // One byte a character: a title with an en dash could never be found again.
+    EXPECT_FALSE(writeLoginProfileFile(path(), {QStringLiteral("APPLICATION-TITLE-NAME=Broker \u2013 Login")})
+                     .isEmpty());
     // Without its key no password is written at all, not even in the clear.
     writeAll(platform::secretKeyFile(), "damaged");
     EXPECT_FALSE(writeLoginProfileFile(path(), {"PASSWORD=hunter2"}).isEmpty());

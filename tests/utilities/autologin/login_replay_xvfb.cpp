@@ -26,7 +26,7 @@ TEST(LoginReplayOnX, RecordedLoginArrivesInTheFieldsOfItsWindow) {
     platform::setProgramFolder(folder.path());
 
     QWidget window;
-    const QString title = QStringLiteral("Pelmora Replay Broker Login");
+    const QString title = QStringLiteral("Pelmora Replay (Börse) - Login 1.0");
     window.setWindowTitle(title);
     auto* name = new QLineEdit(&window);
     auto* password = new QLineEdit(&window);
