@@ -24,11 +24,10 @@
 
 using autologin::PelmoraLogger;
 
-// The logic and its clock live apart from the window, so that a play can finish its step even
-// when the window is unloaded while it waits.
+// The logic lives apart from the window, so that a play can finish its step even when the window
+// is unloaded while it waits.
 struct frmPelmoraLogger::Core {
-    autologin::EventLoopClock clock;
-    PelmoraLogger logger{centralCalculation(), launcherServices(), windowTasks(), clock};
+    PelmoraLogger logger{centralCalculation(), launcherServices(), windowTasks(), autologin::playerClock()};
 };
 
 namespace {
@@ -76,6 +75,7 @@ frmPelmoraLogger::frmPelmoraLogger() : core_(std::make_shared<Core>()) {
     refreshEntry();
     refreshQuickButtons();
     refreshPlaying();
+    lblUserMessageVLG->setPlainText(QStringLiteral("System Ready\n"));
     // Load.
     logger().Load();
     txtSettingProfileVLG->setText(logger().settingProfilePath);

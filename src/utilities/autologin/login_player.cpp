@@ -18,6 +18,19 @@ const QLatin1String kTyped[3] = {QLatin1String("LOGINNAME="), QLatin1String("PAS
 const QLatin1String kStopped(" - Play stopped - System ready.");
 } // namespace
 
+namespace {
+PlayerClock* installedClock = nullptr;
+} // namespace
+
+PlayerClock& playerClock() {
+    static EventLoopClock eventLoop;
+    return installedClock ? *installedClock : eventLoop;
+}
+
+void setPlayerClock(PlayerClock* clock) {
+    installedClock = clock;
+}
+
 void EventLoopClock::waitStep() {
     QEventLoop loop;
     QTimer::singleShot(kWaitStepMs, &loop, &QEventLoop::quit);
@@ -67,6 +80,7 @@ LoginPlayer::Outcome LoginPlayer::PlayLoginProfileFile(const QString& path) {
 LoginPlayer::Outcome LoginPlayer::playItems(const QStringList& items) {
     if (playing_) return Outcome::Busy;
     playing_ = true;
+    if (host_.playingChanged) host_.playingChanged();
     stopRequested_ = false;
     outcome_ = Outcome::Completed;
     target_.reset();
@@ -80,6 +94,7 @@ LoginPlayer::Outcome LoginPlayer::playItems(const QStringList& items) {
     }
     playing_ = false;
     stopRequested_ = false;
+    if (host_.playingChanged) host_.playingChanged();
     return outcome_;
 }
 

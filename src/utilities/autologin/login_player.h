@@ -33,6 +33,10 @@ private:
     QElapsedTimer timer_;
 };
 
+// The clock in use: the event loop's unless a test installed another (not owned; nullptr restores).
+PlayerClock& playerClock();
+void setPlayerClock(PlayerClock* clock);
+
 // What the player shows and touches in its window.
 struct LoginPlayerHost {
     std::function<void(const QString&)> message; // the window's message box
@@ -42,6 +46,8 @@ struct LoginPlayerHost {
     std::function<void(int index)> markComponent;
     std::function<void(const QString&)> startWebPage;
     std::function<void()> beep;
+    // A play began or ended (the window's Stop button follows it).
+    std::function<void()> playingChanged;
 };
 
 class LoginPlayer {

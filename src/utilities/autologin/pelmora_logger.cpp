@@ -41,7 +41,10 @@ PelmoraLogger::PelmoraLogger(CentralCalculation& cc, LauncherServices& services,
                              },
                              [this](int i) { mark(components, i); },
                              [&services](const QString& target) { services.StartWebPage(target); },
-                             [] { platform::beep(); }}),
+                             [] { platform::beep(); },
+                             [this] {
+                                 if (playingChanged) playingChanged();
+                             }}),
       cc_(cc), services_(services) {
     quickButtons.fill(kEmptyQuickButton);
 }
@@ -303,11 +306,7 @@ void PelmoraLogger::playMarkedLoadedProfile() {
 
 LoginPlayer::Outcome PelmoraLogger::play(const QString& path) {
     player.titleWaitSeconds = std::max<int>(1, settings.TitleWaitTimeOutVLG);
-    const bool first = !player.playing();
-    if (first && playingChanged) playingChanged();
-    const LoginPlayer::Outcome outcome = player.PlayLoginProfileFile(path);
-    if (first && playingChanged) playingChanged();
-    return outcome;
+    return player.PlayLoginProfileFile(path);
 }
 
 bool PelmoraLogger::SaveProfileList() {

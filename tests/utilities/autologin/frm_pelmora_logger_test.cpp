@@ -1,3 +1,4 @@
+#include "autologin_fakes.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -123,6 +125,32 @@ TEST_F(LoggerWindow, TravellerCheckBoxEnablesItsPathControls) {
     EXPECT_EQ(w.logger().settings.TitleWaitTimeOutVLG, 30);
 
     w.cmdCancel->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Forms::isLoaded<frmPelmoraLogger>());
+}
+
+TEST_F(LoggerWindow, CancelDuringAPlayStopsItAndThenCloses) {
+    FakePlayerClock clock;
+    autologin::setPlayerClock(&clock);
+    const QString path = file("wait.lgp");
+    writeAll(path, "APPLICATION-TITLE-NAME=Never There\r\n{ENTER}\r\n");
+    writeAll(file("ProfileLoginList.txt"), (path + "\r\n").toLatin1());
+    auto& w = Forms::get<frmPelmoraLogger>();
+    QPointer<frmPelmoraLogger> window(&w);
+    bool stopEnabled = false;
+    clock.onStep = [&] {
+        if (clock.steps != 3) return;
+        stopEnabled = window->cmdStopLoginPlay->isEnabled();
+        window->cmdCancel->click();
+        // Still there while the play winds down.
+        EXPECT_TRUE(Forms::isLoaded<frmPelmoraLogger>());
+    };
+    w.logger().mark(w.logger().loaded, 0);
+    w.lstActiveLoadedLoginProfileList_DblClick();
+    autologin::setPlayerClock(nullptr);
+    EXPECT_TRUE(stopEnabled);
+    EXPECT_EQ(clock.steps, 3);
+    EXPECT_TRUE(tasks.sent.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraLogger>());
 }

@@ -17,6 +17,7 @@ protected:
     QList<int> marks;
     QString caption = "pelmoraLogger";
     int beeps = 0;
+    QList<bool> playingStates;
     LoginPlayer player{
         cc, tasks, clock,
         autologin::LoginPlayerHost{[this](const QString& m) { messages << m; }, [this] { return caption; },
@@ -25,7 +26,7 @@ protected:
                                        captions << c;
                                    },
                                    [this](int i) { marks << i; }, [this](const QString& w) { webPages << w; },
-                                   [this] { ++beeps; }}};
+                                   [this] { ++beeps; }, [this] { playingStates << player.playing(); }}};
 
     QStringList typed() const {
         QStringList out;
@@ -57,6 +58,7 @@ TEST_F(LoginPlayerTest, ARecordedLoginOpensWaitsAndTypesInOrder) {
     EXPECT_EQ(clock.steps, 3);
     EXPECT_EQ(tasks.searches, 4);
     EXPECT_FALSE(player.playing());
+    EXPECT_EQ(playingStates, (QList<bool>{true, false}));
     // No message marks a play that went well, and the password was never shown.
     for (const QString& m : messages)
         EXPECT_FALSE(m.contains("MySecret99"));
