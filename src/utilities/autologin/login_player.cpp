@@ -24,7 +24,8 @@ PlayerClock* installedClock = nullptr;
 
 PlayerClock& playerClock() {
     static EventLoopClock eventLoop;
-    return installedClock ? *installedClock : eventLoop;
+    if (installedClock) return *installedClock;
+    return eventLoop;
 }
 
 void setPlayerClock(PlayerClock* clock) {
