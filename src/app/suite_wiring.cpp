@@ -4,6 +4,8 @@
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"
 #include "platform/forms.h"
+#include "platform/frame_actions.h"
+#include "utilities/support/frm_pelmora_help_form.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "tools/converter/converter_engine.h"
 #include "tools/converter/data_converter.h"
@@ -39,6 +41,7 @@ void showLauncher() {
 } // namespace
 
 void wireSuite() {
+    platform::frameActions().help = [] { showSupportWindow(); };
     ConverterSettings& converter = converterSettings();
     cleanerConverterSwitches() = {&converter.CleanAllSubFolders, &converter.AutoStartPelmoraCleanerOnOff};
     setProtectedPriceFolders(priceDataFolders);

@@ -90,7 +90,7 @@ void Form1::showLauncher() {
 }
 
 void Form1::downloadAllSelectedSymbols() {
-    // The price download is not part of the suite yet: the automatic start shows the launcher only.
+    cmdDownLoadAllSelectedSymbols_Click();
 }
 
 void Form1::showLastDownload() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "launcher/download_run.h"
 #include "launcher/launcher_host.h"
 #include "platform/twips.h"
 #include <QMainWindow>
@@ -23,7 +24,7 @@ struct LauncherSettings;
 // services in LauncherServices (common/launcher_services.h) and work while this window is closed.
 // Its settings (launcherSettings()) and its symbol list (launcherState()) outlive the window too:
 // a window loaded again shows them as they are and runs no start-up.
-class Form1 final : public QMainWindow, public LauncherHost {
+class Form1 final : public QMainWindow, public LauncherHost, public DownloadRunWindow {
     Q_OBJECT
 public:
     Form1();
@@ -48,6 +49,11 @@ public:
     void ShowDisabledControls();
     // The progress display after the symbol at list position `index` (the list's count: 100 %).
     void ShowProgress(int index);
+    // The download buttons (form1_download.cpp).
+    void cmdDownLoadAllSelectedSymbols_Click();
+    void cmdDownloadSingleSymbole_Click();
+    void cmdResetQuickSuccesDownloadList_Click();
+    void cmdSelectApplicationForAutoLunch_Click();
 
     // ---- controls ----
     QLabel* lblUserMessage = nullptr; // the status line: shows the text of LauncherServices::UM
@@ -70,6 +76,12 @@ public:
     QPushButton* cmdDeleteSymbole = nullptr;
     QPushButton* cmdSelectAll = nullptr;
     QPushButton* cmdSelectNone = nullptr;
+
+    // Download buttons
+    QPushButton* cmdDownLoadAllSelectedSymbols = nullptr;
+    QPushButton* cmdDownloadSingleSymbole = nullptr;
+    QPushButton* cmdResetQuickSuccesDownloadList = nullptr;
+    QPushButton* cmdSelectApplicationForAutoLunch = nullptr;
 
     // Window buttons
     QPushButton* cmdQuintaro = nullptr;
@@ -204,6 +216,14 @@ public:
     void showProgress(const QString& caption, double percent) override;
     void showQuickSetupPath(const QString& text) override;
 
+    // ---- DownloadRunWindow ----
+    void EnableDownloadControls(bool enabled) override;
+    void showCurrentSymbol(int index) override;
+    void showStartDate() override;
+    void showEndDay() override;
+    void showActiveServer() override;
+    void showSocketInfo() override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -227,6 +247,10 @@ private:
     void saveQuoteServerAddresses();
     void chooseFolder(const QString& title, QString LauncherSettings::*setting, QLineEdit* box);
 
+    // The download buttons and the program choice of the automation (form1_download.cpp).
+    QWidget* buildDownloadButtons();
+    void connectDownloadControls();
+
     // Symbol list and profile buttons (form1.cpp).
     void cmdLoadSymboleList_Click();
     void cmdSaveSymbolListSecoundChange_Click();
@@ -244,7 +268,6 @@ private:
 
     // Quick set-up and fundamentals (form1_setup.cpp).
     QWidget* buildQuickSetupFrame();
-    void enableFundamentalsRunControls(bool enabled);
 
     LauncherContext ctx_;
 };

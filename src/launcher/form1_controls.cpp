@@ -86,13 +86,6 @@ const NumericBinding kNumericBoxes[] = {
     {&Form1::txtNumberOfRetries, &LauncherSettings::NumberOfRetries, NumericRule::AnyNumber},
 };
 
-// The controls of functions not active yet, which "Show Disabled Controls On Off" shows or hides.
-const char* const kUnfinishedFunctionControls[] = {
-    "optRT", "optID", "optMonthly", "optWeekly", "chkRefresh", "txtRefreshPeriods", "cmdSetupOwnDataServer",
-    "cmdDownloadFundamentals", "cmdResetQuickSuccesDownloadList", "chkQuickSucessDownloadListOnOff",
-    "chkFilterNoDataCntPeriodsOnOff", "chkAutoStartMarketViewerOnOff", "cmbFilterNoDataPeriodsValue",
-    "chkLoopModeFlag", "txtLoopCycles", "chkAutoExecuteDownLoader"};
-
 QScrollArea* scrolled(QWidget* page) {
     auto* area = new QScrollArea;
     area->setWidget(page);
@@ -142,11 +135,13 @@ QWidget* row(std::initializer_list<QWidget*> widgets) {
 void Form1::buildControls() {
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
+    QWidget* downloadButtons = buildDownloadButtons();
     layout->addWidget(buildSymbolListArea(), 1);
 
     auto* right = new QVBoxLayout;
     lblaDownloadServer = label("lblaDownloadServer", "Active Download Server : ***********");
     right->addWidget(lblaDownloadServer);
+    right->addWidget(downloadButtons);
     SSTab1 = named(new QTabWidget, "SSTab1");
     SSTab1->addTab(scrolled(buildDownloadTab()), "Download");
     SSTab1->addTab(scrolled(buildFoldersTab()), "Data Folders");
@@ -204,6 +199,7 @@ void Form1::buildControls() {
     connect(cmdLoadSettingsPLM, &QPushButton::clicked, this, &Form1::cmdLoadSettingsPLM_Click);
     connect(cmdLoadDefaultSettingsPLM, &QPushButton::clicked, this, &Form1::LoadDefaultSettings);
     connect(cmdSelectActiveProfilePLM, &QPushButton::clicked, this, &Form1::SelectActiveProfile);
+    connectDownloadControls();
     connect(cmdAboutPLM, &QPushButton::clicked, this, &Form1::cmdAboutPLM_Click);
     connect(cmdDownloadFundamentals, &QPushButton::clicked, this, &Form1::cmdDownloadFundamentals_Click);
 }
@@ -278,7 +274,7 @@ QWidget* Form1::buildDownloadTab() {
     txtRefreshPeriods = comboBox("txtRefreshPeriods", numberRange(1, 10) + numberRange(20, 100, 10));
     form->addRow(row({chkRefresh, txtRefreshPeriods}));
     chkQuickSucessDownloadListOnOff = check("chkQuickSucessDownloadListOnOff", "Speeder");
-    form->addRow(chkQuickSucessDownloadListOnOff);
+    form->addRow(row({chkQuickSucessDownloadListOnOff, cmdResetQuickSuccesDownloadList}));
     chkFilterNoDataCntPeriodsOnOff =
         check("chkFilterNoDataCntPeriodsOnOff", "FilterNoDataCounter X Periodes");
     cmbFilterNoDataPeriodsValue = comboBox("cmbFilterNoDataPeriodsValue", numberRange(1, 100));
@@ -379,7 +375,7 @@ QWidget* Form1::buildAfterDownloadTab() {
     for (QWidget* w : std::initializer_list<QWidget*>{
              chkAutoStartDownloadAfterProgramStart, chkDisconnectFromInternetAfterDownloadOnOff,
              chkExecuteCopyFileFunctionAfterDownload, chkAutoProgramStartOnOff, txtAutoStartProgram,
-             chkAutoShutDownOnOff, chkAskBeforShutDown, chkForceShutDown, chkAutoExecuteDownLoader,
+             cmdSelectApplicationForAutoLunch, chkAutoShutDownOnOff, chkAskBeforShutDown, chkForceShutDown, chkAutoExecuteDownLoader,
              chkAutoStartMarketViewerOnOff})
         layout->addWidget(w);
     layout->addStretch();
@@ -662,16 +658,19 @@ void Form1::SetStartDateFromPeriodLength() {
 }
 
 void Form1::SetAutoProgramControls() {
-    // The select button of the program comes with the after-download automation.
     txtAutoStartProgram->setEnabled(chkAutoProgramStartOnOff->isChecked());
+    cmdSelectApplicationForAutoLunch->setEnabled(chkAutoProgramStartOnOff->isChecked());
 }
 
 void Form1::ShowDisabledControls() {
     const int16_t show = launcherSettings().ShowDisabldCntrOnOff;
     if (show != 0 && show != 1) return;
-    // Found by name, so that each of the sixteen follows the switch as soon as the window has it.
-    for (const char* name : kUnfinishedFunctionControls)
-        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(show == 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             optRT, optID, optMonthly, optWeekly, chkRefresh, txtRefreshPeriods, cmdSetupOwnDataServer,
+             cmdDownloadFundamentals, cmdResetQuickSuccesDownloadList,
+             chkQuickSucessDownloadListOnOff, chkFilterNoDataCntPeriodsOnOff, chkAutoStartMarketViewerOnOff,
+             cmbFilterNoDataPeriodsValue, chkLoopModeFlag, txtLoopCycles, chkAutoExecuteDownLoader})
+        w->setVisible(show == 1);
 }
 
 void Form1::applyHideCommercials() {

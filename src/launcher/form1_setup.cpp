@@ -46,29 +46,10 @@ void Form1::cmdAboutPLM_Click() {
 
 // ---- fundamentals ----
 
-void Form1::enableFundamentalsRunControls(bool enabled) {
-    // The controls a download run disables; the download buttons are found by name so that each
-    // is included as soon as the window has it.
-    const char* const names[] = {"cmdDownloadSingleSymbole",
-                                 "cmdDownLoadAllSelectedSymbols",
-                                 "cmdDownloadFundamentals",
-                                 "txtOriginalDownLoadFilePath",
-                                 "txtModifedOriginalDownLoadFilePath",
-                                 "txtHistoricDataFolder",
-                                 "txtSymboleListFileName",
-                                 "cmdDeleteSymbole",
-                                 "cmdSetOriginalDownLoadFilePath",
-                                 "cmdsetModifedOriginalDownLoadFilePath",
-                                 "cmdSetHistoricDataFolder",
-                                 "cmdLoadSymboleList"};
-    for (const char* name : names)
-        if (QWidget* control = findChild<QWidget*>(QString::fromLatin1(name))) control->setEnabled(enabled);
-}
-
 void Form1::cmdDownloadFundamentals_Click() {
     QPointer<Form1> self(this);
     RunFundamentalsDownload(launcherSettings(), launcherState(), ctx_, [self](bool enabled) {
-        if (self) self->enableFundamentalsRunControls(enabled);
+        if (self) self->EnableDownloadControls(enabled);
     });
 }
 

@@ -1,5 +1,8 @@
 #include "platform/internet_transfer.h"
+#include <QFile>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -20,6 +23,10 @@ struct InternetTransfer::Curl {
     QByteArray* body = nullptr;
     qint64 limit = 0;
     bool overLimit = false;
+    // The running request is an FTP one; an upload's bytes and how many went out.
+    bool ftp = false;
+    QByteArray upload;
+    qint64 uploadPos = 0;
 
     Curl() { multi = curl_multi_init(); }
     ~Curl() {
@@ -31,6 +38,8 @@ struct InternetTransfer::Curl {
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
         easy = nullptr;
+        upload.clear();
+        uploadPos = 0;
     }
 };
 
@@ -39,6 +48,44 @@ bool isHttpAddress(const QString& url) {
     if (!parsed.isValid() || parsed.host().isEmpty()) return false;
     const QString scheme = parsed.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool isFtpAddress(const QString& url) {
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.userInfo().isEmpty()) return false;
+    const QString scheme = parsed.scheme().toLower();
+    return scheme == QLatin1String("ftp") || scheme == QLatin1String("ftps");
+}
+
+QString ftpAddress(const QString& server, const QString& folder, const QString& fileName) {
+    QString base = server.trimmed();
+    if (base.isEmpty()) return {};
+    if (!base.contains(QLatin1String("://"))) base.prepend(QLatin1String("ftp://"));
+    const QUrl parsed(base, QUrl::StrictMode);
+    if (!isFtpAddress(base) || (!parsed.path().isEmpty() && parsed.path() != QLatin1String("/")) ||
+        parsed.hasQuery() || parsed.hasFragment())
+        return {};
+    if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))) return {};
+    QString address = parsed.scheme().toLower() + QLatin1String("://") +
+                      parsed.authority(QUrl::FullyEncoded) + QLatin1Char('/');
+    QString path = folder.trimmed();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // A leading "%2F" makes the server start at its root instead of the login folder.
+    if (path.startsWith(QLatin1Char('/'))) address += QLatin1String("%2F");
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        address += QString::fromLatin1(QUrl::toPercentEncoding(part)) + QLatin1Char('/');
+    return address + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+}
+
+QStringList ftpListedNames(const QByteArray& listing) {
+    QStringList names;
+    for (QString line : QString::fromUtf8(listing).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const qsizetype slash = line.lastIndexOf(QLatin1Char('/'));
+        if (slash >= 0) line = line.mid(slash + 1);
+        if (!line.isEmpty()) names << line;
+    }
+    return names;
 }
 
 InternetTransfer::InternetTransfer() {
@@ -63,56 +110,111 @@ template <class Target> size_t writeBody(char* data, size_t size, size_t count, 
     target->body->append(data, static_cast<qsizetype>(bytes));
     return bytes;
 }
+
+template <class Source> size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
+    auto* source = static_cast<Source*>(user);
+    const qint64 left = source->upload.size() - source->uploadPos;
+    const qint64 bytes = std::min<qint64>(left, static_cast<qint64>(size * count));
+    std::memcpy(buffer, source->upload.constData() + source->uploadPos, static_cast<size_t>(bytes));
+    source->uploadPos += bytes;
+    return static_cast<size_t>(bytes);
+}
 } // namespace
 
-bool InternetTransfer::OpenURL(const QString& url) {
+bool InternetTransfer::refuse(const QString& error) {
+    curl_->dropEasy();
+    result_.outcome = Outcome::Failed;
+    result_.error = error;
+    return false;
+}
+
+bool InternetTransfer::prepare(const QString& url, bool ftp) {
     cancel();
     result_ = Result{};
-    if (!isHttpAddress(url)) {
-        result_.outcome = Outcome::Failed;
-        result_.error = QStringLiteral("Not an http or https address: ") + url;
-        return false;
-    }
-    if (!curl_->multi) {
-        result_.outcome = Outcome::Failed;
-        result_.error = QStringLiteral("The transfer could not be prepared");
-        return false;
-    }
+    if (!(ftp ? isFtpAddress(url) : isHttpAddress(url)))
+        return refuse((ftp ? QStringLiteral("Not an ftp or ftps address: ")
+                           : QStringLiteral("Not an http or https address: ")) +
+                      url);
+    if (!curl_->multi) return refuse(QStringLiteral("The transfer could not be prepared"));
     CURL* easy = curl_easy_init();
-    if (!easy) {
-        result_.outcome = Outcome::Failed;
-        result_.error = QStringLiteral("The transfer could not be prepared");
-        return false;
-    }
+    if (!easy) return refuse(QStringLiteral("The transfer could not be prepared"));
     curl_->easy = easy;
+    curl_->ftp = ftp;
     curl_->errorBuffer[0] = '\0';
     curl_->body = &result_.body;
     curl_->limit = maxBody_;
     curl_->overLimit = false;
     const QByteArray encoded = QUrl(url, QUrl::StrictMode).toEncoded();
     curl_easy_setopt(easy, CURLOPT_URL, encoded.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // The program reads no environment variables: a proxy named there is not used.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs_));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs_));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Pelmora");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody<Curl>);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, curl_.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curl_->errorBuffer);
-    if (curl_multi_add_handle(curl_->multi, easy) != CURLM_OK) {
-        curl_->dropEasy();
-        result_.outcome = Outcome::Failed;
-        result_.error = QStringLiteral("The transfer could not be started");
-        return false;
-    }
+    return true;
+}
+
+bool InternetTransfer::start() {
+    if (curl_multi_add_handle(curl_->multi, curl_->easy) != CURLM_OK)
+        return refuse(QStringLiteral("The transfer could not be started"));
     result_.outcome = Outcome::Running;
     return true;
+}
+
+bool InternetTransfer::OpenURL(const QString& url) {
+    if (!prepare(url, false)) return false;
+    CURL* easy = curl_->easy;
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Pelmora");
+    return start();
+}
+
+namespace {
+void setFtpOptions(CURL* easy, const QString& url, const InternetTransfer::FtpLogin& login) {
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    // Explicit TLS whenever the server offers it; an ftps address is TLS from the first byte.
+    const bool implicitTls = url.startsWith(QLatin1String("ftps:"), Qt::CaseInsensitive);
+    curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(implicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!login.user.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_USERNAME, login.user.toUtf8().constData());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, login.password.toUtf8().constData());
+    }
+}
+} // namespace
+
+bool InternetTransfer::OpenFtpList(const QString& folderAddress, const FtpLogin& login) {
+    if (!prepare(folderAddress, true)) return false;
+    if (!folderAddress.endsWith(QLatin1Char('/')))
+        return refuse(QStringLiteral("Not a folder address: ") + folderAddress);
+    setFtpOptions(curl_->easy, folderAddress, login);
+    curl_easy_setopt(curl_->easy, CURLOPT_DIRLISTONLY, 1L);
+    return start();
+}
+
+bool InternetTransfer::OpenFtpUpload(const QString& fileAddress, const QString& localPath,
+                                     const FtpLogin& login) {
+    if (!prepare(fileAddress, true)) return false;
+    if (fileAddress.endsWith(QLatin1Char('/')))
+        return refuse(QStringLiteral("Not a file address: ") + fileAddress);
+    QFile local(localPath);
+    if (!local.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("Cannot read ") + localPath);
+    curl_->upload = local.readAll();
+    curl_->uploadPos = 0;
+    if (local.error() != QFileDevice::NoError) return refuse(QStringLiteral("Cannot read ") + localPath);
+    CURL* easy = curl_->easy;
+    setFtpOptions(easy, fileAddress, login);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, readUpload<Curl>);
+    curl_easy_setopt(easy, CURLOPT_READDATA, curl_.get());
+    curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(curl_->upload.size()));
+    return start();
 }
 
 bool InternetTransfer::StillExecuting(int waitMs) {
@@ -134,10 +236,14 @@ bool InternetTransfer::StillExecuting(int waitMs) {
 }
 
 void InternetTransfer::finish(int curlCode) {
+    if (curl_->ftp) {
+        finishFtp(curlCode);
+        return;
+    }
+    const auto code = static_cast<CURLcode>(curlCode);
     long status = 0;
     curl_easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &status);
     result_.httpStatus = status;
-    const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK) {
         if (status >= 200 && status <= 299) {
             result_.outcome = Outcome::Done;
@@ -147,20 +253,45 @@ void InternetTransfer::finish(int curlCode) {
             result_.body.clear();
         }
     } else {
-        result_.body.clear();
-        if (code == CURLE_OPERATION_TIMEDOUT) {
-            result_.outcome = Outcome::TimedOut;
-            result_.error = QStringLiteral("Time-out after ") + QString::number(timeoutMs_) + " ms";
-        } else if (curl_->overLimit) {
-            result_.outcome = Outcome::TooLarge;
-            result_.error = QStringLiteral("Answer too large");
-        } else {
-            result_.outcome = Outcome::Failed;
-            const QString detail = QString::fromLocal8Bit(curl_->errorBuffer);
-            result_.error = detail.isEmpty() ? QString::fromLatin1(curl_easy_strerror(code)) : detail;
-        }
+        failWith(curlCode);
     }
     curl_->dropEasy();
+}
+
+void InternetTransfer::finishFtp(int curlCode) {
+    const auto code = static_cast<CURLcode>(curlCode);
+    curl_off_t sent = 0;
+    curl_easy_getinfo(curl_->easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    if (code == CURLE_OK && sent == static_cast<curl_off_t>(curl_->upload.size())) {
+        result_.outcome = Outcome::Done;
+    } else if (code == CURLE_OK) {
+        result_.outcome = Outcome::Failed;
+        result_.body.clear();
+        result_.error = QStringLiteral("Only part of the file was sent");
+    } else if (code == CURLE_LOGIN_DENIED) {
+        result_.outcome = Outcome::LoginDenied;
+        result_.body.clear();
+        result_.error = QStringLiteral("The server refused the user name or password");
+    } else {
+        failWith(curlCode);
+    }
+    curl_->dropEasy();
+}
+
+void InternetTransfer::failWith(int curlCode) {
+    const auto code = static_cast<CURLcode>(curlCode);
+    result_.body.clear();
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        result_.outcome = Outcome::TimedOut;
+        result_.error = QStringLiteral("Time-out after ") + QString::number(timeoutMs_) + " ms";
+    } else if (curl_->overLimit) {
+        result_.outcome = Outcome::TooLarge;
+        result_.error = QStringLiteral("Answer too large");
+    } else {
+        result_.outcome = Outcome::Failed;
+        const QString detail = QString::fromLocal8Bit(curl_->errorBuffer);
+        result_.error = detail.isEmpty() ? QString::fromLatin1(curl_easy_strerror(code)) : detail;
+    }
 }
 
 void InternetTransfer::cancel() {
@@ -173,10 +304,13 @@ void InternetTransfer::cancel() {
 
 InternetTransfer::Result InternetTransfer::fetch(const QString& url,
                                                  const std::function<void()>& betweenPolls) {
-    if (OpenURL(url)) {
-        while (StillExecuting()) {
-            if (betweenPolls) betweenPolls();
-        }
+    if (OpenURL(url)) return waitForEnd(betweenPolls);
+    return result_;
+}
+
+InternetTransfer::Result InternetTransfer::waitForEnd(const std::function<void()>& betweenPolls) {
+    while (StillExecuting()) {
+        if (betweenPolls) betweenPolls();
     }
     return result_;
 }

@@ -16,4 +16,9 @@ bool isEncryptedSecret(const QString& stored);
 // The key file in the program folder.
 QString secretKeyFile();
 
+// Writes a file that holds secrets: only the user may read it (mode 0600, also when it replaces
+// a file that others could read), written through a temporary file beside it and a rename, so
+// the old file stays whole when anything fails.
+bool writePrivateFileAtomic(const QString& path, const QByteArray& bytes);
+
 } // namespace platform

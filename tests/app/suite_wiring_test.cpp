@@ -9,6 +9,9 @@
 #include "tools/converter/converter_settings.h"
 #include "tools/converter/form2.h"
 #include "tools/renamer/frm_pelmora_file_renamer.h"
+#include "tools/symbol_generator/frm_symbole_generator.h"
+#include "utilities/support/frm_pelmora_help_form.h"
+#include "platform/frame_actions.h"
 #include "utilities/commander/frm_pelmora_commander.h"
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
 #include <QDir>
@@ -60,4 +63,30 @@ TEST_F(SuiteWiring, TheConverterOpensTheCleanerRenamerAndSymbolGenerator) {
     }
     EXPECT_TRUE(Forms::isLoaded<frmPelmoraCleaner>());
     EXPECT_TRUE(Forms::isLoaded<frmPelmoraFileRenamer>());
+}
+
+TEST_F(SuiteWiring, HelpButtonsOpenTheSupportWindow) {
+    auto& generator = Forms::get<frmSymboleGenerator>();
+    ASSERT_TRUE(generator.cmdHelp->isEnabled());
+    generator.cmdHelp->click();
+    EXPECT_TRUE(Forms::isLoaded<frmPelmoraHelpForm>());
+    EXPECT_TRUE(Forms::get<frmPelmoraHelpForm>().isVisible());
+}
+
+TEST(FrameActions, ButtonsStayDisabledUntilTheirWindowIsInstalled) {
+    const platform::FrameActions saved = platform::frameActions();
+    platform::frameActions() = {};
+    QPushButton help, about;
+    platform::connectHelp(&help);
+    platform::connectAbout(&about);
+    EXPECT_FALSE(help.isEnabled());
+    EXPECT_FALSE(about.isEnabled());
+    int opened = 0;
+    platform::frameActions().about = [&] { ++opened; };
+    QPushButton about2;
+    platform::connectAbout(&about2);
+    ASSERT_TRUE(about2.isEnabled());
+    about2.click();
+    EXPECT_EQ(opened, 1);
+    platform::frameActions() = saved;
 }

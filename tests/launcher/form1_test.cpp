@@ -12,6 +12,7 @@
 #include "launcher/tick_list_box.h"
 #include "form1_fixture.h"
 #include "launcher_logic_fixture.h"
+#include "loopback_quote_server.h"
 #include "scripted_about_boxes.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -21,6 +22,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -462,6 +465,68 @@ TEST_F(Form1Test, LastDownloadViewProgressAndTimeOutBox) {
     quoteTransfer().ToggleRequestTimeout(launcherSettings(), ctx2);
     EXPECT_EQ(again.txtTimeOutInSecounds->currentText(), "3");
     EXPECT_EQ(launcherSettings().TimeOutInSecounds, 3);
+}
+
+TEST_F(Form1Test, DownloadButtonFillsAndLaterUpdatesTheHistoricFiles) {
+    // The server ignores the requested start: the second run's table repeats the stored days.
+    std::atomic<int> days{2};
+    LoopbackQuoteServer server([&days](const QByteArray& target, int) {
+        QuoteAnswer a;
+        if (target.contains("s=bad")) {
+            a.status = 404;
+            return a;
+        }
+        a.body = "Date,Open,High,Low,Close,Volume,Adj Close\n";
+        if (days.load() == 3) a.body += "10-Jan-05,3,4,2,3,100,3\n";
+        a.body += "7-Jan-05,2,3,1,2,100,2\n6-Jan-05,1,2,1,1,100,1\n";
+        return a;
+    });
+    ASSERT_TRUE(writeQuoteServerAddresses({server.address("/q.csv"), "", ""}));
+    LauncherSettings& s = launcherSettings();
+    useDownloadFolders(s, folder.path());
+    writeAll(file("Symbols.csv"), "abc,bad,xyz\r\n");
+    Form1& w = launcher();
+    w.ReadSymbolList(file("Symbols.csv"));
+    launcherState().symbols.setTicked(2, false);
+    w.symbolListChanged();
+
+    w.cmdDownLoadAllSelectedSymbols->click();
+    const QByteArray firstDays = "ABC,D,20050106, 1, 2, 1, 1, 100, 1\r\nABC,D,20050107, 2, 3, 1, 2, 100, 2\r\n";
+    EXPECT_EQ(readAll(s.HistoricDataFolder + "ABC.csv"), firstDays);
+    EXPECT_FALSE(QFile::exists(s.HistoricDataFolder + "XYZ.csv"));
+    EXPECT_EQ(status(), "Downloading All Selected Symbols, Process Completed - System Ready. Failed Symbols : BAD");
+    EXPECT_EQ(w.lblProgress->text(), "Progress :  100%");
+    EXPECT_EQ(w.lstSymboleListe->currentRow(), 1);
+    EXPECT_TRUE(w.cmdDownLoadAllSelectedSymbols->isEnabled());
+    EXPECT_TRUE(w.cmdLoadSymboleList->isEnabled());
+    // BAD had no history: its start, HistoricPeriodeLenght days back, is what the boxes show last.
+    const vb::DateSerial start = vb::today() - s.HistoricPeriodeLenght;
+    EXPECT_EQ(w.txtStartDay->currentText(), QString::number(vb::day(start)));
+    EXPECT_EQ(w.txtStartYear->currentText(), QString::number(vb::year(start)));
+    EXPECT_EQ(server.requests(), 3); // BAD is tried twice
+
+    days = 3;
+    w.cmdDownLoadAllSelectedSymbols->click();
+    EXPECT_EQ(readAll(s.HistoricDataFolder + "ABC.csv"), firstDays + "ABC,D,20050110, 3, 4, 2, 3, 100, 3\r\n");
+
+    // "Download Single Symbol" takes the symbol as typed.
+    w.txtAddDeleteSymbole->setText("xyz");
+    w.cmdDownloadSingleSymbole->click();
+    EXPECT_EQ(status(), "Downloading Single Symbols, Process Completed - System Ready");
+    EXPECT_TRUE(QFile::exists(s.HistoricDataFolder + "xyz.csv"));
+    EXPECT_EQ(readAll(s.HistoricDataFolder + "xyz.csv").count('\n'), 3);
+
+    // The program choice of the automation follows "Auto Program Start".
+    w.chkAutoProgramStartOnOff->setChecked(false);
+    EXPECT_FALSE(w.cmdSelectApplicationForAutoLunch->isEnabled());
+    w.chkAutoProgramStartOnOff->setChecked(true);
+    EXPECT_TRUE(w.cmdSelectApplicationForAutoLunch->isEnabled());
+    s.SymboleListFileName = file("Symbols.csv");
+    script.answer(file("Symbols.csv")).answer(MsgAnswer::Yes);
+    w.cmdSelectApplicationForAutoLunch->click();
+    EXPECT_EQ(w.txtAutoStartProgram->text(), QFileInfo(file("Symbols.csv")).canonicalFilePath());
+    EXPECT_EQ(s.AutoStartProgram, w.txtAutoStartProgram->text());
+    EXPECT_EQ(launcherState().symbols.tickedSymbols(), QStringList({"ABC", "BAD", "XYZ"})); // list read again
 }
 
 } // namespace

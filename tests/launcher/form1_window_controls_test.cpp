@@ -93,6 +93,7 @@ TEST_F(Form1Test, UnfinishedFunctionsFollowTheirSwitchAndCommercialsHideThePictu
                                         w.txtRefreshPeriods,
                                         w.cmdSetupOwnDataServer,
                                         w.cmdDownloadFundamentals,
+                                        w.cmdResetQuickSuccesDownloadList,
                                         w.chkQuickSucessDownloadListOnOff,
                                         w.chkFilterNoDataCntPeriodsOnOff,
                                         w.chkAutoStartMarketViewerOnOff,

@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "scripted_about_boxes.h"
 #include "test_support.h"
+#include <QDir>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,17 @@ inline void setDownloadRange(LauncherSettings& s, int16_t startDay, int16_t star
     s.EndDay = endDay;
     s.EndMonth = endMonth;
     s.EndYear = endYear;
+}
+
+// Creates the three download folders (raw, modified, historic) under `root` and points the
+// settings at them, with the extension ".csv".
+inline void useDownloadFolders(LauncherSettings& s, const QString& root) {
+    for (const char* sub : {"original", "modified", "historic"})
+        QDir().mkpath(root + "/" + sub);
+    s.OriginalDownLoadPath = root + "/original/";
+    s.ModifedOriginalDownloadPath = root + "/modified/";
+    s.HistoricDataFolder = root + "/historic/";
+    s.FileExtension = ".csv";
 }
 
 class RecordingLauncherWindow : public LauncherHost {

@@ -1,6 +1,7 @@
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -82,7 +83,7 @@ frmPelmoraCleaner::frmPelmoraCleaner() : cleaner(centralCalculation(), launcherS
     pbPelmoraCleaner->setRange(0, 100);
     cmdExecuteFolderToCleanList = named<QPushButton>(this, "cmdExecuteFolderToCleanList", "Clean Up");
     cmdAboutPelmoraCleaner = named<QPushButton>(this, "cmdAboutPelmoraCleaner", "About + Disclamier");
-    cmdAboutPelmoraCleaner->setEnabled(false); // the about box is not part of the suite yet
+    platform::connectAbout(cmdAboutPelmoraCleaner);
     cmdCancelPelmoraCleaner = named<QPushButton>(this, "cmdCancelPelmoraCleaner", "Cancel");
     cmdCloseAll = named<QPushButton>(this, "cmdCloseAll", "Close All");
     Label30 = named<QLabel>(this, "Label30",

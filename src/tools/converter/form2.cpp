@@ -2,6 +2,7 @@
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "tools/renamer/frm_pelmora_file_renamer.h"
 #include "tools/symbol_generator/frm_symbole_generator.h"
+#include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/status_line_label.h"
@@ -107,15 +108,12 @@ void Form2::build() {
         connect(b, &QPushButton::clicked, this, std::move(click));
         return b;
     };
-    // The support-message window and the about box are not part of the suite yet.
-    button(
-        "cmdHelp", "Help", [] {}, false);
+    platform::connectHelp(button("cmdHelp", "Help", [] {}));
     button("cmdCloseAll", "Close All", [this] {
         engine_.services.UnloadAllForms();
         QApplication::quit();
     });
-    button(
-        "cmdpelmoraConverterAbout", "About + Disclamier", [] {}, false);
+    platform::connectAbout(button("cmdpelmoraConverterAbout", "About + Disclamier", [] {}));
     cmdCancelCON = button("cmdCancelCON", "Cancel", [this] { engine_.Cancel(); });
     cmdConvert = button("cmdConvert", "Convert", [this] { engine_.cmdConvert_Click(); });
     top->addLayout(buttons);

@@ -2,6 +2,7 @@
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "platform/files.h"
+#include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/system.h"
@@ -194,6 +195,7 @@ void frmPelmoraDataGenerator::cmdHelp_Click() {
     ShowInfoMessage(QStringLiteral("Use to produce random historical price series.\r\n"
                                    "Use the random historical price series to test trading systems.") +
                     QString(QStringLiteral("\r\n")).repeated(8));
+    if (platform::frameActions().help) platform::frameActions().help();
 }
 
 void showDataGenerator() {

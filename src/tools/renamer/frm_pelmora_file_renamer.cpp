@@ -2,6 +2,7 @@
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
+#include "platform/frame_actions.h"
 #include "platform/file_list_box.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -86,9 +87,8 @@ frmPelmoraFileRenamer::frmPelmoraFileRenamer() : renamer(centralCalculation(), l
     cmdCloseAllVFR = named<QPushButton>(this, "cmdCloseAllVFR", "Close All");
     cmdHelp = named<QPushButton>(this, "cmdHelp", "Help");
     cmdpelmoraConverterAbout = named<QPushButton>(this, "cmdpelmoraConverterAbout", "About + Disclamier");
-    // The support-message window and the about box are not part of the suite yet.
-    cmdHelp->setEnabled(false);
-    cmdpelmoraConverterAbout->setEnabled(false);
+    platform::connectHelp(cmdHelp);
+    platform::connectAbout(cmdpelmoraConverterAbout);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Input Rename File Path"), this), 0, 0);

@@ -1,5 +1,6 @@
 #include "utilities/commander/frm_pelmora_commander.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -86,10 +87,18 @@ frmPelmoraCommander::frmPelmoraCommander() {
         moduleButtons_.push_back(b);
     }
     cmdAboutVC = named<QPushButton>(this, "cmdAboutVC", "About + Disclamier");
-    cmdAboutVC->setEnabled(false); // the about box is not part of the suite yet
+    platform::connectAbout(cmdAboutVC);
     cmdHelp = named<QPushButton>(this, "cmdHelp", "Help");
     cmdHelp->setToolTip(QStringLiteral("Ask our support team for information"));
-    cmdHelp->setEnabled(false); // the support-message window opens once it is part of the suite
+    platform::connectHelp(cmdHelp, [] {
+        dialogs().messageBox(
+            QStringLiteral("NOTE: Currently we do not monitor this help function frequently. Instead use "
+                           "support@pelmora.example or info@pelmora.example to send us comments and questions. "
+                           "Use both email to send a message, in order to make sure it makes it through to us "
+                           "(SPAM). However you may send your message with this system and obtain your requested "
+                           "information from us later."),
+            MsgButtons::OkOnly, MsgIcon::None, QStringLiteral("Pelmora"));
+    });
     cmdCloseAll = named<QPushButton>(this, "cmdCloseAll", "Close All");
     cmdCloseAll->setToolTip(QStringLiteral("Close all modules"));
     cmdExit = named<QPushButton>(this, "cmdExit", "Cancel");

@@ -1,5 +1,6 @@
 #include "utilities/desktools/frm_calculator.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -74,8 +75,8 @@ frmCalendar::frmCalendar() {
     lblUserMessageSE = named<QLabel>(this, "lblUserMessageSE", "No Message");
     lblUserMessageSE->setStyleSheet(QStringLiteral("QLabel { background: black; color: white; }"));
     lblUserMessageSE->setToolTip(QStringLiteral("User Message Window. Shows Status, Tasks And Errors"));
-    // The about box is not part of the suite yet.
-    cmdAbout->setEnabled(false);
+    platform::connectAbout(cmdAbout);
+    platform::connectHelp(cmdHelp);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(MonthView1, 0, 0, 1, 4);

@@ -1,5 +1,6 @@
 #include "utilities/mail/frm_pelmora_mailer.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/status_line_label.h"
@@ -324,18 +325,9 @@ void frmPelmoraMailer::connectControls() {
     connect(cmdLoadEmailBodyText, &QPushButton::clicked, this, [&m] { m.LoadEmailBodyText(); });
     connect(cmdSaveEmailBodyText, &QPushButton::clicked, this, [&m] { m.SaveEmailBodyText(); });
 
-    const mail::FrameActions& frame = mail::frameActions();
-    cmdHelp->setEnabled(static_cast<bool>(frame.help));
-    cmdAboutVSM->setEnabled(static_cast<bool>(frame.about));
-    mAboutpelmoraMailer->setEnabled(static_cast<bool>(frame.about));
-    connect(cmdHelp, &QPushButton::clicked, this, [] {
-        if (mail::frameActions().help) mail::frameActions().help();
-    });
-    const auto about = [] {
-        if (mail::frameActions().about) mail::frameActions().about();
-    };
-    connect(cmdAboutVSM, &QPushButton::clicked, this, about);
-    connect(mAboutpelmoraMailer, &QAction::triggered, this, about);
+    platform::connectHelp(cmdHelp);
+    platform::connectAbout(cmdAboutVSM);
+    platform::connectAbout(mAboutpelmoraMailer);
     connect(cmdHide, &QPushButton::clicked, this, [this] { hide(); });
     connect(cmdCancelVSM, &QPushButton::clicked, this, [this] { cmdCancelVSM_Click(); });
     connect(mCloseThisModule, &QAction::triggered, this, [this] { cmdCancelVSM_Click(); });

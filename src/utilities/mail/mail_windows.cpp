@@ -4,27 +4,12 @@
 #include "utilities/mail/frm_pelmora_mailer.h"
 
 namespace mail {
-namespace {
-FrameActions& actions() {
-    static FrameActions a;
-    return a;
-}
-} // namespace
-
 void showMailer() {
     Forms::get<frmPelmoraMailer>().show();
 }
 
 void showMailSendWindow() {
     Forms::get<frmPelmoraMaileSendForm>().show();
-}
-
-void setFrameActions(FrameActions a) {
-    actions() = std::move(a);
-}
-
-const FrameActions& frameActions() {
-    return actions();
 }
 
 } // namespace mail

@@ -1,5 +1,6 @@
 #include "viewers/editor/frm_pelmora_editor.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/file_list_box.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -88,11 +89,6 @@ int keyPressCode(const QKeyEvent* event) {
 }
 
 } // namespace
-
-EditorFrameLinks& editorFrameLinks() {
-    static EditorFrameLinks links;
-    return links;
-}
 
 frmPelmoraEditor::frmPelmoraEditor() {
     setObjectName(QStringLiteral("frmPelmoraEditor"));
@@ -246,18 +242,8 @@ void frmPelmoraEditor::connectControls() {
     connect(cmdReverseDataSequence, &QPushButton::clicked, this, [&e] { e.reverseData(); });
     connect(cmdCopyDataToClipboard, &QPushButton::clicked, this, [&e] { e.copyGridSelectionToClipboard(); });
     connect(cmdSaveGridDataToFile, &QPushButton::clicked, this, [&e] { e.saveGridDataToFile(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] {
-        if (editorFrameLinks().showHelp)
-            editorFrameLinks().showHelp();
-        else
-            platform::beep();
-    });
-    connect(cmdAboutVSE, &QPushButton::clicked, this, [] {
-        if (editorFrameLinks().showAbout)
-            editorFrameLinks().showAbout();
-        else
-            platform::beep();
-    });
+    platform::connectHelp(cmdHelp);
+    platform::connectAbout(cmdAboutVSE);
     connect(cmdExitVSE, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraEditor>(); });
     connect(cmdCloseAllVSE, &QPushButton::clicked, this, [] {
         launcherServices().UnloadAllForms();

@@ -16,14 +16,6 @@ class QPushButton;
 class QToolButton;
 class StatusLineLabel;
 
-// The support-message window and the about window live in modules built above this one; the
-// program connects them when it starts. Unconnected, Help and About only beep.
-struct EditorFrameLinks {
-    std::function<void()> showHelp;
-    std::function<void()> showAbout;
-};
-EditorFrameLinks& editorFrameLinks();
-
 class frmPelmoraEditor final : public QWidget, private PriceFileEditorSide {
     Q_OBJECT
 public:

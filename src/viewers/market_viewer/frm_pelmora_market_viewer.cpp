@@ -1,5 +1,6 @@
 #include "viewers/market_viewer/frm_pelmora_market_viewer.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/file_list_box.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -128,9 +129,8 @@ QWidget* frmPelmoraMarketViewer::buildTopPanel() {
     cmdpelmoraMarketViewerAbout = button(panel, "cmdpelmoraMarketViewerAbout", "About, Disclaimer, (c)");
     cmdCancel = button(panel, "cmdCancel", "Cancel");
     cmdCloseAllVMV = button(panel, "cmdCloseAllVMV", "Close All");
-    // The help and about windows are not part of the suite yet.
-    cmdHelp->setEnabled(false);
-    cmdpelmoraMarketViewerAbout->setEnabled(false);
+    platform::connectHelp(cmdHelp);
+    platform::connectAbout(cmdpelmoraMarketViewerAbout);
     for (QPushButton* b : {cmdHelp, cmdpelmoraMarketViewerAbout, cmdCancel, cmdCloseAllVMV})
         frameRow->addWidget(b);
     left->addLayout(frameRow);

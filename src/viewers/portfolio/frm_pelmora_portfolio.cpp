@@ -1,5 +1,6 @@
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/file_list_box.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -52,6 +53,12 @@ frmPelmoraPortfolio::frmPelmoraPortfolio() {
         launcherServices().UnloadAllForms();
         QCoreApplication::quit();
     });
+    cmdHelp = button("cmdHelp", "Help", {}, [] {});
+    cmdAbout = button("cmdAbout", "About + Disclamier", {}, [] {});
+    platform::connectHelp(cmdHelp);
+    platform::connectAbout(cmdAbout);
+    frame->addWidget(cmdHelp);
+    frame->addWidget(cmdAbout);
     frame->addWidget(cmdCancel);
     frame->addWidget(cmdCloseAll);
     layout->addLayout(frame);

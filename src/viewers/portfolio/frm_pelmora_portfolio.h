@@ -86,6 +86,8 @@ public:
     QPushButton* cmdLoadAccountLog = nullptr;
     QPushButton* cmdClearAccountLog = nullptr;
     // Frame of buttons
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdAbout = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdCloseAll = nullptr;
 

@@ -1,5 +1,6 @@
 #include "viewers/quick_chart/frm_pelmora_quick_chart.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "viewers/quick_chart/quick_chart_drawing.h"
@@ -62,9 +63,8 @@ void frmPelmoraQuickChart::buildControls() {
     cmdAbout = named(new QPushButton(QStringLiteral("About + Disclamier"), this), "cmdAbout");
     cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
     cmdCloseAllVQC = named(new QPushButton(QStringLiteral("Close All"), this), "cmdCloseAllVQC");
-    // The help and about windows are not part of the suite yet.
-    cmdHelp->setEnabled(false);
-    cmdAbout->setEnabled(false);
+    platform::connectHelp(cmdHelp);
+    platform::connectAbout(cmdAbout);
     for (QPushButton* b : {cmdSaveChartAsPicture, cmdHelp, cmdAbout, cmdCancel, cmdCloseAllVQC})
         buttons->addWidget(b);
     right->addLayout(buttons);

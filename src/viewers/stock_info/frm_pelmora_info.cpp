@@ -1,5 +1,6 @@
 #include "viewers/stock_info/frm_pelmora_info.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -153,9 +154,8 @@ void frmPelmoraInfo::buildControls() {
     cmdAbout = button(this, "cmdAbout", QStringLiteral("About + Disclamier"));
     cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
     cmdCloseAll = button(this, "cmdCloseAll", QStringLiteral("Close All"));
-    // The help and about windows are not part of the suite yet.
-    cmdHelp->setEnabled(false);
-    cmdAbout->setEnabled(false);
+    platform::connectHelp(cmdHelp);
+    platform::connectAbout(cmdAbout);
     for (QPushButton* b : {cmdHelp, cmdAbout, cmdCancel, cmdCloseAll})
         frameRow->addWidget(b);
     layout->addLayout(frameRow);

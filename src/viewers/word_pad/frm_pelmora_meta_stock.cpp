@@ -1,4 +1,5 @@
 #include "viewers/word_pad/frm_pelmora_meta_stock.h"
+#include "platform/frame_actions.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -86,8 +87,8 @@ frmPelmoraMetaStock::frmPelmoraMetaStock() {
     layout->addLayout(frame);
 
     connect(cmdExit, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraMetaStock>(); });
-    connect(cmdAboutVC, &QPushButton::clicked, this, [] { runFrameLink(wordPadFrameLinks().showAbout); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { runFrameLink(wordPadFrameLinks().showHelp); });
+    platform::connectAbout(cmdAboutVC);
+    platform::connectHelp(cmdHelp);
     connect(cmdCloseAll, &QPushButton::clicked, this, closeAllWindows);
 
     // Load.

@@ -1,5 +1,6 @@
 #include "viewers/word_pad/frm_pelmora_word.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/system.h"
@@ -28,22 +29,11 @@ constexpr int kHeightMargin = 1620;
 
 } // namespace
 
-WordPadFrameLinks& wordPadFrameLinks() {
-    static WordPadFrameLinks links;
-    return links;
-}
-
 void closeAllWindows() {
     launcherServices().UnloadAllForms();
     QCoreApplication::quit();
 }
 
-void runFrameLink(const std::function<void()>& link) {
-    if (link)
-        link();
-    else
-        platform::beep();
-}
 
 frmPelmoraWord::frmPelmoraWord() {
     setObjectName(QStringLiteral("frmPelmoraWord"));
@@ -108,14 +98,12 @@ void frmPelmoraWord::connectControls() {
     WordPad& pad = *wordPad_;
     const auto hide = [this] { this->hide(); };
     const auto unload = [] { Forms::unload<frmPelmoraWord>(); };
-    const auto help = [] { runFrameLink(wordPadFrameLinks().showHelp); };
-    const auto about = [] { runFrameLink(wordPadFrameLinks().showAbout); };
     connect(cmdHide, &QPushButton::clicked, this, hide);
     connect(mHide, &QAction::triggered, this, hide);
-    connect(cmdHelp, &QPushButton::clicked, this, help);
-    connect(mHelpForm, &QAction::triggered, this, help);
-    connect(cmdAbout, &QPushButton::clicked, this, about);
-    connect(mAbout, &QAction::triggered, this, about);
+    platform::connectHelp(cmdHelp);
+    platform::connectHelp(mHelpForm);
+    platform::connectAbout(cmdAbout);
+    platform::connectAbout(mAbout);
     connect(cmdCancelThisModule, &QPushButton::clicked, this, unload);
     connect(mExitThisModule, &QAction::triggered, this, unload);
     connect(cmdCloseAll, &QPushButton::clicked, this, closeAllWindows);

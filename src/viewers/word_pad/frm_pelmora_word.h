@@ -13,16 +13,6 @@ class QProgressBar;
 class QPushButton;
 class QTextEdit;
 
-// The support-message window and the about window live in modules built above this one; the
-// program connects them when it starts. Unconnected, Help and About only beep. The word pad and
-// the MetaStock window share them.
-struct WordPadFrameLinks {
-    std::function<void()> showHelp;
-    std::function<void()> showAbout;
-};
-WordPadFrameLinks& wordPadFrameLinks();
-// Runs the link, or beeps when the program has not connected it.
-void runFrameLink(const std::function<void()>& link);
 // "Close All": unloads every window and ends the program.
 void closeAllWindows();
 

@@ -1,0 +1,81 @@
+#pragma once
+// The launcher's download run: every ticked symbol of the list, in list order, updated from the
+// day after its last stored day; symbols that are up to date or out of use are skipped; a symbol
+// that fails is reported and the run goes on with the next.
+#include "platform/vbtext.h"
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QuoteTransfer;
+class SymbolList;
+struct LauncherContext;
+struct LauncherSettings;
+
+// What a run needs of the launcher window besides LauncherHost.
+class DownloadRunWindow {
+public:
+    virtual ~DownloadRunWindow() = default;
+    // EnableDownloadControls: the run's buttons, folder boxes and list buttons.
+    virtual void EnableDownloadControls(bool enabled) = 0;
+    virtual void showCurrentSymbol(int index) = 0; // the list shows entry `index` as its current one
+    virtual void showStartDate() = 0;              // the start boxes show StartDay, StartMonth, StartYear
+    virtual void showEndDay() = 0;                 // the end-day box shows EndDay
+    virtual void showActiveServer() = 0;           // the active-server label (SelectActiveServer)
+    virtual void showSocketInfo() = 0;             // the monitor box, by GeneralMonitorOnOff
+};
+
+enum class SymbolOutcome { Completed, UpToDate, OutOfUse, Failed };
+
+struct SymbolResult {
+    QString symbol;
+    SymbolOutcome outcome = SymbolOutcome::Failed;
+    QString reason; // why it failed or was skipped
+    int appended = 0;
+};
+
+struct DownloadRunResult {
+    std::vector<SymbolResult> symbols; // the selected symbols, in list order
+    bool anyCompleted() const;
+    QStringList failed() const;
+};
+
+class DownloadRun {
+public:
+    DownloadRun(LauncherContext& ctx, DownloadRunWindow& window, LauncherSettings& settings,
+                QuoteTransfer& transfer, vb::DateSerial today)
+        : ctx_(ctx), window_(window), s_(settings), transfer_(transfer), today_(today) {}
+
+    // The "Download" run over the ticked entries of `list` (without the after-download chain).
+    DownloadRunResult downloadAllSelectedSymbols(SymbolList& list);
+    // "Download Single Symbol": the symbol as typed.
+    SymbolResult downloadSingleSymbol(const QString& symbol);
+    // The pipeline of one symbol.
+    SymbolResult DownloadSymbol(const QString& symbol);
+
+    // The update decision: true (skip) for a symbol that is up to date, out of use or whose
+    // history cannot be read or kept; sets the start date of the request otherwise.
+    bool CheckHistoricDataForUpdate(const QString& symbol, SymbolResult& result);
+    // The up-to-date test against the end date; `lastDate` yyyymmdd, none for no stored day.
+    bool CheckHistoricUpToDate(std::optional<int> lastDate, const QString& symbol);
+
+    // "Reset Log": empties the quick list of successful downloads.
+    void ResetQuickSuccessList();
+    // The quick-list writer: the symbol's record gets the end date as yyyymmdd.
+    void UpdateQuickSuccessList(const QString& symbol);
+
+private:
+    void reportGap(const QString& symbol, const QString& modifiedPath);
+
+    LauncherContext& ctx_;
+    DownloadRunWindow& window_;
+    LauncherSettings& s_;
+    QuoteTransfer& transfer_;
+    vb::DateSerial today_;
+    std::optional<int> requestedStartAfterHistory_; // the start date of an update of stored days
+};
+
+// The end date of the settings as yyyymmdd (EndDay 0 counts as 1).
+int endDateNumber(const LauncherSettings& settings);

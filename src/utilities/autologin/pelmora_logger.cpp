@@ -1,0 +1,435 @@
+#include "utilities/autologin/pelmora_logger.h"
+#include "common/central_calculation.h"
+#include "common/launcher_services.h"
+#include "common/sequential_input.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include "tools/cleaner/pelmora_cleaner.h"
+#include "utilities/autologin/login_profile_file.h"
+#include <QFileInfo>
+
+namespace autologin {
+
+const QString PelmoraLogger::kEmptyQuickButton =
+    QStringLiteral("EMPTY - MARK PROFILE IN PROFILE LIST AND CLICK THIS BUTTON");
+const QString PelmoraLogger::kSystemReady = QStringLiteral("System Ready\r\n");
+const char* const PelmoraLogger::kSettingKeys[1] = {"TitleWaitTimeOutVLG"};
+
+namespace {
+const ListLoadTexts kProfileListTexts{
+    QStringLiteral("Reading Profile List ..."),
+    QStringLiteral(
+        "Reading Profile List loading FAILED, File Or Path Does Not Exist. Create And/Or Enter Correct "
+        "File Name To Load - System Ready"),
+    QStringLiteral("Reading Profile List, Path Loaded : "),
+    QStringLiteral("Reading Profile List Loaded, ZERO Errors"),
+    QString(),
+    QStringLiteral(
+        "Profile List List Loaded With Errors, Check File For Corrupt Letters or Too Many Entries (Not Over "
+        "32000 per Liste)")};
+const QLatin1String kCrLf("\r\n");
+} // namespace
+
+PelmoraLogger::PelmoraLogger(CentralCalculation& cc, LauncherServices& services, WindowTasks& tasks,
+                             PlayerClock& clock)
+    : player(cc, tasks, clock,
+             LoginPlayerHost{[this](const QString& m) { showMessage(m); }, [this] { return caption; },
+                             [this](const QString& c) {
+                                 caption = c;
+                                 if (captionChanged) captionChanged();
+                             },
+                             [this](int i) { mark(components, i); },
+                             [&services](const QString& target) { services.StartWebPage(target); },
+                             [] { platform::beep(); },
+                             [this] {
+                                 if (playingChanged) playingChanged();
+                             }}),
+      cc_(cc), services_(services) {
+    quickButtons.fill(kEmptyQuickButton);
+}
+
+QString PelmoraLogger::profileListFile() {
+    return platform::programPath(QStringLiteral("\\ProfileLoginList.txt"));
+}
+
+QString PelmoraLogger::autoLoadProfileFile() {
+    return platform::programPath(QStringLiteral("\\AutoLoadProfileVLG.csv"));
+}
+
+void PelmoraLogger::Load() {
+    components.clear();
+    for (const QString& c : builderComponents())
+        components.append(c);
+    listChangedNow(components);
+    // The shared list reader fills only this window's list; the cleaner's lists stay as they are.
+    ReadDateFromFileIntoListBoxMainControl(cc_, profileListFile(), loaded, kProfileListTexts,
+                                           [this](const QString& m) { showMessage(m); });
+    listChangedNow(loaded);
+    LoadAutoLoadProfileVLG();
+}
+
+void PelmoraLogger::showMessage(const QString& text) {
+    message = text;
+    if (messageChanged) messageChanged();
+}
+
+QString PelmoraLogger::markedText(const TickList& list) const {
+    return list.current >= 0 && list.current < list.count() ? list.entries[list.current] : QString();
+}
+
+// ---- lists ----
+
+void PelmoraLogger::mark(TickList& list, int index) {
+    if (index < 0 || index >= list.count()) return;
+    list.current = index;
+    listChangedNow(list);
+    if (&list == &components)
+        ShowComponentHint();
+    else if (&list == &profile)
+        lstLoginProfileComponents_Click();
+    else if (&list == &loaded)
+        lstActiveLoadedLoginProfileList_Click();
+}
+
+void PelmoraLogger::MoveItemUpInListMainControl(TickList& RefListControlName) {
+    TickList& l = RefListControlName;
+    const int i = l.current;
+    if (i < 1 || i >= l.count()) return;
+    l.entries.swapItemsAt(i, i - 1);
+    mark(l, i - 1);
+}
+
+void PelmoraLogger::MoveItemDownInListMainControl(TickList& RefListControlName) {
+    TickList& l = RefListControlName;
+    const int i = l.current;
+    if (i < 0 || i >= l.count() - 1) return;
+    l.entries.swapItemsAt(i, i + 1);
+    mark(l, i + 1);
+}
+
+void PelmoraLogger::removeMarked(TickList& list) {
+    if (list.current < 0 || list.current >= list.count()) return;
+    list.removeAt(list.current);
+    list.current = -1;
+    listChangedNow(list);
+}
+
+void PelmoraLogger::clearList(TickList& list) {
+    list.clear();
+    listChangedNow(list);
+}
+
+// ---- builder ----
+
+void PelmoraLogger::EnableStringEntryBox(bool entryGroup, bool componentButtons) {
+    entryGroupEnabled = entryGroup;
+    componentButtonsEnabled = componentButtons;
+    entryChangedNow();
+}
+
+void PelmoraLogger::ResetStringEntryBox() {
+    EnableStringEntryBox(false, true);
+}
+
+void PelmoraLogger::ShowComponentHint() {
+    ResetStringEntryBox();
+    const QString text = markedText(components);
+    if (!isValueToken(text)) return;
+    // A password is about to be typed into the entry box: it is masked from the start.
+    if (text == QLatin1String(kPasswordToken)) entryMasked = true;
+    EnableStringEntryBox(true, false);
+    showMessage(componentHint(text));
+}
+
+void PelmoraLogger::AddMarkedBuilderComponent() {
+    ShowComponentHint();
+    profile.append(markedText(components));
+    listChangedNow(profile);
+}
+
+void PelmoraLogger::lstLoginProfileComponents_Click() {
+    ResetStringEntryBox();
+    const QString text = markedText(profile);
+    for (const char* token : kValueTokens) {
+        const QLatin1String t(token);
+        if (!text.startsWith(t)) continue;
+        EnableStringEntryBox(true, false);
+        entryText = text.mid(t.size());
+        entryMasked = t == QLatin1String(kPasswordToken);
+        entryChangedNow();
+        if (focusEntryBox) focusEntryBox();
+    }
+    showMessage(maskedComponentText(text));
+}
+
+void PelmoraLogger::setEntryText(const QString& text) {
+    entryText = text;
+}
+
+void PelmoraLogger::cmdAddStringToLoginComponent_Click() {
+    const int marked = profile.current;
+    if (marked < 0 || marked >= profile.count()) return;
+    const QString original = profile.entries[marked];
+    int at = marked; // where the marked entry stands while entries are inserted before it
+    auto insert = [&](const QString& text) {
+        profile.entries.insert(at, text);
+        profile.ticks.insert(profile.ticks.begin() + at, false);
+        ++at;
+    };
+    if (entryText.isEmpty()) insert(markedText(components));
+    for (const char* token : kValueTokens) {
+        const QLatin1String t(token);
+        if (!entryText.isEmpty() && original.startsWith(t)) insert(t + entryText);
+    }
+    profile.removeAt(at);
+    profile.current = -1;
+    listChangedNow(profile);
+    componentButtonsEnabled = true;
+    entryChangedNow();
+}
+
+void PelmoraLogger::cmdClearEntryBox_Click() {
+    entryText.clear();
+    entryMasked = false;
+    entryChangedNow();
+}
+
+void PelmoraLogger::cmdCopyString_Click() {
+    platform::setClipboardText(entryText);
+    showMessage(QStringLiteral("Copy to Clipboard done - System Ready"));
+}
+
+void PelmoraLogger::cmdSaveLoginProfile_Click() {
+    QString path;
+    services_.CommonDialogMainControl(
+        services_.dlgCommonDialog1, true,
+        QStringLiteral("Select or Create A File To Save Login Profile and Click Open"),
+        QStringLiteral("Select and Load Login Profile File"), lastSavedPath, QString(), 2, path);
+    if (path.isEmpty()) {
+        showMessage(QStringLiteral("Nothing Selected or Other Error"));
+        services_.errorBeep();
+        return;
+    }
+    lastSavedPath = path;
+    entryChangedNow();
+    WriteLoginProfileFile(path);
+}
+
+bool PelmoraLogger::WriteLoginProfileFile(const QString& path) {
+    for (int i = 0; i < profile.count(); ++i)
+        mark(profile, i);
+    const QString error = writeLoginProfileFile(path, profile.entries);
+    if (!error.isEmpty()) {
+        showMessage(QStringLiteral("Profile NOT Saved. ") + error + QStringLiteral(" - System Ready"));
+        services_.errorBeep();
+        return false;
+    }
+    showMessage(QStringLiteral("Profile Saved. System Ready"));
+    return true;
+}
+
+void PelmoraLogger::SelectLoginProfileFile(const QString& pathBoxText, SelectMode mode) {
+    const QString start = pathBoxText == QLatin1String("Set") || pathBoxText.isEmpty()
+                              ? platform::programFolder() + QStringLiteral("/PelmoraLoggerProfiles/")
+                              : pathBoxText;
+    const QString title = QStringLiteral("Select Login Profile and Click Open");
+    QString path;
+    services_.CommonDialogMainControl(services_.dlgCommonDialog1, true, title, title, start, QString(), 1,
+                                      path);
+    if (path.isEmpty()) {
+        services_.errorBeep();
+        return;
+    }
+    if (mode == SelectMode::Load)
+        LoadLoginProfileIntoList(path, profile);
+    else
+        AddProfilePathToList(path);
+}
+
+bool PelmoraLogger::LoadLoginProfileIntoList(const QString& path, TickList& list) {
+    int16_t exists = 0;
+    cc_.FileExister(path, exists);
+    if (exists != -1) {
+        services_.beepIfOn();
+        return false;
+    }
+    const LoginProfileRead read = readLoginProfileFile(path, -1, [] { platform::pumpEvents(); });
+    if (!read.read) return false;
+    list.clear();
+    for (const QString& item : read.items)
+        list.append(item);
+    listChangedNow(list);
+    lastUndecryptable_ = read.undecryptable;
+    if (lastUndecryptable_ > 0) showMessage(undecryptableWarning());
+    return true;
+}
+
+QString PelmoraLogger::undecryptableWarning() const {
+    return QStringLiteral("Warning:") + vb::str(lastUndecryptable_) +
+           QStringLiteral(
+               " password(s) could not be decrypted with the key of this program folder; they will not "
+               "be typed - System Ready");
+}
+
+void PelmoraLogger::AddProfilePathToList(const QString& path) {
+    int16_t exists = 0;
+    cc_.FileExister(path, exists);
+    if (exists != -1) {
+        services_.beepIfOn();
+        return;
+    }
+    loaded.append(path);
+    listChangedNow(loaded);
+}
+
+// ---- control panel ----
+
+void PelmoraLogger::cmdLoadProfiletoBuildLogin_Click() {
+    if (!LoadLoginProfileIntoList(markedText(loaded), profile)) {
+        showMessage(QStringLiteral("No Login loaded, Profile file does not exist - System ready"));
+        return;
+    }
+    QString text = QStringLiteral("Login is loaded to builder - System ready");
+    if (lastUndecryptable_ > 0) text += kCrLf + undecryptableWarning();
+    showMessage(text);
+}
+
+void PelmoraLogger::lstActiveLoadedLoginProfileList_Click() {
+    showMessage(markedText(loaded) + kCrLf + kCrLf +
+                QStringLiteral("Double Click or Press Enter, To Start This Profile"));
+}
+
+void PelmoraLogger::playMarkedLoadedProfile() {
+    play(markedText(loaded));
+}
+
+LoginPlayer::Outcome PelmoraLogger::play(const QString& path) {
+    player.titleWaitSeconds = std::max<int>(1, settings.TitleWaitTimeOutVLG);
+    return player.PlayLoginProfileFile(path);
+}
+
+bool PelmoraLogger::SaveProfileList() {
+    for (int i = 0; i < loaded.count(); ++i)
+        mark(loaded, i);
+    // A path holding a comma is written in quotes, so that the item reader gives it back whole.
+    TickList lines;
+    for (const QString& e : loaded.entries)
+        lines.append(autoLoadProfileLine(e));
+    PelmoraCleaner writer(cc_, services_);
+    writer.message = [this](const QString& m) {
+        if (cleanerMessage) cleanerMessage(m);
+    };
+    return writer.SaveListBoxToFile(lines, profileListFile(), QStringLiteral("Saving Profile Login List ..."),
+                                    QStringLiteral("Saving Profile Login List - Process Completed"));
+}
+
+bool PelmoraLogger::AssignQuickStartButton(int index) {
+    QString& button = quickButtons[static_cast<size_t>(index)];
+    if (loaded.current < 0 || loaded.current >= loaded.count() || button != kEmptyQuickButton) return false;
+    button = loaded.entries[loaded.current];
+    if (quickButtonsChanged) quickButtonsChanged();
+    return true;
+}
+
+void PelmoraLogger::QuickStartButtonClick(int index) {
+    if (index < 0 || index >= static_cast<int>(quickButtons.size())) return;
+    QString& button = quickButtons[static_cast<size_t>(index)];
+    if (clearButtonMode && button != kEmptyQuickButton) {
+        button = kEmptyQuickButton;
+        if (quickButtonsChanged) quickButtonsChanged();
+        return;
+    }
+    if (AssignQuickStartButton(index)) return;
+    if (button != kEmptyQuickButton) play(button);
+}
+
+void PelmoraLogger::ClearAllQuickButtons() {
+    quickButtons.fill(kEmptyQuickButton);
+    if (quickButtonsChanged) quickButtonsChanged();
+}
+
+// ---- settings ----
+
+QStringList PelmoraLogger::settingsLines() const {
+    return {QString::fromLatin1(kSettingKeys[0]), vb::str(settings.TitleWaitTimeOutVLG)};
+}
+
+bool PelmoraLogger::WriteSettingsVLG(const QString& path) const {
+    return platform::writeLinesAtomic(path, settingsLines());
+}
+
+void PelmoraLogger::ReadSettingsVLG(const QString& path) {
+    int16_t wait = settings.TitleWaitTimeOutVLG;
+    cc_.ReadSettingsFromFile(QString::fromLatin1(kSettingKeys[0]), wait, path);
+    // A wait of no time at all would end every title item at once.
+    if (wait >= 1) settings.TitleWaitTimeOutVLG = wait;
+}
+
+void PelmoraLogger::LoadDefaultSettingsVLG() {
+    settings = LoggerSettings{};
+}
+
+QString PelmoraLogger::chooseSettingFile(const char* errorMessage, const char* title, const char* filter,
+                                         int mode) {
+    // The dialogs start in the folder of the active setting profile, or the program folder.
+    const QString start = settingProfilePath == QLatin1String("Set") ? QString() : settingProfilePath;
+    QString path;
+    services_.CommonDialogMainControl(services_.dlgCommonDialog1, true, QString::fromLatin1(errorMessage),
+                                      QString::fromLatin1(title), start, QString::fromLatin1(filter), mode,
+                                      path);
+    return path;
+}
+
+void PelmoraLogger::cmdSaveSettingsVLG_Click() {
+    showMessage(QStringLiteral("Save Settings To File For pelmoraLogger"));
+    const QString path =
+        chooseSettingFile("Settings Not Saved", "Save Setting Profile for pelmoraLogger Module",
+                          "Select Setting Save File|*.csv", 2);
+    if (path.isEmpty()) return;
+    if (!WriteSettingsVLG(path)) {
+        showMessage(QStringLiteral("Settings Not Saved"));
+        services_.errorBeep();
+        return;
+    }
+    showMessage(QStringLiteral("Settings SAVED To File for pelmoraLogger"));
+}
+
+void PelmoraLogger::cmdLoadSettingsVLG_Click() {
+    showMessage(QStringLiteral("Load Settings From File For pelmoraLogger"));
+    const QString path =
+        chooseSettingFile("No Settings Loaded", "Load Setting Profile for pelmoraLogger Module",
+                          "Select Setting Profile File|*.csv", 1);
+    if (path.isEmpty()) return;
+    ReadSettingsVLG(path);
+    showMessage(QStringLiteral("Settings Loaded for pelmoraLogger - System Ready"));
+}
+
+void PelmoraLogger::cmdSelectActiveProfileVLG_Click() {
+    QString path = chooseSettingFile("No Auto Load Profile Selected",
+                                     "Select Auto Load Profile for pelmoraLogger Module",
+                                     "Select Auto Load Profile|*.csv", 1);
+    if (path.isEmpty()) {
+        showMessage(QStringLiteral("No Auto Load Profile Selected"));
+        services_.errorBeep();
+        return;
+    }
+    const QString chosen = path;
+    settingProfilePath = chosen;
+    QString file = autoLoadProfileFile();
+    QString shown = settingProfilePath;
+    services_.SelectAutoLoadProfileSaving(file, path, shown);
+    showMessage(QStringLiteral("Auto Load Profile Selected and Saved :") + chosen);
+}
+
+void PelmoraLogger::LoadAutoLoadProfileVLG() {
+    // Read only when the user chose an active profile; nothing is created at load.
+    const QString file = autoLoadProfileFile();
+    if (!QFileInfo::exists(file)) return;
+    const QString profilePath = lastItemOfFile(file);
+    if (profilePath.isEmpty() || !QFileInfo::exists(profilePath)) return;
+    settingProfilePath = profilePath;
+    ReadSettingsVLG(profilePath);
+}
+
+} // namespace autologin

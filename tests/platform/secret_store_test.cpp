@@ -1,0 +1,80 @@
+#include "platform/secret_store.h"
+#include "test_support.h"
+#include <QFile>
+#include <sys/stat.h>
+
+namespace {
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return st.st_mode & 0777;
+}
+} // namespace
+
+class SecretStoreTest : public ProgramFolderTest {};
+
+TEST_F(SecretStoreTest, RoundTripsAndNeverStoresTheClearText) {
+    for (const QString& secret :
+         {QStringLiteral("x y"), QStringLiteral("pa,ss \"word\" +^%~{}"), QStringLiteral("Ünïcødé 7")}) {
+        const QString sealed = platform::encryptSecret(secret);
+        EXPECT_TRUE(platform::isEncryptedSecret(sealed)) << secret.toStdString();
+        EXPECT_FALSE(sealed.contains(secret)) << secret.toStdString();
+        // Commas and quotes would break the item-by-item profile files.
+        EXPECT_FALSE(sealed.contains(',') || sealed.contains('"') || sealed.contains(' '));
+        EXPECT_EQ(platform::decryptSecret(sealed), std::optional<QString>(secret));
+        // A fresh nonce each time: the same secret never looks the same twice.
+        EXPECT_NE(platform::encryptSecret(secret), sealed);
+    }
+    EXPECT_EQ(platform::encryptSecret(QString()), QString());
+}
+
+TEST_F(SecretStoreTest, OldClearValuesPassThrough) {
+    EXPECT_FALSE(platform::isEncryptedSecret(QStringLiteral("hunter2")));
+    EXPECT_EQ(platform::decryptSecret(QStringLiteral("hunter2")),
+              std::optional<QString>(QStringLiteral("hunter2")));
+    EXPECT_EQ(platform::decryptSecret(QString()), std::optional<QString>(QString()));
+}
+
+TEST_F(SecretStoreTest, AlteredTextOrAnotherKeyGivesNothing) {
+    const QString sealed = platform::encryptSecret(QStringLiteral("MySecret99"));
+    QByteArray raw = QByteArray::fromBase64(sealed.mid(5).toLatin1());
+    for (const qsizetype at : {qsizetype(0), raw.size() / 2, raw.size() - 1}) { // nonce, cipher text, tag
+        QByteArray bad = raw;
+        bad[at] = static_cast<char>(bad[at] ^ 0x01);
+        EXPECT_EQ(platform::decryptSecret(QStringLiteral("ENC1:") + QString::fromLatin1(bad.toBase64())),
+                  std::nullopt)
+            << "byte " << at;
+    }
+    EXPECT_EQ(platform::decryptSecret(sealed.left(sealed.size() - 8)), std::nullopt);
+    EXPECT_EQ(platform::decryptSecret(QStringLiteral("ENC1:")), std::nullopt);
+
+    ASSERT_TRUE(QFile::remove(platform::secretKeyFile()));
+    EXPECT_EQ(platform::decryptSecret(sealed), std::nullopt);
+}
+
+TEST_F(SecretStoreTest, KeyFileIsTheUsersAlone) {
+    EXPECT_FALSE(QFile::exists(platform::secretKeyFile()));
+    platform::encryptSecret(QStringLiteral("a"));
+    ASSERT_TRUE(QFile::exists(platform::secretKeyFile()));
+    EXPECT_EQ(modeOf(platform::secretKeyFile()), 0600u);
+    EXPECT_EQ(QFile(platform::secretKeyFile()).size(), 32);
+    // A damaged key file is not replaced behind the user's back: nothing can be sealed with it.
+    writeAll(platform::secretKeyFile(), "short");
+    EXPECT_EQ(platform::encryptSecret(QStringLiteral("a")), QString());
+}
+
+TEST_F(SecretStoreTest, PrivateFilesAreWrittenWholeWithMode0600) {
+    const QString path = file("profile.txt");
+    ASSERT_TRUE(platform::writePrivateFileAtomic(path, "one\r\n"));
+    EXPECT_EQ(readAll(path), QByteArray("one\r\n"));
+    EXPECT_EQ(modeOf(path), 0600u);
+
+    // A file that others could read before becomes the user's alone.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(platform::writePrivateFileAtomic(path, "two\r\n"));
+    EXPECT_EQ(readAll(path), QByteArray("two\r\n"));
+    EXPECT_EQ(modeOf(path), 0600u);
+
+    EXPECT_FALSE(platform::writePrivateFileAtomic(file("missing/folder/x.txt"), "x"));
+}

@@ -1,0 +1,156 @@
+#include "autologin_fakes.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+#include "platform/window_tasks.h"
+#include "test_support.h"
+#include "tools/cleaner/frm_pelmora_cleaner.h"
+#include "utilities/autologin/frm_pelmora_logger.h"
+#include "utilities/autologin/login_profile_file.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+class LoggerWindow : public ProgramFolderTest {
+protected:
+    ScopedScriptedDialogs dialogs;
+    FakeWindowTasks tasks;
+
+    void SetUp() override { setWindowTasks(&tasks); }
+    void TearDown() override {
+        Forms::destroyAll();
+        setWindowTasks(nullptr);
+    }
+    static QStringList texts(const QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+};
+
+TEST_F(LoggerWindow, OpensWithItsListsAndLeavesTheCleanerAlone) {
+    writeAll(file("ProfileLoginList.txt"), "/p/a.lgp\r\n");
+    writeAll(file("CleaningFolderList.txt"), "/data/old/\r\n");
+    auto& w = showAutoLogin();
+    EXPECT_EQ(w.windowTitle(), "pelmoraLogger");
+    EXPECT_EQ(w.SSTab1->tabText(2), " Build Login");
+    EXPECT_EQ(w.SSTab1->tabText(0), "pelmoraLogger Control Panel");
+    EXPECT_EQ(texts(w.lstLoginBuilderComponents), autologin::builderComponents());
+    EXPECT_EQ(texts(w.lstActiveLoadedLoginProfileList), QStringList{"/p/a.lgp"});
+    EXPECT_EQ(w.lblUserMessageVLG->toPlainText(), "Reading Profile List Loaded, ZERO Errors");
+    for (QPushButton* b : w.cmdLogin)
+        EXPECT_EQ(b->text(), autologin::PelmoraLogger::kEmptyQuickButton);
+    EXPECT_FALSE(w.cmdHelp->isEnabled());
+    EXPECT_FALSE(w.cmdPelmoraLoggerAbout->isEnabled());
+    EXPECT_FALSE(w.cmdStopLoginPlay->isEnabled());
+    EXPECT_FALSE(w.txtEntryBoxString->isEnabled());
+    EXPECT_FALSE(Forms::isLoaded<frmPelmoraCleaner>());
+    EXPECT_EQ(readAll(file("CleaningFolderList.txt")), QByteArray("/data/old/\r\n"));
+    EXPECT_EQ(&showAutoLogin(), &w);
+}
+
+TEST_F(LoggerWindow, PasswordsAreMaskedOnScreen) {
+    auto& w = Forms::get<frmPelmoraLogger>();
+    const QString path = file("bob.lgp");
+    ASSERT_EQ(autologin::writeLoginProfileFile(path, {"LOGINNAME=bob", "PASSWORD=hunter2"}), QString());
+    dialogs.answer(path);
+    w.cmdLoadLoginProfile2->click();
+    EXPECT_EQ(texts(w.lstLoginProfileComponents), (QStringList{"LOGINNAME=bob", "PASSWORD=********"}));
+
+    QTest::mouseClick(
+        w.lstLoginProfileComponents->viewport(), Qt::LeftButton, {},
+        w.lstLoginProfileComponents->visualItemRect(w.lstLoginProfileComponents->item(1)).center());
+    EXPECT_EQ(w.lblUserMessageVLG->toPlainText(), "PASSWORD=********");
+    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(w.txtEntryBoxString->isEnabled());
+    EXPECT_FALSE(w.cmdAddComponent->isEnabled());
+
+    // A new password typed into the box replaces the old one, still masked everywhere.
+    w.txtEntryBoxString->clear();
+    QTest::keyClicks(w.txtEntryBoxString, "s3cret");
+    w.cmdAddStringToLoginComponent->click();
+    EXPECT_EQ(w.logger().profile.entries, (QStringList{"LOGINNAME=bob", "PASSWORD=s3cret"}));
+    EXPECT_EQ(texts(w.lstLoginProfileComponents), (QStringList{"LOGINNAME=bob", "PASSWORD=********"}));
+
+    // Copy to Clipboard is the one explicit way out.
+    w.cmdCopyString->click();
+    EXPECT_EQ(platform::clipboardText(), "s3cret");
+    EXPECT_EQ(w.lblUserMessageVLG->toPlainText(), "Copy to Clipboard done - System Ready");
+
+    QTest::mouseClick(
+        w.lstLoginProfileComponents->viewport(), Qt::LeftButton, {},
+        w.lstLoginProfileComponents->visualItemRect(w.lstLoginProfileComponents->item(0)).center());
+    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(w.txtEntryBoxString->text(), "bob");
+}
+
+TEST_F(LoggerWindow, QuickStartButtonsAndStop) {
+    const QString path = file("tab.lgp");
+    writeAll(path, "{TAB}\r\n");
+    writeAll(file("ProfileLoginList.txt"), (path + "\r\n").toLatin1());
+    auto& w = Forms::get<frmPelmoraLogger>();
+    w.logger().mark(w.logger().loaded, 0);
+    w.cmdLogin[4]->click();
+    EXPECT_EQ(w.cmdLogin[4]->text(), path);
+    w.cmdLogin[4]->click();
+    EXPECT_EQ(tasks.sent, QStringList{"key:Tab"});
+    w.chkClearButtonMode->setChecked(true);
+    w.cmdLogin[4]->click();
+    EXPECT_EQ(w.cmdLogin[4]->text(), autologin::PelmoraLogger::kEmptyQuickButton);
+
+    // The Enter key on the list plays the marked profile.
+    QTest::keyClick(w.lstActiveLoadedLoginProfileList, Qt::Key_Return);
+    EXPECT_EQ(tasks.sent, (QStringList{"key:Tab", "key:Tab"}));
+}
+
+TEST_F(LoggerWindow, TravellerCheckBoxEnablesItsPathControls) {
+    auto& w = Forms::get<frmPelmoraLogger>();
+    EXPECT_FALSE(w.txtStaticPathForTravellerLoadDisk->isEnabled());
+    w.chkStaticLoadPathForLoadTravellerDiskOnOff->setChecked(true);
+    EXPECT_TRUE(w.txtStaticPathForTravellerLoadDisk->isEnabled());
+    EXPECT_TRUE(w.cmdsetStaticLoadPathForLoadTravellerDisk->isEnabled());
+    w.chkStaticLoadPathForLoadTravellerDiskOnOff->setChecked(false);
+    EXPECT_FALSE(w.cmdsetStaticLoadPathForLoadTravellerDisk->isEnabled());
+
+    QTest::keyClicks(w.txtTitleWaitTimeOutVLG, "x");
+    EXPECT_EQ(w.logger().settings.TitleWaitTimeOutVLG, 120); // "120x" is no number
+    w.txtTitleWaitTimeOutVLG->clear();
+    QTest::keyClicks(w.txtTitleWaitTimeOutVLG, "30");
+    EXPECT_EQ(w.logger().settings.TitleWaitTimeOutVLG, 30);
+
+    w.cmdCancel->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Forms::isLoaded<frmPelmoraLogger>());
+}
+
+TEST_F(LoggerWindow, CancelDuringAPlayStopsItAndThenCloses) {
+    FakePlayerClock clock;
+    autologin::setPlayerClock(&clock);
+    const QString path = file("wait.lgp");
+    writeAll(path, "APPLICATION-TITLE-NAME=Never There\r\n{ENTER}\r\n");
+    writeAll(file("ProfileLoginList.txt"), (path + "\r\n").toLatin1());
+    auto& w = Forms::get<frmPelmoraLogger>();
+    QPointer<frmPelmoraLogger> window(&w);
+    bool stopEnabled = false;
+    clock.onStep = [&] {
+        if (clock.steps != 3) return;
+        stopEnabled = window->cmdStopLoginPlay->isEnabled();
+        window->cmdCancel->click();
+        // Still there while the play winds down.
+        EXPECT_TRUE(Forms::isLoaded<frmPelmoraLogger>());
+    };
+    w.logger().mark(w.logger().loaded, 0);
+    w.lstActiveLoadedLoginProfileList_DblClick();
+    autologin::setPlayerClock(nullptr);
+    EXPECT_TRUE(stopEnabled);
+    EXPECT_EQ(clock.steps, 3);
+    EXPECT_TRUE(tasks.sent.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Forms::isLoaded<frmPelmoraLogger>());
+}

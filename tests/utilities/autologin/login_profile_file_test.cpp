@@ -1,0 +1,149 @@
+#include "platform/files.h"
+#include "platform/secret_store.h"
+#include "platform/window_tasks.h"
+#include "test_support.h"
+#include "utilities/autologin/login_profile_file.h"
+#include <QFile>
+#include <sys/stat.h>
+
+using namespace autologin;
+
+TEST(LoginComponentsTest, FortyTwoComponentsInPlayingOrder) {
+    const QStringList& c = builderComponents();
+    ASSERT_EQ(c.size(), 42);
+    EXPECT_EQ(c.mid(0, 6), (QStringList{"START:WWW-ADDRESS-COM=", "APPLICATION-TITLE-NAME=", "PAUSEPROCESS=",
+                                        "LOGINNAME=", "PASSWORD=", "USERSTRING="}));
+    EXPECT_EQ(c[6], "{BACKSPACE}");
+    EXPECT_EQ(c[24], "{TAB}");
+    EXPECT_EQ(c[25], "{UP}");
+    EXPECT_EQ(c[26], "{F1}");
+    EXPECT_EQ(c[41], "{F16}");
+    // Every key component is a key the player can press.
+    for (int i = 6; i < 42; ++i)
+        EXPECT_FALSE(keyNameOfToken(c[i]).isEmpty()) << c[i].toStdString();
+    for (int i = 0; i < 42; ++i)
+        EXPECT_EQ(isValueToken(c[i]), i < 6) << c[i].toStdString();
+}
+
+TEST(LoginComponentsTest, HintsOfValueTokensOnly) {
+    EXPECT_EQ(componentHint("PAUSEPROCESS="),
+              "Function: Waits until user pause value is finished\r\nExpected: Enter secounds to wait. "
+              "Numeric Values "
+              "Only\r\nExample: Enter '30' to wait 30 secounds. Enter the value via the 'String Entry Box'");
+    EXPECT_TRUE(
+        componentHint("APPLICATION-TITLE-NAME=").contains("Expected: Enter the web site titel text. \r\n"));
+    const QStringList password = componentHint("PASSWORD=").split("\r\n");
+    ASSERT_EQ(password.size(), 4);
+    EXPECT_EQ(password[0], "Function: Saves user password");
+    EXPECT_TRUE(password[2].startsWith("Example: Enter '"));
+    EXPECT_TRUE(password[2].endsWith("'. Enter the value via the 'String Entry Box'"));
+    EXPECT_EQ(componentHint("USERSTRING=").split("\r\n").last(), "Note: -");
+    EXPECT_EQ(componentHint("{TAB}"), QString());
+    EXPECT_EQ(componentHint("LOGINNAME=x"), QString());
+}
+
+TEST(LoginComponentsTest, PasswordsAreMaskedWhereverShown) {
+    EXPECT_EQ(maskedComponentText("PASSWORD=hunter2"), "PASSWORD=********");
+    EXPECT_EQ(maskedComponentText("PASSWORD=a"), "PASSWORD=********"); // the mask tells nothing of the length
+    EXPECT_EQ(maskedComponentText("PASSWORD="), "PASSWORD=");
+    EXPECT_EQ(maskedComponentText("LOGINNAME=bob"), "LOGINNAME=bob");
+    EXPECT_EQ(maskedComponentText("password=x"), "password=x");
+}
+
+class LoginProfileFileTest : public ProgramFolderTest {
+protected:
+    QString path() const { return file("Broker.lgp"); }
+    QStringList fileLines() const { return platform::splitLines(readAll(path())); }
+};
+
+TEST_F(LoginProfileFileTest, PasswordsAreStoredEncryptedAndReadBackClear) {
+    const QStringList profile{"APPLICATION-TITLE-NAME=Broker Login", "LOGINNAME=trader42", "{TAB}",
+                              "PASSWORD=MySecret99", "{ENTER}"};
+    ASSERT_EQ(writeLoginProfileFile(path(), profile), QString());
+    const QByteArray bytes = readAll(path());
+    EXPECT_FALSE(bytes.contains("MySecret99"));
+    const QStringList lines = fileLines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(bytes.endsWith("{ENTER}\r\n"));
+    EXPECT_TRUE(lines[3].startsWith("PASSWORD=ENC1:"));
+    EXPECT_EQ(lines.mid(0, 3), profile.mid(0, 3));
+
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const LoginProfileRead read = readLoginProfileFile(path());
+    EXPECT_TRUE(read.read);
+    EXPECT_EQ(read.items, profile);
+    EXPECT_EQ(read.undecryptable, 0);
+}
+
+TEST_F(LoginProfileFileTest, OldFilesWithClearValuesStillLoad) {
+    writeAll(path(), "LOGINNAME=trader42\r\n{TAB}\r\nPASSWORD=hunter2\r\nUSERSTRING=a,b\r\n  {ENTER}\n");
+    const LoginProfileRead read = readLoginProfileFile(path());
+    // An old file's unquoted comma still splits the value into two items, as it always did.
+    EXPECT_EQ(read.items, (QStringList{"LOGINNAME=trader42", "{TAB}", "PASSWORD=hunter2", "USERSTRING=a", "b",
+                                       "{ENTER}"}));
+    // Saving it again seals the password.
+    ASSERT_EQ(writeLoginProfileFile(path(), read.items), QString());
+    EXPECT_FALSE(readAll(path()).contains("hunter2"));
+    EXPECT_EQ(readLoginProfileFile(path()).items, read.items);
+}
+
+TEST_F(LoginProfileFileTest, ValuesHoldingCommasOrEdgeBlanksSurvive) {
+    const QStringList profile{"USERSTRING=a,b",
+                              "LOGINNAME=Smith, John",
+                              "USERSTRING= padded ",
+                              "PASSWORD=p,w d",
+                              "USERSTRING=say \"hi\"",
+                              "START:WWW-ADDRESS-COM=https://example.com/?a=1,2",
+                              QStringLiteral("LOGINNAME=J\u00fcrgen"),
+                              QStringLiteral("PASSWORD=\u043f\u0430\u0440\u043e\u043b\u044c")};
+    ASSERT_EQ(writeLoginProfileFile(path(), profile), QString());
+    EXPECT_EQ(fileLines()[0], "\"USERSTRING=a,b\"");
+    EXPECT_EQ(fileLines()[4], "USERSTRING=say \"hi\""); // no comma: stays as it is
+    EXPECT_EQ(readLoginProfileFile(path()).items, profile);
+}
+
+TEST_F(LoginProfileFileTest, EmptyEntriesAreLeftOut) {
+    ASSERT_EQ(writeLoginProfileFile(path(), {"LOGINNAME=", "{TAB}", ""}), QString());
+    EXPECT_EQ(readAll(path()), QByteArray("LOGINNAME=\r\n{TAB}\r\n"));
+    EXPECT_EQ(readLoginProfileFile(path()).items, (QStringList{"LOGINNAME=", "{TAB}"}));
+}
+
+TEST_F(LoginProfileFileTest, WhatCannotBeStoredLeavesTheOldFileAlone) {
+    writeAll(path(), "LOGINNAME=old\r\n");
+    const QString quoteAndComma = writeLoginProfileFile(path(), {"LOGINNAME=new", "USERSTRING=a,\"b\""});
+    EXPECT_FALSE(quoteAndComma.isEmpty());
+    EXPECT_TRUE(quoteAndComma.contains("USERSTRING=a,\"b\""));
+    EXPECT_FALSE(writeLoginProfileFile(path(), {"\"LOGINNAME=x"}).isEmpty());
+    // One byte a character: a title with an en dash could never be found again.
+    EXPECT_FALSE(writeLoginProfileFile(path(), {QStringLiteral("APPLICATION-TITLE-NAME=Broker \u2013 Login")})
+                     .isEmpty());
+    // Without its key no password is written at all, not even in the clear.
+    writeAll(platform::secretKeyFile(), "damaged");
+    EXPECT_FALSE(writeLoginProfileFile(path(), {"PASSWORD=hunter2"}).isEmpty());
+    EXPECT_EQ(readAll(path()), QByteArray("LOGINNAME=old\r\n"));
+    EXPECT_FALSE(writeLoginProfileFile(file("no/such/folder/x.lgp"), {"{TAB}"}).isEmpty());
+}
+
+TEST_F(LoginProfileFileTest, PasswordsOfAnotherKeyStayUnreadable) {
+    ASSERT_EQ(writeLoginProfileFile(path(), {"PASSWORD=MySecret99", "{ENTER}"}), QString());
+    const QString stored = fileLines()[0];
+    ASSERT_TRUE(QFile::remove(platform::secretKeyFile()));
+    const LoginProfileRead read = readLoginProfileFile(path());
+    EXPECT_EQ(read.undecryptable, 1);
+    EXPECT_EQ(read.items, (QStringList{stored, "{ENTER}"}));
+    // Saved again, the stored value is kept as it was rather than sealed twice.
+    ASSERT_EQ(writeLoginProfileFile(path(), read.items), QString());
+    EXPECT_EQ(fileLines()[0], stored);
+}
+
+TEST_F(LoginProfileFileTest, MissingFileAndItemLimit) {
+    EXPECT_FALSE(readLoginProfileFile(file("missing.lgp")).read);
+    writeAll(path(), "{TAB}\r\n{TAB}\r\n{TAB}\r\n");
+    int seen = 0;
+    const LoginProfileRead read = readLoginProfileFile(path(), 2, [&] { ++seen; });
+    EXPECT_EQ(read.items.size(), 2);
+    EXPECT_EQ(seen, 2);
+}

@@ -1,0 +1,306 @@
+#include "autologin_fakes.h"
+#include "common/central_calculation.h"
+#include "common/launcher_services.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "test_support.h"
+#include "utilities/autologin/login_profile_file.h"
+#include "utilities/autologin/pelmora_logger.h"
+#include <QDir>
+
+using autologin::PelmoraLogger;
+
+class PelmoraLoggerTest : public ProgramFolderTest {
+protected:
+    CentralCalculation cc;
+    LauncherServices services{cc};
+    FakeWindowTasks tasks;
+    FakePlayerClock clock;
+    ScopedScriptedDialogs dialogs;
+    PelmoraLogger logger{cc, services, tasks, clock};
+    QStringList messages, cleanerMessages;
+
+    void SetUp() override {
+        logger.messageChanged = [this] { messages << logger.message; };
+        logger.cleanerMessage = [this](const QString& m) { cleanerMessages << m; };
+        platform::resetBeepCount();
+    }
+    int indexOf(const TickList& list, const QString& text) const { return list.entries.indexOf(text); }
+    void buildProfile(const QStringList& entries) {
+        logger.profile.clear();
+        for (const QString& e : entries)
+            logger.profile.append(e);
+    }
+    QString profileFile(const QString& name, const QStringList& entries) {
+        const QString path = file(name);
+        EXPECT_EQ(autologin::writeLoginProfileFile(path, entries), QString());
+        return path;
+    }
+};
+
+TEST_F(PelmoraLoggerTest, LoadFillsComponentsAndReadsTheProfileList) {
+    writeAll(file("ProfileLoginList.txt"), "/p/a.lgp\r\n/p/b.lgp\r\n");
+    logger.Load();
+    EXPECT_EQ(logger.components.entries, autologin::builderComponents());
+    EXPECT_EQ(logger.loaded.entries, (QStringList{"/p/a.lgp", "/p/b.lgp"}));
+    EXPECT_EQ(messages, (QStringList{"Reading Profile List ...", "Reading Profile List, Path Loaded :  1",
+                                     "Reading Profile List, Path Loaded :  2",
+                                     "Reading Profile List Loaded, ZERO Errors"}));
+    EXPECT_EQ(logger.quickButtons[9], PelmoraLogger::kEmptyQuickButton);
+}
+
+TEST_F(PelmoraLoggerTest, MissingProfileListIsReportedWithABeep) {
+    logger.Load();
+    EXPECT_TRUE(logger.loaded.entries.isEmpty());
+    EXPECT_EQ(logger.message,
+              "Reading Profile List loading FAILED, File Or Path Does Not Exist. Create And/Or Enter "
+              "Correct File Name To Load - System Ready");
+    EXPECT_GE(platform::beepCount(), 1u);
+    // Nothing is created at load.
+    EXPECT_FALSE(QFile::exists(file("ProfileLoginList.txt")));
+    EXPECT_FALSE(QFile::exists(file("AutoLoadProfileVLG.csv")));
+}
+
+TEST_F(PelmoraLoggerTest, ComponentHintsDriveTheEntryGroup) {
+    logger.Load();
+    logger.mark(logger.components, indexOf(logger.components, "PAUSEPROCESS="));
+    EXPECT_EQ(logger.message, autologin::componentHint("PAUSEPROCESS="));
+    EXPECT_TRUE(logger.entryGroupEnabled);
+    EXPECT_FALSE(logger.componentButtonsEnabled);
+    logger.mark(logger.components, indexOf(logger.components, "{TAB}"));
+    EXPECT_FALSE(logger.entryGroupEnabled);
+    EXPECT_TRUE(logger.componentButtonsEnabled);
+    EXPECT_EQ(logger.message, autologin::componentHint("PAUSEPROCESS=")); // key tokens leave it
+
+    logger.AddMarkedBuilderComponent();
+    logger.components.current = -1;
+    logger.AddMarkedBuilderComponent();
+    EXPECT_EQ(logger.profile.entries, (QStringList{"{TAB}", ""}));
+}
+
+TEST_F(PelmoraLoggerTest, AValueIsReplacedInPlace) {
+    logger.Load();
+    buildProfile({"LOGINNAME=bob", "PAUSEPROCESS=15", "{ENTER}"});
+    logger.mark(logger.profile, 1);
+    EXPECT_EQ(logger.entryText, "15");
+    EXPECT_TRUE(logger.entryGroupEnabled);
+    EXPECT_FALSE(logger.componentButtonsEnabled);
+    EXPECT_EQ(logger.message, "PAUSEPROCESS=15");
+    logger.setEntryText("20");
+    logger.cmdAddStringToLoginComponent_Click();
+    EXPECT_EQ(logger.profile.entries, (QStringList{"LOGINNAME=bob", "PAUSEPROCESS=20", "{ENTER}"}));
+    EXPECT_TRUE(logger.componentButtonsEnabled);
+
+    // With the entry box empty the marked component takes the entry's place.
+    logger.mark(logger.components, indexOf(logger.components, "{TAB}"));
+    logger.mark(logger.profile, 0);
+    logger.cmdClearEntryBox_Click();
+    logger.cmdAddStringToLoginComponent_Click();
+    EXPECT_EQ(logger.profile.entries, (QStringList{"{TAB}", "PAUSEPROCESS=20", "{ENTER}"}));
+
+    // Nothing marked: nothing happens.
+    logger.profile.current = -1;
+    logger.cmdAddStringToLoginComponent_Click();
+    logger.removeMarked(logger.profile);
+    EXPECT_EQ(logger.profile.count(), 3);
+}
+
+TEST_F(PelmoraLoggerTest, MovesKeepTheEntryMarkedAndStopAtTheEnds) {
+    buildProfile({"a", "LOGINNAME=b", "c"});
+    logger.MoveItemUpInListMainControl(logger.profile); // nothing marked
+    logger.mark(logger.profile, 0);
+    logger.MoveItemUpInListMainControl(logger.profile);
+    EXPECT_EQ(logger.profile.entries, (QStringList{"a", "LOGINNAME=b", "c"}));
+    logger.mark(logger.profile, 2);
+    logger.MoveItemDownInListMainControl(logger.profile);
+    EXPECT_EQ(logger.profile.entries, (QStringList{"a", "LOGINNAME=b", "c"}));
+
+    logger.mark(logger.profile, 1);
+    logger.MoveItemUpInListMainControl(logger.profile);
+    EXPECT_EQ(logger.profile.entries, (QStringList{"LOGINNAME=b", "a", "c"}));
+    EXPECT_EQ(logger.profile.current, 0);
+    // The moved entry's click handling ran.
+    EXPECT_EQ(logger.entryText, "b");
+    EXPECT_EQ(logger.message, "LOGINNAME=b");
+    logger.MoveItemDownInListMainControl(logger.profile);
+    logger.MoveItemDownInListMainControl(logger.profile);
+    EXPECT_EQ(logger.profile.entries, (QStringList{"a", "c", "LOGINNAME=b"}));
+    EXPECT_EQ(logger.profile.current, 2);
+}
+
+TEST_F(PelmoraLoggerTest, APasswordIsNeverShown) {
+    logger.Load();
+    buildProfile({"LOGINNAME=bob", "PASSWORD=hunter2"});
+    logger.mark(logger.profile, 1);
+    EXPECT_EQ(logger.message, "PASSWORD=********");
+    EXPECT_TRUE(logger.entryMasked);
+    EXPECT_EQ(logger.entryText, "hunter2");
+    logger.mark(logger.profile, 0);
+    EXPECT_FALSE(logger.entryMasked);
+    logger.mark(logger.components, indexOf(logger.components, "PASSWORD="));
+    EXPECT_TRUE(logger.entryMasked);
+    // A key component clicked afterwards leaves the mask on what the box still holds.
+    logger.mark(logger.components, indexOf(logger.components, "{TAB}"));
+    EXPECT_TRUE(logger.entryMasked);
+    logger.cmdClearEntryBox_Click();
+    EXPECT_FALSE(logger.entryMasked);
+
+    // Saving marks every entry in turn; the message box never shows the password.
+    dialogs.answer(file("bob.lgp"));
+    logger.cmdSaveLoginProfile_Click();
+    EXPECT_EQ(logger.message, "Profile Saved. System Ready");
+    for (const QString& m : messages)
+        EXPECT_FALSE(m.contains("hunter2")) << m.toStdString();
+    EXPECT_FALSE(readAll(file("bob.lgp")).contains("hunter2"));
+}
+
+TEST_F(PelmoraLoggerTest, SaveAndLoadThroughTheDialogs) {
+    buildProfile({"LOGINNAME=", "{TAB}", "", "USERSTRING=a,b"});
+    dialogs.cancel();
+    logger.cmdSaveLoginProfile_Click();
+    EXPECT_EQ(logger.message, "Nothing Selected or Other Error");
+    EXPECT_EQ(dialogs.calls().back().initialDir, platform::programFolder() + "/");
+
+    QDir().mkpath(file("saved"));
+    dialogs.answer(file("saved/p.lgp"));
+    logger.cmdSaveLoginProfile_Click();
+    EXPECT_EQ(logger.lastSavedPath, file("saved/p.lgp"));
+    EXPECT_EQ(dialogs.calls().back().kind, "save");
+    EXPECT_EQ(dialogs.calls().back().text, "Select and Load Login Profile File");
+    dialogs.answer(file("saved/q.lgp"));
+    logger.cmdSaveLoginProfile_Click();
+    EXPECT_EQ(dialogs.calls().back().initialDir, file("saved/"));
+
+    logger.clearList(logger.profile);
+    dialogs.answer(file("saved/q.lgp"));
+    logger.SelectLoginProfileFile("Set", PelmoraLogger::SelectMode::Load);
+    EXPECT_EQ(dialogs.calls().back().kind, "open");
+    EXPECT_EQ(dialogs.calls().back().text, "Select Login Profile and Click Open");
+    EXPECT_EQ(dialogs.calls().back().initialDir, platform::programFolder() + "/PelmoraLoggerProfiles/");
+    EXPECT_EQ(logger.profile.entries, (QStringList{"LOGINNAME=", "{TAB}", "USERSTRING=a,b"}));
+    EXPECT_FALSE(QDir(file("PelmoraLoggerProfiles")).exists());
+
+    // "Add" puts existing files only on the loaded profile list.
+    dialogs.answer(file("saved/q.lgp")).answer(file("saved/none.lgp"));
+    logger.SelectLoginProfileFile(file("saved/x"), PelmoraLogger::SelectMode::Add);
+    EXPECT_EQ(dialogs.calls().back().initialDir, file("saved/"));
+    logger.SelectLoginProfileFile("", PelmoraLogger::SelectMode::Add);
+    EXPECT_EQ(logger.loaded.entries, QStringList{file("saved/q.lgp")});
+}
+
+TEST_F(PelmoraLoggerTest, LoadToBuilderSaysSoOnlyWhenSomethingWasLoaded) {
+    buildProfile({"{TAB}"});
+    logger.cmdLoadProfiletoBuildLogin_Click(); // nothing marked
+    EXPECT_EQ(logger.message, "No Login loaded, Profile file does not exist - System ready");
+    EXPECT_EQ(logger.profile.entries, QStringList{"{TAB}"});
+
+    logger.loaded.append(profileFile("a.lgp", {"LOGINNAME=bob", "PASSWORD=pw"}));
+    logger.loaded.append(file("gone.lgp"));
+    logger.loaded.current = 1;
+    logger.cmdLoadProfiletoBuildLogin_Click();
+    EXPECT_EQ(logger.message, "No Login loaded, Profile file does not exist - System ready");
+    logger.loaded.current = 0;
+    logger.cmdLoadProfiletoBuildLogin_Click();
+    EXPECT_EQ(logger.message, "Login is loaded to builder - System ready");
+    EXPECT_EQ(logger.profile.entries, (QStringList{"LOGINNAME=bob", "PASSWORD=pw"}));
+
+    // A password sealed with another key is kept, flagged and never typed.
+    QFile::remove(platform::programPath("\\PelmoraSecret.key"));
+    logger.cmdLoadProfiletoBuildLogin_Click();
+    EXPECT_TRUE(
+        logger.message.startsWith("Login is loaded to builder - System ready\r\nWarning: 1 password(s)"));
+}
+
+TEST_F(PelmoraLoggerTest, LoadedProfileListClicksAndSave) {
+    logger.loaded.append("/p/a.lgp");
+    logger.loaded.append("/p/with,comma.lgp");
+    logger.mark(logger.loaded, 0);
+    EXPECT_EQ(logger.message, "/p/a.lgp\r\n\r\nDouble Click or Press Enter, To Start This Profile");
+    ASSERT_TRUE(logger.SaveProfileList());
+    EXPECT_EQ(cleanerMessages, (QStringList{"Saving Profile Login List ...",
+                                            "Saving Profile Login List - Process Completed"}));
+    // Every entry was marked in turn.
+    EXPECT_EQ(logger.message, "/p/with,comma.lgp\r\n\r\nDouble Click or Press Enter, To Start This Profile");
+    EXPECT_EQ(readAll(file("ProfileLoginList.txt")), QByteArray("/p/a.lgp\r\n\"/p/with,comma.lgp\"\r\n"));
+
+    PelmoraLogger again{cc, services, tasks, clock};
+    again.Load();
+    EXPECT_EQ(again.loaded.entries, logger.loaded.entries);
+}
+
+TEST_F(PelmoraLoggerTest, QuickStartButtonsAssignPlayAndClear) {
+    const QString a = profileFile("a.lgp", {"{TAB}"});
+    logger.loaded.append(a);
+    logger.QuickStartButtonClick(0); // nothing marked: nothing happens
+    EXPECT_EQ(logger.quickButtons[0], PelmoraLogger::kEmptyQuickButton);
+    logger.loaded.current = 0;
+    logger.QuickStartButtonClick(0);
+    EXPECT_EQ(logger.quickButtons[0], a);
+    EXPECT_TRUE(tasks.sent.isEmpty()); // the first click only assigns
+    logger.QuickStartButtonClick(0);
+    EXPECT_EQ(tasks.sent, QStringList{"key:Tab"});
+    logger.clearButtonMode = true;
+    logger.QuickStartButtonClick(0);
+    EXPECT_EQ(logger.quickButtons[0], PelmoraLogger::kEmptyQuickButton);
+    EXPECT_EQ(tasks.sent.size(), 1);
+
+    logger.clearButtonMode = false;
+    logger.QuickStartButtonClick(3);
+    QFile::remove(a);
+    logger.loaded.current = -1;
+    logger.QuickStartButtonClick(3);
+    EXPECT_EQ(logger.message, "Error: Profile file does not exist - System ready.");
+    logger.ClearAllQuickButtons();
+    for (const QString& b : logger.quickButtons)
+        EXPECT_EQ(b, PelmoraLogger::kEmptyQuickButton);
+}
+
+TEST_F(PelmoraLoggerTest, PlayFromTheListUsesTheTimeOutSetting) {
+    logger.playMarkedLoadedProfile();
+    EXPECT_EQ(logger.message, "Error: Profile file does not exist - System ready.");
+
+    logger.settings.TitleWaitTimeOutVLG = 2;
+    logger.loaded.append(profileFile("w.lgp", {"APPLICATION-TITLE-NAME=Never There", "{ENTER}"}));
+    logger.loaded.current = 0;
+    int changes = 0;
+    logger.playingChanged = [&] { ++changes; };
+    EXPECT_EQ(logger.play(logger.loaded.entries[0]), autologin::LoginPlayer::Outcome::TimedOut);
+    EXPECT_EQ(clock.steps, 8);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(PelmoraLoggerTest, SettingProfileAndActiveProfile) {
+    logger.settings.TitleWaitTimeOutVLG = 45;
+    dialogs.answer(file("logger.csv"));
+    logger.cmdSaveSettingsVLG_Click();
+    EXPECT_EQ(logger.message, "Settings SAVED To File for pelmoraLogger");
+    EXPECT_EQ(dialogs.calls().back().filter, "Select Setting Save File|*.csv");
+    EXPECT_EQ(platform::splitLines(readAll(file("logger.csv"))), (QStringList{"TitleWaitTimeOutVLG", " 45"}));
+
+    logger.LoadDefaultSettingsVLG();
+    EXPECT_EQ(logger.settings.TitleWaitTimeOutVLG, 120);
+    dialogs.answer(file("logger.csv"));
+    logger.cmdLoadSettingsVLG_Click();
+    EXPECT_EQ(logger.settings.TitleWaitTimeOutVLG, 45);
+    // A time-out of no time is not taken.
+    writeAll(file("zero.csv"), "TitleWaitTimeOutVLG\r\n0\r\n");
+    logger.ReadSettingsVLG(file("zero.csv"));
+    EXPECT_EQ(logger.settings.TitleWaitTimeOutVLG, 45);
+
+    dialogs.cancel();
+    logger.cmdSelectActiveProfileVLG_Click();
+    EXPECT_EQ(logger.message, "No Auto Load Profile Selected");
+    EXPECT_FALSE(QFile::exists(file("AutoLoadProfileVLG.csv")));
+    dialogs.answer(file("logger.csv"));
+    logger.cmdSelectActiveProfileVLG_Click();
+    EXPECT_EQ(logger.message, "Auto Load Profile Selected and Saved :" + file("logger.csv"));
+    EXPECT_EQ(readAll(file("AutoLoadProfileVLG.csv")), (file("logger.csv") + "\r\n").toLatin1());
+    EXPECT_EQ(logger.settingProfilePath, file("logger.csv"));
+
+    // The next window reads the active profile when it opens.
+    PelmoraLogger next{cc, services, tasks, clock};
+    next.Load();
+    EXPECT_EQ(next.settings.TitleWaitTimeOutVLG, 45);
+    EXPECT_EQ(next.settingProfilePath, file("logger.csv"));
+}
