@@ -8,7 +8,7 @@
 #include <span>
 
 class FlexGrid;
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace mainframe {
 struct MainframeVariables;
@@ -60,7 +60,7 @@ void ContinouseTradingLogCalculation(FlexGrid& grid, const mainframe::MainframeV
 
 // The analysis window's log in its evaluator's grid, with its status line and the evaluator's
 // progress bar.
-void ContinouseTradingLogCalculation(frmZZMainframe& mf, double FromBar, double ToBar,
+void ContinouseTradingLogCalculation(QuintaroAnalysis& mf, double FromBar, double ToBar,
                                      const TradingLogMarks& marks, const QString& SystemName);
 
 } // namespace evaluation

@@ -8,7 +8,7 @@
 #include <functional>
 #include <span>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace mainframe {
 struct ChainRun;
@@ -42,8 +42,8 @@ void SortAndRankCalculation(FlexGrid& MSFGSignalEvaluator, const mainframe::Main
                             int16_t LastFileFlag, const RankingServices& services);
 // The analysis window's ranking of its evaluator's result grid, with the evaluator's Rank reset
 // and the platform's message box.
-void SortAndRankCalculation(frmZZMainframe& mf, int16_t LastFileFlag);
+void SortAndRankCalculation(QuintaroAnalysis& mf, int16_t LastFileFlag);
 // The main control chain's ranking step: ranks when the run's LastFileFlag says so.
-void SortAndRankChainStep(frmZZMainframe& mf, mainframe::ChainRun& run);
+void SortAndRankChainStep(QuintaroAnalysis& mf, mainframe::ChainRun& run);
 
 } // namespace evaluation

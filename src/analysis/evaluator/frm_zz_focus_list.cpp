@@ -1,6 +1,6 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/go_control.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/control/go_control.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "platform/flex_grid_view.h"
@@ -91,7 +91,7 @@ void frmZZFocusList::StartTickerFromFocusList(int Column) {
     mf.show();
     MSFGFocusList.setCol(0);
     mf.txtTickerName->setText(MSFGFocusList.text(MSFGFocusList.row(), 0));
-    mainframe::cmdGoForOne_Click(mf);
+    mf.cmdGoForOne_Click();
     MSFGFocusList.setCol(Column);
 }
 

@@ -1,5 +1,5 @@
 #include "analysis/settings/file_list_link.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 
 namespace settings {
 

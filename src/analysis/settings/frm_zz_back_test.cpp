@@ -1,5 +1,5 @@
 #include "analysis/settings/frm_zz_back_test.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include <QLineEdit>
 
 namespace {

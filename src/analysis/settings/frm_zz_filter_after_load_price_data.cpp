@@ -1,5 +1,5 @@
 #include "analysis/settings/frm_zz_filter_after_load_price_data.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/settings/settings_controls.h"
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "analysis/settings/frm_zz_input_data_management.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/settings/file_list_link.h"
 #include "analysis/settings/settings_controls.h"
 #include "common/launcher_services.h"

@@ -1,5 +1,5 @@
 #include "analysis/settings/frm_zz_options.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/settings/settings_controls.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "analysis/settings/frm_zz_setting_management.h"
 #include "analysis/profile/profile_load_commands.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/settings/settings_controls.h"
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "analysis/settings/ok_and_apply.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/go_control.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/control/go_control.h"
 
 namespace settings {
 

@@ -1,6 +1,6 @@
 #include "analysis/settings/settings_dialog.h"
 #include "analysis/profile/profile_writer.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/settings/control_binding.h"
 #include "analysis/settings/ok_and_apply.h"
 #include "analysis/settings/settings_controls.h"

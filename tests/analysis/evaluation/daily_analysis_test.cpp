@@ -68,7 +68,8 @@ TEST_F(DailyAnalysis, ExitCheckWithoutAHeldPositionOrWithoutResultRowsWritesNoth
     // Empty historic log: its header row holds no "HoldLongPosition".
     evaluation::CurrentLongPositionExitCheck(*mf);
     EXPECT_EQ(exitMark(), "");
-    EXPECT_EQ(se->findChild<QLabel*>("lblCurrentPeriodesInTrade"), nullptr) << "the label keeps its text";
+    EXPECT_EQ(se->findChild<QLabel*>("lblCurrentPeriodesInTrade")->text(), "Current Periodes In Trade : 000")
+        << "the label keeps its text";
 
     put(historic(), 1, "Date", "20050301");
     put(historic(), 1, "CloseK", " 100");

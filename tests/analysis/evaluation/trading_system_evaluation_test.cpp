@@ -1,7 +1,7 @@
 #include "analysis/evaluation/trading_system_evaluation.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
 #include "platform/forms.h"
@@ -97,24 +97,24 @@ TEST_F(EvaluationRun, MarkersAreDrawnOnlyWithTheirSwitch) {
 }
 
 TEST_F(EvaluationRun, EquityLineAndItsLabels) {
-    auto* endValue = new QLabel(mf);
-    endValue->setObjectName("lblScreen3Lbl1");
-    auto* buyAndHold = new QLabel(mf);
-    buyAndHold->setObjectName("lblScreen3Lbl2");
+    const LabelText& endValue = mf->valueLabel(ValueLabel::Screen3Label1);
+    const LabelText& buyAndHold = mf->valueLabel(ValueLabel::Screen3Label2);
     mf->ScreenIndicator2.cls();
     const QImage blank = mf->ScreenIndicator2.image();
 
     mf->DrawEquityLineOnOff = 0;
     evaluation::TradingSystemEvaluation(*mf, "Sys1");
-    EXPECT_EQ(endValue->text(), "");
+    EXPECT_EQ(endValue.text, "");
+    EXPECT_FALSE(endValue.visible);
     EXPECT_EQ(mf->ScreenIndicator2.image(), blank);
 
     mf->DrawEquityLineOnOff = 1;
     evaluation::TradingSystemEvaluation(*mf, "Sys1");
     EXPECT_NE(mf->ScreenIndicator2.image(), blank);
     // 9978 / 1000.11 = 9.98 %; closes 41 -> 60.
-    EXPECT_EQ(endValue->text(), "Long Gain / Loss end value :  9.98%");
-    EXPECT_EQ(buyAndHold->text(), "Buy and Hold Performance :  46.34%");
+    EXPECT_EQ(endValue.text, "Long Gain / Loss end value :  9.98%");
+    EXPECT_TRUE(endValue.visible);
+    EXPECT_EQ(buyAndHold.text, "Buy and Hold Performance :  46.34%");
 }
 
 TEST_F(EvaluationRun, PoolTakesEveryRowTheFilterRejects) {

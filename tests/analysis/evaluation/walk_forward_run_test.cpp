@@ -2,7 +2,7 @@
 // on, one run per weekday. Every trade of the log is checked against the price file and the daily
 // analysis's decisions, and the accounts against each other.
 #include "analysis/evaluation/back_test.h"
-#include "analysis/run/go_control.h"
+#include "analysis/control/go_control.h"
 #include "walk_forward_fixture.h"
 #include <QDir>
 #include <QImage>

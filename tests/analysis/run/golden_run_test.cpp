@@ -9,8 +9,8 @@
 // set (only for an intended change of results), run the test with PELMORA_GOLDEN_RECORD=1.
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/profile/profile_writer.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/go_control.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/control/go_control.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
 #include "platform/forms.h"

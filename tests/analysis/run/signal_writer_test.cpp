@@ -1,4 +1,4 @@
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/run/signal_writer.h"
 #include "platform/picture_box.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "test_support.h"
@@ -89,10 +89,10 @@ TEST_F(StatusLine, CommonDialogWithAnotherModeShowsNothing) {
     EXPECT_EQ(mf.lblMessage->text(), "before");
 }
 
-TEST_F(StatusLine, SelectAllTextInTextBox) {
-    QLineEdit box("DIA.csv");
-    mf.SelectAllTextInTextBox(0, 9999, box);
-    EXPECT_EQ(box.selectedText(), "DIA.csv");
+TEST_F(StatusLine, SelectAllTextInTextBoxSelectsTheTickerBox) {
+    mf.txtTickerName->setText("DIA.csv");
+    mf.SelectAllTextInTextBox(0, 9999);
+    EXPECT_EQ(mf.txtTickerName->selectedText(), "DIA.csv");
     EXPECT_EQ(shown, QStringList({"Select All Text From Text Box calculation ...",
                                   "Select All Text From Text Box calculation, completed"}));
 }

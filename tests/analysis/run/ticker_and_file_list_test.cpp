@@ -1,5 +1,5 @@
-#include "analysis/run/file_list_access.h"
-#include "analysis/run/go_control.h"
+#include "analysis/control/file_list_access.h"
+#include "analysis/control/go_control.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include "window_fixture.h"

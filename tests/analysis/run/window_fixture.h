@@ -3,7 +3,7 @@
 // and a folder of price files; the profile activation chain and the loaded windows are put back
 // afterwards.
 #include "analysis/profile/profile_activation.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/system.h"

@@ -1,6 +1,6 @@
 #include "analysis/profile/profile_load_commands.h"
 #include "analysis/profile/profile_writer.h"
-#include "analysis/run/frm_zz_splash_screen.h"
+#include "analysis/window/frm_zz_splash_screen.h"
 #include "common/central_calculation.h"
 #include "platform/files.h"
 #include "window_fixture.h"

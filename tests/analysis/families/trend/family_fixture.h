@@ -2,7 +2,7 @@
 // An analysis window (hidden, in a temporary program folder) whose price series a test fills
 // directly, with its status line recorded.
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
 #include "platform/forms.h"

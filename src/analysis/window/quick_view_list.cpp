@@ -1,5 +1,5 @@
-#include "analysis/chart/quick_view_list.h"
-#include "analysis/chart/mouse_readout.h"
+#include "analysis/window/quick_view_list.h"
+#include "analysis/window/mouse_readout.h"
 #include "platform/vbtext.h"
 #include <QAbstractListModel>
 #include <QItemSelectionModel>

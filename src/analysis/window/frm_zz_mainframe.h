@@ -1,18 +1,11 @@
 #pragma once
-// The analysis window. It owns the settings variables (mainframe_variables.def), the data of a run,
-// the four chart screens, the tool board with the ticker box, the file list and the command
-// buttons, the menus and the status line with the window's small services. Indicator families,
-// chart steps and the profile store are free functions that take the window by reference.
-#include "analysis/run/mainframe_variables.h"
-#include "analysis/run/price_sets.h"
-#include "analysis/run/run_data.h"
-#include "common/common_dialog.h"
-#include "platform/file_list_box.h"
-#include "platform/picture_box.h"
+// The analysis window: a view over the analysis object it is built on (quintaro_analysis.h). It
+// shows the object's four chart screens, value labels and file list, passes its buttons and menus
+// to the object's steps, and reports for it (status line, caption, ticker box, quick view list, the
+// evaluator and focus list windows).
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/status_line_label.h"
 #include <QMainWindow>
-#include <functional>
-#include <span>
 
 class QAction;
 class QComboBox;
@@ -25,35 +18,11 @@ class QScrollBar;
 class QTabWidget;
 class QuickViewList;
 
-namespace mainframe {
-
-// One series drawn as a connected line by the series painter: for every period x from drawFrom to
-// drawTo the segment from period x - 1 to period x, in QBColor colorNumber, on a screen whose scale
-// width is scaleWidth periods and whose scale height comes from the extremes of scaleSeries over
-// scaleFrom..scaleTo with the two free spaces (percent).
-struct SeriesLineDrawing {
-    PictureBox* screen = nullptr;
-    double scaleWidth = 0;
-    std::span<const double> scaleSeries;
-    double topFreeSpace = 0;
-    double lowFreeSpace = 0;
-    double scaleFrom = 0;
-    double scaleTo = 0;
-    double drawFrom = 0;
-    double drawTo = 0;
-    std::span<const double> series;
-    int16_t colorNumber = 0;
-};
-
-} // namespace mainframe
-
-class frmZZMainframe : public QMainWindow,
-                       public mainframe::MainframeVariables,
-                       public mainframe::RunData,
-                       public mainframe::PriceWorkingSet,
-                       public mainframe::PriceBufferSet {
+class frmZZMainframe : public QMainWindow, public QuintaroAnalysis, private AnalysisReporter {
     Q_OBJECT
 public:
+    using QuintaroAnalysis::beep;
+
     // Builds the window and runs its load up to the file lister (Form_Load). The rest of the
     // start-up (profile, information boxes, "GO ... for all") runs when the window is first shown,
     // or when completeStartUp() is called.
@@ -73,22 +42,9 @@ public:
     // The two information boxes, when ShowInfoBoxOnStartOnOff is 1.
     void ShowInfoBoxesOnStart();
 
-    // ---- status line and small services ----
-    // Status line: lets pending window events run, then shows the text.
-    void Message(const QString& MessageString);
-    // Appends one CR LF line; a failure is reported on the status line with a beep.
-    void FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend, const QString& RefAppendString);
-    // Open (1) or save (2) dialog; any other mode shows nothing. A cancel with CancelError set, or a
-    // failure, shows RefErrorMessage on the status line with a beep and leaves GetFileName as it was.
-    void CommonDialogMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
-                                 const QString& RefErrorMessage, const QString& RefDialogTitle,
-                                 const QString& RefInitDir, const QString& RefFilter, int RefHowToShowForm,
-                                 QString& GetFileName);
-    void SelectAllTextInTextBox(int selStart, int selLength, QLineEdit& textBox);
+    // ---- small services ----
     void SetToolTipText(QWidget& control, const QString& text);
 
-    // Every setting back to its default (start-up and the menu "Default Settings").
-    void DefaultValuesVariableCalculation();
     // The fixed start-up state: run values, game buttons and state, caption, tab, scroll steps and
     // the file list's tool tip.
     void DefaultValuesFixQuintaroCalculation();
@@ -108,6 +64,9 @@ public:
     void FileListerBox_KeyUp(int KeyCode);
     // Writes the listed names, one a line, to the file aFileList, selecting each entry in turn.
     void FileLister();
+    // The last step of the load: shows the window and runs "GO ... for all" when
+    // ExecuteGoForAllOnOff is not 0.
+    void ExecuteGoForAllOnStartUp();
     // Points the file list at HistoricDataFolderVSQT when that names an existing folder.
     void followHistoricDataFolder();
 
@@ -120,40 +79,7 @@ public:
     void HScroll1_Change();
     void HScroll2_Change();
 
-    // ---- shared series routines (numeric kernels in series_routines.h) ----
-    void HighestLowestValueSearch(double& Value, double& Index, double From, double To,
-                                  std::span<const double> Array, int16_t SearchSwitch);
-    void StandartDeviation(double From, double To, std::span<const double> A, std::span<const double> B,
-                           double& Result, double Factor);
-    void MovingAverageWeightedCalculation(double TimeSpan, std::span<double> Out, std::span<const double> In,
-                                          int16_t DrawOnOff, PictureBox& Screen);
-    void RateOfChangeCalculation(int16_t OnOff, double TimeSpan, double From, double To,
-                                 std::span<double> Out, std::span<const double> In, int16_t DrawOnOff);
-    void MovingAverageSimple(double TimeSpan, double LastIndex, std::span<double> Out,
-                             std::span<const double> In, double Factor);
-    void ExponetionellerMovingAverage(int16_t OnOff, std::span<const double> In, double TimeSpan,
-                                      std::span<double> Out, double Unused = 0);
-    void DifferenceInProcentArray(std::span<double> Out, std::span<const double> Q,
-                                  std::span<const double> R);
-    void SmoothFunctionCalculation(double From, double To, std::span<const double> In, std::span<double> Out,
-                                   double OnOff);
-    void RandomValueInRange(double High, double Low, int Decimals, double& Value);
-    void PricesInProcentCalculation();
-
-    // Procedures without statements that callers step through.
-    void EmptyProcedure() {}
-    void ModelResultHook(double, const QString&) {}
-    void EmptyThreeArgumentHook(double, const QString&, const QString&) {}
-
-    // The series painter that draws the shared averages on the screens. Empty until the chart
-    // screens draw: then nothing is drawn.
-    std::function<void(const mainframe::SeriesLineDrawing&)> seriesLinePainter;
-
     // ---- chart screens ----
-    PictureBox ScreenMain{1016, 286};
-    PictureBox ScreenVolume{1016, 81};
-    PictureBox ScreenIndicator{1016, 81};
-    PictureBox ScreenIndicator2{1016, 81};
     PictureBoxWidget* ScreenMainWidget = nullptr;
     PictureBoxWidget* ScreenVolumeWidget = nullptr;
     PictureBoxWidget* ScreenIndicatorWidget = nullptr;
@@ -162,8 +88,7 @@ public:
     // ---- tool board ----
     QGroupBox* freTools = nullptr;
     QLineEdit* txtTickerName = nullptr;
-    // The listed price files; FileListerBox shows them.
-    FileListBox fileListerBox;
+    // Shows the object's fileListerBox.
     FileListBoxView* FileListerBox = nullptr;
     // The quick view list: one line per loaded bar; the mouse over ScreenMain selects the bar's line.
     QuickViewList* lstData = nullptr;
@@ -199,8 +124,6 @@ public:
     QPushButton* cmdGameReset = nullptr;
     QScrollBar* HScroll1 = nullptr;
     QScrollBar* HScroll2 = nullptr;
-    // Its default extension "csv" is added to a name chosen in the save dialog without one.
-    CommonDialog dlgCommonDialog1;
 
     // ---- menus ----
     QMenu* mFile = nullptr;
@@ -269,7 +192,23 @@ private:
     void connectCommands();
     // The ticker box's text set from code; its change handler follows as for a typed text.
     void setTickerText(const QString& text);
-    void drawSeriesLine(const mainframe::SeriesLineDrawing& drawing);
+
+    // ---- reporting for the analysis object ----
+    void statusMessage(const QString& text) override;
+    void valueLabelChanged(ValueLabel label) override;
+    void refreshView() override;
+    void captionChanged(const QString& caption) override;
+    void tickerTextSelected(int selStart, int selLength) override;
+    void chartScrollChanged(int maximum, int pageStep) override;
+    void quickViewListFilled(int last, const QString& format) override;
+    void evaluatorNeeded(QuintaroAnalysis& analysis) override;
+    void evaluatorMessage(const QString& text) override;
+    void evaluatorProgress(int percent) override;
+    void rankCommandEnabled(bool enabled) override;
+    void dailyAnalysisDisplayChanged() override;
+    void clearBatchStop() override;
+    bool batchStopRequested() override;
+    void exportFocusList() override;
 
     bool startUpCompleted_ = false;
     bool startUpQueued_ = false;

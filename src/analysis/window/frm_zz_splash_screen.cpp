@@ -1,4 +1,4 @@
-#include "analysis/run/frm_zz_splash_screen.h"
+#include "analysis/window/frm_zz_splash_screen.h"
 #include <QFont>
 #include <QLabel>
 #include <QVBoxLayout>

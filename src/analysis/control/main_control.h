@@ -13,22 +13,16 @@
 //   settings dialogs' date boxes that the walk-forward day loop fills. A hook without a function
 //   does nothing.
 // unbuiltFamilies() and unbuiltChainHooks() name what still does nothing.
+#include "analysis/run/chain_run.h"
 #include <QStringList>
 #include <cstdint>
 #include <span>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace mainframe {
 
-// The locals of one run that the chain's steps share.
-struct ChainRun {
-    int16_t skipFlag = 0;    // -1: a filter left the file out
-    int16_t noGoFlag = 0;    // -1: the loader could not load the file
-    double concludedRow = 0; // set by the long-position conclusion, read by the walk-forward test
-};
-
-using FamilyEntryFunction = void (*)(frmZZMainframe&);
+using FamilyEntryFunction = void (*)(QuintaroAnalysis&);
 
 struct FamilyEntry {
     const char* entry;       // the entry's name ("MovingAverageSimpleMainControl")
@@ -63,7 +57,7 @@ enum class ChainHookId : uint8_t {
     Count
 };
 
-using ChainHookFunction = void (*)(frmZZMainframe&, ChainRun&);
+using ChainHookFunction = void (*)(QuintaroAnalysis&, ChainRun&);
 
 struct ChainHook {
     ChainHookId id;
@@ -75,24 +69,24 @@ struct ChainHook {
 // The hooks in chain order (indexed by ChainHookId).
 std::span<const ChainHook> chainHooks();
 // Runs a hook when it is built.
-void runChainHook(frmZZMainframe& mf, ChainRun& run, ChainHookId id);
+void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id);
 
 // Entry and step names that do nothing yet, in chain order.
 QStringList unbuiltFamilies();
 QStringList unbuiltChainHooks();
 
 // One run of the chain for the current file.
-void MainControl(frmZZMainframe& mf);
+void MainControl(QuintaroAnalysis& mf);
 
 // Empties the signal arrays, forgets the crosshair and clears the four chart screens.
-void ClearAll(frmZZMainframe& mf);
+void ClearAll(QuintaroAnalysis& mf);
 // Clears ScreenMain, ScreenVolume, ScreenIndicator and ScreenIndicator2; nothing when OnOff is 0.
-void ClearScreen(frmZZMainframe& mf, int16_t OnOff);
+void ClearScreen(QuintaroAnalysis& mf, int16_t OnOff);
 // Every element of the ten signal arrays back to empty.
-void ClearSignalArrays(frmZZMainframe& mf);
+void ClearSignalArrays(QuintaroAnalysis& mf);
 
 // -1 when FilterMultiSignalFoundTodayCntOnOff is not 0 and the count of signals found today is
 // below FilterValueMultiSignalFoundTodayCnt; 0 otherwise. Nothing calls it.
-int16_t MultiSignalCountFilterCheck(const frmZZMainframe& mf, double multiSignalFoundTodayCnt);
+int16_t MultiSignalCountFilterCheck(const QuintaroAnalysis& mf, double multiSignalFoundTodayCnt);
 
 } // namespace mainframe

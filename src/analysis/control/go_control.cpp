@@ -1,23 +1,14 @@
-#include "analysis/run/go_control.h"
-#include "analysis/evaluator/frm_zz_focus_list.h"
-#include "analysis/run/file_list_access.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/main_control.h"
+#include "analysis/control/go_control.h"
+#include "analysis/control/file_list_access.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/control/main_control.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
-#include <QHash>
-#include <QLineEdit>
 #include <cmath>
 
 namespace mainframe {
 
 namespace {
-
-// Runs in progress per analysis window (nested scopes counted).
-QHash<const frmZZMainframe*, int>& runDepth() {
-    static QHash<const frmZZMainframe*, int> depth;
-    return depth;
-}
 
 vb::DateSerial dateOnly(vb::DateSerial date) {
     return std::trunc(date);
@@ -32,30 +23,25 @@ QString runRefusedText() {
     return "Analysis in progress - request refused. Wait until the run has completed or press Stop.";
 }
 
-bool runInProgress(const frmZZMainframe& mf) {
-    return runDepth().value(&mf, 0) > 0;
+bool runInProgress(const QuintaroAnalysis& mf) {
+    return mf.runDepth > 0;
 }
 
-bool refuseWhileRunning(frmZZMainframe& mf) {
+bool refuseWhileRunning(QuintaroAnalysis& mf) {
     if (!runInProgress(mf)) return false;
     mf.Message(runRefusedText());
     return true;
 }
 
-RunScope::RunScope(const frmZZMainframe& mf) : mf_(&mf) {
-    ++runDepth()[mf_];
+RunScope::RunScope(QuintaroAnalysis& mf) : mf_(&mf) {
+    ++mf_->runDepth;
 }
 
 RunScope::~RunScope() {
-    auto it = runDepth().find(mf_);
-    if (it != runDepth().end() && --it.value() <= 0) runDepth().erase(it);
+    --mf_->runDepth;
 }
 
-void cmdGoForOne_Click(frmZZMainframe& mf) {
-    cmdGoForOne_Click(mf, mf.txtTickerName ? mf.txtTickerName->text() : mf.TickerName);
-}
-
-void cmdGoForOne_Click(frmZZMainframe& mf, const QString& ticker) {
+void cmdGoForOne_Click(QuintaroAnalysis& mf, const QString& ticker) {
     if (refuseWhileRunning(mf)) return;
     const QString fileName = ticker + mf.HistoricDataFileExtension;
     if (!isBareFileName(fileName)) {
@@ -65,7 +51,7 @@ void cmdGoForOne_Click(frmZZMainframe& mf, const QString& ticker) {
     GoForOneMainControl(mf, mf.HistoricDataFolderVSQT + fileName);
 }
 
-void GoForOneMainControl(frmZZMainframe& mf, const QString& RefFileToLoad) {
+void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad) {
     if (refuseWhileRunning(mf)) return;
     if (fileListCount(mf) == 0) return;
     const RunScope scope(mf);
@@ -75,7 +61,7 @@ void GoForOneMainControl(frmZZMainframe& mf, const QString& RefFileToLoad) {
     if (dayCount == 0) MainControl(mf);
 }
 
-void WalkForwardDayLoop(frmZZMainframe& mf, double& DayCount) {
+void WalkForwardDayLoop(QuintaroAnalysis& mf, double& DayCount) {
     if (mf.RWFTRealWalkForwardTestOnOff == 0) return;
     const RunScope scope(mf);
     const vb::DateSerial start = dateOnly(mf.RollBackTestStartDate);
@@ -98,13 +84,12 @@ void WalkForwardDayLoop(frmZZMainframe& mf, double& DayCount) {
     }
 }
 
-void GoForAllMainControl(frmZZMainframe& mf) {
+void GoForAllMainControl(QuintaroAnalysis& mf) {
     if (refuseWhileRunning(mf)) return;
     if (fileListCount(mf) == 0) return;
     const RunScope scope(mf);
     mf.Message("Go For All");
-    // The focus list may be unloaded while events are pumped: look it up at every use.
-    focusListOf(mf).StopProcessFocusForm = 0;
+    mf.reporter().clearBatchStop();
     mf.LastFileFlag = 0;
     const int n = fileListCount(mf);
     for (int i = 1; i <= n; ++i) {
@@ -113,25 +98,19 @@ void GoForAllMainControl(frmZZMainframe& mf) {
         if (!selectFileListEntry(mf, i - 1)) break;
         mf.CurrentPriceFilePath = mf.HistoricDataFolderVSQT + fileListName(mf, i - 1);
         MainControl(mf);
-        if (focusListOf(mf).StopProcessFocusForm == -1 || mf.StopProcessFlag == -1) break;
+        if (mf.reporter().batchStopRequested() || mf.StopProcessFlag == -1) break;
         if (fileListCount(mf) == i + 1) mf.LastFileFlag = 1;
     }
-    focusListOf(mf).StopProcessFocusForm = 0;
+    mf.reporter().clearBatchStop();
     mf.StopProcessFlag = 0;
     mf.LastFileFlag = 1;
     if (mf.AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis == 1)
-        focusListOf(mf).cmdExportFocusList_Click();
+        mf.reporter().exportFocusList();
 }
 
-void cmdStopProcess_Click(frmZZMainframe& mf) {
+void cmdStopProcess_Click(QuintaroAnalysis& mf) {
     mf.StopProcessFlag = -1;
     mf.Message("Process Aborted");
-}
-
-void ExecuteGoForAllOnStartUp(frmZZMainframe& mf) {
-    if (mf.ExecuteGoForAllOnOff == 0) return;
-    mf.show();
-    GoForAllMainControl(mf);
 }
 
 } // namespace mainframe

@@ -9,7 +9,7 @@
 // refuseWhileRunning() first.
 #include <QString>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace mainframe {
 
@@ -17,49 +17,44 @@ namespace mainframe {
 QString runRefusedText();
 
 // True while MainControl or a GO operation runs for this window.
-bool runInProgress(const frmZZMainframe& mf);
+bool runInProgress(const QuintaroAnalysis& mf);
 // When a run is in progress: shows runRefusedText() and answers true. Otherwise false.
-bool refuseWhileRunning(frmZZMainframe& mf);
+bool refuseWhileRunning(QuintaroAnalysis& mf);
 
 // Marks a run in progress for its lifetime; scopes nest.
 class RunScope {
 public:
-    explicit RunScope(const frmZZMainframe& mf);
+    explicit RunScope(QuintaroAnalysis& mf);
     ~RunScope();
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
 private:
-    const frmZZMainframe* mf_;
+    QuintaroAnalysis* mf_;
 };
 
 // The button "GO ... for one": the file HistoricDataFolderVSQT, the ticker and
-// HistoricDataFileExtension, the ticker being the ticker box's text. A ticker that does not make a
-// bare file name is refused.
-void cmdGoForOne_Click(frmZZMainframe& mf);
-void cmdGoForOne_Click(frmZZMainframe& mf, const QString& ticker);
+// HistoricDataFileExtension (the window passes its ticker box's text). A ticker that does not make
+// a bare file name is refused.
+void cmdGoForOne_Click(QuintaroAnalysis& mf, const QString& ticker);
 
 // Analyses one file: once, or once per weekday of the walk-forward period when the real
 // walk-forward test is on. Nothing when the file list is empty.
-void GoForOneMainControl(frmZZMainframe& mf, const QString& RefFileToLoad);
+void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad);
 
-// Analyses every listed file in list order; stops after a file when the Stop button's flag or the
-// focus list's StopProcessFocusForm is -1. Only the last file's run ranks (a batch of one file
+// Analyses every listed file in list order; stops after a file when the Stop button's flag is -1
+// or the focus list's stop was pressed (the reporter's batchStopRequested). Only the last file's run ranks (a batch of one file
 // never ranks); both stop flags are cleared when the loop ends. Nothing when the list is empty.
-void GoForAllMainControl(frmZZMainframe& mf);
+void GoForAllMainControl(QuintaroAnalysis& mf);
 
 // With RWFTRealWalkForwardTestOnOff on: one MainControl run per day offset 0..(end - start) from
 // RollBackTestStartDate, a Saturday moving on by two days and a Sunday by one, each run with
 // ALPDNewestDataDateValidationFilterValue and ManualPredictionDateValue set to its day.
 // DayCount receives end - start (negative when the end lies before the start); it keeps its value
 // when the switch is 0.
-void WalkForwardDayLoop(frmZZMainframe& mf, double& DayCount);
+void WalkForwardDayLoop(QuintaroAnalysis& mf, double& DayCount);
 
 // The button "Stop": asks a running "GO ... for all" to stop after the current file.
-void cmdStopProcess_Click(frmZZMainframe& mf);
-
-// The last step of the window's load: shows the window and runs "GO ... for all" when
-// ExecuteGoForAllOnOff is not 0.
-void ExecuteGoForAllOnStartUp(frmZZMainframe& mf);
+void cmdStopProcess_Click(QuintaroAnalysis& mf);
 
 } // namespace mainframe

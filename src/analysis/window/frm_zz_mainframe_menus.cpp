@@ -5,9 +5,9 @@
 #include "analysis/evaluator/zz_frm_filter.h"
 #include "analysis/profile/profile_load_commands.h"
 #include "analysis/profile/profile_writer.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/frm_zz_splash_screen.h"
-#include "analysis/run/go_control.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_splash_screen.h"
+#include "analysis/control/go_control.h"
 #include "analysis/settings/settings_windows.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
@@ -227,7 +227,7 @@ void frmZZMainframe::connectCommands() {
 }
 
 void frmZZMainframe::cmdGoForOne_Click() {
-    mainframe::cmdGoForOne_Click(*this);
+    mainframe::cmdGoForOne_Click(*this, txtTickerName ? txtTickerName->text() : TickerName);
 }
 
 void frmZZMainframe::cmdGoForAll_Click() {

@@ -1,4 +1,4 @@
-#include "analysis/evaluator/grid_header.h"
+#include "analysis/evaluation/grid_header.h"
 #include "platform/flex_grid.h"
 #include <QFontMetrics>
 #include <QStringList>

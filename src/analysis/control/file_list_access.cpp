@@ -1,19 +1,19 @@
-#include "analysis/run/file_list_access.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/control/file_list_access.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/files.h"
 #include <algorithm>
 
 namespace mainframe {
 
-int fileListCount(const frmZZMainframe& mf) {
+int fileListCount(const QuintaroAnalysis& mf) {
     return mf.fileListerBox.listCount();
 }
 
-QString fileListName(const frmZZMainframe& mf, int index) {
+QString fileListName(const QuintaroAnalysis& mf, int index) {
     return mf.fileListerBox.list(index);
 }
 
-bool selectFileListEntry(frmZZMainframe& mf, int index) {
+bool selectFileListEntry(QuintaroAnalysis& mf, int index) {
     if (index < 0 || index >= fileListCount(mf)) return false;
     return mf.fileListerBox.setListIndex(index);
 }

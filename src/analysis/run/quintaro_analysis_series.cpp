@@ -1,6 +1,6 @@
-// The analysis window's shared series routines: the kernels of series_routines.h with the window's
+// The analysis object's shared series routines: the kernels of series_routines.h with its
 // switches, status texts, failure reports and drawing.
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "common/central_calculation.h"
 #include "platform/system.h"
@@ -29,12 +29,12 @@ int lastIndex(double v) {
 
 } // namespace
 
-void frmZZMainframe::drawSeriesLine(const mainframe::SeriesLineDrawing& drawing) {
+void QuintaroAnalysis::drawSeriesLine(const mainframe::SeriesLineDrawing& drawing) {
     // The series painter of the chart screens draws here once it exists.
     if (seriesLinePainter) seriesLinePainter(drawing);
 }
 
-void frmZZMainframe::HighestLowestValueSearch(double& Value, double& Index, double From, double To,
+void QuintaroAnalysis::HighestLowestValueSearch(double& Value, double& Index, double From, double To,
                                               std::span<const double> Array, int16_t SearchSwitch) {
     constexpr int kNotFound = std::numeric_limits<int>::min();
     int at = kNotFound;
@@ -42,23 +42,23 @@ void frmZZMainframe::HighestLowestValueSearch(double& Value, double& Index, doub
     if (at != kNotFound) Index = at;
 }
 
-void frmZZMainframe::StandartDeviation(double From, double To, std::span<const double> A,
+void QuintaroAnalysis::StandartDeviation(double From, double To, std::span<const double> A,
                                        std::span<const double> B, double& Result, double Factor) {
     if (series::standartDeviation(whole(From), lastIndex(To), A, B, Result, Factor) ==
         series::SeriesStatus::Ok)
         return;
     Message("Error in StandartDeviation");
-    platform::beep();
+    beep();
 }
 
-void frmZZMainframe::MovingAverageWeightedCalculation(double TimeSpan, std::span<double> Out,
+void QuintaroAnalysis::MovingAverageWeightedCalculation(double TimeSpan, std::span<double> Out,
                                                       std::span<const double> In, int16_t DrawOnOff,
                                                       PictureBox& Screen) {
     Message("Moving Average Weighted calculation ...");
     const int span = whole(TimeSpan);
     const int n = lastIndex(PeriodenCounter);
     if (series::movingAverageWeighted(span, Out, In, n) != series::SeriesStatus::Ok) {
-        platform::beep();
+        beep();
         Message("Error in 'Private Sub MovingAverageWeightedCalculation'");
         return;
     }
@@ -80,7 +80,7 @@ void frmZZMainframe::MovingAverageWeightedCalculation(double TimeSpan, std::span
     Message("Moving Average Weighted calculation, completed");
 }
 
-void frmZZMainframe::RateOfChangeCalculation(int16_t OnOff, double TimeSpan, double From, double To,
+void QuintaroAnalysis::RateOfChangeCalculation(int16_t OnOff, double TimeSpan, double From, double To,
                                              std::span<double> Out, std::span<const double> In,
                                              int16_t DrawOnOff) {
     if (OnOff == 0) return;
@@ -103,30 +103,30 @@ void frmZZMainframe::RateOfChangeCalculation(int16_t OnOff, double TimeSpan, dou
     Message("Rate of Change calculation, completed");
 }
 
-void frmZZMainframe::MovingAverageSimple(double TimeSpan, double LastIndex, std::span<double> Out,
+void QuintaroAnalysis::MovingAverageSimple(double TimeSpan, double LastIndex, std::span<double> Out,
                                          std::span<const double> In, double Factor) {
     series::movingAverageSimple(whole(TimeSpan), lastIndex(LastIndex), Out, In, Factor);
 }
 
-void frmZZMainframe::ExponetionellerMovingAverage(int16_t OnOff, std::span<const double> In, double TimeSpan,
+void QuintaroAnalysis::ExponetionellerMovingAverage(int16_t OnOff, std::span<const double> In, double TimeSpan,
                                                   std::span<double> Out, double /*Unused*/) {
     if (OnOff == 0) return;
     Message("Exponetioneller Moving Average calculation ...");
     if (series::exponentialMovingAverage(In, TimeSpan, Out, lastIndex(PeriodenCounter)) !=
         series::SeriesStatus::Ok) {
-        platform::beep();
+        beep();
         Message("Error in 'Private Sub ExponetionellerMovingAverage'");
         return;
     }
     Message("Exponetioneller Moving Average calculation, completed");
 }
 
-void frmZZMainframe::DifferenceInProcentArray(std::span<double> Out, std::span<const double> Q,
+void QuintaroAnalysis::DifferenceInProcentArray(std::span<double> Out, std::span<const double> Q,
                                               std::span<const double> R) {
     series::differenceInProcentArray(Out, Q, R, lastIndex(PeriodenCounter));
 }
 
-void frmZZMainframe::SmoothFunctionCalculation(double From, double To, std::span<const double> In,
+void QuintaroAnalysis::SmoothFunctionCalculation(double From, double To, std::span<const double> In,
                                                std::span<double> Out, double OnOff) {
     if (OnOff == 0) return;
     Message("Smooth Function calculation ...");
@@ -134,11 +134,11 @@ void frmZZMainframe::SmoothFunctionCalculation(double From, double To, std::span
     Message("Smooth Function calculation, completed");
 }
 
-void frmZZMainframe::RandomValueInRange(double High, double Low, int Decimals, double& Value) {
+void QuintaroAnalysis::RandomValueInRange(double High, double Low, int Decimals, double& Value) {
     Value = series::randomValueInRange(High, Low, Decimals);
 }
 
-void frmZZMainframe::PricesInProcentCalculation() {
+void QuintaroAnalysis::PricesInProcentCalculation() {
     if (PricesInProcentOnOff == 0) return;
     Message("Prices In Procent calculation ...");
     const series::PricesInProcentReport report =

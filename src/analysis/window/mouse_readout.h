@@ -2,7 +2,8 @@
 // What the mouse does over ScreenMain: the read-out of the bar and price level under the cursor on
 // the status line, in the quick view list and in the quick-data window, the crosshair over the four
 // screens, and the crop mode, which cuts the loaded history at a clicked bar and analyses the rest.
-// Also the two chain steps that go with them: the quick view list and the marked date.
+// Also how the chart screens join the analysis window: the mouse over ScreenMain, the series
+// painter, and the steps a profile load runs (drawing spacing, quick-data window).
 #include "platform/vbtext.h"
 #include <QString>
 
@@ -29,15 +30,11 @@ void QuickDataBarReadout(frmZZMainframe& mf, double& p);
 // FadenKreuzOnOff 0.
 void DrawCrosshair(frmZZMainframe& mf, double x, double y);
 
-// lstData refilled with one line per bar ("date open high low close volume"), the last selected;
-// nothing when OnOff is 0. The lines are written when read (quick_view_list.h).
-void QuickViewDataListCalculation(frmZZMainframe& mf, int OnOff, const QString& Format);
-// A vertical line in QBColor 13 under the low of the first bar of the given date; nothing when OnOff
-// is 0.
-void MarkDataPeriodeDrawing(frmZZMainframe& mf, int OnOff, vb::DateSerial Date);
-
 // The analysis window's quick view list (nullptr while it has none).
 QuickViewList* quickViewList(frmZZMainframe& mf);
 // A number as the read-out and the list show it: formatted with the pattern, then in the
 // number-to-text form (" 12.5" for 12.5 with "#.00").
 QString formattedNumberText(double value, const QString& pattern);
+
+// Called once by the window when it is built.
+void connectChartScreens(frmZZMainframe& mf);

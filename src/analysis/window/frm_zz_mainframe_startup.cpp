@@ -1,11 +1,11 @@
 // The analysis window's load and the rest of its start-up, its click, activation and resize, the
 // ticker box and the file list with its Delete key.
 #include "analysis/profile/profile_load_commands.h"
-#include "analysis/run/file_list_access.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/frm_zz_splash_screen.h"
-#include "analysis/run/go_control.h"
-#include "analysis/run/main_control.h"
+#include "analysis/control/file_list_access.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_splash_screen.h"
+#include "analysis/control/go_control.h"
+#include "analysis/control/main_control.h"
 #include "analysis/settings/settings_windows.h"
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
@@ -75,7 +75,7 @@ void frmZZMainframe::completeStartUp() {
     // The profile may name another price-file folder; the file list shows it from now on.
     followHistoricDataFolder();
     ShowInfoBoxesOnStart();
-    mainframe::ExecuteGoForAllOnStartUp(*this);
+    ExecuteGoForAllOnStartUp();
 }
 
 void frmZZMainframe::SplashScreenCalculation(int16_t OnOff, QWidget& window) {
@@ -111,7 +111,7 @@ void frmZZMainframe::Form_Click() {
     platform::pumpEvents();
     // A name shorter than the four characters to cut leaves the ticker box as it is.
     if (aFileName.size() >= 4) setTickerText(aFileName.left(aFileName.size() - 4));
-    SelectAllTextInTextBox(0, 9999, *txtTickerName);
+    SelectAllTextInTextBox(0, 9999);
     if (CropSourceFileName.size() >= 4) setTickerText(CropSourceFileName.left(CropSourceFileName.size() - 4));
     update();
     txtTickerName->setFocus();
@@ -201,7 +201,7 @@ void frmZZMainframe::FileListerBox_Click() {
         return;
     }
     setTickerText(aFileName.left(keep));
-    SelectAllTextInTextBox(0, 9999, *txtTickerName);
+    SelectAllTextInTextBox(0, 9999);
 }
 
 void frmZZMainframe::FileListerBox_GotFocus() {
@@ -264,4 +264,10 @@ void frmZZMainframe::followHistoricDataFolder() {
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (existingFolder(folder).isEmpty()) return;
     fileListerBox.setPath(folder);
+}
+
+void frmZZMainframe::ExecuteGoForAllOnStartUp() {
+    if (ExecuteGoForAllOnOff == 0) return;
+    show();
+    mainframe::GoForAllMainControl(*this);
 }

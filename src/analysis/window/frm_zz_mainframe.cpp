@@ -1,6 +1,10 @@
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/chart/chart_screens.h"
-#include "analysis/chart/quick_view_list.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/evaluator/frm_zz_focus_list.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/evaluator/zz_frm_filter.h"
+#include "platform/forms.h"
+#include "analysis/window/mouse_readout.h"
+#include "analysis/window/quick_view_list.h"
 #include "analysis/profile/profile_activation.h"
 #include "common/central_calculation.h"
 #include "platform/files.h"
@@ -14,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -29,6 +34,7 @@ constexpr int kToolBoardHeightPx = 236;
 } // namespace
 
 frmZZMainframe::frmZZMainframe() {
+    setReporter(this);
     setObjectName("frmZZMainframe");
     resize(1024, 800);
 
@@ -44,15 +50,21 @@ frmZZMainframe::frmZZMainframe() {
 
     dlgCommonDialog1.DefaultExt = "csv";
 
+    // The evaluation reads the result filter's rows from the filter window, loading it when needed.
+    resultFilterWindowGrid = []() -> FlexGrid& { return Forms::get<zzFrmFilter>().MSFGFilter; };
+
     // The profile reader puts the loaded ticker into the ticker box.
-    profile::profileActivation().TickerNameToTextBox = [](frmZZMainframe& mf) { mf.TickerNameToTextBox(); };
+    profile::profileActivation().TickerNameToTextBox = [](QuintaroAnalysis& analysis) {
+        if (auto* mf = dynamic_cast<frmZZMainframe*>(&analysis)) mf->TickerNameToTextBox();
+    };
 
     Form_Load();
 }
 
 frmZZMainframe::~frmZZMainframe() {
-    // The screens and the file list view refer to members of this class: they go first.
+    // The screens and the file list view refer to members of the analysis object: they go first.
     delete takeCentralWidget();
+    setReporter(nullptr);
 }
 
 void frmZZMainframe::buildScreens(QWidget* parent) {
@@ -183,58 +195,91 @@ void frmZZMainframe::LayoutScreensToFormWidth() {
         w->resize(widthPx, w->height());
 }
 
-// ---- status line and small services ----
+// ---- reporting for the analysis object ----
 
-void frmZZMainframe::Message(const QString& MessageString) {
+void frmZZMainframe::statusMessage(const QString& text) {
     platform::pumpEvents();
-    lblMessage->setText(MessageString);
-    emit messageShown(MessageString);
+    lblMessage->setText(text);
+    emit messageShown(text);
 }
 
-void frmZZMainframe::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,
-                                       const QString& RefAppendString) {
-    if (platform::appendLine(DrivePathFileNameToOpenForAppend, RefAppendString)) return;
-    Message("Could Not Write to Result File : " + DrivePathFileNameToOpenForAppend);
-    platform::beep();
+void frmZZMainframe::valueLabelChanged(ValueLabel label) {
+    QLabel* labels[] = {lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4,
+                        lblIndicatorValue5};
+    const auto i = static_cast<size_t>(label);
+    // The screen-3 labels have no widget in this window.
+    if (i >= std::size(labels) || !labels[i]) return;
+    const LabelText& text = valueLabel(label);
+    labels[i]->setText(text.text);
+    labels[i]->setVisible(text.visible);
 }
 
-void frmZZMainframe::CommonDialogMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
-                                             const QString& RefErrorMessage, const QString& RefDialogTitle,
-                                             const QString& RefInitDir, const QString& RefFilter,
-                                             int RefHowToShowForm, QString& GetFileName) {
-    RefdlgName.CancelError = RefCancelErrorTrueFalse;
-    RefdlgName.DialogTitle = RefDialogTitle;
-    RefdlgName.InitDir = RefInitDir;
-    RefdlgName.Filter = RefFilter;
-    if (RefHowToShowForm != 1 && RefHowToShowForm != 2) return;
+void frmZZMainframe::refreshView() {
+    update();
+}
 
-    const bool shown = RefHowToShowForm == 1 ? RefdlgName.ShowOpen() : RefdlgName.ShowSave();
-    if (!shown) {
-        Message(RefErrorMessage);
-        platform::beep();
-        return;
+void frmZZMainframe::captionChanged(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+void frmZZMainframe::tickerTextSelected(int selStart, int selLength) {
+    txtTickerName->setSelection(selStart, selLength);
+}
+
+void frmZZMainframe::chartScrollChanged(int maximum, int pageStep) {
+    for (QScrollBar* bar : {HScroll1, HScroll2}) {
+        bar->setMaximum(maximum);
+        bar->setPageStep(pageStep);
     }
-    if (RefHowToShowForm == 2 && !RefdlgName.FileName.isEmpty() && !RefdlgName.DefaultExt.isEmpty() &&
-        QFileInfo(RefdlgName.FileName).suffix().isEmpty())
-        RefdlgName.FileName += "." + RefdlgName.DefaultExt;
-    GetFileName = RefdlgName.FileName;
 }
 
-void frmZZMainframe::SelectAllTextInTextBox(int selStart, int selLength, QLineEdit& textBox) {
-    Message("Select All Text From Text Box calculation ...");
-    textBox.setSelection(selStart, selLength);
-    Message("Select All Text From Text Box calculation, completed");
+void frmZZMainframe::quickViewListFilled(int last, const QString& format) {
+    if (!lstData) return;
+    lstData->fill(*this, last, format);
+    if (last > 0) lstData->setCurrentRow(last - 1);
 }
+
+void frmZZMainframe::evaluatorNeeded(QuintaroAnalysis&) {
+    // Its load gives the grids their headers.
+    signalEvaluatorOf(*this);
+}
+
+void frmZZMainframe::evaluatorMessage(const QString& text) {
+    if (Forms::isLoaded<frmZZSignalEvaluator>()) Forms::get<frmZZSignalEvaluator>().UserMessageSE(text);
+}
+
+void frmZZMainframe::evaluatorProgress(int percent) {
+    if (Forms::isLoaded<frmZZSignalEvaluator>())
+        Forms::get<frmZZSignalEvaluator>().pbProgressBarSE->setValue(percent);
+}
+
+void frmZZMainframe::rankCommandEnabled(bool enabled) {
+    if (Forms::isLoaded<frmZZSignalEvaluator>()) Forms::get<frmZZSignalEvaluator>().cmdRank->setEnabled(enabled);
+}
+
+void frmZZMainframe::dailyAnalysisDisplayChanged() {
+    if (Forms::isLoaded<frmZZSignalEvaluator>()) Forms::get<frmZZSignalEvaluator>().showDailyAnalysisDisplay();
+}
+
+void frmZZMainframe::clearBatchStop() {
+    // The focus list may be unloaded while events are pumped: it is looked up at every use.
+    focusListOf(*this).StopProcessFocusForm = 0;
+}
+
+bool frmZZMainframe::batchStopRequested() {
+    return focusListOf(*this).StopProcessFocusForm == -1;
+}
+
+void frmZZMainframe::exportFocusList() {
+    focusListOf(*this).cmdExportFocusList_Click();
+}
+
+// ---- small services ----
 
 void frmZZMainframe::SetToolTipText(QWidget& control, const QString& text) {
     control.setToolTip(text);
 }
 
-void frmZZMainframe::DefaultValuesVariableCalculation() {
-    Message("Default Values Variable Quintaro calculation ...");
-    mainframe::assignVariableDefaults(*this);
-    Message("Default Values Variable Quintaro calculation, completed");
-}
 
 void frmZZMainframe::DefaultValuesFixQuintaroCalculation() {
     Message("Default Values Fix Quintaro calculation ...");

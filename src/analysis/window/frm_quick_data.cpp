@@ -1,5 +1,5 @@
-#include "analysis/chart/frm_quick_data.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_quick_data.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/forms.h"
 #include "platform/twips.h"
 #include <QLabel>

@@ -1,16 +1,16 @@
-#include "analysis/run/main_control.h"
+#include "analysis/control/main_control.h"
 #include "analysis/chart/chart_screens.h"
 #include "analysis/chart/next_day_move.h"
 #include "analysis/chart/range_overlays.h"
 #include "analysis/chart/wave_calculator.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
-#include "analysis/run/file_list_access.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/go_control.h"
+#include "analysis/control/file_list_access.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/control/go_control.h"
 #include "analysis/run/price_filters.h"
 #include "common/central_calculation.h"
 #include "platform/picture_box.h"
@@ -23,8 +23,8 @@ namespace mainframe {
 namespace {
 
 // Two steps of the family stretch that do nothing by design.
-void EmptyIndicatorHook(frmZZMainframe&) {}
-void EmptyChainStep(frmZZMainframe&) {}
+void EmptyIndicatorHook(QuintaroAnalysis&) {}
+void EmptyChainStep(QuintaroAnalysis&) {}
 
 // The family steps in chain order. `nullptr` marks a family that is not built yet: its issue puts
 // its entry function here.
@@ -174,7 +174,7 @@ std::span<const ChainHook> chainHooks() {
     return kChainHooks;
 }
 
-void runChainHook(frmZZMainframe& mf, ChainRun& run, ChainHookId id) {
+void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id) {
     const ChainHook& hook = kChainHooks[static_cast<size_t>(id)];
     if (hook.run) hook.run(mf, run);
 }
@@ -193,11 +193,11 @@ QStringList unbuiltChainHooks() {
     return names;
 }
 
-void ClearSignalArrays(frmZZMainframe& mf) {
+void ClearSignalArrays(QuintaroAnalysis& mf) {
     mf.signalArrays.clear();
 }
 
-void ClearScreen(frmZZMainframe& mf, int16_t OnOff) {
+void ClearScreen(QuintaroAnalysis& mf, int16_t OnOff) {
     if (OnOff == 0) return;
     mf.Message("Clear Screen calculation ...");
     for (PictureBox* screen : {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2})
@@ -205,7 +205,7 @@ void ClearScreen(frmZZMainframe& mf, int16_t OnOff) {
     mf.Message("Clear Screen calculation, completed");
 }
 
-void ClearAll(frmZZMainframe& mf) {
+void ClearAll(QuintaroAnalysis& mf) {
     mf.Message("Clear all calculation ...");
     ClearSignalArrays(mf);
     mf.CrosshairLastX = 0;
@@ -214,23 +214,23 @@ void ClearAll(frmZZMainframe& mf) {
     mf.Message("Clear all calculation, completed");
 }
 
-int16_t MultiSignalCountFilterCheck(const frmZZMainframe& mf, double multiSignalFoundTodayCnt) {
+int16_t MultiSignalCountFilterCheck(const QuintaroAnalysis& mf, double multiSignalFoundTodayCnt) {
     return mf.FilterMultiSignalFoundTodayCntOnOff != 0 &&
                    multiSignalFoundTodayCnt < mf.FilterValueMultiSignalFoundTodayCnt
                ? -1
                : 0;
 }
 
-void MainControl(frmZZMainframe& mf) {
+void MainControl(QuintaroAnalysis& mf) {
     const RunScope scope(mf);
     ChainRun run;
 
     mf.Message("Main Control calculation ...");
-    frmZZSignalEvaluator& evaluator = signalEvaluatorOf(mf);
+    EvaluatorGrids& evaluator = evaluation::evaluatorOf(mf);
     evaluator.MSFGPool.setRows(1);
     evaluator.MSFGSignalEvaluator.setRows(1);
     mf.AnalysisCompleteFlag = 0;
-    mf.SelectAllTextInTextBox(0, 9999, *mf.txtTickerName);
+    mf.SelectAllTextInTextBox(0, 9999);
 
     FilterBeforeLoadMainControl(mf, run.skipFlag);
     if (run.skipFlag == -1) return;
@@ -248,7 +248,7 @@ void MainControl(frmZZMainframe& mf) {
         mf.workingSeries(), mf.bufferSeries(), [&mf](const QString& text) { mf.Message(text); });
     if (run.noGoFlag == -1) return;
 
-    mf.setWindowTitle(mf.WindowCaptionText + mf.aFileName);
+    mf.setCaption(mf.WindowCaptionText + mf.aFileName);
     ChartDateScrollMainControl(mf, mf.BufferAllPeriodenCounter);
 
     EndChartDateAndPeriodsFilter(mf, run.skipFlag);

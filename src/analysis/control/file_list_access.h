@@ -6,17 +6,17 @@
 // handler sets aFileName, CurrentPriceFilePath and the ticker box for the selected file.
 #include <QString>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace mainframe {
 
 // Number of names the box lists.
-int fileListCount(const frmZZMainframe& mf);
+int fileListCount(const QuintaroAnalysis& mf);
 // The name of entry `index` (counted from 0); empty outside the list.
-QString fileListName(const frmZZMainframe& mf, int index);
+QString fileListName(const QuintaroAnalysis& mf, int index);
 // Selects entry `index` and raises the box's click handler. False (nothing happens) when the
 // index is outside the list.
-bool selectFileListEntry(frmZZMainframe& mf, int index);
+bool selectFileListEntry(QuintaroAnalysis& mf, int index);
 
 // True for a bare file name: not empty, and no "/", "\", ":" or "..". Only such a name is joined
 // to HistoricDataFolderVSQT, so a typed ticker or a grid cell cannot reach another folder.

@@ -1,10 +1,12 @@
-#include "analysis/chart/mouse_readout.h"
-#include "analysis/chart/frm_quick_data.h"
-#include "analysis/chart/quick_view_list.h"
+#include "analysis/window/mouse_readout.h"
+#include "analysis/window/frm_quick_data.h"
+#include "analysis/window/quick_view_list.h"
+#include "analysis/chart/chart_screens.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/go_control.h"
-#include "analysis/run/main_control.h"
+#include "analysis/profile/profile_activation.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/control/go_control.h"
+#include "analysis/control/main_control.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -227,41 +229,21 @@ void ScreenMain_MouseDown(frmZZMainframe& mf, int Button, int /*Shift*/, double 
                     : "Crop Today to current x finished. System Ready");
 }
 
-void QuickViewDataListCalculation(frmZZMainframe& mf, int OnOff, const QString& Format) {
-    if (OnOff == 0) return;
-    mf.Message("Quick View Data List calculation ...");
-    if (QuickViewList* list = quickViewList(mf)) {
-        const int last = periodsHeld(mf);
-        list->fill(mf, last, Format);
-        if (last > 0) list->setCurrentRow(last - 1);
-    }
-    mf.Message("Quick View Data List calculation, completed");
-}
 
-void MarkDataPeriodeDrawing(frmZZMainframe& mf, int OnOff, vb::DateSerial Date) {
-    if (OnOff == 0) return;
-    mf.Message("Mark Data Periode ...");
-    const int last = periodsHeld(mf);
-    // Dates are equal as "yyyymmdd" texts exactly when their whole days are.
-    const double day = std::trunc(Date);
-    for (int i = 1; i <= last; ++i) {
-        if (std::trunc(mf.DatumK[i]) != day) continue;
-        const double n = mf.PeriodenCounter;
-        PaintMultiLineArgs a;
-        a.RefScreen = &mf.ScreenMain;
-        a.RefScaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
-        a.RefScaleArray = mf.CloseK;
-        a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
-        a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
-        a.RefScaleFrom = 1;
-        a.RefScaleTo = n;
-        a.RefDrawFrom = i;
-        a.RefDrawTo = i;
-        a.RefFirstSeries = mf.LowK[i];
-        a.RefSecondSeries = 0.0;
-        a.RefColorNumber = 13;
-        a.RefLevelLineOnOff = -1;
-        PaintMultiLine(mf, a);
-        return;
-    }
+void connectChartScreens(frmZZMainframe& mf) {
+    mf.ScreenMain.onMouseMove = [&mf](int button, int shift, double x, double y) {
+        ScreenMain_MouseMove(mf, button, shift, x, y);
+    };
+    mf.ScreenMain.onMouseDown = [&mf](int button, int shift, double x, double y) {
+        ScreenMain_MouseDown(mf, button, shift, x, y);
+    };
+    connectSeriesPainter(mf);
+    // A loaded profile brings the drawing spacing and the quick-data window into line.
+    profile::ProfileActivation& activation = profile::profileActivation();
+    activation.ZeichnungsAbstandEinstellen = [](QuintaroAnalysis& w) { ZeichnungsAbstandEinstellen(w); };
+    activation.showQuickData = [](QuintaroAnalysis&) {
+        frmQuickData& quick = Forms::get<frmQuickData>();
+        quick.show();
+        quick.raise();
+    };
 }

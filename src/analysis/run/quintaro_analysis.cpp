@@ -1,0 +1,83 @@
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/files.h"
+#include <QFileInfo>
+
+QuintaroAnalysis::QuintaroAnalysis() = default;
+
+QuintaroAnalysis::~QuintaroAnalysis() = default;
+
+void QuintaroAnalysis::Message(const QString& MessageString) {
+    reporter().statusMessage(MessageString);
+}
+
+void QuintaroAnalysis::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,
+                                         const QString& RefAppendString) {
+    if (platform::appendLine(DrivePathFileNameToOpenForAppend, RefAppendString)) return;
+    Message("Could Not Write to Result File : " + DrivePathFileNameToOpenForAppend);
+    beep();
+}
+
+void QuintaroAnalysis::CommonDialogMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
+                                               const QString& RefErrorMessage, const QString& RefDialogTitle,
+                                               const QString& RefInitDir, const QString& RefFilter,
+                                               int RefHowToShowForm, QString& GetFileName) {
+    RefdlgName.CancelError = RefCancelErrorTrueFalse;
+    RefdlgName.DialogTitle = RefDialogTitle;
+    RefdlgName.InitDir = RefInitDir;
+    RefdlgName.Filter = RefFilter;
+    if (RefHowToShowForm != 1 && RefHowToShowForm != 2) return;
+
+    const bool shown = RefHowToShowForm == 1 ? RefdlgName.ShowOpen() : RefdlgName.ShowSave();
+    if (!shown) {
+        Message(RefErrorMessage);
+        beep();
+        return;
+    }
+    if (RefHowToShowForm == 2 && !RefdlgName.FileName.isEmpty() && !RefdlgName.DefaultExt.isEmpty() &&
+        QFileInfo(RefdlgName.FileName).suffix().isEmpty())
+        RefdlgName.FileName += "." + RefdlgName.DefaultExt;
+    GetFileName = RefdlgName.FileName;
+}
+
+void QuintaroAnalysis::SelectAllTextInTextBox(int selStart, int selLength) {
+    Message("Select All Text From Text Box calculation ...");
+    reporter().tickerTextSelected(selStart, selLength);
+    Message("Select All Text From Text Box calculation, completed");
+}
+
+void QuintaroAnalysis::DefaultValuesVariableCalculation() {
+    Message("Default Values Variable Quintaro calculation ...");
+    mainframe::assignVariableDefaults(*this);
+    Message("Default Values Variable Quintaro calculation, completed");
+}
+
+void QuintaroAnalysis::setCaption(const QString& caption) {
+    caption_ = caption;
+    reporter().captionChanged(caption_);
+}
+
+void QuintaroAnalysis::setChartScroll(int maximum, int pageStep) {
+    chartScroll_ = {maximum, pageStep};
+    reporter().chartScrollChanged(maximum, pageStep);
+}
+
+void QuintaroAnalysis::showValueLabel(ValueLabel label, const QString& text) {
+    LabelText& l = valueLabels_[static_cast<size_t>(label)];
+    l.text = text;
+    l.visible = true;
+    reporter().valueLabelChanged(label);
+}
+
+void QuintaroAnalysis::setValueLabelVisible(ValueLabel label, bool visible) {
+    valueLabels_[static_cast<size_t>(label)].visible = visible;
+    reporter().valueLabelChanged(label);
+}
+
+EvaluatorGrids& QuintaroAnalysis::loadEvaluatorData() {
+    evaluator_ = std::make_shared<EvaluatorGrids>();
+    return *evaluator_;
+}
+
+FlexGrid& QuintaroAnalysis::resultFilterGrid() {
+    return resultFilterWindowGrid ? resultFilterWindowGrid() : ownFilterGrid_;
+}
