@@ -19,28 +19,6 @@ constexpr int kSaturday = 7;
 
 } // namespace
 
-QString runRefusedText() {
-    return "Analysis in progress - request refused. Wait until the run has completed or press Stop.";
-}
-
-bool runInProgress(const QuintaroAnalysis& mf) {
-    return mf.runDepth > 0;
-}
-
-bool refuseWhileRunning(QuintaroAnalysis& mf) {
-    if (!runInProgress(mf)) return false;
-    mf.Message(runRefusedText());
-    return true;
-}
-
-RunScope::RunScope(QuintaroAnalysis& mf) : mf_(&mf) {
-    ++mf_->runDepth;
-}
-
-RunScope::~RunScope() {
-    --mf_->runDepth;
-}
-
 void cmdGoForOne_Click(QuintaroAnalysis& mf, const QString& ticker) {
     if (refuseWhileRunning(mf)) return;
     const QString fileName = ticker + mf.HistoricDataFileExtension;

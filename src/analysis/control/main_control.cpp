@@ -10,7 +10,7 @@
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/control/file_list_access.h"
 #include "analysis/run/quintaro_analysis.h"
-#include "analysis/control/go_control.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/run/price_filters.h"
 #include "common/central_calculation.h"
 #include "platform/picture_box.h"

@@ -8,6 +8,7 @@ void AnalysisReporter::beep() {
     platform::beep();
 }
 void AnalysisReporter::valueLabelChanged(ValueLabel) {}
+void AnalysisReporter::fixedDefaultsApplied() {}
 void AnalysisReporter::refreshView() {}
 void AnalysisReporter::captionChanged(const QString&) {}
 void AnalysisReporter::tickerTextSelected(int, int) {}

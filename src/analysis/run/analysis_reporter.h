@@ -31,6 +31,8 @@ public:
     virtual void beep();
     // A value label's text or visibility changed (the texts are the object's valueLabels).
     virtual void valueLabelChanged(ValueLabel label);
+    // The fixed start-up state was given to the object: the view takes its own (buttons, tabs).
+    virtual void fixedDefaultsApplied();
     // Settings changed all at once (a profile load): the whole view is repainted.
     virtual void refreshView();
     // The run's caption (the object's caption) changed.

@@ -1,8 +1,12 @@
 #include "analysis/run/quintaro_analysis.h"
+#include "common/central_calculation.h"
 #include "platform/files.h"
 #include <QFileInfo>
+#include <cmath>
 
-QuintaroAnalysis::QuintaroAnalysis() = default;
+QuintaroAnalysis::QuintaroAnalysis() {
+    dlgCommonDialog1.DefaultExt = "csv";
+}
 
 QuintaroAnalysis::~QuintaroAnalysis() = default;
 
@@ -49,6 +53,27 @@ void QuintaroAnalysis::DefaultValuesVariableCalculation() {
     Message("Default Values Variable Quintaro calculation ...");
     mainframe::assignVariableDefaults(*this);
     Message("Default Values Variable Quintaro calculation, completed");
+}
+
+void QuintaroAnalysis::DefaultValuesFixQuintaroCalculation() {
+    Message("Default Values Fix Quintaro calculation ...");
+    centralCalculation().CalendarSettingCalculation(0);
+    Pi = 4 * std::atan(1.0);
+    mainframe::assignFixedDefaults(*this);
+    LastFileFlag = 1;
+
+    game.GameLongPositionValue = 0;
+    game.GameShortPositionValue = 0;
+    game.GameOpenLongRequest = 0;
+    game.GameOpenShortRequest = 0;
+    game.GameClosePositionRequest = 0;
+    game.GameNextPeriodeRequest = 0;
+    game.GameCurrentPosition = "No Position";
+
+    setCaption(WindowCaptionText);
+    setValueLabelVisible(ValueLabel::IndicatorValue1, false);
+    reporter().fixedDefaultsApplied();
+    Message("Default Values Fix Quintaro calculation, completed");
 }
 
 void QuintaroAnalysis::setCaption(const QString& caption) {

@@ -82,6 +82,9 @@ public:
     void SelectAllTextInTextBox(int selStart, int selLength);
     // Every setting back to its default (start-up and the menu "Default Settings").
     void DefaultValuesVariableCalculation();
+    // The fixed start-up state: run values, the trading game's state, the caption and the first
+    // value label hidden; then the view's own (the reporter's fixedDefaultsApplied).
+    void DefaultValuesFixQuintaroCalculation();
 
     // The run's caption (the window shows it as its title).
     const QString& caption() const { return caption_; }

@@ -48,8 +48,6 @@ frmZZMainframe::frmZZMainframe() {
     connectCommands();
     connectChartScreens(*this);
 
-    dlgCommonDialog1.DefaultExt = "csv";
-
     // The evaluation reads the result filter's rows from the filter window, loading it when needed.
     resultFilterWindowGrid = []() -> FlexGrid& { return Forms::get<zzFrmFilter>().MSFGFilter; };
 
@@ -281,30 +279,13 @@ void frmZZMainframe::SetToolTipText(QWidget& control, const QString& text) {
 }
 
 
-void frmZZMainframe::DefaultValuesFixQuintaroCalculation() {
-    Message("Default Values Fix Quintaro calculation ...");
-    centralCalculation().CalendarSettingCalculation(0);
-    Pi = 4 * std::atan(1.0);
-    mainframe::assignFixedDefaults(*this);
-    LastFileFlag = 1;
-
+void frmZZMainframe::fixedDefaultsApplied() {
     cmdGameStart->setEnabled(true);
     for (QPushButton* b :
          {cmdGameGoLong, cmdGameGoShort, cmdGameClosePosition, cmdGameNext, cmdGameStop, cmdGameReset})
         b->setEnabled(false);
-    game.GameLongPositionValue = 0;
-    game.GameShortPositionValue = 0;
-    game.GameOpenLongRequest = 0;
-    game.GameOpenShortRequest = 0;
-    game.GameClosePositionRequest = 0;
-    game.GameNextPeriodeRequest = 0;
-    game.GameCurrentPosition = "No Position";
-
-    setWindowTitle(WindowCaptionText);
-    lblIndicatorValue1->hide();
     ToolBoardSSTab1->setCurrentIndex(1);
     HScroll1->setPageStep(20);
     HScroll2->setPageStep(20);
     SetToolTipText(*FileListerBox, vb::str(fileListerBox.listCount()) + " Files");
-    Message("Default Values Fix Quintaro calculation, completed");
 }

@@ -45,9 +45,6 @@ public:
     // ---- small services ----
     void SetToolTipText(QWidget& control, const QString& text);
 
-    // The fixed start-up state: run values, game buttons and state, caption, tab, scroll steps and
-    // the file list's tool tip.
-    void DefaultValuesFixQuintaroCalculation();
 
     // ---- window, ticker box and file list ----
     void Form_Click();
@@ -197,6 +194,7 @@ private:
     void statusMessage(const QString& text) override;
     void valueLabelChanged(ValueLabel label) override;
     void refreshView() override;
+    void fixedDefaultsApplied() override;
     void captionChanged(const QString& caption) override;
     void tickerTextSelected(int selStart, int selLength) override;
     void chartScrollChanged(int maximum, int pageStep) override;
