@@ -1,25 +1,19 @@
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/trading_system_evaluation.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/evaluator/zz_frm_filter.h"
-#include "analysis/window/frm_zz_mainframe.h"
+#include "headless_analysis.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
-#include "platform/forms.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
-#include <QLabel>
-#include <QProgressBar>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A hidden analysis window with 20 days and one trade (in on day 4 at 50, out on day 8 at 55).
+// A headless analysis object with 20 days and one trade (in on day 4 at 50, out on day 8 at 55).
 class EvaluationRun : public ProgramFolderTest {
 protected:
     EvaluationRun() {
-        mf = &Forms::get<frmZZMainframe>();
-        QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
         mf->PeriodenCounter = 20;
         mf->aFileName = "XYZ.csv";
         for (int d = 1; d <= 20; ++d) {
@@ -36,17 +30,17 @@ protected:
         a.CloseLongSellSignal.set(7);
         a.CloseLongSellExecute.set(8);
     }
-    ~EvaluationRun() override { Forms::destroyAll(); }
-
-    frmZZSignalEvaluator& se() { return signalEvaluatorOf(*mf); }
+    EvaluatorGrids& se() { return evaluation::evaluatorOf(*mf); }
     static QString cell(const FlexGrid& g, int row, const char* header) {
         return g.text(row, g.findColumnByHeader(QLatin1String(header)));
     }
     qsizetype indexOf(const char* text) const { return shown.indexOf(QLatin1String(text)); }
 
     ScopedScriptedDialogs dialogs;
-    frmZZMainframe* mf = nullptr;
-    QStringList shown;
+    RecordingReporter reporter;
+    std::unique_ptr<QuintaroAnalysis> analysis = headlessAnalysis(reporter);
+    QuintaroAnalysis* mf = analysis.get();
+    QStringList& shown = reporter.shown;
 };
 
 TEST_F(EvaluationRun, WritesTheResultRowAndThePositionStatus) {
@@ -81,7 +75,7 @@ TEST_F(EvaluationRun, TradingLogComesAfterTheBackTestAndShowsTheSystemsDays) {
     EXPECT_EQ(log.text(8, 14), "CloseLongSellExecute");
     EXPECT_EQ(log.backColor(6, 13), 9);
     EXPECT_EQ(log.text(20, 16), "Sys1");
-    EXPECT_EQ(se().pbProgressBarSE->value(), 100);
+    EXPECT_EQ(reporter.progress, 100);
 }
 
 TEST_F(EvaluationRun, MarkersAreDrawnOnlyWithTheirSwitch) {
@@ -139,7 +133,7 @@ TEST_F(EvaluationRun, PoolSwitchOtherThanZeroOrOneStillWrites) {
 
 TEST_F(EvaluationRun, FilterRowsOfTheFilterWindow) {
     mf->UserMasterFilterSwitchOnOff = 1;
-    FlexGrid& filter = Forms::get<zzFrmFilter>().MSFGFilter;
+    FlexGrid& filter = mf->resultFilterGrid();
     const int row = filter.addRow();
     filter.setText(row, 0, "TradeCounter");
     filter.setText(row, 1, "On");

@@ -230,8 +230,8 @@ TEST_F(WalkForwardControl, TransferPeriodsCompareWholePeriodsIncludingTheYear) {
         {"Month", "01.01.2001", "", false},
     };
     for (const Case& c : cases) {
-        se->HeaderMSFGRWFTLogCalculation();
-        se->HeaderMSFGRWFTSavingAccountCalculation();
+        evaluation::evaluatorHeaders(*mf).HeaderMSFGRWFTLogCalculation();
+        evaluation::evaluatorHeaders(*mf).HeaderMSFGRWFTSavingAccountCalculation();
         mf->RWFTClearAccountBalanceIntervall = c.interval;
         closedTrade(1, c.earlier, 1000);
         closedTrade(2, c.latest, 2000);
