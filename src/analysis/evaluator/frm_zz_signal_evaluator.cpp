@@ -2,7 +2,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/control/file_list_access.h"
-#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/control/go_control.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -20,8 +20,8 @@
 
 namespace {
 
-// The analysis window whose evaluator signalEvaluatorOf() is loading.
-frmZZMainframe* loadingFor = nullptr;
+// The analysis object whose evaluator signalEvaluatorOf() is loading.
+QuintaroAnalysis* loadingFor = nullptr;
 
 QLineEdit* displayBox(QWidget* parent, QFormLayout* form, const char* name, const char* caption) {
     auto* box = new QLineEdit(parent);
@@ -34,10 +34,11 @@ QLineEdit* displayBox(QWidget* parent, QFormLayout* form, const char* name, cons
 } // namespace
 
 frmZZSignalEvaluator::frmZZSignalEvaluator()
-    : frmZZSignalEvaluator(loadingFor ? *loadingFor : Forms::get<frmZZMainframe>()) {}
+    : frmZZSignalEvaluator(loadingFor ? *loadingFor : QuintaroAnalysis::programAnalysis()) {}
 
-frmZZSignalEvaluator::frmZZSignalEvaluator(frmZZMainframe& mf)
-    : data_((mf.loadEvaluatorData(), mf.evaluatorHandle())), mainframe_(&mf) {
+frmZZSignalEvaluator::frmZZSignalEvaluator(QuintaroAnalysis& analysis)
+    : data_((analysis.loadEvaluatorData(), analysis.evaluatorHandle())), analysis_(&analysis),
+      analysisLifetime_(analysis.lifetime()) {
 
     setObjectName("frmZZSignalEvaluator");
     setWindowTitle("SignalEvaluator");
@@ -106,7 +107,7 @@ frmZZSignalEvaluator::frmZZSignalEvaluator(frmZZMainframe& mf)
 }
 
 frmZZSignalEvaluator::~frmZZSignalEvaluator() {
-    if (mainframe_) static_cast<frmZZMainframe*>(mainframe_.data())->unloadEvaluator(data_.get());
+    if (!analysisLifetime_.expired()) analysis_->unloadEvaluator(data_.get());
 }
 
 void frmZZSignalEvaluator::buildDailyAnalysisDisplay(QWidget* page) {
@@ -148,13 +149,13 @@ FlexGridView* frmZZSignalEvaluator::gridView(FlexGrid& grid, const char* name, Q
     return view;
 }
 
-bool frmZZSignalEvaluator::shows(const frmZZMainframe& mf) const {
-    return mainframe_.data() == static_cast<const QObject*>(&mf) && mf.evaluatorHandle() == data_;
+bool frmZZSignalEvaluator::shows(const QuintaroAnalysis& analysis) const {
+    return !analysisLifetime_.expired() && analysis_ == &analysis && analysis.evaluatorHandle() == data_;
 }
 
-frmZZMainframe& frmZZSignalEvaluator::mainframe() {
-    if (mainframe_) return *static_cast<frmZZMainframe*>(mainframe_.data());
-    return Forms::get<frmZZMainframe>();
+QuintaroAnalysis& frmZZSignalEvaluator::mainframe() {
+    if (!analysisLifetime_.expired()) return *analysis_;
+    return QuintaroAnalysis::programAnalysis();
 }
 
 void frmZZSignalEvaluator::UserMessageSE(const QString& Text) {
@@ -214,7 +215,7 @@ void frmZZSignalEvaluator::MSFGSignalEvaluator_Click() {
     QString fileName;
     GridCellTextAt(MSFGSignalEvaluator, row, 0, fileName);
     if (fileName.isEmpty()) return;
-    frmZZMainframe& mf = mainframe();
+    QuintaroAnalysis& mf = mainframe();
     // A click during a run would change the running file's name under it.
     if (mainframe::refuseWhileRunning(mf)) return;
     if (!mainframe::isBareFileName(fileName)) {
@@ -225,7 +226,7 @@ void frmZZSignalEvaluator::MSFGSignalEvaluator_Click() {
     mainframe::GoForOneMainControl(mf, mf.HistoricDataFolderVSQT + fileName);
 }
 
-frmZZSignalEvaluator& signalEvaluatorOf(frmZZMainframe& mf) {
+frmZZSignalEvaluator& signalEvaluatorOf(QuintaroAnalysis& mf) {
     if (Forms::isLoaded<frmZZSignalEvaluator>()) {
         frmZZSignalEvaluator& se = Forms::get<frmZZSignalEvaluator>();
         if (se.shows(mf)) return se;

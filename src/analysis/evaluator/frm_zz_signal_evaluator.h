@@ -7,12 +7,11 @@
 #include "analysis/run/evaluator_grids.h"
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace evaluation {
 class EvaluatorHeaders;
@@ -27,9 +26,9 @@ class QTabWidget;
 class frmZZSignalEvaluator : public QWidget {
     Q_OBJECT
 public:
-    // Loads for the analysis window being attached (signalEvaluatorOf), else for the program's one.
+    // Loads for the analysis object being attached (signalEvaluatorOf), else for the program's one.
     frmZZSignalEvaluator();
-    explicit frmZZSignalEvaluator(frmZZMainframe& mf);
+    explicit frmZZSignalEvaluator(QuintaroAnalysis& analysis);
     ~frmZZSignalEvaluator() override;
 
     // Status label text; pumps the window events so the window repaints during long loops.
@@ -72,10 +71,10 @@ public:
     // Switch 1 enables the control, 0 disables it, any other value leaves it.
     static void EnabledBySwitch(int Switch, QWidget& Control);
 
-    // The analysis window whose runs this window serves.
-    frmZZMainframe& mainframe();
-    // True when this window shows the data of `mf`.
-    bool shows(const frmZZMainframe& mf) const;
+    // The analysis object whose runs this window serves (the program's when that one is gone).
+    QuintaroAnalysis& mainframe();
+    // True when this window shows the evaluator data of `analysis`.
+    bool shows(const QuintaroAnalysis& analysis) const;
 
     QTabWidget* SSTab1 = nullptr;
     QLabel* lblUserMessageSE = nullptr;
@@ -127,9 +126,9 @@ private:
 
     bool sortDescendingNext_ = false;
 
-    // The analysis window (a QPointer needs the complete type; frmZZMainframe is only declared here).
-    QPointer<QObject> mainframe_;
+    QuintaroAnalysis* analysis_ = nullptr;
+    std::weak_ptr<const void> analysisLifetime_;
 };
 
-// The evaluator window of the analysis window, loaded hidden on first access.
-frmZZSignalEvaluator& signalEvaluatorOf(frmZZMainframe& mf);
+// The evaluator window of the analysis object, loaded hidden on first access.
+frmZZSignalEvaluator& signalEvaluatorOf(QuintaroAnalysis& analysis);

@@ -2,7 +2,6 @@
 // of the other grids and of the status label, which only beep.
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluation/evaluator_data.h"
-#include "analysis/window/frm_zz_mainframe.h"
 #include "common/grid_files.h"
 #include "platform/flex_grid_view.h"
 #include "platform/system.h"

@@ -19,6 +19,8 @@ void AnalysisReporter::evaluatorMessage(const QString&) {}
 void AnalysisReporter::evaluatorProgress(int) {}
 void AnalysisReporter::rankCommandEnabled(bool) {}
 void AnalysisReporter::dailyAnalysisDisplayChanged() {}
+void AnalysisReporter::enterTicker(const QString&) {}
+void AnalysisReporter::goForOne() {}
 void AnalysisReporter::clearBatchStop() {}
 bool AnalysisReporter::batchStopRequested() {
     return false;

@@ -58,6 +58,12 @@ public:
     // The daily analysis's read-outs changed (the object's dailyAnalysisDisplay).
     virtual void dailyAnalysisDisplayChanged();
 
+    // ---- commands that other windows pass on ----
+    // The ticker box gets `ticker` (the analysis window is shown).
+    virtual void enterTicker(const QString& ticker);
+    // "GO ... for one" for the ticker box's ticker.
+    virtual void goForOne();
+
     // ---- the focus list that "GO ... for all" watches ----
     // Clears the focus list's stop request (before and after a batch).
     virtual void clearBatchStop();

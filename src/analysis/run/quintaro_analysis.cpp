@@ -10,6 +10,25 @@ QuintaroAnalysis::QuintaroAnalysis() {
 
 QuintaroAnalysis::~QuintaroAnalysis() = default;
 
+namespace {
+
+QuintaroAnalysis::ProgramAnalysisAccess& programAccess() {
+    static QuintaroAnalysis::ProgramAnalysisAccess access = nullptr;
+    return access;
+}
+
+} // namespace
+
+void QuintaroAnalysis::setProgramAnalysisAccess(ProgramAnalysisAccess access) {
+    programAccess() = access;
+}
+
+QuintaroAnalysis& QuintaroAnalysis::programAnalysis() {
+    if (programAccess()) return programAccess()();
+    static QuintaroAnalysis headless;
+    return headless;
+}
+
 void QuintaroAnalysis::Message(const QString& MessageString) {
     reporter().statusMessage(MessageString);
 }

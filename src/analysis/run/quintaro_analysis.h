@@ -61,6 +61,16 @@ public:
     QuintaroAnalysis(const QuintaroAnalysis&) = delete;
     QuintaroAnalysis& operator=(const QuintaroAnalysis&) = delete;
 
+    // ---- the program's analysis object ----
+    // The object the program's windows show: the windows that load on their own (the evaluator,
+    // the focus list, the settings windows) reach it here. The analysis window joins its access at
+    // start (which loads it when needed); before that a program-long headless object answers.
+    using ProgramAnalysisAccess = QuintaroAnalysis& (*)();
+    static void setProgramAnalysisAccess(ProgramAnalysisAccess access);
+    static QuintaroAnalysis& programAnalysis();
+    // Expires when the object is destroyed (a window that shows it may outlive it).
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
     // ---- reporting ----
     // nullptr: headless.
     void setReporter(AnalysisReporter* reporter) { reporter_ = reporter; }
@@ -172,6 +182,7 @@ public:
 private:
     void drawSeriesLine(const mainframe::SeriesLineDrawing& drawing);
 
+    std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
     AnalysisReporter* reporter_ = nullptr;
     AnalysisReporter headless_;
     QString caption_;

@@ -27,6 +27,12 @@
 
 namespace {
 
+// The windows that load on their own show the program's analysis window, loading it when needed.
+[[maybe_unused]] const bool programAnalysisJoined = [] {
+    QuintaroAnalysis::setProgramAnalysisAccess([]() -> QuintaroAnalysis& { return Forms::get<frmZZMainframe>(); });
+    return true;
+}();
+
 // The screens' design heights in twips, and the tool board's height in pixels.
 constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
 constexpr int kToolBoardHeightPx = 236;
@@ -257,6 +263,15 @@ void frmZZMainframe::rankCommandEnabled(bool enabled) {
 
 void frmZZMainframe::dailyAnalysisDisplayChanged() {
     if (Forms::isLoaded<frmZZSignalEvaluator>()) Forms::get<frmZZSignalEvaluator>().showDailyAnalysisDisplay();
+}
+
+void frmZZMainframe::enterTicker(const QString& ticker) {
+    show();
+    txtTickerName->setText(ticker);
+}
+
+void frmZZMainframe::goForOne() {
+    cmdGoForOne_Click();
 }
 
 void frmZZMainframe::clearBatchStop() {

@@ -204,6 +204,8 @@ private:
     void evaluatorProgress(int percent) override;
     void rankCommandEnabled(bool enabled) override;
     void dailyAnalysisDisplayChanged() override;
+    void enterTicker(const QString& ticker) override;
+    void goForOne() override;
     void clearBatchStop() override;
     bool batchStopRequested() override;
     void exportFocusList() override;
