@@ -13,6 +13,9 @@ void AnalysisReporter::refreshView() {}
 void AnalysisReporter::captionChanged(const QString&) {}
 void AnalysisReporter::tickerTextSelected(int, int) {}
 void AnalysisReporter::chartScrollChanged(int, int) {}
+bool AnalysisReporter::selectQuickViewLine(int) {
+    return false;
+}
 void AnalysisReporter::quickViewListFilled(int, const QString&) {}
 void AnalysisReporter::evaluatorNeeded(QuintaroAnalysis&) {}
 void AnalysisReporter::evaluatorMessage(const QString&) {}

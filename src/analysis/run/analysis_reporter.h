@@ -41,6 +41,8 @@ public:
     virtual void tickerTextSelected(int selStart, int selLength);
     // The chart date scroll bars' maximum and large change (the object's chartScroll).
     virtual void chartScrollChanged(int maximum, int pageStep);
+    // Makes line `row` of the quick view list the current one; false when the list does not hold it.
+    virtual bool selectQuickViewLine(int row);
     // The quick view list is to show bars 1..last of the working set with the number pattern.
     virtual void quickViewListFilled(int last, const QString& format);
 

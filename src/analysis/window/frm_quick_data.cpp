@@ -1,5 +1,5 @@
 #include "analysis/window/frm_quick_data.h"
-#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/forms.h"
 #include "platform/twips.h"
 #include <QLabel>
@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-frmQuickData::frmQuickData() : frmQuickData(Forms::get<frmZZMainframe>()) {}
+frmQuickData::frmQuickData() : frmQuickData(QuintaroAnalysis::programAnalysis()) {}
 
-frmQuickData::frmQuickData(frmZZMainframe& mf) : QWidget(nullptr, Qt::Tool), mf_(mf) {
+frmQuickData::frmQuickData(QuintaroAnalysis& mf) : QWidget(nullptr, Qt::Tool), mf_(mf) {
     setObjectName("frmQuickData");
     setWindowTitle("QuickData");
     auto* layout = new QVBoxLayout(this);

@@ -6,14 +6,14 @@
 
 class QLabel;
 class QPushButton;
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 class frmQuickData : public QWidget {
     Q_OBJECT
 public:
     // The analysis window of the program (Forms), or the given one.
     frmQuickData();
-    explicit frmQuickData(frmZZMainframe& mf);
+    explicit frmQuickData(QuintaroAnalysis& mf);
 
     void Form_Load();
     void FixQuickDataPosition();
@@ -32,5 +32,5 @@ public:
     QLabel* lblTimePeriodesBackFromToday = nullptr;
 
 private:
-    frmZZMainframe& mf_;
+    QuintaroAnalysis& mf_;
 };

@@ -237,6 +237,12 @@ void frmZZMainframe::chartScrollChanged(int maximum, int pageStep) {
     }
 }
 
+bool frmZZMainframe::selectQuickViewLine(int row) {
+    if (!lstData || row >= lstData->count()) return false;
+    lstData->setCurrentRow(row);
+    return true;
+}
+
 void frmZZMainframe::quickViewListFilled(int last, const QString& format) {
     if (!lstData) return;
     lstData->fill(*this, last, format);

@@ -198,6 +198,7 @@ private:
     void captionChanged(const QString& caption) override;
     void tickerTextSelected(int selStart, int selLength) override;
     void chartScrollChanged(int maximum, int pageStep) override;
+    bool selectQuickViewLine(int row) override;
     void quickViewListFilled(int last, const QString& format) override;
     void evaluatorNeeded(QuintaroAnalysis& analysis) override;
     void evaluatorMessage(const QString& text) override;

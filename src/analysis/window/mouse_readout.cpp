@@ -1,10 +1,9 @@
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/frm_quick_data.h"
-#include "analysis/window/quick_view_list.h"
 #include "analysis/chart/chart_screens.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/profile/profile_activation.h"
-#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
 #include "platform/dialogs.h"
@@ -43,7 +42,7 @@ QString freeCropFileName(const QString& folder, const QString& fileName) {
 // Writes bars from..to as price-file lines into a file that must not exist yet; false (and
 // reported) when it cannot be created or written. A file that was created is removed again on a
 // failed write.
-bool writeCropFile(frmZZMainframe& mf, const QString& path, int from, int to) {
+bool writeCropFile(QuintaroAnalysis& mf, const QString& path, int from, int to) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         dialogs().messageBox(
@@ -73,17 +72,9 @@ bool writeCropFile(frmZZMainframe& mf, const QString& path, int from, int to) {
 
 } // namespace
 
-QString formattedNumberText(double value, const QString& pattern) {
-    QString text = vb::formatNumber(value, pattern);
-    text.remove(QLatin1Char(','));
-    return vb::str(vb::val(text));
-}
 
-QuickViewList* quickViewList(frmZZMainframe& mf) {
-    return mf.lstData;
-}
 
-QString mouseReadoutText(const frmZZMainframe& mf, double X, double Y) {
+QString mouseReadoutText(const QuintaroAnalysis& mf, double X, double Y) {
     const double n = mf.PeriodenCounter;
     const double p = X / mf.ZeichnungsAbstand;
     QString datePart;
@@ -112,7 +103,7 @@ QString mouseReadoutText(const frmZZMainframe& mf, double X, double Y) {
     return datePart + percentPart + valuePart + periodsPart + firstPart;
 }
 
-void ScreenMain_MouseMove(frmZZMainframe& mf, int /*Button*/, int /*Shift*/, double X, double Y) {
+void ScreenMain_MouseMove(QuintaroAnalysis& mf, int /*Button*/, int /*Shift*/, double X, double Y) {
     if (mf.PeriodenCounter == 0) {
         mf.Message("No Data Loaded - System Ready");
         return;
@@ -130,18 +121,14 @@ void ScreenMain_MouseMove(frmZZMainframe& mf, int /*Button*/, int /*Shift*/, dou
     DrawCrosshair(mf, X, Y);
 }
 
-void SelectQuickViewListRow(frmZZMainframe& mf, double p, double count) {
+void SelectQuickViewListRow(QuintaroAnalysis& mf, double p, double count) {
     if (!(p >= 2 && p < count)) return;
-    QuickViewList* list = quickViewList(mf);
     const double row = vb::roundHalfEven(std::abs(p - 1));
-    if (!list || row >= list->count()) {
-        platform::beep();
-        return;
-    }
-    list->setCurrentRow(static_cast<int>(row));
+    // The view answers whether its list holds the line.
+    if (row > INT32_MAX || !mf.reporter().selectQuickViewLine(static_cast<int>(row))) mf.beep();
 }
 
-void QuickDataBarReadout(frmZZMainframe& mf, double& p) {
+void QuickDataBarReadout(QuintaroAnalysis& mf, double& p) {
     p = std::abs(p);
     if (!(p >= 2 && p < mf.PeriodenCounter)) return;
     // Written only while the window is loaded; what it shows when next shown is the same.
@@ -165,7 +152,7 @@ void QuickDataBarReadout(frmZZMainframe& mf, double& p) {
     q.lblRelativeDifferenceFromLastClose->setText("Change : " + roundedText(change, 2) + " Pts");
 }
 
-void DrawCrosshair(frmZZMainframe& mf, double x, double y) {
+void DrawCrosshair(QuintaroAnalysis& mf, double x, double y) {
     if (mf.FadenKreuzOnOff == 0 || mf.AnalysisCompleteFlag == 0) return;
     const double n = mf.PeriodenCounter;
     PictureBox* screens[] = {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2};
@@ -190,7 +177,7 @@ void DrawCrosshair(frmZZMainframe& mf, double x, double y) {
         s->setDrawMode(kept);
 }
 
-void ScreenMain_MouseDown(frmZZMainframe& mf, int Button, int /*Shift*/, double X, double /*Y*/) {
+void ScreenMain_MouseDown(QuintaroAnalysis& mf, int Button, int /*Shift*/, double X, double /*Y*/) {
     if (mf.CropModeEnabledOnOff == 0) return;
     if (Button != PictureBox::LeftButton && Button != PictureBox::RightButton) return;
     if (mainframe::refuseWhileRunning(mf)) return;
@@ -230,7 +217,7 @@ void ScreenMain_MouseDown(frmZZMainframe& mf, int Button, int /*Shift*/, double 
 }
 
 
-void connectChartScreens(frmZZMainframe& mf) {
+void connectChartScreens(QuintaroAnalysis& mf) {
     mf.ScreenMain.onMouseMove = [&mf](int button, int shift, double x, double y) {
         ScreenMain_MouseMove(mf, button, shift, x, y);
     };

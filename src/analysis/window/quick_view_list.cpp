@@ -1,5 +1,4 @@
 #include "analysis/window/quick_view_list.h"
-#include "analysis/window/mouse_readout.h"
 #include "platform/vbtext.h"
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
@@ -94,4 +93,10 @@ int QuickViewList::currentRow() const {
 
 void QuickViewList::setCurrentRow(int row) {
     selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+QString formattedNumberText(double value, const QString& pattern) {
+    QString text = vb::formatNumber(value, pattern);
+    text.remove(QLatin1Char(','));
+    return vb::str(vb::val(text));
 }

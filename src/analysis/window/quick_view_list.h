@@ -30,6 +30,10 @@ private:
     QuickViewListModel* model_;
 };
 
+// A number as the read-out and the list show it: formatted with the pattern, then in the
+// number-to-text form (" 12.5" for 12.5 with "#.00").
+QString formattedNumberText(double value, const QString& pattern);
+
 // One line of the list: the date text, then open, high, low and close as formattedNumberText()
 // writes them with `format`, then the volume in the number-to-text form, separated by blanks.
 QString quickViewLineText(double date, double open, double high, double low, double close, double volume,
