@@ -2,8 +2,8 @@
 #include "analysis/chart/guide_lines.h"
 #include "analysis/chart/price_drawing.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/chain_run.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <cmath>
 

@@ -18,9 +18,11 @@ void FibonacciTimeZonesCalculation(QuintaroAnalysis& mf);
 // Upper target (QBColor 2), lower target (4), upper and lower reference line (3 each).
 void DrawTargetAndReferenceLines(QuintaroAnalysis& mf);
 // A level RefProcent percent away from the last close, from the last period past the right edge.
-void CloseKPlusTargetLineCalculation(QuintaroAnalysis& mf, int RefOnOff, double RefProcent, int RefColorNumber);
+void CloseKPlusTargetLineCalculation(QuintaroAnalysis& mf, int RefOnOff, double RefProcent,
+                                     int RefColorNumber);
 // A level at RefPoints, from the last period to the right edge.
-void ReferenceLineInPointsCalculation(QuintaroAnalysis& mf, int RefOnOff, double RefPoints, int RefColorNumber);
+void ReferenceLineInPointsCalculation(QuintaroAnalysis& mf, int RefOnOff, double RefPoints,
+                                      int RefColorNumber);
 // A level line on ScreenMain in the closes' scale, spaced as the prices are, from the last period
 // to the right edge (period N + N / 100 x RightEdgeFreeSpace).
 void levelLineToRightEdge(QuintaroAnalysis& mf, double level, int colour);

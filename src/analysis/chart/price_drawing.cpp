@@ -134,8 +134,8 @@ void PriceDrawing(QuintaroAnalysis& mf) {
     mf.Message("Price drawing, completed");
 }
 
-void VolumeDrawing(QuintaroAnalysis& mf, int RefDrawVolumeOnOff, double RefPeriodsToDraw, PictureBox& RefScreen,
-                   std::span<const double> RefVolumeK) {
+void VolumeDrawing(QuintaroAnalysis& mf, int RefDrawVolumeOnOff, double RefPeriodsToDraw,
+                   PictureBox& RefScreen, std::span<const double> RefVolumeK) {
     if (RefDrawVolumeOnOff == 0) return;
     const double n = RefPeriodsToDraw;
     const auto fail = [&] {

@@ -20,8 +20,8 @@ void PriceDrawing(QuintaroAnalysis& mf);
 // high, light red for a period that closes below its open. Nothing and no message when
 // RefDrawVolumeOnOff is 0. A highest volume or a mean of 0 ends it with a beep and
 // "Uncontrolled Error. sub Draw Volume Calculation" on the status line.
-void VolumeDrawing(QuintaroAnalysis& mf, int RefDrawVolumeOnOff, double RefPeriodsToDraw, PictureBox& RefScreen,
-                   std::span<const double> RefVolumeK);
+void VolumeDrawing(QuintaroAnalysis& mf, int RefDrawVolumeOnOff, double RefPeriodsToDraw,
+                   PictureBox& RefScreen, std::span<const double> RefVolumeK);
 
 // ColorValue = the palette value (red + 256 x green + 65536 x blue) of QBColor 10, or of 12 when
 // A > B.

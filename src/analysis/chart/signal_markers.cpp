@@ -204,7 +204,7 @@ void PositionBandLevels(const SignalArray& Status, QStringView HoldText, std::sp
 }
 
 #define PELMORA_MARKER_PAINTER(name, kindIndex)                                                              \
-    void name(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,                          \
+    void name(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,                        \
               const SignalArray& Signals, std::span<const double> NearLevel,                                 \
               std::span<const double> FarLevel) {                                                            \
         drawMarkers(mf, Screen, FromBar, ToBar, Signals, NearLevel, FarLevel,                                \

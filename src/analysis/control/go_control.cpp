@@ -1,7 +1,7 @@
 #include "analysis/control/go_control.h"
 #include "analysis/control/file_list_access.h"
-#include "analysis/run/quintaro_analysis.h"
 #include "analysis/control/main_control.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <cmath>
@@ -82,8 +82,7 @@ void GoForAllMainControl(QuintaroAnalysis& mf) {
     mf.reporter().clearBatchStop();
     mf.StopProcessFlag = 0;
     mf.LastFileFlag = 1;
-    if (mf.AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis == 1)
-        mf.reporter().exportFocusList();
+    if (mf.AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis == 1) mf.reporter().exportFocusList();
 }
 
 void cmdStopProcess_Click(QuintaroAnalysis& mf) {

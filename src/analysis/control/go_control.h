@@ -21,8 +21,9 @@ void cmdGoForOne_Click(QuintaroAnalysis& mf, const QString& ticker);
 void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad);
 
 // Analyses every listed file in list order; stops after a file when the Stop button's flag is -1
-// or the focus list's stop was pressed (the reporter's batchStopRequested). Only the last file's run ranks (a batch of one file
-// never ranks); both stop flags are cleared when the loop ends. Nothing when the list is empty.
+// or the focus list's stop was pressed (the reporter's batchStopRequested). Only the last file's run ranks (a
+// batch of one file never ranks); both stop flags are cleared when the loop ends. Nothing when the list is
+// empty.
 void GoForAllMainControl(QuintaroAnalysis& mf);
 
 // With RWFTRealWalkForwardTestOnOff on: one MainControl run per day offset 0..(end - start) from

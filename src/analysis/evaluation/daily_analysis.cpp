@@ -1,7 +1,7 @@
 #include "analysis/evaluation/daily_analysis.h"
 #include "analysis/evaluation/day_value.h"
-#include "analysis/evaluation/walk_forward_state.h"
 #include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluation/walk_forward_state.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"

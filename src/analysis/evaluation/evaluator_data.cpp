@@ -245,7 +245,8 @@ void RankCalculation(QuintaroAnalysis& analysis) {
 }
 
 void RankResetCalculation(QuintaroAnalysis& analysis) {
-    RankRows(analysis, QStringLiteral("Reseting R-Row calculation"), QStringLiteral("Reseting R-Row : "), false);
+    RankRows(analysis, QStringLiteral("Reseting R-Row calculation"), QStringLiteral("Reseting R-Row : "),
+             false);
 }
 
 } // namespace evaluation

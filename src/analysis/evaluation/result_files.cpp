@@ -1,7 +1,7 @@
 #include "analysis/evaluation/result_files.h"
 #include "analysis/evaluation/day_value.h"
-#include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/price_filters.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -205,8 +205,8 @@ const QString& SignalResultTable::at(int y, int x) const {
     return index < cells.size() ? cells[index] : empty;
 }
 
-void SignalNameCounter(const QuintaroAnalysis& mf, const SignalResultTable& Results, const QString& SignalName,
-                       double& Count) {
+void SignalNameCounter(const QuintaroAnalysis& mf, const SignalResultTable& Results,
+                       const QString& SignalName, double& Count) {
     Count = 0;
     const int64_t last = vb::toWhole(mf.PeriodenCounter - mf.PredictionTime);
     for (int64_t x = 1; x <= last; ++x) {

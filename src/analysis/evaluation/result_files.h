@@ -94,8 +94,8 @@ struct SignalResultTable {
 };
 // Count = the periods 1..PeriodenCounter - PredictionTime whose slots hold SignalName before their
 // first empty slot.
-void SignalNameCounter(const QuintaroAnalysis& mf, const SignalResultTable& Results, const QString& SignalName,
-                       double& Count);
+void SignalNameCounter(const QuintaroAnalysis& mf, const SignalResultTable& Results,
+                       const QString& SignalName, double& Count);
 
 // Appends "Long" and / or "Short" alert lines to AlertFile when, on one of the newest Lookback + 1
 // days, SeriesA lies above SeriesR or SeriesS (long) or SeriesB below SeriesR or SeriesP (short).

@@ -3,10 +3,10 @@
 #include "analysis/chart/signal_markers.h"
 #include "analysis/evaluation/back_test.h"
 #include "analysis/evaluation/continuous_trading_log.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/position_status.h"
 #include "analysis/evaluation/result_filter.h"
 #include "analysis/evaluation/result_rows.h"
-#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -26,7 +26,6 @@ double at(std::span<const double> series, double day) {
     const double d = std::floor(day);
     return d >= 0 && d < double(series.size()) ? series[static_cast<size_t>(d)] : 0.0;
 }
-
 
 } // namespace
 
@@ -56,7 +55,8 @@ void TradingSystemEvaluation(QuintaroAnalysis& mf, const QString& SystemName) {
                             a.CloseLongSellExecute, 1, mf.PeriodenCounter, SystemName, 1);
 }
 
-void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf, const mainframe::SignalArray& OpenSignal,
+void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
+                                                 const mainframe::SignalArray& OpenSignal,
                                                  const mainframe::SignalArray& CloseSignal,
                                                  const mainframe::SignalArray& OpenExecute,
                                                  const mainframe::SignalArray& CloseExecute, double FromBar,
@@ -116,7 +116,7 @@ void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const do
     const double firstClose = at(mf.CloseK, 1);
     if (firstClose != 0)
         mf.showValueLabel(ValueLabel::Screen3Label2,
-                  buyAndHoldPerformanceText(firstClose, at(mf.CloseK, mf.PeriodenCounter)));
+                          buyAndHoldPerformanceText(firstClose, at(mf.CloseK, mf.PeriodenCounter)));
 }
 
 } // namespace evaluation

@@ -27,7 +27,8 @@ void TradingSystemEvaluation(QuintaroAnalysis& mf, const QString& SystemName);
 void PositionStatusCalculation(QuintaroAnalysis& mf);
 
 // The back test with its equity line, the result filter and the pool and result rows.
-void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf, const mainframe::SignalArray& OpenSignal,
+void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
+                                                 const mainframe::SignalArray& OpenSignal,
                                                  const mainframe::SignalArray& CloseSignal,
                                                  const mainframe::SignalArray& OpenExecute,
                                                  const mainframe::SignalArray& CloseExecute, double FromBar,

@@ -1,10 +1,10 @@
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/evaluation/daily_analysis.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/walk_forward_state.h"
 #include "analysis/evaluation/walk_forward_trade_log.h"
-#include "analysis/evaluation/evaluator_data.h"
-#include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/chain_run.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/flex_grid.h"
 
 namespace evaluation {

@@ -1,6 +1,6 @@
 #include "analysis/evaluation/walk_forward_state.h"
-#include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluation/result_rows.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "common/grid_files.h"
@@ -89,8 +89,8 @@ void LoadTrackerDataCalculation(QuintaroAnalysis& mf, int16_t TrackerOnOff) {
     mf.Message("Load tracker data calculation, completed");
 }
 
-void SignalEvaluatorCellEquals(QuintaroAnalysis& mf, const QString& Header, const QString& Wanted, bool& Found,
-                               QString& Text, double Row) {
+void SignalEvaluatorCellEquals(QuintaroAnalysis& mf, const QString& Header, const QString& Wanted,
+                               bool& Found, QString& Text, double Row) {
     Found = false;
     Text.clear();
     FlexGrid& grid = evaluation::evaluatorOf(mf).MSFGSignalEvaluator;

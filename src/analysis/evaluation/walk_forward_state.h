@@ -1,6 +1,6 @@
 #pragma once
-// The walk-forward state of an analysis object (walk_forward_data.h), the grid conventions of the walk-forward
-// grids, and the common routines of the test: the tracker's prices, the cell test on the result
+// The walk-forward state of an analysis object (walk_forward_data.h), the grid conventions of the
+// walk-forward grids, and the common routines of the test: the tracker's prices, the cell test on the result
 // grid, the rounding of amounts and the per-system statistic.
 #include "analysis/run/walk_forward_data.h"
 #include "common/price_series.h"
@@ -45,8 +45,8 @@ void LoadTrackerDataCalculation(QuintaroAnalysis& mf, int16_t TrackerOnOff);
 // Found and Text for the cell of row Row in the result grid's column Header: Found is false and
 // Text empty when the column is missing; "DoNotCompare" finds any text, otherwise the whole text
 // must equal Wanted.
-void SignalEvaluatorCellEquals(QuintaroAnalysis& mf, const QString& Header, const QString& Wanted, bool& Found,
-                               QString& Text, double Row);
+void SignalEvaluatorCellEquals(QuintaroAnalysis& mf, const QString& Header, const QString& Wanted,
+                               bool& Found, QString& Text, double Row);
 
 // Result = Amount / Unit rounded half to even, times Unit, between two status texts naming the
 // rounding; a Unit of 0 leaves Result as it is, silently. Result may be Amount itself.

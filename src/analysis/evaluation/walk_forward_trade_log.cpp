@@ -2,8 +2,8 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/back_test.h"
 #include "analysis/evaluation/day_value.h"
-#include "analysis/evaluation/walk_forward_state.h"
 #include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluation/walk_forward_state.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/flex_grid.h"
 #include <algorithm>
@@ -88,7 +88,8 @@ void openTrade(QuintaroAnalysis& mf, const OpenOrder& order, const Execution& en
     lockResultFilter(mf, order.system);
 }
 
-void closeTrade(QuintaroAnalysis& mf, const QString& system, const Execution& exit, vb::DateSerial decidedOn) {
+void closeTrade(QuintaroAnalysis& mf, const QString& system, const Execution& exit,
+                vb::DateSerial decidedOn) {
     FlexGrid& log = tradeLog(mf);
     const int R = log.rows() - 1;
     const double commission = mf.RWFTTradeComissionInPointsToClosePosition;

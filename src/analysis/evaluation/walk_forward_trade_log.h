@@ -31,7 +31,8 @@ void RWFTOpenPosition(QuintaroAnalysis& mf, const QString& Signal, bool& HeldFla
                       double Row);
 // Completes the held trade's row for "CloseLongSellSignal", clears HeldFlag and the filter lock,
 // draws the account curves and adds the trade to its system's statistic.
-void RWFTClosePosition(QuintaroAnalysis& mf, const QString& Signal, bool& HeldFlag, const QString& CloseSystem);
+void RWFTClosePosition(QuintaroAnalysis& mf, const QString& Signal, bool& HeldFlag,
+                       const QString& CloseSystem);
 
 // "Cum Gain Loss In Procent" of the log's last row from the row above and the trade's unrounded
 // percentage.

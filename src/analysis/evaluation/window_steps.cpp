@@ -1,9 +1,9 @@
 // The ranking and the continuous trading log on the analysis object's evaluator data.
 #include "analysis/evaluation/continuous_trading_log.h"
-#include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/evaluator_data.h"
-#include "analysis/run/quintaro_analysis.h"
+#include "analysis/evaluation/ranking.h"
 #include "analysis/run/chain_run.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/dialogs.h"
 #include "platform/vbtext.h"
 

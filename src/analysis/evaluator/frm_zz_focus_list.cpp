@@ -1,6 +1,6 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
-#include "analysis/run/quintaro_analysis.h"
 #include "analysis/control/go_control.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "platform/flex_grid_view.h"

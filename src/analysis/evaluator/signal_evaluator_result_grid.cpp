@@ -1,7 +1,7 @@
 // The result grid's own controls: manual ranking, the header sort, the row counter, and the clicks
 // of the other grids and of the status label, which only beep.
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "common/grid_files.h"
 #include "platform/flex_grid_view.h"
 #include "platform/system.h"

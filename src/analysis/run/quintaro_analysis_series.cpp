@@ -35,7 +35,7 @@ void QuintaroAnalysis::drawSeriesLine(const mainframe::SeriesLineDrawing& drawin
 }
 
 void QuintaroAnalysis::HighestLowestValueSearch(double& Value, double& Index, double From, double To,
-                                              std::span<const double> Array, int16_t SearchSwitch) {
+                                                std::span<const double> Array, int16_t SearchSwitch) {
     constexpr int kNotFound = std::numeric_limits<int>::min();
     int at = kNotFound;
     series::highestLowestValueSearch(Value, at, whole(From), lastIndex(To), Array, SearchSwitch);
@@ -43,7 +43,7 @@ void QuintaroAnalysis::HighestLowestValueSearch(double& Value, double& Index, do
 }
 
 void QuintaroAnalysis::StandartDeviation(double From, double To, std::span<const double> A,
-                                       std::span<const double> B, double& Result, double Factor) {
+                                         std::span<const double> B, double& Result, double Factor) {
     if (series::standartDeviation(whole(From), lastIndex(To), A, B, Result, Factor) ==
         series::SeriesStatus::Ok)
         return;
@@ -52,8 +52,8 @@ void QuintaroAnalysis::StandartDeviation(double From, double To, std::span<const
 }
 
 void QuintaroAnalysis::MovingAverageWeightedCalculation(double TimeSpan, std::span<double> Out,
-                                                      std::span<const double> In, int16_t DrawOnOff,
-                                                      PictureBox& Screen) {
+                                                        std::span<const double> In, int16_t DrawOnOff,
+                                                        PictureBox& Screen) {
     Message("Moving Average Weighted calculation ...");
     const int span = whole(TimeSpan);
     const int n = lastIndex(PeriodenCounter);
@@ -81,8 +81,8 @@ void QuintaroAnalysis::MovingAverageWeightedCalculation(double TimeSpan, std::sp
 }
 
 void QuintaroAnalysis::RateOfChangeCalculation(int16_t OnOff, double TimeSpan, double From, double To,
-                                             std::span<double> Out, std::span<const double> In,
-                                             int16_t DrawOnOff) {
+                                               std::span<double> Out, std::span<const double> In,
+                                               int16_t DrawOnOff) {
     if (OnOff == 0) return;
     Message("Rate of Change calculation ...");
     series::rateOfChange(whole(TimeSpan), whole(From), lastIndex(To), Out, In);
@@ -104,12 +104,13 @@ void QuintaroAnalysis::RateOfChangeCalculation(int16_t OnOff, double TimeSpan, d
 }
 
 void QuintaroAnalysis::MovingAverageSimple(double TimeSpan, double LastIndex, std::span<double> Out,
-                                         std::span<const double> In, double Factor) {
+                                           std::span<const double> In, double Factor) {
     series::movingAverageSimple(whole(TimeSpan), lastIndex(LastIndex), Out, In, Factor);
 }
 
-void QuintaroAnalysis::ExponetionellerMovingAverage(int16_t OnOff, std::span<const double> In, double TimeSpan,
-                                                  std::span<double> Out, double /*Unused*/) {
+void QuintaroAnalysis::ExponetionellerMovingAverage(int16_t OnOff, std::span<const double> In,
+                                                    double TimeSpan, std::span<double> Out,
+                                                    double /*Unused*/) {
     if (OnOff == 0) return;
     Message("Exponetioneller Moving Average calculation ...");
     if (series::exponentialMovingAverage(In, TimeSpan, Out, lastIndex(PeriodenCounter)) !=
@@ -122,12 +123,12 @@ void QuintaroAnalysis::ExponetionellerMovingAverage(int16_t OnOff, std::span<con
 }
 
 void QuintaroAnalysis::DifferenceInProcentArray(std::span<double> Out, std::span<const double> Q,
-                                              std::span<const double> R) {
+                                                std::span<const double> R) {
     series::differenceInProcentArray(Out, Q, R, lastIndex(PeriodenCounter));
 }
 
 void QuintaroAnalysis::SmoothFunctionCalculation(double From, double To, std::span<const double> In,
-                                               std::span<double> Out, double OnOff) {
+                                                 std::span<double> Out, double OnOff) {
     if (OnOff == 0) return;
     Message("Smooth Function calculation ...");
     series::smoothFunction(whole(From), lastIndex(To), In, Out);

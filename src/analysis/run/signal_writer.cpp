@@ -60,8 +60,8 @@ void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalN
     mf.Message(QStringLiteral("Trading Signal Writer calculation, completed"));
 }
 
-void ProfitStopCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
-                     std::span<const double> RefPriceArray, double RefEntryPrice,
+void ProfitStopCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent,
+                     int16_t& InPositionFlag, std::span<const double> RefPriceArray, double RefEntryPrice,
                      QAnyStringView RefSignalName, double i, int RefDrawSwitch, PictureBox& RefScreen,
                      std::span<const double> RefMarkerArray) {
     if (RefOnOff == 0 || InPositionFlag != -1) return;

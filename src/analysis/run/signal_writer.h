@@ -21,8 +21,8 @@ void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalN
 // (profit stop) or strictly below it (stop loss; the threshold is negative). Only acts while the
 // switch is not 0 and InPositionFlag is -1; an exit sets the flag to 0 and writes the exit signal.
 // A day outside the price array or an entry price of 0 gives no percent move and no exit.
-void ProfitStopCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
-                     std::span<const double> RefPriceArray, double RefEntryPrice,
+void ProfitStopCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent,
+                     int16_t& InPositionFlag, std::span<const double> RefPriceArray, double RefEntryPrice,
                      QAnyStringView RefSignalName, double i, int RefDrawSwitch, PictureBox& RefScreen,
                      std::span<const double> RefMarkerArray);
 void StopLossCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,

@@ -366,7 +366,8 @@ QStringList frmZZFilterAfterLoadPriceData::periodCounterEntries() {
 frmZZFilterAfterLoadPriceData::frmZZFilterAfterLoadPriceData()
     : frmZZFilterAfterLoadPriceData(QuintaroAnalysis::programAnalysis()) {}
 
-frmZZFilterAfterLoadPriceData::frmZZFilterAfterLoadPriceData(QuintaroAnalysis& mf) : SettingsWindow(kSpec, mf) {
+frmZZFilterAfterLoadPriceData::frmZZFilterAfterLoadPriceData(QuintaroAnalysis& mf)
+    : SettingsWindow(kSpec, mf) {
     txtALPDPeriodenCounterMinimumFilterValue = control<QComboBox>("txtALPDPeriodenCounterMinimumFilterValue");
     txtALPDPeriodenCounterMaximumFilterValue = control<QComboBox>("txtALPDPeriodenCounterMaximumFilterValue");
     txtALPDNewestDataDateValidationFilterValue =

@@ -73,7 +73,8 @@ const settings::DialogSpec& frmZZSettingManagement::dialogSpec() {
     return kSpec;
 }
 
-frmZZSettingManagement::frmZZSettingManagement() : frmZZSettingManagement(QuintaroAnalysis::programAnalysis()) {}
+frmZZSettingManagement::frmZZSettingManagement()
+    : frmZZSettingManagement(QuintaroAnalysis::programAnalysis()) {}
 
 frmZZSettingManagement::frmZZSettingManagement(QuintaroAnalysis& mf) : SettingsWindow(kSpec, mf) {
     chkLoadOnStartUpProfileOnOff = control<SwitchBox>("chkLoadOnStartUpProfileOnOff");

@@ -1,6 +1,6 @@
 #include "analysis/settings/ok_and_apply.h"
-#include "analysis/run/quintaro_analysis.h"
 #include "analysis/control/go_control.h"
+#include "analysis/run/quintaro_analysis.h"
 
 namespace settings {
 

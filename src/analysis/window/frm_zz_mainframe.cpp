@@ -2,12 +2,12 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
-#include "platform/forms.h"
+#include "analysis/profile/profile_activation.h"
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/quick_view_list.h"
-#include "analysis/profile/profile_activation.h"
 #include "common/central_calculation.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include "platform/twips.h"
@@ -29,7 +29,8 @@ namespace {
 
 // The windows that load on their own show the program's analysis window, loading it when needed.
 [[maybe_unused]] const bool programAnalysisJoined = [] {
-    QuintaroAnalysis::setProgramAnalysisAccess([]() -> QuintaroAnalysis& { return Forms::get<frmZZMainframe>(); });
+    QuintaroAnalysis::setProgramAnalysisAccess(
+        []() -> QuintaroAnalysis& { return Forms::get<frmZZMainframe>(); });
     return true;
 }();
 
@@ -264,11 +265,13 @@ void frmZZMainframe::evaluatorProgress(int percent) {
 }
 
 void frmZZMainframe::rankCommandEnabled(bool enabled) {
-    if (Forms::isLoaded<frmZZSignalEvaluator>()) Forms::get<frmZZSignalEvaluator>().cmdRank->setEnabled(enabled);
+    if (Forms::isLoaded<frmZZSignalEvaluator>())
+        Forms::get<frmZZSignalEvaluator>().cmdRank->setEnabled(enabled);
 }
 
 void frmZZMainframe::dailyAnalysisDisplayChanged() {
-    if (Forms::isLoaded<frmZZSignalEvaluator>()) Forms::get<frmZZSignalEvaluator>().showDailyAnalysisDisplay();
+    if (Forms::isLoaded<frmZZSignalEvaluator>())
+        Forms::get<frmZZSignalEvaluator>().showDailyAnalysisDisplay();
 }
 
 void frmZZMainframe::enterTicker(const QString& ticker) {
@@ -298,7 +301,6 @@ void frmZZMainframe::exportFocusList() {
 void frmZZMainframe::SetToolTipText(QWidget& control, const QString& text) {
     control.setToolTip(text);
 }
-
 
 void frmZZMainframe::fixedDefaultsApplied() {
     cmdGameStart->setEnabled(true);

@@ -45,7 +45,6 @@ public:
     // ---- small services ----
     void SetToolTipText(QWidget& control, const QString& text);
 
-
     // ---- window, ticker box and file list ----
     void Form_Click();
     // Screens and tool board as wide as the window less 100 twips.

@@ -1,12 +1,12 @@
 // The analysis window's load and the rest of its start-up, its click, activation and resize, the
 // ticker box and the file list with its Delete key.
-#include "analysis/profile/profile_load_commands.h"
 #include "analysis/control/file_list_access.h"
-#include "analysis/window/frm_zz_mainframe.h"
-#include "analysis/window/frm_zz_splash_screen.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
+#include "analysis/profile/profile_load_commands.h"
 #include "analysis/settings/settings_windows.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_splash_screen.h"
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

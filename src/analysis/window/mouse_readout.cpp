@@ -1,11 +1,11 @@
 #include "analysis/window/mouse_readout.h"
-#include "analysis/window/frm_quick_data.h"
 #include "analysis/chart/chart_screens.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/profile/profile_activation.h"
-#include "analysis/run/quintaro_analysis.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
+#include "analysis/profile/profile_activation.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/window/frm_quick_data.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -71,8 +71,6 @@ bool writeCropFile(QuintaroAnalysis& mf, const QString& path, int from, int to) 
 }
 
 } // namespace
-
-
 
 QString mouseReadoutText(const QuintaroAnalysis& mf, double X, double Y) {
     const double n = mf.PeriodenCounter;
@@ -215,7 +213,6 @@ void ScreenMain_MouseDown(QuintaroAnalysis& mf, int Button, int /*Shift*/, doubl
     mf.Message(left ? "Crop History to Current x finished. System Ready"
                     : "Crop Today to current x finished. System Ready");
 }
-
 
 void connectChartScreens(QuintaroAnalysis& mf) {
     mf.ScreenMain.onMouseMove = [&mf](int button, int shift, double x, double y) {

@@ -30,6 +30,5 @@ void QuickDataBarReadout(QuintaroAnalysis& mf, double& p);
 // FadenKreuzOnOff 0.
 void DrawCrosshair(QuintaroAnalysis& mf, double x, double y);
 
-
 // Called once by the window when it is built.
 void connectChartScreens(QuintaroAnalysis& mf);

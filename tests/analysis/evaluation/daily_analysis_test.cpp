@@ -54,8 +54,7 @@ TEST_F(DailyAnalysis, ExitCheckMarksResultRowOneByTimeProfitOrLoss) {
         addResultRow("SysA", false, false);
         evaluation::CurrentLongPositionExitCheck(*mf);
         EXPECT_EQ(exitMark(), c.marked ? "CloseLongSellSignal" : "") << c.name;
-        EXPECT_EQ(display().CurrentPeriodesInTrade, "Current periodes in trade : " + c.daysText)
-            << c.name;
+        EXPECT_EQ(display().CurrentPeriodesInTrade, "Current periodes in trade : " + c.daysText) << c.name;
     }
 }
 

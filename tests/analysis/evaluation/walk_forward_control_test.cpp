@@ -1,7 +1,7 @@
 // The walk-forward step: a crafted walk over a month and a half of trading days, worked out by
 // hand; the transfer of profits to the saving account; the chain's day loop running the step.
-#include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/control/go_control.h"
+#include "analysis/evaluation/walk_forward_control.h"
 #include "walk_forward_fixture.h"
 #include <QDir>
 

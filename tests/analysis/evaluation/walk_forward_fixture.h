@@ -3,14 +3,14 @@
 // whole file in the buffer set, the analysed day chosen per run, result rows written as the
 // evaluation writes them (through the result filter, so its lock takes effect), and the chain's
 // steps after the families run as the main control chain runs them.
+#include "analysis/control/main_control.h"
 #include "analysis/evaluation/daily_analysis.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/result_filter.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/evaluation/walk_forward_state.h"
-#include "analysis/evaluation/evaluator_data.h"
 #include "headless_analysis.h"
-#include "analysis/control/main_control.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
 #include "platform/vbtext.h"

@@ -1,7 +1,7 @@
+#include "analysis/evaluation/grid_header.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/evaluation/grid_header.h"
 #include "analysis/evaluator/zz_frm_filter.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "platform/dialogs.h"

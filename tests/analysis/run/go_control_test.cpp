@@ -1,8 +1,8 @@
-#include "analysis/evaluator/frm_zz_focus_list.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/control/file_list_access.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
+#include "analysis/evaluator/frm_zz_focus_list.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "chain_fixture.h"
 #include <QLabel>
 #include <QLineEdit>

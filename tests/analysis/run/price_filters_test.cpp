@@ -26,7 +26,8 @@ TEST_F(PriceFilters, EachFilterEndsTheRunWithItsOwnLastText) {
              m.PLPDTickerContainsStringFilterValue = "BC";
          },
          "Pre Load Price Data Ticker Contains String Filter calculation, completed"},
-        {"member of index", [](QuintaroAnalysis& m, auto&) { m.PLPDTickerMustBeMemberOfIndexFilterOnOff = 1; },
+        {"member of index",
+         [](QuintaroAnalysis& m, auto&) { m.PLPDTickerMustBeMemberOfIndexFilterOnOff = 1; },
          "PLPD Ticker Must Be Member of Index Filter calculation, completed"},
         {"end chart date missing",
          [](QuintaroAnalysis& m, auto&) {

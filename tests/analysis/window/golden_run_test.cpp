@@ -2,15 +2,15 @@
 // walk-forward test, one run per weekday) and "GO ... for all", with the simple moving-average
 // systems, the typical price and the continuous trading log switched on. Every cell of the
 // evaluator's grids, both chart pictures, the status texts and the profile written after the runs
-// must match the recorded outputs (tests/data/golden/golden_run.sha256) byte for byte: the analysis results may not
-// move when the code around them is rearranged.
+// must match the recorded outputs (tests/data/golden/golden_run.sha256) byte for byte: the analysis results
+// may not move when the code around them is rearranged.
 //
 // After a mismatch the actual outputs are left in the folder the failure names; to record a new
 // set (only for an intended change of results), run the test with PELMORA_GOLDEN_RECORD=1.
+#include "analysis/control/go_control.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/profile/profile_writer.h"
 #include "analysis/window/frm_zz_mainframe.h"
-#include "analysis/control/go_control.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
 #include "platform/forms.h"
@@ -65,7 +65,8 @@ QByteArray priceFile(const char* symbol, int count, uint32_t seed) {
         const double high = std::max(open, close) + next() * 0.6;
         const double low = std::max(0.1, std::min(open, close) - next() * 0.6);
         const double volume = 1000 + std::floor(next() * 90000);
-        out += QByteArray(symbol) + ",D," + vb::formatDate(days[static_cast<size_t>(i)], "yyyymmdd").toLatin1();
+        out +=
+            QByteArray(symbol) + ",D," + vb::formatDate(days[static_cast<size_t>(i)], "yyyymmdd").toLatin1();
         for (double v : {open, high, low, close})
             out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
         out += "," + vb::cstr(volume).toLatin1() + ",0\r\n";
@@ -193,8 +194,9 @@ protected:
             if (got[i] == expected[i]) continue;
             const auto& [name, bytes] = outputs[static_cast<size_t>(i)];
             writeAll(actualFolder + "/" + name, bytes);
-            ADD_FAILURE() << name.toStdString() << " differs from its recording (" << expected[i].toStdString()
-                          << "); actual output in " << actualFolder.toStdString();
+            ADD_FAILURE() << name.toStdString() << " differs from its recording ("
+                          << expected[i].toStdString() << "); actual output in "
+                          << actualFolder.toStdString();
         }
     }
 

@@ -56,8 +56,8 @@ void levelLine(QuintaroAnalysis& mf, const Drawing& d, double level, int n, int 
     PaintMultiLine(mf, a);
 }
 
-void bars(QuintaroAnalysis& mf, const Drawing& d, std::span<const double> zeros, std::span<const double> values,
-          double last, int colour) {
+void bars(QuintaroAnalysis& mf, const Drawing& d, std::span<const double> zeros,
+          std::span<const double> values, double last, int colour) {
     PaintMultiLineArgs a = baseArgs(mf, d);
     a.RefDrawFrom = 3;
     a.RefDrawTo = last;
