@@ -101,8 +101,9 @@ void ReadPossibilitesFromEvaluatorCalculation(QuintaroAnalysis& mf, double RowsT
         display.OpenLongBuySignalConflictRate =
             olbs + clss != 0 ? vb::str(std::fabs(olbs / ((olbs + clss) / 100) - 100)) : QStringLiteral(" 0");
         display.OpenLongBuySignalPowerRate = vb::str(vb::roundHalfEven(olbs / (r / 100.0)));
-        mf.reporter().dailyAnalysisDisplayChanged();
     }
+    // The read-outs show the counts of all copied rows (nothing pumps events inside the loop).
+    if (n >= 1) mf.reporter().dailyAnalysisDisplayChanged();
     mf.Message("Read Possibilites From Evaluator calculation, completed");
 }
 
