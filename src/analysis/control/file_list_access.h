@@ -1,5 +1,5 @@
 #pragma once
-// The file-list box of the analysis window as the run control sees it, and the test that every
+// The listed price files of the analysis object as the run control sees them, and the test that every
 // name from the ticker box, the file list or a grid cell passes before it becomes a path.
 //
 // Selecting an entry from code raises the box's click handler as a user's click does, so the

@@ -4,7 +4,7 @@
 // on the last loaded day; the top rows are copied into the daily analysis grid and their signals
 // counted; the position is opened or closed from the first scanned row that signals it, the change
 // is appended to the historic daily analysis, and the row it came from goes on to the walk-forward
-// test. The long-position status is one for all files and lives as long as the analysis window.
+// test. The long-position status is one for all files and lives as long as the analysis object.
 #include <QString>
 #include <cstdint>
 

@@ -40,7 +40,7 @@ struct RankingServices {
 // header shows "Sort rank problem. Rank colume not found." and stays unchanged.
 void SortAndRankCalculation(FlexGrid& MSFGSignalEvaluator, const mainframe::MainframeVariables& settings,
                             int16_t LastFileFlag, const RankingServices& services);
-// The analysis window's ranking of its evaluator's result grid, with the evaluator's Rank reset
+// The analysis object's ranking of its evaluator's result grid, with the evaluator's Rank reset
 // and the platform's message box.
 void SortAndRankCalculation(QuintaroAnalysis& mf, int16_t LastFileFlag);
 // The main control chain's ranking step: ranks when the run's LastFileFlag says so.
