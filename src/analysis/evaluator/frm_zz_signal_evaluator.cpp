@@ -140,7 +140,9 @@ void frmZZSignalEvaluator::showDailyAnalysisDisplay() {
 }
 
 evaluation::EvaluatorHeaders frmZZSignalEvaluator::headers() {
-    return evaluation::evaluatorHeaders(mainframe());
+    const std::optional<QFontMetrics>& metrics = data_->headerMetrics;
+    return evaluation::EvaluatorHeaders(*data_, metrics ? &*metrics : nullptr,
+                                        [this](const QString& text) { UserMessageSE(text); });
 }
 
 FlexGridView* frmZZSignalEvaluator::gridView(FlexGrid& grid, const char* name, QWidget* parent) {
@@ -162,38 +164,6 @@ void frmZZSignalEvaluator::UserMessageSE(const QString& Text) {
     lblUserMessageSE->setText(Text);
     emit messageShown(Text);
     platform::pumpEvents();
-}
-
-void frmZZSignalEvaluator::HeaderResultGridCalculation(const QString& StepName, FlexGrid& Grid) {
-    headers().HeaderResultGridCalculation(StepName, Grid);
-}
-
-void frmZZSignalEvaluator::HeaderMSFGDailyAnalysisCalculation() {
-    headers().HeaderMSFGDailyAnalysisCalculation();
-}
-
-void frmZZSignalEvaluator::HeaderMSFGDailySelectionCalculation() {
-    headers().HeaderMSFGDailySelectionCalculation();
-}
-
-void frmZZSignalEvaluator::HeaderMSFGHistoricDailyAnalysisCalculation() {
-    headers().HeaderMSFGHistoricDailyAnalysisCalculation();
-}
-
-void frmZZSignalEvaluator::HeaderMSFGRWFTLogCalculation() {
-    headers().HeaderMSFGRWFTLogCalculation();
-}
-
-void frmZZSignalEvaluator::HeaderMSFGRWFTSavingAccountCalculation() {
-    headers().HeaderMSFGRWFTSavingAccountCalculation();
-}
-
-void frmZZSignalEvaluator::HeaderMSFGRWFTStatisticCalculation() {
-    headers().HeaderMSFGRWFTStatisticCalculation();
-}
-
-void frmZZSignalEvaluator::HeaderMSFGContinouseTradingLogCalculation() {
-    headers().HeaderMSFGContinouseTradingLogCalculation();
 }
 
 void frmZZSignalEvaluator::GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text) {

@@ -4,6 +4,7 @@
 // analysis and the continuous trading log. Its load gives the object fresh data and writes every
 // grid's header row. The analysis window reaches it through signalEvaluatorOf(), which loads it
 // hidden.
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/run/evaluator_grids.h"
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
@@ -12,10 +13,6 @@
 #include <memory>
 
 class QuintaroAnalysis;
-
-namespace evaluation {
-class EvaluatorHeaders;
-}
 class FlexGridView;
 class QLabel;
 class QLineEdit;
@@ -34,15 +31,8 @@ public:
     // Status label text; pumps the window events so the window repaints during long loops.
     void UserMessageSE(const QString& Text);
 
-    // Header rows of the grids, each a step of the window's load.
-    void HeaderResultGridCalculation(const QString& StepName, FlexGrid& Grid);
-    void HeaderMSFGDailyAnalysisCalculation();
-    void HeaderMSFGDailySelectionCalculation();
-    void HeaderMSFGHistoricDailyAnalysisCalculation();
-    void HeaderMSFGRWFTLogCalculation();
-    void HeaderMSFGRWFTSavingAccountCalculation();
-    void HeaderMSFGRWFTStatisticCalculation();
-    void HeaderMSFGContinouseTradingLogCalculation();
+    // The header routines of the grids (evaluator_data.h) with this window's font and status label.
+    evaluation::EvaluatorHeaders headers();
 
     // Makes (Row, Col) the grid's current cell and answers its text in Text.
     static void GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text);
@@ -116,8 +106,6 @@ signals:
     void messageShown(const QString& text);
 
 private:
-    // The header routines with this window's font and status label.
-    evaluation::EvaluatorHeaders headers();
     // The daily analysis's read-outs on its page.
     void buildDailyAnalysisDisplay(QWidget* page);
     FlexGridView* gridView(FlexGrid& grid, const char* name, QWidget* parent);

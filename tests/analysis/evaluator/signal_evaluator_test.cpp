@@ -139,7 +139,7 @@ TEST_F(SignalEvaluator, TheDailyAnalysisHeaderLeavesOnlyTheHeaderRow) {
     se.MSFGDailyAnalysis.setText(2, 1, "ABC.csv");
     QStringList messages;
     QObject::connect(&se, &frmZZSignalEvaluator::messageShown, [&](const QString& t) { messages << t; });
-    se.HeaderMSFGDailyAnalysisCalculation();
+    se.headers().HeaderMSFGDailyAnalysisCalculation();
     EXPECT_EQ(se.MSFGDailyAnalysis.rows(), 1);
     EXPECT_EQ(headerRow(se.MSFGDailyAnalysis), kDailyAnalysis);
     EXPECT_EQ(messages, QStringList({"Header for Daily Analysis Log calculation ...",
