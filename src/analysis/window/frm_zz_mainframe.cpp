@@ -255,23 +255,26 @@ void frmZZMainframe::evaluatorNeeded(QuintaroAnalysis&) {
     signalEvaluatorOf(*this);
 }
 
+frmZZSignalEvaluator* frmZZMainframe::shownEvaluator() {
+    if (!Forms::isLoaded<frmZZSignalEvaluator>()) return nullptr;
+    frmZZSignalEvaluator& se = Forms::get<frmZZSignalEvaluator>();
+    return se.shows(*this) ? &se : nullptr;
+}
+
 void frmZZMainframe::evaluatorMessage(const QString& text) {
-    if (Forms::isLoaded<frmZZSignalEvaluator>()) Forms::get<frmZZSignalEvaluator>().UserMessageSE(text);
+    if (frmZZSignalEvaluator* se = shownEvaluator()) se->UserMessageSE(text);
 }
 
 void frmZZMainframe::evaluatorProgress(int percent) {
-    if (Forms::isLoaded<frmZZSignalEvaluator>())
-        Forms::get<frmZZSignalEvaluator>().pbProgressBarSE->setValue(percent);
+    if (frmZZSignalEvaluator* se = shownEvaluator()) se->pbProgressBarSE->setValue(percent);
 }
 
 void frmZZMainframe::rankCommandEnabled(bool enabled) {
-    if (Forms::isLoaded<frmZZSignalEvaluator>())
-        Forms::get<frmZZSignalEvaluator>().cmdRank->setEnabled(enabled);
+    if (frmZZSignalEvaluator* se = shownEvaluator()) se->cmdRank->setEnabled(enabled);
 }
 
 void frmZZMainframe::dailyAnalysisDisplayChanged() {
-    if (Forms::isLoaded<frmZZSignalEvaluator>())
-        Forms::get<frmZZSignalEvaluator>().showDailyAnalysisDisplay();
+    if (frmZZSignalEvaluator* se = shownEvaluator()) se->showDailyAnalysisDisplay();
 }
 
 void frmZZMainframe::enterTicker(const QString& ticker) {

@@ -17,6 +17,7 @@ class QPushButton;
 class QScrollBar;
 class QTabWidget;
 class QuickViewList;
+class frmZZSignalEvaluator;
 
 class frmZZMainframe : public QMainWindow, public QuintaroAnalysis, private AnalysisReporter {
     Q_OBJECT
@@ -188,6 +189,9 @@ private:
     void connectCommands();
     // The ticker box's text set from code; its change handler follows as for a typed text.
     void setTickerText(const QString& text);
+
+    // The loaded evaluator window when it shows this window's data.
+    frmZZSignalEvaluator* shownEvaluator();
 
     // ---- reporting for the analysis object ----
     void statusMessage(const QString& text) override;
