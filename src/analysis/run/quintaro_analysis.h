@@ -63,8 +63,8 @@ public:
 
     // ---- the program's analysis object ----
     // The object the program's windows show: the windows that load on their own (the evaluator,
-    // the focus list, the settings windows) reach it here. The analysis window joins its access at
-    // start (which loads it when needed); before that a program-long headless object answers.
+    // the focus list, the settings windows) reach it here. A program with the analysis window
+    // answers that window (loading it when needed); one without it, a program-long headless object.
     using ProgramAnalysisAccess = QuintaroAnalysis& (*)();
     static void setProgramAnalysisAccess(ProgramAnalysisAccess access);
     static QuintaroAnalysis& programAnalysis();
