@@ -1,5 +1,5 @@
 #include "suite_wiring.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "launcher/form1.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"

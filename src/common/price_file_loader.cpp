@@ -247,3 +247,17 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
          "Less than one periode of data (PeriodenCounter<1) or data is not readable. Check data file."}));
     return false;
 }
+
+// ---- the loader's state in the central calculation ----
+
+CentralCalculation::CentralCalculation() : loader_(std::make_unique<PriceFileLoaderState>()) {}
+
+CentralCalculation::~CentralCalculation() = default;
+
+const QString& CentralCalculation::LastLoadedFilePath() const {
+    return loader_->lastLoadedFilePath;
+}
+
+void CentralCalculation::setLoaderTestHook(std::function<void()> hook) {
+    loader_->afterExistenceTest = std::move(hook);
+}

@@ -1,6 +1,6 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/chart/line_raster.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "platform/picture_box.h"
 #include "platform/system.h"
@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-PaintMultiLineArgs closesScaleArgs(frmZZMainframe& mf, double scaleWidth) {
+PaintMultiLineArgs closesScaleArgs(QuintaroAnalysis& mf, double scaleWidth) {
     PaintMultiLineArgs a;
     a.RefScreen = &mf.ScreenMain;
     a.RefScaleWidth = scaleWidth;
@@ -51,7 +51,7 @@ PaintMultiLineArgs closesScaleArgs(frmZZMainframe& mf, double scaleWidth) {
     return a;
 }
 
-int periodsHeld(const frmZZMainframe& mf) {
+int periodsHeld(const QuintaroAnalysis& mf) {
     const double n = std::min(mf.PeriodenCounter, static_cast<double>(mf.CloseK.size() - 1));
     return n >= 1 ? static_cast<int>(n) : 0;
 }
@@ -93,17 +93,17 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
     return true;
 }
 
-void reportChartError(frmZZMainframe& mf, const QString& procedure) {
+void reportChartError(QuintaroAnalysis& mf, const QString& procedure) {
     mf.FileOpenForAppend(mf.ErrorFileName,
                          "Error in Sub '" + procedure + "' with File : " + mf.CurrentPriceFilePath);
-    platform::beep();
+    mf.beep();
 }
 
-void reportPaintMultiLineError(frmZZMainframe& mf) {
+void reportPaintMultiLineError(QuintaroAnalysis& mf) {
     reportChartError(mf, QStringLiteral("PaintMultiLine"));
 }
 
-PaintMultiLineResult PaintMultiLine(frmZZMainframe& mf, const PaintMultiLineArgs& a) {
+PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
     PaintMultiLineResult result;
     result.RefColorNumber = a.RefColorNumber;
     const auto fail = [&] {
@@ -176,7 +176,7 @@ PaintMultiLineResult PaintMultiLine(frmZZMainframe& mf, const PaintMultiLineArgs
     return result;
 }
 
-void PrintYPriceScale(frmZZMainframe& mf, PictureBox& RefScreen, double /*unused*/, int RefScaleOnOff,
+void PrintYPriceScale(QuintaroAnalysis& mf, PictureBox& RefScreen, double /*unused*/, int RefScaleOnOff,
                       std::span<const double> RefScaleSeries, const QString& RefScaleFormat) {
     if (RefScaleOnOff == 0) return;
     double max = -999999999;
@@ -213,7 +213,7 @@ void PrintYPriceScale(frmZZMainframe& mf, PictureBox& RefScreen, double /*unused
     RefScreen.setForeColor(keptColour);
 }
 
-void ZeichnungsAbstandEinstellen(frmZZMainframe& mf) {
+void ZeichnungsAbstandEinstellen(QuintaroAnalysis& mf) {
     mf.ZeichnungsAbstand = 1;
     if (mf.ChandleStick == 1) mf.ZeichnungsAbstand = 5;
     if (mf.TovrinschePolygone == 1) mf.ZeichnungsAbstand = 4;

@@ -5,7 +5,7 @@
 // Every family, chart painter and evaluation step computes through these, and their numbers reach
 // files, grids, charts and comparisons, so each kernel keeps the routine's order of operations
 // exactly (no sliding sums, no reassociation). They allocate nothing, pump no events and show no
-// text: frmZZMainframe wraps each one with its status-line messages, beeps and drawing, as noted
+// text: QuintaroAnalysis wraps each one with its status-line messages, beeps and drawing, as noted
 // per function below ("wrapper:").
 //
 // Series are indexed like the price arrays: index 0 to 25000, periods numbered from 1, oldest
