@@ -1,16 +1,203 @@
+// The vector forms must round exactly like the plain loops: a multiply followed by an add is never
+// fused into one rounding here, whatever instruction set a version is compiled for.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 #include "analysis/run/series_routines.h"
 
 #include "platform/vbtext.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <random>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define SERIES_ROUTINES_X86 1
+#endif
 
 namespace series {
 
 namespace {
+
+// W doubles in one vector register; the operators work lane by lane.
+template <int W> struct Lanes { typedef double V __attribute__((vector_size(W * sizeof(double)))); };
+
+template <int W> [[gnu::always_inline]] inline void load(typename Lanes<W>::V& v, const double* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+template <int W> [[gnu::always_inline]] inline void store(double* p, const typename Lanes<W>::V& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Simple-average windows for days x..last (x >= t >= 1): W days per vector, U vectors at a time so
+// that the additions of different days overlap; each lane adds in(d), in(d - 1), ... in(d - t + 1)
+// in that order, as the plain loop does.
+template <int W, int U>
+[[gnu::always_inline]] inline void sumWindows(const double* in, double* out, std::ptrdiff_t x,
+                                              std::ptrdiff_t last, int t, double factor) {
+    using V = typename Lanes<W>::V;
+    for (; last - x + 1 >= W * U; x += W * U) {
+        V acc[U];
+        for (int u = 0; u < U; ++u)
+            load<W>(acc[u], in + x + u * W);
+        for (int i = 1; i < t; ++i) {
+            const double* p = in + x - i;
+            for (int u = 0; u < U; ++u) {
+                V v;
+                load<W>(v, p + u * W);
+                acc[u] = acc[u] + v;
+            }
+        }
+        for (int u = 0; u < U; ++u) {
+            const V r = factor * acc[u] / static_cast<double>(t);
+            store<W>(out + x + u * W, r);
+        }
+    }
+    for (; last - x + 1 >= W; x += W) {
+        V acc;
+        load<W>(acc, in + x);
+        for (int i = 1; i < t; ++i) {
+            V v;
+            load<W>(v, in + x - i);
+            acc = acc + v;
+        }
+        const V r = factor * acc / static_cast<double>(t);
+        store<W>(out + x, r);
+    }
+    for (; x <= last; ++x) {
+        double sum = in[x];
+        for (int i = 1; i < t; ++i)
+            sum = sum + in[x - i];
+        out[x] = factor * sum / t;
+    }
+}
+
+// Weighted-average windows for days x..last (x >= t >= 1), laid out as sumWindows: each lane starts
+// from 0 and adds (t - i) x in(d - i) for i = 0..t - 1 in that order.
+template <int W, int U>
+[[gnu::always_inline]] inline void weightWindows(const double* in, double* out, std::ptrdiff_t x,
+                                                 std::ptrdiff_t last, int t, double weightSum) {
+    using V = typename Lanes<W>::V;
+    for (; last - x + 1 >= W * U; x += W * U) {
+        V acc[U];
+        for (int u = 0; u < U; ++u)
+            acc[u] = V{};
+        for (int i = 0; i < t; ++i) {
+            const double weight = static_cast<double>(t - i);
+            const double* p = in + x - i;
+            for (int u = 0; u < U; ++u) {
+                V v;
+                load<W>(v, p + u * W);
+                acc[u] = acc[u] + weight * v;
+            }
+        }
+        for (int u = 0; u < U; ++u) {
+            const V r = acc[u] / weightSum;
+            store<W>(out + x + u * W, r);
+        }
+    }
+    for (; last - x + 1 >= W; x += W) {
+        V acc = V{};
+        for (int i = 0; i < t; ++i) {
+            V v;
+            load<W>(v, in + x - i);
+            acc = acc + static_cast<double>(t - i) * v;
+        }
+        const V r = acc / weightSum;
+        store<W>(out + x, r);
+    }
+    for (; x <= last; ++x) {
+        double weighted = 0;
+        for (int i = 0; i < t; ++i)
+            weighted = weighted + static_cast<double>(t - i) * in[x - i];
+        out[x] = weighted / weightSum;
+    }
+}
+
+using WindowKernel = void (*)(const double*, double*, std::ptrdiff_t, std::ptrdiff_t, int, double);
+
+struct Kernels {
+    KernelVersion version;
+    WindowKernel sum;
+    WindowKernel weight;
+};
+
+// Two-lane vectors are in every x86-64 processor; elsewhere the compiler spells them out.
+void sumPortable(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last, int t, double f) {
+    sumWindows<2, 8>(in, out, x, last, t, f);
+}
+void weightPortable(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last, int t, double w) {
+    weightWindows<2, 8>(in, out, x, last, t, w);
+}
+constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable, &weightPortable};
+
+#ifdef SERIES_ROUTINES_X86
+[[gnu::target("avx2")]] void sumAvx2(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last,
+                                     int t, double f) {
+    sumWindows<4, 8>(in, out, x, last, t, f);
+}
+[[gnu::target("avx2")]] void weightAvx2(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last,
+                                        int t, double w) {
+    weightWindows<4, 8>(in, out, x, last, t, w);
+}
+[[gnu::target("avx512f")]] void sumAvx512(const double* in, double* out, std::ptrdiff_t x,
+                                          std::ptrdiff_t last, int t, double f) {
+    sumWindows<8, 4>(in, out, x, last, t, f);
+}
+[[gnu::target("avx512f")]] void weightAvx512(const double* in, double* out, std::ptrdiff_t x,
+                                             std::ptrdiff_t last, int t, double w) {
+    weightWindows<8, 4>(in, out, x, last, t, w);
+}
+constexpr Kernels kAvx2{KernelVersion::Avx2, &sumAvx2, &weightAvx2};
+constexpr Kernels kAvx512{KernelVersion::Avx512, &sumAvx512, &weightAvx512};
+#endif
+
+bool processorRuns(KernelVersion version) {
+#ifdef SERIES_ROUTINES_X86
+    __builtin_cpu_init();
+    switch (version) {
+    case KernelVersion::Portable:
+        return true;
+    case KernelVersion::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case KernelVersion::Avx512:
+        return __builtin_cpu_supports("avx512f");
+    }
+    return false;
+#else
+    return version == KernelVersion::Portable;
+#endif
+}
+
+const Kernels* kernelsOf(KernelVersion version) {
+#ifdef SERIES_ROUTINES_X86
+    if (version == KernelVersion::Avx512) return &kAvx512;
+    if (version == KernelVersion::Avx2) return &kAvx2;
+#endif
+    (void)version;
+    return &kPortable;
+}
+
+std::atomic<const Kernels*>& activeKernels() {
+    static std::atomic<const Kernels*> active{[] {
+        for (KernelVersion v : {KernelVersion::Avx512, KernelVersion::Avx2})
+            if (processorRuns(v)) return kernelsOf(v);
+        return &kPortable;
+    }()};
+    return active;
+}
+
+const Kernels& kernels() {
+    return *activeKernels().load(std::memory_order_relaxed);
+}
 
 constexpr double kHighestStart = -999999999.0;
 constexpr double kLowestStart = 999999999.0;
@@ -74,16 +261,11 @@ SeriesStatus movingAverageWeighted(int timeSpan, std::span<double> out, std::spa
     const int t = timeSpan;
     if (t <= 0) return SeriesStatus::Failed; // the weight sum is 0
     const int last = std::min(lastIndex, lastValid(out, in));
-    double weightSum = 0;
     if (t <= last) {
+        double weightSum = 0;
         for (int i = 0; i < t; ++i)
             weightSum = weightSum + static_cast<double>(t - i);
-    }
-    for (int x = t; x <= last; ++x) {
-        double weighted = 0;
-        for (int i = 0; i < t; ++i)
-            weighted = weighted + static_cast<double>(t - i) * in[x - i];
-        out[x] = weighted / weightSum;
+        kernels().weight(in.data(), out.data(), t, last, t, weightSum);
     }
     return lastIndex > last && lastIndex >= t ? SeriesStatus::Failed : SeriesStatus::Ok;
 }
@@ -106,16 +288,31 @@ void rateOfChange(int timeSpan, int from, int to, std::span<double> out, std::sp
 
 void movingAverageSimple(int timeSpan, int lastIndex, std::span<double> out, std::span<const double> in,
                          double factor) {
-    std::fill(out.begin(), out.end(), 0.0);
     const int t = timeSpan;
-    if (t <= 0) return;
     const int last = std::min(lastIndex, lastValid(out, in));
-    for (int x = t; x <= last; ++x) {
-        double sum = in[x];
-        for (int i = 1; i < t; ++i)
-            sum = sum + in[x - i];
-        out[x] = factor * sum / t;
+    if (t <= 0 || t > last) {
+        std::fill(out.begin(), out.end(), 0.0);
+        return;
     }
+    // Every index is 0 afterwards except the averages: only those outside t..last are erased.
+    std::fill(out.begin(), out.begin() + t, 0.0);
+    kernels().sum(in.data(), out.data(), t, last, t, factor);
+    std::fill(out.begin() + last + 1, out.end(), 0.0);
+}
+
+void movingAverageSimpleDays(int timeSpan, int lastIndex, std::span<double> out, std::span<const double> in,
+                             double factor) {
+    if (lastIndex < 0 || out.empty()) return;
+    const auto written = static_cast<std::size_t>(std::min<long long>(lastIndex, lastValid(out))) + 1;
+    const int t = timeSpan;
+    const int last = std::min(lastIndex, lastValid(out, in));
+    if (t <= 0 || t > last) {
+        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(written), 0.0);
+        return;
+    }
+    std::fill(out.begin(), out.begin() + t, 0.0);
+    kernels().sum(in.data(), out.data(), t, last, t, factor);
+    std::fill(out.begin() + last + 1, out.begin() + static_cast<std::ptrdiff_t>(written), 0.0);
 }
 
 SeriesStatus exponentialMovingAverage(std::span<const double> in, double timeSpan, std::span<double> out,
@@ -124,9 +321,24 @@ SeriesStatus exponentialMovingAverage(std::span<const double> in, double timeSpa
     if (divisor == 0) return SeriesStatus::Failed;
     const double alpha = 2 / divisor;
     const int last = std::min(lastIndex, lastValid(out, in));
-    for (int x = 1; x <= last; ++x) {
-        const double base = x <= timeSpan ? in[1] : out[x - 1];
+    if (last < 1) return SeriesStatus::Ok;
+    // Days 1..k (x <= T) each start from in(1); a T that is no number compares false: k is 0.
+    int k = 0;
+    if (timeSpan >= last)
+        k = last;
+    else if (timeSpan >= 1)
+        k = static_cast<int>(timeSpan);
+    for (int x = 1; x <= k; ++x) {
+        const double base = in[1]; // read each day: out may be in
         out[x] = base + (in[x] - base) * alpha;
+    }
+    // From k + 1 on the average runs from its own previous day, kept in a register.
+    const double* source = in.data();
+    double* target = out.data();
+    double previous = target[k];
+    for (int x = k + 1; x <= last; ++x) {
+        previous = previous + (source[x] - previous) * alpha;
+        target[x] = previous;
     }
     return SeriesStatus::Ok;
 }
@@ -167,6 +379,23 @@ double randomValueInRange(double high, double low, int decimals) {
     // 53 random bits: uniform in [0, 1), never 1.
     const double r = static_cast<double>(generator() >> 11) * 0x1.0p-53;
     return randomValueInRange(high, low, decimals, r);
+}
+
+std::vector<KernelVersion> supportedKernelVersions() {
+    std::vector<KernelVersion> versions;
+    for (KernelVersion v : {KernelVersion::Portable, KernelVersion::Avx2, KernelVersion::Avx512})
+        if (processorRuns(v)) versions.push_back(v);
+    return versions;
+}
+
+KernelVersion activeKernelVersion() {
+    return kernels().version;
+}
+
+bool selectKernelVersion(KernelVersion version) {
+    if (!processorRuns(version)) return false;
+    activeKernels().store(kernelsOf(version), std::memory_order_relaxed);
+    return true;
 }
 
 PricesInProcentReport pricesInProcent(std::span<double> openK, std::span<double> highK,
