@@ -1,8 +1,15 @@
 #include "analysis/chart/line_raster.h"
 #include "platform/picture_box.h"
 #include "platform/qb_color.h"
-#include <algorithm>
-#include <cmath>
+
+namespace {
+// 1 / scale where the product with it stays within a few units in the last place of the quotient;
+// no number (every pixel then by division) where the inverse would lose precision.
+double inverseOf(double scale) {
+    const double inverse = 1 / scale;
+    return std::isnormal(scale) && std::isnormal(inverse) ? inverse : std::nan("");
+}
+} // namespace
 
 LineRaster::LineRaster(PictureBox& box) : box_(box) {
     direct_ = box.drawWidth() == 1 && box.drawStyle() == PictureBox::DrawStyle::Solid &&
@@ -11,6 +18,8 @@ LineRaster::LineRaster(PictureBox& box) : box_(box) {
     top_ = box.scaleTop();
     scaleWidth_ = box.scaleWidth();
     scaleHeight_ = box.scaleHeight();
+    inverseWidth_ = inverseOf(scaleWidth_);
+    inverseHeight_ = inverseOf(scaleHeight_);
     if (!direct_) return;
     QImage& image = box.pixels();
     bits_ = reinterpret_cast<uint32_t*>(image.bits());
@@ -26,68 +35,12 @@ LineRaster::~LineRaster() {
     box_.pixelsChanged();
 }
 
-// The same arithmetic as the picture box's own: the pixel whose square holds the point.
-void LineRaster::pixelOf(double x, double y, double& px, double& py) const {
-    px = std::floor((x - left_) * width_ / scaleWidth_);
-    py = std::floor((y - top_) * height_ / scaleHeight_);
+void LineRaster::boxLine(double x1, double y1, double x2, double y2, int qbIndex) {
+    box_.line(x1, y1, x2, y2, qbIndex);
 }
 
-void LineRaster::finish(double x, double y) {
-    drew_ = true;
-    lastX_ = x;
-    lastY_ = y;
-}
-
-// Pixels from (px1, py1) to (px2, py2), both ends included, stepping one pixel along the longer
-// axis; only the part inside the image is visited, so far-off points cost nothing.
-void LineRaster::span(double px1, double py1, double px2, double py2, QRgb colour) {
-    if (!std::isfinite(px1) || !std::isfinite(py1) || !std::isfinite(px2) || !std::isfinite(py2)) return;
-    const double dx = px2 - px1;
-    const double dy = py2 - py1;
-    const uint32_t c = colour;
-    if (std::abs(dx) >= std::abs(dy)) {
-        if (dx == 0) {
-            if (px1 >= 0 && px1 < width_ && py1 >= 0 && py1 < height_)
-                bits_[static_cast<int>(py1) * stride_ + static_cast<int>(px1)] = c;
-            return;
-        }
-        const double from = std::max(std::min(px1, px2), 0.0);
-        const double to = std::min(std::max(px1, px2), static_cast<double>(width_ - 1));
-        if (from > to) return;
-        const double slope = dy / dx;
-        for (int x = static_cast<int>(from), end = static_cast<int>(to); x <= end; ++x) {
-            const double y = std::floor(py1 + (x - px1) * slope + 0.5);
-            if (y >= 0 && y < height_) bits_[static_cast<int>(y) * stride_ + x] = c;
-        }
-        return;
-    }
-    const double from = std::max(std::min(py1, py2), 0.0);
-    const double to = std::min(std::max(py1, py2), static_cast<double>(height_ - 1));
-    if (from > to) return;
-    if (dx == 0) {
-        if (px1 < 0 || px1 >= width_) return;
-        uint32_t* p = bits_ + static_cast<int>(from) * stride_ + static_cast<int>(px1);
-        for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y, p += stride_)
-            *p = c;
-        return;
-    }
-    const double slope = dx / dy;
-    for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y) {
-        const double x = std::floor(px1 + (y - py1) * slope + 0.5);
-        if (x >= 0 && x < width_) bits_[y * stride_ + static_cast<int>(x)] = c;
-    }
-}
-
-void LineRaster::line(double x1, double y1, double x2, double y2, int qbIndex) {
-    if (!direct_) {
-        box_.line(x1, y1, x2, y2, qbIndex);
-        return;
-    }
-    double a = 0, b = 0, c = 0, d = 0;
-    pixelOf(x1, y1, a, b);
-    pixelOf(x2, y2, c, d);
-    span(a, b, c, d, qbColorRgb(qbIndex));
-    finish(x2, y2);
+QRgb LineRaster::paletteColour(int qbIndex) {
+    return qbColorRgb(qbIndex);
 }
 
 void LineRaster::box(double x1, double y1, double x2, double y2, int qbIndex) {
@@ -95,10 +48,11 @@ void LineRaster::box(double x1, double y1, double x2, double y2, int qbIndex) {
         box_.box(x1, y1, x2, y2, qbIndex);
         return;
     }
-    double a = 0, b = 0, c = 0, d = 0;
-    pixelOf(x1, y1, a, b);
-    pixelOf(x2, y2, c, d);
-    const QRgb colour = qbColorRgb(qbIndex);
+    const double a = pixelAxis(x1, left_, width_, scaleWidth_, inverseWidth_);
+    const double b = pixelAxis(y1, top_, height_, scaleHeight_, inverseHeight_);
+    const double c = pixelAxis(x2, left_, width_, scaleWidth_, inverseWidth_);
+    const double d = pixelAxis(y2, top_, height_, scaleHeight_, inverseHeight_);
+    const QRgb colour = colourOf(qbIndex);
     span(a, b, c, b, colour);
     span(a, d, c, d, colour);
     span(a, b, a, d, colour);
