@@ -8,7 +8,20 @@ StatusLineLabel::StatusLineLabel(const QString& text, QWidget* parent) : QWidget
 
 void StatusLineLabel::setText(const QString& text) {
     text_ = text;
+    // A hidden line gets its paint when it is shown; a visible one needs one request per paint.
+    if (paintRequested_ || !isVisible()) return;
+    paintRequested_ = true;
     update();
+}
+
+void StatusLineLabel::showEvent(QShowEvent* event) {
+    paintRequested_ = false;
+    QWidget::showEvent(event);
+}
+
+void StatusLineLabel::hideEvent(QHideEvent* event) {
+    paintRequested_ = false;
+    QWidget::hideEvent(event);
 }
 
 QSize StatusLineLabel::sizeHint() const {
@@ -23,6 +36,7 @@ QSize StatusLineLabel::minimumSizeHint() const {
 }
 
 void StatusLineLabel::paintEvent(QPaintEvent* /*event*/) {
+    paintRequested_ = false;
     QPainter painter(this);
     const int flags =
         QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap;
