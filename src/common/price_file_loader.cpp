@@ -63,7 +63,13 @@ public:
         if (fastDelimiter_ && y.size() == 4 && allDigits(y) && allDigits(m) && allDigits(d)) {
             const int year = digitsValue(y), month = digitsValue(m), day = digitsValue(d);
             if (!vb::isValidDate(year, month, day)) return false;
-            date = vb::dateSerial(year, month, day);
+            // Records run through the days of a month: its first day is worked out once.
+            if (year != monthYear_ || month != month_) {
+                monthYear_ = year;
+                month_ = month;
+                firstOfMonth_ = vb::dateSerial(year, month, 1);
+            }
+            date = firstOfMonth_ + (day - 1);
             return true;
         }
         date = vb::dateValue(itemText(d) + delimiter_ + itemText(m) + delimiter_ + itemText(y), &ok);
@@ -75,6 +81,8 @@ private:
     QString delimiter_;
     bool fastDelimiter_ = false;
     double today_ = 0;
+    mutable int monthYear_ = -1, month_ = -1;
+    mutable double firstOfMonth_ = 0;
 };
 
 } // namespace

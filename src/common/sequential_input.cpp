@@ -2,7 +2,9 @@
 #include "platform/vbtext.h"
 #include <QFile>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 bool isBlank(char c) {
@@ -10,6 +12,34 @@ bool isBlank(char c) {
 }
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+bool endsItem(char c) {
+    return c == ',' || c == '\r' || c == '\n';
+}
+
+// Bytes of an 8-byte word equal to b get their top bit set; a byte above a match may be set as
+// well, never one below the first match, so the lowest set bit always marks the first match.
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kTops = 0x8080808080808080ULL;
+uint64_t bytesEqual(uint64_t word, unsigned char b) {
+    const uint64_t x = word ^ (kOnes * b);
+    return (x - kOnes) & ~x & kTops;
+}
+
+// The first comma or line-end byte from p on, or end.
+const char* itemEnd(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const uint64_t stops = bytesEqual(word, ',') | bytesEqual(word, '\r') | bytesEqual(word, '\n');
+            if (stops != 0) return p + std::countr_zero(stops) / 8;
+            p += 8;
+        }
+    }
+    while (p != end && !endsItem(*p))
+        ++p;
+    return p;
 }
 
 constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -37,8 +67,7 @@ bool SequentialItemReader::next(std::string_view& item) {
             ++p;
     } else {
         begin = p;
-        while (p != end_ && *p != ',' && *p != '\r' && *p != '\n')
-            ++p;
+        p = itemEnd(p, end_);
         stop = p;
         while (stop != begin && isBlank(stop[-1]))
             --stop;
@@ -65,26 +94,24 @@ bool numberFromItem(std::string_view item, double& value) {
         return true;
     }
     // Fast path: up to 15 digits with an optional point, exact through one correctly rounded division.
+    const char* p = item.data() + i;
+    const char* const stop = item.data() + e;
     bool negative = false;
-    size_t j = i;
-    if (item[j] == '-' || item[j] == '+') negative = item[j++] == '-';
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
     uint64_t mantissa = 0;
-    int digits = 0, decimals = 0;
-    bool point = false, plain = true;
-    for (; j < e; ++j) {
-        const char c = item[j];
-        if (isDigit(c)) {
-            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-            ++digits;
-            if (point) ++decimals;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            plain = false;
-            break;
-        }
+    const char* const whole = p;
+    while (p != stop && isDigit(*p))
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    int digits = static_cast<int>(p - whole), decimals = 0;
+    if (p != stop && *p == '.') {
+        const char* const fraction = ++p;
+        // Counted first: a long digit string must not overflow the mantissa.
+        while (p != stop && isDigit(*p) && digits + (p - fraction) < 16)
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+        decimals = static_cast<int>(p - fraction);
+        digits += decimals;
     }
-    if (plain && digits > 0 && digits <= 15) {
+    if (p == stop && digits > 0 && digits <= 15) {
         const double m = static_cast<double>(mantissa) / kPow10[static_cast<size_t>(decimals)];
         value = negative ? -m : m;
         return true;

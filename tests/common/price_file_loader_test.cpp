@@ -371,6 +371,14 @@ TEST(SequentialItemReader, ItemsEndAtCommasAndLineEnds) {
         {"\r\n\r\n", {"", ""}},
         {"\"open", {"open"}},
         {"", {}},
+        // Items longer than a machine word, ends at every place of a word, a last item without end.
+        {"ACME-LONGER-NAME,D,20050103,1234.5678,\r\n",
+         {"ACME-LONGER-NAME", "D", "20050103", "1234.5678", ""}},
+        {"1234567,12345678,123456789\n1234567890123456\r7",
+         {"1234567", "12345678", "123456789", "1234567890123456", "7"}},
+        {"abcdefgh", {"abcdefgh"}},
+        {"abcdefghi", {"abcdefghi"}},
+        {"abcdefg\r\nabcdefgh\n\nx   ", {"abcdefg", "abcdefgh", "", "x"}},
     };
     for (const Case& c : cases) {
         SequentialItemReader r(std::string_view(c.bytes.constData(), static_cast<size_t>(c.bytes.size())));
@@ -384,10 +392,35 @@ TEST(SequentialItemReader, ItemsEndAtCommasAndLineEnds) {
 }
 
 TEST(SequentialItemReader, NumbersReadAsThePlatformReadsThem) {
-    for (const char* text :
-         {"0",   "12",      "-12.5", "+3",           ".5",     "5.",  "1.25E+3", "2d2", "123456789012345678",
-          "0.1", "  7.75 ", "-0",    "99999.999999", "1e400x", "abc", "1.2.3",   "-",   ".",
-          "1e",  "1 2"}) {
+    for (const char* text : {"0",
+                             "12",
+                             "-12.5",
+                             "+3",
+                             ".5",
+                             "5.",
+                             "1.25E+3",
+                             "2d2",
+                             "123456789012345678",
+                             "0.1",
+                             "  7.75 ",
+                             "-0",
+                             "99999.999999",
+                             "1e400x",
+                             "abc",
+                             "1.2.3",
+                             "-",
+                             ".",
+                             "1e",
+                             "1 2",
+                             "1234567890.12345",
+                             "12345678901.234567",
+                             "0.1234567890123456789",
+                             "-999999999999999",
+                             "9999999999999999",
+                             "00000000000000012",
+                             "+.",
+                             "1..",
+                             "12.5-"}) {
         bool ok = false;
         const double expected = vb::toNumber(text, &ok);
         double got = -42;
