@@ -28,7 +28,10 @@ namespace series {
 namespace {
 
 // W doubles in one vector register; the operators work lane by lane.
-template <int W> struct Lanes { typedef double V __attribute__((vector_size(W * sizeof(double)))); };
+template <int W> struct Lanes {
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    typedef long long I __attribute__((vector_size(W * sizeof(long long)))); // indexes beside V
+};
 
 template <int W> [[gnu::always_inline]] inline void load(typename Lanes<W>::V& v, const double* p) {
     std::memcpy(&v, p, sizeof v);
@@ -122,12 +125,65 @@ template <int W, int U>
     }
 }
 
+// The index of the highest (or lowest) element of a(first..last) that beats `start`, compared
+// strictly, so that the first of equal extremes wins; -1 when none beats it. Elements that are no
+// number never beat anything. Each lane keeps its own extreme and where it first met it; of the
+// lanes' extremes the best, and of equal ones the earliest, is the plain loop's.
+template <int W, int U>
+[[gnu::always_inline]] inline std::ptrdiff_t extremeOf(const double* a, std::ptrdiff_t first,
+                                                       std::ptrdiff_t last, bool highest, double start) {
+    using V = typename Lanes<W>::V;
+    using I = typename Lanes<W>::I;
+    std::ptrdiff_t i = first;
+    double best = start;
+    std::ptrdiff_t at = -1;
+    if (last - i + 1 >= W * U) {
+        V acc[U];
+        I where[U];
+        I lane;
+        for (int k = 0; k < W; ++k)
+            lane[k] = k;
+        for (int u = 0; u < U; ++u) {
+            acc[u] = V{} + start;
+            where[u] = I{} - 1;
+        }
+        for (; last - i + 1 >= W * U; i += W * U) {
+            for (int u = 0; u < U; ++u) {
+                V v;
+                load<W>(v, a + i + u * W);
+                const I index = lane + static_cast<long long>(i + u * W);
+                const auto better = highest ? v > acc[u] : v < acc[u];
+                acc[u] = better ? v : acc[u];
+                where[u] = better ? index : where[u];
+            }
+        }
+        for (int u = 0; u < U; ++u)
+            for (int k = 0; k < W; ++k) {
+                const double x = acc[u][k];
+                const auto xAt = static_cast<std::ptrdiff_t>(where[u][k]);
+                if (xAt < 0) continue;
+                if ((highest ? x > best : x < best) || (x == best && xAt < at)) {
+                    best = x;
+                    at = xAt;
+                }
+            }
+    }
+    for (; i <= last; ++i)
+        if (highest ? a[i] > best : a[i] < best) {
+            best = a[i];
+            at = i;
+        }
+    return at;
+}
+
 using WindowKernel = void (*)(const double*, double*, std::ptrdiff_t, std::ptrdiff_t, int, double);
+using ExtremeKernel = std::ptrdiff_t (*)(const double*, std::ptrdiff_t, std::ptrdiff_t, bool, double);
 
 struct Kernels {
     KernelVersion version;
     WindowKernel sum;
     WindowKernel weight;
+    ExtremeKernel extreme;
 };
 
 // Two-lane vectors are in every x86-64 processor; elsewhere the compiler spells them out.
@@ -137,7 +193,11 @@ void sumPortable(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t
 void weightPortable(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last, int t, double w) {
     weightWindows<2, 8>(in, out, x, last, t, w);
 }
-constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable, &weightPortable};
+std::ptrdiff_t extremePortable(const double* a, std::ptrdiff_t first, std::ptrdiff_t last, bool highest,
+                               double start) {
+    return extremeOf<2, 4>(a, first, last, highest, start);
+}
+constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable, &weightPortable, &extremePortable};
 
 #ifdef SERIES_ROUTINES_X86
 [[gnu::target("avx2")]] void sumAvx2(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last,
@@ -156,8 +216,16 @@ constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable, &weightPortab
                                              std::ptrdiff_t last, int t, double w) {
     weightWindows<8, 4>(in, out, x, last, t, w);
 }
-constexpr Kernels kAvx2{KernelVersion::Avx2, &sumAvx2, &weightAvx2};
-constexpr Kernels kAvx512{KernelVersion::Avx512, &sumAvx512, &weightAvx512};
+[[gnu::target("avx2")]] std::ptrdiff_t extremeAvx2(const double* a, std::ptrdiff_t first, std::ptrdiff_t last,
+                                                   bool highest, double start) {
+    return extremeOf<4, 4>(a, first, last, highest, start);
+}
+[[gnu::target("avx512f")]] std::ptrdiff_t extremeAvx512(const double* a, std::ptrdiff_t first,
+                                                        std::ptrdiff_t last, bool highest, double start) {
+    return extremeOf<8, 4>(a, first, last, highest, start);
+}
+constexpr Kernels kAvx2{KernelVersion::Avx2, &sumAvx2, &weightAvx2, &extremeAvx2};
+constexpr Kernels kAvx512{KernelVersion::Avx512, &sumAvx512, &weightAvx512, &extremeAvx512};
 #endif
 
 bool processorRuns(KernelVersion version) {
@@ -214,25 +282,17 @@ template <typename... Spans> int lastValid(const Spans&... spans) {
 
 void highestLowestValueSearch(double& value, int& index, int from, int to, std::span<const double> array,
                               int searchSwitch) {
+    if (searchSwitch != -1 && searchSwitch != 0) return;
+    const bool highest = searchSwitch == -1;
+    const double start = highest ? kHighestStart : kLowestStart;
+    value = start;
     const int first = std::max(from, 0);
     const int last = std::min(to, lastValid(array));
-    if (searchSwitch == -1) {
-        value = kHighestStart;
-        for (int i = first; i <= last; ++i) {
-            if (array[i] > value) {
-                value = array[i];
-                index = i;
-            }
-        }
-    } else if (searchSwitch == 0) {
-        value = kLowestStart;
-        for (int i = first; i <= last; ++i) {
-            if (array[i] < value) {
-                value = array[i];
-                index = i;
-            }
-        }
-    }
+    if (first > last) return;
+    const std::ptrdiff_t at = kernels().extreme(array.data(), first, last, highest, start);
+    if (at < 0) return;
+    value = array[static_cast<std::size_t>(at)];
+    index = static_cast<int>(at);
 }
 
 SeriesStatus standartDeviation(int from, int to, std::span<const double> a, std::span<const double> b,

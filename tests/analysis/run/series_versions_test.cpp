@@ -308,3 +308,53 @@ TEST(SeriesVersions, StandardDeviationGivesThePlainLoopsBits) {
         }
     });
 }
+
+namespace {
+void plainSearch(double& value, int& index, int from, int to, const std::vector<double>& a,
+                 int searchSwitch) {
+    const int first = std::max(from, 0);
+    const int last = std::min<int>(to, static_cast<int>(a.size()) - 1);
+    if (searchSwitch == -1) {
+        value = -999999999.0;
+        for (int i = first; i <= last; ++i)
+            if (a[i] > value) value = a[i], index = i;
+    } else if (searchSwitch == 0) {
+        value = 999999999.0;
+        for (int i = first; i <= last; ++i)
+            if (a[i] < value) value = a[i], index = i;
+    }
+}
+} // namespace
+
+// Ties (the first wins), zeros of both signs, values at the start values, elements that are no
+// number, ranges cut by the array.
+TEST(SeriesVersions, HighestAndLowestSearchFindTheFirstExtremeInEveryVersion) {
+    std::mt19937_64 rng(51);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const double values[] = {0.0,  -0.0,        3.5,
+                             -3.5, 999999999.0, -999999999.0,
+                             1e12, -1e12,       std::numeric_limits<double>::quiet_NaN(),
+                             7.25};
+    forEveryVersion([&](KernelVersion v) {
+        for (int length : {0, 1, 2, 7, 8, 9, 31, 32, 33, 64, 65, 200}) {
+            for (int round = 0; round < 20; ++round) {
+                std::vector<double> a(static_cast<std::size_t>(length));
+                for (double& x : a)
+                    x = values[pick(rng)];
+                for (int from : {-2, 0, 1, length / 2})
+                    for (int to : {length - 1, length + 3, length / 3, -1})
+                        for (int searchSwitch : {-1, 0, 5}) {
+                            double expected = 42, got = 42;
+                            int expectedAt = -5, gotAt = -5;
+                            plainSearch(expected, expectedAt, from, to, a, searchSwitch);
+                            highestLowestValueSearch(got, gotAt, from, to, a, searchSwitch);
+                            ASSERT_TRUE(std::bit_cast<uint64_t>(got) == std::bit_cast<uint64_t>(expected) &&
+                                        gotAt == expectedAt)
+                                << name(v) << " length " << length << " from " << from << " to " << to
+                                << " switch " << searchSwitch << ": " << got << " at " << gotAt << ", want "
+                                << expected << " at " << expectedAt;
+                        }
+            }
+        }
+    });
+}
