@@ -1,8 +1,83 @@
+// The pixel of a point must come out as the picture box's own arithmetic gives it: a multiply and an
+// add are never fused into one rounding here.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 #include "analysis/chart/line_raster.h"
 #include "platform/picture_box.h"
 #include "platform/qb_color.h"
+#include <limits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define LINE_RASTER_X86 1
+#endif
 
 namespace {
+
+// Many points at once, as pixelAxis places one: the product with the inverse where no whole number
+// lies close to it, no number where the division must decide (filled in afterwards).
+void fastPixels(const double* u, double* out, std::size_t n, double origin, double pixels, double inverse) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double p = (u[i] - origin) * pixels;
+        const double q = p * inverse;
+        const double k = std::floor(q);
+        const double aq = std::fabs(q);
+        const double margin = aq * 0x1p-46;
+        const bool fast = aq < 0x1p40 && aq > 0x1p-900 && q - k > margin && k + 1 - q > margin;
+        out[i] = fast ? k : std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+#ifdef LINE_RASTER_X86
+[[gnu::target("avx2")]] void fastPixelsAvx2(const double* u, double* out, std::size_t n, double origin,
+                                            double pixels, double inverse) {
+    const __m256d o = _mm256_set1_pd(origin), px = _mm256_set1_pd(pixels), inv = _mm256_set1_pd(inverse);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    const __m256d high = _mm256_set1_pd(0x1p40), low = _mm256_set1_pd(0x1p-900);
+    const __m256d closeness = _mm256_set1_pd(0x1p-46), one = _mm256_set1_pd(1.0);
+    const __m256d none = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d p = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(u + i), o), px);
+        const __m256d q = _mm256_mul_pd(p, inv);
+        const __m256d k = _mm256_floor_pd(q);
+        const __m256d aq = _mm256_and_pd(q, magnitude);
+        const __m256d margin = _mm256_mul_pd(aq, closeness);
+        const __m256d inRange =
+            _mm256_and_pd(_mm256_cmp_pd(aq, high, _CMP_LT_OQ), _mm256_cmp_pd(aq, low, _CMP_GT_OQ));
+        const __m256d clear =
+            _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(q, k), margin, _CMP_GT_OQ),
+                          _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(k, one), q), margin, _CMP_GT_OQ));
+        _mm256_storeu_pd(out + i, _mm256_blendv_pd(none, k, _mm256_and_pd(inRange, clear)));
+    }
+    fastPixels(u + i, out + i, n - i, origin, pixels, inverse);
+}
+
+bool hasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+void placePixels(const double* u, double* out, std::size_t n, double origin, double pixels, double scale,
+                 double inverse) {
+#ifdef LINE_RASTER_X86
+    if (hasAvx2())
+        fastPixelsAvx2(u, out, n, origin, pixels, inverse);
+    else
+#endif
+        fastPixels(u, out, n, origin, pixels, inverse);
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::isnan(out[i])) out[i] = std::floor((u[i] - origin) * pixels / scale);
+}
+
 // 1 / scale where the product with it stays within a few units in the last place of the quotient;
 // no number (every pixel then by division) where the inverse would lose precision.
 double inverseOf(double scale) {
@@ -33,6 +108,14 @@ LineRaster::~LineRaster() {
     box_.setCurrentX(lastX_);
     box_.setCurrentY(lastY_);
     box_.pixelsChanged();
+}
+
+void LineRaster::pixelColumns(const double* xs, double* columns, std::size_t n) const {
+    placePixels(xs, columns, n, left_, width_, scaleWidth_, inverseWidth_);
+}
+
+void LineRaster::pixelRows(const double* ys, double* rows, std::size_t n) const {
+    placePixels(ys, rows, n, top_, height_, scaleHeight_, inverseHeight_);
 }
 
 void LineRaster::boxLine(double x1, double y1, double x2, double y2, int qbIndex) {

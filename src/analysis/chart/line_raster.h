@@ -52,6 +52,17 @@ public:
     }
     void box(double x1, double y1, double x2, double y2, int qbIndex); // unfilled rectangle
 
+    // For painters that place many points at once: true while lines go straight into the pixels.
+    bool direct() const { return direct_; }
+    // The pixel columns of xs and the pixel rows of ys, each exactly as line() places a point.
+    void pixelColumns(const double* xs, double* columns, std::size_t n) const;
+    void pixelRows(const double* ys, double* rows, std::size_t n) const;
+    // A line between two pixels placed above; (x2, y2) is its end in user units. Only while direct().
+    void linePixels(double a, double b, double c, double d, int qbIndex, double x2, double y2) {
+        span(a, b, c, d, colourOf(qbIndex));
+        finish(x2, y2);
+    }
+
 private:
     static bool sameBits(double a, double b) {
         return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
