@@ -9,6 +9,7 @@
 #include "analysis/chart/line_raster.h"
 #include "platform/picture_box.h"
 #include "platform/qb_color.h"
+#include <atomic>
 #include <limits>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -20,7 +21,9 @@ namespace {
 
 // Many points at once, as pixelAxis places one: the product with the inverse where no whole number
 // lies close to it, no number where the division must decide (filled in afterwards).
-void fastPixels(const double* u, double* out, std::size_t n, double origin, double pixels, double inverse) {
+// True when some point was left to the division.
+bool fastPixels(const double* u, double* out, std::size_t n, double origin, double pixels, double inverse) {
+    bool left = false;
     for (std::size_t i = 0; i < n; ++i) {
         const double p = (u[i] - origin) * pixels;
         const double q = p * inverse;
@@ -29,17 +32,20 @@ void fastPixels(const double* u, double* out, std::size_t n, double origin, doub
         const double margin = aq * 0x1p-46;
         const bool fast = aq < 0x1p40 && aq > 0x1p-900 && q - k > margin && k + 1 - q > margin;
         out[i] = fast ? k : std::numeric_limits<double>::quiet_NaN();
+        left = left || !fast;
     }
+    return left;
 }
 
 #ifdef LINE_RASTER_X86
-[[gnu::target("avx2")]] void fastPixelsAvx2(const double* u, double* out, std::size_t n, double origin,
+[[gnu::target("avx2")]] bool fastPixelsAvx2(const double* u, double* out, std::size_t n, double origin,
                                             double pixels, double inverse) {
     const __m256d o = _mm256_set1_pd(origin), px = _mm256_set1_pd(pixels), inv = _mm256_set1_pd(inverse);
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
     const __m256d high = _mm256_set1_pd(0x1p40), low = _mm256_set1_pd(0x1p-900);
     const __m256d closeness = _mm256_set1_pd(0x1p-46), one = _mm256_set1_pd(1.0);
     const __m256d none = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
+    __m256d allFast = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m256d p = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(u + i), o), px);
@@ -52,9 +58,12 @@ void fastPixels(const double* u, double* out, std::size_t n, double origin, doub
         const __m256d clear =
             _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(q, k), margin, _CMP_GT_OQ),
                           _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(k, one), q), margin, _CMP_GT_OQ));
-        _mm256_storeu_pd(out + i, _mm256_blendv_pd(none, k, _mm256_and_pd(inRange, clear)));
+        const __m256d fast = _mm256_and_pd(inRange, clear);
+        allFast = _mm256_and_pd(allFast, fast);
+        _mm256_storeu_pd(out + i, _mm256_blendv_pd(none, k, fast));
     }
-    fastPixels(u + i, out + i, n - i, origin, pixels, inverse);
+    const bool left = _mm256_movemask_pd(allFast) != 0xf;
+    return fastPixels(u + i, out + i, n - i, origin, pixels, inverse) || left;
 }
 
 bool hasAvx2() {
@@ -66,14 +75,18 @@ bool hasAvx2() {
 }
 #endif
 
+std::atomic<bool> vectorPlacement{true};
+
 void placePixels(const double* u, double* out, std::size_t n, double origin, double pixels, double scale,
                  double inverse) {
 #ifdef LINE_RASTER_X86
-    if (hasAvx2())
-        fastPixelsAvx2(u, out, n, origin, pixels, inverse);
-    else
+    const bool left = vectorPlacement.load(std::memory_order_relaxed) && hasAvx2()
+                          ? fastPixelsAvx2(u, out, n, origin, pixels, inverse)
+                          : fastPixels(u, out, n, origin, pixels, inverse);
+#else
+    const bool left = fastPixels(u, out, n, origin, pixels, inverse);
 #endif
-        fastPixels(u, out, n, origin, pixels, inverse);
+    if (!left) return;
     for (std::size_t i = 0; i < n; ++i)
         if (std::isnan(out[i])) out[i] = std::floor((u[i] - origin) * pixels / scale);
 }
@@ -108,6 +121,10 @@ LineRaster::~LineRaster() {
     box_.setCurrentX(lastX_);
     box_.setCurrentY(lastY_);
     box_.pixelsChanged();
+}
+
+bool LineRaster::allowVectorPlacement(bool allowed) {
+    return vectorPlacement.exchange(allowed);
 }
 
 void LineRaster::pixelColumns(const double* xs, double* columns, std::size_t n) const {

@@ -57,6 +57,10 @@ public:
     // The pixel columns of xs and the pixel rows of ys, each exactly as line() places a point.
     void pixelColumns(const double* xs, double* columns, std::size_t n) const;
     void pixelRows(const double* ys, double* rows, std::size_t n) const;
+    // Whether pixelColumns and pixelRows may use the vector form the processor offers (on by
+    // default); tests switch it off to see the portable form give the same pixels. Returns the
+    // previous setting.
+    static bool allowVectorPlacement(bool allowed);
     // A line between two pixels placed above; (x2, y2) is its end in user units. Only while direct().
     void linePixels(double a, double b, double c, double d, int qbIndex, double x2, double y2) {
         span(a, b, c, d, colourOf(qbIndex));

@@ -1,6 +1,7 @@
 // Whole pictures of fixed drawings, pixel for pixel: the fingerprints below were taken from the
 // chart drawings as they were before the line raster was made faster, so any change in a single
 // pixel of prices, volume, indicator lines, box outlines or markers shows here.
+#include "analysis/chart/line_raster.h"
 #include "analysis/chart/price_drawing.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/chart/signal_markers.h"
@@ -29,11 +30,14 @@ uint64_t fingerprint(const QImage& image) {
     return h;
 }
 
-class ChartPicturesTest : public ChartTest {
+// Each picture is drawn twice: with the vector placement of points the processor offers and with
+// the portable one.
+class ChartPicturesTest : public ChartTest, public ::testing::WithParamInterface<bool> {
 protected:
     static constexpr int kDays = 3000;
 
     ChartPicturesTest() {
+        keptPlacement = LineRaster::allowVectorPlacement(GetParam());
         mf->ScreenMain.resize(997, 401);
         for (PictureBox* s : {&mf->ScreenVolume, &mf->ScreenIndicator, &mf->ScreenIndicator2})
             s->resize(997, 113);
@@ -84,6 +88,9 @@ protected:
         return out;
     }
 
+    ~ChartPicturesTest() override { LineRaster::allowVectorPlacement(keptPlacement); }
+    bool keptPlacement = true;
+
     void expectPictures(const uint64_t (&expected)[4]) {
         const std::vector<PictureBox*> s = screens();
         for (size_t k = 0; k < s.size(); ++k)
@@ -94,7 +101,7 @@ protected:
 
 } // namespace
 
-TEST_F(ChartPicturesTest, PricesAndVolumeAsLinesAndAsCandlesKeepEveryPixel) {
+TEST_P(ChartPicturesTest, PricesAndVolumeAsLinesAndAsCandlesKeepEveryPixel) {
     mf->PaintHighLowLines = 1;
     mf->DrawVolumeOnOff = 1;
     KurseUndVolumenZeichnen(*mf);
@@ -111,7 +118,7 @@ TEST_F(ChartPicturesTest, PricesAndVolumeAsLinesAndAsCandlesKeepEveryPixel) {
         {0x838a7c91b084227bULL, 0xcc27ac21dfb72267ULL, 0xdae09fcdd4b4a6ffULL, 0xdae09fcdd4b4a6ffULL});
 }
 
-TEST_F(ChartPicturesTest, IndicatorLinesBoxesAndBrokenSeriesKeepEveryPixel) {
+TEST_P(ChartPicturesTest, IndicatorLinesBoxesAndBrokenSeriesKeepEveryPixel) {
     // Smooth lines over the prices, dense and short ones on the indicator screens.
     for (int k = 1; k <= 4; ++k)
         paintLine(mf->ScreenMain, average(7 * k), 8 + k, 2, kDays);
@@ -178,7 +185,7 @@ TEST_F(ChartPicturesTest, IndicatorLinesBoxesAndBrokenSeriesKeepEveryPixel) {
         {0x4da1c78fd9a89ba8ULL, 0xd745845a353236efULL, 0xaead0c310da5b6cULL, 0xafdabd4193631509ULL});
 }
 
-TEST_F(ChartPicturesTest, SignalMarkersKeepEveryPixel) {
+TEST_P(ChartPicturesTest, SignalMarkersKeepEveryPixel) {
     mf->DrawStaticTradingSignalsOnOff = 1;
     mf->signalArrays.clear();
     for (int t = 0; t < 60; ++t) {
@@ -198,3 +205,8 @@ TEST_F(ChartPicturesTest, SignalMarkersKeepEveryPixel) {
     expectPictures(
         {0xf82e7793b101f96bULL, 0x6fa9dcb8808f3627ULL, 0xdae09fcdd4b4a6ffULL, 0xdae09fcdd4b4a6ffULL});
 }
+
+INSTANTIATE_TEST_SUITE_P(Placement, ChartPicturesTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Vector" : "Portable";
+                         });
