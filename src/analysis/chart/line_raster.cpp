@@ -38,14 +38,17 @@ bool fastPixels(const double* u, double* out, std::size_t n, double origin, doub
 }
 
 #ifdef LINE_RASTER_X86
-[[gnu::target("avx2")]] bool fastPixelsAvx2(const double* u, double* out, std::size_t n, double origin,
-                                            double pixels, double inverse) {
+// Whole blocks of four points, each placed exactly: where a block holds a point the product cannot
+// decide, the block's quotients are taken as well (a vector division rounds each lane as the plain
+// one does). Returns how many points it placed.
+[[gnu::target("avx2")]] std::size_t exactPixelsAvx2(const double* u, double* out, std::size_t n,
+                                                    double origin, double pixels, double scale,
+                                                    double inverse) {
     const __m256d o = _mm256_set1_pd(origin), px = _mm256_set1_pd(pixels), inv = _mm256_set1_pd(inverse);
+    const __m256d divisor = _mm256_set1_pd(scale);
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
     const __m256d high = _mm256_set1_pd(0x1p40), low = _mm256_set1_pd(0x1p-900);
     const __m256d closeness = _mm256_set1_pd(0x1p-46), one = _mm256_set1_pd(1.0);
-    const __m256d none = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
-    __m256d allFast = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m256d p = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(u + i), o), px);
@@ -59,11 +62,14 @@ bool fastPixels(const double* u, double* out, std::size_t n, double origin, doub
             _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(q, k), margin, _CMP_GT_OQ),
                           _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(k, one), q), margin, _CMP_GT_OQ));
         const __m256d fast = _mm256_and_pd(inRange, clear);
-        allFast = _mm256_and_pd(allFast, fast);
-        _mm256_storeu_pd(out + i, _mm256_blendv_pd(none, k, fast));
+        if (_mm256_movemask_pd(fast) == 0xf) {
+            _mm256_storeu_pd(out + i, k);
+        } else {
+            const __m256d divided = _mm256_floor_pd(_mm256_div_pd(p, divisor));
+            _mm256_storeu_pd(out + i, _mm256_blendv_pd(divided, k, fast));
+        }
     }
-    const bool left = _mm256_movemask_pd(allFast) != 0xf;
-    return fastPixels(u + i, out + i, n - i, origin, pixels, inverse) || left;
+    return i;
 }
 
 bool hasAvx2() {
@@ -79,15 +85,13 @@ std::atomic<bool> vectorPlacement{true};
 
 void placePixels(const double* u, double* out, std::size_t n, double origin, double pixels, double scale,
                  double inverse) {
+    std::size_t done = 0;
 #ifdef LINE_RASTER_X86
-    const bool left = vectorPlacement.load(std::memory_order_relaxed) && hasAvx2()
-                          ? fastPixelsAvx2(u, out, n, origin, pixels, inverse)
-                          : fastPixels(u, out, n, origin, pixels, inverse);
-#else
-    const bool left = fastPixels(u, out, n, origin, pixels, inverse);
+    if (vectorPlacement.load(std::memory_order_relaxed) && hasAvx2())
+        done = exactPixelsAvx2(u, out, n, origin, pixels, scale, inverse);
 #endif
-    if (!left) return;
-    for (std::size_t i = 0; i < n; ++i)
+    if (!fastPixels(u + done, out + done, n - done, origin, pixels, inverse)) return;
+    for (std::size_t i = done; i < n; ++i)
         if (std::isnan(out[i])) out[i] = std::floor((u[i] - origin) * pixels / scale);
 }
 
