@@ -15,6 +15,25 @@ TEST(StatusLineLabel, TextIsTheLastOneSetAtOnce) {
     EXPECT_EQ(line.text(), QString());
 }
 
+// The line keeps the text it was given, whatever its caller does with its own string afterwards.
+TEST(StatusLineLabel, KeepsItsTextWhenTheCallersStringChanges) {
+    StatusLineLabel line("No Message");
+    QString text = "File Loader - Line number :  1";
+    line.setText(text);
+    line.setText(text); // the second time into the line's own text
+    text[29] = QLatin1Char('7');
+    text.append(QLatin1String("23"));
+    EXPECT_EQ(line.text(), "File Loader - Line number :  1");
+    line.setText(text);
+    EXPECT_EQ(line.text(), "File Loader - Line number :  723");
+    line.setText(line.text());
+    EXPECT_EQ(line.text(), "File Loader - Line number :  723");
+    line.setText("short");
+    EXPECT_EQ(line.text(), "short");
+    line.setText(QString());
+    EXPECT_TRUE(line.text().isNull());
+}
+
 TEST(StatusLineLabel, ItsSizeDoesNotFollowTheText) {
     StatusLineLabel line;
     const QSize hint = line.sizeHint();
