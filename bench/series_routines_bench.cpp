@@ -214,41 +214,34 @@ void BM_ReferenceExponentialRecurrence(benchmark::State& state) {
     perValue(state, n);
 }
 
-// The averages in each compiled version (0 portable, 1 AVX2, 2 AVX-512) on the same data.
-void BM_MovingAverageSimpleVersion(benchmark::State& state) {
+// An average in each compiled version (0 portable, 1 AVX2, 2 AVX-512) on the same data.
+template <typename Average> void inVersion(benchmark::State& state, Average average) {
     const int n = static_cast<int>(state.range(0));
-    const auto version = static_cast<KernelVersion>(state.range(1));
     const KernelVersion kept = activeKernelVersion();
-    if (!selectKernelVersion(version)) {
+    if (!selectKernelVersion(static_cast<KernelVersion>(state.range(1)))) {
         state.SkipWithError("this processor lacks the version");
         return;
     }
     const auto in = walk(n, 1);
     std::vector<double> out(in.size());
     for (auto _ : state) {
-        movingAverageSimple(kSpan, n, out, in, 1);
+        average(n, out, in);
         benchmark::ClobberMemory();
     }
     selectKernelVersion(kept);
     perValue(state, n);
 }
 
+void BM_MovingAverageSimpleVersion(benchmark::State& state) {
+    inVersion(state, [](int n, std::vector<double>& out, const std::vector<double>& in) {
+        movingAverageSimple(kSpan, n, out, in, 1);
+    });
+}
+
 void BM_MovingAverageWeightedVersion(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const auto version = static_cast<KernelVersion>(state.range(1));
-    const KernelVersion kept = activeKernelVersion();
-    if (!selectKernelVersion(version)) {
-        state.SkipWithError("this processor lacks the version");
-        return;
-    }
-    const auto in = walk(n, 1);
-    std::vector<double> out(in.size());
-    for (auto _ : state) {
+    inVersion(state, [](int n, std::vector<double>& out, const std::vector<double>& in) {
         benchmark::DoNotOptimize(movingAverageWeighted(kSpan, out, in, n));
-        benchmark::ClobberMemory();
-    }
-    selectKernelVersion(kept);
-    perValue(state, n);
+    });
 }
 
 // The averages of 5,000 days written into arrays of the price arrays' 25,001 places, as the

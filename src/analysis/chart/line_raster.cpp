@@ -1,14 +1,7 @@
-// The pixel of a point must come out as the picture box's own arithmetic gives it: a multiply and an
-// add are never fused into one rounding here.
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
-
 #include "analysis/chart/line_raster.h"
 #include "platform/picture_box.h"
 #include "platform/qb_color.h"
+#include "platform/unfused_arithmetic.h"
 #include <atomic>
 #include <limits>
 

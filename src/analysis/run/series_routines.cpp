@@ -1,12 +1,5 @@
-// The vector forms must round exactly like the plain loops: a multiply followed by an add is never
-// fused into one rounding here, whatever instruction set a version is compiled for.
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
-
 #include "analysis/run/series_routines.h"
+#include "platform/unfused_arithmetic.h"
 
 #include "platform/vbtext.h"
 
@@ -40,89 +33,61 @@ template <int W> [[gnu::always_inline]] inline void store(double* p, const typen
     std::memcpy(p, &v, sizeof v);
 }
 
-// Simple-average windows for days x..last (x >= t >= 1): W days per vector, U vectors at a time so
-// that the additions of different days overlap; each lane adds in(d), in(d - 1), ... in(d - t + 1)
-// in that order, as the plain loop does.
-template <int W, int U>
-[[gnu::always_inline]] inline void sumWindows(const double* in, double* out, std::ptrdiff_t x,
-                                              std::ptrdiff_t last, int t, double factor) {
+// The averages of N x W days from x on (x >= t >= 1), one day per lane, each lane adding its own
+// window in the plain loop's order: the simple average (Weighted false, `scalar` the factor) adds
+// in(d), in(d - 1), ... in(d - t + 1); the weighted one (`scalar` the weight sum) starts from 0 and
+// adds (t - i) x in(d - i) for i = 0..t - 1.
+template <int W, int N, bool Weighted>
+[[gnu::always_inline]] inline void windows(const double* in, double* out, std::ptrdiff_t x, int t,
+                                           double scalar) {
     using V = typename Lanes<W>::V;
-    for (; last - x + 1 >= W * U; x += W * U) {
-        V acc[U];
-        for (int u = 0; u < U; ++u)
-            load<W>(acc[u], in + x + u * W);
-        for (int i = 1; i < t; ++i) {
-            const double* p = in + x - i;
-            for (int u = 0; u < U; ++u) {
-                V v;
-                load<W>(v, p + u * W);
-                acc[u] = acc[u] + v;
-            }
-        }
-        for (int u = 0; u < U; ++u) {
-            const V r = factor * acc[u] / static_cast<double>(t);
-            store<W>(out + x + u * W, r);
-        }
+    V acc[N];
+    for (int n = 0; n < N; ++n) {
+        if constexpr (Weighted)
+            acc[n] = V{};
+        else
+            load<W>(acc[n], in + x + n * W);
     }
-    for (; last - x + 1 >= W; x += W) {
-        V acc;
-        load<W>(acc, in + x);
-        for (int i = 1; i < t; ++i) {
+    for (int i = Weighted ? 0 : 1; i < t; ++i) {
+        const double* p = in + x - i;
+        for (int n = 0; n < N; ++n) {
             V v;
-            load<W>(v, in + x - i);
-            acc = acc + v;
+            load<W>(v, p + n * W);
+            if constexpr (Weighted)
+                acc[n] = acc[n] + static_cast<double>(t - i) * v;
+            else
+                acc[n] = acc[n] + v;
         }
-        const V r = factor * acc / static_cast<double>(t);
-        store<W>(out + x, r);
     }
-    for (; x <= last; ++x) {
-        double sum = in[x];
-        for (int i = 1; i < t; ++i)
-            sum = sum + in[x - i];
-        out[x] = factor * sum / t;
+    for (int n = 0; n < N; ++n) {
+        const V r = Weighted ? acc[n] / scalar : scalar * acc[n] / static_cast<double>(t);
+        store<W>(out + x + n * W, r);
     }
 }
 
-// Weighted-average windows for days x..last (x >= t >= 1), laid out as sumWindows: each lane starts
-// from 0 and adds (t - i) x in(d - i) for i = 0..t - 1 in that order.
-template <int W, int U>
-[[gnu::always_inline]] inline void weightWindows(const double* in, double* out, std::ptrdiff_t x,
-                                                 std::ptrdiff_t last, int t, double weightSum) {
-    using V = typename Lanes<W>::V;
-    for (; last - x + 1 >= W * U; x += W * U) {
-        V acc[U];
-        for (int u = 0; u < U; ++u)
-            acc[u] = V{};
-        for (int i = 0; i < t; ++i) {
-            const double weight = static_cast<double>(t - i);
-            const double* p = in + x - i;
-            for (int u = 0; u < U; ++u) {
-                V v;
-                load<W>(v, p + u * W);
-                acc[u] = acc[u] + weight * v;
-            }
-        }
-        for (int u = 0; u < U; ++u) {
-            const V r = acc[u] / weightSum;
-            store<W>(out + x + u * W, r);
-        }
+// The same for one day, in plain arithmetic.
+template <bool Weighted> inline double window(const double* in, std::ptrdiff_t x, int t, double scalar) {
+    double acc = Weighted ? 0 : in[x];
+    for (int i = Weighted ? 0 : 1; i < t; ++i) {
+        if constexpr (Weighted)
+            acc = acc + static_cast<double>(t - i) * in[x - i];
+        else
+            acc = acc + in[x - i];
     }
-    for (; last - x + 1 >= W; x += W) {
-        V acc = V{};
-        for (int i = 0; i < t; ++i) {
-            V v;
-            load<W>(v, in + x - i);
-            acc = acc + static_cast<double>(t - i) * v;
-        }
-        const V r = acc / weightSum;
-        store<W>(out + x, r);
-    }
-    for (; x <= last; ++x) {
-        double weighted = 0;
-        for (int i = 0; i < t; ++i)
-            weighted = weighted + static_cast<double>(t - i) * in[x - i];
-        out[x] = weighted / weightSum;
-    }
+    return Weighted ? acc / scalar : scalar * acc / t;
+}
+
+// Days x..last: U vectors at a time, so that the additions of different days overlap, then single
+// vectors, then single days.
+template <int W, int U, bool Weighted>
+[[gnu::always_inline]] inline void allWindows(const double* in, double* out, std::ptrdiff_t x,
+                                              std::ptrdiff_t last, int t, double scalar) {
+    for (; last - x + 1 >= W * U; x += W * U)
+        windows<W, U, Weighted>(in, out, x, t, scalar);
+    for (; last - x + 1 >= W; x += W)
+        windows<W, 1, Weighted>(in, out, x, t, scalar);
+    for (; x <= last; ++x)
+        out[x] = window<Weighted>(in, x, t, scalar);
 }
 
 // The index of the highest (or lowest) element of a(first..last) that beats `start`, compared
@@ -188,10 +153,10 @@ struct Kernels {
 
 // Two-lane vectors are in every x86-64 processor; elsewhere the compiler spells them out.
 void sumPortable(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last, int t, double f) {
-    sumWindows<2, 8>(in, out, x, last, t, f);
+    allWindows<2, 8, false>(in, out, x, last, t, f);
 }
 void weightPortable(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last, int t, double w) {
-    weightWindows<2, 8>(in, out, x, last, t, w);
+    allWindows<2, 8, true>(in, out, x, last, t, w);
 }
 std::ptrdiff_t extremePortable(const double* a, std::ptrdiff_t first, std::ptrdiff_t last, bool highest,
                                double start) {
@@ -202,19 +167,19 @@ constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable, &weightPortab
 #ifdef SERIES_ROUTINES_X86
 [[gnu::target("avx2")]] void sumAvx2(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last,
                                      int t, double f) {
-    sumWindows<4, 8>(in, out, x, last, t, f);
+    allWindows<4, 8, false>(in, out, x, last, t, f);
 }
 [[gnu::target("avx2")]] void weightAvx2(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last,
                                         int t, double w) {
-    weightWindows<4, 8>(in, out, x, last, t, w);
+    allWindows<4, 8, true>(in, out, x, last, t, w);
 }
 [[gnu::target("avx512f")]] void sumAvx512(const double* in, double* out, std::ptrdiff_t x,
                                           std::ptrdiff_t last, int t, double f) {
-    sumWindows<8, 4>(in, out, x, last, t, f);
+    allWindows<8, 4, false>(in, out, x, last, t, f);
 }
 [[gnu::target("avx512f")]] void weightAvx512(const double* in, double* out, std::ptrdiff_t x,
                                              std::ptrdiff_t last, int t, double w) {
-    weightWindows<8, 4>(in, out, x, last, t, w);
+    allWindows<8, 4, true>(in, out, x, last, t, w);
 }
 [[gnu::target("avx2")]] std::ptrdiff_t extremeAvx2(const double* a, std::ptrdiff_t first, std::ptrdiff_t last,
                                                    bool highest, double start) {

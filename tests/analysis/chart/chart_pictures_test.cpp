@@ -11,24 +11,9 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 
 namespace {
-
-// FNV-1a over the visible pixels of every line, the padding at the line ends left out.
-uint64_t fingerprint(const QImage& image) {
-    uint64_t h = 1469598103934665603ULL;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = line[x] | 0xff000000u;
-            for (int b = 0; b < 4; ++b) {
-                h ^= (p >> (8 * b)) & 0xffu;
-                h *= 1099511628211ULL;
-            }
-        }
-    }
-    return h;
-}
 
 // Each picture is drawn twice: with the vector placement of points the processor offers and with
 // the portable one.
@@ -60,6 +45,12 @@ protected:
     // One series as a connected line scaled on itself, over days from..to.
     void paintLine(PictureBox& screen, const std::vector<double>& line, int colour, int from, int to,
                    int boxOnOff = 0) {
+        PaintMultiLineArgs a = lineArgs(screen, line, colour, from, to);
+        a.RefBoxOnOff = boxOnOff;
+        PaintMultiLine(*mf, a);
+    }
+    PaintMultiLineArgs lineArgs(PictureBox& screen, std::span<const double> line, int colour, int from,
+                                int to) {
         PaintMultiLineArgs a;
         a.RefScreen = &screen;
         a.RefScaleWidth = ChartScaling::scaleWidth(kDays, mf->RightEdgeFreeSpace);
@@ -73,8 +64,7 @@ protected:
         a.RefColorNumber = colour;
         a.RefFirstOffset = -1;
         a.RefFirstXOffset = -1;
-        a.RefBoxOnOff = boxOnOff;
-        PaintMultiLine(*mf, a);
+        return a;
     }
 
     std::vector<double> average(int span) const {
@@ -94,8 +84,8 @@ protected:
     void expectPictures(const uint64_t (&expected)[4]) {
         const std::vector<PictureBox*> s = screens();
         for (size_t k = 0; k < s.size(); ++k)
-            EXPECT_EQ(fingerprint(s[k]->image()), expected[k])
-                << "screen " << k << ": 0x" << std::hex << fingerprint(s[k]->image());
+            EXPECT_EQ(pictureFingerprint(s[k]->image()), expected[k])
+                << "screen " << k << ": 0x" << std::hex << pictureFingerprint(s[k]->image());
     }
 };
 
@@ -137,42 +127,17 @@ TEST_P(ChartPicturesTest, IndicatorLinesBoxesAndBrokenSeriesKeepEveryPixel) {
     std::vector<double> scaleOnly(kDays + 1, 0.0);
     for (int i = 1; i <= kDays; ++i)
         scaleOnly[i] = std::cos(i / 40.0) * 1.5;
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf->ScreenIndicator2;
-    a.RefScaleWidth = ChartScaling::scaleWidth(kDays, mf->RightEdgeFreeSpace);
+    PaintMultiLineArgs a = lineArgs(mf->ScreenIndicator2, wild, 9, 2, kDays);
     a.RefScaleArray = scaleOnly;
-    a.RefScaleFrom = 1;
-    a.RefScaleTo = kDays;
-    a.RefDrawFrom = 2;
-    a.RefDrawTo = kDays;
-    a.RefFirstSeries = wild;
-    a.RefSecondSeries = wild;
-    a.RefColorNumber = 9;
-    a.RefFirstOffset = -1;
-    a.RefFirstXOffset = -1;
     PaintMultiLine(*mf, a);
     std::vector<double> steps(kDays + 1, 0.0);
     for (int i = 1; i <= kDays; ++i)
         steps[i] = (i / 300) % 3;
-    a.RefFirstSeries = steps;
-    a.RefSecondSeries = steps;
-    a.RefScaleArray = steps;
-    a.RefColorNumber = 4;
-    PaintMultiLine(*mf, a);
+    paintLine(mf->ScreenIndicator2, steps, 4, 2, kDays);
     // Compare colours: green where the average is below the close, red above it.
     const std::vector<double> slow = average(50);
-    a = {};
-    a.RefScreen = &mf->ScreenMain;
-    a.RefScaleWidth = ChartScaling::scaleWidth(kDays, mf->RightEdgeFreeSpace);
+    a = lineArgs(mf->ScreenMain, slow, 0, 51, kDays);
     a.RefScaleArray = mf->CloseK;
-    a.RefScaleFrom = 1;
-    a.RefScaleTo = kDays;
-    a.RefDrawFrom = 51;
-    a.RefDrawTo = kDays;
-    a.RefFirstSeries = slow;
-    a.RefSecondSeries = slow;
-    a.RefFirstOffset = -1;
-    a.RefFirstXOffset = -1;
     a.RefCompareColorOnOff = -1;
     a.RefCompareSeriesA = slow;
     a.RefCompareSeriesB = mf->CloseK;

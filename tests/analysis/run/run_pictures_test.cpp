@@ -9,21 +9,6 @@
 
 namespace {
 
-uint64_t fingerprint(const QImage& image) {
-    uint64_t h = 1469598103934665603ULL;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = line[x] | 0xff000000u;
-            for (int b = 0; b < 4; ++b) {
-                h ^= (p >> (8 * b)) & 0xffu;
-                h *= 1099511628211ULL;
-            }
-        }
-    }
-    return h;
-}
-
 // Closes that swing around a slow rise, so the average systems trade now and then.
 std::vector<Day> wavyDays(int count) {
     std::vector<Day> days;
@@ -60,6 +45,6 @@ TEST_F(RunPicturesTest, AWholeRunWithTheAverageSystemsDrawsTheSamePictures) {
     const PictureBox* screens[] = {&mf->ScreenMain, &mf->ScreenVolume, &mf->ScreenIndicator,
                                    &mf->ScreenIndicator2};
     for (size_t k = 0; k < 4; ++k)
-        EXPECT_EQ(fingerprint(screens[k]->image()), expected[k])
-            << "screen " << k << ": 0x" << std::hex << fingerprint(screens[k]->image());
+        EXPECT_EQ(pictureFingerprint(screens[k]->image()), expected[k])
+            << "screen " << k << ": 0x" << std::hex << pictureFingerprint(screens[k]->image());
 }
