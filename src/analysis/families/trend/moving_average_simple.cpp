@@ -2,6 +2,7 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include "analysis/run/signal_writer.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -67,10 +68,12 @@ constexpr SMATradingSystem kSystems[] = {
      false},
 };
 
-// The average of the closes over `span` days into `line`; false for a span that cannot be one.
+// The average of the closes over `span` days into `line`; false for a span that cannot be one. It
+// writes days 0..lastDay, all a system reads; the systems' buffers are cleared once per file, so
+// they hold what an erasing average would leave without being erased for every system.
 bool closeAverage(QuintaroAnalysis& mf, int span, int lastDay, std::vector<double>& line) {
     if (span < 0) return false;
-    mf.MovingAverageSimple(span, lastDay, line, mf.CloseK, 1);
+    series::movingAverageSimpleDays(span, lastDay, line, mf.CloseK, 1);
     return true;
 }
 
@@ -240,6 +243,9 @@ std::span<const SMATradingSystem> smaTradingSystems() {
 
 void MovingAverageSimpleSTSMainControl(QuintaroAnalysis& mf) {
     if (mf.SMAStaticTradingSystemOnOff == 0) return;
+    SmaSeries& s = series();
+    for (std::vector<double>* buffer : {&s.line, &s.fast, &s.slow})
+        std::fill(buffer->begin(), buffer->end(), 0.0);
     evaluation::runDispatchedSystems(mf, smaTradingSystems());
 }
 
