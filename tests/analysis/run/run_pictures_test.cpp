@@ -1,7 +1,7 @@
 // The screens after a whole run of one file with the average systems on and the default drawing
 // (prices, volume, signal markers and equity line), pixel for pixel: the fingerprints were taken
 // before the chart raster was made faster. The value scales are off, so no font enters the picture.
-#include "analysis/run/main_control.h"
+#include "analysis/control/main_control.h"
 #include "chain_fixture.h"
 #include "platform/picture_box.h"
 #include <cmath>
