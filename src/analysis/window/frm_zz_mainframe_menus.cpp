@@ -11,6 +11,12 @@
 #include "analysis/window/frm_zz_splash_screen.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
+#include "tools/converter/data_converter.h"
+#include "tools/data_generator/frm_pelmora_data_generator.h"
+#include "utilities/desktools/frm_calculator.h"
+#include "viewers/editor/frm_pelmora_editor.h"
+#include "viewers/portfolio/frm_pelmora_portfolio.h"
+#include "viewers/stock_info/frm_pelmora_info.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -75,17 +81,17 @@ const MenuRow kMenuRows[] = {
     PELMORA_SEPARATOR(File),
     {File, Effect::Command, &F::mExit, "mExit", "Exit this module", "Ctrl+X"},
     PELMORA_ITEM(File, mExitAllModules, "Exit all modules", Command),
-    PELMORA_ITEM(Tools, mCalendar, "Calendar", Later),
-    PELMORA_ITEM(Tools, mCalculator, "Calculator", Later),
+    PELMORA_ITEM(Tools, mCalendar, "Calendar", Command),
+    PELMORA_ITEM(Tools, mCalculator, "Calculator", Command),
     PELMORA_ITEM(Tools, mSaveMainScreenAsPicture, "Save Main Screen as picture", Command),
     PELMORA_SEPARATOR(Tools),
     PELMORA_ITEM(Tools, mFocusList, "Focus List", Command),
     PELMORA_SEPARATOR(Tools),
-    PELMORA_ITEM(Tools, mPLMDataConverter, "Data Converter", Later),
-    PELMORA_ITEM(Tools, mPelmoraDataGenerator, "Random Data Generator", Later),
-    PELMORA_ITEM(Tools, mPelmoraDataEditor, "Data Editor", Later),
-    PELMORA_ITEM(Tools, mPelmoraInfo, "Stock Info", Later),
-    PELMORA_ITEM(Tools, mPelmoraPortfolio, "Portfolio", Later),
+    PELMORA_ITEM(Tools, mPLMDataConverter, "Data Converter", Command),
+    PELMORA_ITEM(Tools, mPelmoraDataGenerator, "Random Data Generator", Command),
+    PELMORA_ITEM(Tools, mPelmoraDataEditor, "Data Editor", Command),
+    PELMORA_ITEM(Tools, mPelmoraInfo, "Stock Info", Command),
+    PELMORA_ITEM(Tools, mPelmoraPortfolio, "Portfolio", Command),
     PELMORA_ITEM(Extras, mCalculationCenter, "Calculation Center", Command),
     PELMORA_ITEM(Extras, mEyeTrainer, "Eye Trainer", Nothing),
     PELMORA_SEPARATOR(Extras),
@@ -167,6 +173,13 @@ void frmZZMainframe::buildMenus() {
         {&F::mMinimized, [this] { setWindowState(Qt::WindowMinimized); }},
         {&F::mNormal, [this] { setWindowState(Qt::WindowNoState); }},
         {&F::mSplashScreen, [] { showWindow(Forms::get<frmZZSplashScreen>()); }},
+        {&F::mCalendar, [] { showCalendar(); }},
+        {&F::mCalculator, [] { showCalculator(); }},
+        {&F::mPLMDataConverter, [] { tools::showDataConverter(); }},
+        {&F::mPelmoraDataGenerator, [] { showDataGenerator(); }},
+        {&F::mPelmoraDataEditor, [] { showDataEditor(); }},
+        {&F::mPelmoraInfo, [] { viewers::showStockInfo(); }},
+        {&F::mPelmoraPortfolio, [] { showPortfolio(); }},
         {&F::mDocumentation,
          [] { launcherServices().BrowseDelMovFolder(platform::programFolder() + "/Quintaro/"); }},
     };

@@ -1,3 +1,9 @@
+#include "tools/converter/form2.h"
+#include "tools/data_generator/frm_pelmora_data_generator.h"
+#include "utilities/desktools/frm_calculator.h"
+#include "viewers/editor/frm_pelmora_editor.h"
+#include "viewers/portfolio/frm_pelmora_portfolio.h"
+#include "viewers/stock_info/frm_pelmora_info.h"
 #include "analysis/control/go_control.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
@@ -69,17 +75,17 @@ TEST_F(WindowMenus, MenuBarAsBuilt) {
                                                   {"mExit", "Exit this module", true},
                                                   {"mExitAllModules", "Exit all modules", true}}));
     EXPECT_EQ(entries(mf.mTools),
-              expectedEntries({{"mCalendar", "Calendar", false},
-                               {"mCalculator", "Calculator", false},
+              expectedEntries({{"mCalendar", "Calendar", true},
+                               {"mCalculator", "Calculator", true},
                                {"mSaveMainScreenAsPicture", "Save Main Screen as picture", true},
                                kSeparator,
                                {"mFocusList", "Focus List", true},
                                kSeparator,
-                               {"mPLMDataConverter", "Data Converter", false},
-                               {"mPelmoraDataGenerator", "Random Data Generator", false},
-                               {"mPelmoraDataEditor", "Data Editor", false},
-                               {"mPelmoraInfo", "Stock Info", false},
-                               {"mPelmoraPortfolio", "Portfolio", false}}));
+                               {"mPLMDataConverter", "Data Converter", true},
+                               {"mPelmoraDataGenerator", "Random Data Generator", true},
+                               {"mPelmoraDataEditor", "Data Editor", true},
+                               {"mPelmoraInfo", "Stock Info", true},
+                               {"mPelmoraPortfolio", "Portfolio", true}}));
     EXPECT_EQ(entries(mf.mExtras), expectedEntries({{"mCalculationCenter", "Calculation Center", true},
                                                     {"mEyeTrainer", "Eye Trainer", true},
                                                     kSeparator,
@@ -152,6 +158,13 @@ TEST_F(WindowMenus, EntriesThatShowWindows) {
         {mf.mFocusList, [] { return &Forms::get<frmZZFocusList>(); }},
         {mf.mFilterBeforSignalEvaluator, [] { return &Forms::get<zzFrmFilter>(); }},
         {mf.mSplashScreen, [] { return &Forms::get<frmZZSplashScreen>(); }},
+        {mf.mCalendar, [] { return &Forms::get<frmCalendar>(); }},
+        {mf.mCalculator, [] { return &Forms::get<frmCalculator>(); }},
+        {mf.mPLMDataConverter, [] { return &Forms::get<Form2>(); }},
+        {mf.mPelmoraDataGenerator, [] { return &Forms::get<frmPelmoraDataGenerator>(); }},
+        {mf.mPelmoraDataEditor, [] { return &Forms::get<frmPelmoraEditor>(); }},
+        {mf.mPelmoraInfo, [] { return &Forms::get<frmPelmoraInfo>(); }},
+        {mf.mPelmoraPortfolio, [] { return &Forms::get<frmPelmoraPortfolio>(); }},
     };
     for (const Case& c : cases) {
         c.action->trigger();
