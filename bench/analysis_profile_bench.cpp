@@ -2,7 +2,7 @@
 // log's lines of every look-up and the activation chain, with the service window loaded.
 #include "analysis/profile/profile_reader.h"
 #include "analysis/profile/profile_writer.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
 #include "common/frm_cc.h"
 #include "platform/files.h"

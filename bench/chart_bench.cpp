@@ -4,8 +4,8 @@
 #include "analysis/chart/price_drawing.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/chart/signal_markers.h"
-#include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/signal_writer.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/files.h"
 #include <QApplication>
 #include <QTemporaryDir>

@@ -2,13 +2,13 @@
 // days (no drawing, no trading log); the simple moving-average family with its five systems on a
 // 25,000-day file with drawing off; "GO ... for all" over 500 files of 2,500 days with the average
 // systems on and the signal evaluator shown.
+#include "analysis/control/go_control.h"
 #include "analysis/evaluation/back_test.h"
 #include "analysis/evaluation/position_status.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/families/trend/moving_average_simple.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/go_control.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
 #include "platform/flex_grid.h"
 #include "platform/forms.h"

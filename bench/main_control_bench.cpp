@@ -1,8 +1,8 @@
 // One run of the main control chain over a 25,000-day price file with every family switch off and
 // the screens' clearing on: the status texts, the loader (a fresh read of the file, or the copy
 // back from the buffer when the same file runs again), the filters and the scale values.
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/main_control.h"
+#include "analysis/control/main_control.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
 #include "platform/forms.h"
 #include "platform/vbtext.h"

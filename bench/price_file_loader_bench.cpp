@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
 
 namespace {
 QString writePriceFile(const QString& path, int days) {
@@ -107,6 +110,52 @@ void BM_LoadPriceFile25000DaysNoStatusLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadPriceFile25000DaysNoStatusLine)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the file read whole and each record's numbers converted with std::from_chars into
+// the six arrays of both sets, with nothing else (no checks of the runtime's syntax, no dates).
+void BM_ReferenceReadWholeFileFromChars(benchmark::State& state) {
+    Fixture& f = fixture();
+    bool odd = false;
+    for (auto _ : state) {
+        QFile file(odd ? f.b : f.a);
+        odd = !odd;
+        if (!file.open(QIODevice::ReadOnly)) std::abort();
+        const QByteArray bytes = file.readAll();
+        const char* p = bytes.constData();
+        const char* end = p + bytes.size();
+        size_t i = 0;
+        while (p < end) {
+            double v[7] = {};
+            for (int item = 0; item < 9; ++item) {
+                const char* stop = p;
+                while (stop < end && *stop != ',' && *stop != '\r' && *stop != '\n')
+                    ++stop;
+                if (item == 2) {
+                    int date = 0;
+                    std::from_chars(p, stop, date);
+                    v[0] = date;
+                } else if (item >= 3 && item <= 7) {
+                    std::from_chars(p, stop, v[item - 2]);
+                }
+                p = stop;
+                if (p < end && *p == '\r') ++p;
+                if (p < end && (*p == ',' || *p == '\n')) ++p;
+            }
+            ++i;
+            for (PriceSeriesSet* set : {&f.work, &f.buffer}) {
+                set->DatumK[i] = v[0];
+                set->OpenK[i] = v[1];
+                set->HighK[i] = v[2];
+                set->LowK[i] = v[3];
+                set->CloseK[i] = v[4];
+                set->VolumeK[i] = v[5];
+            }
+        }
+        if (i != 25000) std::abort();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReferenceReadWholeFileFromChars)->Unit(benchmark::kMillisecond);
 
 // The same path again: the buffer is copied back.
 void BM_ReloadSamePriceFile(benchmark::State& state) {

@@ -1,5 +1,9 @@
 // The series kernels over a file's worth of days (25,000) and over 10,000,000 values.
 // Each benchmark reports ns_per_value (seconds per value, shown with the "n" prefix).
+//
+// Plain references written here measure the kernels against the usual way to compute the same
+// thing fast: a running sum for the simple average (other bits, the yardstick for speed), the
+// plain re-summed loops (the same bits) and a one-multiply-add recurrence for the exponential one.
 #include "analysis/run/series_routines.h"
 
 #include <benchmark/benchmark.h>
@@ -137,6 +141,133 @@ void BM_SmoothFunctionInPlace(benchmark::State& state) {
     perValue(state, n);
 }
 
+// The running sum most libraries use: each day adds the newest value and drops the oldest.
+void BM_ReferenceRunningSumAverage(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto in = walk(n, 1);
+    std::vector<double> out(in.size());
+    for (auto _ : state) {
+        const double scale = 1.0 / kSpan;
+        double sum = 0;
+        for (int x = 1; x < kSpan; ++x)
+            sum += in[x];
+        for (int x = kSpan; x <= n; ++x) {
+            sum += in[x];
+            out[x] = sum * scale;
+            sum -= in[x - kSpan + 1];
+        }
+        benchmark::ClobberMemory();
+    }
+    perValue(state, n);
+}
+
+// The simple average summed again for every day, newest first: the bits the kernel keeps.
+void BM_ReferenceResummedAverage(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto in = walk(n, 1);
+    std::vector<double> out(in.size());
+    for (auto _ : state) {
+        for (int x = kSpan; x <= n; ++x) {
+            double sum = in[x];
+            for (int i = 1; i < kSpan; ++i)
+                sum = sum + in[x - i];
+            out[x] = 1 * sum / kSpan;
+        }
+        benchmark::ClobberMemory();
+    }
+    perValue(state, n);
+}
+
+void BM_ReferenceWeightedAverage(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto in = walk(n, 1);
+    std::vector<double> out(in.size());
+    for (auto _ : state) {
+        double weightSum = 0;
+        for (int i = 0; i < kSpan; ++i)
+            weightSum = weightSum + static_cast<double>(kSpan - i);
+        for (int x = kSpan; x <= n; ++x) {
+            double weighted = 0;
+            for (int i = 0; i < kSpan; ++i)
+                weighted = weighted + static_cast<double>(kSpan - i) * in[x - i];
+            out[x] = weighted / weightSum;
+        }
+        benchmark::ClobberMemory();
+    }
+    perValue(state, n);
+}
+
+// The plain recurrence: one multiply and one add per day on the previous value.
+void BM_ReferenceExponentialRecurrence(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto in = walk(n, 1);
+    std::vector<double> out(in.size());
+    for (auto _ : state) {
+        const double alpha = 2.0 / (kSpan + 1);
+        double previous = in[1];
+        for (int x = 1; x <= n; ++x) {
+            previous = (in[x] - previous) * alpha + previous;
+            out[x] = previous;
+        }
+        benchmark::ClobberMemory();
+    }
+    perValue(state, n);
+}
+
+// An average in each compiled version (0 portable, 1 AVX2, 2 AVX-512) on the same data.
+template <typename Average> void inVersion(benchmark::State& state, Average average) {
+    const int n = static_cast<int>(state.range(0));
+    const KernelVersion kept = activeKernelVersion();
+    if (!selectKernelVersion(static_cast<KernelVersion>(state.range(1)))) {
+        state.SkipWithError("this processor lacks the version");
+        return;
+    }
+    const auto in = walk(n, 1);
+    std::vector<double> out(in.size());
+    for (auto _ : state) {
+        average(n, out, in);
+        benchmark::ClobberMemory();
+    }
+    selectKernelVersion(kept);
+    perValue(state, n);
+}
+
+void BM_MovingAverageSimpleVersion(benchmark::State& state) {
+    inVersion(state, [](int n, std::vector<double>& out, const std::vector<double>& in) {
+        movingAverageSimple(kSpan, n, out, in, 1);
+    });
+}
+
+void BM_MovingAverageWeightedVersion(benchmark::State& state) {
+    inVersion(state, [](int n, std::vector<double>& out, const std::vector<double>& in) {
+        benchmark::DoNotOptimize(movingAverageWeighted(kSpan, out, in, n));
+    });
+}
+
+// The averages of 5,000 days written into arrays of the price arrays' 25,001 places, as the
+// families call them for a short file: the erasing form against the form that writes the days read.
+void BM_MovingAverageSimpleShortFileErasing(benchmark::State& state) {
+    const int n = 5000;
+    const auto in = walk(25000, 1);
+    std::vector<double> out(in.size());
+    for (auto _ : state) {
+        movingAverageSimple(kSpan, n, out, in, 1);
+        benchmark::ClobberMemory();
+    }
+    perValue(state, n);
+}
+
+void BM_MovingAverageSimpleShortFileDaysRead(benchmark::State& state) {
+    const int n = 5000;
+    const auto in = walk(25000, 1);
+    std::vector<double> out(in.size());
+    for (auto _ : state) {
+        movingAverageSimpleDays(kSpan, n, out, in, 1);
+        benchmark::ClobberMemory();
+    }
+    perValue(state, n);
+}
+
 void BM_RandomValueInRange(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -175,6 +306,14 @@ SERIES_BENCHMARK(BM_DifferenceInProcentArray);
 SERIES_BENCHMARK(BM_SmoothFunction);
 SERIES_BENCHMARK(BM_SmoothFunctionInPlace);
 SERIES_BENCHMARK(BM_RandomValueInRange);
+SERIES_BENCHMARK(BM_ReferenceRunningSumAverage);
+SERIES_BENCHMARK(BM_ReferenceResummedAverage);
+SERIES_BENCHMARK(BM_ReferenceWeightedAverage);
+SERIES_BENCHMARK(BM_ReferenceExponentialRecurrence);
+BENCHMARK(BM_MovingAverageSimpleVersion)->ArgsProduct({{25000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovingAverageWeightedVersion)->ArgsProduct({{25000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovingAverageSimpleShortFileErasing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovingAverageSimpleShortFileDaysRead)->Unit(benchmark::kMicrosecond);
 SERIES_BENCHMARK(BM_PricesInProcent);
 
 BENCHMARK_MAIN();

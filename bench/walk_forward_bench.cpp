@@ -3,13 +3,13 @@
 // drawing on, once with the default 300 days analysed per run and once with the whole history up to
 // each day. The walk-forward step's own share is measured apart: the daily analysis and the step
 // over a result grid of five systems.
+#include "analysis/control/go_control.h"
+#include "analysis/control/main_control.h"
 #include "analysis/evaluation/daily_analysis.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/go_control.h"
-#include "analysis/run/main_control.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
 #include "platform/flex_grid.h"
 #include "platform/forms.h"

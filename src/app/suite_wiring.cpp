@@ -1,5 +1,5 @@
 #include "suite_wiring.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "launcher/form1.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"
@@ -12,6 +12,7 @@
 #include "tools/data_generator/frm_pelmora_data_generator.h"
 #include "tools/renamer/frm_pelmora_file_renamer.h"
 #include "tools/symbol_generator/frm_symbole_generator.h"
+#include "utilities/autologin/frm_pelmora_logger.h"
 #include "utilities/commander/frm_pelmora_commander.h"
 #include "utilities/mail/mail_windows.h"
 #include "viewers/editor/frm_pelmora_editor.h"
@@ -54,6 +55,7 @@ void wireSuite() {
         {"cmdPelmoraStart", showLauncher},
         {"cmdConvertStart", [] { tools::showDataConverter(); }},
         {"cmdPelmoraMarketViewerStart", [] { viewers::showMarketViewer(); }},
+        {"cmdPelmoraLoggerStart", [] { showAutoLogin(); }},
         {"cmdPelmoraCleanerStart", [] { showCleaner(); }},
         {"cmdPelmoraSymbolGeneratorStart", [] { showSymbolGenerator(); }},
         {"cmdFileRenamerStart", [] { showFileRenamer(); }},

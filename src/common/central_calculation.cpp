@@ -1,11 +1,9 @@
 #include "common/central_calculation.h"
-#include "common/price_file_loader.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/system.h"
+#include <QFile>
 #include <cmath>
-
-CentralCalculation::CentralCalculation() : loader_(std::make_unique<PriceFileLoaderState>()) {}
-
-CentralCalculation::~CentralCalculation() = default;
 
 CentralCalculation& CentralCalculation::instance() {
     static CentralCalculation cc;
@@ -149,12 +147,94 @@ void CentralCalculation::DialogBoxMainControl(CommonDialog& RefdlgName, bool Ref
     GetFileName = RefdlgName.FileName;
 }
 
-// ---- price-file loader state ----
+// ---- files ----
 
-const QString& CentralCalculation::LastLoadedFilePath() const {
-    return loader_->lastLoadedFilePath;
+bool CentralCalculation::fileExists(const QString& path, int16_t& flag, FileStamp* stamp) {
+    logLine(QStringLiteral("File Exister calculation ..."));
+    flag = 0;
+    const FileStamp s = fileStamp(path);
+    if (stamp) *stamp = s;
+    if (s.isFile) {
+        flag = -1;
+    } else {
+        flag = 0;
+        logWithBeep("Error. File does not exist. File name : " + path);
+    }
+    logLine(QStringLiteral("File Exister calculation, completed"));
+    return flag != 0;
 }
 
-void CentralCalculation::setLoaderTestHook(std::function<void()> hook) {
-    loader_->afterExistenceTest = std::move(hook);
+void CentralCalculation::FileExister(const QString& RefDoesThisPathFileNameExist, int16_t& GetFileExistFlag) {
+    fileExists(RefDoesThisPathFileNameExist, GetFileExistFlag, nullptr);
+}
+
+void CentralCalculation::FileCreater(const QString& FileCreaterDrivePathFilename) {
+    logLine("Creating file : " + FileCreaterDrivePathFilename + " ...");
+    if (FileCreaterDrivePathFilename.isEmpty()) {
+        logWithBeep(QStringLiteral("File creating error. Empty file name."));
+        return;
+    }
+    QFile f(FileCreaterDrivePathFilename);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        dialogs().messageBox(
+            QStringLiteral(
+                "Error in FileCreator. Could not write. Check for open file or other and try again."),
+            MsgButtons::OkOnly);
+        return;
+    }
+    f.close();
+    logLine("Creating file : " + FileCreaterDrivePathFilename + " ..., completed");
+}
+
+void CentralCalculation::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,
+                                           const QString& AppendString) {
+    appendLineOrReport(DrivePathFileNameToOpenForAppend, AppendString);
+}
+
+// ---- the reader of the service window ----
+
+void CentralCalculation::readSetting(const QString& key, SettingsFileSnapshot& snapshot,
+                                     const std::function<bool(const QString&)>& assign) {
+    logLine("Reading setting from file, calculation ...");
+    int16_t exists = 0;
+    FileStamp stamp;
+    fileExists(snapshot.path(), exists, &stamp);
+    if (exists == 0) {
+        logWithBeep("File not found : " + snapshot.path());
+        return;
+    }
+    if (!snapshot.isCurrent(stamp)) snapshot.load(snapshot.path(), stamp);
+    const QString* value = snapshot.value(key);
+    if (value == nullptr || !assign(*value)) {
+        logWithBeep(
+            "Reading setting from file calculation, completed. Setting variable problably not found.");
+        return;
+    }
+    logLine("Reading setting from file calculation, completed");
+}
+
+void CentralCalculation::readSetting(const QString& key, const QString& path,
+                                     const std::function<bool(const QString&)>& assign) {
+    if (settingsCache_.path() != path) settingsCache_ = SettingsFileSnapshot(path);
+    readSetting(key, settingsCache_, assign);
+}
+
+void CentralCalculation::ReadSettingsFromFile(const QString& key, QString& target, const QString& path) {
+    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
+}
+
+void CentralCalculation::ReadSettingsFromFile(const QString& key, int16_t& target, const QString& path) {
+    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
+}
+
+void CentralCalculation::ReadSettingsFromFile(const QString& key, double& target, const QString& path) {
+    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
+}
+
+void CentralCalculation::ReadSettingsFromFile(const QString& key, bool& target, const QString& path) {
+    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
+}
+
+void CentralCalculation::ReadSettingsFromFile(const QString& key, SettingDate target, const QString& path) {
+    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
 }

@@ -63,7 +63,13 @@ public:
         if (fastDelimiter_ && y.size() == 4 && allDigits(y) && allDigits(m) && allDigits(d)) {
             const int year = digitsValue(y), month = digitsValue(m), day = digitsValue(d);
             if (!vb::isValidDate(year, month, day)) return false;
-            date = vb::dateSerial(year, month, day);
+            // Records run through the days of a month: its first day is worked out once.
+            if (year != monthYear_ || month != month_) {
+                monthYear_ = year;
+                month_ = month;
+                firstOfMonth_ = vb::dateSerial(year, month, 1);
+            }
+            date = firstOfMonth_ + (day - 1);
             return true;
         }
         date = vb::dateValue(itemText(d) + delimiter_ + itemText(m) + delimiter_ + itemText(y), &ok);
@@ -75,23 +81,45 @@ private:
     QString delimiter_;
     bool fastDelimiter_ = false;
     double today_ = 0;
+    mutable int monthYear_ = -1, month_ = -1;
+    mutable double firstOfMonth_ = 0;
 };
 
 } // namespace
 
+namespace {
+constexpr char16_t kLinePrefix[] = u"File Loader - Line number :  ";
+constexpr qsizetype kLinePrefixLength = std::size(kLinePrefix) - 1;
+
+// Record numbers are whole and positive: the number-to-text form is a blank and the digits.
+bool plainRecordNumber(double recordNumber) {
+    return recordNumber >= 0 && recordNumber < 1e15 &&
+           recordNumber == static_cast<double>(static_cast<int64_t>(recordNumber));
+}
+} // namespace
+
+void writeFileLoaderLineText(QString& text, double recordNumber) {
+    if (!plainRecordNumber(recordNumber) || !text.isDetached() || text.size() <= kLinePrefixLength) {
+        text = fileLoaderLineText(recordNumber);
+        return;
+    }
+    // The text is this function's own earlier one: its prefix stands, the digits are written anew.
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(recordNumber));
+    const auto length = static_cast<qsizetype>(r.ptr - digits);
+    if (text.size() != kLinePrefixLength + length) text.resize(kLinePrefixLength + length);
+    std::copy(digits, r.ptr, reinterpret_cast<char16_t*>(text.data()) + kLinePrefixLength);
+}
+
 QString fileLoaderLineText(double recordNumber) {
-    // Record numbers are whole and positive: the number-to-text form is a blank and the digits.
-    if (recordNumber >= 0 && recordNumber < 1e15 &&
-        recordNumber == static_cast<double>(static_cast<int64_t>(recordNumber))) {
+    if (plainRecordNumber(recordNumber)) {
         // One text per record: written straight into its one allocation.
-        static constexpr char16_t kPrefix[] = u"File Loader - Line number :  ";
-        constexpr qsizetype kPrefixLength = std::size(kPrefix) - 1;
         char digits[24];
         const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(recordNumber));
         const auto length = static_cast<qsizetype>(r.ptr - digits);
-        QString text(kPrefixLength + length, Qt::Uninitialized);
+        QString text(kLinePrefixLength + length, Qt::Uninitialized);
         char16_t* out = reinterpret_cast<char16_t*>(text.data());
-        out = std::copy(kPrefix, kPrefix + kPrefixLength, out);
+        out = std::copy(kLinePrefix, kLinePrefix + kLinePrefixLength, out);
         std::copy(digits, r.ptr, out);
         return text;
     }
@@ -182,7 +210,23 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
                                        double& bufferCounter, int16_t convertDate,
                                        const PriceSeriesRefs& work, const PriceSeriesRefs& buffer,
                                        const StatusLine& statusLine, int16_t& noGo, QByteArray& bytes) {
+    // Every stored record's text reaches the status line, in order, before anything that follows
+    // it is reported; the texts go out a block of records at a time, so the reading itself runs
+    // without leaving its loop for the window (the line draws only the newest text anyway).
+    constexpr double kRecordsPerStatusBlock = 64;
+    double stored = workCounter; // the last record stored
+    double shown = workCounter;  // the last record whose text was shown
+    const auto showStored = [&] {
+        if (statusLine) {
+            for (double record = shown + 1; record <= stored; record = record + 1) {
+                writeFileLoaderLineText(loader_->lineText, record);
+                statusLine(loader_->lineText);
+            }
+        }
+        shown = stored;
+    };
     const auto notControlled = [&] {
+        showStored();
         platform::beep();
         workCounter = 0;
         noGo = -1;
@@ -206,6 +250,7 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
     while (!reader.atEnd()) {
         ADD(workCounter, 1);
         if (workCounter > limit) {
+            showStored();
             dialogs().messageBox(
                 QStringLiteral("Too much data. A price file may hold at most ") + vb::cstr(limit) +
                     QStringLiteral(" days. Please shorten the file or ask the Pelmora support."),
@@ -237,8 +282,10 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
         buffer.LowK[i] = low;
         buffer.CloseK[i] = close;
         buffer.VolumeK[i] = volume;
-        if (statusLine) statusLine(fileLoaderLineText(workCounter));
+        stored = workCounter;
+        if (stored - shown >= kRecordsPerStatusBlock) showStored();
     }
+    showStored();
     bufferCounter = workCounter;
     if (workCounter >= 1) return true;
     noGo = -1;
@@ -246,4 +293,18 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
         {"Controlled Error. ", "Location File Loader Main Control. ",
          "Less than one periode of data (PeriodenCounter<1) or data is not readable. Check data file."}));
     return false;
+}
+
+// ---- the loader's state in the central calculation ----
+
+CentralCalculation::CentralCalculation() : loader_(std::make_unique<PriceFileLoaderState>()) {}
+
+CentralCalculation::~CentralCalculation() = default;
+
+const QString& CentralCalculation::LastLoadedFilePath() const {
+    return loader_->lastLoadedFilePath;
+}
+
+void CentralCalculation::setLoaderTestHook(std::function<void()> hook) {
+    loader_->afterExistenceTest = std::move(hook);
 }

@@ -16,7 +16,13 @@ struct PriceFileLoaderState {
     const void* bufferIdentity = nullptr;
     double bufferRecords = 0;
     std::function<void()> afterExistenceTest;
+    // The status text of the record being read, written again in place for every record while no
+    // one else holds it (a status line copies it into its own text).
+    QString lineText;
 };
 
 // "File Loader - Line number : " and the record number in the platform's number-to-text form.
 QString fileLoaderLineText(double recordNumber);
+// The same text written into `text`, in place when `text` holds an earlier record's text that no one
+// shares.
+void writeFileLoaderLineText(QString& text, double recordNumber);

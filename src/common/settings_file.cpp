@@ -1,5 +1,4 @@
 #include "common/settings_file.h"
-#include "common/central_calculation.h"
 #include "platform/files.h"
 #include <QFile>
 #include <cmath>
@@ -70,52 +69,4 @@ bool convertSetting(const QString& text, SettingDate target) {
     const vb::DateSerial d = vb::dateValue(text, &ok);
     if (ok) target.value = d;
     return ok;
-}
-
-// ---- the reader of the service window ----
-
-void CentralCalculation::readSetting(const QString& key, SettingsFileSnapshot& snapshot,
-                                     const std::function<bool(const QString&)>& assign) {
-    logLine("Reading setting from file, calculation ...");
-    int16_t exists = 0;
-    FileStamp stamp;
-    fileExists(snapshot.path(), exists, &stamp);
-    if (exists == 0) {
-        logWithBeep("File not found : " + snapshot.path());
-        return;
-    }
-    if (!snapshot.isCurrent(stamp)) snapshot.load(snapshot.path(), stamp);
-    const QString* value = snapshot.value(key);
-    if (value == nullptr || !assign(*value)) {
-        logWithBeep(
-            "Reading setting from file calculation, completed. Setting variable problably not found.");
-        return;
-    }
-    logLine("Reading setting from file calculation, completed");
-}
-
-void CentralCalculation::readSetting(const QString& key, const QString& path,
-                                     const std::function<bool(const QString&)>& assign) {
-    if (settingsCache_.path() != path) settingsCache_ = SettingsFileSnapshot(path);
-    readSetting(key, settingsCache_, assign);
-}
-
-void CentralCalculation::ReadSettingsFromFile(const QString& key, QString& target, const QString& path) {
-    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
-}
-
-void CentralCalculation::ReadSettingsFromFile(const QString& key, int16_t& target, const QString& path) {
-    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
-}
-
-void CentralCalculation::ReadSettingsFromFile(const QString& key, double& target, const QString& path) {
-    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
-}
-
-void CentralCalculation::ReadSettingsFromFile(const QString& key, bool& target, const QString& path) {
-    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
-}
-
-void CentralCalculation::ReadSettingsFromFile(const QString& key, SettingDate target, const QString& path) {
-    readSetting(key, path, [&](const QString& t) { return convertSetting(t, target); });
 }

@@ -1,6 +1,6 @@
 #include "launcher/form1.h"
 #include "launcher/about/about_boxes.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "common/central_calculation.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"

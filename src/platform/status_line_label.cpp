@@ -1,14 +1,35 @@
 #include "platform/status_line_label.h"
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 StatusLineLabel::StatusLineLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void StatusLineLabel::setText(const QString& text) {
-    text_ = text;
+    // Copied into the line's own text where it fits, not shared: a caller that writes one text
+    // again for every record (the price-file loader) then keeps it to itself and needs no new one.
+    if (&text != &text_ && !text.isNull() && text_.isDetached() && text_.capacity() >= text.size()) {
+        if (text_.size() != text.size()) text_.resize(text.size());
+        std::copy(text.cbegin(), text.cend(), text_.data());
+    } else {
+        text_ = text;
+    }
+    // A hidden line gets its paint when it is shown; a visible one needs one request per paint.
+    if (paintRequested_ || !isVisible()) return;
+    paintRequested_ = true;
     update();
+}
+
+void StatusLineLabel::showEvent(QShowEvent* event) {
+    paintRequested_ = false;
+    QWidget::showEvent(event);
+}
+
+void StatusLineLabel::hideEvent(QHideEvent* event) {
+    paintRequested_ = false;
+    QWidget::hideEvent(event);
 }
 
 QSize StatusLineLabel::sizeHint() const {
@@ -23,6 +44,7 @@ QSize StatusLineLabel::minimumSizeHint() const {
 }
 
 void StatusLineLabel::paintEvent(QPaintEvent* /*event*/) {
+    paintRequested_ = false;
     QPainter painter(this);
     const int flags =
         QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap;

@@ -1,8 +1,9 @@
 #pragma once
 // A status line: word-wrapped plain text that windows set thousands of times per run (a loader
-// reports every record). setText only stores the text and asks for a repaint; the size never
-// depends on the text, so no layout runs, and the line paints only the newest text once events run.
-// It shows text as a plain word-wrapped QLabel does.
+// reports every record). setText only stores the text and asks for a repaint, once until that
+// paint has run (thousands of texts between two paints cost one request); the size never depends
+// on the text, so no layout runs, and the line paints only the newest text once events run. It
+// shows text as a plain word-wrapped QLabel does.
 #include <QString>
 #include <QWidget>
 
@@ -20,7 +21,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QString text_;
+    bool paintRequested_ = false; // a repaint is asked for and has not run yet
 };

@@ -37,7 +37,7 @@ TEST_F(SuiteWiring, EveryCommanderButtonWithAModuleOpensIt) {
     QStringList without;
     for (const CommanderModule& m : commanderModules())
         if (!m.open) without << QString::fromLatin1(m.name);
-    EXPECT_EQ(without, QStringList{"cmdPelmoraLoggerStart"});
+    EXPECT_TRUE(without.isEmpty()) << without.join(' ').toStdString();
 
     auto& commander = Forms::get<frmPelmoraCommander>();
     EXPECT_TRUE(Forms::isLoaded<Form1>()); // opening the command window opens the launcher

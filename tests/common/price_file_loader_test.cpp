@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -345,6 +346,70 @@ TEST_F(PriceFileLoaderTest, CorruptFilesReportAndChangeNoFile) {
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+// Every stored record's text reaches the status line in order, the last one before what follows it:
+// the error log of a corrupt record, the too-much-data message, the end of the load.
+TEST_F(PriceFileLoaderTest, EveryRecordsTextIsShownInOrderBeforeWhatFollowsIt) {
+    const auto texts = [](int from, int to) {
+        QStringList out;
+        for (int r = from; r <= to; ++r)
+            out << fileLoaderLineText(r);
+        return out;
+    };
+    QStringList seen;
+    const StatusLine status = [&](const QString& t) {
+        seen << t;
+        seen << QString::number(logMessages(cc).size()) + " logs, " +
+                    QString::number(dialogs.messages().size()) + " dialogs";
+    };
+    const auto load = [&](const QString& path, double max) {
+        seen.clear();
+        cc.FileLoaderMainControl(path, noGo, "/", 1, max, workCount, bufferCount, 1, work, buffer, status);
+        QStringList shown;
+        for (qsizetype i = 0; i < seen.size(); i += 2)
+            shown << seen[i];
+        return shown;
+    };
+
+    // 300 records: more than one block of texts.
+    EXPECT_EQ(load(put("long.csv", records(300)), 25000), texts(1, 300));
+    EXPECT_EQ(noGo, 0);
+
+    // A corrupt record 150: the texts of 1..149, all of them before the error is logged.
+    QByteArray corrupt = records(149) + "A,D,20050103,1,2,abc,4,5,0\r\n" + records(10);
+    const qsizetype logsBefore = logMessages(cc).size();
+    EXPECT_EQ(load(put("corrupt.csv", corrupt), 25000), texts(1, 149));
+    EXPECT_EQ(noGo, -1);
+    EXPECT_EQ(lastLog(), kNotControlled);
+    ASSERT_FALSE(seen.isEmpty());
+    const qsizetype logsAtLastText = seen.last().section(' ', 0, 0).toLongLong();
+    EXPECT_LT(logsAtLastText, logMessages(cc).size()) << "the error is logged after the last text";
+    EXPECT_GT(logsAtLastText, logsBefore);
+
+    // Too much data: the texts of the records within the limit, then the message.
+    EXPECT_EQ(load(put("over.csv", records(200)), 130), texts(1, 130));
+    EXPECT_TRUE(seen.last().endsWith(", 0 dialogs")) << "the message comes after the last text";
+    EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+// The status text is written again in place for every record unless someone holds it: a text kept
+// by a receiver keeps its record number.
+TEST(FileLoaderLineText, WrittenInPlaceItGivesEveryRecordsTextAndLeavesHeldTextsAlone) {
+    const double records[] = {1, 2, 9, 10, 11, 99, 100, 25000, 7, 0, 1e15, 2.5, 3};
+    QString text;
+    for (double r : records) { // no one holds the text: written in place
+        writeFileLoaderLineText(text, r);
+        EXPECT_EQ(text, fileLoaderLineText(r)) << r;
+    }
+    QStringList held;
+    for (double r : records) {
+        writeFileLoaderLineText(text, r);
+        EXPECT_EQ(text, fileLoaderLineText(r)) << r;
+        held << text;
+    }
+    for (size_t i = 0; i < std::size(records); ++i)
+        EXPECT_EQ(held[static_cast<qsizetype>(i)], fileLoaderLineText(records[i])) << records[i];
+}
+
 TEST_F(PriceFileLoaderTest, AFileThatVanishesAfterTheExistenceTest) {
     const QString p = put("ACME.csv", records(3));
     cc.setLoaderTestHook([p] { QFile::remove(p); });
@@ -371,6 +436,14 @@ TEST(SequentialItemReader, ItemsEndAtCommasAndLineEnds) {
         {"\r\n\r\n", {"", ""}},
         {"\"open", {"open"}},
         {"", {}},
+        // Items longer than a machine word, ends at every place of a word, a last item without end.
+        {"ACME-LONGER-NAME,D,20050103,1234.5678,\r\n",
+         {"ACME-LONGER-NAME", "D", "20050103", "1234.5678", ""}},
+        {"1234567,12345678,123456789\n1234567890123456\r7",
+         {"1234567", "12345678", "123456789", "1234567890123456", "7"}},
+        {"abcdefgh", {"abcdefgh"}},
+        {"abcdefghi", {"abcdefghi"}},
+        {"abcdefg\r\nabcdefgh\n\nx   ", {"abcdefg", "abcdefgh", "", "x"}},
     };
     for (const Case& c : cases) {
         SequentialItemReader r(std::string_view(c.bytes.constData(), static_cast<size_t>(c.bytes.size())));
@@ -384,10 +457,35 @@ TEST(SequentialItemReader, ItemsEndAtCommasAndLineEnds) {
 }
 
 TEST(SequentialItemReader, NumbersReadAsThePlatformReadsThem) {
-    for (const char* text :
-         {"0",   "12",      "-12.5", "+3",           ".5",     "5.",  "1.25E+3", "2d2", "123456789012345678",
-          "0.1", "  7.75 ", "-0",    "99999.999999", "1e400x", "abc", "1.2.3",   "-",   ".",
-          "1e",  "1 2"}) {
+    for (const char* text : {"0",
+                             "12",
+                             "-12.5",
+                             "+3",
+                             ".5",
+                             "5.",
+                             "1.25E+3",
+                             "2d2",
+                             "123456789012345678",
+                             "0.1",
+                             "  7.75 ",
+                             "-0",
+                             "99999.999999",
+                             "1e400x",
+                             "abc",
+                             "1.2.3",
+                             "-",
+                             ".",
+                             "1e",
+                             "1 2",
+                             "1234567890.12345",
+                             "12345678901.234567",
+                             "0.1234567890123456789",
+                             "-999999999999999",
+                             "9999999999999999",
+                             "00000000000000012",
+                             "+.",
+                             "1..",
+                             "12.5-"}) {
         bool ok = false;
         const double expected = vb::toNumber(text, &ok);
         double got = -42;

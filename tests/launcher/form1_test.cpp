@@ -1,4 +1,4 @@
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
 #include "launcher/form1.h"

@@ -1,4 +1,6 @@
 #include "platform/status_line_label.h"
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -11,6 +13,25 @@ TEST(StatusLineLabel, TextIsTheLastOneSetAtOnce) {
     EXPECT_EQ(line.text(), "999");
     line.setText({});
     EXPECT_EQ(line.text(), QString());
+}
+
+// The line keeps the text it was given, whatever its caller does with its own string afterwards.
+TEST(StatusLineLabel, KeepsItsTextWhenTheCallersStringChanges) {
+    StatusLineLabel line("No Message");
+    QString text = "File Loader - Line number :  1";
+    line.setText(text);
+    line.setText(text); // the second time into the line's own text
+    text[29] = QLatin1Char('7');
+    text.append(QLatin1String("23"));
+    EXPECT_EQ(line.text(), "File Loader - Line number :  1");
+    line.setText(text);
+    EXPECT_EQ(line.text(), "File Loader - Line number :  723");
+    line.setText(line.text());
+    EXPECT_EQ(line.text(), "File Loader - Line number :  723");
+    line.setText("short");
+    EXPECT_EQ(line.text(), "short");
+    line.setText(QString());
+    EXPECT_TRUE(line.text().isNull());
 }
 
 TEST(StatusLineLabel, ItsSizeDoesNotFollowTheText) {
@@ -42,4 +63,56 @@ TEST(StatusLineLabel, PaintsLikeAWordWrappedLabel) {
     for (QWidget* w : {static_cast<QWidget*>(&empty), static_cast<QWidget*>(&shown)})
         w->resize(220, 90);
     EXPECT_NE(shown.grab().toImage(), empty.grab().toImage()) << "the text is drawn at all";
+}
+
+namespace {
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+} // namespace
+
+// A loader sets a text per record; the shown line paints once per turn of the event loop, with the
+// newest text, and asks again after each paint, after being hidden and after being shown.
+TEST(StatusLineLabel, ManyTextsBetweenTwoPaintsCostOnePaintOfTheNewest) {
+    StatusLineLabel line("No Message");
+    line.resize(220, 90);
+    PaintCounter counter;
+    line.installEventFilter(&counter);
+    line.show();
+    QCoreApplication::processEvents();
+    const int afterShow = counter.paints;
+    ASSERT_GE(afterShow, 1) << "a shown line is painted";
+
+    for (int i = 1; i <= 5000; ++i)
+        line.setText("File Loader - Line number :  " + QString::number(i));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, afterShow + 1);
+    EXPECT_EQ(line.text(), "File Loader - Line number :  5000");
+
+    line.setText("next");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, afterShow + 2) << "the paint that ran lets the next text ask again";
+
+    // Texts set while hidden are drawn when the line is shown again.
+    line.hide();
+    line.setText("while hidden");
+    QCoreApplication::processEvents();
+    const int hiddenPaints = counter.paints;
+    line.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, hiddenPaints);
+    line.setText("shown again");
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, hiddenPaints + 1);
+    QLabel label("shown again");
+    label.setTextFormat(Qt::PlainText);
+    label.setWordWrap(true);
+    label.resize(220, 90);
+    EXPECT_EQ(line.grab().toImage(), label.grab().toImage());
 }

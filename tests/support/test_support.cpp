@@ -1,4 +1,6 @@
 #include "test_support.h"
+#include <QHostAddress>
+#include <QTcpServer>
 #include "platform/files.h"
 #include <QFile>
 
@@ -6,7 +8,9 @@ TempProgramFolder::TempProgramFolder() : previous_(platform::programFolder()) {
     platform::setProgramFolder(dir_.path());
 }
 
-TempProgramFolder::~TempProgramFolder() { platform::setProgramFolder(previous_); }
+TempProgramFolder::~TempProgramFolder() {
+    platform::setProgramFolder(previous_);
+}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -19,4 +23,29 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
-QString testDataPath(const QString& name) { return QStringLiteral(PELMORA_TEST_DATA "/") + name; }
+QString testDataPath(const QString& name) {
+    return QStringLiteral(PELMORA_TEST_DATA "/") + name;
+}
+
+uint64_t pictureFingerprint(const QImage& image) {
+    uint64_t h = 1469598103934665603ULL;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x] | 0xff000000u;
+            for (int b = 0; b < 4; ++b) {
+                h ^= (p >> (8 * b)) & 0xffu;
+                h *= 1099511628211ULL;
+            }
+        }
+    }
+    return h;
+}
+
+quint16 unusedLoopbackPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}

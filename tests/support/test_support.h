@@ -1,8 +1,10 @@
 #pragma once
 // Shared fixtures of the test programs.
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 // Points the program folder at a fresh temporary folder for one test and restores it afterwards.
@@ -29,3 +31,11 @@ protected:
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);
 QString testDataPath(const QString& name);
+
+// A port on 127.0.0.1 where nothing listens: it was free a moment ago and is closed again (for the
+// loopback servers of the tests and for refused connections).
+quint16 unusedLoopbackPort();
+
+// A fingerprint of a picture's visible pixels (FNV-1a, the padding at the line ends left out), for
+// tests that keep a drawing pixel for pixel.
+uint64_t pictureFingerprint(const QImage& image);

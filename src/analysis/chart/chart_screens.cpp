@@ -1,21 +1,13 @@
 #include "analysis/chart/chart_screens.h"
-#include "analysis/chart/frm_quick_data.h"
 #include "analysis/chart/guide_lines.h"
-#include "analysis/chart/mouse_readout.h"
 #include "analysis/chart/price_drawing.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/profile/profile_activation.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/main_control.h"
-#include "platform/forms.h"
+#include "analysis/run/chain_run.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <cmath>
 
-void connectChartScreens(frmZZMainframe& mf) {
-    mf.ScreenMain.onMouseMove = [&mf](int button, int shift, double x, double y) {
-        ScreenMain_MouseMove(mf, button, shift, x, y);
-    };
-    mf.ScreenMain.onMouseDown = [&mf](int button, int shift, double x, double y) {
-        ScreenMain_MouseDown(mf, button, shift, x, y);
-    };
+void connectSeriesPainter(QuintaroAnalysis& mf) {
     // The shared averages draw as connected lines: each period from the one before.
     mf.seriesLinePainter = [&mf](const mainframe::SeriesLineDrawing& d) {
         PaintMultiLineArgs a;
@@ -35,47 +27,74 @@ void connectChartScreens(frmZZMainframe& mf) {
         a.RefFirstXOffset = -1;
         PaintMultiLine(mf, a);
     };
-    // A loaded profile brings the drawing spacing and the quick-data window into line.
-    profile::ProfileActivation& activation = profile::profileActivation();
-    activation.ZeichnungsAbstandEinstellen = [](frmZZMainframe& w) { ZeichnungsAbstandEinstellen(w); };
-    activation.showQuickData = [](frmZZMainframe&) {
-        frmQuickData& quick = Forms::get<frmQuickData>();
-        quick.show();
-        quick.raise();
-    };
+}
+
+void QuickViewDataListCalculation(QuintaroAnalysis& mf, int OnOff, const QString& Format) {
+    if (OnOff == 0) return;
+    mf.Message("Quick View Data List calculation ...");
+    mf.reporter().quickViewListFilled(periodsHeld(mf), Format);
+    mf.Message("Quick View Data List calculation, completed");
+}
+
+void MarkDataPeriodeDrawing(QuintaroAnalysis& mf, int OnOff, vb::DateSerial Date) {
+    if (OnOff == 0) return;
+    mf.Message("Mark Data Periode ...");
+    const int last = periodsHeld(mf);
+    // Dates are equal as "yyyymmdd" texts exactly when their whole days are.
+    const double day = std::trunc(Date);
+    for (int i = 1; i <= last; ++i) {
+        if (std::trunc(mf.DatumK[i]) != day) continue;
+        const double n = mf.PeriodenCounter;
+        PaintMultiLineArgs a;
+        a.RefScreen = &mf.ScreenMain;
+        a.RefScaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
+        a.RefScaleArray = mf.CloseK;
+        a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
+        a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = n;
+        a.RefDrawFrom = i;
+        a.RefDrawTo = i;
+        a.RefFirstSeries = mf.LowK[i];
+        a.RefSecondSeries = 0.0;
+        a.RefColorNumber = 13;
+        a.RefLevelLineOnOff = -1;
+        PaintMultiLine(mf, a);
+        return;
+    }
 }
 
 namespace chart_steps {
 
-void QuickViewDataList(frmZZMainframe& mf, mainframe::ChainRun&) {
+void QuickViewDataList(QuintaroAnalysis& mf, mainframe::ChainRun&) {
     QuickViewDataListCalculation(mf, mf.QuickViewDataListOnOff, mf.QuickViewDataListFormat);
 }
 
-void ChartGrid(frmZZMainframe& mf, mainframe::ChainRun&) {
+void ChartGrid(QuintaroAnalysis& mf, mainframe::ChainRun&) {
     DrawChartGrid(mf, mf.ShowGridOnOff);
 }
 
-void FibonacciTimeZones(frmZZMainframe& mf, mainframe::ChainRun&) {
+void FibonacciTimeZones(QuintaroAnalysis& mf, mainframe::ChainRun&) {
     FibonacciTimeZonesCalculation(mf);
 }
 
-void PriceScaleScreenMain(frmZZMainframe& mf, mainframe::ChainRun&) {
+void PriceScaleScreenMain(QuintaroAnalysis& mf, mainframe::ChainRun&) {
     PrintYPriceScale(mf, mf.ScreenMain, 8, mf.PrintYPriceScaleOnOff, mf.CloseK, QStringLiteral("#"));
 }
 
-void PriceScaleScreenVolume(frmZZMainframe& mf, mainframe::ChainRun&) {
+void PriceScaleScreenVolume(QuintaroAnalysis& mf, mainframe::ChainRun&) {
     PrintYPriceScale(mf, mf.ScreenVolume, 8, mf.PrintYVolumeScaleOnOff, mf.VolumeK, QStringLiteral("#"));
 }
 
-void TargetAndReferenceLines(frmZZMainframe& mf, mainframe::ChainRun&) {
+void TargetAndReferenceLines(QuintaroAnalysis& mf, mainframe::ChainRun&) {
     DrawTargetAndReferenceLines(mf);
 }
 
-void MarkDataPeriode(frmZZMainframe& mf, mainframe::ChainRun&) {
+void MarkDataPeriode(QuintaroAnalysis& mf, mainframe::ChainRun&) {
     MarkDataPeriodeDrawing(mf, mf.MarkDataPeriodeOnOff, mf.MarkDataPeriodeDate);
 }
 
-void PricesAndVolume(frmZZMainframe& mf, mainframe::ChainRun&) {
+void PricesAndVolume(QuintaroAnalysis& mf, mainframe::ChainRun&) {
     KurseUndVolumenZeichnen(mf);
 }
 

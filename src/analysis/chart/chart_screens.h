@@ -1,24 +1,33 @@
 #pragma once
-// How the chart screens join the analysis window: the mouse over ScreenMain, the series painter for
-// the window's shared averages, the steps a profile load runs (drawing spacing, quick-data window),
-// and the chart steps of the main control chain.
-class frmZZMainframe;
+// How the chart screens join the analysis object: the series painter for its shared averages, and
+// the chart steps of the main control chain.
+#include "platform/vbtext.h"
+#include <QString>
+
+class QuintaroAnalysis;
 
 namespace mainframe {
 struct ChainRun;
 }
 
-// Called once by the window when it is built.
-void connectChartScreens(frmZZMainframe& mf);
+// The object's shared averages drawn by the series painter (without it they are not drawn).
+void connectSeriesPainter(QuintaroAnalysis& mf);
+
+// The quick view list is filled with bars 1..periodsHeld (the reporter's quickViewListFilled);
+// nothing when OnOff is 0.
+void QuickViewDataListCalculation(QuintaroAnalysis& mf, int OnOff, const QString& Format);
+// A vertical line in QBColor 13 under the low of the first bar of the given date; nothing when OnOff
+// is 0.
+void MarkDataPeriodeDrawing(QuintaroAnalysis& mf, int OnOff, vb::DateSerial Date);
 
 // The chain's chart steps, with the arguments the chain passes.
 namespace chart_steps {
-void QuickViewDataList(frmZZMainframe& mf, mainframe::ChainRun& run);
-void ChartGrid(frmZZMainframe& mf, mainframe::ChainRun& run);
-void FibonacciTimeZones(frmZZMainframe& mf, mainframe::ChainRun& run);
-void PriceScaleScreenMain(frmZZMainframe& mf, mainframe::ChainRun& run);
-void PriceScaleScreenVolume(frmZZMainframe& mf, mainframe::ChainRun& run);
-void TargetAndReferenceLines(frmZZMainframe& mf, mainframe::ChainRun& run);
-void MarkDataPeriode(frmZZMainframe& mf, mainframe::ChainRun& run);
-void PricesAndVolume(frmZZMainframe& mf, mainframe::ChainRun& run);
+void QuickViewDataList(QuintaroAnalysis& mf, mainframe::ChainRun& run);
+void ChartGrid(QuintaroAnalysis& mf, mainframe::ChainRun& run);
+void FibonacciTimeZones(QuintaroAnalysis& mf, mainframe::ChainRun& run);
+void PriceScaleScreenMain(QuintaroAnalysis& mf, mainframe::ChainRun& run);
+void PriceScaleScreenVolume(QuintaroAnalysis& mf, mainframe::ChainRun& run);
+void TargetAndReferenceLines(QuintaroAnalysis& mf, mainframe::ChainRun& run);
+void MarkDataPeriode(QuintaroAnalysis& mf, mainframe::ChainRun& run);
+void PricesAndVolume(QuintaroAnalysis& mf, mainframe::ChainRun& run);
 } // namespace chart_steps

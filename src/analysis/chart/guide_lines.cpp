@@ -1,6 +1,6 @@
 #include "analysis/chart/guide_lines.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -9,7 +9,7 @@
 namespace {
 
 // One level line on ScreenMain from the last period to period drawTo, scaled on the closes.
-void levelLine(frmZZMainframe& mf, double level, double drawTo, int colour) {
+void levelLine(QuintaroAnalysis& mf, double level, double drawTo, int colour) {
     const double n = mf.PeriodenCounter;
     PaintMultiLineArgs a =
         closesScaleArgs(mf, ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace, mf.ZeichnungsAbstand));
@@ -23,14 +23,14 @@ void levelLine(frmZZMainframe& mf, double level, double drawTo, int colour) {
     PaintMultiLine(mf, a);
 }
 
-double lastClose(const frmZZMainframe& mf) {
+double lastClose(const QuintaroAnalysis& mf) {
     const double n = vb::roundHalfEven(mf.PeriodenCounter);
     return n >= 0 && n < static_cast<double>(mf.CloseK.size()) ? mf.CloseK[static_cast<size_t>(n)] : 0;
 }
 
 } // namespace
 
-void DrawChartGrid(frmZZMainframe& mf, int ShowGridOnOff) {
+void DrawChartGrid(QuintaroAnalysis& mf, int ShowGridOnOff) {
     if (ShowGridOnOff == 0) return;
     PictureBox& screen = mf.ScreenMain;
     const PictureBox::DrawStyle kept = screen.drawStyle();
@@ -60,7 +60,7 @@ void DrawChartGrid(frmZZMainframe& mf, int ShowGridOnOff) {
     screen.setDrawStyle(kept);
 }
 
-void FibonacciTimeZonesCalculation(frmZZMainframe& mf) {
+void FibonacciTimeZonesCalculation(QuintaroAnalysis& mf) {
     if (mf.FibonacciTimeZonesOnOff == 0) return;
     mf.Message("Fibonacci Time Zones");
     const double n = mf.PeriodenCounter;
@@ -96,7 +96,7 @@ void FibonacciTimeZonesCalculation(frmZZMainframe& mf) {
     zones(anchorOf(mf.LowK, false), 6);
 }
 
-void DrawTargetAndReferenceLines(frmZZMainframe& mf) {
+void DrawTargetAndReferenceLines(QuintaroAnalysis& mf) {
     CloseKPlusTargetLineCalculation(mf, mf.DrawCloseKPlusUpperTargetLineInProcentOnOff,
                                     mf.CloseKPlusUpperTargetLineInProcent, 2);
     CloseKPlusTargetLineCalculation(mf, mf.DrawCloseKPlusLowerTargetLineInProcentOnOff,
@@ -107,7 +107,7 @@ void DrawTargetAndReferenceLines(frmZZMainframe& mf) {
                                      mf.LowerReferenceLineInPoints, 3);
 }
 
-void CloseKPlusTargetLineCalculation(frmZZMainframe& mf, int RefOnOff, double RefProcent,
+void CloseKPlusTargetLineCalculation(QuintaroAnalysis& mf, int RefOnOff, double RefProcent,
                                      int RefColorNumber) {
     if (RefOnOff == 0) return;
     mf.Message("CloseK Plus Target Line calculation ...");
@@ -117,12 +117,12 @@ void CloseKPlusTargetLineCalculation(frmZZMainframe& mf, int RefOnOff, double Re
     mf.Message("CloseK Plus Target Line calculation, completed");
 }
 
-void levelLineToRightEdge(frmZZMainframe& mf, double level, int colour) {
+void levelLineToRightEdge(QuintaroAnalysis& mf, double level, int colour) {
     const double n = mf.PeriodenCounter;
     levelLine(mf, level, n + n / 100 * mf.RightEdgeFreeSpace, colour);
 }
 
-void ReferenceLineInPointsCalculation(frmZZMainframe& mf, int RefOnOff, double RefPoints,
+void ReferenceLineInPointsCalculation(QuintaroAnalysis& mf, int RefOnOff, double RefPoints,
                                       int RefColorNumber) {
     if (RefOnOff == 0) return;
     mf.Message("Reference Line In Points calculation ...");

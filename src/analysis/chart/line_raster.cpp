@@ -1,8 +1,100 @@
 #include "analysis/chart/line_raster.h"
 #include "platform/picture_box.h"
 #include "platform/qb_color.h"
-#include <algorithm>
-#include <cmath>
+#include "platform/unfused_arithmetic.h"
+#include <atomic>
+#include <limits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define LINE_RASTER_X86 1
+#endif
+
+namespace {
+
+// Many points at once, as pixelAxis places one: the product with the inverse where no whole number
+// lies close to it, no number where the division must decide (filled in afterwards).
+// True when some point was left to the division.
+bool fastPixels(const double* u, double* out, std::size_t n, double origin, double pixels, double inverse) {
+    bool left = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double p = (u[i] - origin) * pixels;
+        const double q = p * inverse;
+        const double k = std::floor(q);
+        const double aq = std::fabs(q);
+        const double margin = aq * 0x1p-46;
+        const bool fast = aq < 0x1p40 && aq > 0x1p-900 && q - k > margin && k + 1 - q > margin;
+        out[i] = fast ? k : std::numeric_limits<double>::quiet_NaN();
+        left = left || !fast;
+    }
+    return left;
+}
+
+#ifdef LINE_RASTER_X86
+// Whole blocks of four points, each placed exactly: where a block holds a point the product cannot
+// decide, the block's quotients are taken as well (a vector division rounds each lane as the plain
+// one does). Returns how many points it placed.
+[[gnu::target("avx2")]] std::size_t exactPixelsAvx2(const double* u, double* out, std::size_t n,
+                                                    double origin, double pixels, double scale,
+                                                    double inverse) {
+    const __m256d o = _mm256_set1_pd(origin), px = _mm256_set1_pd(pixels), inv = _mm256_set1_pd(inverse);
+    const __m256d divisor = _mm256_set1_pd(scale);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    const __m256d high = _mm256_set1_pd(0x1p40), low = _mm256_set1_pd(0x1p-900);
+    const __m256d closeness = _mm256_set1_pd(0x1p-46), one = _mm256_set1_pd(1.0);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d p = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(u + i), o), px);
+        const __m256d q = _mm256_mul_pd(p, inv);
+        const __m256d k = _mm256_floor_pd(q);
+        const __m256d aq = _mm256_and_pd(q, magnitude);
+        const __m256d margin = _mm256_mul_pd(aq, closeness);
+        const __m256d inRange =
+            _mm256_and_pd(_mm256_cmp_pd(aq, high, _CMP_LT_OQ), _mm256_cmp_pd(aq, low, _CMP_GT_OQ));
+        const __m256d clear =
+            _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(q, k), margin, _CMP_GT_OQ),
+                          _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(k, one), q), margin, _CMP_GT_OQ));
+        const __m256d fast = _mm256_and_pd(inRange, clear);
+        if (_mm256_movemask_pd(fast) == 0xf) {
+            _mm256_storeu_pd(out + i, k);
+        } else {
+            const __m256d divided = _mm256_floor_pd(_mm256_div_pd(p, divisor));
+            _mm256_storeu_pd(out + i, _mm256_blendv_pd(divided, k, fast));
+        }
+    }
+    return i;
+}
+
+bool hasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+std::atomic<bool> vectorPlacement{true};
+
+void placePixels(const double* u, double* out, std::size_t n, double origin, double pixels, double scale,
+                 double inverse) {
+    std::size_t done = 0;
+#ifdef LINE_RASTER_X86
+    if (vectorPlacement.load(std::memory_order_relaxed) && hasAvx2())
+        done = exactPixelsAvx2(u, out, n, origin, pixels, scale, inverse);
+#endif
+    if (!fastPixels(u + done, out + done, n - done, origin, pixels, inverse)) return;
+    for (std::size_t i = done; i < n; ++i)
+        if (std::isnan(out[i])) out[i] = std::floor((u[i] - origin) * pixels / scale);
+}
+
+// 1 / scale where the product with it stays within a few units in the last place of the quotient;
+// no number (every pixel then by division) where the inverse would lose precision.
+double inverseOf(double scale) {
+    const double inverse = 1 / scale;
+    return std::isnormal(scale) && std::isnormal(inverse) ? inverse : std::nan("");
+}
+} // namespace
 
 LineRaster::LineRaster(PictureBox& box) : box_(box) {
     direct_ = box.drawWidth() == 1 && box.drawStyle() == PictureBox::DrawStyle::Solid &&
@@ -11,6 +103,8 @@ LineRaster::LineRaster(PictureBox& box) : box_(box) {
     top_ = box.scaleTop();
     scaleWidth_ = box.scaleWidth();
     scaleHeight_ = box.scaleHeight();
+    inverseWidth_ = inverseOf(scaleWidth_);
+    inverseHeight_ = inverseOf(scaleHeight_);
     if (!direct_) return;
     QImage& image = box.pixels();
     bits_ = reinterpret_cast<uint32_t*>(image.bits());
@@ -26,68 +120,24 @@ LineRaster::~LineRaster() {
     box_.pixelsChanged();
 }
 
-// The same arithmetic as the picture box's own: the pixel whose square holds the point.
-void LineRaster::pixelOf(double x, double y, double& px, double& py) const {
-    px = std::floor((x - left_) * width_ / scaleWidth_);
-    py = std::floor((y - top_) * height_ / scaleHeight_);
+bool LineRaster::allowVectorPlacement(bool allowed) {
+    return vectorPlacement.exchange(allowed);
 }
 
-void LineRaster::finish(double x, double y) {
-    drew_ = true;
-    lastX_ = x;
-    lastY_ = y;
+void LineRaster::pixelColumns(const double* xs, double* columns, std::size_t n) const {
+    placePixels(xs, columns, n, left_, width_, scaleWidth_, inverseWidth_);
 }
 
-// Pixels from (px1, py1) to (px2, py2), both ends included, stepping one pixel along the longer
-// axis; only the part inside the image is visited, so far-off points cost nothing.
-void LineRaster::span(double px1, double py1, double px2, double py2, QRgb colour) {
-    if (!std::isfinite(px1) || !std::isfinite(py1) || !std::isfinite(px2) || !std::isfinite(py2)) return;
-    const double dx = px2 - px1;
-    const double dy = py2 - py1;
-    const uint32_t c = colour;
-    if (std::abs(dx) >= std::abs(dy)) {
-        if (dx == 0) {
-            if (px1 >= 0 && px1 < width_ && py1 >= 0 && py1 < height_)
-                bits_[static_cast<int>(py1) * stride_ + static_cast<int>(px1)] = c;
-            return;
-        }
-        const double from = std::max(std::min(px1, px2), 0.0);
-        const double to = std::min(std::max(px1, px2), static_cast<double>(width_ - 1));
-        if (from > to) return;
-        const double slope = dy / dx;
-        for (int x = static_cast<int>(from), end = static_cast<int>(to); x <= end; ++x) {
-            const double y = std::floor(py1 + (x - px1) * slope + 0.5);
-            if (y >= 0 && y < height_) bits_[static_cast<int>(y) * stride_ + x] = c;
-        }
-        return;
-    }
-    const double from = std::max(std::min(py1, py2), 0.0);
-    const double to = std::min(std::max(py1, py2), static_cast<double>(height_ - 1));
-    if (from > to) return;
-    if (dx == 0) {
-        if (px1 < 0 || px1 >= width_) return;
-        uint32_t* p = bits_ + static_cast<int>(from) * stride_ + static_cast<int>(px1);
-        for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y, p += stride_)
-            *p = c;
-        return;
-    }
-    const double slope = dx / dy;
-    for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y) {
-        const double x = std::floor(px1 + (y - py1) * slope + 0.5);
-        if (x >= 0 && x < width_) bits_[y * stride_ + static_cast<int>(x)] = c;
-    }
+void LineRaster::pixelRows(const double* ys, double* rows, std::size_t n) const {
+    placePixels(ys, rows, n, top_, height_, scaleHeight_, inverseHeight_);
 }
 
-void LineRaster::line(double x1, double y1, double x2, double y2, int qbIndex) {
-    if (!direct_) {
-        box_.line(x1, y1, x2, y2, qbIndex);
-        return;
-    }
-    double a = 0, b = 0, c = 0, d = 0;
-    pixelOf(x1, y1, a, b);
-    pixelOf(x2, y2, c, d);
-    span(a, b, c, d, qbColorRgb(qbIndex));
-    finish(x2, y2);
+void LineRaster::boxLine(double x1, double y1, double x2, double y2, int qbIndex) {
+    box_.line(x1, y1, x2, y2, qbIndex);
+}
+
+QRgb LineRaster::paletteColour(int qbIndex) {
+    return qbColorRgb(qbIndex);
 }
 
 void LineRaster::box(double x1, double y1, double x2, double y2, int qbIndex) {
@@ -95,10 +145,11 @@ void LineRaster::box(double x1, double y1, double x2, double y2, int qbIndex) {
         box_.box(x1, y1, x2, y2, qbIndex);
         return;
     }
-    double a = 0, b = 0, c = 0, d = 0;
-    pixelOf(x1, y1, a, b);
-    pixelOf(x2, y2, c, d);
-    const QRgb colour = qbColorRgb(qbIndex);
+    const double a = pixelAxis(x1, left_, width_, scaleWidth_, inverseWidth_);
+    const double b = pixelAxis(y1, top_, height_, scaleHeight_, inverseHeight_);
+    const double c = pixelAxis(x2, left_, width_, scaleWidth_, inverseWidth_);
+    const double d = pixelAxis(y2, top_, height_, scaleHeight_, inverseHeight_);
+    const QRgb colour = colourOf(qbIndex);
     span(a, b, c, b, colour);
     span(a, d, c, d, colour);
     span(a, b, a, d, colour);

@@ -4,7 +4,16 @@
 // pixels it sets. A point lands on the pixel the picture box itself gives it, and both end pixels
 // of a line are set, as the box's own lines do. Only while the box draws solid one-pixel lines in
 // copy mode; in any other state every line goes through the box's own drawing.
+//
+// The per-line path is inline: a chart line is a few pixels long, so the cost of a line is the cost
+// of finding its two end pixels. Consecutive lines of a series share a point, whose pixel is taken
+// from the line before; the pixel of a new point is found with a multiplication wherever that
+// gives the box's own (divided) result for certain, and by the division itself otherwise.
 #include <QRgb>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 class PictureBox;
@@ -18,21 +27,150 @@ public:
     LineRaster(const LineRaster&) = delete;
     LineRaster& operator=(const LineRaster&) = delete;
 
-    void line(double x1, double y1, double x2, double y2, int qbIndex);
+    void line(double x1, double y1, double x2, double y2, int qbIndex) {
+        if (!direct_) {
+            boxLine(x1, y1, x2, y2, qbIndex);
+            return;
+        }
+        double a, b, c, d;
+        if (memoValid_ && sameBits(x1, memoX_) && sameBits(y1, memoY_)) {
+            a = memoPx_;
+            b = memoPy_;
+        } else {
+            a = pixelAxis(x1, left_, width_, scaleWidth_, inverseWidth_);
+            b = pixelAxis(y1, top_, height_, scaleHeight_, inverseHeight_);
+        }
+        c = pixelAxis(x2, left_, width_, scaleWidth_, inverseWidth_);
+        d = pixelAxis(y2, top_, height_, scaleHeight_, inverseHeight_);
+        memoValid_ = true;
+        memoX_ = x2;
+        memoY_ = y2;
+        memoPx_ = c;
+        memoPy_ = d;
+        span(a, b, c, d, colourOf(qbIndex));
+        finish(x2, y2);
+    }
     void box(double x1, double y1, double x2, double y2, int qbIndex); // unfilled rectangle
 
+    // For painters that place many points at once: true while lines go straight into the pixels.
+    bool direct() const { return direct_; }
+    // The pixel columns of xs and the pixel rows of ys, each exactly as line() places a point.
+    void pixelColumns(const double* xs, double* columns, std::size_t n) const;
+    void pixelRows(const double* ys, double* rows, std::size_t n) const;
+    // Whether pixelColumns and pixelRows may use the vector form the processor offers (on by
+    // default); tests switch it off to see the portable form give the same pixels. Returns the
+    // previous setting.
+    static bool allowVectorPlacement(bool allowed);
+    // A line between two pixels placed above; (x2, y2) is its end in user units. Only while direct().
+    void linePixels(double a, double b, double c, double d, int qbIndex, double x2, double y2) {
+        span(a, b, c, d, colourOf(qbIndex));
+        finish(x2, y2);
+    }
+
 private:
-    void pixelOf(double x, double y, double& px, double& py) const;
-    void span(double px1, double py1, double px2, double py2, QRgb colour);
-    void finish(double x, double y);
+    static bool sameBits(double a, double b) {
+        return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    }
+
+    // floor(v) for the pixel arithmetic; a zero may lose its sign, which no pixel tells.
+    static double floorOf(double v) {
+        if (!(std::fabs(v) < 0x1p52)) return v; // whole already, infinite or no number
+        const double t = static_cast<double>(static_cast<int64_t>(v));
+        return t > v ? t - 1 : t;
+    }
+
+    // floor((u - origin) x pixels / scale), the box's own arithmetic. The product with the inverse
+    // lies within a few units in the last place of the quotient; when no whole number is that close
+    // to it, both have the same floor.
+    static double pixelAxis(double u, double origin, double pixels, double scale, double inverse) {
+        const double p = (u - origin) * pixels;
+        const double q = p * inverse;
+        if (std::fabs(q) < 0x1p40 && std::fabs(q) > 0x1p-900) {
+            const double k = floorOf(q);
+            const double margin = std::fabs(q) * 0x1p-46;
+            if (q - k > margin && k + 1 - q > margin) return k;
+        }
+        return std::floor(p / scale);
+    }
+
+    QRgb colourOf(int qbIndex) {
+        if (qbIndex != colourIndex_) {
+            colourIndex_ = qbIndex;
+            colour_ = paletteColour(qbIndex);
+        }
+        return colour_;
+    }
+
+    // Pixels from (px1, py1) to (px2, py2), both ends included, stepping one pixel along the longer
+    // axis; only the part inside the image is visited, so far-off points cost nothing. Level and
+    // upright lines are runs of pixels along a row or down a column.
+    void span(double px1, double py1, double px2, double py2, QRgb colour) {
+        if (!std::isfinite(px1) || !std::isfinite(py1) || !std::isfinite(px2) || !std::isfinite(py2)) return;
+        const double dx = px2 - px1;
+        const double dy = py2 - py1;
+        const uint32_t c = colour;
+        if (std::fabs(dx) >= std::fabs(dy)) {
+            if (dx == 0) {
+                if (px1 >= 0 && px1 < width_ && py1 >= 0 && py1 < height_)
+                    bits_[static_cast<int>(py1) * stride_ + static_cast<int>(px1)] = c;
+                return;
+            }
+            const double from = std::max(std::min(px1, px2), 0.0);
+            const double to = std::min(std::max(px1, px2), width_ - 1);
+            if (from > to) return;
+            if (dy == 0) {
+                if (!(py1 >= 0 && py1 < height_)) return;
+                uint32_t* row = bits_ + static_cast<int>(py1) * stride_;
+                for (int x = static_cast<int>(from), end = static_cast<int>(to); x <= end; ++x)
+                    row[x] = c;
+                return;
+            }
+            const double slope = dy / dx;
+            for (int x = static_cast<int>(from), end = static_cast<int>(to); x <= end; ++x) {
+                const double y = floorOf(py1 + (x - px1) * slope + 0.5);
+                if (y >= 0 && y < height_) bits_[static_cast<int>(y) * stride_ + x] = c;
+            }
+            return;
+        }
+        const double from = std::max(std::min(py1, py2), 0.0);
+        const double to = std::min(std::max(py1, py2), height_ - 1);
+        if (from > to) return;
+        if (dx == 0) {
+            if (px1 < 0 || px1 >= width_) return;
+            uint32_t* p = bits_ + static_cast<int>(from) * stride_ + static_cast<int>(px1);
+            for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y, p += stride_)
+                *p = c;
+            return;
+        }
+        const double slope = dx / dy;
+        for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y) {
+            const double x = floorOf(px1 + (y - py1) * slope + 0.5);
+            if (x >= 0 && x < width_) bits_[y * stride_ + static_cast<int>(x)] = c;
+        }
+    }
+
+    void finish(double x, double y) {
+        drew_ = true;
+        lastX_ = x;
+        lastY_ = y;
+    }
+
+    void boxLine(double x1, double y1, double x2, double y2, int qbIndex);
+    static QRgb paletteColour(int qbIndex);
 
     PictureBox& box_;
     bool direct_ = false;
     uint32_t* bits_ = nullptr;
     int stride_ = 0; // pixels per image line
-    int width_ = 0;
-    int height_ = 0;
+    double width_ = 0;
+    double height_ = 0;
     double left_ = 0, top_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
+    double inverseWidth_ = 1, inverseHeight_ = 1;
     bool drew_ = false;
     double lastX_ = 0, lastY_ = 0;
+    // The last end point and its pixel.
+    bool memoValid_ = false;
+    double memoX_ = 0, memoY_ = 0, memoPx_ = 0, memoPy_ = 0;
+    int colourIndex_ = -1;
+    QRgb colour_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "analysis/chart/next_day_move.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -8,14 +8,14 @@
 
 namespace {
 
-PaintMultiLineArgs overlayLine(frmZZMainframe& mf, double scaleWidth, int colour) {
+PaintMultiLineArgs overlayLine(QuintaroAnalysis& mf, double scaleWidth, int colour) {
     PaintMultiLineArgs a = closesScaleArgs(mf, scaleWidth);
     a.RefColorNumber = colour;
     return a;
 }
 
 // A level line from (x1, v1) to (x2, v2).
-void levelLine(frmZZMainframe& mf, double scaleWidth, double x1, double v1, double x2, double v2,
+void levelLine(QuintaroAnalysis& mf, double scaleWidth, double x1, double v1, double x2, double v2,
                int colour) {
     PaintMultiLineArgs a = overlayLine(mf, scaleWidth, colour);
     a.RefDrawFrom = x1;
@@ -27,7 +27,7 @@ void levelLine(frmZZMainframe& mf, double scaleWidth, double x1, double v1, doub
 }
 
 // A series as a connected line over days from..to, each segment from day J - 1 to day J.
-void seriesLine(frmZZMainframe& mf, double scaleWidth, std::span<const double> s, double from, double to,
+void seriesLine(QuintaroAnalysis& mf, double scaleWidth, std::span<const double> s, double from, double to,
                 int colour) {
     PaintMultiLineArgs a = overlayLine(mf, scaleWidth, colour);
     a.RefDrawFrom = from;
@@ -41,7 +41,7 @@ void seriesLine(frmZZMainframe& mf, double scaleWidth, std::span<const double> s
 
 } // namespace
 
-void StandartDeviationNextDayMoveMainControl(frmZZMainframe& mf) {
+void StandartDeviationNextDayMoveMainControl(QuintaroAnalysis& mf) {
     double best = 0;
     double worst = 0;
     StandartDeviationNextDayMoveCalculation(
@@ -52,7 +52,7 @@ void StandartDeviationNextDayMoveMainControl(frmZZMainframe& mf) {
 }
 
 void StandartDeviationNextDayMoveCalculation(
-    frmZZMainframe& mf, int RefOnOff, std::span<const double> RefOpenK, std::span<const double> RefHighK,
+    QuintaroAnalysis& mf, int RefOnOff, std::span<const double> RefOpenK, std::span<const double> RefHighK,
     std::span<const double> RefLowK, double RefNextDayUpSTD, double RefNextDayDwSTD, double& BestHighestPrice,
     double& WorstLowestPrice, int DrawNextDayUpSTDOnOff, int DrawNextDayDwSTDOnOff,
     int DrawBestHighestPriceOnOff, int DrawWorstLowestPriceOnOff, int DrawPredictionHighKOnOff,
@@ -117,7 +117,7 @@ void StandartDeviationNextDayMoveCalculation(
     mf.Message("Standart Deviation Next Day Move calculation, completed");
 }
 
-void DrawOffsetChannelLines(frmZZMainframe& mf, double A, std::span<const double> S, double U, double P,
+void DrawOffsetChannelLines(QuintaroAnalysis& mf, double A, std::span<const double> S, double U, double P,
                             double L, double B, std::span<double> Upper, std::span<double> Lower) {
     const int n = std::min({periodsHeld(mf), static_cast<int>(S.size()) - 1,
                             static_cast<int>(Upper.size()) - 1, static_cast<int>(Lower.size()) - 1});
@@ -134,7 +134,7 @@ void DrawOffsetChannelLines(frmZZMainframe& mf, double A, std::span<const double
     screen.setDrawWidth(keptWidth);
 }
 
-void ChannelLineTouchTest(const frmZZMainframe& mf, bool& LowerTouched, bool& UpperTouched,
+void ChannelLineTouchTest(const QuintaroAnalysis& mf, bool& LowerTouched, bool& UpperTouched,
                           std::span<const double> S, double V3, double V4, double P, double C,
                           std::span<const double> Q, std::span<const double> R, std::span<const double> T) {
     LowerTouched = false;
@@ -153,7 +153,7 @@ void ChannelLineTouchTest(const frmZZMainframe& mf, bool& LowerTouched, bool& Up
     }
 }
 
-const std::vector<double>& MarkWindowHighs(frmZZMainframe& mf) {
+const std::vector<double>& MarkWindowHighs(QuintaroAnalysis& mf) {
     thread_local std::vector<double> marks;
     marks.assign(mf.CloseK.size(), 0.0);
     const int n = periodsHeld(mf);

@@ -6,16 +6,16 @@
 #include <span>
 #include <vector>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 // The family entry: its chart part with the overlay's settings.
-void StandartDeviationNextDayMoveMainControl(frmZZMainframe& mf);
+void StandartDeviationNextDayMoveMainControl(QuintaroAnalysis& mf);
 
 // Nothing when RefOnOff is 0. The six draw switches act at 1 only. The projection runs to the right
 // edge, but not past day 25000, the last day its series hold (a longer one is reported as a
 // drawing error and drawn to day 25000).
 void StandartDeviationNextDayMoveCalculation(
-    frmZZMainframe& mf, int RefOnOff, std::span<const double> RefOpenK, std::span<const double> RefHighK,
+    QuintaroAnalysis& mf, int RefOnOff, std::span<const double> RefOpenK, std::span<const double> RefHighK,
     std::span<const double> RefLowK, double RefNextDayUpSTD, double RefNextDayDwSTD, double& BestHighestPrice,
     double& WorstLowestPrice, int DrawNextDayUpSTDOnOff, int DrawNextDayDwSTDOnOff,
     int DrawBestHighestPriceOnOff, int DrawWorstLowestPriceOnOff, int DrawPredictionHighKOnOff,
@@ -24,13 +24,13 @@ void StandartDeviationNextDayMoveCalculation(
 // Not part of any run: an upper and a lower line at percent P of the offsets U and L from the
 // series S of the day before, written to the two result series for days 1..N and drawn from day
 // A - B + 2 to N (upper light green, lower light red) with the line width ChannelLinienStärke.
-void DrawOffsetChannelLines(frmZZMainframe& mf, double A, std::span<const double> S, double U, double P,
+void DrawOffsetChannelLines(QuintaroAnalysis& mf, double A, std::span<const double> S, double U, double P,
                             double L, double B, std::span<double> Upper, std::span<double> Lower);
 // Not part of any run: over the last C + 1 days, whether Q or R came down to S + (100 - P) x V4 / 100
 // (LowerTouched) and whether Q or T came up to S + (100 - P) x V3 / 100 (UpperTouched).
-void ChannelLineTouchTest(const frmZZMainframe& mf, bool& LowerTouched, bool& UpperTouched,
+void ChannelLineTouchTest(const QuintaroAnalysis& mf, bool& LowerTouched, bool& UpperTouched,
                           std::span<const double> S, double V3, double V4, double P, double C,
                           std::span<const double> Q, std::span<const double> R, std::span<const double> T);
 // Not part of any run: marks the closes that set a new high within a 21-day window and draws a
 // green tick at each marked day. Returns the marks (the close at a marked day, 0 elsewhere).
-const std::vector<double>& MarkWindowHighs(frmZZMainframe& mf);
+const std::vector<double>& MarkWindowHighs(QuintaroAnalysis& mf);

@@ -1,7 +1,7 @@
 #include "analysis/chart/price_drawing.h"
 #include "analysis/chart/line_raster.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/qb_color.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -26,7 +26,7 @@ struct PricePass {
     int colour;
 };
 
-void paintPass(frmZZMainframe& mf, double scaleWidth, int multiplier, double from, const PricePass& p) {
+void paintPass(QuintaroAnalysis& mf, double scaleWidth, int multiplier, double from, const PricePass& p) {
     PaintMultiLineArgs a = closesScaleArgs(mf, scaleWidth);
     a.RefDrawFrom = from;
     a.RefDrawTo = mf.PeriodenCounter;
@@ -63,7 +63,7 @@ PricePass candlePass(std::span<const double> first, double firstXOffset, std::sp
     return {first, second, 0, 0, firstXOffset, secondXOffset, box, ColourRule::Candle, 10};
 }
 
-void automaticDrawMode(frmZZMainframe& mf) {
+void automaticDrawMode(QuintaroAnalysis& mf) {
     const double n = mf.PeriodenCounter;
     // The share is taken of N / 100 periods; without a period there is nothing to measure.
     if (!(n >= 1)) return;
@@ -96,12 +96,12 @@ double colourValueOf(int qbIndex) {
 
 } // namespace
 
-void KurseUndVolumenZeichnen(frmZZMainframe& mf) {
+void KurseUndVolumenZeichnen(QuintaroAnalysis& mf) {
     PriceDrawing(mf);
     VolumeDrawing(mf, mf.DrawVolumeOnOff, mf.PeriodenCounter, mf.ScreenVolume, mf.VolumeK);
 }
 
-void PriceDrawing(frmZZMainframe& mf) {
+void PriceDrawing(QuintaroAnalysis& mf) {
     mf.Message("Price drawing ...");
     const double n = mf.PeriodenCounter;
     const double w1 = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
@@ -134,12 +134,12 @@ void PriceDrawing(frmZZMainframe& mf) {
     mf.Message("Price drawing, completed");
 }
 
-void VolumeDrawing(frmZZMainframe& mf, int RefDrawVolumeOnOff, double RefPeriodsToDraw, PictureBox& RefScreen,
-                   std::span<const double> RefVolumeK) {
+void VolumeDrawing(QuintaroAnalysis& mf, int RefDrawVolumeOnOff, double RefPeriodsToDraw,
+                   PictureBox& RefScreen, std::span<const double> RefVolumeK) {
     if (RefDrawVolumeOnOff == 0) return;
     const double n = RefPeriodsToDraw;
     const auto fail = [&] {
-        platform::beep();
+        mf.beep();
         mf.Message("Uncontrolled Error. sub Draw Volume Calculation");
     };
     double average = 0;
@@ -167,7 +167,7 @@ void VolumeDrawing(frmZZMainframe& mf, int RefDrawVolumeOnOff, double RefPeriods
     mf.Message("Drawing RefVolumeK, completed");
 }
 
-void SelectColorByComparison(frmZZMainframe& mf, double A, double B) {
+void SelectColorByComparison(QuintaroAnalysis& mf, double A, double B) {
     mf.ColorValue = colourValueOf(A > B ? 12 : 10);
 }
 

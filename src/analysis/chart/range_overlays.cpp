@@ -1,7 +1,7 @@
 #include "analysis/chart/range_overlays.h"
 #include "analysis/chart/guide_lines.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
@@ -73,11 +73,11 @@ void lowerTradingRange(std::span<const double> openK, std::span<const double> lo
     }
 }
 
-void LowerTradingRangeMainControl(frmZZMainframe& mf) {
+void LowerTradingRangeMainControl(QuintaroAnalysis& mf) {
     LowerTradingRangeCalculation(mf, mf.LowerActionRangeChartIndicatorOnOff);
 }
 
-void LowerTradingRangeCalculation(frmZZMainframe& mf, int RefOnOff) {
+void LowerTradingRangeCalculation(QuintaroAnalysis& mf, int RefOnOff) {
     if (RefOnOff == 0) return;
     mf.Message("Lower Trading Range calculation ...");
     thread_local LowerTradingRange range;
@@ -128,7 +128,7 @@ void zigZagPoints(std::span<const double> closeK, int n, double percent, std::ve
     }
 }
 
-void ZigZagCalculation(frmZZMainframe& mf) {
+void ZigZagCalculation(QuintaroAnalysis& mf) {
     if (mf.ZigZagOnOff == 0) return;
     mf.Message("Zig Zag");
     thread_local std::vector<double> points;
@@ -190,7 +190,7 @@ bool changeRatioAverage(std::span<const double> closeK, int n, double NetSpan, d
     return true;
 }
 
-void ChangeRatioAverageCalculation(frmZZMainframe& mf, int RefOnOff, double NetSpan, double SumSpan,
+void ChangeRatioAverageCalculation(QuintaroAnalysis& mf, int RefOnOff, double NetSpan, double SumSpan,
                                    int RefDrawOnOff) {
     if (RefOnOff == 0) return;
     const int n = periodsHeld(mf);

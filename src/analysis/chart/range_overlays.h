@@ -5,11 +5,11 @@
 #include <span>
 #include <vector>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 // The lower trading range family: its chart part with LowerActionRangeChartIndicatorOnOff.
-void LowerTradingRangeMainControl(frmZZMainframe& mf);
-void LowerTradingRangeCalculation(frmZZMainframe& mf, int RefOnOff);
+void LowerTradingRangeMainControl(QuintaroAnalysis& mf);
+void LowerTradingRangeCalculation(QuintaroAnalysis& mf, int RefOnOff);
 
 // What the lower trading range finds in periods 1..N: each distinct dip (percent of the open,
 // rounded to 2 places) once at its first period with the number of periods whose dip lies within 5
@@ -31,7 +31,7 @@ void lowerTradingRange(std::span<const double> openK, std::span<const double> lo
 void zigZagPoints(std::span<const double> closeK, int n, double percent, std::vector<double>& points);
 // Drawn in QBColor 2 with the line width ZigZagLinieStärke through the closes as the price drawing
 // places them; the screen's scale is left as it was.
-void ZigZagCalculation(frmZZMainframe& mf);
+void ZigZagCalculation(QuintaroAnalysis& mf);
 
 // The close average of ChangeRatioAverageCalculation over periods 1..N (index 0 and period 1 are
 // 0); false when a span reaches before period 0 or the summed moves are 0.
@@ -39,5 +39,5 @@ bool changeRatioAverage(std::span<const double> closeK, int n, double NetSpan, d
                         std::vector<double>& average);
 // Not part of any run: a close average that follows the closes at the pace of the net move over
 // NetSpan periods against the summed moves over SumSpan periods; drawn when RefDrawOnOff is 1.
-void ChangeRatioAverageCalculation(frmZZMainframe& mf, int RefOnOff, double NetSpan, double SumSpan,
+void ChangeRatioAverageCalculation(QuintaroAnalysis& mf, int RefOnOff, double NetSpan, double SumSpan,
                                    int RefDrawOnOff);

@@ -1,6 +1,6 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/chart/line_raster.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "platform/picture_box.h"
 #include "platform/system.h"
@@ -29,6 +29,11 @@ public:
         v = s_[static_cast<size_t>(k)];
         return true;
     }
+    // With a whole offset, at(j) holds for j from firstValid() to lastValid() and nowhere else.
+    bool integral() const { return integral_; }
+    int64_t firstValid() const { return -whole_; }
+    int64_t lastValid() const { return static_cast<int64_t>(s_.size()) - 1 - whole_; }
+    double atValid(int64_t j) const { return s_[static_cast<size_t>(j + whole_)]; }
 
 private:
     std::span<const double> s_;
@@ -37,9 +42,46 @@ private:
     int64_t whole_ = 0;
 };
 
+// Connected lines of one colour from J = from to `to` in steps of 1, both series with whole offsets,
+// straight into the pixels: the points' pixels are placed a block at a time, then the lines drawn
+// between them, as the line-by-line loop would draw them. False where that loop fails: at the first
+// J whose element lies outside a series, after the lines before it.
+bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScaling& scale,
+                         const OffsetSeries& first, const OffsetSeries& second, int64_t from, int64_t to) {
+    if (from > to) return true;
+    if (from < std::max(first.firstValid(), second.firstValid())) return false;
+    const int64_t stop = std::min({to, first.lastValid(), second.lastValid()});
+    constexpr int64_t kBlock = 512;
+    struct Block {
+        double x1[kBlock], y1[kBlock], x2[kBlock], y2[kBlock];
+        double c1[kBlock], r1[kBlock], c2[kBlock], r2[kBlock];
+    };
+    thread_local Block b;
+    const double multiplier = static_cast<double>(a.RefXMultiplier);
+    for (int64_t j0 = from; j0 <= stop; j0 += kBlock) {
+        const int64_t n = std::min(kBlock, stop - j0 + 1);
+        for (int64_t k = 0; k < n; ++k) {
+            const int64_t j = j0 + k;
+            const double m = multiplier * static_cast<double>(j);
+            b.x1[k] = a.RefFirstXOffset + m;
+            b.x2[k] = a.RefSecondXOffset + m;
+            b.y1[k] = scale.y(first.atValid(j));
+            b.y2[k] = scale.y(second.atValid(j));
+        }
+        const auto count = static_cast<std::size_t>(n);
+        raster.pixelColumns(b.x1, b.c1, count);
+        raster.pixelRows(b.y1, b.r1, count);
+        raster.pixelColumns(b.x2, b.c2, count);
+        raster.pixelRows(b.y2, b.r2, count);
+        for (int64_t k = 0; k < n; ++k)
+            raster.linePixels(b.c1[k], b.r1[k], b.c2[k], b.r2[k], a.RefColorNumber, b.x2[k], b.y2[k]);
+    }
+    return stop >= to;
+}
+
 } // namespace
 
-PaintMultiLineArgs closesScaleArgs(frmZZMainframe& mf, double scaleWidth) {
+PaintMultiLineArgs closesScaleArgs(QuintaroAnalysis& mf, double scaleWidth) {
     PaintMultiLineArgs a;
     a.RefScreen = &mf.ScreenMain;
     a.RefScaleWidth = scaleWidth;
@@ -51,7 +93,7 @@ PaintMultiLineArgs closesScaleArgs(frmZZMainframe& mf, double scaleWidth) {
     return a;
 }
 
-int periodsHeld(const frmZZMainframe& mf) {
+int periodsHeld(const QuintaroAnalysis& mf) {
     const double n = std::min(mf.PeriodenCounter, static_cast<double>(mf.CloseK.size() - 1));
     return n >= 1 ? static_cast<int>(n) : 0;
 }
@@ -93,17 +135,17 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
     return true;
 }
 
-void reportChartError(frmZZMainframe& mf, const QString& procedure) {
+void reportChartError(QuintaroAnalysis& mf, const QString& procedure) {
     mf.FileOpenForAppend(mf.ErrorFileName,
                          "Error in Sub '" + procedure + "' with File : " + mf.CurrentPriceFilePath);
-    platform::beep();
+    mf.beep();
 }
 
-void reportPaintMultiLineError(frmZZMainframe& mf) {
+void reportPaintMultiLineError(QuintaroAnalysis& mf) {
     reportChartError(mf, QStringLiteral("PaintMultiLine"));
 }
 
-PaintMultiLineResult PaintMultiLine(frmZZMainframe& mf, const PaintMultiLineArgs& a) {
+PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
     PaintMultiLineResult result;
     result.RefColorNumber = a.RefColorNumber;
     const auto fail = [&] {
@@ -154,6 +196,11 @@ PaintMultiLineResult PaintMultiLine(frmZZMainframe& mf, const PaintMultiLineArgs
     const OffsetSeries compareA(a.RefCompareSeriesA, a.RefFirstOffset);
     const OffsetSeries compareB(a.RefCompareSeriesB, a.RefSecondOffset);
     LineRaster raster(screen);
+    if (raster.direct() && step == 1 && !compare && !asBox && !drawsNothing && first.integral() &&
+        second.integral()) {
+        if (!paintConnectedLines(raster, a, scale, first, second, from, to)) return fail();
+        return result;
+    }
     int colour = a.RefColorNumber;
     for (int64_t j = from; step > 0 ? j <= to : j >= to; j += step) {
         if (compare) {
@@ -176,7 +223,7 @@ PaintMultiLineResult PaintMultiLine(frmZZMainframe& mf, const PaintMultiLineArgs
     return result;
 }
 
-void PrintYPriceScale(frmZZMainframe& mf, PictureBox& RefScreen, double /*unused*/, int RefScaleOnOff,
+void PrintYPriceScale(QuintaroAnalysis& mf, PictureBox& RefScreen, double /*unused*/, int RefScaleOnOff,
                       std::span<const double> RefScaleSeries, const QString& RefScaleFormat) {
     if (RefScaleOnOff == 0) return;
     double max = -999999999;
@@ -213,7 +260,7 @@ void PrintYPriceScale(frmZZMainframe& mf, PictureBox& RefScreen, double /*unused
     RefScreen.setForeColor(keptColour);
 }
 
-void ZeichnungsAbstandEinstellen(frmZZMainframe& mf) {
+void ZeichnungsAbstandEinstellen(QuintaroAnalysis& mf) {
     mf.ZeichnungsAbstand = 1;
     if (mf.ChandleStick == 1) mf.ZeichnungsAbstand = 5;
     if (mf.TovrinschePolygone == 1) mf.ZeichnungsAbstand = 4;

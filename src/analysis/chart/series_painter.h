@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 class PictureBox;
 
 struct ChartScaling {
@@ -74,10 +74,10 @@ struct PaintMultiLineArgs {
 
 // A painter call on ScreenMain in the scale of the closes over periods 1 to PeriodenCounter, with the
 // window's free space above and below; the caller adds what is drawn.
-PaintMultiLineArgs closesScaleArgs(frmZZMainframe& mf, double scaleWidth);
+PaintMultiLineArgs closesScaleArgs(QuintaroAnalysis& mf, double scaleWidth);
 
 // The periods 1 to N the price arrays hold: PeriodenCounter kept inside the closes, 0 when none.
-int periodsHeld(const frmZZMainframe& mf);
+int periodsHeld(const QuintaroAnalysis& mf);
 
 struct PaintMultiLineResult {
     bool ok = true;         // false: a drawing error was logged
@@ -96,26 +96,26 @@ PeriodRange periodRange(double from, double to, size_t size);
 // of 0, a step that rounds to 0, an index outside a series, a colour outside 0..15) ends the
 // drawing of this call: the line "Error in Sub 'PaintMultiLine' with File : " and
 // CurrentPriceFilePath is appended to ErrorFileName, a beep sounds, and the caller goes on.
-PaintMultiLineResult PaintMultiLine(frmZZMainframe& mf, const PaintMultiLineArgs& a);
+PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a);
 
 // The scale of a painter call without drawing: false when the scale series range reaches outside
 // the series (an error of the call).
 bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale);
 // The painter's error report, for drawings that share its rules.
-void reportPaintMultiLineError(frmZZMainframe& mf);
+void reportPaintMultiLineError(QuintaroAnalysis& mf);
 // A drawing error of another chart procedure, reported the painter's way: the line
 // "Error in Sub '<procedure>' with File : " and CurrentPriceFilePath in ErrorFileName, and a beep.
-void reportChartError(frmZZMainframe& mf, const QString& procedure);
+void reportChartError(QuintaroAnalysis& mf, const QString& procedure);
 
 // Value labels down the right edge in QBColor 3, one per text row, from the bottom to the top of
 // the price scale of `RefScaleSeries` over periods 1 to PeriodenCounter; nothing when
 // RefScaleOnOff is 0. The second argument is not read.
-void PrintYPriceScale(frmZZMainframe& mf, PictureBox& RefScreen, double unused, int RefScaleOnOff,
+void PrintYPriceScale(QuintaroAnalysis& mf, PictureBox& RefScreen, double unused, int RefScaleOnOff,
                       std::span<const double> RefScaleSeries, const QString& RefScaleFormat);
 
 // ZeichnungsAbstand from the style switches: 1, 5 with candle sticks, 4 with the polygon style
 // (tested last, so it wins).
-void ZeichnungsAbstandEinstellen(frmZZMainframe& mf);
+void ZeichnungsAbstandEinstellen(QuintaroAnalysis& mf);
 
 // A line from (x1, 100 - p1) to (x2, 100 - p2) on a screen of the given scale: y as a percentage
 // counted from the bottom of a scale 100 high.

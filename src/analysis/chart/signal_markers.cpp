@@ -1,7 +1,7 @@
 #include "analysis/chart/signal_markers.h"
 #include "analysis/chart/line_raster.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ SignalArray::Code codeOf(const SignalArray& a, QStringView text) {
 // The kind's glyph at every marked bar. Every line is a level line of the series painter on one
 // scale (the price array's over bars 1..PeriodenCounter), so the scale is found once per kind; a
 // scale the painter refuses is reported once per line, as each line's own call would.
-void drawMarkers(frmZZMainframe& mf, PictureBox& screen, double fromBar, double toBar,
+void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, double toBar,
                  const SignalArray& marks, std::span<const double> nearLevel,
                  std::span<const double> farLevel, const SignalMarkerKind& kind) {
     const SignalArray::Code code = codeOf(marks, QString::fromLatin1(kind.text));
@@ -86,7 +86,7 @@ void drawMarkers(frmZZMainframe& mf, PictureBox& screen, double fromBar, double 
     }
 }
 
-void drawBand(frmZZMainframe& mf, PictureBox& screen, std::span<const double> band, int colour) {
+void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> band, int colour) {
     screen.cls();
     const double n = mf.PeriodenCounter;
     PaintMultiLineArgs a;
@@ -146,7 +146,7 @@ const std::array<SignalMarkerKind, 8>& signalMarkerKinds() {
     return kinds;
 }
 
-void DrawSignalMarkers(frmZZMainframe& mf) {
+void DrawSignalMarkers(QuintaroAnalysis& mf) {
     if (mf.DrawStaticTradingSignalsOnOff == 0) return;
     thread_local MarkerBuffers buffers;
     const auto& kinds = signalMarkerKinds();
@@ -204,7 +204,7 @@ void PositionBandLevels(const SignalArray& Status, QStringView HoldText, std::sp
 }
 
 #define PELMORA_MARKER_PAINTER(name, kindIndex)                                                              \
-    void name(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,                          \
+    void name(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,                        \
               const SignalArray& Signals, std::span<const double> NearLevel,                                 \
               std::span<const double> FarLevel) {                                                            \
         drawMarkers(mf, Screen, FromBar, ToBar, Signals, NearLevel, FarLevel,                                \
@@ -220,13 +220,13 @@ PELMORA_MARKER_PAINTER(DrawCloseShortBuySignalMarker, 6)
 PELMORA_MARKER_PAINTER(DrawCloseShortBuyExecuteMarker, 7)
 #undef PELMORA_MARKER_PAINTER
 
-void DrawLongPositionBand(frmZZMainframe& mf, PictureBox& Screen, double /*FromBar*/, double /*ToBar*/,
+void DrawLongPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double /*FromBar*/, double /*ToBar*/,
                           const SignalArray& /*Status*/, std::span<const double> /*Band1*/,
                           std::span<const double> Band2) {
     drawBand(mf, Screen, Band2, 10);
 }
 
-void DrawShortPositionBand(frmZZMainframe& mf, PictureBox& Screen, double /*FromBar*/, double /*ToBar*/,
+void DrawShortPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double /*FromBar*/, double /*ToBar*/,
                            const SignalArray& /*Status*/, std::span<const double> /*Band1*/,
                            std::span<const double> Band2) {
     drawBand(mf, Screen, Band2, 12);

@@ -8,7 +8,7 @@
 #include <array>
 #include <span>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 class PictureBox;
 
 enum class MarkerGlyph { Triangle, T };
@@ -31,7 +31,7 @@ const std::array<SignalMarkerKind, 8>& signalMarkerKinds();
 // Nothing at all when DrawStaticTradingSignalsOnOff is 0. Otherwise every kind's markers over bars
 // 1 to PeriodenCounter on ScreenMain, the long band on ScreenVolume, the short band on
 // ScreenIndicator.
-void DrawSignalMarkers(frmZZMainframe& mf);
+void DrawSignalMarkers(QuintaroAnalysis& mf);
 
 // NearLevel(i) = near factor x price(i) and FarLevel(i) = far factor x price(i) at every bar
 // 1..Periods whose signal text is KindText; other entries are not written.
@@ -45,38 +45,38 @@ void PositionBandLevels(const mainframe::SignalArray& Status, QStringView HoldTe
 
 // The eight marker painters: at every bar FromBar..ToBar whose signal text is the painter's kind,
 // its glyph between the near and far level, on the scale of its price array.
-using MarkerPainter = void (*)(frmZZMainframe&, PictureBox&, double, double, const mainframe::SignalArray&,
+using MarkerPainter = void (*)(QuintaroAnalysis&, PictureBox&, double, double, const mainframe::SignalArray&,
                                std::span<const double>, std::span<const double>);
-void DrawOpenLongBuySignalMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+void DrawOpenLongBuySignalMarker(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                                  const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
                                  std::span<const double> FarLevel);
-void DrawOpenLongBuyExecuteMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+void DrawOpenLongBuyExecuteMarker(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                                   const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
                                   std::span<const double> FarLevel);
-void DrawCloseLongSellSignalMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+void DrawCloseLongSellSignalMarker(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                                    const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
                                    std::span<const double> FarLevel);
-void DrawCloseLongSellExecuteMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+void DrawCloseLongSellExecuteMarker(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                                     const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
                                     std::span<const double> FarLevel);
-void DrawOpenShortSellSignalMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+void DrawOpenShortSellSignalMarker(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                                    const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
                                    std::span<const double> FarLevel);
-void DrawOpenShortSellExecuteMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+void DrawOpenShortSellExecuteMarker(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                                     const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
                                     std::span<const double> FarLevel);
-void DrawCloseShortBuySignalMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+void DrawCloseShortBuySignalMarker(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                                    const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
                                    std::span<const double> FarLevel);
-void DrawCloseShortBuyExecuteMarker(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+void DrawCloseShortBuyExecuteMarker(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                                     const mainframe::SignalArray& Signals, std::span<const double> NearLevel,
                                     std::span<const double> FarLevel);
 
 // Clears the screen and draws the second band array as a line from bar 3 on, QBColor 10 (long) or
 // 12 (short), on its own scale without free space. The status array and first band are not used.
-void DrawLongPositionBand(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+void DrawLongPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                           const mainframe::SignalArray& Status, std::span<const double> Band1,
                           std::span<const double> Band2);
-void DrawShortPositionBand(frmZZMainframe& mf, PictureBox& Screen, double FromBar, double ToBar,
+void DrawShortPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                            const mainframe::SignalArray& Status, std::span<const double> Band1,
                            std::span<const double> Band2);

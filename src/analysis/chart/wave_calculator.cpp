@@ -1,6 +1,6 @@
 #include "analysis/chart/wave_calculator.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/files.h"
 #include "platform/picture_box.h"
 #include "platform/system.h"
@@ -95,7 +95,7 @@ void waveProjection(std::span<const double> closeK, int n, const std::vector<Wav
     }
 }
 
-void WaveCalculation(frmZZMainframe& mf) {
+void WaveCalculation(QuintaroAnalysis& mf) {
     if (mf.WaveCalculatorOnOff == 0) return;
     mf.Message("Wave");
     const int n = periodsHeld(mf);
@@ -117,7 +117,7 @@ void WaveCalculation(frmZZMainframe& mf) {
     PaintMultiLine(mf, a);
 }
 
-void SaveMainScreenAsPicture(frmZZMainframe& mf, PictureBox& RefScreen) {
+void SaveMainScreenAsPicture(QuintaroAnalysis& mf, PictureBox& RefScreen) {
     mf.Message("Save Main Screen ...");
     QString fileName;
     mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "Settings Not Saved", "Save Setting Profile",
@@ -126,7 +126,7 @@ void SaveMainScreenAsPicture(frmZZMainframe& mf, PictureBox& RefScreen) {
     if (fileName.isEmpty()) return;
     if (!RefScreen.savePicture(fileName)) {
         mf.Message("Could Not Write to Result File : " + fileName);
-        platform::beep();
+        mf.beep();
         return;
     }
     mf.Message("Save Main Screen, completed");

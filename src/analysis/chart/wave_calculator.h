@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 class PictureBox;
 
 // The moves of the closes over days 1..N, numbered in the order found (rises and falls together):
@@ -32,11 +32,11 @@ void waveProjection(std::span<const double> closeK, int n, const std::vector<Wav
                     WaveProjection& out);
 
 // Nothing when WaveCalculatorOnOff is 0; the curve is drawn when PaintWaveOnOff is 1.
-void WaveCalculation(frmZZMainframe& mf);
+void WaveCalculation(QuintaroAnalysis& mf);
 
 // Asks for a file name (the dialog opens in the program folder) and saves the screen's picture
 // there as a BMP file. Nothing is saved when the dialog is cancelled.
-void SaveMainScreenAsPicture(frmZZMainframe& mf, PictureBox& RefScreen);
+void SaveMainScreenAsPicture(QuintaroAnalysis& mf, PictureBox& RefScreen);
 
 // Not part of any run: the outline of the rectangle spanned by two points, and the straight line
 // between them.

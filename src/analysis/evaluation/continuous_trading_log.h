@@ -8,7 +8,7 @@
 #include <span>
 
 class FlexGrid;
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace mainframe {
 struct MainframeVariables;
@@ -58,9 +58,9 @@ void ContinouseTradingLogCalculation(FlexGrid& grid, const mainframe::MainframeV
                                      double ToBar, const TradingLogMarks& marks, const QString& SystemName,
                                      const TradingLogServices& services);
 
-// The analysis window's log in its evaluator's grid, with its status line and the evaluator's
+// The analysis object's log in its evaluator's grid, with its status line and the evaluator's
 // progress bar.
-void ContinouseTradingLogCalculation(frmZZMainframe& mf, double FromBar, double ToBar,
+void ContinouseTradingLogCalculation(QuintaroAnalysis& mf, double FromBar, double ToBar,
                                      const TradingLogMarks& marks, const QString& SystemName);
 
 } // namespace evaluation

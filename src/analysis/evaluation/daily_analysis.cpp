@@ -1,18 +1,12 @@
 #include "analysis/evaluation/daily_analysis.h"
 #include "analysis/evaluation/day_value.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/walk_forward_state.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
 #include "platform/vbtext.h"
-#include <QFormLayout>
-#include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
-#include <QPointer>
-#include <QTabWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +19,7 @@ const QString kNoHold = QStringLiteral("NoLongPosition");
 const QString kOpenSignal = QStringLiteral("OpenLongBuySignal");
 const QString kCloseSignal = QStringLiteral("CloseLongSellSignal");
 
-double lastClose(const frmZZMainframe& mf) {
+double lastClose(const QuintaroAnalysis& mf) {
     return valueOnDay(mf.CloseK, mf.PeriodenCounter);
 }
 
@@ -47,79 +41,18 @@ void writeExitMark(FlexGrid& resultGrid) {
     writeCell(resultGrid, 1, "ClosePositionSignal", kCloseSignal);
 }
 
-QLineEdit* displayBox(QWidget* page, QFormLayout* form, const char* name, const char* caption) {
-    auto* box = new QLineEdit(page);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    form->addRow(QString::fromLatin1(caption), box);
-    return box;
-}
-
-QWidget* dailyAnalysisPage(frmZZSignalEvaluator& se) {
-    if (se.SSTab1)
-        for (int i = 0; i < se.SSTab1->count(); ++i)
-            if (se.SSTab1->tabText(i) == QLatin1String("Daily Analysis")) return se.SSTab1->widget(i);
-    return &se;
-}
-
 } // namespace
 
-DailyAnalysisDisplay dailyAnalysisDisplay(frmZZSignalEvaluator& se) {
-    // Looked up once per evaluator window: a search of its widget tree at every run costs more
-    // than the whole copy of the rows.
-    struct Cached {
-        QPointer<frmZZSignalEvaluator> owner;
-        QPointer<QLabel> label;
-        QPointer<QLineEdit> boxes[5];
-    };
-    static Cached cached;
-    const auto complete = [] {
-        return cached.label && std::all_of(std::begin(cached.boxes), std::end(cached.boxes),
-                                           [](const QPointer<QLineEdit>& box) { return !box.isNull(); });
-    };
-    if (cached.owner == &se && complete())
-        return {cached.label,    cached.boxes[0], cached.boxes[1],
-                cached.boxes[2], cached.boxes[3], cached.boxes[4]};
-
-    DailyAnalysisDisplay d;
-    d.lblCurrentPeriodesInTrade = se.findChild<QLabel*>("lblCurrentPeriodesInTrade");
-    if (!d.lblCurrentPeriodesInTrade) {
-        QWidget* page = dailyAnalysisPage(se);
-        auto* frame = new QWidget(page);
-        frame->setObjectName("freDailyAnalysisCounts");
-        auto* form = new QFormLayout(frame);
-        d.lblCurrentPeriodesInTrade = new QLabel("Current Periodes In Trade : 000", frame);
-        d.lblCurrentPeriodesInTrade->setObjectName("lblCurrentPeriodesInTrade");
-        form->addRow(d.lblCurrentPeriodesInTrade);
-        displayBox(frame, form, "txtNumberOfOpenLongBuySignal", "Number of Open Long Buy Signal (OLBS)");
-        displayBox(frame, form, "txtNumberOfCloseLongSellSignal", "Number of Close Long Sell Signal (CLSS)");
-        displayBox(frame, form, "txtSumOfOLBSAndCLSS", "Sum Of OLBS - CLSS");
-        displayBox(frame, form, "txtOpenLongBuySignalConflictRate", "Open Long Buy Signal Conflict Rate");
-        displayBox(frame, form, "txtOpenLongBuySignalPowerRate", "Open Long Buy Signal Power Rate");
-        if (page->layout()) page->layout()->addWidget(frame);
-    }
-    d.txtNumberOfOpenLongBuySignal = se.findChild<QLineEdit*>("txtNumberOfOpenLongBuySignal");
-    d.txtNumberOfCloseLongSellSignal = se.findChild<QLineEdit*>("txtNumberOfCloseLongSellSignal");
-    d.txtSumOfOLBSAndCLSS = se.findChild<QLineEdit*>("txtSumOfOLBSAndCLSS");
-    d.txtOpenLongBuySignalConflictRate = se.findChild<QLineEdit*>("txtOpenLongBuySignalConflictRate");
-    d.txtOpenLongBuySignalPowerRate = se.findChild<QLineEdit*>("txtOpenLongBuySignalPowerRate");
-    cached = {&se,
-              d.lblCurrentPeriodesInTrade,
-              {d.txtNumberOfOpenLongBuySignal, d.txtNumberOfCloseLongSellSignal, d.txtSumOfOLBSAndCLSS,
-               d.txtOpenLongBuySignalConflictRate, d.txtOpenLongBuySignalPowerRate}};
-    return d;
-}
-
-void CurrentLongPositionExitCheck(frmZZMainframe& mf) {
-    frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
+void CurrentLongPositionExitCheck(QuintaroAnalysis& mf) {
+    EvaluatorGrids& se = evaluation::evaluatorOf(mf);
     FlexGrid& historic = se.MSFGHistoricDailyAnalysis;
     const int last = historic.rows() - 1;
     if (cellText(historic, last, "PositionStatus") != kHold) return;
 
     const double daysInTrade = std::trunc(valueOnDay(mf.DatumK, mf.PeriodenCounter)) -
                                dateFromCell(cellText(historic, last, "Date"));
-    if (QLabel* label = dailyAnalysisDisplay(se).lblCurrentPeriodesInTrade)
-        label->setText("Current periodes in trade : " + vb::str(daysInTrade));
+    se.dailyAnalysisDisplay.CurrentPeriodesInTrade = "Current periodes in trade : " + vb::str(daysInTrade);
+    mf.reporter().dailyAnalysisDisplayChanged();
     if (daysInTrade > mf.GlobalInaktivityExitInPeriodes) writeExitMark(se.MSFGSignalEvaluator);
 
     // Without an entry close the change has no base: the price exits are not tested.
@@ -130,17 +63,17 @@ void CurrentLongPositionExitCheck(frmZZMainframe& mf) {
     if (change < mf.GlobalStoppLossInProcent) writeExitMark(se.MSFGSignalEvaluator);
 }
 
-void ReadPossibilitesFromEvaluatorMainControl(frmZZMainframe& mf) {
+void ReadPossibilitesFromEvaluatorMainControl(QuintaroAnalysis& mf) {
     ReadPossibilitesFromEvaluatorCalculation(mf, mf.RowsToScanForSignalsUserValue);
 }
 
-void ReadPossibilitesFromEvaluatorCalculation(frmZZMainframe& mf, double RowsToScan) {
+void ReadPossibilitesFromEvaluatorCalculation(QuintaroAnalysis& mf, double RowsToScan) {
     mf.Message("Read Possibilites From Evaluator calculation ...");
-    frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
-    se.HeaderMSFGDailyAnalysisCalculation();
+    EvaluatorGrids& se = evaluation::evaluatorOf(mf);
+    evaluatorHeaders(mf).HeaderMSFGDailyAnalysisCalculation();
     FlexGrid& results = se.MSFGSignalEvaluator;
     FlexGrid& daily = se.MSFGDailyAnalysis;
-    const DailyAnalysisDisplay display = dailyAnalysisDisplay(se);
+    DailyAnalysisDisplay& display = se.dailyAnalysisDisplay;
     CentralCalculation& cc = centralCalculation();
 
     double olbs = 0;
@@ -162,30 +95,28 @@ void ReadPossibilitesFromEvaluatorCalculation(frmZZMainframe& mf, double RowsToS
         if (open == kOpenSignal) cc.ADD(olbs, 1);
         if (close == kCloseSignal) cc.ADD(clss, 1);
 
-        const auto show = [](QLineEdit* box, const QString& text) {
-            if (box) box->setText(text);
-        };
-        show(display.txtNumberOfOpenLongBuySignal, vb::str(olbs));
-        show(display.txtNumberOfCloseLongSellSignal, vb::str(clss));
-        show(display.txtSumOfOLBSAndCLSS, vb::str(olbs - clss));
-        show(display.txtOpenLongBuySignalConflictRate,
-             olbs + clss != 0 ? vb::str(std::fabs(olbs / ((olbs + clss) / 100) - 100))
-                              : QStringLiteral(" 0"));
-        show(display.txtOpenLongBuySignalPowerRate, vb::str(vb::roundHalfEven(olbs / (r / 100.0))));
+        display.NumberOfOpenLongBuySignal = vb::str(olbs);
+        display.NumberOfCloseLongSellSignal = vb::str(clss);
+        display.SumOfOLBSAndCLSS = vb::str(olbs - clss);
+        display.OpenLongBuySignalConflictRate =
+            olbs + clss != 0 ? vb::str(std::fabs(olbs / ((olbs + clss) / 100) - 100)) : QStringLiteral(" 0");
+        display.OpenLongBuySignalPowerRate = vb::str(vb::roundHalfEven(olbs / (r / 100.0)));
     }
+    // The read-outs show the counts of all copied rows (nothing pumps events inside the loop).
+    if (n >= 1) mf.reporter().dailyAnalysisDisplayChanged();
     mf.Message("Read Possibilites From Evaluator calculation, completed");
 }
 
-void LongPositionConclusionMainControl(frmZZMainframe& mf, double& ConcludedRow) {
+void LongPositionConclusionMainControl(QuintaroAnalysis& mf, double& ConcludedRow) {
     int16_t opened = 0;
     LongPositionConclusion(mf, "OpenPositionSignal", kOpenSignal, ConcludedRow, opened);
     if (opened == 0) LongPositionConclusion(mf, "ClosePositionSignal", kCloseSignal, ConcludedRow, opened);
 }
 
-void LongPositionConclusion(frmZZMainframe& mf, const QString& Header, const QString& Signal,
+void LongPositionConclusion(QuintaroAnalysis& mf, const QString& Header, const QString& Signal,
                             double& ConcludedRow, int16_t& Flag) {
     Flag = 0;
-    FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
+    FlexGrid& results = evaluation::evaluatorOf(mf).MSFGSignalEvaluator;
     if (columnOf(results, Header) < 0) {
         dialogs().messageBox(
             "Error in LongPositionConclusion. GetContFlag = False. Probably Colume not found.",
@@ -212,8 +143,8 @@ void LongPositionConclusion(frmZZMainframe& mf, const QString& Header, const QSt
     }
 }
 
-void WriteHistoricDailyAnalysisRow(frmZZMainframe& mf, const QString& Status, double Row) {
-    frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
+void WriteHistoricDailyAnalysisRow(QuintaroAnalysis& mf, const QString& Status, double Row) {
+    EvaluatorGrids& se = evaluation::evaluatorOf(mf);
     FlexGrid& results = se.MSFGSignalEvaluator;
     FlexGrid& historic = se.MSFGHistoricDailyAnalysis;
     const int row = appendRow(historic);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <span>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace mainframe {
 struct ChainRun;
@@ -40,10 +40,10 @@ struct RankingServices {
 // header shows "Sort rank problem. Rank colume not found." and stays unchanged.
 void SortAndRankCalculation(FlexGrid& MSFGSignalEvaluator, const mainframe::MainframeVariables& settings,
                             int16_t LastFileFlag, const RankingServices& services);
-// The analysis window's ranking of its evaluator's result grid, with the evaluator's Rank reset
+// The analysis object's ranking of its evaluator's result grid, with the evaluator's Rank reset
 // and the platform's message box.
-void SortAndRankCalculation(frmZZMainframe& mf, int16_t LastFileFlag);
+void SortAndRankCalculation(QuintaroAnalysis& mf, int16_t LastFileFlag);
 // The main control chain's ranking step: ranks when the run's LastFileFlag says so.
-void SortAndRankChainStep(frmZZMainframe& mf, mainframe::ChainRun& run);
+void SortAndRankChainStep(QuintaroAnalysis& mf, mainframe::ChainRun& run);
 
 } // namespace evaluation

@@ -1,7 +1,7 @@
 #include "analysis/evaluation/result_files.h"
 #include "analysis/evaluation/day_value.h"
-#include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/price_filters.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -78,7 +78,7 @@ QString rounded(double value, int places) {
 }
 
 // Row 1 of the ticker info table, column c (1..11); empty when the table has no row 1.
-QString tickerInfoHeader(const frmZZMainframe& mf, int c) {
+QString tickerInfoHeader(const QuintaroAnalysis& mf, int c) {
     if (mf.TickerInfoTable.size() < 2) return {};
     return mf.TickerInfoTable[1][static_cast<size_t>(c - 1)];
 }
@@ -95,7 +95,7 @@ std::span<const char* const> resultFileFixedColumns() {
     return kFixedColumns;
 }
 
-void WriteResultFileHeader(frmZZMainframe& mf, const QString& d) {
+void WriteResultFileHeader(QuintaroAnalysis& mf, const QString& d) {
     if (!isChosenFile(mf.ResultFileName)) return;
     QStringList names;
     for (const char* name : kFixedColumns)
@@ -109,7 +109,7 @@ void WriteResultFileHeader(frmZZMainframe& mf, const QString& d) {
 void ResultLineEmptyHook(int16_t&, double&, double&, double&, double&, double&, QString&, double&, double&,
                          double&, double&, QString&) {}
 
-QString resultLine(frmZZMainframe& mf, const ResultLineValues& v, const QString& SignalRuleName,
+QString resultLine(QuintaroAnalysis& mf, const ResultLineValues& v, const QString& SignalRuleName,
                    const QString& d) {
     QString line;
     const auto field = [&](const QString& text) { line += text + d; };
@@ -177,12 +177,12 @@ QString resultLine(frmZZMainframe& mf, const ResultLineValues& v, const QString&
     return line + information;
 }
 
-void WriteResultsToFile(frmZZMainframe& mf, const ResultLineValues& values, const QString& SignalRuleName,
+void WriteResultsToFile(QuintaroAnalysis& mf, const ResultLineValues& values, const QString& SignalRuleName,
                         const QString& d, int16_t Mode) {
     if (mf.WriteTodaySignalOnOff != 3 && mf.WriteTodaySignalOnOff != Mode) return;
     if (!isChosenFile(mf.ResultFileName)) return;
     mf.Message("Write Results To File");
-    platform::beep();
+    mf.beep();
     mf.FileOpenForAppend(mf.ResultFileName, resultLine(mf, values, SignalRuleName, d));
 }
 
@@ -205,8 +205,8 @@ const QString& SignalResultTable::at(int y, int x) const {
     return index < cells.size() ? cells[index] : empty;
 }
 
-void SignalNameCounter(const frmZZMainframe& mf, const SignalResultTable& Results, const QString& SignalName,
-                       double& Count) {
+void SignalNameCounter(const QuintaroAnalysis& mf, const SignalResultTable& Results,
+                       const QString& SignalName, double& Count) {
     Count = 0;
     const int64_t last = vb::toWhole(mf.PeriodenCounter - mf.PredictionTime);
     for (int64_t x = 1; x <= last; ++x) {
@@ -222,7 +222,7 @@ void SignalNameCounter(const frmZZMainframe& mf, const SignalResultTable& Result
     emptyCountHook(SignalName, Count);
 }
 
-void WriteLongShortAlert(frmZZMainframe& mf, double Lookback, std::span<const double> SeriesA,
+void WriteLongShortAlert(QuintaroAnalysis& mf, double Lookback, std::span<const double> SeriesA,
                          std::span<const double> SeriesB, const QString& AlertFile, const QString& LeadText,
                          std::span<const double> SeriesR, std::span<const double> SeriesS,
                          std::span<const double> SeriesP, const QString& TailText) {

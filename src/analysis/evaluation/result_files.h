@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace evaluation {
 
@@ -21,7 +21,7 @@ std::span<const char* const> resultFileFixedColumns();
 
 // Empties ResultFileName and writes the header line: the 53 fixed names and the eleven texts of
 // row 1 of the ticker info table, joined by d.
-void WriteResultFileHeader(frmZZMainframe& mf, const QString& d);
+void WriteResultFileHeader(QuintaroAnalysis& mf, const QString& d);
 
 // The model's values that the per-ticker line reports besides the window's own.
 struct ResultLineValues {
@@ -74,10 +74,10 @@ void ResultLineEmptyHook(int16_t& Direction, double& ProfitLossInPro, double& Op
                          double& StrategyProfitLossPercent, QString& ActualUsedStrategieName);
 
 // Appends one per-ticker line to ResultFileName when WriteTodaySignalOnOff is 3 or equals Mode.
-void WriteResultsToFile(frmZZMainframe& mf, const ResultLineValues& values, const QString& SignalRuleName,
+void WriteResultsToFile(QuintaroAnalysis& mf, const ResultLineValues& values, const QString& SignalRuleName,
                         const QString& d, int16_t Mode);
 // The per-ticker line itself (without the line end).
-QString resultLine(frmZZMainframe& mf, const ResultLineValues& values, const QString& SignalRuleName,
+QString resultLine(QuintaroAnalysis& mf, const ResultLineValues& values, const QString& SignalRuleName,
                    const QString& d);
 
 // Out = Array(From..To), each formatted with Format, read back and written in the number-to-text
@@ -94,12 +94,12 @@ struct SignalResultTable {
 };
 // Count = the periods 1..PeriodenCounter - PredictionTime whose slots hold SignalName before their
 // first empty slot.
-void SignalNameCounter(const frmZZMainframe& mf, const SignalResultTable& Results, const QString& SignalName,
-                       double& Count);
+void SignalNameCounter(const QuintaroAnalysis& mf, const SignalResultTable& Results,
+                       const QString& SignalName, double& Count);
 
 // Appends "Long" and / or "Short" alert lines to AlertFile when, on one of the newest Lookback + 1
 // days, SeriesA lies above SeriesR or SeriesS (long) or SeriesB below SeriesR or SeriesP (short).
-void WriteLongShortAlert(frmZZMainframe& mf, double Lookback, std::span<const double> SeriesA,
+void WriteLongShortAlert(QuintaroAnalysis& mf, double Lookback, std::span<const double> SeriesA,
                          std::span<const double> SeriesB, const QString& AlertFile, const QString& LeadText,
                          std::span<const double> SeriesR, std::span<const double> SeriesS,
                          std::span<const double> SeriesP, const QString& TailText);

@@ -3,16 +3,13 @@
 #include "analysis/chart/signal_markers.h"
 #include "analysis/evaluation/back_test.h"
 #include "analysis/evaluation/continuous_trading_log.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/position_status.h"
 #include "analysis/evaluation/result_filter.h"
 #include "analysis/evaluation/result_rows.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/evaluator/zz_frm_filter.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "platform/forms.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
-#include <QLabel>
 #include <cmath>
 
 namespace evaluation {
@@ -30,20 +27,13 @@ double at(std::span<const double> series, double day) {
     return d >= 0 && d < double(series.size()) ? series[static_cast<size_t>(d)] : 0.0;
 }
 
-void showLabel(frmZZMainframe& mf, const char* name, const QString& text) {
-    if (auto* label = mf.findChild<QLabel*>(QString::fromLatin1(name))) {
-        label->setVisible(true);
-        label->setText(text);
-    }
-}
-
 } // namespace
 
-void PositionStatusCalculation(frmZZMainframe& mf) {
+void PositionStatusCalculation(QuintaroAnalysis& mf) {
     PositionStatusCalculation(mf.signalArrays, mf.PeriodenCounter);
 }
 
-void TradingSystemEvaluation(frmZZMainframe& mf, const mainframe::SignalArray& OpenSignal,
+void TradingSystemEvaluation(QuintaroAnalysis& mf, const mainframe::SignalArray& OpenSignal,
                              const mainframe::SignalArray& CloseSignal,
                              const mainframe::SignalArray& OpenExecute,
                              const mainframe::SignalArray& CloseExecute, double FromBar, double ToBar,
@@ -59,13 +49,14 @@ void TradingSystemEvaluation(frmZZMainframe& mf, const mainframe::SignalArray& O
         SystemName);
 }
 
-void TradingSystemEvaluation(frmZZMainframe& mf, const QString& SystemName) {
+void TradingSystemEvaluation(QuintaroAnalysis& mf, const QString& SystemName) {
     const mainframe::SignalArrays& a = mf.signalArrays;
     TradingSystemEvaluation(mf, a.OpenLongBuySignal, a.CloseLongSellSignal, a.OpenLongBuyExecute,
                             a.CloseLongSellExecute, 1, mf.PeriodenCounter, SystemName, 1);
 }
 
-void TradingSystemPerformanceAnalysisCalculation(frmZZMainframe& mf, const mainframe::SignalArray& OpenSignal,
+void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
+                                                 const mainframe::SignalArray& OpenSignal,
                                                  const mainframe::SignalArray& CloseSignal,
                                                  const mainframe::SignalArray& OpenExecute,
                                                  const mainframe::SignalArray& CloseExecute, double FromBar,
@@ -77,7 +68,7 @@ void TradingSystemPerformanceAnalysisCalculation(frmZZMainframe& mf, const mainf
                             OpenExecute, CloseExecute, FromBar, ToBar, ws);
     for (int i = 0; i < ws.deviationFailures; ++i) {
         mf.Message(QStringLiteral("Error in StandartDeviation"));
-        platform::beep();
+        mf.beep();
     }
 
     DrawEquityLine(mf, mf.DrawEquityLineOnOff, mf.ScreenIndicator2, ws.equity, ToBar);
@@ -85,18 +76,18 @@ void TradingSystemPerformanceAnalysisCalculation(frmZZMainframe& mf, const mainf
     const ResultRowTexts texts =
         resultRowTexts(mf.aFileName, SystemName, mf.DatumK, mf.PeriodenCounter, OpenSignal, CloseSignal);
     const int filterResult = SignalEvaluatorFilterCalculation(
-        mf, []() -> FlexGrid& { return Forms::get<zzFrmFilter>().MSFGFilter; }, stats, SystemName,
+        mf, [&mf]() -> FlexGrid& { return mf.resultFilterGrid(); }, stats, SystemName,
         texts.OpenPositionSignal, texts.ClosePositionSignal,
         [&mf](const QString& text) { mf.Message(text); });
 
-    frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
+    EvaluatorGrids& se = evaluation::evaluatorOf(mf);
     const int poolFlag = mf.WritePoolLogOnOff == 0 ? 1 : 0;
     WriteBacktestResultRow(poolFlag, se.MSFGPool, stats, texts);
     WriteBacktestResultRow(filterResult, se.MSFGSignalEvaluator, stats, texts);
     mf.Message(QStringLiteral("Trading System Performance Analysis calculation, completed"));
 }
 
-void DrawEquityLine(frmZZMainframe& mf, int16_t DrawSwitch, PictureBox& Screen,
+void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen,
                     std::span<const double> EquitySeries, double ToBar) {
     if (DrawSwitch == 0) return;
     PaintMultiLineArgs a;
@@ -120,12 +111,12 @@ void DrawEquityLine(frmZZMainframe& mf, int16_t DrawSwitch, PictureBox& Screen,
     EquityEndValueLabels(mf, ToBar, EquitySeries);
 }
 
-void EquityEndValueLabels(frmZZMainframe& mf, double ToBar, std::span<const double> EquitySeries) {
-    showLabel(mf, "lblScreen3Lbl1", longGainLossEndValueText(at(EquitySeries, ToBar)));
+void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const double> EquitySeries) {
+    mf.showValueLabel(ValueLabel::Screen3Label1, longGainLossEndValueText(at(EquitySeries, ToBar)));
     const double firstClose = at(mf.CloseK, 1);
     if (firstClose != 0)
-        showLabel(mf, "lblScreen3Lbl2",
-                  buyAndHoldPerformanceText(firstClose, at(mf.CloseK, mf.PeriodenCounter)));
+        mf.showValueLabel(ValueLabel::Screen3Label2,
+                          buyAndHoldPerformanceText(firstClose, at(mf.CloseK, mf.PeriodenCounter)));
 }
 
 } // namespace evaluation

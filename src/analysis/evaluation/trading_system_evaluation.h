@@ -8,34 +8,35 @@
 #include <cstdint>
 #include <span>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 class PictureBox;
 
 namespace evaluation {
 
 // Status, markers, back test (with its filter and rows), continuous trading log, in this order.
 // Flag is handed on by the original callers and changes nothing.
-void TradingSystemEvaluation(frmZZMainframe& mf, const mainframe::SignalArray& OpenSignal,
+void TradingSystemEvaluation(QuintaroAnalysis& mf, const mainframe::SignalArray& OpenSignal,
                              const mainframe::SignalArray& CloseSignal,
                              const mainframe::SignalArray& OpenExecute,
                              const mainframe::SignalArray& CloseExecute, double FromBar, double ToBar,
                              const QString& SystemName, int Flag);
 // What every trading system passes: the four long arrays, days 1 to PeriodenCounter, flag 1.
-void TradingSystemEvaluation(frmZZMainframe& mf, const QString& SystemName);
+void TradingSystemEvaluation(QuintaroAnalysis& mf, const QString& SystemName);
 
 // The window's position status of its signal arrays.
-void PositionStatusCalculation(frmZZMainframe& mf);
+void PositionStatusCalculation(QuintaroAnalysis& mf);
 
 // The back test with its equity line, the result filter and the pool and result rows.
-void TradingSystemPerformanceAnalysisCalculation(frmZZMainframe& mf, const mainframe::SignalArray& OpenSignal,
+void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
+                                                 const mainframe::SignalArray& OpenSignal,
                                                  const mainframe::SignalArray& CloseSignal,
                                                  const mainframe::SignalArray& OpenExecute,
                                                  const mainframe::SignalArray& CloseExecute, double FromBar,
                                                  double ToBar, const QString& SystemName, int Flag);
 
 // The equity line on Screen (nothing at all when DrawSwitch is 0), then its two labels.
-void DrawEquityLine(frmZZMainframe& mf, int16_t DrawSwitch, PictureBox& Screen,
+void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen,
                     std::span<const double> EquitySeries, double ToBar);
-void EquityEndValueLabels(frmZZMainframe& mf, double ToBar, std::span<const double> EquitySeries);
+void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const double> EquitySeries);
 
 } // namespace evaluation

@@ -11,7 +11,7 @@
 // and every procedure has the frame of runTradingSystemVariant: status text, emptied signal
 // arrays, the rules writing their marks, TradingSystemEvaluation, closing status text.
 #include "analysis/evaluation/trading_system_evaluation.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
 #include <QString>
 #include <span>
@@ -20,7 +20,7 @@
 namespace evaluation {
 
 template <class Parameters> struct TradingSystem {
-    using Procedure = void (*)(frmZZMainframe&, const QString& SystemName, const Parameters&);
+    using Procedure = void (*)(QuintaroAnalysis&, const QString& SystemName, const Parameters&);
     const char* SystemName;
     Procedure procedure;
     Parameters parameters;
@@ -29,14 +29,14 @@ template <class Parameters> struct TradingSystem {
 
 // The dispatched rows in table order.
 template <class Parameters>
-void runDispatchedSystems(frmZZMainframe& mf, std::span<const TradingSystem<Parameters>> table) {
+void runDispatchedSystems(QuintaroAnalysis& mf, std::span<const TradingSystem<Parameters>> table) {
     for (const TradingSystem<Parameters>& system : table)
         if (system.dispatched)
             system.procedure(mf, QString::fromLatin1(system.SystemName), system.parameters);
 }
 
 // Runs one row, dispatched or not (tests, parameter searches).
-template <class Parameters> void runSystem(frmZZMainframe& mf, const TradingSystem<Parameters>& system) {
+template <class Parameters> void runSystem(QuintaroAnalysis& mf, const TradingSystem<Parameters>& system) {
     system.procedure(mf, QString::fromLatin1(system.SystemName), system.parameters);
 }
 
@@ -51,7 +51,7 @@ const TradingSystem<Parameters>* findSystem(std::span<const TradingSystem<Parame
 // The frame of every trading system: "<name> calculation ...", emptied signal arrays, the rules,
 // the evaluation, "<name> calculation, completed".
 template <class Rules>
-void runTradingSystemVariant(frmZZMainframe& mf, const QString& SystemName, Rules&& rules) {
+void runTradingSystemVariant(QuintaroAnalysis& mf, const QString& SystemName, Rules&& rules) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
     rules();
@@ -61,7 +61,7 @@ void runTradingSystemVariant(frmZZMainframe& mf, const QString& SystemName, Rule
 
 // A rule that fires writes its signal at day i, as the families do: on ScreenMain with LowK and the
 // static-signal drawing switch.
-inline void writeSignal(frmZZMainframe& mf, QAnyStringView SignalName, double i) {
+inline void writeSignal(QuintaroAnalysis& mf, QAnyStringView SignalName, double i) {
     WriteTradingSignal(mf, mf.ScreenMain, SignalName, i, mf.LowK, mf.DrawStaticTradingSignalsOnOff);
 }
 

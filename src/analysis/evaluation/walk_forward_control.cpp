@@ -1,10 +1,10 @@
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/evaluation/daily_analysis.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/walk_forward_state.h"
 #include "analysis/evaluation/walk_forward_trade_log.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/main_control.h"
+#include "analysis/run/chain_run.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/flex_grid.h"
 
 namespace evaluation {
@@ -28,7 +28,7 @@ std::optional<int> transferPeriod(vb::DateSerial date, const QString& interval) 
     return std::nullopt;
 }
 
-void RealWalkForwardTestCalculation(frmZZMainframe& mf, double Row) {
+void RealWalkForwardTestCalculation(QuintaroAnalysis& mf, double Row) {
     if (mf.RWFTRealWalkForwardTestOnOff == 0) return;
     mf.Message("Real Walk Forward Test calculation ...");
     LoadTrackerDataCalculation(mf, mf.RWFTTrackerDataOnOff);
@@ -47,7 +47,7 @@ void RealWalkForwardTestCalculation(frmZZMainframe& mf, double Row) {
     const QString& interval = mf.RWFTClearAccountBalanceIntervall;
     if (interval == QLatin1String("Never Clear Account")) return;
 
-    frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
+    EvaluatorGrids& se = evaluation::evaluatorOf(mf);
     FlexGrid& log = se.MSFGRWFTLog;
     const int last = log.rows() - 1;
     if (last > 1 && !state.RWFTOpenPositionFlag) {
@@ -71,7 +71,7 @@ void RealWalkForwardTestCalculation(frmZZMainframe& mf, double Row) {
     mf.Message("Real Walk Forward Test calculation, completed");
 }
 
-void WriteWithdrawTransactionCalculation(frmZZMainframe& mf, FlexGrid& Grid, const QString& TransactionDate,
+void WriteWithdrawTransactionCalculation(QuintaroAnalysis& mf, FlexGrid& Grid, const QString& TransactionDate,
                                          double Amount, double Balance, double& NewBalance) {
     mf.Message("Write Withdraw Transaction calculation ...");
     const int R = appendRow(Grid);
@@ -83,7 +83,7 @@ void WriteWithdrawTransactionCalculation(frmZZMainframe& mf, FlexGrid& Grid, con
     mf.Message("Write Withdraw Transaction calculation, completed");
 }
 
-void ProfitLossIntervallCalculation(frmZZMainframe& mf, FlexGrid& Grid, const QString& TransferDate,
+void ProfitLossIntervallCalculation(QuintaroAnalysis& mf, FlexGrid& Grid, const QString& TransferDate,
                                     double Amount, double NewBalance) {
     mf.Message("Profit Loss Intervall calculation ...");
     const int R = appendRow(Grid);
@@ -95,19 +95,19 @@ void ProfitLossIntervallCalculation(frmZZMainframe& mf, FlexGrid& Grid, const QS
     mf.Message("Profit Loss Intervall calculation, completed");
 }
 
-void CurrentLongPositionExitCheckStep(frmZZMainframe& mf, mainframe::ChainRun&) {
+void CurrentLongPositionExitCheckStep(QuintaroAnalysis& mf, mainframe::ChainRun&) {
     CurrentLongPositionExitCheck(mf);
 }
 
-void ReadPossibilitesFromEvaluatorStep(frmZZMainframe& mf, mainframe::ChainRun&) {
+void ReadPossibilitesFromEvaluatorStep(QuintaroAnalysis& mf, mainframe::ChainRun&) {
     ReadPossibilitesFromEvaluatorMainControl(mf);
 }
 
-void LongPositionConclusionStep(frmZZMainframe& mf, mainframe::ChainRun& run) {
+void LongPositionConclusionStep(QuintaroAnalysis& mf, mainframe::ChainRun& run) {
     LongPositionConclusionMainControl(mf, run.concludedRow);
 }
 
-void RealWalkForwardTestStep(frmZZMainframe& mf, mainframe::ChainRun& run) {
+void RealWalkForwardTestStep(QuintaroAnalysis& mf, mainframe::ChainRun& run) {
     RealWalkForwardTestCalculation(mf, run.concludedRow);
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 class FlexGrid;
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace mainframe {
 struct ChainRun;
@@ -19,13 +19,13 @@ namespace evaluation {
 
 // Row: the result row of the daily analysis's change in this run, 0 when nothing changed.
 // Nothing at all while RWFTRealWalkForwardTestOnOff is 0.
-void RealWalkForwardTestCalculation(frmZZMainframe& mf, double Row);
+void RealWalkForwardTestCalculation(QuintaroAnalysis& mf, double Row);
 
 // Appends the withdraw row to the trade log; NewBalance = Balance - Amount.
-void WriteWithdrawTransactionCalculation(frmZZMainframe& mf, FlexGrid& Grid, const QString& TransactionDate,
+void WriteWithdrawTransactionCalculation(QuintaroAnalysis& mf, FlexGrid& Grid, const QString& TransactionDate,
                                          double Amount, double Balance, double& NewBalance);
 // Appends the saving-account row; its balance adds Amount to the row above.
-void ProfitLossIntervallCalculation(frmZZMainframe& mf, FlexGrid& Grid, const QString& TransferDate,
+void ProfitLossIntervallCalculation(QuintaroAnalysis& mf, FlexGrid& Grid, const QString& TransferDate,
                                     double Amount, double NewBalance);
 
 // The transfer period of a date under RWFTClearAccountBalanceIntervall: year and month for
@@ -33,9 +33,9 @@ void ProfitLossIntervallCalculation(frmZZMainframe& mf, FlexGrid& Grid, const QS
 std::optional<int> transferPeriod(vb::DateSerial date, const QString& interval);
 
 // The chain's steps, in chain order.
-void CurrentLongPositionExitCheckStep(frmZZMainframe& mf, mainframe::ChainRun& run);
-void ReadPossibilitesFromEvaluatorStep(frmZZMainframe& mf, mainframe::ChainRun& run);
-void LongPositionConclusionStep(frmZZMainframe& mf, mainframe::ChainRun& run);
-void RealWalkForwardTestStep(frmZZMainframe& mf, mainframe::ChainRun& run);
+void CurrentLongPositionExitCheckStep(QuintaroAnalysis& mf, mainframe::ChainRun& run);
+void ReadPossibilitesFromEvaluatorStep(QuintaroAnalysis& mf, mainframe::ChainRun& run);
+void LongPositionConclusionStep(QuintaroAnalysis& mf, mainframe::ChainRun& run);
+void RealWalkForwardTestStep(QuintaroAnalysis& mf, mainframe::ChainRun& run);
 
 } // namespace evaluation

@@ -1,11 +1,10 @@
 #include "analysis/evaluation/walk_forward_state.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/result_rows.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "common/grid_files.h"
 #include "platform/flex_grid.h"
-#include <QObject>
 #include <algorithm>
 #include <cmath>
 
@@ -13,28 +12,14 @@ namespace evaluation {
 
 namespace {
 
-constexpr const char* kStateName = "walkForwardState";
-
-// Lives as a child of the analysis window, so the state goes with the window.
-class StateHolder : public QObject {
-public:
-    explicit StateHolder(QObject* parent) : QObject(parent) {
-        setObjectName(QString::fromLatin1(kStateName));
-    }
-    WalkForwardState state;
-};
-
 int wholeRow(double row) {
     return static_cast<int>(std::clamp<int64_t>(vb::toWhole(row), -1, INT32_MAX));
 }
 
 } // namespace
 
-WalkForwardState& walkForwardStateOf(frmZZMainframe& mf) {
-    auto* holder = dynamic_cast<StateHolder*>(
-        mf.findChild<QObject*>(QString::fromLatin1(kStateName), Qt::FindDirectChildrenOnly));
-    if (!holder) holder = new StateHolder(&mf);
-    return holder->state;
+WalkForwardState& walkForwardStateOf(QuintaroAnalysis& mf) {
+    return mf.walkForward;
 }
 
 // ---- grid conventions ----
@@ -76,7 +61,7 @@ int appendRow(FlexGrid& grid) {
 
 // ---- common routines ----
 
-void LoadTrackerDataCalculation(frmZZMainframe& mf, int16_t TrackerOnOff) {
+void LoadTrackerDataCalculation(QuintaroAnalysis& mf, int16_t TrackerOnOff) {
     if (TrackerOnOff == 0) return;
     mf.Message("Load tracker data calculation ...");
     WalkForwardState& s = walkForwardStateOf(mf);
@@ -104,11 +89,11 @@ void LoadTrackerDataCalculation(frmZZMainframe& mf, int16_t TrackerOnOff) {
     mf.Message("Load tracker data calculation, completed");
 }
 
-void SignalEvaluatorCellEquals(frmZZMainframe& mf, const QString& Header, const QString& Wanted, bool& Found,
-                               QString& Text, double Row) {
+void SignalEvaluatorCellEquals(QuintaroAnalysis& mf, const QString& Header, const QString& Wanted,
+                               bool& Found, QString& Text, double Row) {
     Found = false;
     Text.clear();
-    FlexGrid& grid = signalEvaluatorOf(mf).MSFGSignalEvaluator;
+    FlexGrid& grid = evaluation::evaluatorOf(mf).MSFGSignalEvaluator;
     if (columnOf(grid, Header) < 0) return;
     Text = cellText(grid, Row, Header);
     Found = Wanted == QLatin1String("DoNotCompare") || Text == Wanted;
@@ -119,16 +104,16 @@ double roundToUnit(double amount, double unit) {
     return vb::roundHalfEven(amount / unit) * unit;
 }
 
-void RoundMainControl(frmZZMainframe& mf, const QString& Text, double Amount, double& Result, double Unit) {
+void RoundMainControl(QuintaroAnalysis& mf, const QString& Text, double Amount, double& Result, double Unit) {
     if (Unit == 0) return;
     mf.Message("Round Main Control: " + Text + " calculation ...");
     Result = roundToUnit(Amount, Unit);
     mf.Message("Round Main Control: " + Text + " calculation, completed");
 }
 
-void RWFTGenerallStatisicCalculation(frmZZMainframe& mf, FlexGrid& Grid, const QString& SystemName) {
+void RWFTGenerallStatisicCalculation(QuintaroAnalysis& mf, FlexGrid& Grid, const QString& SystemName) {
     mf.Message("RWFT Generall Statisic calculation ...");
-    FlexGrid& log = signalEvaluatorOf(mf).MSFGRWFTLog;
+    FlexGrid& log = evaluation::evaluatorOf(mf).MSFGRWFTLog;
     // Data rows only: a system named like the column must not count into the header row.
     int row = 0;
     for (int r = 1; r < Grid.rows(); ++r) {

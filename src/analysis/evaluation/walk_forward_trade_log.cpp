@@ -2,9 +2,9 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/back_test.h"
 #include "analysis/evaluation/day_value.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/walk_forward_state.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/flex_grid.h"
 #include <algorithm>
 #include <cmath>
@@ -17,20 +17,20 @@ namespace {
 const QString kOpenSignal = QStringLiteral("OpenLongBuySignal");
 const QString kCloseSignal = QStringLiteral("CloseLongSellSignal");
 
-vb::DateSerial analysedDay(const frmZZMainframe& mf) {
+vb::DateSerial analysedDay(const QuintaroAnalysis& mf) {
     return valueOnDay(mf.DatumK, mf.PeriodenCounter);
 }
 
-FlexGrid& tradeLog(frmZZMainframe& mf) {
-    return signalEvaluatorOf(mf).MSFGRWFTLog;
+FlexGrid& tradeLog(QuintaroAnalysis& mf) {
+    return evaluation::evaluatorOf(mf).MSFGRWFTLog;
 }
 
-void lockResultFilter(frmZZMainframe& mf, const QString& system) {
+void lockResultFilter(QuintaroAnalysis& mf, const QString& system) {
     mf.LongTradingSystemFilterOnOff = 1;
     mf.LongTradingSystemFilterValue = system;
 }
 
-void unlockResultFilter(frmZZMainframe& mf) {
+void unlockResultFilter(QuintaroAnalysis& mf) {
     mf.LongTradingSystemFilterOnOff = 0;
     mf.LongTradingSystemFilterValue.clear();
 }
@@ -53,7 +53,7 @@ QString carriedBuyAndHoldQuantity(FlexGrid& log, int row, double quantity) {
     return vb::cstr(quantity);
 }
 
-void openTrade(frmZZMainframe& mf, const OpenOrder& order, const Execution& entry) {
+void openTrade(QuintaroAnalysis& mf, const OpenOrder& order, const Execution& entry) {
     FlexGrid& log = tradeLog(mf);
     const int R = appendRow(log);
     writeCell(log, R, "Pos Number", R);
@@ -88,7 +88,8 @@ void openTrade(frmZZMainframe& mf, const OpenOrder& order, const Execution& entr
     lockResultFilter(mf, order.system);
 }
 
-void closeTrade(frmZZMainframe& mf, const QString& system, const Execution& exit, vb::DateSerial decidedOn) {
+void closeTrade(QuintaroAnalysis& mf, const QString& system, const Execution& exit,
+                vb::DateSerial decidedOn) {
     FlexGrid& log = tradeLog(mf);
     const int R = log.rows() - 1;
     const double commission = mf.RWFTTradeComissionInPointsToClosePosition;
@@ -124,12 +125,12 @@ void closeTrade(frmZZMainframe& mf, const QString& system, const Execution& exit
     RWFTDrawAccountCurves(mf, 1, mf.DrawRWFTGainLossInProcentOnOff, mf.RWFTDrawAccountBalanceInPointsOnOff,
                           mf.RWFTDrawBuyAndHoldAccountBalanceInPointsOnOff);
     unlockResultFilter(mf);
-    RWFTGenerallStatisicCalculation(mf, signalEvaluatorOf(mf).MSFGRWFTStatistic, system);
+    RWFTGenerallStatisicCalculation(mf, evaluation::evaluatorOf(mf).MSFGRWFTStatistic, system);
 }
 
 // Without a trade row (the evaluator was loaded anew while the position was held) there is nothing
 // to complete; writing into row 0 would destroy the column names every step looks up.
-bool forgetPositionWithoutRow(frmZZMainframe& mf, bool& HeldFlag) {
+bool forgetPositionWithoutRow(QuintaroAnalysis& mf, bool& HeldFlag) {
     if (tradeLog(mf).rows() >= 2) return false;
     HeldFlag = false;
     unlockResultFilter(mf);
@@ -138,7 +139,7 @@ bool forgetPositionWithoutRow(frmZZMainframe& mf, bool& HeldFlag) {
 }
 
 // One line of the account screen, from its start value at x 0 to the last row at x L.
-void drawCurve(frmZZMainframe& mf, PictureBox& screen, int L, std::span<const double> scale,
+void drawCurve(QuintaroAnalysis& mf, PictureBox& screen, int L, std::span<const double> scale,
                std::span<const double> series, int color) {
     PaintMultiLineArgs a;
     a.RefScreen = &screen;
@@ -170,7 +171,7 @@ void drawCurve(frmZZMainframe& mf, PictureBox& screen, int L, std::span<const do
 
 } // namespace
 
-Execution executionAfter(const frmZZMainframe& mf, vb::DateSerial analysedDay) {
+Execution executionAfter(const QuintaroAnalysis& mf, vb::DateSerial analysedDay) {
     const int64_t last = std::min<int64_t>(
         vb::toWhole(mf.BufferAllPeriodenCounter),
         static_cast<int64_t>(std::min(mf.BufferAllDatumK.size(), mf.BufferAllOpenK.size())) - 1);
@@ -187,18 +188,18 @@ Execution executionAfter(const frmZZMainframe& mf, vb::DateSerial analysedDay) {
     return {};
 }
 
-void OpenPositionSignalMatch(frmZZMainframe& mf, bool HeldFlag, QString& Signal, QString& SystemName,
+void OpenPositionSignalMatch(QuintaroAnalysis& mf, bool HeldFlag, QString& Signal, QString& SystemName,
                              double Row) {
     if (HeldFlag) return;
     if (mf.MinimumLongSystemActiveFilterOnOff == 1 &&
-        signalEvaluatorOf(mf).MSFGSignalEvaluator.rows() - 1 < mf.MinimumLongSystemActiveFilterValue)
+        evaluation::evaluatorOf(mf).MSFGSignalEvaluator.rows() - 1 < mf.MinimumLongSystemActiveFilterValue)
         return;
     bool found = false;
     SignalEvaluatorCellEquals(mf, "OpenPositionSignal", kOpenSignal, found, Signal, Row);
     if (found) SignalEvaluatorCellEquals(mf, "SystemName", "DoNotCompare", found, SystemName, Row);
 }
 
-void ClosePositionSignalMatch(frmZZMainframe& mf, bool HeldFlag, QString& Signal, QString& SystemName,
+void ClosePositionSignalMatch(QuintaroAnalysis& mf, bool HeldFlag, QString& Signal, QString& SystemName,
                               double Row) {
     if (!HeldFlag) return;
     bool found = false;
@@ -206,11 +207,11 @@ void ClosePositionSignalMatch(frmZZMainframe& mf, bool HeldFlag, QString& Signal
     if (found) SignalEvaluatorCellEquals(mf, "SystemName", "DoNotCompare", found, SystemName, Row);
 }
 
-void RWFTOpenPosition(frmZZMainframe& mf, const QString& Signal, bool& HeldFlag, const QString& OpenSystem,
+void RWFTOpenPosition(QuintaroAnalysis& mf, const QString& Signal, bool& HeldFlag, const QString& OpenSystem,
                       double Row) {
     WalkForwardState& state = walkForwardStateOf(mf);
     if (Signal != kOpenSignal || HeldFlag || state.pending.kind == PendingTrade::Kind::Open) return;
-    OpenOrder order{cellText(signalEvaluatorOf(mf).MSFGSignalEvaluator, Row, "Ticker"), OpenSystem,
+    OpenOrder order{cellText(evaluation::evaluatorOf(mf).MSFGSignalEvaluator, Row, "Ticker"), OpenSystem,
                     analysedDay(mf), valueOnDay(mf.CloseK, mf.PeriodenCounter)};
     // The position is sized by the analysed day's close; a close of 0 sizes nothing.
     if (order.analysedClose == 0) {
@@ -229,7 +230,7 @@ void RWFTOpenPosition(frmZZMainframe& mf, const QString& Signal, bool& HeldFlag,
     openTrade(mf, order, entry);
 }
 
-void RWFTClosePosition(frmZZMainframe& mf, const QString& Signal, bool& HeldFlag,
+void RWFTClosePosition(QuintaroAnalysis& mf, const QString& Signal, bool& HeldFlag,
                        const QString& CloseSystem) {
     if (Signal != kCloseSignal || !HeldFlag) return;
     if (forgetPositionWithoutRow(mf, HeldFlag)) return;
@@ -245,7 +246,7 @@ void RWFTClosePosition(frmZZMainframe& mf, const QString& Signal, bool& HeldFlag
     closeTrade(mf, CloseSystem, exit, day);
 }
 
-void executePendingTrade(frmZZMainframe& mf) {
+void executePendingTrade(QuintaroAnalysis& mf) {
     WalkForwardState& state = walkForwardStateOf(mf);
     if (state.pending.kind == PendingTrade::Kind::None || mf.aFileName != state.pending.fileName) return;
     const Execution execution = executionAfter(mf, state.pending.signalDay);
@@ -261,7 +262,7 @@ void executePendingTrade(frmZZMainframe& mf) {
     }
 }
 
-void dropPendingTradeOnOppositeSignal(frmZZMainframe& mf, double Row) {
+void dropPendingTradeOnOppositeSignal(QuintaroAnalysis& mf, double Row) {
     WalkForwardState& state = walkForwardStateOf(mf);
     bool found = false;
     QString text;
@@ -280,7 +281,7 @@ void dropPendingTradeOnOppositeSignal(frmZZMainframe& mf, double Row) {
     mf.Message("Real Walk Forward Test: the waiting trade is dropped by the opposite signal");
 }
 
-void RWFTCumGainLossColumn(frmZZMainframe& mf, double GainPercent) {
+void RWFTCumGainLossColumn(QuintaroAnalysis& mf, double GainPercent) {
     FlexGrid& log = tradeLog(mf);
     const int L = log.rows() - 1;
     if (L == 1) writeCell(log, 1, "Cum Gain Loss In Procent", vb::roundHalfEven(GainPercent, 2));
@@ -289,9 +290,9 @@ void RWFTCumGainLossColumn(frmZZMainframe& mf, double GainPercent) {
                   vb::roundHalfEven(cellNumber(log, L - 1, "Cum Gain Loss In Procent") + GainPercent, 2));
 }
 
-void RWFTDrawAccountCurves(frmZZMainframe& mf, int16_t DrawFlag, int16_t GainOnOff, int16_t BalanceOnOff,
+void RWFTDrawAccountCurves(QuintaroAnalysis& mf, int16_t DrawFlag, int16_t GainOnOff, int16_t BalanceOnOff,
                            int16_t BuyAndHoldOnOff) {
-    frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
+    EvaluatorGrids& se = evaluation::evaluatorOf(mf);
     FlexGrid& log = se.MSFGRWFTLog;
     if (DrawFlag == 0 || log.rows() < 2) return;
     const int L = log.rows() - 1;

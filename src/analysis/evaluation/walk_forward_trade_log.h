@@ -11,34 +11,35 @@
 #include <QString>
 #include <cstdint>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace evaluation {
 
 // When no position is held (and, with MinimumLongSystemActiveFilterOnOff 1, the result grid has
 // enough rows): Signal gets the row's open signal cell and, when it is "OpenLongBuySignal",
 // SystemName the row's system. Otherwise both keep their values.
-void OpenPositionSignalMatch(frmZZMainframe& mf, bool HeldFlag, QString& Signal, QString& SystemName,
+void OpenPositionSignalMatch(QuintaroAnalysis& mf, bool HeldFlag, QString& Signal, QString& SystemName,
                              double Row);
 // When a position is held: Signal gets the row's close signal cell and, when it is
 // "CloseLongSellSignal", SystemName the row's system.
-void ClosePositionSignalMatch(frmZZMainframe& mf, bool HeldFlag, QString& Signal, QString& SystemName,
+void ClosePositionSignalMatch(QuintaroAnalysis& mf, bool HeldFlag, QString& Signal, QString& SystemName,
                               double Row);
 
 // Appends a trade row for "OpenLongBuySignal" while nothing is held, sets HeldFlag and locks the
 // result filter on OpenSystem.
-void RWFTOpenPosition(frmZZMainframe& mf, const QString& Signal, bool& HeldFlag, const QString& OpenSystem,
+void RWFTOpenPosition(QuintaroAnalysis& mf, const QString& Signal, bool& HeldFlag, const QString& OpenSystem,
                       double Row);
 // Completes the held trade's row for "CloseLongSellSignal", clears HeldFlag and the filter lock,
 // draws the account curves and adds the trade to its system's statistic.
-void RWFTClosePosition(frmZZMainframe& mf, const QString& Signal, bool& HeldFlag, const QString& CloseSystem);
+void RWFTClosePosition(QuintaroAnalysis& mf, const QString& Signal, bool& HeldFlag,
+                       const QString& CloseSystem);
 
 // "Cum Gain Loss In Procent" of the log's last row from the row above and the trade's unrounded
 // percentage.
-void RWFTCumGainLossColumn(frmZZMainframe& mf, double GainPercent);
+void RWFTCumGainLossColumn(QuintaroAnalysis& mf, double GainPercent);
 
 // The gain, balance and buy-and-hold curves of the whole log on the evaluator's account screen.
-void RWFTDrawAccountCurves(frmZZMainframe& mf, int16_t DrawFlag, int16_t GainOnOff, int16_t BalanceOnOff,
+void RWFTDrawAccountCurves(QuintaroAnalysis& mf, int16_t DrawFlag, int16_t GainOnOff, int16_t BalanceOnOff,
                            int16_t BuyAndHoldOnOff);
 
 // The day a trade decided on `analysedDay` executes: the first later period of the price file
@@ -48,12 +49,12 @@ struct Execution {
     vb::DateSerial date = vb::kZeroDate;
     double open = 0;
 };
-Execution executionAfter(const frmZZMainframe& mf, vb::DateSerial analysedDay);
+Execution executionAfter(const QuintaroAnalysis& mf, vb::DateSerial analysedDay);
 
 // A waiting trade of this run's file is booked once the file has its execution day.
-void executePendingTrade(frmZZMainframe& mf);
+void executePendingTrade(QuintaroAnalysis& mf);
 // The daily analysis's opposite decision drops a waiting trade (a waiting open also gives up its
 // filter lock).
-void dropPendingTradeOnOppositeSignal(frmZZMainframe& mf, double Row);
+void dropPendingTradeOnOppositeSignal(QuintaroAnalysis& mf, double Row);
 
 } // namespace evaluation

@@ -1,6 +1,6 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/go_control.h"
+#include "analysis/control/go_control.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "platform/flex_grid_view.h"
@@ -63,13 +63,14 @@ frmZZFocusList::frmZZFocusList() {
     StopProcessFocusForm = 0;
 }
 
-void frmZZFocusList::attachMainframe(frmZZMainframe* mf) {
-    mainframe_ = mf;
+void frmZZFocusList::attachMainframe(QuintaroAnalysis* analysis) {
+    analysis_ = analysis;
+    analysisLifetime_ = analysis ? analysis->lifetime() : std::weak_ptr<const void>();
 }
 
-frmZZMainframe& frmZZFocusList::mainframe() {
-    if (mainframe_) return *static_cast<frmZZMainframe*>(mainframe_.data());
-    return Forms::get<frmZZMainframe>();
+QuintaroAnalysis& frmZZFocusList::mainframe() {
+    if (!analysisLifetime_.expired()) return *analysis_;
+    return QuintaroAnalysis::programAnalysis();
 }
 
 void frmZZFocusList::UserMsgFocusList(const QString& Text) {
@@ -85,13 +86,12 @@ void frmZZFocusList::MSFGFocusList_DblClick(int mouseRow, int mouseCol) {
 }
 
 void frmZZFocusList::StartTickerFromFocusList(int Column) {
-    frmZZMainframe& mf = mainframe();
+    QuintaroAnalysis& mf = mainframe();
     // Typing into the ticker box during a run would change the running file's name.
     if (mainframe::refuseWhileRunning(mf)) return;
-    mf.show();
     MSFGFocusList.setCol(0);
-    mf.txtTickerName->setText(MSFGFocusList.text(MSFGFocusList.row(), 0));
-    mainframe::cmdGoForOne_Click(mf);
+    mf.reporter().enterTicker(MSFGFocusList.text(MSFGFocusList.row(), 0));
+    mf.reporter().goForOne();
     MSFGFocusList.setCol(Column);
 }
 
@@ -119,7 +119,7 @@ void frmZZFocusList::cmdExportFocusList_Click() {
     UserMsgFocusList("Exporting data, completed");
 }
 
-frmZZFocusList& focusListOf(frmZZMainframe& mf) {
+frmZZFocusList& focusListOf(QuintaroAnalysis& mf) {
     const bool fresh = !Forms::isLoaded<frmZZFocusList>();
     frmZZFocusList& fl = Forms::get<frmZZFocusList>();
     fl.attachMainframe(&mf);

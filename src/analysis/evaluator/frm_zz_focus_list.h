@@ -3,11 +3,11 @@
 // "GO ... for all" watches between files. The analysis window reaches it through focusListOf(),
 // which loads it hidden.
 #include "platform/flex_grid.h"
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -32,8 +32,10 @@ public:
     // "GO ... for one"; Column becomes the current column again.
     void StartTickerFromFocusList(int Column);
 
-    void attachMainframe(frmZZMainframe* mf);
-    frmZZMainframe& mainframe();
+    void attachMainframe(QuintaroAnalysis* analysis);
+    // The analysis object whose batches this window serves (the program's when none is attached
+    // or that one is gone).
+    QuintaroAnalysis& mainframe();
 
     QTabWidget* SSTab1 = nullptr;
     FlexGrid MSFGFocusList{12, 7};
@@ -48,9 +50,9 @@ signals:
     void messageShown(const QString& text);
 
 private:
-    // The analysis window (a QPointer needs the complete type; frmZZMainframe is only declared here).
-    QPointer<QObject> mainframe_;
+    QuintaroAnalysis* analysis_ = nullptr;
+    std::weak_ptr<const void> analysisLifetime_;
 };
 
 // The focus list of the analysis window, loaded hidden on first access.
-frmZZFocusList& focusListOf(frmZZMainframe& mf);
+frmZZFocusList& focusListOf(QuintaroAnalysis& mf);

@@ -1,142 +1,45 @@
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/control/file_list_access.h"
+#include "analysis/control/go_control.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/result_rows.h"
-#include "analysis/evaluator/grid_header.h"
-#include "analysis/run/file_list_access.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/go_control.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/system.h"
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <vector>
 
-using evaluator::HeaderColumn;
-using evaluator::headerDefinition;
-
 namespace {
 
-// The result grids show the evaluation's result columns, in its order, so that the rows it writes
-// find every header.
-const QString& resultGridDefinition() {
-    static const QString d = [] {
-        std::vector<HeaderColumn> columns;
-        for (const evaluation::ResultColumn& c : evaluation::backtestResultColumns())
-            columns.push_back({c.header, 1});
-        return headerDefinition(columns);
-    }();
-    return d;
-}
+// The analysis object whose evaluator signalEvaluatorOf() is loading.
+QuintaroAnalysis* loadingFor = nullptr;
 
-// The first eight columns of the daily analysis and of its historic log.
-const QString& dailyAnalysisColumns() {
-    static const QString d = headerDefinition({{"Pos Number", 1},
-                                               {"Ticker", 5},
-                                               {"Date", 12},
-                                               {"CloseK", 10},
-                                               {"OpenLongBuySignal", 9},
-                                               {"CloseLongSellSignal", 9},
-                                               {"PositionStatus", 9},
-                                               {"Long Trading System", 9}});
-    return d;
-}
-
-const QString& dailyAnalysisDefinition() {
-    static const QString d = dailyAnalysisColumns() + "|" + headerDefinition({{"Remarks", 50}});
-    return d;
-}
-
-const QString& historicDailyAnalysisDefinition() {
-    static const QString d = dailyAnalysisColumns() + "|" +
-                             headerDefinition({{"NumberOfFilteredPossibilities", 9}, {"Remarks", 50}});
-    return d;
-}
-
-const QString& rwftLogDefinition() {
-    static const QString d = headerDefinition({{"Pos Number", 1},
-                                               {"Trade Type", 1},
-                                               {"Ticker", 1},
-                                               {"Open Pos Date", 1},
-                                               {"Open Pos Price", 1},
-                                               {"Open Pos System", 1},
-                                               {"Trading Amount", 1},
-                                               {"Quantity of Shares", 1},
-                                               {"Buy and Hold Quantity of Shares", 1},
-                                               {"Entry Comission in Pts", 1},
-                                               {"Entry Slippage in Pts", 1},
-                                               {"Entry Bill", 1},
-                                               {"Close Pos Date", 1},
-                                               {"Close Pos Price", 2},
-                                               {"Close Pos System", 1},
-                                               {"Exit Comission in Pts", 1},
-                                               {"Exit Slippage in Pts", 1},
-                                               {"Exit Amount", 1},
-                                               {"Gain Loss In Points", 1},
-                                               {"Gain Loss In Procent", 1},
-                                               {"Cum Gain Loss In Procent", 1},
-                                               {"Trade Status", 1},
-                                               {"Transaction Date", 1},
-                                               {"Transaction Amount", 1},
-                                               {"Account Balance", 1},
-                                               {"Buy and Hold Account Balance", 1},
-                                               {"Remarks", 75}});
-    return d;
-}
-
-const QString& rwftSavingAccountDefinition() {
-    static const QString d =
-        headerDefinition({{"Pos Number", 8}, {"Date", 14}, {"Amount", 12}, {"Balance", 11}, {"Remarks", 75}});
-    return d;
-}
-
-const QString& rwftStatisticDefinition() {
-    static const QString d =
-        headerDefinition({{"SystemName", 5}, {"TradeCounter", 3}, {"Total Gain Loss", 1}});
-    return d;
-}
-
-const QString& continouseTradingLogDefinition() {
-    static const QString d = headerDefinition({{"Pos Number", 0},
-                                               {"Ticker", 3},
-                                               {"Date", 11},
-                                               {"OpenK", 4},
-                                               {"HighK", 4},
-                                               {"LowK", 5},
-                                               {"CloseK", 3},
-                                               {"Volume", 3},
-                                               {"OLBS", 5},
-                                               {"HLPS", 5},
-                                               {"CLSS", 5},
-                                               {"ALPS", 5},
-                                               {"OLBE", 5},
-                                               {"HLPE", 5},
-                                               {"CLSE", 5},
-                                               {"ALPE", 5},
-                                               {"System Name", 6},
-                                               {"Remark", 11}});
-    return d;
-}
-
-const QString& tradeLogDefinition() {
-    static const QString d = headerDefinition({{"Date of Entry Signal", 1},
-                                               {"Date of Entry Execute", 1},
-                                               {"Executed Entry Price", 1},
-                                               {"Date of Exit Signal", 1},
-                                               {"Date of Exit Execute", 1},
-                                               {"Executed Exit Price", 1},
-                                               {"Gain Loss in Points", 1},
-                                               {"Gain Loss in Procent", 1}});
-    return d;
+QLineEdit* displayBox(QWidget* parent, QFormLayout* form, const char* name, const char* caption) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    form->addRow(QString::fromLatin1(caption), box);
+    return box;
 }
 
 } // namespace
 
-frmZZSignalEvaluator::frmZZSignalEvaluator() {
+frmZZSignalEvaluator::frmZZSignalEvaluator()
+    : frmZZSignalEvaluator(loadingFor ? *loadingFor : QuintaroAnalysis::programAnalysis()) {}
+
+frmZZSignalEvaluator::frmZZSignalEvaluator(QuintaroAnalysis& analysis)
+    : data_((analysis.loadEvaluatorData(), analysis.evaluatorHandle())), analysis_(&analysis),
+      analysisLifetime_(analysis.lifetime()) {
+
     setObjectName("frmZZSignalEvaluator");
     setWindowTitle("SignalEvaluator");
     resize(1000, 700);
@@ -170,6 +73,7 @@ frmZZSignalEvaluator::frmZZSignalEvaluator() {
     place(daily, MSFGDailyAnalysis, "MSFGDailyAnalysis");
     daily->layout()->addWidget(new QLabel("Daily Analysis Selection Log", daily));
     place(daily, MSFGDailySelection, "MSFGDailySelection");
+    buildDailyAnalysisDisplay(daily);
     place(tab("Historic Daily Analysis"), MSFGHistoricDailyAnalysis, "MSFGHistoricDailyAnalysis");
     QWidget* rwftLog = tab("RWFT Trade Log");
     place(rwftLog, MSFGRWFTLog, "MSFGRWFTLog");
@@ -197,22 +101,49 @@ frmZZSignalEvaluator::frmZZSignalEvaluator() {
     connect(cmdRankReset, &QPushButton::clicked, this, [this] { RankResetCalculation(); });
     connectResultGridControls(evaluatorTab);
 
-    // The trade log's header is part of the window's design, not of a header routine.
-    evaluator::applyHeaderDefinition(MSFGTradeLog, tradeLogDefinition(), nullptr);
-
     // Load: every grid gets its header row.
-    HeaderResultGridCalculation("Header Pool", MSFGPool);
-    HeaderResultGridCalculation("Header Signal Evaluator", MSFGSignalEvaluator);
-    HeaderMSFGDailyAnalysisCalculation();
-    HeaderMSFGDailySelectionCalculation();
-    HeaderMSFGHistoricDailyAnalysisCalculation();
-    HeaderMSFGRWFTLogCalculation();
-    HeaderMSFGRWFTSavingAccountCalculation();
-    HeaderMSFGRWFTStatisticCalculation();
-    HeaderMSFGContinouseTradingLogCalculation();
+    const QFontMetrics metrics = fontMetrics();
+    evaluation::writeLoadHeaders(*data_, &metrics, [this](const QString& text) { UserMessageSE(text); });
 }
 
-frmZZSignalEvaluator::~frmZZSignalEvaluator() = default;
+frmZZSignalEvaluator::~frmZZSignalEvaluator() {
+    if (!analysisLifetime_.expired()) analysis_->unloadEvaluator(data_.get());
+}
+
+void frmZZSignalEvaluator::buildDailyAnalysisDisplay(QWidget* page) {
+    auto* frame = new QWidget(page);
+    frame->setObjectName("freDailyAnalysisCounts");
+    auto* form = new QFormLayout(frame);
+    lblCurrentPeriodesInTrade = new QLabel("Current Periodes In Trade : 000", frame);
+    lblCurrentPeriodesInTrade->setObjectName("lblCurrentPeriodesInTrade");
+    form->addRow(lblCurrentPeriodesInTrade);
+    txtNumberOfOpenLongBuySignal =
+        displayBox(frame, form, "txtNumberOfOpenLongBuySignal", "Number of Open Long Buy Signal (OLBS)");
+    txtNumberOfCloseLongSellSignal =
+        displayBox(frame, form, "txtNumberOfCloseLongSellSignal", "Number of Close Long Sell Signal (CLSS)");
+    txtSumOfOLBSAndCLSS = displayBox(frame, form, "txtSumOfOLBSAndCLSS", "Sum Of OLBS - CLSS");
+    txtOpenLongBuySignalConflictRate =
+        displayBox(frame, form, "txtOpenLongBuySignalConflictRate", "Open Long Buy Signal Conflict Rate");
+    txtOpenLongBuySignalPowerRate =
+        displayBox(frame, form, "txtOpenLongBuySignalPowerRate", "Open Long Buy Signal Power Rate");
+    page->layout()->addWidget(frame);
+}
+
+void frmZZSignalEvaluator::showDailyAnalysisDisplay() {
+    const DailyAnalysisDisplay& d = data_->dailyAnalysisDisplay;
+    if (!d.CurrentPeriodesInTrade.isEmpty()) lblCurrentPeriodesInTrade->setText(d.CurrentPeriodesInTrade);
+    txtNumberOfOpenLongBuySignal->setText(d.NumberOfOpenLongBuySignal);
+    txtNumberOfCloseLongSellSignal->setText(d.NumberOfCloseLongSellSignal);
+    txtSumOfOLBSAndCLSS->setText(d.SumOfOLBSAndCLSS);
+    txtOpenLongBuySignalConflictRate->setText(d.OpenLongBuySignalConflictRate);
+    txtOpenLongBuySignalPowerRate->setText(d.OpenLongBuySignalPowerRate);
+}
+
+evaluation::EvaluatorHeaders frmZZSignalEvaluator::headers() {
+    const std::optional<QFontMetrics>& metrics = data_->headerMetrics;
+    return evaluation::EvaluatorHeaders(*data_, metrics ? &*metrics : nullptr,
+                                        [this](const QString& text) { UserMessageSE(text); });
+}
 
 FlexGridView* frmZZSignalEvaluator::gridView(FlexGrid& grid, const char* name, QWidget* parent) {
     auto* view = new FlexGridView(grid, parent);
@@ -220,62 +151,19 @@ FlexGridView* frmZZSignalEvaluator::gridView(FlexGrid& grid, const char* name, Q
     return view;
 }
 
-void frmZZSignalEvaluator::attachMainframe(frmZZMainframe* mf) {
-    mainframe_ = mf;
+bool frmZZSignalEvaluator::shows(const QuintaroAnalysis& analysis) const {
+    return !analysisLifetime_.expired() && analysis_ == &analysis && analysis.evaluatorHandle() == data_;
 }
 
-frmZZMainframe& frmZZSignalEvaluator::mainframe() {
-    if (mainframe_) return *static_cast<frmZZMainframe*>(mainframe_.data());
-    return Forms::get<frmZZMainframe>();
+QuintaroAnalysis& frmZZSignalEvaluator::mainframe() {
+    if (!analysisLifetime_.expired()) return *analysis_;
+    return QuintaroAnalysis::programAnalysis();
 }
 
 void frmZZSignalEvaluator::UserMessageSE(const QString& Text) {
     lblUserMessageSE->setText(Text);
     emit messageShown(Text);
     platform::pumpEvents();
-}
-
-void frmZZSignalEvaluator::headerRoutine(const QString& stepText, FlexGrid& grid, const QString& definition) {
-    UserMessageSE(stepText + " calculation ...");
-    grid.clear();
-    grid.setRows(1);
-    const QFontMetrics metrics = fontMetrics();
-    evaluator::applyHeaderDefinition(grid, definition, &metrics);
-    UserMessageSE(stepText + " calculation, completed");
-}
-
-void frmZZSignalEvaluator::HeaderResultGridCalculation(const QString& StepName, FlexGrid& Grid) {
-    headerRoutine(StepName, Grid, resultGridDefinition());
-}
-
-void frmZZSignalEvaluator::HeaderMSFGDailyAnalysisCalculation() {
-    headerRoutine("Header for Daily Analysis Log", MSFGDailyAnalysis, dailyAnalysisDefinition());
-}
-
-void frmZZSignalEvaluator::HeaderMSFGDailySelectionCalculation() {
-    headerRoutine("Header for Daily Selection Log", MSFGDailySelection, dailyAnalysisDefinition());
-}
-
-void frmZZSignalEvaluator::HeaderMSFGHistoricDailyAnalysisCalculation() {
-    headerRoutine("Header for Historic Daily Analysis Log", MSFGHistoricDailyAnalysis,
-                  historicDailyAnalysisDefinition());
-}
-
-void frmZZSignalEvaluator::HeaderMSFGRWFTLogCalculation() {
-    headerRoutine("Header for MSFGRWFTLog", MSFGRWFTLog, rwftLogDefinition());
-}
-
-void frmZZSignalEvaluator::HeaderMSFGRWFTSavingAccountCalculation() {
-    headerRoutine("Header for MSFGRWFTSavingAccount", MSFGRWFTSavingAccount, rwftSavingAccountDefinition());
-}
-
-void frmZZSignalEvaluator::HeaderMSFGRWFTStatisticCalculation() {
-    headerRoutine("Header for MSFGRWFTStatistic", MSFGRWFTStatistic, rwftStatisticDefinition());
-}
-
-void frmZZSignalEvaluator::HeaderMSFGContinouseTradingLogCalculation() {
-    headerRoutine("Header for Continouse Trading Log", MSFGContinouseTradingLog,
-                  continouseTradingLogDefinition());
 }
 
 void frmZZSignalEvaluator::GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text) {
@@ -288,7 +176,7 @@ void frmZZSignalEvaluator::FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow,
 }
 
 void frmZZSignalEvaluator::RankResetCalculation() {
-    rankRows(QStringLiteral("Reseting R-Row calculation"), QStringLiteral("Reseting R-Row : "), false);
+    evaluation::RankResetCalculation(mainframe());
 }
 
 void frmZZSignalEvaluator::MSFGSignalEvaluator_Click() {
@@ -297,7 +185,7 @@ void frmZZSignalEvaluator::MSFGSignalEvaluator_Click() {
     QString fileName;
     GridCellTextAt(MSFGSignalEvaluator, row, 0, fileName);
     if (fileName.isEmpty()) return;
-    frmZZMainframe& mf = mainframe();
+    QuintaroAnalysis& mf = mainframe();
     // A click during a run would change the running file's name under it.
     if (mainframe::refuseWhileRunning(mf)) return;
     if (!mainframe::isBareFileName(fileName)) {
@@ -308,8 +196,15 @@ void frmZZSignalEvaluator::MSFGSignalEvaluator_Click() {
     mainframe::GoForOneMainControl(mf, mf.HistoricDataFolderVSQT + fileName);
 }
 
-frmZZSignalEvaluator& signalEvaluatorOf(frmZZMainframe& mf) {
+frmZZSignalEvaluator& signalEvaluatorOf(QuintaroAnalysis& mf) {
+    if (Forms::isLoaded<frmZZSignalEvaluator>()) {
+        frmZZSignalEvaluator& se = Forms::get<frmZZSignalEvaluator>();
+        if (se.shows(mf)) return se;
+        // It shows another analysis window's data: this window gets an evaluator of its own.
+        Forms::unload<frmZZSignalEvaluator>();
+    }
+    loadingFor = &mf;
     frmZZSignalEvaluator& se = Forms::get<frmZZSignalEvaluator>();
-    se.attachMainframe(&mf);
+    loadingFor = nullptr;
     return se;
 }

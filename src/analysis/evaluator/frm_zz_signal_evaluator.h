@@ -1,16 +1,21 @@
 #pragma once
-// The signal evaluator window: the grids into which the analysis runs write their result rows, the
-// walk-forward logs, the daily analysis and the continuous trading log. Load writes every grid's
-// header row. The analysis window reaches it through signalEvaluatorOf(), which loads it hidden.
+// The signal evaluator window: a view of the analysis object's evaluator data (evaluator_grids.h),
+// the grids into which the analysis runs write their result rows, the walk-forward logs, the daily
+// analysis and the continuous trading log. Its load gives the object fresh data and writes every
+// grid's header row. The analysis window reaches it through signalEvaluatorOf(), which loads it
+// hidden.
+#include "analysis/evaluation/evaluator_data.h"
+#include "analysis/run/evaluator_grids.h"
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 class FlexGridView;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -18,21 +23,16 @@ class QTabWidget;
 class frmZZSignalEvaluator : public QWidget {
     Q_OBJECT
 public:
+    // Loads for the analysis object being attached (signalEvaluatorOf), else for the program's one.
     frmZZSignalEvaluator();
+    explicit frmZZSignalEvaluator(QuintaroAnalysis& analysis);
     ~frmZZSignalEvaluator() override;
 
     // Status label text; pumps the window events so the window repaints during long loops.
     void UserMessageSE(const QString& Text);
 
-    // Header rows of the grids, each a step of the window's load.
-    void HeaderResultGridCalculation(const QString& StepName, FlexGrid& Grid);
-    void HeaderMSFGDailyAnalysisCalculation();
-    void HeaderMSFGDailySelectionCalculation();
-    void HeaderMSFGHistoricDailyAnalysisCalculation();
-    void HeaderMSFGRWFTLogCalculation();
-    void HeaderMSFGRWFTSavingAccountCalculation();
-    void HeaderMSFGRWFTStatisticCalculation();
-    void HeaderMSFGContinouseTradingLogCalculation();
+    // The header routines of the grids (evaluator_data.h) with this window's font and status label.
+    evaluation::EvaluatorHeaders headers();
 
     // Makes (Row, Col) the grid's current cell and answers its text in Text.
     static void GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text);
@@ -44,6 +44,8 @@ public:
 
     // 0 into the "Rank" cell of every data row of the result grid.
     void RankResetCalculation();
+    // The daily analysis's read-outs of the data shown in their boxes.
+    void showDailyAnalysisDisplay();
 
     // A click on the result grid: a Ticker cell of a data row analyses that file ("GO ... for one").
     void MSFGSignalEvaluator_Click();
@@ -59,9 +61,10 @@ public:
     // Switch 1 enables the control, 0 disables it, any other value leaves it.
     static void EnabledBySwitch(int Switch, QWidget& Control);
 
-    // The analysis window whose runs this window serves.
-    void attachMainframe(frmZZMainframe* mf);
-    frmZZMainframe& mainframe();
+    // The analysis object whose runs this window serves (the program's when that one is gone).
+    QuintaroAnalysis& mainframe();
+    // True when this window shows the evaluator data of `analysis`.
+    bool shows(const QuintaroAnalysis& analysis) const;
 
     QTabWidget* SSTab1 = nullptr;
     QLabel* lblUserMessageSE = nullptr;
@@ -69,41 +72,51 @@ public:
     QPushButton* cmdRank = nullptr;
     QPushButton* cmdRankReset = nullptr;
     QLabel* lblTotalNumberOfGridRows = nullptr;
+    // The daily analysis's read-outs (its page).
+    QLabel* lblCurrentPeriodesInTrade = nullptr;
+    QLineEdit* txtNumberOfOpenLongBuySignal = nullptr;
+    QLineEdit* txtNumberOfCloseLongSellSignal = nullptr;
+    QLineEdit* txtSumOfOLBSAndCLSS = nullptr;
+    QLineEdit* txtOpenLongBuySignalConflictRate = nullptr;
+    QLineEdit* txtOpenLongBuySignalPowerRate = nullptr;
 
-    FlexGrid MSFGSignalEvaluator;
-    FlexGrid MSFGPool;
-    FlexGrid MSFGDailyAnalysis;
-    FlexGrid MSFGDailySelection;
-    FlexGrid MSFGHistoricDailyAnalysis;
-    FlexGrid MSFGRWFTLog;
-    FlexGrid MSFGRWFTSavingAccount;
-    FlexGrid MSFGRWFTStatistic;
-    FlexGrid MSFGContinouseTradingLog;
-    FlexGrid MSFGTradeLog;
-    FlexGrid MSFGGenerelStatistic;
+private:
+    // The data this window shows, kept as long as the window lives.
+    std::shared_ptr<EvaluatorGrids> data_;
+
+public:
+    FlexGrid& MSFGSignalEvaluator = data_->MSFGSignalEvaluator;
+    FlexGrid& MSFGPool = data_->MSFGPool;
+    FlexGrid& MSFGDailyAnalysis = data_->MSFGDailyAnalysis;
+    FlexGrid& MSFGDailySelection = data_->MSFGDailySelection;
+    FlexGrid& MSFGHistoricDailyAnalysis = data_->MSFGHistoricDailyAnalysis;
+    FlexGrid& MSFGRWFTLog = data_->MSFGRWFTLog;
+    FlexGrid& MSFGRWFTSavingAccount = data_->MSFGRWFTSavingAccount;
+    FlexGrid& MSFGRWFTStatistic = data_->MSFGRWFTStatistic;
+    FlexGrid& MSFGContinouseTradingLog = data_->MSFGContinouseTradingLog;
+    FlexGrid& MSFGTradeLog = data_->MSFGTradeLog;
+    FlexGrid& MSFGGenerelStatistic = data_->MSFGGenerelStatistic;
 
     FlexGridView* MSFGSignalEvaluatorView = nullptr;
     // The walk-forward account curves, drawn below the trade log.
-    PictureBox ScreenGainLossInProcentRWFT{640, 160};
+    PictureBox& ScreenGainLossInProcentRWFT = data_->ScreenGainLossInProcentRWFT;
 
 signals:
     // Every text the status label shows, in order.
     void messageShown(const QString& text);
 
 private:
-    void headerRoutine(const QString& stepText, FlexGrid& grid, const QString& definition);
-    // "Rank (c)" (addPosition: the Rank cell's leading number plus the row) and "Reset Rank" (0):
-    // every data row's Rank cell, with "Rank (c)" disabled meanwhile; nothing without a Rank column.
-    void rankRows(const QString& stepText, const QString& rowText, bool addPosition);
+    // The daily analysis's read-outs on its page.
+    void buildDailyAnalysisDisplay(QWidget* page);
     FlexGridView* gridView(FlexGrid& grid, const char* name, QWidget* parent);
     // The row counter under the result grid and the clicks and double-clicks of the grids.
     void connectResultGridControls(QWidget* evaluatorTab);
 
     bool sortDescendingNext_ = false;
 
-    // The analysis window (a QPointer needs the complete type; frmZZMainframe is only declared here).
-    QPointer<QObject> mainframe_;
+    QuintaroAnalysis* analysis_ = nullptr;
+    std::weak_ptr<const void> analysisLifetime_;
 };
 
-// The evaluator window of the analysis window, loaded hidden on first access.
-frmZZSignalEvaluator& signalEvaluatorOf(frmZZMainframe& mf);
+// The evaluator window of the analysis object, loaded hidden on first access.
+frmZZSignalEvaluator& signalEvaluatorOf(QuintaroAnalysis& analysis);

@@ -1,5 +1,6 @@
 // The result grid's own controls: manual ranking, the header sort, the row counter, and the clicks
 // of the other grids and of the status label, which only beep.
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "common/grid_files.h"
 #include "platform/flex_grid_view.h"
@@ -52,32 +53,7 @@ void frmZZSignalEvaluator::connectResultGridControls(QWidget* evaluatorTab) {
 }
 
 void frmZZSignalEvaluator::RankCalculation() {
-    rankRows(QStringLiteral("R-Calculation"), QStringLiteral("R-Row : "), true);
-}
-
-void frmZZSignalEvaluator::rankRows(const QString& stepText, const QString& rowText, bool addPosition) {
-    UserMessageSE(stepText + QStringLiteral(" ..."));
-    int rankColumn = 0;
-    int16_t found = 0;
-    FindGridColumnByHeader(MSFGSignalEvaluator, 0, QStringLiteral("Rank"), rankColumn, found);
-    if (found == 0) return;
-    cmdRank->setEnabled(false);
-    const int rows = MSFGSignalEvaluator.rows();
-    QString rank;
-    for (int row = 1; row <= rows - 1; ++row) {
-        double value = 0;
-        if (addPosition) {
-            GridCellTextAt(MSFGSignalEvaluator, row, rankColumn, rank);
-            value = vb::val(rank) + row;
-        }
-        GridCellWriter(MSFGSignalEvaluator, row, rankColumn, value, 0, 7);
-        UserMessageSE(rowText + vb::str(row));
-        // Rows is at least 2 inside the loop.
-        pbProgressBarSE->setValue(static_cast<int>(vb::toWhole(row / double(rows - 1) * 100)));
-        platform::pumpEvents();
-    }
-    cmdRank->setEnabled(true);
-    UserMessageSE(stepText + QStringLiteral(", completed"));
+    evaluation::RankCalculation(mainframe());
 }
 
 void frmZZSignalEvaluator::MSFGSignalEvaluator_DblClick(int MouseRow, int MouseCol) {

@@ -1,5 +1,5 @@
 #include "analysis/evaluator/zz_frm_filter.h"
-#include "analysis/evaluator/grid_header.h"
+#include "analysis/evaluation/grid_header.h"
 #include "platform/flex_grid_view.h"
 #include <QLabel>
 #include <QVBoxLayout>

@@ -8,7 +8,7 @@
 #include <map>
 #include <span>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace profile {
 
@@ -20,7 +20,7 @@ struct RefreshChainRow {
 std::span<const RefreshChainRow> refreshChain();
 
 struct ProfileActivation {
-    using Step = std::function<void(frmZZMainframe&)>;
+    using Step = std::function<void(QuintaroAnalysis&)>;
 
     // Restacks the chart screens after the screen heights were read.
     Step ScreenHightAndPositions;

@@ -1,7 +1,7 @@
 #include "analysis/profile/profile_load_commands.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/profile/profile_reader.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
@@ -13,7 +13,7 @@ namespace {
 
 const QString kSelectAutoLoadProfile = QStringLiteral("Select Auto Load Profile");
 
-void setAutoLoadProfile(frmZZMainframe& mf, const QString& text) {
+void setAutoLoadProfile(QuintaroAnalysis& mf, const QString& text) {
     const auto& box = profile::profileActivation().txtAutoLoadProfile;
     if (box) box(text);
     mf.AutoLoadProfile = text;
@@ -31,7 +31,7 @@ QString settingProfileFolder() {
     return folder + "/";
 }
 
-void LoadSettings(frmZZMainframe& mf) {
+void LoadSettings(QuintaroAnalysis& mf) {
     mf.Message("Load settings ...");
     QString fileName;
     mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "No Settings Loaded", "Load Setting Profile",
@@ -42,7 +42,7 @@ void LoadSettings(frmZZMainframe& mf) {
     mf.Message("Load settings, completed");
 }
 
-void AutoLoadProfileMainControl(frmZZMainframe& mf, int16_t LoadOnStartUpProfileOnOff) {
+void AutoLoadProfileMainControl(QuintaroAnalysis& mf, int16_t LoadOnStartUpProfileOnOff) {
     if (LoadOnStartUpProfileOnOff == 0) return;
     mf.Message("Auto Load Profile Main Control calculation ...");
     CentralCalculation& cc = centralCalculation();
@@ -63,14 +63,14 @@ void AutoLoadProfileMainControl(frmZZMainframe& mf, int16_t LoadOnStartUpProfile
     mf.Message("Auto Load Profile Main Control calculation, completed");
 }
 
-void SelectAutoLoadProfileMainControl(frmZZMainframe& mf) {
+void SelectAutoLoadProfileMainControl(QuintaroAnalysis& mf) {
     QString fileName;
     mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "No Auto Load Profile Selected",
                                "Select Auto Load Profile", platform::programFolder() + "/",
                                "Select Auto Load Profile|*.csv", 1, fileName);
     if (fileName.isEmpty()) {
         mf.Message("No Auto Load Profile Selected");
-        platform::beep();
+        mf.beep();
         return;
     }
     setAutoLoadProfile(mf, fileName);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 // The analysis module's auto-load file in the program folder.
 QString autoLoadProfileFilePath();
@@ -12,9 +12,9 @@ QString autoLoadProfileFilePath();
 QString settingProfileFolder();
 
 // Load Settings: reads the profile the user picks; RWFTModelName then names it.
-void LoadSettings(frmZZMainframe& mf);
+void LoadSettings(QuintaroAnalysis& mf);
 // At start-up: reads the profile that the auto-load file names, creating the file with
 // "Select Auto Load Profile" when it is missing. Does nothing when the switch is 0.
-void AutoLoadProfileMainControl(frmZZMainframe& mf, int16_t LoadOnStartUpProfileOnOff);
+void AutoLoadProfileMainControl(QuintaroAnalysis& mf, int16_t LoadOnStartUpProfileOnOff);
 // Select Active Profile: the user picks the profile the next start-up reads.
-void SelectAutoLoadProfileMainControl(frmZZMainframe& mf);
+void SelectAutoLoadProfileMainControl(QuintaroAnalysis& mf);

@@ -1,7 +1,7 @@
 #include "analysis/profile/profile_reader.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/profile/profile_entries.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include <algorithm>
 #include <vector>
@@ -15,7 +15,7 @@ using mainframe::VarType;
 // same line and changes nothing.
 constexpr VarId kLookedUpTwice[] = {VarId::PredictionTime, VarId::MACDStaticTradingSystemOnOff};
 
-void lookUp(frmZZMainframe& mf, const QString& key, VarId id, SettingsFileSnapshot& file) {
+void lookUp(QuintaroAnalysis& mf, const QString& key, VarId id, SettingsFileSnapshot& file) {
     CentralCalculation& cc = centralCalculation();
     const mainframe::VariableRef ref = mainframe::variableRef(mf, id);
     switch (ref.type()) {
@@ -35,7 +35,7 @@ void lookUp(frmZZMainframe& mf, const QString& key, VarId id, SettingsFileSnapsh
     }
 }
 
-void activate(frmZZMainframe& mf, const profile::ProfileActivation::Step& step) {
+void activate(QuintaroAnalysis& mf, const profile::ProfileActivation::Step& step) {
     if (step) step(mf);
 }
 
@@ -70,7 +70,7 @@ std::span<const profile::LookUp> profile::readerLookUps() {
     return list;
 }
 
-void ReadSettingsQuintaroMainControl(frmZZMainframe& mf, const QString& ProfilePath) {
+void ReadSettingsQuintaroMainControl(QuintaroAnalysis& mf, const QString& ProfilePath) {
     const profile::ProfileActivation& activation = profile::profileActivation();
     mf.Message("Read Settings Quintaro Main Control calculation ...");
     SettingsFileSnapshot file(ProfilePath);
@@ -91,7 +91,7 @@ void ReadSettingsQuintaroMainControl(frmZZMainframe& mf, const QString& ProfileP
 
     mf.Message("Settings Activation in SettingQuintaroMainFrameMainControl calculation ...");
     activate(mf, activation.TickerNameToTextBox);
-    mf.update();
+    mf.reporter().refreshView();
     mf.Message("Settings Activation in SettingQuintaroMainFrameMainControl calculation, completed");
 
     for (const profile::RefreshChainRow& row : profile::refreshChain()) {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <span>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace profile {
 // One look-up of the reader, in the reader's order: the delimiter keys (each turned back from its
@@ -20,4 +20,4 @@ std::span<const LookUp> readerLookUps();
 // Looks up every key of the profile in the file and stores its value in its variable (a missing
 // key, or a value that does not convert, leaves the variable as it was), turns the delimiter words
 // back into their characters, then brings the settings windows and routines into line.
-void ReadSettingsQuintaroMainControl(frmZZMainframe& mf, const QString& ProfilePath);
+void ReadSettingsQuintaroMainControl(QuintaroAnalysis& mf, const QString& ProfilePath);

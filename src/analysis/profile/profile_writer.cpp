@@ -1,18 +1,18 @@
 #include "analysis/profile/profile_writer.h"
 #include "analysis/profile/profile_entries.h"
 #include "analysis/profile/profile_load_commands.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/files.h"
 #include "platform/system.h"
 
-void SaveDeliminator(frmZZMainframe& mf, QStringList& profileLines, const QString& key,
+void SaveDeliminator(QuintaroAnalysis& mf, QStringList& profileLines, const QString& key,
                      const QString& delimiter) {
     mf.Message("Save Deliminator calculation ...");
     profileLines << key << profile::stringValueText(profile::deliminatorWord(delimiter));
     mf.Message("Save Deliminator calculation, completed");
 }
 
-bool writeAnalysisProfile(frmZZMainframe& mf, const QString& path) {
+bool writeAnalysisProfile(QuintaroAnalysis& mf, const QString& path) {
     QStringList lines;
     lines.reserve(2 * profile::kEntryCount);
     for (const profile::ProfileEntry& entry : profile::profileEntries()) {
@@ -26,7 +26,7 @@ bool writeAnalysisProfile(frmZZMainframe& mf, const QString& path) {
     return platform::writeLinesAtomic(path, lines);
 }
 
-void SaveSettingQuintaroCalculation(frmZZMainframe& mf) {
+void SaveSettingQuintaroCalculation(QuintaroAnalysis& mf) {
     mf.Message("Save Setting Quintaro calculation ...");
     QString fileName;
     mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "Settings Not Saved", "Save Setting Profile",
@@ -34,7 +34,7 @@ void SaveSettingQuintaroCalculation(frmZZMainframe& mf) {
     if (fileName.isEmpty()) return;
     if (!writeAnalysisProfile(mf, fileName)) {
         mf.Message("Could Not Write to Result File : " + fileName);
-        platform::beep();
+        mf.beep();
         return;
     }
     mf.Message("Save Setting Quintaro calculation, completed");

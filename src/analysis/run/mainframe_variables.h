@@ -1,5 +1,5 @@
 #pragma once
-// The analysis window's settings and run variables, generated from mainframe_variables.def: the
+// The analysis object's settings and run variables, generated from mainframe_variables.def: the
 // plain struct that holds them, their ids, and a table describing each one (name, type, group,
 // access, default routine) with a look-up by name that gives a variable's address and type, so
 // dialogs and the profile store bind to variables by name without hand-written code per variable.

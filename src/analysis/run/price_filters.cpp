@@ -1,9 +1,8 @@
 #include "analysis/run/price_filters.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/files.h"
 #include "platform/vbtext.h"
-#include <QScrollBar>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,7 +41,7 @@ template <class Body> void forEachDay(double from, double to, Body body) {
 }
 
 // Columns of the ticker info table are numbered 1 to 11.
-const QString& tickerInfoCell(const frmZZMainframe& mf, double row, int column) {
+const QString& tickerInfoCell(const QuintaroAnalysis& mf, double row, int column) {
     static const QString empty;
     const int64_t r = dayIndex(row);
     if (r < 0 || r >= static_cast<int64_t>(mf.TickerInfoTable.size())) return empty;
@@ -53,13 +52,13 @@ const QString& tickerInfoCell(const frmZZMainframe& mf, double row, int column) 
 
 // ---- before loading ----
 
-void FilterBeforeLoadMainControl(frmZZMainframe& mf, int16_t& skipFlag) {
+void FilterBeforeLoadMainControl(QuintaroAnalysis& mf, int16_t& skipFlag) {
     skipFlag = 0;
     TickerContainsStringFilter(mf, mf.PLPDTickerContainsStringFilterOnOff, skipFlag, mf.aFileName);
     if (skipFlag != -1) TickerMemberOfIndexFilter(mf, mf.PLPDTickerMustBeMemberOfIndexFilterOnOff, skipFlag);
 }
 
-void TickerContainsStringFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skipFlag,
+void TickerContainsStringFilter(QuintaroAnalysis& mf, int16_t OnOff, int16_t& skipFlag,
                                 const QString& fileName) {
     if (OnOff == 0) return;
     mf.Message("Pre Load Price Data Ticker Contains String Filter calculation ...");
@@ -68,7 +67,7 @@ void TickerContainsStringFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skip
     mf.Message("Pre Load Price Data Ticker Contains String Filter calculation, completed");
 }
 
-void TickerMemberOfIndexFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skipFlag) {
+void TickerMemberOfIndexFilter(QuintaroAnalysis& mf, int16_t OnOff, int16_t& skipFlag) {
     if (OnOff == 0) return;
     mf.Message("PLPD Ticker Must Be Member of Index Filter calculation ...");
     QString information;
@@ -79,7 +78,7 @@ void TickerMemberOfIndexFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skipF
     mf.Message("PLPD Ticker Must Be Member of Index Filter calculation, completed");
 }
 
-void LookUpTickerInfo(frmZZMainframe& mf, QString& information, const QString& fileName,
+void LookUpTickerInfo(QuintaroAnalysis& mf, QString& information, const QString& fileName,
                       const QString& delimiter, double& row) {
     row = 0;
     for (int i = 0; i < kTickerInfoColumns; ++i)
@@ -97,27 +96,24 @@ void LookUpTickerInfo(frmZZMainframe& mf, QString& information, const QString& f
 
 // ---- after loading ----
 
-void ChartDateScrollMainControl(frmZZMainframe& mf, double loadedDays) {
+void ChartDateScrollMainControl(QuintaroAnalysis& mf, double loadedDays) {
     mf.Message("Chart Date Scroll Main Control calculation ...");
     if (loadedDays >= 20) {
         const int maximum = static_cast<int>(std::clamp<int64_t>(vb::toWhole(loadedDays), 0, INT32_MAX));
         const int largeChange =
             static_cast<int>(std::clamp<int64_t>(vb::toWhole(loadedDays / 20), 0, INT32_MAX));
-        for (QScrollBar* bar : {mf.HScroll1, mf.HScroll2}) {
-            bar->setMaximum(maximum);
-            bar->setPageStep(largeChange);
-        }
+        mf.setChartScroll(maximum, largeChange);
     }
     mf.Message("Chart Date Scroll Main Control calculation, completed");
 }
 
-void EndChartDateAndPeriodsFilter(frmZZMainframe& mf, int16_t& skipFlag) {
+void EndChartDateAndPeriodsFilter(QuintaroAnalysis& mf, int16_t& skipFlag) {
     skipFlag = 0;
     ManualPredictionDate(mf, skipFlag);
     if (skipFlag != -1) DataPeriodesToAnalyse(mf);
 }
 
-void ManualPredictionDate(frmZZMainframe& mf, int16_t& skipFlag) {
+void ManualPredictionDate(QuintaroAnalysis& mf, int16_t& skipFlag) {
     if (mf.ManualPredictionDateOnOff == 0) return;
     mf.Message("Manual Prediction Date calculation ...");
     skipFlag = -1;
@@ -137,7 +133,7 @@ void ManualPredictionDate(frmZZMainframe& mf, int16_t& skipFlag) {
     if (skipFlag == -1) mf.Message("Manual Prediction Date calculation, completed");
 }
 
-void DataPeriodesToAnalyse(frmZZMainframe& mf) {
+void DataPeriodesToAnalyse(QuintaroAnalysis& mf) {
     if (mf.PeriodenToAnalyseOnOff == 0) return;
     const double first = mf.PeriodenCounter - mf.PeriodenToAnalyse + 1;
     if (!(first > 0)) return;
@@ -165,7 +161,7 @@ void DataPeriodesToAnalyse(frmZZMainframe& mf) {
     mf.Message("Data periodes to analyse calculation, completed");
 }
 
-void AfterLoadPriceDataFilters(frmZZMainframe& mf, int16_t& skipFlag) {
+void AfterLoadPriceDataFilters(QuintaroAnalysis& mf, int16_t& skipFlag) {
     skipFlag = 0;
     PeriodenCounterFilter(mf, mf.ALPDPeriodenCounterMinimumFilterOnOff, "Minimum", mf.PeriodenCounter,
                           mf.ALPDPeriodenCounterMinimumFilterValue, skipFlag);
@@ -200,7 +196,7 @@ void AfterLoadPriceDataFilters(frmZZMainframe& mf, int16_t& skipFlag) {
     UpDownRatioFilter(mf, skipFlag);
 }
 
-void PeriodenCounterFilter(frmZZMainframe& mf, int16_t OnOff, const QString& kind, double periodenCounter,
+void PeriodenCounterFilter(QuintaroAnalysis& mf, int16_t OnOff, const QString& kind, double periodenCounter,
                            double limit, int16_t& skipFlag) {
     if (OnOff == 0) return;
     mf.Message(kind + " Perioden Counter Filter calculation ...");
@@ -210,7 +206,7 @@ void PeriodenCounterFilter(frmZZMainframe& mf, int16_t OnOff, const QString& kin
     mf.Message(kind + " Perioden Counter Filter calculation, completed");
 }
 
-void NewestDataDateValidationFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skipFlag) {
+void NewestDataDateValidationFilter(QuintaroAnalysis& mf, int16_t OnOff, int16_t& skipFlag) {
     if (OnOff == 0) return;
     mf.Message("After Load Price Data Newest Data Date Valiation calculation ...");
     skipFlag = 0;
@@ -223,7 +219,7 @@ void NewestDataDateValidationFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& 
     mf.Message("After Load Price Data Newest Data Date Valiation calculation, completed");
 }
 
-void JunkPriceFilterCalculation(frmZZMainframe& mf, int16_t OnOff, double value,
+void JunkPriceFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, double value,
                                 std::span<const double> closeK, double periodenCounter, const QString& kind,
                                 int16_t& skipFlag) {
     if (OnOff == 0) return;
@@ -235,7 +231,7 @@ void JunkPriceFilterCalculation(frmZZMainframe& mf, int16_t OnOff, double value,
     mf.Message("After load price data Junk Price Filter calculation, completed");
 }
 
-void ArrayZeroValueFilter(frmZZMainframe& mf, int16_t OnOff, std::span<const double> series, double from,
+void ArrayZeroValueFilter(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> series, double from,
                           double to, int16_t& skipFlag) {
     if (OnOff == 0) return;
     skipFlag = 0;
@@ -248,7 +244,7 @@ void ArrayZeroValueFilter(frmZZMainframe& mf, int16_t OnOff, std::span<const dou
     mf.Message("Array Zero Value Filter calculation, completed");
 }
 
-void TradeAbleGapFilterCheck(frmZZMainframe& mf, int16_t& skipFlag) {
+void TradeAbleGapFilterCheck(QuintaroAnalysis& mf, int16_t& skipFlag) {
     if (mf.TradeAbleProMethodeGapFilterOnOff == 0) return;
     CentralCalculation& cc = centralCalculation();
     double totalMove = 0, gapUp = 0, gapDown = 0;
@@ -269,7 +265,7 @@ void TradeAbleGapFilterCheck(frmZZMainframe& mf, int16_t& skipFlag) {
     if (gapShare > mf.TradeAbleProMethodeFilterValue) skipFlag = -1;
 }
 
-void VolumeFilterCalculation(frmZZMainframe& mf, int16_t OnOff, std::span<const double> volumeK,
+void VolumeFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> volumeK,
                              double timeSpanInProcent, double transactionBlock, double limitInProcent,
                              int16_t& skipFlag) {
     if (OnOff == 0) return;
@@ -295,7 +291,7 @@ void VolumeFilterCalculation(frmZZMainframe& mf, int16_t OnOff, std::span<const 
     mf.Message("Volume Filter calculation, completed");
 }
 
-void UpDownRatioFilter(frmZZMainframe& mf, int16_t& skipFlag) {
+void UpDownRatioFilter(QuintaroAnalysis& mf, int16_t& skipFlag) {
     if (mf.UpDwTicksFilterOnOff == 0) return;
     skipFlag = 0;
     double ratio = 0;
@@ -307,7 +303,7 @@ void UpDownRatioFilter(frmZZMainframe& mf, int16_t& skipFlag) {
     }
 }
 
-void UpDownTickCalculation(frmZZMainframe& mf, int16_t OnOff, double& Ratio) {
+void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio) {
     if (OnOff == 0) return;
     mf.Message("Up Down Tick calculation ...");
     const int64_t last = dayIndex(mf.PeriodenCounter);
@@ -332,7 +328,7 @@ QString tradeAbleFilterFile() {
     return platform::programPath("c:\\windows\\desktop\\qt\\TradeAbleFilter.csv");
 }
 
-void TradeAbleGapFilterCalculation(frmZZMainframe& mf) {
+void TradeAbleGapFilterCalculation(QuintaroAnalysis& mf) {
     if (mf.TradeAbleProMethodeGapFilterOnOff == 0) return;
     const int64_t last =
         std::min<int64_t>(dayIndex(mf.PeriodenCounter), static_cast<int64_t>(mf.CloseK.size()) - 1);

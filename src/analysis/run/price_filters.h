@@ -10,66 +10,66 @@
 #include <cstdint>
 #include <span>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace mainframe {
 
 // ---- before loading ----
-void FilterBeforeLoadMainControl(frmZZMainframe& mf, int16_t& skipFlag);
+void FilterBeforeLoadMainControl(QuintaroAnalysis& mf, int16_t& skipFlag);
 // Leaves the file out when PLPDTickerContainsStringFilterValue occurs in the file name
 // (case-sensitive; an empty text occurs in every name).
-void TickerContainsStringFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skipFlag,
+void TickerContainsStringFilter(QuintaroAnalysis& mf, int16_t OnOff, int16_t& skipFlag,
                                 const QString& fileName);
 // Leaves the file out unless the ticker info table names it a member of
 // PLPDTickerMustBeMemberOfIndexFilterValue.
-void TickerMemberOfIndexFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skipFlag);
+void TickerMemberOfIndexFilter(QuintaroAnalysis& mf, int16_t OnOff, int16_t& skipFlag);
 // Row of the ticker info table whose ticker (column 2) equals the file name less its last four
 // characters, ignoring case; 0 when none. The text gets the row's eleven cells, each followed by
 // the delimiter, or eleven "NO DATA FOUND" parts when no row matches.
-void LookUpTickerInfo(frmZZMainframe& mf, QString& information, const QString& fileName,
+void LookUpTickerInfo(QuintaroAnalysis& mf, QString& information, const QString& fileName,
                       const QString& delimiter, double& row);
 
 // ---- after loading ----
 // Scroll bars HScroll1 and HScroll2 get the loaded day count as maximum and a twentieth of it as
 // large change, once at least 20 days are loaded.
-void ChartDateScrollMainControl(frmZZMainframe& mf, double loadedDays);
-void EndChartDateAndPeriodsFilter(frmZZMainframe& mf, int16_t& skipFlag);
+void ChartDateScrollMainControl(QuintaroAnalysis& mf, double loadedDays);
+void EndChartDateAndPeriodsFilter(QuintaroAnalysis& mf, int16_t& skipFlag);
 // Cuts the history at ManualPredictionDateValue; a file without that date is left out.
-void ManualPredictionDate(frmZZMainframe& mf, int16_t& skipFlag);
+void ManualPredictionDate(QuintaroAnalysis& mf, int16_t& skipFlag);
 // Keeps only the newest PeriodenToAnalyse days, moved down to day 1.
-void DataPeriodesToAnalyse(frmZZMainframe& mf);
+void DataPeriodesToAnalyse(QuintaroAnalysis& mf);
 
-void AfterLoadPriceDataFilters(frmZZMainframe& mf, int16_t& skipFlag);
+void AfterLoadPriceDataFilters(QuintaroAnalysis& mf, int16_t& skipFlag);
 // kind "Minimum": left out below the limit; "Maximum": left out above it.
-void PeriodenCounterFilter(frmZZMainframe& mf, int16_t OnOff, const QString& kind, double periodenCounter,
+void PeriodenCounterFilter(QuintaroAnalysis& mf, int16_t OnOff, const QString& kind, double periodenCounter,
                            double limit, int16_t& skipFlag);
-void NewestDataDateValidationFilter(frmZZMainframe& mf, int16_t OnOff, int16_t& skipFlag);
+void NewestDataDateValidationFilter(QuintaroAnalysis& mf, int16_t OnOff, int16_t& skipFlag);
 // kind "IfBiggerSkip": left out when the newest close is above the value; "IfSmallerSkip": below.
-void JunkPriceFilterCalculation(frmZZMainframe& mf, int16_t OnOff, double value,
+void JunkPriceFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, double value,
                                 std::span<const double> closeK, double periodenCounter, const QString& kind,
                                 int16_t& skipFlag);
 // Left out when any value from `from` to `to` is 0.
-void ArrayZeroValueFilter(frmZZMainframe& mf, int16_t OnOff, std::span<const double> series, double from,
+void ArrayZeroValueFilter(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> series, double from,
                           double to, int16_t& skipFlag);
 // Left out when more of the close-to-close movement, in percent, happened in gaps than
 // TradeAbleProMethodeFilterValue.
-void TradeAbleGapFilterCheck(frmZZMainframe& mf, int16_t& skipFlag);
+void TradeAbleGapFilterCheck(QuintaroAnalysis& mf, int16_t& skipFlag);
 // Left out when one transaction block is more than the given percentage of the recent average
 // daily turnover (volume x close).
-void VolumeFilterCalculation(frmZZMainframe& mf, int16_t OnOff, std::span<const double> volumeK,
+void VolumeFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> volumeK,
                              double timeSpanInProcent, double transactionBlock, double limitInProcent,
                              int16_t& skipFlag);
 // Left out when the up/down ratio of the newest day is above UpDwTicksFilterValue.
-void UpDownRatioFilter(frmZZMainframe& mf, int16_t& skipFlag);
+void UpDownRatioFilter(QuintaroAnalysis& mf, int16_t& skipFlag);
 // The up/down ratio of the newest day without drawing: percent of up days (close above the day
 // before) among that day and the 20 days before it; 0 with fewer than 22 days. Nothing when OnOff
 // is 0. The volume family's full routine (averages, smoothed ratio, drawing) takes its place when
 // that family is built.
-void UpDownTickCalculation(frmZZMainframe& mf, int16_t OnOff, double& Ratio);
+void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio);
 
 // ---- among the families ----
 // Appends the file's share of gap days, in percent, to the trade-able gap list in the program folder.
-void TradeAbleGapFilterCalculation(frmZZMainframe& mf);
+void TradeAbleGapFilterCalculation(QuintaroAnalysis& mf);
 // The list's path: the program folder's "windows/desktop/qt/TradeAbleFilter.csv".
 QString tradeAbleFilterFile();
 

@@ -1,5 +1,5 @@
 #pragma once
-// The price series of the analysis window: days 1 to PeriodenCounter (working set) and
+// The price series of the analysis object: days 1 to PeriodenCounter (working set) and
 // 1 to BufferAllPeriodenCounter (the whole file as loaded, never shortened), oldest first; index 0
 // is never filled. Each series is one contiguous array of 25001 values, allocated once with the
 // window. The loader fills both sets through PriceSeriesRefs.

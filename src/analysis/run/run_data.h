@@ -1,7 +1,7 @@
 #pragma once
 // The data of one analysis run: signal arrays, run flags, file names, scale values, crosshair
 // memory, the ticker info table and the trading game's state. The price series live in the
-// price sets (price_sets.h). Everything is allocated once, when the analysis window loads.
+// price sets (price_sets.h). Everything is allocated once, when the analysis object is made.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -87,7 +87,7 @@ struct TradingGameState {
     int16_t GameNextPeriodeRequest = 0;
 };
 
-// Run flags, file names and shared values of the analysis window besides its settings variables.
+// Run flags, file names and shared values of the analysis object besides its settings variables.
 struct RunData {
     // 1: this file's run is the last of its batch (the results are ranked after it).
     int16_t LastFileFlag = 0;

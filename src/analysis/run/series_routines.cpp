@@ -1,16 +1,236 @@
 #include "analysis/run/series_routines.h"
+#include "platform/unfused_arithmetic.h"
 
 #include "platform/vbtext.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <random>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define SERIES_ROUTINES_X86 1
+#endif
 
 namespace series {
 
 namespace {
+
+// W doubles in one vector register; the operators work lane by lane.
+template <int W> struct Lanes {
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    typedef long long I __attribute__((vector_size(W * sizeof(long long)))); // indexes beside V
+};
+
+template <int W> [[gnu::always_inline]] inline void load(typename Lanes<W>::V& v, const double* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+template <int W> [[gnu::always_inline]] inline void store(double* p, const typename Lanes<W>::V& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The averages of N x W days from x on (x >= t >= 1), one day per lane, each lane adding its own
+// window in the plain loop's order: the simple average (Weighted false, `scalar` the factor) adds
+// in(d), in(d - 1), ... in(d - t + 1); the weighted one (`scalar` the weight sum) starts from 0 and
+// adds (t - i) x in(d - i) for i = 0..t - 1.
+template <int W, int N, bool Weighted>
+[[gnu::always_inline]] inline void windows(const double* in, double* out, std::ptrdiff_t x, int t,
+                                           double scalar) {
+    using V = typename Lanes<W>::V;
+    V acc[N];
+    for (int n = 0; n < N; ++n) {
+        if constexpr (Weighted)
+            acc[n] = V{};
+        else
+            load<W>(acc[n], in + x + n * W);
+    }
+    for (int i = Weighted ? 0 : 1; i < t; ++i) {
+        const double* p = in + x - i;
+        for (int n = 0; n < N; ++n) {
+            V v;
+            load<W>(v, p + n * W);
+            if constexpr (Weighted)
+                acc[n] = acc[n] + static_cast<double>(t - i) * v;
+            else
+                acc[n] = acc[n] + v;
+        }
+    }
+    for (int n = 0; n < N; ++n) {
+        const V r = Weighted ? acc[n] / scalar : scalar * acc[n] / static_cast<double>(t);
+        store<W>(out + x + n * W, r);
+    }
+}
+
+// The same for one day, in plain arithmetic.
+template <bool Weighted> inline double window(const double* in, std::ptrdiff_t x, int t, double scalar) {
+    double acc = Weighted ? 0 : in[x];
+    for (int i = Weighted ? 0 : 1; i < t; ++i) {
+        if constexpr (Weighted)
+            acc = acc + static_cast<double>(t - i) * in[x - i];
+        else
+            acc = acc + in[x - i];
+    }
+    return Weighted ? acc / scalar : scalar * acc / t;
+}
+
+// Days x..last: U vectors at a time, so that the additions of different days overlap, then single
+// vectors, then single days.
+template <int W, int U, bool Weighted>
+[[gnu::always_inline]] inline void allWindows(const double* in, double* out, std::ptrdiff_t x,
+                                              std::ptrdiff_t last, int t, double scalar) {
+    for (; last - x + 1 >= W * U; x += W * U)
+        windows<W, U, Weighted>(in, out, x, t, scalar);
+    for (; last - x + 1 >= W; x += W)
+        windows<W, 1, Weighted>(in, out, x, t, scalar);
+    for (; x <= last; ++x)
+        out[x] = window<Weighted>(in, x, t, scalar);
+}
+
+// The index of the highest (or lowest) element of a(first..last) that beats `start`, compared
+// strictly, so that the first of equal extremes wins; -1 when none beats it. Elements that are no
+// number never beat anything. Each lane keeps its own extreme and where it first met it; of the
+// lanes' extremes the best, and of equal ones the earliest, is the plain loop's.
+template <int W, int U>
+[[gnu::always_inline]] inline std::ptrdiff_t extremeOf(const double* a, std::ptrdiff_t first,
+                                                       std::ptrdiff_t last, bool highest, double start) {
+    using V = typename Lanes<W>::V;
+    using I = typename Lanes<W>::I;
+    std::ptrdiff_t i = first;
+    double best = start;
+    std::ptrdiff_t at = -1;
+    if (last - i + 1 >= W * U) {
+        V acc[U];
+        I where[U];
+        I lane;
+        for (int k = 0; k < W; ++k)
+            lane[k] = k;
+        for (int u = 0; u < U; ++u) {
+            acc[u] = V{} + start;
+            where[u] = I{} - 1;
+        }
+        for (; last - i + 1 >= W * U; i += W * U) {
+            for (int u = 0; u < U; ++u) {
+                V v;
+                load<W>(v, a + i + u * W);
+                const I index = lane + static_cast<long long>(i + u * W);
+                const auto better = highest ? v > acc[u] : v < acc[u];
+                acc[u] = better ? v : acc[u];
+                where[u] = better ? index : where[u];
+            }
+        }
+        for (int u = 0; u < U; ++u)
+            for (int k = 0; k < W; ++k) {
+                const double x = acc[u][k];
+                const auto xAt = static_cast<std::ptrdiff_t>(where[u][k]);
+                if (xAt < 0) continue;
+                if ((highest ? x > best : x < best) || (x == best && xAt < at)) {
+                    best = x;
+                    at = xAt;
+                }
+            }
+    }
+    for (; i <= last; ++i)
+        if (highest ? a[i] > best : a[i] < best) {
+            best = a[i];
+            at = i;
+        }
+    return at;
+}
+
+using WindowKernel = void (*)(const double*, double*, std::ptrdiff_t, std::ptrdiff_t, int, double);
+using ExtremeKernel = std::ptrdiff_t (*)(const double*, std::ptrdiff_t, std::ptrdiff_t, bool, double);
+
+struct Kernels {
+    KernelVersion version;
+    WindowKernel sum;
+    WindowKernel weight;
+    ExtremeKernel extreme;
+};
+
+// Two-lane vectors are in every x86-64 processor; elsewhere the compiler spells them out.
+void sumPortable(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last, int t, double f) {
+    allWindows<2, 8, false>(in, out, x, last, t, f);
+}
+void weightPortable(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last, int t, double w) {
+    allWindows<2, 8, true>(in, out, x, last, t, w);
+}
+std::ptrdiff_t extremePortable(const double* a, std::ptrdiff_t first, std::ptrdiff_t last, bool highest,
+                               double start) {
+    return extremeOf<2, 4>(a, first, last, highest, start);
+}
+constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable, &weightPortable, &extremePortable};
+
+#ifdef SERIES_ROUTINES_X86
+[[gnu::target("avx2")]] void sumAvx2(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last,
+                                     int t, double f) {
+    allWindows<4, 8, false>(in, out, x, last, t, f);
+}
+[[gnu::target("avx2")]] void weightAvx2(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last,
+                                        int t, double w) {
+    allWindows<4, 8, true>(in, out, x, last, t, w);
+}
+[[gnu::target("avx512f")]] void sumAvx512(const double* in, double* out, std::ptrdiff_t x,
+                                          std::ptrdiff_t last, int t, double f) {
+    allWindows<8, 4, false>(in, out, x, last, t, f);
+}
+[[gnu::target("avx512f")]] void weightAvx512(const double* in, double* out, std::ptrdiff_t x,
+                                             std::ptrdiff_t last, int t, double w) {
+    allWindows<8, 4, true>(in, out, x, last, t, w);
+}
+[[gnu::target("avx2")]] std::ptrdiff_t extremeAvx2(const double* a, std::ptrdiff_t first, std::ptrdiff_t last,
+                                                   bool highest, double start) {
+    return extremeOf<4, 4>(a, first, last, highest, start);
+}
+[[gnu::target("avx512f")]] std::ptrdiff_t extremeAvx512(const double* a, std::ptrdiff_t first,
+                                                        std::ptrdiff_t last, bool highest, double start) {
+    return extremeOf<8, 4>(a, first, last, highest, start);
+}
+constexpr Kernels kAvx2{KernelVersion::Avx2, &sumAvx2, &weightAvx2, &extremeAvx2};
+constexpr Kernels kAvx512{KernelVersion::Avx512, &sumAvx512, &weightAvx512, &extremeAvx512};
+#endif
+
+bool processorRuns(KernelVersion version) {
+#ifdef SERIES_ROUTINES_X86
+    __builtin_cpu_init();
+    switch (version) {
+    case KernelVersion::Portable:
+        return true;
+    case KernelVersion::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case KernelVersion::Avx512:
+        return __builtin_cpu_supports("avx512f");
+    }
+    return false;
+#else
+    return version == KernelVersion::Portable;
+#endif
+}
+
+const Kernels* kernelsOf(KernelVersion version) {
+#ifdef SERIES_ROUTINES_X86
+    if (version == KernelVersion::Avx512) return &kAvx512;
+    if (version == KernelVersion::Avx2) return &kAvx2;
+#endif
+    (void)version;
+    return &kPortable;
+}
+
+std::atomic<const Kernels*>& activeKernels() {
+    static std::atomic<const Kernels*> active{[] {
+        for (KernelVersion v : {KernelVersion::Avx512, KernelVersion::Avx2})
+            if (processorRuns(v)) return kernelsOf(v);
+        return &kPortable;
+    }()};
+    return active;
+}
+
+const Kernels& kernels() {
+    return *activeKernels().load(std::memory_order_relaxed);
+}
 
 constexpr double kHighestStart = -999999999.0;
 constexpr double kLowestStart = 999999999.0;
@@ -27,25 +247,17 @@ template <typename... Spans> int lastValid(const Spans&... spans) {
 
 void highestLowestValueSearch(double& value, int& index, int from, int to, std::span<const double> array,
                               int searchSwitch) {
+    if (searchSwitch != -1 && searchSwitch != 0) return;
+    const bool highest = searchSwitch == -1;
+    const double start = highest ? kHighestStart : kLowestStart;
+    value = start;
     const int first = std::max(from, 0);
     const int last = std::min(to, lastValid(array));
-    if (searchSwitch == -1) {
-        value = kHighestStart;
-        for (int i = first; i <= last; ++i) {
-            if (array[i] > value) {
-                value = array[i];
-                index = i;
-            }
-        }
-    } else if (searchSwitch == 0) {
-        value = kLowestStart;
-        for (int i = first; i <= last; ++i) {
-            if (array[i] < value) {
-                value = array[i];
-                index = i;
-            }
-        }
-    }
+    if (first > last) return;
+    const std::ptrdiff_t at = kernels().extreme(array.data(), first, last, highest, start);
+    if (at < 0) return;
+    value = array[static_cast<std::size_t>(at)];
+    index = static_cast<int>(at);
 }
 
 SeriesStatus standartDeviation(int from, int to, std::span<const double> a, std::span<const double> b,
@@ -74,16 +286,11 @@ SeriesStatus movingAverageWeighted(int timeSpan, std::span<double> out, std::spa
     const int t = timeSpan;
     if (t <= 0) return SeriesStatus::Failed; // the weight sum is 0
     const int last = std::min(lastIndex, lastValid(out, in));
-    double weightSum = 0;
     if (t <= last) {
+        double weightSum = 0;
         for (int i = 0; i < t; ++i)
             weightSum = weightSum + static_cast<double>(t - i);
-    }
-    for (int x = t; x <= last; ++x) {
-        double weighted = 0;
-        for (int i = 0; i < t; ++i)
-            weighted = weighted + static_cast<double>(t - i) * in[x - i];
-        out[x] = weighted / weightSum;
+        kernels().weight(in.data(), out.data(), t, last, t, weightSum);
     }
     return lastIndex > last && lastIndex >= t ? SeriesStatus::Failed : SeriesStatus::Ok;
 }
@@ -106,16 +313,31 @@ void rateOfChange(int timeSpan, int from, int to, std::span<double> out, std::sp
 
 void movingAverageSimple(int timeSpan, int lastIndex, std::span<double> out, std::span<const double> in,
                          double factor) {
-    std::fill(out.begin(), out.end(), 0.0);
     const int t = timeSpan;
-    if (t <= 0) return;
     const int last = std::min(lastIndex, lastValid(out, in));
-    for (int x = t; x <= last; ++x) {
-        double sum = in[x];
-        for (int i = 1; i < t; ++i)
-            sum = sum + in[x - i];
-        out[x] = factor * sum / t;
+    if (t <= 0 || t > last) {
+        std::fill(out.begin(), out.end(), 0.0);
+        return;
     }
+    // Every index is 0 afterwards except the averages: only those outside t..last are erased.
+    std::fill(out.begin(), out.begin() + t, 0.0);
+    kernels().sum(in.data(), out.data(), t, last, t, factor);
+    std::fill(out.begin() + last + 1, out.end(), 0.0);
+}
+
+void movingAverageSimpleDays(int timeSpan, int lastIndex, std::span<double> out, std::span<const double> in,
+                             double factor) {
+    if (lastIndex < 0 || out.empty()) return;
+    const auto written = static_cast<std::size_t>(std::min<long long>(lastIndex, lastValid(out))) + 1;
+    const int t = timeSpan;
+    const int last = std::min(lastIndex, lastValid(out, in));
+    if (t <= 0 || t > last) {
+        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(written), 0.0);
+        return;
+    }
+    std::fill(out.begin(), out.begin() + t, 0.0);
+    kernels().sum(in.data(), out.data(), t, last, t, factor);
+    std::fill(out.begin() + last + 1, out.begin() + static_cast<std::ptrdiff_t>(written), 0.0);
 }
 
 SeriesStatus exponentialMovingAverage(std::span<const double> in, double timeSpan, std::span<double> out,
@@ -124,9 +346,24 @@ SeriesStatus exponentialMovingAverage(std::span<const double> in, double timeSpa
     if (divisor == 0) return SeriesStatus::Failed;
     const double alpha = 2 / divisor;
     const int last = std::min(lastIndex, lastValid(out, in));
-    for (int x = 1; x <= last; ++x) {
-        const double base = x <= timeSpan ? in[1] : out[x - 1];
+    if (last < 1) return SeriesStatus::Ok;
+    // Days 1..k (x <= T) each start from in(1); a T that is no number compares false: k is 0.
+    int k = 0;
+    if (timeSpan >= last)
+        k = last;
+    else if (timeSpan >= 1)
+        k = static_cast<int>(timeSpan);
+    for (int x = 1; x <= k; ++x) {
+        const double base = in[1]; // read each day: out may be in
         out[x] = base + (in[x] - base) * alpha;
+    }
+    // From k + 1 on the average runs from its own previous day, kept in a register.
+    const double* source = in.data();
+    double* target = out.data();
+    double previous = target[k];
+    for (int x = k + 1; x <= last; ++x) {
+        previous = previous + (source[x] - previous) * alpha;
+        target[x] = previous;
     }
     return SeriesStatus::Ok;
 }
@@ -167,6 +404,23 @@ double randomValueInRange(double high, double low, int decimals) {
     // 53 random bits: uniform in [0, 1), never 1.
     const double r = static_cast<double>(generator() >> 11) * 0x1.0p-53;
     return randomValueInRange(high, low, decimals, r);
+}
+
+std::vector<KernelVersion> supportedKernelVersions() {
+    std::vector<KernelVersion> versions;
+    for (KernelVersion v : {KernelVersion::Portable, KernelVersion::Avx2, KernelVersion::Avx512})
+        if (processorRuns(v)) versions.push_back(v);
+    return versions;
+}
+
+KernelVersion activeKernelVersion() {
+    return kernels().version;
+}
+
+bool selectKernelVersion(KernelVersion version) {
+    if (!processorRuns(version)) return false;
+    activeKernels().store(kernelsOf(version), std::memory_order_relaxed);
+    return true;
 }
 
 PricesInProcentReport pricesInProcent(std::span<double> openK, std::span<double> highK,

@@ -5,14 +5,20 @@
 // Every family, chart painter and evaluation step computes through these, and their numbers reach
 // files, grids, charts and comparisons, so each kernel keeps the routine's order of operations
 // exactly (no sliding sums, no reassociation). They allocate nothing, pump no events and show no
-// text: frmZZMainframe wraps each one with its status-line messages, beeps and drawing, as noted
+// text: QuintaroAnalysis wraps each one with its status-line messages, beeps and drawing, as noted
 // per function below ("wrapper:").
 //
 // Series are indexed like the price arrays: index 0 to 25000, periods numbered from 1, oldest
 // first. `lastIndex` is the analysis window's PeriodenCounter. Spans carry their bounds: a kernel
 // never reads or writes outside them, whatever a span or range argument says (a span or range
 // coming from a profile may be anything); what happens at the bounds is stated per function.
+//
+// The averages are computed for several days at once, one day per vector lane, each lane adding
+// its own window in the order stated below, so the vector forms give the very bits of the plain
+// loops. The program holds one version per instruction set (portable, AVX2, AVX-512) and uses the
+// fastest the processor runs; every version gives the same bits.
 #include <span>
+#include <vector>
 
 namespace series {
 
@@ -59,6 +65,12 @@ void rateOfChange(int timeSpan, int from, int to, std::span<double> out, std::sp
 // wrapper: no messages.
 void movingAverageSimple(int timeSpan, int lastIndex, std::span<double> out, std::span<const double> in,
                          double factor);
+// The same for a caller that reads only days 0..lastIndex: those are written (0 below T, the
+// average from T on), indexes above lastIndex keep what they held. A caller whose buffer held
+// nothing above lastIndex (cleared once per file) gets the very array movingAverageSimple gives,
+// without erasing the whole of it on every call.
+void movingAverageSimpleDays(int timeSpan, int lastIndex, std::span<double> out, std::span<const double> in,
+                             double factor);
 
 // alpha = 2 / (T + 1); for x = 1..lastIndex: base = in(1) while x <= T, then out(x - 1);
 // out(x) = base + (in(x) - base) x alpha. T of -1 has no alpha: Failed, out untouched.
@@ -110,5 +122,14 @@ struct PricesInProcentReport {
 PricesInProcentReport pricesInProcent(std::span<double> openK, std::span<double> highK,
                                       std::span<double> lowK, std::span<double> closeK,
                                       std::span<double> typicalPriceK, int lastIndex);
+
+// The instruction-set versions the averages are compiled in.
+enum class KernelVersion { Portable, Avx2, Avx512 };
+// The versions this processor runs, Portable first.
+std::vector<KernelVersion> supportedKernelVersions();
+KernelVersion activeKernelVersion();
+// Makes every later call use `version` (tests run each version on the same data); false, and
+// nothing changed, when the processor cannot run it.
+bool selectKernelVersion(KernelVersion version);
 
 } // namespace series

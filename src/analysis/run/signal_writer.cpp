@@ -1,5 +1,5 @@
 #include "analysis/run/signal_writer.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <QStringView>
 #include <cmath>
@@ -40,12 +40,12 @@ bool moveSinceEntry(std::span<const double> prices, double entryPrice, double da
 
 } // namespace
 
-void WriteTradingSignal(frmZZMainframe& mf, PictureBox& /*RefScreen*/, QAnyStringView SignalName, double i,
+void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, QAnyStringView SignalName, double i,
                         std::span<const double> /*RefPriceArray*/, int /*RefDrawSwitch*/) {
     TradingSignalWriterCalculation(mf, SignalName, i);
 }
 
-void TradingSignalWriterCalculation(frmZZMainframe& mf, QAnyStringView SignalName, double i) {
+void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i) {
     // Two texts per signal: literals, so neither is converted for every call.
     mf.Message(QStringLiteral("Trading Signal Writer calculation ..."));
     const int day = dayIndex(i);
@@ -60,8 +60,8 @@ void TradingSignalWriterCalculation(frmZZMainframe& mf, QAnyStringView SignalNam
     mf.Message(QStringLiteral("Trading Signal Writer calculation, completed"));
 }
 
-void ProfitStopCheck(frmZZMainframe& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
-                     std::span<const double> RefPriceArray, double RefEntryPrice,
+void ProfitStopCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent,
+                     int16_t& InPositionFlag, std::span<const double> RefPriceArray, double RefEntryPrice,
                      QAnyStringView RefSignalName, double i, int RefDrawSwitch, PictureBox& RefScreen,
                      std::span<const double> RefMarkerArray) {
     if (RefOnOff == 0 || InPositionFlag != -1) return;
@@ -73,7 +73,7 @@ void ProfitStopCheck(frmZZMainframe& mf, int RefOnOff, double RefThresholdInProc
     }
 }
 
-void StopLossCheck(frmZZMainframe& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
+void StopLossCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
                    std::span<const double> RefPriceArray, double RefEntryPrice, QAnyStringView RefSignalName,
                    double i, int RefDrawSwitch, PictureBox& RefScreen,
                    std::span<const double> RefMarkerArray) {

@@ -6,26 +6,26 @@
 #include <cstdint>
 #include <span>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 class PictureBox;
 
 // Writes the signal text at day i and its execution text at day i + 1 (the day rounded half to
 // even first). Only the four signal names, spelled exactly, write anything. The screen, the price
 // array and the drawing switch are accepted for the callers' sake and not used: the markers are
 // drawn later from the marks. Elements outside the arrays are never written.
-void WriteTradingSignal(frmZZMainframe& mf, PictureBox& RefScreen, QAnyStringView SignalName, double i,
+void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& RefScreen, QAnyStringView SignalName, double i,
                         std::span<const double> RefPriceArray, int RefDrawSwitch);
-void TradingSignalWriterCalculation(frmZZMainframe& mf, QAnyStringView SignalName, double i);
+void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i);
 
 // Exit when the move since entry, in percent of the entry price, is strictly above the threshold
 // (profit stop) or strictly below it (stop loss; the threshold is negative). Only acts while the
 // switch is not 0 and InPositionFlag is -1; an exit sets the flag to 0 and writes the exit signal.
 // A day outside the price array or an entry price of 0 gives no percent move and no exit.
-void ProfitStopCheck(frmZZMainframe& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
-                     std::span<const double> RefPriceArray, double RefEntryPrice,
+void ProfitStopCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent,
+                     int16_t& InPositionFlag, std::span<const double> RefPriceArray, double RefEntryPrice,
                      QAnyStringView RefSignalName, double i, int RefDrawSwitch, PictureBox& RefScreen,
                      std::span<const double> RefMarkerArray);
-void StopLossCheck(frmZZMainframe& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
+void StopLossCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
                    std::span<const double> RefPriceArray, double RefEntryPrice, QAnyStringView RefSignalName,
                    double i, int RefDrawSwitch, PictureBox& RefScreen,
                    std::span<const double> RefMarkerArray);

@@ -1,9 +1,9 @@
 #include "analysis/settings/file_list_link.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 
 namespace settings {
 
-void showFolderInFileList(frmZZMainframe& mf, const QString& folder) {
+void showFolderInFileList(QuintaroAnalysis& mf, const QString& folder) {
     mf.fileListerBox.setPath(folder);
 }
 

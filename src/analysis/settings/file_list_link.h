@@ -2,8 +2,8 @@
 // How the input-data window points the analysis window's file list at a folder.
 #include <QString>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace settings {
-void showFolderInFileList(frmZZMainframe& mf, const QString& folder);
+void showFolderInFileList(QuintaroAnalysis& mf, const QString& folder);
 }

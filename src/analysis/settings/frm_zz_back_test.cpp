@@ -1,5 +1,5 @@
 #include "analysis/settings/frm_zz_back_test.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include <QLineEdit>
 
 namespace {
@@ -61,9 +61,9 @@ const settings::DialogSpec& frmZZBackTest::dialogSpec() {
     return kSpec;
 }
 
-frmZZBackTest::frmZZBackTest() : frmZZBackTest(Forms::get<frmZZMainframe>()) {}
+frmZZBackTest::frmZZBackTest() : frmZZBackTest(QuintaroAnalysis::programAnalysis()) {}
 
-frmZZBackTest::frmZZBackTest(frmZZMainframe& mf) : SettingsWindow(kSpec, mf) {
+frmZZBackTest::frmZZBackTest(QuintaroAnalysis& mf) : SettingsWindow(kSpec, mf) {
     txtTradeComissionInPointsToOpenPosition = control<QLineEdit>("txtTradeComissionInPointsToOpenPosition");
     txtTradeComissionInPointsToClosePosition = control<QLineEdit>("txtTradeComissionInPointsToClosePosition");
     txtBacktestTradingEquityInPts = control<QLineEdit>("txtBacktestTradingEquityInPts");

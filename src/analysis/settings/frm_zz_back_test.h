@@ -8,7 +8,7 @@ class frmZZBackTest : public settings::SettingsWindow<frmZZBackTest> {
     Q_OBJECT
 public:
     frmZZBackTest();
-    explicit frmZZBackTest(frmZZMainframe& mf);
+    explicit frmZZBackTest(QuintaroAnalysis& mf);
     static const settings::DialogSpec& dialogSpec();
 
     void SettingQuintaroBackTestMainControl();

@@ -1,5 +1,5 @@
 #include "analysis/settings/frm_zz_filter_after_load_price_data.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/settings/settings_controls.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -364,9 +364,10 @@ QStringList frmZZFilterAfterLoadPriceData::periodCounterEntries() {
 }
 
 frmZZFilterAfterLoadPriceData::frmZZFilterAfterLoadPriceData()
-    : frmZZFilterAfterLoadPriceData(Forms::get<frmZZMainframe>()) {}
+    : frmZZFilterAfterLoadPriceData(QuintaroAnalysis::programAnalysis()) {}
 
-frmZZFilterAfterLoadPriceData::frmZZFilterAfterLoadPriceData(frmZZMainframe& mf) : SettingsWindow(kSpec, mf) {
+frmZZFilterAfterLoadPriceData::frmZZFilterAfterLoadPriceData(QuintaroAnalysis& mf)
+    : SettingsWindow(kSpec, mf) {
     txtALPDPeriodenCounterMinimumFilterValue = control<QComboBox>("txtALPDPeriodenCounterMinimumFilterValue");
     txtALPDPeriodenCounterMaximumFilterValue = control<QComboBox>("txtALPDPeriodenCounterMaximumFilterValue");
     txtALPDNewestDataDateValidationFilterValue =

@@ -14,7 +14,7 @@ class frmZZFilterAfterLoadPriceData : public settings::SettingsWindow<frmZZFilte
     Q_OBJECT
 public:
     frmZZFilterAfterLoadPriceData();
-    explicit frmZZFilterAfterLoadPriceData(frmZZMainframe& mf);
+    explicit frmZZFilterAfterLoadPriceData(QuintaroAnalysis& mf);
     static const settings::DialogSpec& dialogSpec();
     // The 518 suggested period counts of both period-counter boxes, 1 to 50000.
     static QStringList periodCounterEntries();

@@ -1,5 +1,5 @@
 #include "analysis/settings/frm_zz_input_data_management.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/settings/file_list_link.h"
 #include "analysis/settings/settings_controls.h"
 #include "common/launcher_services.h"
@@ -205,9 +205,9 @@ QStringList frmZZInputDataManagement::periodsToAnalyseEntries() {
 }
 
 frmZZInputDataManagement::frmZZInputDataManagement()
-    : frmZZInputDataManagement(Forms::get<frmZZMainframe>()) {}
+    : frmZZInputDataManagement(QuintaroAnalysis::programAnalysis()) {}
 
-frmZZInputDataManagement::frmZZInputDataManagement(frmZZMainframe& mf) : SettingsWindow(kSpec, mf) {
+frmZZInputDataManagement::frmZZInputDataManagement(QuintaroAnalysis& mf) : SettingsWindow(kSpec, mf) {
     txtHistoricDataFileExtension = control<QLineEdit>("txtHistoricDataFileExtension");
     txtHistoricDataFolderVSQT = control<QPlainTextEdit>("txtHistoricDataFolderVSQT");
     cmdSetHistoricDataFolder = control<QPushButton>("cmdSetHistoricDataFolder");
@@ -229,7 +229,7 @@ frmZZInputDataManagement::frmZZInputDataManagement(frmZZMainframe& mf) : Setting
 
 void frmZZInputDataManagement::SettingInputDataManagementMainControl() {
     refreshControls();
-    frmZZMainframe& mf = mainframe();
+    QuintaroAnalysis& mf = mainframe();
     bool exists = false;
     launcherServices().FolderExister(mf.HistoricDataFolderVSQT, exists);
     if (!exists) return;
@@ -241,7 +241,7 @@ void frmZZInputDataManagement::cmdSetHistoricDataFolder_Click() {
     QString folder = launcherServices().BrowseFolder("Select Folder For The Historic Datas");
     if (folder.isEmpty()) return;
     if (!folder.endsWith('/') && !folder.endsWith('\\')) folder += '/';
-    frmZZMainframe& mf = mainframe();
+    QuintaroAnalysis& mf = mainframe();
     mf.HistoricDataFolderVSQT = folder;
     setText("txtHistoricDataFolderVSQT", mf.HistoricDataFolderVSQT);
     showFolderInFileList(mf, mf.HistoricDataFolderVSQT);

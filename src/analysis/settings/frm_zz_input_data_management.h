@@ -17,7 +17,7 @@ class frmZZInputDataManagement : public settings::SettingsWindow<frmZZInputDataM
     Q_OBJECT
 public:
     frmZZInputDataManagement();
-    explicit frmZZInputDataManagement(frmZZMainframe& mf);
+    explicit frmZZInputDataManagement(QuintaroAnalysis& mf);
     static const settings::DialogSpec& dialogSpec();
     // The 68 suggested numbers of days, 1 to 35000.
     static QStringList periodsToAnalyseEntries();

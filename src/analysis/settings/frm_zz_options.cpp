@@ -1,5 +1,5 @@
 #include "analysis/settings/frm_zz_options.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/settings/settings_controls.h"
 
 namespace {
@@ -76,9 +76,9 @@ const settings::DialogSpec& frmZZOptions::dialogSpec() {
     return kSpec;
 }
 
-frmZZOptions::frmZZOptions() : frmZZOptions(Forms::get<frmZZMainframe>()) {}
+frmZZOptions::frmZZOptions() : frmZZOptions(QuintaroAnalysis::programAnalysis()) {}
 
-frmZZOptions::frmZZOptions(frmZZMainframe& mf) : SettingsWindow(kSpec, mf) {
+frmZZOptions::frmZZOptions(QuintaroAnalysis& mf) : SettingsWindow(kSpec, mf) {
     chkDeleteFileModeOnOff = control<SwitchBox>("chkDeleteFileModeOnOff");
     chkShowInfoBoxOnStartOnOff = control<SwitchBox>("chkShowInfoBoxOnStartOnOff");
     chkCropModeEnabled = control<SwitchBox>("chkCropModeEnabled");

@@ -11,7 +11,7 @@ class frmZZOptions : public settings::SettingsWindow<frmZZOptions> {
     Q_OBJECT
 public:
     frmZZOptions();
-    explicit frmZZOptions(frmZZMainframe& mf);
+    explicit frmZZOptions(QuintaroAnalysis& mf);
     static const settings::DialogSpec& dialogSpec();
 
     void SettingQuintaroOptionsMainControl();

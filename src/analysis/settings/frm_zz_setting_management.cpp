@@ -1,6 +1,6 @@
 #include "analysis/settings/frm_zz_setting_management.h"
 #include "analysis/profile/profile_load_commands.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/settings/settings_controls.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,9 +73,10 @@ const settings::DialogSpec& frmZZSettingManagement::dialogSpec() {
     return kSpec;
 }
 
-frmZZSettingManagement::frmZZSettingManagement() : frmZZSettingManagement(Forms::get<frmZZMainframe>()) {}
+frmZZSettingManagement::frmZZSettingManagement()
+    : frmZZSettingManagement(QuintaroAnalysis::programAnalysis()) {}
 
-frmZZSettingManagement::frmZZSettingManagement(frmZZMainframe& mf) : SettingsWindow(kSpec, mf) {
+frmZZSettingManagement::frmZZSettingManagement(QuintaroAnalysis& mf) : SettingsWindow(kSpec, mf) {
     chkLoadOnStartUpProfileOnOff = control<SwitchBox>("chkLoadOnStartUpProfileOnOff");
     txtAutoLoadProfile = control<QLineEdit>("txtAutoLoadProfile");
     cmdSelectActiveProfile = control<QPushButton>("cmdSelectActiveProfile");

@@ -14,7 +14,7 @@ class frmZZSettingManagement : public settings::SettingsWindow<frmZZSettingManag
     Q_OBJECT
 public:
     frmZZSettingManagement();
-    explicit frmZZSettingManagement(frmZZMainframe& mf);
+    explicit frmZZSettingManagement(QuintaroAnalysis& mf);
     static const settings::DialogSpec& dialogSpec();
 
     void PLMQTSettingManagementMainControl();

@@ -1,13 +1,13 @@
 #include "analysis/settings/ok_and_apply.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/go_control.h"
+#include "analysis/control/go_control.h"
+#include "analysis/run/quintaro_analysis.h"
 
 namespace settings {
 
-bool applyToCurrentSymbol(frmZZMainframe& mf) {
+bool applyToCurrentSymbol(QuintaroAnalysis& mf) {
     // A settings window stays usable during a batch; starting a second run inside it is refused.
     if (mainframe::refuseWhileRunning(mf)) return false;
-    mf.cmdGoForOne_Click();
+    mf.reporter().goForOne();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "analysis/settings/settings_dialog.h"
 #include "analysis/profile/profile_writer.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/settings/control_binding.h"
 #include "analysis/settings/ok_and_apply.h"
 #include "analysis/settings/settings_controls.h"
@@ -51,7 +51,7 @@ struct Container {
 
 } // namespace
 
-SettingsDialog::SettingsDialog(const DialogSpec& spec, frmZZMainframe& mf) : spec_(spec), mf_(mf) {
+SettingsDialog::SettingsDialog(const DialogSpec& spec, QuintaroAnalysis& mf) : spec_(spec), mf_(mf) {
     setObjectName(latin(spec.form));
     setWindowTitle(latin(spec.caption));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 class QPushButton;
 class QTabWidget;
 
@@ -23,11 +23,11 @@ namespace settings {
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    SettingsDialog(const DialogSpec& spec, frmZZMainframe& mf);
+    SettingsDialog(const DialogSpec& spec, QuintaroAnalysis& mf);
     ~SettingsDialog() override;
 
     const DialogSpec& spec() const { return spec_; }
-    frmZZMainframe& mainframe() const { return mf_; }
+    QuintaroAnalysis& mainframe() const { return mf_; }
 
     // A control or label of the table, or one of the three buttons, by name.
     QWidget* control(const QString& name) const;
@@ -96,7 +96,7 @@ private:
     const Bound* find(const QString& name) const;
 
     const DialogSpec& spec_;
-    frmZZMainframe& mf_;
+    QuintaroAnalysis& mf_;
     std::vector<Bound> bound_;
     QHash<QString, std::size_t> index_;
     QHash<QString, QWidget*> extra_; // labels and buttons by name

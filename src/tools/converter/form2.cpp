@@ -2,6 +2,7 @@
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "tools/renamer/frm_pelmora_file_renamer.h"
 #include "tools/symbol_generator/frm_symbole_generator.h"
+#include "utilities/autologin/frm_pelmora_logger.h"
 #include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -237,6 +238,7 @@ void Form2::bind(const ControlRow& row, QWidget* widget) {
         {"cmdPelmoraCleaner", [] { showCleaner(); }},
         {"cmdFileRenamerButton", [] { showFileRenamer(); }},
         {"cmdSymboleGenerator", [] { showSymbolGenerator(); }},
+        {"cmdpelmoraLoggerButton", [] { showAutoLogin(); }},
     };
     if (const auto open = tools.value(name)) clicks_.insert(name, open);
 }

@@ -1,6 +1,7 @@
 #include "utilities/autologin/frm_pelmora_logger.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/system.h"
@@ -55,9 +56,8 @@ frmPelmoraLogger::frmPelmoraLogger() : core_(std::make_shared<Core>()) {
     cmdCloseAllVLG = tip(named<QPushButton>(this, "cmdCloseAllVLG", "Close All"), "Close All Modules");
     cmdPelmoraLoggerAbout = named<QPushButton>(this, "cmdPelmoraLoggerAbout", "About + Disclamier");
     cmdCancel = tip(named<QPushButton>(this, "cmdCancel", "Cancel"), "Close this module");
-    // The support-message window and the about box are not part of the suite yet.
-    cmdHelp->setEnabled(false);
-    cmdPelmoraLoggerAbout->setEnabled(false);
+    platform::connectHelp(cmdHelp);
+    platform::connectAbout(cmdPelmoraLoggerAbout);
     lblUserMessageVLG = named<QPlainTextEdit>(this, "lblUserMessageVLG");
     lblUserMessageVLG->setReadOnly(true);
     lblUserMessageVLG->setMaximumHeight(110);

@@ -1,7 +1,7 @@
 #pragma once
 // The analysis window with small price series of the test's choosing, screens of known pixel size,
 // drawing errors logged to a file of a temporary program folder, and helpers that read pixels.
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/picture_box.h"

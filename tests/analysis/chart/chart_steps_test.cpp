@@ -1,8 +1,8 @@
 #include "analysis/chart/chart_screens.h"
-#include "analysis/chart/frm_quick_data.h"
-#include "analysis/chart/quick_view_list.h"
+#include "analysis/control/main_control.h"
 #include "analysis/profile/profile_activation.h"
-#include "analysis/run/main_control.h"
+#include "analysis/window/frm_quick_data.h"
+#include "analysis/window/quick_view_list.h"
 #include "chart_fixture.h"
 #include <QDir>
 

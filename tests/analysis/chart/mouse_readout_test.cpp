@@ -1,7 +1,8 @@
-#include "analysis/chart/frm_quick_data.h"
-#include "analysis/chart/mouse_readout.h"
-#include "analysis/chart/quick_view_list.h"
-#include "analysis/run/main_control.h"
+#include "analysis/chart/chart_screens.h"
+#include "analysis/control/main_control.h"
+#include "analysis/window/frm_quick_data.h"
+#include "analysis/window/mouse_readout.h"
+#include "analysis/window/quick_view_list.h"
 #include "chart_fixture.h"
 #include <QDir>
 #include <QLabel>

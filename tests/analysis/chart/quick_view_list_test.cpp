@@ -1,4 +1,4 @@
-#include "analysis/chart/quick_view_list.h"
+#include "analysis/window/quick_view_list.h"
 #include "platform/vbtext.h"
 #include <QItemSelectionModel>
 #include <gtest/gtest.h>

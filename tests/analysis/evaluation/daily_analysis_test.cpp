@@ -2,8 +2,6 @@
 // their signal counts, and the conclusion that opens or closes the long position.
 #include "analysis/evaluation/daily_analysis.h"
 #include "walk_forward_fixture.h"
-#include <QLabel>
-#include <QLineEdit>
 
 using namespace walk_forward_test;
 
@@ -26,7 +24,7 @@ protected:
         mf->PeriodenCounter = 1;
     }
     QString exitMark() { return cell(se->MSFGSignalEvaluator, 1, "ClosePositionSignal"); }
-    QString box(const char* name) { return se->findChild<QLineEdit*>(name)->text(); }
+    const DailyAnalysisDisplay& display() { return se->dailyAnalysisDisplay; }
     FlexGrid& daily() { return se->MSFGDailyAnalysis; }
     FlexGrid& historic() { return se->MSFGHistoricDailyAnalysis; }
 };
@@ -49,16 +47,14 @@ TEST_F(DailyAnalysis, ExitCheckMarksResultRowOneByTimeProfitOrLoss) {
         {"gain of exactly 12 %", vb::dateSerial(2005, 3, 3), 112, false, " 2"},
     };
     for (const Case& c : cases) {
-        se->HeaderMSFGHistoricDailyAnalysisCalculation();
+        evaluation::evaluatorHeaders(*mf).HeaderMSFGHistoricDailyAnalysisCalculation();
         heldSince("20050301", " 100");
         lastDay(c.lastDate, c.lastClose);
         se->MSFGSignalEvaluator.setRows(1);
         addResultRow("SysA", false, false);
         evaluation::CurrentLongPositionExitCheck(*mf);
         EXPECT_EQ(exitMark(), c.marked ? "CloseLongSellSignal" : "") << c.name;
-        EXPECT_EQ(se->findChild<QLabel*>("lblCurrentPeriodesInTrade")->text(),
-                  "Current periodes in trade : " + c.daysText)
-            << c.name;
+        EXPECT_EQ(display().CurrentPeriodesInTrade, "Current periodes in trade : " + c.daysText) << c.name;
     }
 }
 
@@ -68,7 +64,7 @@ TEST_F(DailyAnalysis, ExitCheckWithoutAHeldPositionOrWithoutResultRowsWritesNoth
     // Empty historic log: its header row holds no "HoldLongPosition".
     evaluation::CurrentLongPositionExitCheck(*mf);
     EXPECT_EQ(exitMark(), "");
-    EXPECT_EQ(se->findChild<QLabel*>("lblCurrentPeriodesInTrade"), nullptr) << "the label keeps its text";
+    EXPECT_EQ(display().CurrentPeriodesInTrade, "") << "the read-out keeps its text";
 
     put(historic(), 1, "Date", "20050301");
     put(historic(), 1, "CloseK", " 100");
@@ -86,7 +82,7 @@ TEST_F(DailyAnalysis, ExitCheckWithoutAHeldPositionOrWithoutResultRowsWritesNoth
         "ClosePositionSignal");
 
     // An entry close of 0 gives no base for the price exits; the time exit still counts.
-    se->HeaderMSFGHistoricDailyAnalysisCalculation();
+    evaluation::evaluatorHeaders(*mf).HeaderMSFGHistoricDailyAnalysisCalculation();
     heldSince("20050329", "");
     addResultRow("SysA", false, false);
     evaluation::CurrentLongPositionExitCheck(*mf);
@@ -120,11 +116,11 @@ TEST_F(DailyAnalysis, CopiesTheTopRowsAndCountsTheirSignals) {
     }
     EXPECT_EQ(cell(daily(), 3, "OpenLongBuySignal"), "OpenLongBuySignal");
     EXPECT_EQ(cell(daily(), 4, "CloseLongSellSignal"), "CloseLongSellSignal");
-    EXPECT_EQ(box("txtNumberOfOpenLongBuySignal"), " 2");
-    EXPECT_EQ(box("txtNumberOfCloseLongSellSignal"), " 1");
-    EXPECT_EQ(box("txtSumOfOLBSAndCLSS"), " 1");
-    EXPECT_NEAR(vb::val(box("txtOpenLongBuySignalConflictRate")), 33.3333, 1e-4);
-    EXPECT_EQ(box("txtOpenLongBuySignalPowerRate"), " 50");
+    EXPECT_EQ(display().NumberOfOpenLongBuySignal, " 2");
+    EXPECT_EQ(display().NumberOfCloseLongSellSignal, " 1");
+    EXPECT_EQ(display().SumOfOLBSAndCLSS, " 1");
+    EXPECT_NEAR(vb::val(display().OpenLongBuySignalConflictRate), 33.3333, 1e-4);
+    EXPECT_EQ(display().OpenLongBuySignalPowerRate, " 50");
     EXPECT_EQ(countShown("Read Possibilites From Evaluator calculation, completed"), 1);
 
     // A new run rebuilds the grid; rows without signals give rates of 0.
@@ -132,8 +128,8 @@ TEST_F(DailyAnalysis, CopiesTheTopRowsAndCountsTheirSignals) {
     addResultRow("SysB", false, false);
     evaluation::ReadPossibilitesFromEvaluatorCalculation(*mf, 1.5);
     ASSERT_EQ(daily().rows(), 2);
-    EXPECT_EQ(box("txtOpenLongBuySignalConflictRate"), " 0");
-    EXPECT_EQ(box("txtOpenLongBuySignalPowerRate"), " 0");
+    EXPECT_EQ(display().OpenLongBuySignalConflictRate, " 0");
+    EXPECT_EQ(display().OpenLongBuySignalPowerRate, " 0");
 }
 
 TEST_F(DailyAnalysis, PowerRateRoundsHalfToEven) {
@@ -144,7 +140,7 @@ TEST_F(DailyAnalysis, PowerRateRoundsHalfToEven) {
     for (int i = 0; i < 7; ++i)
         addResultRow("SysB", false, false);
     evaluation::ReadPossibilitesFromEvaluatorCalculation(*mf, 8);
-    EXPECT_EQ(box("txtOpenLongBuySignalPowerRate"), " 12");
+    EXPECT_EQ(display().OpenLongBuySignalPowerRate, " 12");
 }
 
 TEST_F(DailyAnalysis, NothingToScanLeavesTheHeaderAndTheBoxes) {
@@ -219,7 +215,7 @@ TEST_F(DailyAnalysis, ExitMarkFromTheCheckIsCopiedCountedAndCloses) {
     addResultRow("SysA", false, false);
     EXPECT_EQ(runTail(), 1);
     EXPECT_EQ(cell(daily(), 1, "CloseLongSellSignal"), "CloseLongSellSignal");
-    EXPECT_EQ(box("txtNumberOfCloseLongSellSignal"), " 1");
+    EXPECT_EQ(display().NumberOfCloseLongSellSignal, " 1");
     ASSERT_EQ(historic().rows(), 3);
     EXPECT_EQ(cell(historic(), 2, "PositionStatus"), "NoLongPosition");
     EXPECT_EQ(cell(historic(), 2, "CloseK"), " 113");
@@ -235,7 +231,7 @@ TEST_F(DailyAnalysis, StatusIsOneForAllFilesAndSurvivesAReloadedEvaluator) {
     addResultRow("SysA", true, false);
     EXPECT_EQ(runTail(), 0) << "held from the other file: no second open";
 
-    se->HeaderMSFGHistoricDailyAnalysisCalculation();
+    evaluation::evaluatorHeaders(*mf).HeaderMSFGHistoricDailyAnalysisCalculation();
     EXPECT_EQ(state().ConcludedLongPositionStatus, "HoldLongPosition");
 }
 

@@ -1,25 +1,19 @@
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/trading_system_evaluation.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/evaluator/zz_frm_filter.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "headless_analysis.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
-#include "platform/forms.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
-#include <QLabel>
-#include <QProgressBar>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A hidden analysis window with 20 days and one trade (in on day 4 at 50, out on day 8 at 55).
+// A headless analysis object with 20 days and one trade (in on day 4 at 50, out on day 8 at 55).
 class EvaluationRun : public ProgramFolderTest {
 protected:
     EvaluationRun() {
-        mf = &Forms::get<frmZZMainframe>();
-        QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
         mf->PeriodenCounter = 20;
         mf->aFileName = "XYZ.csv";
         for (int d = 1; d <= 20; ++d) {
@@ -36,17 +30,17 @@ protected:
         a.CloseLongSellSignal.set(7);
         a.CloseLongSellExecute.set(8);
     }
-    ~EvaluationRun() override { Forms::destroyAll(); }
-
-    frmZZSignalEvaluator& se() { return signalEvaluatorOf(*mf); }
+    EvaluatorGrids& se() { return evaluation::evaluatorOf(*mf); }
     static QString cell(const FlexGrid& g, int row, const char* header) {
         return g.text(row, g.findColumnByHeader(QLatin1String(header)));
     }
     qsizetype indexOf(const char* text) const { return shown.indexOf(QLatin1String(text)); }
 
     ScopedScriptedDialogs dialogs;
-    frmZZMainframe* mf = nullptr;
-    QStringList shown;
+    RecordingReporter reporter;
+    std::unique_ptr<QuintaroAnalysis> analysis = headlessAnalysis(reporter);
+    QuintaroAnalysis* mf = analysis.get();
+    QStringList& shown = reporter.shown;
 };
 
 TEST_F(EvaluationRun, WritesTheResultRowAndThePositionStatus) {
@@ -81,7 +75,7 @@ TEST_F(EvaluationRun, TradingLogComesAfterTheBackTestAndShowsTheSystemsDays) {
     EXPECT_EQ(log.text(8, 14), "CloseLongSellExecute");
     EXPECT_EQ(log.backColor(6, 13), 9);
     EXPECT_EQ(log.text(20, 16), "Sys1");
-    EXPECT_EQ(se().pbProgressBarSE->value(), 100);
+    EXPECT_EQ(reporter.progress, 100);
 }
 
 TEST_F(EvaluationRun, MarkersAreDrawnOnlyWithTheirSwitch) {
@@ -97,24 +91,24 @@ TEST_F(EvaluationRun, MarkersAreDrawnOnlyWithTheirSwitch) {
 }
 
 TEST_F(EvaluationRun, EquityLineAndItsLabels) {
-    auto* endValue = new QLabel(mf);
-    endValue->setObjectName("lblScreen3Lbl1");
-    auto* buyAndHold = new QLabel(mf);
-    buyAndHold->setObjectName("lblScreen3Lbl2");
+    const LabelText& endValue = mf->valueLabel(ValueLabel::Screen3Label1);
+    const LabelText& buyAndHold = mf->valueLabel(ValueLabel::Screen3Label2);
     mf->ScreenIndicator2.cls();
     const QImage blank = mf->ScreenIndicator2.image();
 
     mf->DrawEquityLineOnOff = 0;
     evaluation::TradingSystemEvaluation(*mf, "Sys1");
-    EXPECT_EQ(endValue->text(), "");
+    EXPECT_EQ(endValue.text, "");
+    EXPECT_FALSE(endValue.visible);
     EXPECT_EQ(mf->ScreenIndicator2.image(), blank);
 
     mf->DrawEquityLineOnOff = 1;
     evaluation::TradingSystemEvaluation(*mf, "Sys1");
     EXPECT_NE(mf->ScreenIndicator2.image(), blank);
     // 9978 / 1000.11 = 9.98 %; closes 41 -> 60.
-    EXPECT_EQ(endValue->text(), "Long Gain / Loss end value :  9.98%");
-    EXPECT_EQ(buyAndHold->text(), "Buy and Hold Performance :  46.34%");
+    EXPECT_EQ(endValue.text, "Long Gain / Loss end value :  9.98%");
+    EXPECT_TRUE(endValue.visible);
+    EXPECT_EQ(buyAndHold.text, "Buy and Hold Performance :  46.34%");
 }
 
 TEST_F(EvaluationRun, PoolTakesEveryRowTheFilterRejects) {
@@ -139,7 +133,7 @@ TEST_F(EvaluationRun, PoolSwitchOtherThanZeroOrOneStillWrites) {
 
 TEST_F(EvaluationRun, FilterRowsOfTheFilterWindow) {
     mf->UserMasterFilterSwitchOnOff = 1;
-    FlexGrid& filter = Forms::get<zzFrmFilter>().MSFGFilter;
+    FlexGrid& filter = mf->resultFilterGrid();
     const int row = filter.addRow();
     filter.setText(row, 0, "TradeCounter");
     filter.setText(row, 1, "On");

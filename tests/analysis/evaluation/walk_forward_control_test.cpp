@@ -1,7 +1,7 @@
 // The walk-forward step: a crafted walk over a month and a half of trading days, worked out by
 // hand; the transfer of profits to the saving account; the chain's day loop running the step.
+#include "analysis/control/go_control.h"
 #include "analysis/evaluation/walk_forward_control.h"
-#include "analysis/run/go_control.h"
 #include "walk_forward_fixture.h"
 #include <QDir>
 
@@ -230,8 +230,8 @@ TEST_F(WalkForwardControl, TransferPeriodsCompareWholePeriodsIncludingTheYear) {
         {"Month", "01.01.2001", "", false},
     };
     for (const Case& c : cases) {
-        se->HeaderMSFGRWFTLogCalculation();
-        se->HeaderMSFGRWFTSavingAccountCalculation();
+        evaluation::evaluatorHeaders(*mf).HeaderMSFGRWFTLogCalculation();
+        evaluation::evaluatorHeaders(*mf).HeaderMSFGRWFTSavingAccountCalculation();
         mf->RWFTClearAccountBalanceIntervall = c.interval;
         closedTrade(1, c.earlier, 1000);
         closedTrade(2, c.latest, 2000);

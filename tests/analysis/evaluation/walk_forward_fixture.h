@@ -1,19 +1,18 @@
 #pragma once
-// An analysis window with hand-made prices for the daily analysis and the walk-forward test: the
+// A headless analysis object with hand-made prices for the daily analysis and the walk-forward test: the
 // whole file in the buffer set, the analysed day chosen per run, result rows written as the
 // evaluation writes them (through the result filter, so its lock takes effect), and the chain's
 // steps after the families run as the main control chain runs them.
+#include "analysis/control/main_control.h"
 #include "analysis/evaluation/daily_analysis.h"
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/result_filter.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/evaluation/walk_forward_state.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/frm_zz_mainframe.h"
-#include "analysis/run/main_control.h"
+#include "headless_analysis.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
-#include "platform/forms.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
 #include <QStringList>
@@ -55,19 +54,11 @@ struct ScriptedSystem {
 class WalkForwardTest : public ProgramFolderTest {
 protected:
     WalkForwardTest() {
-        window = std::make_unique<frmZZMainframe>();
-        mf = window.get();
-        se = &signalEvaluatorOf(*mf);
-        QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
+        se = &evaluation::evaluatorOf(*mf);
         mf->aFileName = "SYM.csv";
         filterGrid.setRows(1);
         filterGrid.setCols(5);
     }
-    ~WalkForwardTest() override {
-        window.reset();
-        Forms::destroyAll();
-    }
-
     // The price file: day i (1-based) on weekday(i), in both the working and the buffer set.
     void setPrices(const std::vector<PriceDay>& days) {
         for (size_t k = 0; k < days.size(); ++k) {
@@ -140,11 +131,12 @@ protected:
     int countShown(const QString& text) const { return static_cast<int>(shown.count(text)); }
 
     ScopedScriptedDialogs dialogs;
-    std::unique_ptr<frmZZMainframe> window;
-    frmZZMainframe* mf = nullptr;
-    frmZZSignalEvaluator* se = nullptr;
+    RecordingReporter reporter;
+    std::unique_ptr<QuintaroAnalysis> analysis = headlessAnalysis(reporter);
+    QuintaroAnalysis* mf = analysis.get();
+    EvaluatorGrids* se = nullptr;
     FlexGrid filterGrid;
-    QStringList shown;
+    QStringList& shown = reporter.shown;
 };
 
 } // namespace walk_forward_test

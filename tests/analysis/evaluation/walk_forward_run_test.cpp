@@ -1,8 +1,8 @@
 // A real walk-forward run: "GO ... for one" over a price file with the simple moving-average systems
 // on, one run per weekday. Every trade of the log is checked against the price file and the daily
 // analysis's decisions, and the accounts against each other.
+#include "analysis/control/go_control.h"
 #include "analysis/evaluation/back_test.h"
-#include "analysis/run/go_control.h"
 #include "walk_forward_fixture.h"
 #include <QDir>
 #include <QImage>

@@ -108,7 +108,7 @@ TEST_F(TradeLog, LaterTradeAmountsRoundTheBalanceHalfToEven) {
     const Case cases[] = {{"818", "800"}, {"825", "800"}, {"875", "900"}, {"824.5", "800"}, {"849.5", "850"}};
     setPrices({{40, 40}, {41, 40}, {42, 40}});
     for (const Case& c : cases) {
-        se->HeaderMSFGRWFTLogCalculation();
+        evaluation::evaluatorHeaders(*mf).HeaderMSFGRWFTLogCalculation();
         state().RWFTOpenPositionFlag = false;
         put(se->MSFGRWFTLog, 1, "Account Balance", c.balance);
         put(se->MSFGRWFTLog, 1, "Buy and Hold Quantity of Shares", "20");
@@ -284,7 +284,8 @@ TEST_F(TradeLog, CloseAfterTheEvaluatorWasLoadedAgainGivesThePositionUp) {
     setPrices({{10, 10}, {10, 10}, {10, 10}});
     openOn(1);
     ASSERT_TRUE(held());
-    se->HeaderMSFGRWFTLogCalculation(); // the window's load writes the headers anew
+    // The evaluator's load writes the headers anew.
+    evaluation::evaluatorHeaders(*mf).HeaderMSFGRWFTLogCalculation();
     EXPECT_TRUE(held()) << "the flag outlives the grid";
     closeOn(2);
     EXPECT_FALSE(held());

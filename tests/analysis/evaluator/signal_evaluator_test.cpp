@@ -1,9 +1,9 @@
+#include "analysis/evaluation/grid_header.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/evaluator/grid_header.h"
 #include "analysis/evaluator/zz_frm_filter.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -139,7 +139,7 @@ TEST_F(SignalEvaluator, TheDailyAnalysisHeaderLeavesOnlyTheHeaderRow) {
     se.MSFGDailyAnalysis.setText(2, 1, "ABC.csv");
     QStringList messages;
     QObject::connect(&se, &frmZZSignalEvaluator::messageShown, [&](const QString& t) { messages << t; });
-    se.HeaderMSFGDailyAnalysisCalculation();
+    se.headers().HeaderMSFGDailyAnalysisCalculation();
     EXPECT_EQ(se.MSFGDailyAnalysis.rows(), 1);
     EXPECT_EQ(headerRow(se.MSFGDailyAnalysis), kDailyAnalysis);
     EXPECT_EQ(messages, QStringList({"Header for Daily Analysis Log calculation ...",

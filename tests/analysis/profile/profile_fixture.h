@@ -3,7 +3,7 @@
 // folder, scripted dialogs, a recorded status line and an activation chain restored afterwards.
 #include "analysis/profile/profile_activation.h"
 #include "analysis/profile/profile_entries.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"

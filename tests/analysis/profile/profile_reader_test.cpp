@@ -128,7 +128,7 @@ TEST_F(ProfileReader, NumbersReadWithAPointWhateverTheLocale) {
 
 TEST_F(ProfileReader, AMissingFileChangesNothingButTheDelimiterWordsAndStillActivates) {
     int tickerBoxRefreshes = 0;
-    profile::profileActivation().TickerNameToTextBox = [&](frmZZMainframe&) { ++tickerBoxRefreshes; };
+    profile::profileActivation().TickerNameToTextBox = [&](QuintaroAnalysis&) { ++tickerBoxRefreshes; };
     mf.RWFTTradeLogExportDataDeliminator = "SEMICOLONE";
     mainframe::MainframeVariables before = mf;
     ReadSettingsQuintaroMainControl(mf, file("no such profile.csv"));
@@ -158,14 +158,14 @@ TEST_F(ProfileReader, StatusTextsOfTheActivationChain) {
 TEST_F(ProfileReader, StepsRunInTheirOrderWithTheValuesReadSoFar) {
     QStringList steps;
     auto& a = profile::profileActivation();
-    a.ScreenHightAndPositions = [&](frmZZMainframe& m) {
+    a.ScreenHightAndPositions = [&](QuintaroAnalysis& m) {
         // Screen heights are read before every other key but the delimiters.
         steps << QString("screens %1 %2 %3").arg(m.Screen1Hight).arg(m.HS).arg(m.TickerName);
     };
-    a.showQuickData = [&](frmZZMainframe&) { steps << "quick data"; };
-    a.ZeichnungsAbstandEinstellen = [&](frmZZMainframe& m) { steps << "spacing " + m.TickerName; };
-    a.LoadFilterProfileAutomaticCalc = [&](frmZZMainframe&) { steps << "filter profile"; };
-    a.TickerNameToTextBox = [&](frmZZMainframe& m) { steps << "ticker " + m.TickerName; };
+    a.showQuickData = [&](QuintaroAnalysis&) { steps << "quick data"; };
+    a.ZeichnungsAbstandEinstellen = [&](QuintaroAnalysis& m) { steps << "spacing " + m.TickerName; };
+    a.LoadFilterProfileAutomaticCalc = [&](QuintaroAnalysis&) { steps << "filter profile"; };
+    a.TickerNameToTextBox = [&](QuintaroAnalysis& m) { steps << "ticker " + m.TickerName; };
     const QString path =
         profileOf({"TickerName", "SPY", "Screen1Hight", " 3000", "HS", "SEMICOLONE", "ShowQuickData", " 1"});
     ReadSettingsQuintaroMainControl(mf, path);

@@ -1,7 +1,7 @@
 #pragma once
 // A headless analysis window over a temporary folder of small price files, recording every status
 // text and the state of each run of the chain as it starts.
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/vbtext.h"

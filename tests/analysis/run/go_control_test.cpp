@@ -1,8 +1,8 @@
+#include "analysis/control/file_list_access.h"
+#include "analysis/control/go_control.h"
+#include "analysis/control/main_control.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/file_list_access.h"
-#include "analysis/run/go_control.h"
-#include "analysis/run/main_control.h"
 #include "chain_fixture.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -343,6 +343,6 @@ TEST_F(GoControl, TheFocusListIsExportedAfterTheBatchWhenItsSwitchIsOn) {
 TEST_F(GoControl, ExecuteGoForAllOnStartUpOnlyWithItsSwitch) {
     addThreeFiles();
     mf->ExecuteGoForAllOnOff = 0;
-    ExecuteGoForAllOnStartUp(*mf);
+    mf->ExecuteGoForAllOnStartUp();
     EXPECT_TRUE(starts.empty());
 }

@@ -1,5 +1,5 @@
+#include "analysis/control/main_control.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/main_control.h"
 #include "analysis/run/price_filters.h"
 #include "chain_fixture.h"
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/forms.h"
 #include "test_support.h"
 #include <QDir>

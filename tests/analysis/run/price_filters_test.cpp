@@ -1,4 +1,4 @@
-#include "analysis/run/main_control.h"
+#include "analysis/control/main_control.h"
 #include "analysis/run/price_filters.h"
 #include "chain_fixture.h"
 #include "common/central_calculation.h"
@@ -21,76 +21,77 @@ TEST_F(PriceFilters, EachFilterEndsTheRunWithItsOwnLastText) {
     };
     const Case cases[] = {
         {"ticker contains",
-         [](frmZZMainframe& m, auto&) {
+         [](QuintaroAnalysis& m, auto&) {
              m.PLPDTickerContainsStringFilterOnOff = 1;
              m.PLPDTickerContainsStringFilterValue = "BC";
          },
          "Pre Load Price Data Ticker Contains String Filter calculation, completed"},
-        {"member of index", [](frmZZMainframe& m, auto&) { m.PLPDTickerMustBeMemberOfIndexFilterOnOff = 1; },
+        {"member of index",
+         [](QuintaroAnalysis& m, auto&) { m.PLPDTickerMustBeMemberOfIndexFilterOnOff = 1; },
          "PLPD Ticker Must Be Member of Index Filter calculation, completed"},
         {"end chart date missing",
-         [](frmZZMainframe& m, auto&) {
+         [](QuintaroAnalysis& m, auto&) {
              m.ManualPredictionDateOnOff = 1;
              m.ManualPredictionDateValue = vb::dateSerial(2020, 1, 11);
          },
          "Manual Prediction Date calculation, completed"},
         {"minimum period count",
-         [](frmZZMainframe& m, auto&) {
+         [](QuintaroAnalysis& m, auto&) {
              m.ALPDPeriodenCounterMinimumFilterOnOff = 1;
              m.ALPDPeriodenCounterMinimumFilterValue = 41;
          },
          "Minimum Perioden Counter Filter calculation, completed"},
         {"maximum period count",
-         [](frmZZMainframe& m, auto&) {
+         [](QuintaroAnalysis& m, auto&) {
              m.ALPDPeriodenCounterMaximumFilterOnOff = 1;
              m.ALPDPeriodenCounterMaximumFilterValue = 39;
          },
          "Maximum Perioden Counter Filter calculation, completed"},
         {"newest date",
-         [](frmZZMainframe& m, auto&) {
+         [](QuintaroAnalysis& m, auto&) {
              m.ALPDNewestDataDateValidationFilterOnOff = 1;
              m.ALPDNewestDataDateValidationFilterValue = tradingDay(39);
          },
          "After Load Price Data Newest Data Date Valiation calculation, completed"},
         {"junk price maximum",
-         [](frmZZMainframe& m, auto&) {
+         [](QuintaroAnalysis& m, auto&) {
              m.ALPDJunkPriceMaximumFilterOnOff = 1;
              m.ALPDJunkPriceMaximumFilterValue = 88.99;
          },
          "After load price data Junk Price Filter calculation, completed"},
         {"junk price minimum",
-         [](frmZZMainframe& m, auto&) {
+         [](QuintaroAnalysis& m, auto&) {
              m.ALPDJunkPriceMinimumFilterOnOff = 1;
              m.ALPDJunkPriceMinimumFilterValue = 89.01;
          },
          "After load price data Junk Price Filter calculation, completed"},
         {"zero open",
-         [](frmZZMainframe& m, auto& d) {
+         [](QuintaroAnalysis& m, auto& d) {
              m.ALPDOpenKZeroValueFilterOnOff = 1;
              d[20].open = 0;
          },
          "Array Zero Value Filter calculation, completed"},
         {"zero high",
-         [](frmZZMainframe& m, auto& d) {
+         [](QuintaroAnalysis& m, auto& d) {
              m.ALPDHighKZeroValueFilterOnOff = 1;
              d[0].high = 0;
          },
          "Array Zero Value Filter calculation, completed"},
         {"zero low",
-         [](frmZZMainframe& m, auto& d) {
+         [](QuintaroAnalysis& m, auto& d) {
              m.ALPDLowKZeroValueFilterOnOff = 1;
              d[39].low = 0;
          },
          "Array Zero Value Filter calculation, completed"},
         {"zero close",
-         [](frmZZMainframe& m, auto& d) {
+         [](QuintaroAnalysis& m, auto& d) {
              m.ALPDCloseKZeroValueFilterOnOff = 1;
              d[5].close = 0;
          },
          "Array Zero Value Filter calculation, completed"},
         // The gap filter shows nothing: the chart-date scroll step's text stays.
         {"trade-able gaps",
-         [](frmZZMainframe& m, auto& d) {
+         [](QuintaroAnalysis& m, auto& d) {
              m.TradeAbleProMethodeGapFilterOnOff = 1;
              m.TradeAbleProMethodeFilterValue = 5.75;
              for (size_t i = 0; i < d.size(); ++i) {
@@ -99,9 +100,9 @@ TEST_F(PriceFilters, EachFilterEndsTheRunWithItsOwnLastText) {
              }
          },
          "Chart Date Scroll Main Control calculation, completed"},
-        {"volume", [](frmZZMainframe& m, auto&) { m.ALPDVolumeFilterOnOff = 1; },
+        {"volume", [](QuintaroAnalysis& m, auto&) { m.ALPDVolumeFilterOnOff = 1; },
          "Volume Filter calculation, completed"},
-        {"up/down ratio", [](frmZZMainframe& m, auto&) { m.UpDwTicksFilterOnOff = 1; },
+        {"up/down ratio", [](QuintaroAnalysis& m, auto&) { m.UpDwTicksFilterOnOff = 1; },
          "Up Down Ratio Filter Applied; Up Dw Ratio :  100%"},
     };
     for (const Case& c : cases) {
@@ -201,44 +202,44 @@ TEST_F(PriceFilters, LimitsAndPricesEqualToTheirValuePass) {
     };
     const Case cases[] = {
         {"minimum 40 of 40",
-         [](frmZZMainframe& m) {
+         [](QuintaroAnalysis& m) {
              m.ALPDPeriodenCounterMinimumFilterOnOff = 1;
              m.ALPDPeriodenCounterMinimumFilterValue = 40;
          },
          true},
         {"maximum 40 of 40",
-         [](frmZZMainframe& m) {
+         [](QuintaroAnalysis& m) {
              m.ALPDPeriodenCounterMaximumFilterOnOff = 1;
              m.ALPDPeriodenCounterMaximumFilterValue = 40;
          },
          true},
         {"junk maximum 89",
-         [](frmZZMainframe& m) {
+         [](QuintaroAnalysis& m) {
              m.ALPDJunkPriceMaximumFilterOnOff = 1;
              m.ALPDJunkPriceMaximumFilterValue = 89;
          },
          true},
         {"junk minimum 89",
-         [](frmZZMainframe& m) {
+         [](QuintaroAnalysis& m) {
              m.ALPDJunkPriceMinimumFilterOnOff = 1;
              m.ALPDJunkPriceMinimumFilterValue = 89;
          },
          true},
         // Only the newest close counts, whatever the earlier ones are.
         {"junk maximum 88.5",
-         [](frmZZMainframe& m) {
+         [](QuintaroAnalysis& m) {
              m.ALPDJunkPriceMaximumFilterOnOff = 1;
              m.ALPDJunkPriceMaximumFilterValue = 88.5;
          },
          false},
         {"newest date",
-         [](frmZZMainframe& m) {
+         [](QuintaroAnalysis& m) {
              m.ALPDNewestDataDateValidationFilterOnOff = 1;
              m.ALPDNewestDataDateValidationFilterValue = tradingDay(40) + 0.5;
          },
          true},
         {"up/down ratio 100",
-         [](frmZZMainframe& m) {
+         [](QuintaroAnalysis& m) {
              m.UpDwTicksFilterOnOff = 1;
              m.UpDwTicksFilterValue = 100;
          },
@@ -323,24 +324,24 @@ TEST_F(PriceFilters, UnguardedDivisionsNeitherCrashNorWriteNotANumber) {
     const std::vector<Day> flat(30, Day{10, 10, 10, 10, 500});
     const Case cases[] = {
         {"gap filter on a series that never moves", flat,
-         [](frmZZMainframe& m) {
+         [](QuintaroAnalysis& m) {
              m.TradeAbleProMethodeGapFilterOnOff = 1;
              m.TradeAbleProMethodeFilterValue = 0;
          }},
         {"volume filter over no day", risingDays(30),
-         [](frmZZMainframe& m) {
+         [](QuintaroAnalysis& m) {
              m.ALPDVolumeFilterOnOff = 1;
              m.ALPDFilterVolumeTimeSpan = 0;
          }},
         {"volume filter without turnover", std::vector<Day>(30, Day{0.5, 1, 0.25, 0, 500}),
-         [](frmZZMainframe& m) { m.ALPDVolumeFilterOnOff = 1; }},
+         [](QuintaroAnalysis& m) { m.ALPDVolumeFilterOnOff = 1; }},
         {"gap-day share of a single day",
          {Day{10, 11, 9, 10, 100}},
-         [](frmZZMainframe& m) {
+         [](QuintaroAnalysis& m) {
              m.TradeAbleProMethodeGapFilterOnOff = 1;
              m.TradeAbleProMethodeFilterValue = 1000;
          }},
-        {"percent prices of a flat series", flat, [](frmZZMainframe& m) { m.PricesInProcentOnOff = 1; }},
+        {"percent prices of a flat series", flat, [](QuintaroAnalysis& m) { m.PricesInProcentOnOff = 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,4 @@
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "test_support.h"
 
 using namespace mainframe;

@@ -1,16 +1,19 @@
 #include "common/central_calculation.h"
-#include "window_fixture.h"
+#include "headless_analysis.h"
+#include "platform/dialogs.h"
+#include "platform/system.h"
+#include "test_support.h"
 #include <cmath>
 #include <vector>
 
-class SeriesWrappers : public WindowTest {
+// The series routines of a headless analysis object, with the lines it asks the painter for.
+class SeriesWrappers : public ProgramFolderTest {
 protected:
     SeriesWrappers() {
-        load();
         mf().seriesLinePainter = [this](const mainframe::SeriesLineDrawing& d) { drawings.push_back(d); };
-        shown.clear();
+        platform::resetBeepCount();
     }
-    frmZZMainframe& mf() { return *window; }
+    QuintaroAnalysis& mf() { return *analysis; }
     static std::vector<double> series(std::initializer_list<double> values) {
         std::vector<double> v(25001, 0.0);
         int i = 1;
@@ -18,6 +21,10 @@ protected:
             v[static_cast<size_t>(i++)] = x;
         return v;
     }
+    ScopedScriptedDialogs dialogs;
+    RecordingReporter reporter;
+    std::unique_ptr<QuintaroAnalysis> analysis = headlessAnalysis(reporter);
+    QStringList& shown = reporter.shown;
     std::vector<mainframe::SeriesLineDrawing> drawings;
 };
 

@@ -1,5 +1,5 @@
-#include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/run/signal_writer.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "platform/picture_box.h"
 #include "test_support.h"
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "analysis/run/go_control.h"
+#include "analysis/control/go_control.h"
 #include "analysis/settings/frm_zz_back_test.h"
 #include "analysis/settings/frm_zz_input_data_management.h"
 #include "analysis/settings/frm_zz_options.h"

@@ -41,18 +41,18 @@ struct WindowCase {
 TEST_F(ProfileRefresh, EachWindowShowsTheLoadedValues) {
     const QString folder = folderWith("loaded prices", {"QQQ.csv"});
     const WindowCase cases[] = {
-        {"frmZZSettingManagement", [](frmZZMainframe& m) { m.ExecuteGoForAllOnOff = 1; },
+        {"frmZZSettingManagement", [](QuintaroAnalysis& m) { m.ExecuteGoForAllOnOff = 1; },
          [] {
              return QString::number(Forms::get<frmZZSettingManagement>().value("chkExecuteGoForAllOnOff"));
          },
          [] { return Forms::isLoaded<frmZZSettingManagement>(); }, "1"},
-        {"frmZZBackTest", [](frmZZMainframe& m) { m.TradeComissionInPointsToClosePosition = 2.5; },
+        {"frmZZBackTest", [](QuintaroAnalysis& m) { m.TradeComissionInPointsToClosePosition = 2.5; },
          [] { return Forms::get<frmZZBackTest>().text("txtTradeComissionInPointsToClosePosition"); },
          [] { return Forms::isLoaded<frmZZBackTest>(); }, "2.5"},
-        {"frmZZOptions", [](frmZZMainframe& m) { m.CropModeEnabledOnOff = 1; },
+        {"frmZZOptions", [](QuintaroAnalysis& m) { m.CropModeEnabledOnOff = 1; },
          [] { return QString::number(Forms::get<frmZZOptions>().value("chkCropModeEnabled")); },
          [] { return Forms::isLoaded<frmZZOptions>(); }, "1"},
-        {"frmZZInputDataManagement", [&](frmZZMainframe& m) { m.HistoricDataFolderVSQT = folder + "/"; },
+        {"frmZZInputDataManagement", [&](QuintaroAnalysis& m) { m.HistoricDataFolderVSQT = folder + "/"; },
          [] { return Forms::get<frmZZInputDataManagement>().text("txtHistoricDataFolderVSQT"); },
          [] { return Forms::isLoaded<frmZZInputDataManagement>(); }, ""},
     };

@@ -3,8 +3,8 @@
 // own program folder, scripted dialogs, a recorded status line and counted beeps. Every window is
 // destroyed and the profile refresh chain restored afterwards.
 #include "analysis/profile/profile_activation.h"
-#include "analysis/run/frm_zz_mainframe.h"
 #include "analysis/settings/settings_dialog.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"

@@ -68,10 +68,10 @@ TEST_F(Form2Test, OpensWithTheDefaults) {
     EXPECT_EQ(window.lblUserMessageConverterModule->text(), QString("No Message - System Ready"));
 }
 
-TEST_F(Form2Test, ToolsNotInTheSuiteYetStayDisabled) {
-    for (const char* name : {"cmdHelp", "cmdpelmoraConverterAbout", "cmdpelmoraLoggerButton"})
+TEST_F(Form2Test, HelpAndAboutWaitForTheirWindowsWhileTheToolButtonsOpen) {
+    for (const char* name : {"cmdHelp", "cmdpelmoraConverterAbout"})
         EXPECT_FALSE(widget(name)->isEnabled()) << name;
-    for (const char* name : {"cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator"})
+    for (const char* name : {"cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator", "cmdpelmoraLoggerButton"})
         EXPECT_TRUE(widget(name)->isEnabled()) << name;
     EXPECT_TRUE(window.cmdConvert->isEnabled());
 }

@@ -1,10 +1,10 @@
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include "analysis/run/signal_writer.h"
 #include "platform/vbtext.h"
-#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -68,20 +68,22 @@ constexpr SMATradingSystem kSystems[] = {
      false},
 };
 
-// The average of the closes over `span` days into `line`; false for a span that cannot be one.
-bool closeAverage(frmZZMainframe& mf, int span, int lastDay, std::vector<double>& line) {
+// The average of the closes over `span` days into `line`; false for a span that cannot be one. It
+// writes days 0..lastDay, all a system reads; the systems' buffers are cleared once per file, so
+// they hold what an erasing average would leave without being erased for every system.
+bool closeAverage(QuintaroAnalysis& mf, int span, int lastDay, std::vector<double>& line) {
     if (span < 0) return false;
-    mf.MovingAverageSimple(span, lastDay, line, mf.CloseK, 1);
+    series::movingAverageSimpleDays(span, lastDay, line, mf.CloseK, 1);
     return true;
 }
 
-void profitStop(frmZZMainframe& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
+void profitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
                 int day) {
     ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
                     mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
-void stopLoss(frmZZMainframe& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
+void stopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
               int day) {
     StopLossCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
@@ -89,7 +91,7 @@ void stopLoss(frmZZMainframe& mf, int16_t onOff, double threshold, int16_t& flag
 
 // Entry on a crossing above while flat, exit on a crossing below, profit stop; `inverted` swaps the
 // two crossings.
-void crossingWithProfitStop(frmZZMainframe& mf, const QString& SystemName, double span, double stop,
+void crossingWithProfitStop(QuintaroAnalysis& mf, const QString& SystemName, double span, double stop,
                             bool inverted) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
@@ -115,7 +117,7 @@ void crossingWithProfitStop(frmZZMainframe& mf, const QString& SystemName, doubl
 }
 
 // The switchable system; `timeExits` adds the day counter's exits.
-void switchableSystem(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p,
+void switchableSystem(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p,
                       bool timeExits) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
@@ -158,7 +160,7 @@ void switchableSystem(frmZZMainframe& mf, const QString& SystemName, const SMASy
     });
 }
 
-void paintHistogram(frmZZMainframe& mf, int s, int n, std::span<const double> histogram) {
+void paintHistogram(QuintaroAnalysis& mf, int s, int n, std::span<const double> histogram) {
     PaintMultiLineArgs a;
     a.RefScreen = &mf.ScreenIndicator2;
     a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
@@ -173,7 +175,7 @@ void paintHistogram(frmZZMainframe& mf, int s, int n, std::span<const double> hi
     PaintMultiLine(mf, a);
 }
 
-void paintAverage(frmZZMainframe& mf, int s, int n, std::span<const double> line) {
+void paintAverage(QuintaroAnalysis& mf, int s, int n, std::span<const double> line) {
     PaintMultiLineArgs a =
         closesScaleArgs(mf, ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace));
     // Scaled on the closes of the average's days only.
@@ -191,18 +193,18 @@ void paintAverage(frmZZMainframe& mf, int s, int n, std::span<const double> line
 
 } // namespace
 
-void MovingAverageSimpleMainControl(frmZZMainframe& mf) {
+void MovingAverageSimpleMainControl(QuintaroAnalysis& mf) {
     MovingAverageSimpleChartIndicatorMainControl(mf);
     MovingAverageSimpleSTSMainControl(mf);
 }
 
-void MovingAverageSimpleChartIndicatorMainControl(frmZZMainframe& mf) {
+void MovingAverageSimpleChartIndicatorMainControl(QuintaroAnalysis& mf) {
     MovingAverageSimpleChartIndicatorCalculation(
         mf, mf.MovingAvergeSimpleChartIndicatorOnOff, mf.MovingAverageSimpleTimeSpan, mf.CloseK,
         series().chartLine, mf.DrawMovingAverageSimpleOnOff, mf.DrawMASHistogramOnOff);
 }
 
-void MovingAverageSimpleChartIndicatorCalculation(frmZZMainframe& mf, int16_t OnOff, double TimeSpan,
+void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
                                                   std::span<const double> Price, std::span<double> SmaLine,
                                                   int16_t DrawAverageOnOff, int16_t DrawHistogramOnOff) {
     if (OnOff == 0) return;
@@ -239,24 +241,27 @@ std::span<const SMATradingSystem> smaTradingSystems() {
     return kSystems;
 }
 
-void MovingAverageSimpleSTSMainControl(frmZZMainframe& mf) {
+void MovingAverageSimpleSTSMainControl(QuintaroAnalysis& mf) {
     if (mf.SMAStaticTradingSystemOnOff == 0) return;
+    SmaSeries& s = series();
+    for (std::vector<double>* buffer : {&s.line, &s.fast, &s.slow})
+        std::fill(buffer->begin(), buffer->end(), 0.0);
     evaluation::runDispatchedSystems(mf, smaTradingSystems());
 }
 
-void SMASTSLong4FTS3PSp2(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters&) {
+void SMASTSLong4FTS3PSp2(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters&) {
     crossingWithProfitStop(mf, SystemName, 3, 2, false);
 }
 
-void SMASTSGPExeLong1(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
+void SMASTSGPExeLong1(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
     crossingWithProfitStop(mf, SystemName, p.MASTimeSpan, p.ProfitStop, false);
 }
 
-void SMASTSGPLong20050912(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
+void SMASTSGPLong20050912(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
     switchableSystem(mf, SystemName, p, true);
 }
 
-void SMASTSWithoutFlag(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
+void SMASTSWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(p.SpanFromSetting ? mf.MovingAverageSimpleTimeSpan : p.MASTimeSpan);
@@ -271,14 +276,14 @@ void SMASTSWithoutFlag(frmZZMainframe& mf, const QString& SystemName, const SMAS
     });
 }
 
-void SMASTSInvertedProfitStop(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
+void SMASTSInvertedProfitStop(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
     crossingWithProfitStop(mf, SystemName, p.MASTimeSpan, p.ProfitStop, true);
 }
 
 namespace {
 
 // Fast against slow average; `inverted` swaps entry and exit, a stop loss of its own when set.
-void twoAverages(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p, bool inverted,
+void twoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p, bool inverted,
                  bool withStopLoss) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
@@ -307,11 +312,11 @@ void twoAverages(frmZZMainframe& mf, const QString& SystemName, const SMASystemP
 
 } // namespace
 
-void SMASTSTwoAverages(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p) {
+void SMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
     twoAverages(mf, SystemName, p, false, false);
 }
 
-void SMASTSTwoAveragesInvertedStopLoss(frmZZMainframe& mf, const QString& SystemName,
+void SMASTSTwoAveragesInvertedStopLoss(QuintaroAnalysis& mf, const QString& SystemName,
                                        const SMASystemParameters& p) {
     twoAverages(mf, SystemName, p, true, true);
 }
@@ -332,8 +337,8 @@ QString smaRandomSearchRunName(const QString& SystemName, const SMASystemParamet
     return name;
 }
 
-void SMARandomParameterSearch(frmZZMainframe& mf, const QString& SystemName, int MaxTrials) {
-    if (mf.lblIndicatorValue3) mf.lblIndicatorValue3->setVisible(true);
+void SMARandomParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials) {
+    mf.setValueLabelVisible(ValueLabel::IndicatorValue3, true);
     const auto draw = [&mf](double high, double low, int decimals) {
         double v = 0;
         mf.RandomValueInRange(high, low, decimals, v);

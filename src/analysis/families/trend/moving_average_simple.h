@@ -8,19 +8,19 @@
 #include <cstdint>
 #include <span>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace families {
 
 // Entry of the main control chain: the chart part, then the systems dispatcher, unconditionally.
-void MovingAverageSimpleMainControl(frmZZMainframe& mf);
+void MovingAverageSimpleMainControl(QuintaroAnalysis& mf);
 
 // Chart part: the calculation with the family's settings.
-void MovingAverageSimpleChartIndicatorMainControl(frmZZMainframe& mf);
+void MovingAverageSimpleChartIndicatorMainControl(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. Otherwise the average of Price over TimeSpan days into SmaLine, the
 // histogram Price - SmaLine with its scale markers, and the drawings whose switch is exactly 1.
 // A span is taken in whole days (rounded half to even); a negative span computes and draws nothing.
-void MovingAverageSimpleChartIndicatorCalculation(frmZZMainframe& mf, int16_t OnOff, double TimeSpan,
+void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
                                                   std::span<const double> Price, std::span<double> SmaLine,
                                                   int16_t DrawAverageOnOff, int16_t DrawHistogramOnOff);
 // The histogram of the chart part's last calculation (days 1 and 2 hold its scale markers).
@@ -49,31 +49,31 @@ using SMATradingSystem = evaluation::TradingSystem<SMASystemParameters>;
 std::span<const SMATradingSystem> smaTradingSystems();
 
 // Systems dispatcher: nothing when SMAStaticTradingSystemOnOff is 0.
-void MovingAverageSimpleSTSMainControl(frmZZMainframe& mf);
+void MovingAverageSimpleSTSMainControl(QuintaroAnalysis& mf);
 
 // The procedures of the table. Entries and exits are crossings of the close and the average.
 // Span 3, profit stop 2 %, whatever the parameters say.
-void SMASTSLong4FTS3PSp2(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+void SMASTSLong4FTS3PSp2(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
 // Entry on a crossing above while flat; exit on a crossing below, or when the gain since the entry
 // close exceeds ProfitStop percent.
-void SMASTSGPExeLong1(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+void SMASTSGPExeLong1(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
 // Entry on a crossing above while flat; exits on switchable crossings, after ten days in the
 // position with a gain, after forty days at the latest, and on the profit stop and stop loss.
-void SMASTSGPLong20050912(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+void SMASTSGPLong20050912(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
 // Every crossing writes its signal, held or not.
-void SMASTSWithoutFlag(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+void SMASTSWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
 // Entry on a crossing below while flat, exit on one above, profit stop above ProfitStop percent.
-void SMASTSInvertedProfitStop(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+void SMASTSInvertedProfitStop(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
 // A fast and a slow average: entry on the fast crossing above the slow one, exit on it crossing below.
-void SMASTSTwoAverages(frmZZMainframe& mf, const QString& SystemName, const SMASystemParameters& p);
+void SMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
 // The same inverted, with an exit when the gain falls below StopLoss percent.
-void SMASTSTwoAveragesInvertedStopLoss(frmZZMainframe& mf, const QString& SystemName,
+void SMASTSTwoAveragesInvertedStopLoss(QuintaroAnalysis& mf, const QString& SystemName,
                                        const SMASystemParameters& p);
 
 // The random parameter search, run by nothing: up to MaxTrials runs of the switchable system with
 // drawn parameters, each under SystemName followed by its parameters; ends early when the Stop
 // button's flag is raised.
-void SMARandomParameterSearch(frmZZMainframe& mf, const QString& SystemName, int MaxTrials);
+void SMARandomParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials);
 // The name of one search run.
 QString smaRandomSearchRunName(const QString& SystemName, const SMASystemParameters& p);
 

@@ -2,9 +2,8 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/day_value.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
-#include <QLabel>
 #include <algorithm>
 #include <cmath>
 
@@ -34,7 +33,7 @@ struct Drawing {
     double top, low;
 };
 
-PaintMultiLineArgs baseArgs(frmZZMainframe& mf, const Drawing& d) {
+PaintMultiLineArgs baseArgs(QuintaroAnalysis& mf, const Drawing& d) {
     PaintMultiLineArgs a;
     a.RefScreen = d.screen;
     a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
@@ -46,7 +45,7 @@ PaintMultiLineArgs baseArgs(frmZZMainframe& mf, const Drawing& d) {
     return a;
 }
 
-void levelLine(frmZZMainframe& mf, const Drawing& d, double level, int n, int colour) {
+void levelLine(QuintaroAnalysis& mf, const Drawing& d, double level, int n, int colour) {
     PaintMultiLineArgs a = baseArgs(mf, d);
     a.RefDrawFrom = 1;
     a.RefDrawTo = n;
@@ -57,8 +56,8 @@ void levelLine(frmZZMainframe& mf, const Drawing& d, double level, int n, int co
     PaintMultiLine(mf, a);
 }
 
-void bars(frmZZMainframe& mf, const Drawing& d, std::span<const double> zeros, std::span<const double> values,
-          double last, int colour) {
+void bars(QuintaroAnalysis& mf, const Drawing& d, std::span<const double> zeros,
+          std::span<const double> values, double last, int colour) {
     PaintMultiLineArgs a = baseArgs(mf, d);
     a.RefDrawFrom = 3;
     a.RefDrawTo = last;
@@ -68,7 +67,7 @@ void bars(frmZZMainframe& mf, const Drawing& d, std::span<const double> zeros, s
     PaintMultiLine(mf, a);
 }
 
-void polyline(frmZZMainframe& mf, const Drawing& d, std::span<const double> values, int n) {
+void polyline(QuintaroAnalysis& mf, const Drawing& d, std::span<const double> values, int n) {
     PaintMultiLineArgs a = baseArgs(mf, d);
     a.RefDrawFrom = 2;
     a.RefDrawTo = n;
@@ -78,12 +77,6 @@ void polyline(frmZZMainframe& mf, const Drawing& d, std::span<const double> valu
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
     PaintMultiLine(mf, a);
-}
-
-void showLabel(QLabel* label, const QString& text) {
-    if (!label) return;
-    label->setVisible(true);
-    label->setText(text);
 }
 
 } // namespace
@@ -103,7 +96,7 @@ QString stdLowKToTPText(double SL) {
     return QStringLiteral("STDLowKToTP  : ") + vb::str(vb::roundHalfEven(SL, 2));
 }
 
-void TypicalPriceCalculation(frmZZMainframe& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s) {
+void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s) {
     if (a.OnOff == 0) return;
     mf.Message(a.NameText + QStringLiteral(" calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
@@ -165,18 +158,18 @@ void TypicalPriceCalculation(frmZZMainframe& mf, const TypicalPriceArgs& a, Typi
         if (a.DrawLowerBandOnOff[k] == 1) polyline(mf, prices, s.lowerBand[k], n);
 
     if (a.LabelOnOff == 1) {
-        showLabel(mf.lblIndicatorValue1, stdHighKToTPText(s.SH));
-        showLabel(mf.lblIndicatorValue2, stdLowKToTPText(s.SL));
+        mf.showValueLabel(ValueLabel::IndicatorValue1, stdHighKToTPText(s.SH));
+        mf.showValueLabel(ValueLabel::IndicatorValue2, stdLowKToTPText(s.SL));
     }
     mf.Message(a.NameText + QStringLiteral(" calculation, completed"));
 }
 
-void TypicalPriceCalculation(frmZZMainframe& mf, const TypicalPriceArgs& a) {
+void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a) {
     static TypicalPriceSeries s;
     TypicalPriceCalculation(mf, a, s);
 }
 
-TypicalPriceArgs typicalPriceChartArgs(const frmZZMainframe& mf, std::span<double> out) {
+TypicalPriceArgs typicalPriceChartArgs(const QuintaroAnalysis& mf, std::span<double> out) {
     TypicalPriceArgs a;
     a.OnOff = mf.TypicalPriceChartIndicatorOnOff;
     a.NameText = QStringLiteral("Typical Price Indicator");
@@ -201,7 +194,7 @@ TypicalPriceArgs typicalPriceChartArgs(const frmZZMainframe& mf, std::span<doubl
     return a;
 }
 
-TypicalPriceArgs drawTypicalPriceArgs(frmZZMainframe& mf) {
+TypicalPriceArgs drawTypicalPriceArgs(QuintaroAnalysis& mf) {
     TypicalPriceArgs a;
     a.OnOff = mf.DrawTypicalPriceLineOnOff;
     a.NameText = QStringLiteral("Draw Typical Price");
@@ -214,12 +207,12 @@ TypicalPriceArgs drawTypicalPriceArgs(frmZZMainframe& mf) {
     return a;
 }
 
-void TypicalPriceMainControl(frmZZMainframe& mf) {
+void TypicalPriceMainControl(QuintaroAnalysis& mf) {
     TypicalPriceChartIndicatorMainControl(mf);
     mf.EmptyProcedure();
 }
 
-void TypicalPriceChartIndicatorMainControl(frmZZMainframe& mf) {
+void TypicalPriceChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // The chart part's typical price is its own, discarded after the call.
     if (mf.TypicalPriceChartIndicatorOnOff == 0) return; // the calculation would do nothing
     static std::vector<double> typicalPrice(kSeriesSize);
@@ -227,7 +220,7 @@ void TypicalPriceChartIndicatorMainControl(frmZZMainframe& mf) {
     TypicalPriceCalculation(mf, typicalPriceChartArgs(mf, typicalPrice));
 }
 
-void DrawTypicalPriceCalculation(frmZZMainframe& mf) {
+void DrawTypicalPriceCalculation(QuintaroAnalysis& mf) {
     TypicalPriceCalculation(mf, drawTypicalPriceArgs(mf));
 }
 
@@ -235,7 +228,7 @@ std::span<const TypicalPriceTradingSystem> typicalPriceTradingSystems() {
     return kSystems;
 }
 
-void TypicalPriceSTS(frmZZMainframe& mf, const QString& SystemName, const TypicalPriceSystemParameters& p) {
+void TypicalPriceSTS(QuintaroAnalysis& mf, const QString& SystemName, const TypicalPriceSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         static std::vector<double> tp(kSeriesSize);
         static std::vector<double> wma(kSeriesSize);

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-class frmZZMainframe;
+class QuintaroAnalysis;
 
 namespace families {
 
@@ -47,19 +47,19 @@ struct TypicalPriceSeries {
 // With OnOff 0 nothing at all. Otherwise the typical price, distances, deviations (days 3 to
 // PeriodenCounter), bands, the scale markers in the distance series, the drawings whose switch is
 // exactly 1 and the two deviation labels when LabelOnOff is 1.
-void TypicalPriceCalculation(frmZZMainframe& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s);
-void TypicalPriceCalculation(frmZZMainframe& mf, const TypicalPriceArgs& a);
+void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s);
+void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a);
 
 // The arguments of the chart part (the family's settings, its own output series) and of the chain's
 // step (DrawTypicalPriceLineOnOff, TypicalPriceK, nothing drawn).
-TypicalPriceArgs typicalPriceChartArgs(const frmZZMainframe& mf, std::span<double> out);
-TypicalPriceArgs drawTypicalPriceArgs(frmZZMainframe& mf);
+TypicalPriceArgs typicalPriceChartArgs(const QuintaroAnalysis& mf, std::span<double> out);
+TypicalPriceArgs drawTypicalPriceArgs(QuintaroAnalysis& mf);
 
 // Family entry: the chart part, then the family's empty systems slot.
-void TypicalPriceMainControl(frmZZMainframe& mf);
-void TypicalPriceChartIndicatorMainControl(frmZZMainframe& mf);
+void TypicalPriceMainControl(QuintaroAnalysis& mf);
+void TypicalPriceChartIndicatorMainControl(QuintaroAnalysis& mf);
 // The main control chain's "Draw Typical Price" step.
-void DrawTypicalPriceCalculation(frmZZMainframe& mf);
+void DrawTypicalPriceCalculation(QuintaroAnalysis& mf);
 
 // The label texts ("STDHighKToTP  :  1.5").
 QString stdHighKToTPText(double SH);
@@ -74,6 +74,6 @@ using TypicalPriceTradingSystem = evaluation::TradingSystem<TypicalPriceSystemPa
 std::span<const TypicalPriceTradingSystem> typicalPriceTradingSystems();
 // Entry while flat when the typical price and the weighted average of the closes both rise; exit
 // while holding when the typical price does not rise.
-void TypicalPriceSTS(frmZZMainframe& mf, const QString& SystemName, const TypicalPriceSystemParameters& p);
+void TypicalPriceSTS(QuintaroAnalysis& mf, const QString& SystemName, const TypicalPriceSystemParameters& p);
 
 } // namespace families

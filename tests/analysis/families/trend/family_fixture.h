@@ -1,11 +1,10 @@
 #pragma once
-// An analysis window (hidden, in a temporary program folder) whose price series a test fills
+// A headless analysis object (in a temporary program folder) whose price series a test fills
 // directly, with its status line recorded.
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/frm_zz_mainframe.h"
+#include "analysis/evaluation/evaluator_data.h"
+#include "headless_analysis.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
-#include "platform/forms.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
 #include <QStringList>
@@ -13,12 +12,6 @@
 
 class FamilyTest : public ProgramFolderTest {
 protected:
-    FamilyTest() {
-        mf = &Forms::get<frmZZMainframe>();
-        QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
-    }
-    ~FamilyTest() override { Forms::destroyAll(); }
-
     // Days 1..n with open = high = low = close; 1 January 2020 onwards.
     void setCloses(const std::vector<double>& closes) {
         const int n = static_cast<int>(closes.size());
@@ -37,8 +30,8 @@ protected:
             if (!a.isEmpty(d)) days.push_back(d);
         return days;
     }
-    FlexGrid& results() { return signalEvaluatorOf(*mf).MSFGSignalEvaluator; }
-    FlexGrid& pool() { return signalEvaluatorOf(*mf).MSFGPool; }
+    FlexGrid& results() { return evaluation::evaluatorOf(*mf).MSFGSignalEvaluator; }
+    FlexGrid& pool() { return evaluation::evaluatorOf(*mf).MSFGPool; }
     static QString cell(const FlexGrid& g, int row, const char* header) {
         return g.text(row, g.findColumnByHeader(QLatin1String(header)));
     }
@@ -51,6 +44,8 @@ protected:
     }
 
     ScopedScriptedDialogs dialogs;
-    frmZZMainframe* mf = nullptr;
-    QStringList shown;
+    RecordingReporter reporter;
+    std::unique_ptr<QuintaroAnalysis> analysis = headlessAnalysis(reporter);
+    QuintaroAnalysis* mf = analysis.get();
+    QStringList& shown = reporter.shown;
 };

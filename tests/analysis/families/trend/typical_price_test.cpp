@@ -1,6 +1,5 @@
 #include "analysis/families/trend/typical_price.h"
 #include "family_fixture.h"
-#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,9 +41,9 @@ TEST_F(TypicalPrice, DeviationsBandsAndScaleMarkers) {
     EXPECT_DOUBLE_EQ(series.upPercent[5], 3);
     EXPECT_DOUBLE_EQ(series.downPercent[5], -3);
     // The chart part always writes both labels.
-    EXPECT_TRUE(mf->lblIndicatorValue1->isVisibleTo(mf));
-    EXPECT_EQ(mf->lblIndicatorValue1->text(), "STDHighKToTP  :  1");
-    EXPECT_EQ(mf->lblIndicatorValue2->text(), "STDLowKToTP  :  1");
+    EXPECT_TRUE(mf->valueLabel(ValueLabel::IndicatorValue1).visible);
+    EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue1).text, "STDHighKToTP  :  1");
+    EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue2).text, "STDLowKToTP  :  1");
     EXPECT_EQ(shown.first(), "Typical Price Indicator calculation ...");
     EXPECT_EQ(shown.last(), "Typical Price Indicator calculation, completed");
 }
@@ -86,14 +85,14 @@ TEST_F(TypicalPrice, DrawTypicalPriceStepFillsTypicalPriceK) {
     EXPECT_TRUE(shown.isEmpty());
 
     mf->DrawTypicalPriceLineOnOff = 3;
-    mf->lblIndicatorValue1->setText("untouched");
+    mf->showValueLabel(ValueLabel::IndicatorValue1, "untouched");
     families::DrawTypicalPriceCalculation(*mf);
     EXPECT_EQ(mf->TypicalPriceK[1], 100);
     EXPECT_EQ(mf->TypicalPriceK[2], 101);
     EXPECT_EQ(shown, QStringList({"Draw Typical Price calculation ...",
                                   "Draw Typical Price calculation, completed"}));
     // The step shows no labels.
-    EXPECT_EQ(mf->lblIndicatorValue1->text(), "untouched");
+    EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue1).text, "untouched");
 }
 
 TEST_F(TypicalPrice, FamilyEntryRunsOnlyTheChartPart) {

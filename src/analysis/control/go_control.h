@@ -1,0 +1,39 @@
+#pragma once
+// "GO ... for one", "GO ... for all", the walk-forward day loop and the Stop button: which price
+// files MainControl analyses and how often.
+//
+// Only one run goes at a time (run_scope.h): the handlers that start runs call
+// refuseWhileRunning() first.
+#include "analysis/run/run_scope.h"
+#include <QString>
+
+class QuintaroAnalysis;
+
+namespace mainframe {
+
+// The button "GO ... for one": the file HistoricDataFolderVSQT, the ticker and
+// HistoricDataFileExtension (the window passes its ticker box's text). A ticker that does not make
+// a bare file name is refused.
+void cmdGoForOne_Click(QuintaroAnalysis& mf, const QString& ticker);
+
+// Analyses one file: once, or once per weekday of the walk-forward period when the real
+// walk-forward test is on. Nothing when the file list is empty.
+void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad);
+
+// Analyses every listed file in list order; stops after a file when the Stop button's flag is -1
+// or the focus list's stop was pressed (the reporter's batchStopRequested). Only the last file's run ranks (a
+// batch of one file never ranks); both stop flags are cleared when the loop ends. Nothing when the list is
+// empty.
+void GoForAllMainControl(QuintaroAnalysis& mf);
+
+// With RWFTRealWalkForwardTestOnOff on: one MainControl run per day offset 0..(end - start) from
+// RollBackTestStartDate, a Saturday moving on by two days and a Sunday by one, each run with
+// ALPDNewestDataDateValidationFilterValue and ManualPredictionDateValue set to its day.
+// DayCount receives end - start (negative when the end lies before the start); it keeps its value
+// when the switch is 0.
+void WalkForwardDayLoop(QuintaroAnalysis& mf, double& DayCount);
+
+// The button "Stop": asks a running "GO ... for all" to stop after the current file.
+void cmdStopProcess_Click(QuintaroAnalysis& mf);
+
+} // namespace mainframe

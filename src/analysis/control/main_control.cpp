@@ -1,0 +1,287 @@
+#include "analysis/control/main_control.h"
+#include "analysis/chart/chart_screens.h"
+#include "analysis/chart/next_day_move.h"
+#include "analysis/chart/range_overlays.h"
+#include "analysis/chart/wave_calculator.h"
+#include "analysis/control/file_list_access.h"
+#include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluation/ranking.h"
+#include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/trend/moving_average_simple.h"
+#include "analysis/families/trend/typical_price.h"
+#include "analysis/run/price_filters.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
+#include "common/central_calculation.h"
+#include "platform/picture_box.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <array>
+
+namespace mainframe {
+
+namespace {
+
+// Two steps of the family stretch that do nothing by design.
+void EmptyIndicatorHook(QuintaroAnalysis&) {}
+void EmptyChainStep(QuintaroAnalysis&) {}
+
+// The family steps in chain order. `nullptr` marks a family that is not built yet: its issue puts
+// its entry function here.
+constexpr FamilyEntry kFamilyEntries[] = {
+    {"MovingAverageSimpleMainControl", "simple moving-average family", "families/trend",
+     &families::MovingAverageSimpleMainControl},
+    {"EMAMainControl", "exponential moving-average family", "families/trend", nullptr},
+    {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend", nullptr},
+    {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
+    {"MOMAMainControl", "MOMA family", "families/momentum", nullptr},
+    {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
+    {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
+     nullptr},
+    {"TrixMainControl", "Trix family", "families/momentum", nullptr},
+    {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend", nullptr},
+    {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
+    {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators", nullptr},
+    {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators", nullptr},
+    {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators", nullptr},
+    {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators", nullptr},
+    {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
+    {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum", nullptr},
+    {"StochaisticMainControl", "stochastic family", "families/oscillators", nullptr},
+    {"KSTMainControl", "KST family", "families/momentum", nullptr},
+    {"SelvanMainControl", "Selvan family", "families/momentum", nullptr},
+    {"ValueChartMainControl", "value chart family", "families/momentum", nullptr},
+    {"MACDMainControl", "MACD family", "families/trend", nullptr},
+    {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators", nullptr},
+    {"WilliamsRMainControl", "Williams %R family", "families/oscillators", nullptr},
+    {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
+     "families/volume", nullptr},
+    {"CoppockMainControl", "Coppock family", "families/momentum", nullptr},
+    {"PivotPointMainControl", "pivot point family", "families/channels", nullptr},
+    {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators", nullptr},
+    {"TypicalPriceMainControl", "typical price indicator family", "families/trend",
+     &families::TypicalPriceMainControl},
+    {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels", nullptr},
+    {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels", nullptr},
+    {"VolatilityChannelMainControl", "volatility channel family", "families/channels", nullptr},
+    {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
+     nullptr},
+    {"FFTChannelMainControl", "FFT channel", "families/research", nullptr},
+    {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research", nullptr},
+    {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels", nullptr},
+    {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels", nullptr},
+    {"BollingerBandMainControl", "Bollinger band family", "families/channels", nullptr},
+    {"VolumeAccumulationPercentMainControl", "volume accumulation percent family", "families/volume",
+     nullptr},
+    {"OnBalancedVolumeMainControl", "on-balance volume family", "families/volume", nullptr},
+    {"EaseOfMovementMainControl", "ease-of-movement family", "families/volume", nullptr},
+    {"ForceIndexMainControl", "force index family", "families/volume", nullptr},
+    {"VolumeSentimentMainControl", "volume sentiment study", "families/volume", nullptr},
+    {"LongSellShortOscilatorMainControl", "long-sell-short oscillator family", "families/oscillators",
+     nullptr},
+    {"OneDayStrenghWithVolumeMainControl", "one-day strength with volume family", "families/volume", nullptr},
+    {"GapUpBinaryIndexMainControl", "gap-up binary index", "families/volume", nullptr},
+    {"InsideDayBinaryIndexMainControl", "inside-day binary index", "families/volume", nullptr},
+    {"PatternUpSpringerMainControl", "up-springer pattern index", "families/volume", nullptr},
+    {"VolumePatternMainControl", "volume pattern index", "families/volume", nullptr},
+    {"ThursdayCloseLowFridayLateRally", "Thursday close low, Friday late rally marks", "families/volume",
+     nullptr},
+    {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume", nullptr},
+    {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume", nullptr},
+    {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr},
+    {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
+    {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels", nullptr},
+    {"WaveCalculation", "wave calculator", "chart", &::WaveCalculation},
+    {"WildersVolatilityIndexMainControl", "Wilders volatility index", "families/volume", nullptr},
+    {"ChaikinVolatilityMainControl", "Chaikin volatility study", "families/volume", nullptr},
+    {"LowerTradingRangeMainControl", "lower trading range overlay", "chart", &::LowerTradingRangeMainControl},
+    {"StandartDeviationNextDayMoveMainControl", "standard-deviation next-day move", "chart",
+     &::StandartDeviationNextDayMoveMainControl},
+    {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", nullptr},
+    {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", nullptr},
+    {"LinearRegressionOscilatorMainControl", "linear-regression oscillator family", "families/trend",
+     nullptr},
+    {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume", nullptr},
+    {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume", nullptr},
+    {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume", nullptr},
+    {"GapVariableIndexMainControl", "gap index", "families/volume", nullptr},
+    {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
+    {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research", nullptr},
+    {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", nullptr},
+    {"SlopeTrendMainControl", "slope trend family", "families/trend", nullptr},
+    {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research", nullptr},
+    {"EmptyIndicatorHook", "empty step", "run", &EmptyIndicatorHook},
+    {"InstantaneousTrendLineMainControl", "instantaneous trendline family", "families/research", nullptr},
+    {"IQIFMDominantCycleMainControl", "IQIFM dominant cycle study", "families/research", nullptr},
+    {"HilbertTransformMainControl", "Hilbert transform family", "families/research", nullptr},
+    {"SquelchMainControl", "squelch study", "families/research", nullptr},
+    {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research", nullptr},
+    {"DeltaMainControl", "delta family", "families/momentum", nullptr},
+    {"EmptyChainStep", "empty step", "run", &EmptyChainStep},
+    {"RemeetingPriceRatioIndexMainControl", "remeeting price ratio index", "families/volume", nullptr},
+    {"PriceTimesVolumeMainControl", "price-times-volume list", "families/volume", nullptr},
+    {"MaxTradingIndexMainControl", "max trading index", "families/volume", nullptr},
+};
+
+// The steps around the families that other parts of the suite build; `nullptr` until they land.
+constexpr ChainHook kChainHooks[] = {
+    {ChainHookId::QuickViewDataListCalculation, "QuickViewDataListCalculation", "chart",
+     &chart_steps::QuickViewDataList},
+    {ChainHookId::SeasonalPatternMainControl, "SeasonalPatternMainControl", "families/volume", nullptr},
+    {ChainHookId::DrawChartGrid, "DrawChartGrid", "chart", &chart_steps::ChartGrid},
+    {ChainHookId::FibonacciTimeZonesCalculation, "FibonacciTimeZonesCalculation", "chart",
+     &chart_steps::FibonacciTimeZones},
+    {ChainHookId::PrintYPriceScaleScreenMain, "PrintYPriceScale ScreenMain", "chart",
+     &chart_steps::PriceScaleScreenMain},
+    {ChainHookId::PrintYPriceScaleScreenVolume, "PrintYPriceScale ScreenVolume", "chart",
+     &chart_steps::PriceScaleScreenVolume},
+    {ChainHookId::DrawTargetAndReferenceLines, "DrawTargetAndReferenceLines", "chart",
+     &chart_steps::TargetAndReferenceLines},
+    {ChainHookId::MarkDataPeriodeDrawing, "MarkDataPeriodeDrawing", "chart", &chart_steps::MarkDataPeriode},
+    {ChainHookId::KurseUndVolumenZeichnen, "KurseUndVolumenZeichnen", "chart", &chart_steps::PricesAndVolume},
+    {ChainHookId::SortAndRankCalculation, "SortAndRankCalculation", "evaluation",
+     &evaluation::SortAndRankChainStep},
+    {ChainHookId::CurrentLongPositionExitCheck, "CurrentLongPositionExitCheck", "evaluation",
+     &evaluation::CurrentLongPositionExitCheckStep},
+    {ChainHookId::ReadPossibilitesFromEvaluatorMainControl, "ReadPossibilitesFromEvaluatorMainControl",
+     "evaluation", &evaluation::ReadPossibilitesFromEvaluatorStep},
+    {ChainHookId::LongPositionConclusionMainControl, "LongPositionConclusionMainControl", "evaluation",
+     &evaluation::LongPositionConclusionStep},
+    {ChainHookId::RealWalkForwardTestCalculation, "RealWalkForwardTestCalculation", "evaluation",
+     &evaluation::RealWalkForwardTestStep},
+    {ChainHookId::TradingGameMainControl, "TradingGameMainControl", "families/research", nullptr},
+    {ChainHookId::txtALPDNewestDataDateValidationFilterValue,
+     "frmZZFilterAfterLoadPriceData.txtALPDNewestDataDateValidationFilterValue", "settings", nullptr},
+    {ChainHookId::txtManualPredictionDateValue, "frmZZSettings1.txtManualPredictionDateValue", "settings",
+     nullptr},
+};
+static_assert(std::size(kChainHooks) == static_cast<size_t>(ChainHookId::Count));
+
+constexpr bool hooksInIdOrder() {
+    for (size_t i = 0; i < std::size(kChainHooks); ++i)
+        if (static_cast<size_t>(kChainHooks[i].id) != i) return false;
+    return true;
+}
+static_assert(hooksInIdOrder());
+
+} // namespace
+
+std::span<const FamilyEntry> familyEntries() {
+    return kFamilyEntries;
+}
+
+std::span<const ChainHook> chainHooks() {
+    return kChainHooks;
+}
+
+void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id) {
+    const ChainHook& hook = kChainHooks[static_cast<size_t>(id)];
+    if (hook.run) hook.run(mf, run);
+}
+
+QStringList unbuiltFamilies() {
+    QStringList names;
+    for (const FamilyEntry& e : kFamilyEntries)
+        if (!e.run) names << QString::fromLatin1(e.entry);
+    return names;
+}
+
+QStringList unbuiltChainHooks() {
+    QStringList names;
+    for (const ChainHook& h : kChainHooks)
+        if (!h.run) names << QString::fromLatin1(h.step);
+    return names;
+}
+
+void ClearSignalArrays(QuintaroAnalysis& mf) {
+    mf.signalArrays.clear();
+}
+
+void ClearScreen(QuintaroAnalysis& mf, int16_t OnOff) {
+    if (OnOff == 0) return;
+    mf.Message("Clear Screen calculation ...");
+    for (PictureBox* screen : {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2})
+        screen->cls();
+    mf.Message("Clear Screen calculation, completed");
+}
+
+void ClearAll(QuintaroAnalysis& mf) {
+    mf.Message("Clear all calculation ...");
+    ClearSignalArrays(mf);
+    mf.CrosshairLastX = 0;
+    mf.CrosshairLastY = 0;
+    ClearScreen(mf, 1);
+    mf.Message("Clear all calculation, completed");
+}
+
+int16_t MultiSignalCountFilterCheck(const QuintaroAnalysis& mf, double multiSignalFoundTodayCnt) {
+    return mf.FilterMultiSignalFoundTodayCntOnOff != 0 &&
+                   multiSignalFoundTodayCnt < mf.FilterValueMultiSignalFoundTodayCnt
+               ? -1
+               : 0;
+}
+
+void MainControl(QuintaroAnalysis& mf) {
+    const RunScope scope(mf);
+    ChainRun run;
+
+    mf.Message("Main Control calculation ...");
+    EvaluatorGrids& evaluator = evaluation::evaluatorOf(mf);
+    evaluator.MSFGPool.setRows(1);
+    evaluator.MSFGSignalEvaluator.setRows(1);
+    mf.AnalysisCompleteFlag = 0;
+    mf.SelectAllTextInTextBox(0, 9999);
+
+    FilterBeforeLoadMainControl(mf, run.skipFlag);
+    if (run.skipFlag == -1) return;
+
+    ClearAll(mf);
+
+    // Only a bare file name is joined to the price-file folder.
+    if (!isBareFileName(mf.aFileName)) {
+        mf.Message(refusedFileNameText(mf.aFileName));
+        return;
+    }
+    centralCalculation().FileLoaderMainControl(
+        mf.HistoricDataFolderVSQT + mf.aFileName, run.noGoFlag, mf.InputDateDeliminator, mf.VolumeZeroValue,
+        25000, mf.PeriodenCounter, mf.BufferAllPeriodenCounter, mf.FileLoaderConvertDayDateOnOff,
+        mf.workingSeries(), mf.bufferSeries(), [&mf](const QString& text) { mf.Message(text); });
+    if (run.noGoFlag == -1) return;
+
+    mf.setCaption(mf.WindowCaptionText + mf.aFileName);
+    ChartDateScrollMainControl(mf, mf.BufferAllPeriodenCounter);
+
+    EndChartDateAndPeriodsFilter(mf, run.skipFlag);
+    if (run.skipFlag == -1) return;
+    AfterLoadPriceDataFilters(mf, run.skipFlag);
+    if (run.skipFlag == -1) return;
+
+    mf.PricesInProcentCalculation();
+    families::DrawTypicalPriceCalculation(mf);
+    runChainHook(mf, run, ChainHookId::QuickViewDataListCalculation);
+
+    double index = 0;
+    mf.HighestLowestValueSearch(mf.HighestCloseK, index, 1, mf.PeriodenCounter, mf.CloseK, -1);
+    mf.HighestLowestValueSearch(mf.HighestVolumeK, index, 1, mf.PeriodenCounter, mf.VolumeK, -1);
+
+    for (ChainHookId id :
+         {ChainHookId::SeasonalPatternMainControl, ChainHookId::DrawChartGrid,
+          ChainHookId::FibonacciTimeZonesCalculation, ChainHookId::PrintYPriceScaleScreenMain,
+          ChainHookId::PrintYPriceScaleScreenVolume, ChainHookId::DrawTargetAndReferenceLines,
+          ChainHookId::MarkDataPeriodeDrawing, ChainHookId::KurseUndVolumenZeichnen})
+        runChainHook(mf, run, id);
+
+    for (const FamilyEntry& entry : kFamilyEntries)
+        if (entry.run) entry.run(mf);
+
+    for (ChainHookId id : {ChainHookId::SortAndRankCalculation, ChainHookId::CurrentLongPositionExitCheck,
+                           ChainHookId::ReadPossibilitesFromEvaluatorMainControl,
+                           ChainHookId::LongPositionConclusionMainControl,
+                           ChainHookId::RealWalkForwardTestCalculation, ChainHookId::TradingGameMainControl})
+        runChainHook(mf, run, id);
+
+    mf.AnalysisCompleteFlag = -1;
+    mf.Message("Main Control calculation, Completed.\r\nSystem Ready.");
+}
+
+} // namespace mainframe

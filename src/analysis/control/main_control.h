@@ -1,0 +1,92 @@
+#pragma once
+// The main control chain: one analysis run of the current price file (HistoricDataFolderVSQT
+// followed by aFileName). It filters, loads, cuts, prepares the scale values, draws, runs every
+// indicator family in its fixed order, ranks, runs the daily analysis and the walk-forward test and
+// the trading game's step, and reports "Main Control calculation, Completed." at its end.
+//
+// What later parts of the suite add to the chain is held in two ordered tables:
+// - familyEntries(): the indicator families and studies, called once per run in table order. An
+//   entry whose family is not built yet has no function and does nothing; its family fills it in
+//   when it lands.
+// - chainHooks(): the steps around the families that belong to the chart screens, the evaluation
+//   and the trading game (grid, scales, price drawing, ranking, walk-forward test, ...), and the
+//   settings dialogs' date boxes that the walk-forward day loop fills. A hook without a function
+//   does nothing.
+// unbuiltFamilies() and unbuiltChainHooks() name what still does nothing.
+#include "analysis/run/chain_run.h"
+#include <QStringList>
+#include <cstdint>
+#include <span>
+
+class QuintaroAnalysis;
+
+namespace mainframe {
+
+using FamilyEntryFunction = void (*)(QuintaroAnalysis&);
+
+struct FamilyEntry {
+    const char* entry;       // the entry's name ("MovingAverageSimpleMainControl")
+    const char* family;      // what it computes ("simple moving-average family")
+    const char* owner;       // where it is built ("families/trend")
+    FamilyEntryFunction run; // nullptr: not built yet, the chain passes over it
+};
+
+// The 82 family steps of the chain, in chain order (two of them intentionally empty).
+std::span<const FamilyEntry> familyEntries();
+
+enum class ChainHookId : uint8_t {
+    QuickViewDataListCalculation,
+    SeasonalPatternMainControl,
+    DrawChartGrid,
+    FibonacciTimeZonesCalculation,
+    PrintYPriceScaleScreenMain,
+    PrintYPriceScaleScreenVolume,
+    DrawTargetAndReferenceLines,
+    MarkDataPeriodeDrawing,
+    KurseUndVolumenZeichnen,
+    SortAndRankCalculation,
+    CurrentLongPositionExitCheck,
+    ReadPossibilitesFromEvaluatorMainControl,
+    LongPositionConclusionMainControl,
+    RealWalkForwardTestCalculation,
+    TradingGameMainControl,
+    // Not steps of the chain: the walk-forward day loop shows each run's day in these two boxes of
+    // the settings dialogs (loading a dialog hidden when needed).
+    txtALPDNewestDataDateValidationFilterValue,
+    txtManualPredictionDateValue,
+    Count
+};
+
+using ChainHookFunction = void (*)(QuintaroAnalysis&, ChainRun&);
+
+struct ChainHook {
+    ChainHookId id;
+    const char* step;      // the step's name in the chain
+    const char* owner;     // where it is built ("chart")
+    ChainHookFunction run; // nullptr: not built yet, the chain passes over it
+};
+
+// The hooks in chain order (indexed by ChainHookId).
+std::span<const ChainHook> chainHooks();
+// Runs a hook when it is built.
+void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id);
+
+// Entry and step names that do nothing yet, in chain order.
+QStringList unbuiltFamilies();
+QStringList unbuiltChainHooks();
+
+// One run of the chain for the current file.
+void MainControl(QuintaroAnalysis& mf);
+
+// Empties the signal arrays, forgets the crosshair and clears the four chart screens.
+void ClearAll(QuintaroAnalysis& mf);
+// Clears ScreenMain, ScreenVolume, ScreenIndicator and ScreenIndicator2; nothing when OnOff is 0.
+void ClearScreen(QuintaroAnalysis& mf, int16_t OnOff);
+// Every element of the ten signal arrays back to empty.
+void ClearSignalArrays(QuintaroAnalysis& mf);
+
+// -1 when FilterMultiSignalFoundTodayCntOnOff is not 0 and the count of signals found today is
+// below FilterValueMultiSignalFoundTodayCnt; 0 otherwise. Nothing calls it.
+int16_t MultiSignalCountFilterCheck(const QuintaroAnalysis& mf, double multiSignalFoundTodayCnt);
+
+} // namespace mainframe

@@ -1,0 +1,252 @@
+#include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluation/grid_header.h"
+#include "analysis/evaluation/result_rows.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "common/grid_files.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QFontMetrics>
+#include <vector>
+
+using evaluator::HeaderColumn;
+using evaluator::headerDefinition;
+
+namespace evaluation {
+
+namespace {
+
+// The result grids show the evaluation's result columns, in its order, so that the rows it writes
+// find every header.
+const QString& resultGridDefinition() {
+    static const QString d = [] {
+        std::vector<HeaderColumn> columns;
+        for (const evaluation::ResultColumn& c : evaluation::backtestResultColumns())
+            columns.push_back({c.header, 1});
+        return headerDefinition(columns);
+    }();
+    return d;
+}
+
+// The first eight columns of the daily analysis and of its historic log.
+const QString& dailyAnalysisColumns() {
+    static const QString d = headerDefinition({{"Pos Number", 1},
+                                               {"Ticker", 5},
+                                               {"Date", 12},
+                                               {"CloseK", 10},
+                                               {"OpenLongBuySignal", 9},
+                                               {"CloseLongSellSignal", 9},
+                                               {"PositionStatus", 9},
+                                               {"Long Trading System", 9}});
+    return d;
+}
+
+const QString& dailyAnalysisDefinition() {
+    static const QString d = dailyAnalysisColumns() + "|" + headerDefinition({{"Remarks", 50}});
+    return d;
+}
+
+const QString& historicDailyAnalysisDefinition() {
+    static const QString d = dailyAnalysisColumns() + "|" +
+                             headerDefinition({{"NumberOfFilteredPossibilities", 9}, {"Remarks", 50}});
+    return d;
+}
+
+const QString& rwftLogDefinition() {
+    static const QString d = headerDefinition({{"Pos Number", 1},
+                                               {"Trade Type", 1},
+                                               {"Ticker", 1},
+                                               {"Open Pos Date", 1},
+                                               {"Open Pos Price", 1},
+                                               {"Open Pos System", 1},
+                                               {"Trading Amount", 1},
+                                               {"Quantity of Shares", 1},
+                                               {"Buy and Hold Quantity of Shares", 1},
+                                               {"Entry Comission in Pts", 1},
+                                               {"Entry Slippage in Pts", 1},
+                                               {"Entry Bill", 1},
+                                               {"Close Pos Date", 1},
+                                               {"Close Pos Price", 2},
+                                               {"Close Pos System", 1},
+                                               {"Exit Comission in Pts", 1},
+                                               {"Exit Slippage in Pts", 1},
+                                               {"Exit Amount", 1},
+                                               {"Gain Loss In Points", 1},
+                                               {"Gain Loss In Procent", 1},
+                                               {"Cum Gain Loss In Procent", 1},
+                                               {"Trade Status", 1},
+                                               {"Transaction Date", 1},
+                                               {"Transaction Amount", 1},
+                                               {"Account Balance", 1},
+                                               {"Buy and Hold Account Balance", 1},
+                                               {"Remarks", 75}});
+    return d;
+}
+
+const QString& rwftSavingAccountDefinition() {
+    static const QString d =
+        headerDefinition({{"Pos Number", 8}, {"Date", 14}, {"Amount", 12}, {"Balance", 11}, {"Remarks", 75}});
+    return d;
+}
+
+const QString& rwftStatisticDefinition() {
+    static const QString d =
+        headerDefinition({{"SystemName", 5}, {"TradeCounter", 3}, {"Total Gain Loss", 1}});
+    return d;
+}
+
+const QString& continouseTradingLogDefinition() {
+    static const QString d = headerDefinition({{"Pos Number", 0},
+                                               {"Ticker", 3},
+                                               {"Date", 11},
+                                               {"OpenK", 4},
+                                               {"HighK", 4},
+                                               {"LowK", 5},
+                                               {"CloseK", 3},
+                                               {"Volume", 3},
+                                               {"OLBS", 5},
+                                               {"HLPS", 5},
+                                               {"CLSS", 5},
+                                               {"ALPS", 5},
+                                               {"OLBE", 5},
+                                               {"HLPE", 5},
+                                               {"CLSE", 5},
+                                               {"ALPE", 5},
+                                               {"System Name", 6},
+                                               {"Remark", 11}});
+    return d;
+}
+
+const QString& tradeLogDefinition() {
+    static const QString d = headerDefinition({{"Date of Entry Signal", 1},
+                                               {"Date of Entry Execute", 1},
+                                               {"Executed Entry Price", 1},
+                                               {"Date of Exit Signal", 1},
+                                               {"Date of Exit Execute", 1},
+                                               {"Executed Exit Price", 1},
+                                               {"Gain Loss in Points", 1},
+                                               {"Gain Loss in Procent", 1}});
+    return d;
+}
+
+} // namespace
+
+EvaluatorGrids& evaluatorOf(QuintaroAnalysis& analysis) {
+    if (EvaluatorGrids* grids = analysis.evaluatorData()) return *grids;
+    analysis.reporter().evaluatorNeeded(analysis);
+    if (EvaluatorGrids* grids = analysis.evaluatorData()) return *grids;
+    EvaluatorGrids& grids = analysis.loadEvaluatorData();
+    writeLoadHeaders(grids, nullptr,
+                     [&analysis](const QString& text) { analysis.reporter().evaluatorMessage(text); });
+    return grids;
+}
+
+EvaluatorHeaders::EvaluatorHeaders(EvaluatorGrids& grids, const QFontMetrics* metrics,
+                                   std::function<void(const QString&)> message)
+    : grids_(grids), metrics_(metrics), message_(std::move(message)) {}
+
+void EvaluatorHeaders::headerRoutine(const QString& stepText, FlexGrid& grid, const QString& definition) {
+    message_(stepText + " calculation ...");
+    grid.clear();
+    grid.setRows(1);
+    evaluator::applyHeaderDefinition(grid, definition, metrics_);
+    message_(stepText + " calculation, completed");
+}
+
+void EvaluatorHeaders::HeaderResultGridCalculation(const QString& StepName, FlexGrid& Grid) {
+    headerRoutine(StepName, Grid, resultGridDefinition());
+}
+
+void EvaluatorHeaders::HeaderMSFGDailyAnalysisCalculation() {
+    headerRoutine("Header for Daily Analysis Log", grids_.MSFGDailyAnalysis, dailyAnalysisDefinition());
+}
+
+void EvaluatorHeaders::HeaderMSFGDailySelectionCalculation() {
+    headerRoutine("Header for Daily Selection Log", grids_.MSFGDailySelection, dailyAnalysisDefinition());
+}
+
+void EvaluatorHeaders::HeaderMSFGHistoricDailyAnalysisCalculation() {
+    headerRoutine("Header for Historic Daily Analysis Log", grids_.MSFGHistoricDailyAnalysis,
+                  historicDailyAnalysisDefinition());
+}
+
+void EvaluatorHeaders::HeaderMSFGRWFTLogCalculation() {
+    headerRoutine("Header for MSFGRWFTLog", grids_.MSFGRWFTLog, rwftLogDefinition());
+}
+
+void EvaluatorHeaders::HeaderMSFGRWFTSavingAccountCalculation() {
+    headerRoutine("Header for MSFGRWFTSavingAccount", grids_.MSFGRWFTSavingAccount,
+                  rwftSavingAccountDefinition());
+}
+
+void EvaluatorHeaders::HeaderMSFGRWFTStatisticCalculation() {
+    headerRoutine("Header for MSFGRWFTStatistic", grids_.MSFGRWFTStatistic, rwftStatisticDefinition());
+}
+
+void EvaluatorHeaders::HeaderMSFGContinouseTradingLogCalculation() {
+    headerRoutine("Header for Continouse Trading Log", grids_.MSFGContinouseTradingLog,
+                  continouseTradingLogDefinition());
+}
+
+void EvaluatorHeaders::tradeLogHeader() {
+    evaluator::applyHeaderDefinition(grids_.MSFGTradeLog, tradeLogDefinition(), nullptr);
+}
+
+void writeLoadHeaders(EvaluatorGrids& grids, const QFontMetrics* metrics,
+                      const std::function<void(const QString&)>& message) {
+    if (metrics) grids.headerMetrics.emplace(*metrics);
+    EvaluatorHeaders headers(grids, metrics, message);
+    headers.tradeLogHeader();
+    headers.HeaderResultGridCalculation("Header Pool", grids.MSFGPool);
+    headers.HeaderResultGridCalculation("Header Signal Evaluator", grids.MSFGSignalEvaluator);
+    headers.HeaderMSFGDailyAnalysisCalculation();
+    headers.HeaderMSFGDailySelectionCalculation();
+    headers.HeaderMSFGHistoricDailyAnalysisCalculation();
+    headers.HeaderMSFGRWFTLogCalculation();
+    headers.HeaderMSFGRWFTSavingAccountCalculation();
+    headers.HeaderMSFGRWFTStatisticCalculation();
+    headers.HeaderMSFGContinouseTradingLogCalculation();
+}
+
+EvaluatorHeaders evaluatorHeaders(QuintaroAnalysis& analysis) {
+    EvaluatorGrids& grids = evaluatorOf(analysis);
+    return EvaluatorHeaders(grids, grids.headerMetrics ? &*grids.headerMetrics : nullptr,
+                            [&analysis](const QString& text) { analysis.reporter().evaluatorMessage(text); });
+}
+
+void RankRows(QuintaroAnalysis& analysis, const QString& stepText, const QString& rowText, bool addPosition) {
+    AnalysisReporter& reporter = analysis.reporter();
+    FlexGrid& grid = evaluatorOf(analysis).MSFGSignalEvaluator;
+    reporter.evaluatorMessage(stepText + QStringLiteral(" ..."));
+    int rankColumn = 0;
+    int16_t found = 0;
+    FindGridColumnByHeader(grid, 0, QStringLiteral("Rank"), rankColumn, found);
+    if (found == 0) return;
+    reporter.rankCommandEnabled(false);
+    const int rows = grid.rows();
+    QString rank;
+    for (int row = 1; row <= rows - 1; ++row) {
+        double value = 0;
+        if (addPosition) {
+            GridCellTextAt(grid, row, rankColumn, rank);
+            value = vb::val(rank) + row;
+        }
+        GridCellWriter(grid, row, rankColumn, value, 0, 7);
+        reporter.evaluatorMessage(rowText + vb::str(row));
+        // Rows is at least 2 inside the loop.
+        reporter.evaluatorProgress(static_cast<int>(vb::toWhole(row / double(rows - 1) * 100)));
+        platform::pumpEvents();
+    }
+    reporter.rankCommandEnabled(true);
+    reporter.evaluatorMessage(stepText + QStringLiteral(", completed"));
+}
+
+void RankCalculation(QuintaroAnalysis& analysis) {
+    RankRows(analysis, QStringLiteral("R-Calculation"), QStringLiteral("R-Row : "), true);
+}
+
+void RankResetCalculation(QuintaroAnalysis& analysis) {
+    RankRows(analysis, QStringLiteral("Reseting R-Row calculation"), QStringLiteral("Reseting R-Row : "),
+             false);
+}
+
+} // namespace evaluation

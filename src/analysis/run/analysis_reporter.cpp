@@ -1,0 +1,31 @@
+#include "analysis/run/analysis_reporter.h"
+#include "platform/system.h"
+
+AnalysisReporter::~AnalysisReporter() = default;
+
+void AnalysisReporter::statusMessage(const QString&) {}
+void AnalysisReporter::beep() {
+    platform::beep();
+}
+void AnalysisReporter::valueLabelChanged(ValueLabel) {}
+void AnalysisReporter::fixedDefaultsApplied() {}
+void AnalysisReporter::refreshView() {}
+void AnalysisReporter::captionChanged(const QString&) {}
+void AnalysisReporter::tickerTextSelected(int, int) {}
+void AnalysisReporter::chartScrollChanged(int, int) {}
+bool AnalysisReporter::selectQuickViewLine(int) {
+    return false;
+}
+void AnalysisReporter::quickViewListFilled(int, const QString&) {}
+void AnalysisReporter::evaluatorNeeded(QuintaroAnalysis&) {}
+void AnalysisReporter::evaluatorMessage(const QString&) {}
+void AnalysisReporter::evaluatorProgress(int) {}
+void AnalysisReporter::rankCommandEnabled(bool) {}
+void AnalysisReporter::dailyAnalysisDisplayChanged() {}
+void AnalysisReporter::enterTicker(const QString&) {}
+void AnalysisReporter::goForOne() {}
+void AnalysisReporter::clearBatchStop() {}
+bool AnalysisReporter::batchStopRequested() {
+    return false;
+}
+void AnalysisReporter::exportFocusList() {}

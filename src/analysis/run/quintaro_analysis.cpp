@@ -1,0 +1,127 @@
+#include "analysis/run/quintaro_analysis.h"
+#include "common/central_calculation.h"
+#include "platform/files.h"
+#include <QFileInfo>
+#include <cmath>
+
+QuintaroAnalysis::QuintaroAnalysis() {
+    dlgCommonDialog1.DefaultExt = "csv";
+}
+
+QuintaroAnalysis::~QuintaroAnalysis() = default;
+
+namespace {
+
+QuintaroAnalysis::ProgramAnalysisAccess& programAccess() {
+    static QuintaroAnalysis::ProgramAnalysisAccess access = nullptr;
+    return access;
+}
+
+} // namespace
+
+void QuintaroAnalysis::setProgramAnalysisAccess(ProgramAnalysisAccess access) {
+    programAccess() = access;
+}
+
+QuintaroAnalysis& QuintaroAnalysis::programAnalysis() {
+    if (programAccess()) return programAccess()();
+    static QuintaroAnalysis headless;
+    return headless;
+}
+
+void QuintaroAnalysis::Message(const QString& MessageString) {
+    reporter().statusMessage(MessageString);
+}
+
+void QuintaroAnalysis::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,
+                                         const QString& RefAppendString) {
+    if (platform::appendLine(DrivePathFileNameToOpenForAppend, RefAppendString)) return;
+    Message("Could Not Write to Result File : " + DrivePathFileNameToOpenForAppend);
+    beep();
+}
+
+void QuintaroAnalysis::CommonDialogMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
+                                               const QString& RefErrorMessage, const QString& RefDialogTitle,
+                                               const QString& RefInitDir, const QString& RefFilter,
+                                               int RefHowToShowForm, QString& GetFileName) {
+    RefdlgName.CancelError = RefCancelErrorTrueFalse;
+    RefdlgName.DialogTitle = RefDialogTitle;
+    RefdlgName.InitDir = RefInitDir;
+    RefdlgName.Filter = RefFilter;
+    if (RefHowToShowForm != 1 && RefHowToShowForm != 2) return;
+
+    const bool shown = RefHowToShowForm == 1 ? RefdlgName.ShowOpen() : RefdlgName.ShowSave();
+    if (!shown) {
+        Message(RefErrorMessage);
+        beep();
+        return;
+    }
+    if (RefHowToShowForm == 2 && !RefdlgName.FileName.isEmpty() && !RefdlgName.DefaultExt.isEmpty() &&
+        QFileInfo(RefdlgName.FileName).suffix().isEmpty())
+        RefdlgName.FileName += "." + RefdlgName.DefaultExt;
+    GetFileName = RefdlgName.FileName;
+}
+
+void QuintaroAnalysis::SelectAllTextInTextBox(int selStart, int selLength) {
+    Message("Select All Text From Text Box calculation ...");
+    reporter().tickerTextSelected(selStart, selLength);
+    Message("Select All Text From Text Box calculation, completed");
+}
+
+void QuintaroAnalysis::DefaultValuesVariableCalculation() {
+    Message("Default Values Variable Quintaro calculation ...");
+    mainframe::assignVariableDefaults(*this);
+    Message("Default Values Variable Quintaro calculation, completed");
+}
+
+void QuintaroAnalysis::DefaultValuesFixQuintaroCalculation() {
+    Message("Default Values Fix Quintaro calculation ...");
+    centralCalculation().CalendarSettingCalculation(0);
+    Pi = 4 * std::atan(1.0);
+    mainframe::assignFixedDefaults(*this);
+    LastFileFlag = 1;
+
+    game.GameLongPositionValue = 0;
+    game.GameShortPositionValue = 0;
+    game.GameOpenLongRequest = 0;
+    game.GameOpenShortRequest = 0;
+    game.GameClosePositionRequest = 0;
+    game.GameNextPeriodeRequest = 0;
+    game.GameCurrentPosition = "No Position";
+
+    setCaption(WindowCaptionText);
+    setValueLabelVisible(ValueLabel::IndicatorValue1, false);
+    reporter().fixedDefaultsApplied();
+    Message("Default Values Fix Quintaro calculation, completed");
+}
+
+void QuintaroAnalysis::setCaption(const QString& caption) {
+    caption_ = caption;
+    reporter().captionChanged(caption_);
+}
+
+void QuintaroAnalysis::setChartScroll(int maximum, int pageStep) {
+    chartScroll_ = {maximum, pageStep};
+    reporter().chartScrollChanged(maximum, pageStep);
+}
+
+void QuintaroAnalysis::showValueLabel(ValueLabel label, const QString& text) {
+    LabelText& l = valueLabels_[static_cast<size_t>(label)];
+    l.text = text;
+    l.visible = true;
+    reporter().valueLabelChanged(label);
+}
+
+void QuintaroAnalysis::setValueLabelVisible(ValueLabel label, bool visible) {
+    valueLabels_[static_cast<size_t>(label)].visible = visible;
+    reporter().valueLabelChanged(label);
+}
+
+EvaluatorGrids& QuintaroAnalysis::loadEvaluatorData() {
+    evaluator_ = std::make_shared<EvaluatorGrids>();
+    return *evaluator_;
+}
+
+FlexGrid& QuintaroAnalysis::resultFilterGrid() {
+    return resultFilterWindowGrid ? resultFilterWindowGrid() : ownFilterGrid_;
+}

@@ -1,0 +1,28 @@
+#include "analysis/run/run_scope.h"
+#include "analysis/run/quintaro_analysis.h"
+
+namespace mainframe {
+
+QString runRefusedText() {
+    return "Analysis in progress - request refused. Wait until the run has completed or press Stop.";
+}
+
+bool runInProgress(const QuintaroAnalysis& mf) {
+    return mf.runDepth > 0;
+}
+
+bool refuseWhileRunning(QuintaroAnalysis& mf) {
+    if (!runInProgress(mf)) return false;
+    mf.Message(runRefusedText());
+    return true;
+}
+
+RunScope::RunScope(QuintaroAnalysis& mf) : mf_(&mf) {
+    ++mf_->runDepth;
+}
+
+RunScope::~RunScope() {
+    --mf_->runDepth;
+}
+
+} // namespace mainframe

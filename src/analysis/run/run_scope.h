@@ -1,0 +1,33 @@
+#pragma once
+// Only one run goes at a time. The status line pumps window events in the middle of a run, so a
+// GO button, the Delete key of the file list or a click on the evaluator's result grid can be
+// handled while a run or batch is in progress; such a request is refused with a status-line
+// message and the running batch goes on untouched. The handlers that start runs call
+// refuseWhileRunning() first.
+#include <QString>
+
+class QuintaroAnalysis;
+
+namespace mainframe {
+
+// The status text of a refused request.
+QString runRefusedText();
+
+// True while MainControl or a GO operation runs for this analysis object.
+bool runInProgress(const QuintaroAnalysis& mf);
+// When a run is in progress: shows runRefusedText() and answers true. Otherwise false.
+bool refuseWhileRunning(QuintaroAnalysis& mf);
+
+// Marks a run in progress for its lifetime; scopes nest.
+class RunScope {
+public:
+    explicit RunScope(QuintaroAnalysis& mf);
+    ~RunScope();
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    QuintaroAnalysis* mf_;
+};
+
+} // namespace mainframe

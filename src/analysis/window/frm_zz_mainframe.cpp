@@ -1,0 +1,317 @@
+#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/evaluator/frm_zz_focus_list.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/evaluator/zz_frm_filter.h"
+#include "analysis/profile/profile_activation.h"
+#include "analysis/window/mouse_readout.h"
+#include "analysis/window/quick_view_list.h"
+#include "common/central_calculation.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/named.h"
+#include "platform/system.h"
+#include "platform/twips.h"
+#include "platform/vbtext.h"
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// The windows that load on their own show the program's analysis window, loading it when needed.
+[[maybe_unused]] const bool programAnalysisJoined = [] {
+    QuintaroAnalysis::setProgramAnalysisAccess(
+        []() -> QuintaroAnalysis& { return Forms::get<frmZZMainframe>(); });
+    return true;
+}();
+
+// The screens' design heights in twips, and the tool board's height in pixels.
+constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
+constexpr int kToolBoardHeightPx = 236;
+
+} // namespace
+
+frmZZMainframe::frmZZMainframe() {
+    setReporter(this);
+    setObjectName("frmZZMainframe");
+    resize(1024, 800);
+
+    auto* central = new QWidget(this);
+    buildScreens(central);
+    buildToolBoard(central);
+    setCentralWidget(central);
+    ScreenHightAndPositions();
+    LayoutScreensToFormWidth();
+    buildMenus();
+    connectCommands();
+    connectChartScreens(*this);
+
+    // The evaluation reads the result filter's rows from the filter window, loading it when needed.
+    resultFilterWindowGrid = []() -> FlexGrid& { return Forms::get<zzFrmFilter>().MSFGFilter; };
+
+    // The profile reader puts the loaded ticker into the ticker box.
+    profile::profileActivation().TickerNameToTextBox = [](QuintaroAnalysis& analysis) {
+        if (auto* mf = dynamic_cast<frmZZMainframe*>(&analysis)) mf->TickerNameToTextBox();
+    };
+
+    Form_Load();
+}
+
+frmZZMainframe::~frmZZMainframe() {
+    // The screens and the file list view refer to members of the analysis object: they go first.
+    delete takeCentralWidget();
+    setReporter(nullptr);
+}
+
+void frmZZMainframe::buildScreens(QWidget* parent) {
+    const auto screen = [&](PictureBox& box, const char* name) {
+        return named(new PictureBoxWidget(box, parent), name);
+    };
+    ScreenMainWidget = screen(ScreenMain, "ScreenMain");
+    ScreenVolumeWidget = screen(ScreenVolume, "ScreenVolume");
+    ScreenIndicatorWidget = screen(ScreenIndicator, "ScreenIndicator");
+    ScreenIndicator2Widget = screen(ScreenIndicator2, "ScreenIndicator2");
+    PictureBoxWidget* widgets[] = {ScreenMainWidget, ScreenVolumeWidget, ScreenIndicatorWidget,
+                                   ScreenIndicator2Widget};
+    for (int i = 0; i < 4; ++i) {
+        widgets[i]->resize(width(), kScreenHeightsTwips[i] / kTwipsPerPixel);
+        widgets[i]->installEventFilter(this);
+    }
+
+    // Indicator calculations show a value text in these; a click hides one.
+    QLabel** labels[] = {&lblIndicatorValue1, &lblIndicatorValue2, &lblIndicatorValue3, &lblIndicatorValue4,
+                         &lblIndicatorValue5};
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(ScreenIndicatorWidget);
+        label->setObjectName(QStringLiteral("lblIndicatorValue%1").arg(i + 1));
+        label->move(4 + 150 * i, 2);
+        label->installEventFilter(this);
+        *labels[i] = label;
+    }
+}
+
+void frmZZMainframe::buildToolBoard(QWidget* parent) {
+    freTools = named(new QGroupBox("Tool Board", parent), "freTools");
+    freTools->resize(width(), kToolBoardHeightPx);
+    auto* board = new QHBoxLayout(freTools);
+
+    auto* listColumn = new QVBoxLayout;
+    FileListerBox = named(new FileListBoxView(fileListerBox, freTools), "FileListerBox");
+    txtTickerName = named(new QLineEdit("Ticker", freTools), "txtTickerName");
+    txtTickerName->installEventFilter(this);
+    lstData = named(new QuickViewList(freTools), "lstData");
+    listColumn->addWidget(FileListerBox, 1);
+    listColumn->addWidget(txtTickerName);
+    listColumn->addWidget(lstData, 1);
+    board->addLayout(listColumn, 1);
+
+    auto* buttons = new QGridLayout;
+    const auto button = [&](const char* name, const char* caption, int row, int col) {
+        auto* b = named(new QPushButton(QString::fromLatin1(caption), freTools), name);
+        buttons->addWidget(b, row, col);
+        return b;
+    };
+    cmdGoForOne = button("cmdGoForOne", "GO ... for one", 0, 0);
+    cmdGoForAll = button("cmdGoForAll", "&GO ... for all", 0, 1);
+    cmdStopProcess = button("cmdStopProcess", "Stop", 1, 0);
+    cmdSignalEvaluator = button("cmdSignalEvaluator", "Signal Evaluator", 1, 1);
+    cmdLoadSettings = button("cmdLoadSettings", "Load Settings", 2, 0);
+    cmdSaveSettings = button("cmdSaveSettings", "Save Settings", 2, 1);
+    cmdSettings1 = button("cmdSettings1", "Settings 1", 3, 0);
+    cmdSettings2 = button("cmdSettings2", "Settings 2", 3, 1);
+    cmdSettings3 = button("cmdSettings3", "Settings 3", 4, 0);
+    cmdSettings4 = button("cmdSettings4", "Settings 4", 4, 1);
+    cmdSettings5 = button("cmdSettings5", "Settings 5", 5, 0);
+    board->addLayout(buttons);
+
+    ToolBoardSSTab1 = named(new QTabWidget(freTools), "ToolBoardSSTab1");
+    auto* diverse = new QWidget;
+    auto* diverseLayout = new QGridLayout(diverse);
+    lblChartPeriodes = named(new QLabel("Chart Periodes", diverse), "lblChartPeriodes");
+    HScroll1 = named(new QScrollBar(Qt::Horizontal, diverse), "HScroll1");
+    lblChartDate = named(new QLabel("Chart Date", diverse), "lblChartDate");
+    HScroll2 = named(new QScrollBar(Qt::Horizontal, diverse), "HScroll2");
+    cmbIndicator = named(new QComboBox(diverse), "cmbIndicator");
+    cmbIndicator->setEditable(true);
+    cmbIndicator->setEditText("Combo1");
+    MasterIndexCalculation =
+        named(new QPushButton("Master Index Calculation", diverse), "MasterIndexCalculation");
+    diverseLayout->addWidget(lblChartPeriodes, 0, 0);
+    diverseLayout->addWidget(HScroll1, 0, 1);
+    diverseLayout->addWidget(lblChartDate, 1, 0);
+    diverseLayout->addWidget(HScroll2, 1, 1);
+    diverseLayout->addWidget(cmbIndicator, 2, 0);
+    diverseLayout->addWidget(MasterIndexCalculation, 2, 1);
+    ToolBoardSSTab1->addTab(diverse, "Diverses");
+
+    auto* infos = new QWidget;
+    lblMessage = named(new StatusLineLabel("No Message", infos), "lblMessage");
+    (new QVBoxLayout(infos))->addWidget(lblMessage);
+    ToolBoardSSTab1->addTab(infos, "Infos");
+
+    auto* game = new QWidget;
+    auto* gameLayout = new QGridLayout(game);
+    int gameButtons = 0;
+    const auto gameButton = [&](const char* name, const char* caption, const char* tip) {
+        auto* b = named(new QPushButton(QString::fromLatin1(caption), game), name);
+        if (*tip) b->setToolTip(QString::fromLatin1(tip));
+        gameLayout->addWidget(b, gameButtons / 2, gameButtons % 2);
+        ++gameButtons;
+        return b;
+    };
+    cmdGameStart = gameButton("cmdGameStart", "Start", "");
+    cmdGameGoLong = gameButton("cmdGameGoLong", "Open Long", "Game Go Long. Buy Next Open Price");
+    cmdGameGoShort = gameButton("cmdGameGoShort", "Open Short", "Game Go Short. Sell Next Open Price");
+    cmdGameClosePosition =
+        gameButton("cmdGameClosePosition", "Close Position", "Game Close Position. Close Open Position");
+    cmdGameNext = gameButton("cmdGameNext", "", "Load next Data Periode.");
+    cmdGameStop = gameButton("cmdGameStop", "Stop", "Stop Game");
+    cmdGameReset = gameButton("cmdGameReset", "Reset", "Stop Game");
+    ToolBoardSSTab1->addTab(game, "Game");
+    board->addWidget(ToolBoardSSTab1, 1);
+}
+
+void frmZZMainframe::ScreenHightAndPositions() {
+    QWidget* stack[] = {ScreenMainWidget, ScreenVolumeWidget, ScreenIndicatorWidget, ScreenIndicator2Widget,
+                        freTools};
+    int top = stack[0]->y();
+    for (QWidget* w : stack) {
+        w->move(w->x(), top);
+        top += w->height();
+    }
+}
+
+void frmZZMainframe::LayoutScreensToFormWidth() {
+    const int widthTwips = width() * kTwipsPerPixel - 100;
+    if (widthTwips < 0) return;
+    const int widthPx = widthTwips / kTwipsPerPixel;
+    for (QWidget* w : {static_cast<QWidget*>(ScreenMainWidget), static_cast<QWidget*>(ScreenVolumeWidget),
+                       static_cast<QWidget*>(ScreenIndicatorWidget),
+                       static_cast<QWidget*>(ScreenIndicator2Widget), static_cast<QWidget*>(freTools)})
+        w->resize(widthPx, w->height());
+}
+
+// ---- reporting for the analysis object ----
+
+void frmZZMainframe::statusMessage(const QString& text) {
+    platform::pumpEvents();
+    lblMessage->setText(text);
+    emit messageShown(text);
+}
+
+void frmZZMainframe::valueLabelChanged(ValueLabel label) {
+    QLabel* labels[] = {lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4,
+                        lblIndicatorValue5};
+    const auto i = static_cast<size_t>(label);
+    // The screen-3 labels have no widget in this window.
+    if (i >= std::size(labels) || !labels[i]) return;
+    const LabelText& text = valueLabel(label);
+    labels[i]->setText(text.text);
+    labels[i]->setVisible(text.visible);
+}
+
+void frmZZMainframe::refreshView() {
+    update();
+}
+
+void frmZZMainframe::captionChanged(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+void frmZZMainframe::tickerTextSelected(int selStart, int selLength) {
+    txtTickerName->setSelection(selStart, selLength);
+}
+
+void frmZZMainframe::chartScrollChanged(int maximum, int pageStep) {
+    for (QScrollBar* bar : {HScroll1, HScroll2}) {
+        bar->setMaximum(maximum);
+        bar->setPageStep(pageStep);
+    }
+}
+
+bool frmZZMainframe::selectQuickViewLine(int row) {
+    if (!lstData || row >= lstData->count()) return false;
+    lstData->setCurrentRow(row);
+    return true;
+}
+
+void frmZZMainframe::quickViewListFilled(int last, const QString& format) {
+    if (!lstData) return;
+    lstData->fill(*this, last, format);
+    if (last > 0) lstData->setCurrentRow(last - 1);
+}
+
+void frmZZMainframe::evaluatorNeeded(QuintaroAnalysis&) {
+    // Its load gives the grids their headers.
+    signalEvaluatorOf(*this);
+}
+
+frmZZSignalEvaluator* frmZZMainframe::shownEvaluator() {
+    if (!Forms::isLoaded<frmZZSignalEvaluator>()) return nullptr;
+    frmZZSignalEvaluator& se = Forms::get<frmZZSignalEvaluator>();
+    return se.shows(*this) ? &se : nullptr;
+}
+
+void frmZZMainframe::evaluatorMessage(const QString& text) {
+    if (frmZZSignalEvaluator* se = shownEvaluator()) se->UserMessageSE(text);
+}
+
+void frmZZMainframe::evaluatorProgress(int percent) {
+    if (frmZZSignalEvaluator* se = shownEvaluator()) se->pbProgressBarSE->setValue(percent);
+}
+
+void frmZZMainframe::rankCommandEnabled(bool enabled) {
+    if (frmZZSignalEvaluator* se = shownEvaluator()) se->cmdRank->setEnabled(enabled);
+}
+
+void frmZZMainframe::dailyAnalysisDisplayChanged() {
+    if (frmZZSignalEvaluator* se = shownEvaluator()) se->showDailyAnalysisDisplay();
+}
+
+void frmZZMainframe::enterTicker(const QString& ticker) {
+    show();
+    txtTickerName->setText(ticker);
+}
+
+void frmZZMainframe::goForOne() {
+    cmdGoForOne_Click();
+}
+
+void frmZZMainframe::clearBatchStop() {
+    // The focus list may be unloaded while events are pumped: it is looked up at every use.
+    focusListOf(*this).StopProcessFocusForm = 0;
+}
+
+bool frmZZMainframe::batchStopRequested() {
+    return focusListOf(*this).StopProcessFocusForm == -1;
+}
+
+void frmZZMainframe::exportFocusList() {
+    focusListOf(*this).cmdExportFocusList_Click();
+}
+
+// ---- small services ----
+
+void frmZZMainframe::SetToolTipText(QWidget& control, const QString& text) {
+    control.setToolTip(text);
+}
+
+void frmZZMainframe::fixedDefaultsApplied() {
+    cmdGameStart->setEnabled(true);
+    for (QPushButton* b :
+         {cmdGameGoLong, cmdGameGoShort, cmdGameClosePosition, cmdGameNext, cmdGameStop, cmdGameReset})
+        b->setEnabled(false);
+    ToolBoardSSTab1->setCurrentIndex(1);
+    HScroll1->setPageStep(20);
+    HScroll2->setPageStep(20);
+    SetToolTipText(*FileListerBox, vb::str(fileListerBox.listCount()) + " Files");
+}

@@ -1,0 +1,219 @@
+#pragma once
+// The analysis window: a view over the analysis object it is built on (quintaro_analysis.h). It
+// shows the object's four chart screens, value labels and file list, passes its buttons and menus
+// to the object's steps, and reports for it (status line, caption, ticker box, quick view list, the
+// evaluator and focus list windows).
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/status_line_label.h"
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTabWidget;
+class QuickViewList;
+class frmZZSignalEvaluator;
+
+class frmZZMainframe : public QMainWindow, public QuintaroAnalysis, private AnalysisReporter {
+    Q_OBJECT
+public:
+    using QuintaroAnalysis::beep;
+
+    // Builds the window and runs its load up to the file lister (Form_Load). The rest of the
+    // start-up (profile, information boxes, "GO ... for all") runs when the window is first shown,
+    // or when completeStartUp() is called.
+    frmZZMainframe();
+    ~frmZZMainframe() override;
+
+    // ---- start-up ----
+    // Splash window, both default routines, the ticker box, the empty trade-conditions file, the
+    // file lister, splash window unloaded.
+    void Form_Load();
+    // The automatic profile load, the information boxes and the optional "GO ... for all"; runs
+    // once per window, later calls do nothing.
+    void completeStartUp();
+    bool startUpCompleted() const { return startUpCompleted_; }
+    // Shows `window` when OnOff is not 0, between its two status texts.
+    void SplashScreenCalculation(int16_t OnOff, QWidget& window);
+    // The two information boxes, when ShowInfoBoxOnStartOnOff is 1.
+    void ShowInfoBoxesOnStart();
+
+    // ---- small services ----
+    void SetToolTipText(QWidget& control, const QString& text);
+
+    // ---- window, ticker box and file list ----
+    void Form_Click();
+    // Screens and tool board as wide as the window less 100 twips.
+    void LayoutScreensToFormWidth();
+    // Stacks the screens and the tool board without gaps at their present heights.
+    void ScreenHightAndPositions();
+    void TickerNameToTextBox();
+    void txtTickerName_Change();
+    void txtTickerName_Click();
+    void txtTickerName_DblClick();
+    void FileListerBox_Click();
+    void FileListerBox_GotFocus();
+    void FileListerBox_KeyUp(int KeyCode);
+    // Writes the listed names, one a line, to the file aFileList, selecting each entry in turn.
+    void FileLister();
+    // The last step of the load: shows the window and runs "GO ... for all" when
+    // ExecuteGoForAllOnOff is not 0.
+    void ExecuteGoForAllOnStartUp();
+    // Points the file list at HistoricDataFolderVSQT when that names an existing folder.
+    void followHistoricDataFolder();
+
+    // ---- commands (the run control is in go_control.h) ----
+    void cmdGoForOne_Click();
+    void cmdGoForAll_Click();
+    void cmdStopProcess_Click();
+    void ShowSignalEvaluator();
+    void ExitAllModules();
+    void HScroll1_Change();
+    void HScroll2_Change();
+
+    // ---- chart screens ----
+    PictureBoxWidget* ScreenMainWidget = nullptr;
+    PictureBoxWidget* ScreenVolumeWidget = nullptr;
+    PictureBoxWidget* ScreenIndicatorWidget = nullptr;
+    PictureBoxWidget* ScreenIndicator2Widget = nullptr;
+
+    // ---- tool board ----
+    QGroupBox* freTools = nullptr;
+    QLineEdit* txtTickerName = nullptr;
+    // Shows the object's fileListerBox.
+    FileListBoxView* FileListerBox = nullptr;
+    // The quick view list: one line per loaded bar; the mouse over ScreenMain selects the bar's line.
+    QuickViewList* lstData = nullptr;
+    QPushButton* cmdGoForOne = nullptr;
+    QPushButton* cmdGoForAll = nullptr;
+    QPushButton* cmdStopProcess = nullptr;
+    QPushButton* cmdSignalEvaluator = nullptr;
+    QPushButton* cmdLoadSettings = nullptr;
+    QPushButton* cmdSaveSettings = nullptr;
+    QPushButton* cmdSettings1 = nullptr;
+    QPushButton* cmdSettings2 = nullptr;
+    QPushButton* cmdSettings3 = nullptr;
+    QPushButton* cmdSettings4 = nullptr;
+    QPushButton* cmdSettings5 = nullptr;
+    QPushButton* MasterIndexCalculation = nullptr;
+    QComboBox* cmbIndicator = nullptr;
+    // The status line (Message).
+    StatusLineLabel* lblMessage = nullptr;
+    QLabel* lblChartPeriodes = nullptr;
+    QLabel* lblChartDate = nullptr;
+    QLabel* lblIndicatorValue1 = nullptr;
+    QLabel* lblIndicatorValue2 = nullptr;
+    QLabel* lblIndicatorValue3 = nullptr;
+    QLabel* lblIndicatorValue4 = nullptr;
+    QLabel* lblIndicatorValue5 = nullptr;
+    QTabWidget* ToolBoardSSTab1 = nullptr;
+    QPushButton* cmdGameStart = nullptr;
+    QPushButton* cmdGameGoLong = nullptr;
+    QPushButton* cmdGameGoShort = nullptr;
+    QPushButton* cmdGameClosePosition = nullptr;
+    QPushButton* cmdGameNext = nullptr;
+    QPushButton* cmdGameStop = nullptr;
+    QPushButton* cmdGameReset = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QScrollBar* HScroll2 = nullptr;
+
+    // ---- menus ----
+    QMenu* mFile = nullptr;
+    QMenu* mTools = nullptr;
+    QMenu* mExtras = nullptr;
+    QMenu* mTradingSystem = nullptr;
+    QMenu* mWindow = nullptr;
+    QMenu* mHelp = nullptr;
+    QAction* mSettingsManagement = nullptr;
+    QAction* mLoadSetting = nullptr;
+    QAction* mSaveSetting = nullptr;
+    QAction* mDefaultSettings = nullptr;
+    QAction* mExit = nullptr;
+    QAction* mExitAllModules = nullptr;
+    QAction* mCalendar = nullptr;
+    QAction* mCalculator = nullptr;
+    QAction* mSaveMainScreenAsPicture = nullptr;
+    QAction* mFocusList = nullptr;
+    QAction* mPLMDataConverter = nullptr;
+    QAction* mPelmoraDataGenerator = nullptr;
+    QAction* mPelmoraDataEditor = nullptr;
+    QAction* mPelmoraInfo = nullptr;
+    QAction* mPelmoraPortfolio = nullptr;
+    QAction* mCalculationCenter = nullptr;
+    QAction* mEyeTrainer = nullptr;
+    QAction* mTradingGame = nullptr;
+    QAction* mOptions = nullptr;
+    QAction* mFilterBeforLoadPriceData = nullptr;
+    QAction* mInputDataManagement = nullptr;
+    QAction* mFilterAfterLoadPriceData = nullptr;
+    QAction* mBackTest = nullptr;
+    QAction* mSettings1 = nullptr;
+    QAction* mSettings2 = nullptr;
+    QAction* mSettings3 = nullptr;
+    QAction* mSettings4 = nullptr;
+    QAction* mSettings5 = nullptr;
+    QAction* mFilterBeforSignalEvaluator = nullptr;
+    QAction* mRankControl = nullptr;
+    QAction* mAnalysis = nullptr;
+    QAction* mCommando = nullptr;
+    QAction* mSignalEvaluator = nullptr;
+    QAction* mRealWalkForwardManagement = nullptr;
+    QAction* mFeedBackPool = nullptr;
+    QAction* mMaximized = nullptr;
+    QAction* mMinimized = nullptr;
+    QAction* mNormal = nullptr;
+    QAction* mSplashScreen = nullptr;
+    QAction* mDocumentation = nullptr;
+    QAction* mAbout = nullptr;
+    QAction* mAboutPelmora = nullptr;
+
+signals:
+    // Every text the status line shows, in order.
+    void messageShown(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBoard(QWidget* parent);
+    void buildScreens(QWidget* parent);
+    void buildMenus();
+    void connectCommands();
+    // The ticker box's text set from code; its change handler follows as for a typed text.
+    void setTickerText(const QString& text);
+
+    // The loaded evaluator window when it shows this window's data.
+    frmZZSignalEvaluator* shownEvaluator();
+
+    // ---- reporting for the analysis object ----
+    void statusMessage(const QString& text) override;
+    void valueLabelChanged(ValueLabel label) override;
+    void refreshView() override;
+    void fixedDefaultsApplied() override;
+    void captionChanged(const QString& caption) override;
+    void tickerTextSelected(int selStart, int selLength) override;
+    void chartScrollChanged(int maximum, int pageStep) override;
+    bool selectQuickViewLine(int row) override;
+    void quickViewListFilled(int last, const QString& format) override;
+    void evaluatorNeeded(QuintaroAnalysis& analysis) override;
+    void evaluatorMessage(const QString& text) override;
+    void evaluatorProgress(int percent) override;
+    void rankCommandEnabled(bool enabled) override;
+    void dailyAnalysisDisplayChanged() override;
+    void enterTicker(const QString& ticker) override;
+    void goForOne() override;
+    void clearBatchStop() override;
+    bool batchStopRequested() override;
+    void exportFocusList() override;
+
+    bool startUpCompleted_ = false;
+    bool startUpQueued_ = false;
+};

@@ -1,0 +1,141 @@
+#include "analysis/control/file_list_access.h"
+#include "analysis/control/go_control.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/vbtext.h"
+#include "test_support.h"
+#include <QDir>
+#include <QStringList>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// A price file of `days` weekdays whose closes swing around a slow rise, so that the average
+// systems trade; `phase` makes each file different.
+QByteArray wavyPriceFile(int days, double phase) {
+    QByteArray out;
+    vb::DateSerial date = vb::dateSerial(2010, 1, 4);
+    for (int i = 1; i <= days; ++i) {
+        const double close = 100 + 8 * std::sin(i / 6.0 + phase) + 3 * std::sin(i / 2.3) + 0.02 * i;
+        const double open = close - 0.4 * std::sin(i * 1.7);
+        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
+        for (double v : {open, close + 1, close - 1, close, 1000.0 + i})
+            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
+        out += ",0\r\n";
+        do
+            date += 1;
+        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
+    }
+    return out;
+}
+
+class SmaGoForAll : public ProgramFolderTest {
+protected:
+    SmaGoForAll() {
+        dataFolder = folder.path() + "/data";
+        QDir().mkpath(dataFolder);
+        for (int f = 0; f < 3; ++f)
+            writeAll(dataFolder + "/" + names[f], wavyPriceFile(300, f));
+        mf = &Forms::get<frmZZMainframe>();
+        mf->HistoricDataFolderVSQT = dataFolder + "/";
+        mf->fileListerBox.setPath(dataFolder);
+        mf->SMAStaticTradingSystemOnOff = 1;
+        mf->WritePoolLogOnOff = 1;
+        mf->ContinousTradingLogDisplayOnOff = 1;
+        QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& t) { onMessage(t); });
+    }
+    ~SmaGoForAll() override { Forms::destroyAll(); }
+
+    void onMessage(const QString& text) {
+        shown << text;
+        frmZZSignalEvaluator& se = signalEvaluatorOf(*mf);
+        if (text.startsWith("Main Control calculation, Completed.")) {
+            // What the grids hold when a file's run ends: "ticker system" per row.
+            QStringList rows, poolRows;
+            for (int r = 1; r < se.MSFGSignalEvaluator.rows(); ++r)
+                rows << cell(se.MSFGSignalEvaluator, r, "Ticker") + " " +
+                            cell(se.MSFGSignalEvaluator, r, "SystemName");
+            for (int r = 1; r < se.MSFGPool.rows(); ++r)
+                poolRows << cell(se.MSFGPool, r, "Ticker");
+            resultsPerFile[mf->aFileName] = rows;
+            poolPerFile[mf->aFileName] = poolRows;
+        }
+        // A click on a ticker cell while the second file is analysed.
+        if (!clicked && mf->aFileName == names[1] && text == "SMASTSGPExeLong1a calculation ...") {
+            clicked = true;
+            se.MSFGSignalEvaluator.setRow(1);
+            se.MSFGSignalEvaluator.setCol(0);
+            se.MSFGSignalEvaluator_Click();
+            fileAfterClick = mf->aFileName;
+        }
+    }
+    static QString cell(const FlexGrid& g, int row, const char* header) {
+        return g.text(row, g.findColumnByHeader(QLatin1String(header)));
+    }
+
+    ScopedScriptedDialogs dialogs;
+    const QString names[3] = {"AAA.csv", "BBB.csv", "CCC.csv"};
+    QString dataFolder;
+    frmZZMainframe* mf = nullptr;
+    QStringList shown;
+    std::map<QString, QStringList> resultsPerFile, poolPerFile;
+    bool clicked = false;
+    QString fileAfterClick;
+};
+
+TEST_F(SmaGoForAll, FillsPoolAndResultsPerFileAndRanksAfterTheLast) {
+    mainframe::GoForAllMainControl(*mf);
+
+    const QStringList systems = {"SMASTSLong4FTS3PSp2", "SMASTSGPExeLong1a", "SMASTSGPExeLong1b",
+                                 "SMASTSGPExeLong1c", "SMASTSGPLong20050912"};
+    for (const QString& file : names) {
+        QStringList expected;
+        for (const QString& s : systems)
+            expected << file + " " + s;
+        const QStringList& rows = resultsPerFile[file];
+        // The last file's rows are ranked before its run ends, so compare them as a set.
+        QStringList sorted = rows;
+        sorted.sort();
+        QStringList sortedExpected = expected;
+        sortedExpected.sort();
+        EXPECT_EQ(sorted, sortedExpected) << file.toStdString();
+        if (file != names[2]) {
+            EXPECT_EQ(rows, expected) << file.toStdString();
+        }
+        EXPECT_EQ(poolPerFile[file], QStringList(5, file)) << file.toStdString();
+    }
+
+    // After the last file: its five rows, each with a score, best (smallest) first.
+    FlexGrid& results = signalEvaluatorOf(*mf).MSFGSignalEvaluator;
+    ASSERT_EQ(results.rows(), 6);
+    double previous = 0;
+    for (int r = 1; r < results.rows(); ++r) {
+        const QString rank = cell(results, r, "Rank");
+        ASSERT_TRUE(vb::isNumeric(rank)) << r;
+        EXPECT_GE(vb::val(rank), previous);
+        EXPECT_GE(vb::val(rank), 8); // eight columns rank by default, each adding at least 1
+        previous = vb::val(rank);
+    }
+
+    // The continuous trading log shows the last system's days of the last file.
+    FlexGrid& log = signalEvaluatorOf(*mf).MSFGContinouseTradingLog;
+    ASSERT_EQ(log.rows(), 301);
+    EXPECT_EQ(log.text(300, 1), "CCC.csv");
+    EXPECT_EQ(log.text(300, 16), "SMASTSGPLong20050912");
+}
+
+TEST_F(SmaGoForAll, TickerClickDuringTheBatchIsRefused) {
+    mainframe::GoForAllMainControl(*mf);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(fileAfterClick, names[1]);
+    EXPECT_TRUE(shown.contains(mainframe::runRefusedText()));
+    // Each file's rows are its own.
+    for (const QString& row : resultsPerFile[names[1]])
+        EXPECT_TRUE(row.startsWith(names[1])) << row.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "analysis/window/frm_zz_mainframe.h"
+#include "platform/dialogs.h"
+#include "platform/system.h"
+#include "test_support.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+class StatusLine : public ProgramFolderTest {
+protected:
+    StatusLine() {
+        QObject::connect(&mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
+        platform::resetBeepCount();
+    }
+    frmZZMainframe mf;
+    QStringList shown;
+    ScopedScriptedDialogs dialogs;
+};
+
+TEST_F(StatusLine, ShowsOnlyTheLastTextAndNeitherLogsNorBeeps) {
+    mf.Message("First calculation ...");
+    mf.Message("First calculation, completed");
+    EXPECT_EQ(mf.lblMessage->text(), "First calculation, completed");
+    EXPECT_EQ(shown, QStringList({"First calculation ...", "First calculation, completed"}));
+    EXPECT_EQ(platform::beepCount(), 0u);
+}
+
+TEST_F(StatusLine, FileOpenForAppendWritesOneCrLfLinePerCall) {
+    const QString path = file("result.csv");
+    mf.FileOpenForAppend(path, "one");
+    mf.FileOpenForAppend(path, "two;3");
+    EXPECT_EQ(readAll(path), QByteArray("one\r\ntwo;3\r\n"));
+    EXPECT_EQ(platform::beepCount(), 0u);
+}
+
+TEST_F(StatusLine, FileOpenForAppendIntoAMissingFolderReportsBeepsAndGoesOn) {
+    const QString path = file("no such folder/result.csv");
+    mf.FileOpenForAppend(path, "line");
+    EXPECT_EQ(mf.lblMessage->text(), "Could Not Write to Result File : " + path);
+    EXPECT_EQ(platform::beepCount(), 1u);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(StatusLine, CommonDialogOpenAndSave) {
+    struct Case {
+        int mode;
+        const char* answer;
+        const char* expected;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {1, "/p/profile.csv", "/p/profile.csv", "open"},
+        {2, "/p/profile.csv", "/p/profile.csv", "save"},
+        {2, "/p/profile", "/p/profile.csv", "save"}, // the control's default extension
+        {1, "/p/profile", "/p/profile", "open"},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        dialogs.answer(QString(c.answer));
+        QString name = "before";
+        mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "Nothing chosen", "Title", "/start",
+                                   "Csv|*.csv", c.mode, name);
+        EXPECT_EQ(name, c.expected) << c.answer;
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].kind, c.kind);
+        EXPECT_EQ(dialogs.calls()[0].text, "Title");
+        EXPECT_EQ(dialogs.calls()[0].initialDir, "/start");
+        EXPECT_EQ(dialogs.calls()[0].filter, "Csv|*.csv");
+    }
+    EXPECT_EQ(platform::beepCount(), 0u);
+}
+
+TEST_F(StatusLine, CommonDialogCancelShowsTheErrorTextAndKeepsTheName) {
+    dialogs.cancel();
+    QString name = "kept";
+    mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "Settings Not Saved", "Save Setting Profile", "",
+                               "", 2, name);
+    EXPECT_EQ(name, "kept");
+    EXPECT_EQ(mf.lblMessage->text(), "Settings Not Saved");
+    EXPECT_EQ(platform::beepCount(), 1u);
+}
+
+TEST_F(StatusLine, CommonDialogWithAnotherModeShowsNothing) {
+    QString name = "kept";
+    mf.Message("before");
+    mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "error", "Title", "", "", 3, name);
+    EXPECT_EQ(name, "kept");
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_EQ(mf.lblMessage->text(), "before");
+}
+
+TEST_F(StatusLine, SelectAllTextInTextBoxSelectsTheTickerBox) {
+    mf.txtTickerName->setText("DIA.csv");
+    mf.SelectAllTextInTextBox(0, 9999);
+    EXPECT_EQ(mf.txtTickerName->selectedText(), "DIA.csv");
+    EXPECT_EQ(shown, QStringList({"Select All Text From Text Box calculation ...",
+                                  "Select All Text From Text Box calculation, completed"}));
+}
+
+TEST_F(StatusLine, SetToolTipText) {
+    mf.SetToolTipText(*mf.FileListerBox, " 3 Files");
+    EXPECT_EQ(mf.FileListerBox->toolTip(), " 3 Files");
+}

@@ -1,0 +1,199 @@
+#include "analysis/profile/profile_load_commands.h"
+#include "analysis/profile/profile_writer.h"
+#include "analysis/window/frm_zz_splash_screen.h"
+#include "common/central_calculation.h"
+#include "platform/files.h"
+#include "window_fixture.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+const QString kFirstInfoBox = "Users of the Quintaro(R) module operate the module on thier on risk. \r\n"
+                              "In order to display stock data you need to specify in the lower left your \r\n"
+                              "historic stock data folder. \r\n\r\n"
+                              "From time to time we will release more and more functions. \r\n"
+                              "Check frequently for updates. \r\n\r\n"
+                              "The data format must be as follow: \r\n"
+                              "Symbol,Interval,Date,O,H,L,C,Volume,Others \r\n"
+                              "(Pelmora format, equal to the ASCII MetaStock format.";
+const QString kSecondInfoBox =
+    "There are demo ticker / symbol list in the installation folder of Pelmora.\r\n\r\n"
+    "Check them out for INDIAN Stock Market Tickers and others, befor emailing us about this topic.";
+
+} // namespace
+
+using WindowStartUp = WindowTest;
+
+TEST_F(WindowStartUp, LoadLeavesTheWindowReadyWithoutProfileOrBatch) {
+    writeAll(file("ActualTradeConditions.csv"), "old conditions");
+    frmZZMainframe& mf = load();
+
+    EXPECT_EQ(mf.ActualTradeConditionsFile, file("ActualTradeConditions.csv"));
+    EXPECT_EQ(readAll(mf.ActualTradeConditionsFile), QByteArray()); // emptied
+    EXPECT_EQ(mf.txtTickerName->text(), "DIA");
+    EXPECT_EQ(mf.TickerName, "DIA");
+    EXPECT_EQ(mf.aFileName, "DIA.csv");
+    EXPECT_EQ(mf.windowTitle(), mf.WindowCaptionText);
+    EXPECT_FALSE(Forms::isLoaded<frmZZSplashScreen>());
+    // At a first start no profile has named the list file yet.
+    EXPECT_TRUE(centralCalculation().logText().contains("File creating error. Empty file name."));
+
+    // The profile, the information boxes and the batch wait for the window to be shown.
+    EXPECT_FALSE(mf.startUpCompleted());
+    EXPECT_FALSE(QFile::exists(autoLoadProfileFilePath()));
+    EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(WindowStartUp, LoadRunsItsStepsInOrder) {
+    frmZZMainframe& mf = load();
+    addPriceFile("AAA.csv");
+    addPriceFile("BBB.csv");
+    usePriceFolder(mf);
+    mf.aFileList = file("list.txt");
+    QStringList splashShownAt;
+    QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) {
+        if (Forms::isLoaded<frmZZSplashScreen>() && Forms::get<frmZZSplashScreen>().isVisible())
+            splashShownAt << t;
+    });
+    mf.txtTickerName->setText("DIA"); // as the load leaves it, so that the ticker step changes nothing
+
+    mf.Form_Load();
+
+    const QStringList selectAll = {"Select All Text From Text Box calculation ...",
+                                   "Select All Text From Text Box calculation, completed"};
+    QStringList expected = {"Splash Screen calculation ...",
+                            "Splash Screen calculation, completed",
+                            "Default Values Variable Quintaro calculation ...",
+                            "Default Values Variable Quintaro calculation, completed",
+                            "Default Values Fix Quintaro calculation ...",
+                            "Default Values Fix Quintaro calculation, completed",
+                            "File Lister calculation ..."};
+    expected << selectAll << selectAll << "File Lister calculation, completed";
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(splashShownAt, expected.mid(1)); // shown from its step until the end of the load
+    EXPECT_FALSE(Forms::isLoaded<frmZZSplashScreen>());
+
+    // The file lister wrote the listed names and left the last one selected.
+    EXPECT_EQ(readAll(file("list.txt")), QByteArray("AAA.csv\r\nBBB.csv\r\n"));
+    EXPECT_EQ(mf.fileListerBox.listIndex(), 1);
+    EXPECT_EQ(mf.aFileName, "BBB.csv");
+    EXPECT_EQ(mf.CurrentPriceFilePath, "SpecifyBBB.csv"); // the defaults came back meanwhile
+    EXPECT_EQ(mf.txtTickerName->text(), "BBB");
+    EXPECT_EQ(mf.FileListerBox->toolTip(), " 2 Files");
+}
+
+TEST_F(WindowStartUp, FileListerWithoutAListFileStillSelectsEveryEntry) {
+    frmZZMainframe& mf = load();
+    addPriceFile("AAA.csv");
+    addPriceFile("BBB.csv");
+    usePriceFolder(mf);
+    mf.aFileList.clear();
+    const double logged = centralCalculation().messageNumber();
+
+    mf.FileLister();
+
+    // The file is not created and nothing is written, but the listing goes on.
+    EXPECT_EQ(centralCalculation().messageNumber() - logged, 2);
+    EXPECT_TRUE(centralCalculation().logText().endsWith("File creating error. Empty file name.\r\n"));
+    EXPECT_EQ(shown.count("Could Not Write to Result File : "), 2);
+    EXPECT_GE(platform::beepCount(), 2u);
+    EXPECT_EQ(mf.aFileName, "BBB.csv");
+}
+
+TEST_F(WindowStartUp, WithoutAnAutoLoadFileTheStartUpCreatesItAndShowsTheInformationBoxes) {
+    frmZZMainframe& mf = load();
+    mf.completeStartUp();
+
+    EXPECT_EQ(readAll(autoLoadProfileFilePath()), QByteArray("Select Auto Load Profile\r\n"));
+    EXPECT_EQ(mf.AutoLoadProfile, "Select Auto Load Profile");
+    EXPECT_EQ(mf.TickerName, "DIA");
+    ASSERT_EQ(dialogs.calls().size(), 2u);
+    EXPECT_EQ(dialogs.messages(), QStringList({kFirstInfoBox, kSecondInfoBox}));
+    for (const ScriptedDialogs::Call& call : dialogs.calls())
+        EXPECT_EQ(call.buttons, MsgButtons::OkOnly);
+    EXPECT_FALSE(shown.contains("Go For All"));
+    EXPECT_TRUE(mf.startUpCompleted());
+
+    // It runs once.
+    mf.completeStartUp();
+    EXPECT_EQ(dialogs.calls().size(), 2u);
+}
+
+TEST_F(WindowStartUp, InformationBoxesOnlyWithTheSwitchAtOne) {
+    frmZZMainframe& mf = load();
+    for (const int16_t onOff : {int16_t(1), int16_t(0), int16_t(2), int16_t(-1)}) {
+        dialogs.clear();
+        mf.ShowInfoBoxOnStartOnOff = onOff;
+        mf.ShowInfoBoxesOnStart();
+        EXPECT_EQ(dialogs.calls().size(), onOff == 1 ? 2u : 0u) << onOff;
+    }
+}
+
+TEST_F(WindowStartUp, TheAutoLoadProfileBringsItsFolderTickerAndBatch) {
+    addPriceFile("AAA.csv");
+    addPriceFile("BBB.csv");
+    addPriceFile("CCC.csv");
+    const QString profilePath = file("start.csv");
+    {
+        frmZZMainframe source;
+        source.HistoricDataFolderVSQT = priceFolder + "/";
+        source.TickerName = "BBB";
+        source.ShowInfoBoxOnStartOnOff = 0;
+        source.ExecuteGoForAllOnOff = 0;
+        ASSERT_TRUE(writeAnalysisProfile(source, profilePath));
+    }
+    writeAll(autoLoadProfileFilePath(), platform::toFileBytes(profilePath + "\r\n"));
+
+    frmZZMainframe& mf = load();
+    EXPECT_EQ(mf.fileListerBox.listCount(), 0); // the defaults name no folder
+    mf.completeStartUp();
+
+    EXPECT_EQ(mf.HistoricDataFolderVSQT, priceFolder + "/");
+    EXPECT_EQ(mf.fileListerBox.names(), QStringList({"AAA.csv", "BBB.csv", "CCC.csv"}));
+    EXPECT_EQ(mf.TickerName, "BBB");
+    EXPECT_EQ(mf.txtTickerName->text(), "BBB"); // the reader puts the ticker into the box
+    EXPECT_EQ(mf.aFileName, "BBB.csv");
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_FALSE(shown.contains("Go For All"));
+}
+
+TEST_F(WindowStartUp, TheAutoLoadProfileMayStartGoForAll) {
+    addPriceFile("AAA.csv");
+    addPriceFile("BBB.csv");
+    const QString profilePath = file("batch.csv");
+    {
+        frmZZMainframe source;
+        source.HistoricDataFolderVSQT = priceFolder + "/";
+        source.ShowInfoBoxOnStartOnOff = 0;
+        source.ExecuteGoForAllOnOff = 1;
+        ASSERT_TRUE(writeAnalysisProfile(source, profilePath));
+    }
+    writeAll(autoLoadProfileFilePath(), platform::toFileBytes(profilePath + "\r\n"));
+
+    frmZZMainframe& mf = load();
+    mf.completeStartUp();
+
+    EXPECT_TRUE(mf.isVisible());
+    ASSERT_TRUE(shown.contains("Go For All"));
+    // Each listed file was selected in turn, so the batch ends on the last one.
+    EXPECT_EQ(mf.aFileName, "BBB.csv");
+    EXPECT_EQ(mf.CurrentPriceFilePath, priceFolder + "/BBB.csv");
+    EXPECT_EQ(mf.LastFileFlag, 1);
+    EXPECT_EQ(mf.StopProcessFlag, 0);
+}
+
+TEST_F(WindowStartUp, ShowingTheWindowRunsTheRestOfTheStartUpOnce) {
+    frmZZMainframe& mf = load();
+    mf.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mf.startUpCompleted());
+    EXPECT_EQ(dialogs.calls().size(), 2u);
+    EXPECT_TRUE(QFile::exists(autoLoadProfileFilePath()));
+
+    mf.hide();
+    mf.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.calls().size(), 2u);
+}
