@@ -42,6 +42,21 @@ void joinProfileActivation(profile::ProfileActivation& activation) {
     activation.txtAutoLoadProfile = [](const QString& text) {
         Forms::get<frmZZSettingManagement>().setText("txtAutoLoadProfile", text);
     };
+    joinSettings2And3(activation);
+}
+
+} // namespace settings
+
+#include "analysis/settings/frm_zz_settings2.h"
+
+namespace settings {
+
+void showSettings2() {
+    showSettingsWindow<frmZZSettings2>();
+}
+
+void joinSettings2And3(profile::ProfileActivation& activation) {
+    activation.addSettingsWindow<frmZZSettings2>("frmZZSettings2", &frmZZSettings2::Setting2MainControl);
 }
 
 } // namespace settings

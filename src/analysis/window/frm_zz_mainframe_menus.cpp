@@ -105,7 +105,7 @@ const MenuRow kMenuRows[] = {
     PELMORA_ITEM(System, mBackTest, "Backtest", Command),
     PELMORA_SEPARATOR(System),
     PELMORA_ITEM(System, mSettings1, "Settings 1", Later),
-    PELMORA_ITEM(System, mSettings2, "Settings 2", Later),
+    PELMORA_ITEM(System, mSettings2, "Settings 2", Command),
     PELMORA_ITEM(System, mSettings3, "Settings 3", Later),
     PELMORA_ITEM(System, mSettings4, "Settings 4", Later),
     PELMORA_ITEM(System, mSettings5, "Settings 5", Later),
@@ -156,6 +156,7 @@ void frmZZMainframe::buildMenus() {
         {&F::mInputDataManagement, [] { settings::showInputDataManagement(); }},
         {&F::mFilterAfterLoadPriceData, [] { settings::showFilterAfterLoadPriceData(); }},
         {&F::mBackTest, [] { settings::showBackTest(); }},
+        {&F::mSettings2, [] { settings::showSettings2(); }},
         {&F::mExit,
          [this] {
              // The run on the stack still uses this window: the next event pump would delete it.
@@ -232,8 +233,9 @@ void frmZZMainframe::connectCommands() {
     connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(*this); });
     // The settings windows and the master index come with their own parts of the suite.
     for (QPushButton* b :
-         {cmdSettings1, cmdSettings2, cmdSettings3, cmdSettings4, cmdSettings5, MasterIndexCalculation})
+         {cmdSettings1, cmdSettings3, cmdSettings4, cmdSettings5, MasterIndexCalculation})
         b->setEnabled(false);
+    connect(cmdSettings2, &QPushButton::clicked, this, [] { settings::showSettings2(); });
 
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmZZMainframe::HScroll1_Change);
     connect(HScroll2, &QScrollBar::valueChanged, this, &frmZZMainframe::HScroll2_Change);
