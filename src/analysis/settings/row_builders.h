@@ -1,10 +1,14 @@
 #pragma once
-// Short forms of the rows that the large settings windows are made of: a frame, a check box bound
-// to a switch and a text box beside its label, all refreshed in table order. Each returns a plain
-// ControlRow, so a window's table stays one constexpr array with one line of data per control.
+// Short forms of the rows that the large settings windows are made of: a frame, a label, a check
+// box bound to a switch and a text box beside its label, refreshed in table order unless a row is
+// given an earlier or later place. Each returns a plain ControlRow, so a window's table stays one
+// constexpr array with one line of data per control.
 #include "analysis/settings/control_table.h"
 
 namespace settings::rows {
+
+// The refresh position of a row that keeps its place in table order.
+inline constexpr int kTableOrder = 100;
 
 // Where a control stands: the caption of its tab and of its frame.
 struct Place {
@@ -37,7 +41,7 @@ constexpr ControlRow check(Place at, const char* name, const char* caption, cons
             .tip = tip,
             .variable = variable,
             .rule = Rule::Standard,
-            .refresh = 1,
+            .refresh = kTableOrder,
             .flags = flags};
 }
 
@@ -54,10 +58,37 @@ constexpr ControlRow box(Place at, const char* name, const char* label, const ch
             .labelTip = more.labelTip,
             .variable = variable,
             .rule = Rule::Standard,
-            .refresh = 1,
+            .refresh = kTableOrder,
             .flags = more.flags,
             .maxLength = more.maxLength,
             .designText = more.designText};
+}
+
+} // namespace settings::rows
+
+namespace settings::rows {
+
+constexpr ControlRow label(Place at, const char* name, const char* caption, uint16_t flags = 0) {
+    return {.tab = at.tab, .frame = at.frame, .name = name, .kind = ControlKind::Label, .caption = caption,
+            .flags = flags};
+}
+
+// The row refreshed at that position (below kTableOrder: before the rows in table order).
+constexpr ControlRow refreshAt(int position, ControlRow row) {
+    row.refresh = position;
+    return row;
+}
+
+// A control that the refresh fills and that writes nothing back.
+constexpr ControlRow shownOnly(ControlRow row) {
+    row.rule = Rule::None;
+    return row;
+}
+
+// A control whose handler the window gives.
+constexpr ControlRow special(ControlRow row) {
+    row.rule = Rule::Special;
+    return row;
 }
 
 } // namespace settings::rows

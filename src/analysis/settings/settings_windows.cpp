@@ -48,6 +48,7 @@ void joinProfileActivation(profile::ProfileActivation& activation) {
 } // namespace settings
 
 #include "analysis/settings/frm_zz_settings2.h"
+#include "analysis/settings/frm_zz_settings3.h"
 
 namespace settings {
 
@@ -55,8 +56,13 @@ void showSettings2() {
     showSettingsWindow<frmZZSettings2>();
 }
 
+void showSettings3() {
+    showSettingsWindow<frmZZSettings3>();
+}
+
 void joinSettings2And3(profile::ProfileActivation& activation) {
     activation.addSettingsWindow<frmZZSettings2>("frmZZSettings2", &frmZZSettings2::Setting2MainControl);
+    activation.addSettingsWindow<frmZZSettings3>("frmZZSettings3", &frmZZSettings3::Setting3MainControl);
 }
 
 } // namespace settings
