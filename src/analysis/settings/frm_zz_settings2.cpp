@@ -45,8 +45,9 @@ constexpr Place kNPV{kIndicatorsD, "Selvan %V (NPV)"};
 constexpr Place kCM{kIndicatorsD, "Chande Momentum (CM)"};
 
 constexpr const char* kDeviationTip = "Optimal Tracking Filter Standart Deviation Value";
-constexpr const char* kGVIWMATip = "The GVI Up Gap WMA and GVI Dw Gap WMA are NOT drawn in relation to each "
-                                   "other. Watch for peaks, which mean normaly the end of the previouse move.";
+constexpr const char* kGVIWMATip =
+    "The GVI Up Gap WMA and GVI Dw Gap WMA are NOT drawn in relation to each "
+    "other. Watch for peaks, which mean normaly the end of the previouse move.";
 
 // A control of the second or third weighted-channel column: shown greyed, beside the first column.
 constexpr uint16_t kGreyedBeside = Disabled | flag::BesidePrevious;
@@ -56,7 +57,8 @@ constexpr ControlRow kRows[] = {
     frame(kChannelA, "fraFFTChannel", kFFT.frame),
     frame(kChannelA, "fraOptimalTrackingFilter", kOTF.frame),
     frame(kChannelA, "fraKeltnerChannel", kKC.frame),
-    check(kFFT, "chkFFTChannelOnOff", "FFT Channel On Off", "FFTChannelOnOff", "FFT Channel On Off Chart Indicator"),
+    check(kFFT, "chkFFTChannelOnOff", "FFT Channel On Off", "FFTChannelOnOff",
+          "FFT Channel On Off Chart Indicator"),
     box(kFFT, "txtFFTFrequencyCutOffValue", "Frequency Cut Off Value", "Label28", "FFTFrequencyCutOffValue",
         {.tip = "higher number is bumbier, lower number is smoother",
          .labelTip = "How Much Of Spetrum Is Open or Filtered Away. Depend On Value Bumbier or Smooth"}),
@@ -83,13 +85,18 @@ constexpr ControlRow kRows[] = {
     box(kOTF, "txtOTFLowerChannelStandartDeviation2", "OTF Lower Channel Standart Deviation 2",
         "lblOTFLowerChannelStandartDeviation2", "OTFLowerChannelStandartDeviation2", {.tip = kDeviationTip}),
     check(kOTF, "chkDrawOTFOnOff", "Draw Optimal Tracking Filter On Off", "DrawOTFOnOff"),
-    check(kOTF, "chkDrawOTFUpperChannel1OnOff", "Draw OTF Upper Channel 1 On Off", "DrawOTFUpperChannel1OnOff"),
-    check(kOTF, "chkDrawOTFUpperChannel2OnOff", "Draw OTF Upper Channel 2 On Off", "DrawOTFUpperChannel2OnOff"),
-    check(kOTF, "chkDrawOTFLowerChannel1OnOff", "Draw OTF Lower Channel 1 On Off", "DrawOTFLowerChannel1OnOff"),
-    check(kOTF, "chkDrawOTFLowerChannel2OnOff", "Draw OTF Lower Channel 2 On Off", "DrawOTFLowerChannel2OnOff"),
-    check(kOTF, "chkOTFStaticTradingSystemOnOff", "OTF Static Trading System On Off", "OTFStaticTradingSystemOnOff"),
-    box(kOTF, "txtOTFSTSMAWFilterTimeSpan", "OTF-STS MAW filter time span", "Label8", "OTFSTSMAWFilterTimeSpan",
-        {.labelTip = "Optimal Tracking Moving Average Weighted Filter time span"}),
+    check(kOTF, "chkDrawOTFUpperChannel1OnOff", "Draw OTF Upper Channel 1 On Off",
+          "DrawOTFUpperChannel1OnOff"),
+    check(kOTF, "chkDrawOTFUpperChannel2OnOff", "Draw OTF Upper Channel 2 On Off",
+          "DrawOTFUpperChannel2OnOff"),
+    check(kOTF, "chkDrawOTFLowerChannel1OnOff", "Draw OTF Lower Channel 1 On Off",
+          "DrawOTFLowerChannel1OnOff"),
+    check(kOTF, "chkDrawOTFLowerChannel2OnOff", "Draw OTF Lower Channel 2 On Off",
+          "DrawOTFLowerChannel2OnOff"),
+    check(kOTF, "chkOTFStaticTradingSystemOnOff", "OTF Static Trading System On Off",
+          "OTFStaticTradingSystemOnOff"),
+    box(kOTF, "txtOTFSTSMAWFilterTimeSpan", "OTF-STS MAW filter time span", "Label8",
+        "OTFSTSMAWFilterTimeSpan", {.labelTip = "Optimal Tracking Moving Average Weighted Filter time span"}),
     check(kOTF, "chkOTFDynamicTradingSys1OnOff", "OTF Dynamic Trading System (OTF-DTS-1)",
           "OTFDynamicTradingSys1OnOff", "", Disabled),
 
@@ -97,7 +104,8 @@ constexpr ControlRow kRows[] = {
     box(kKC, "txtKeltnerMAWSpan", "Keltner Channel MA time span", "Label60", "KeltnerMAWSpan",
         {.labelTip = "Keltner Channel moving average time span"}),
     box(kKC, "txtKeltnerChannelSTD", "Keltner Channel STD", "Label61", "KeltnerChannelSTD",
-        {.tip = "Keltner Channel Standart Deviation Value", .labelTip = "Keltner Channel standart deviation value"}),
+        {.tip = "Keltner Channel Standart Deviation Value",
+         .labelTip = "Keltner Channel standart deviation value"}),
     check(kKC, "chkDrawUpperKeltnerChannel", "Draw Upper Keltner Channel", "DrawUpperKeltnerChannel"),
     check(kKC, "chkDrawLowerKeltnerChannel", "Draw Lower Keltner Channel", "DrawLowerKeltnerChannel"),
     check(kKC, "chkKeltnerDifferencOscilatorOnOff", "Keltner Differenc Oscilator On Off",
@@ -108,7 +116,8 @@ constexpr ControlRow kRows[] = {
     // Channel 2 b: three channel columns side by side, then one column of switches. Only the first
     // channel's column takes input.
     frame(kChannelB, "fraWeightedChannel", kWC.frame),
-    check(kWC, "chkCeMAWChannel1ChartIndicatorOnOff", "Weighted Channel 1 On Off", "CeMAWChannel1ChartIndicatorOnOff"),
+    check(kWC, "chkCeMAWChannel1ChartIndicatorOnOff", "Weighted Channel 1 On Off",
+          "CeMAWChannel1ChartIndicatorOnOff"),
     check(kWC, "chkChannelWeightedOnOff2", "Weighted Channel 2 On Off", "ChannelWeightedOnOff2", "",
           Disabled | flag::BesidePrevious),
     check(kWC, "chkChannelWeightedOnOff3", "Weighted Channel 3 On Off", "ChannelWeightedOnOff3", "",
@@ -127,14 +136,14 @@ constexpr ControlRow kRows[] = {
         {.tip = "Standart Deviation Value", .flags = kGreyedBeside}),
     box(kWC, "txtCeChannelWMALowerSTD1", "Lower Channel STD", "Label9", "CeChannelWMALowerSTD1",
         {.labelTip = "Lower Channel Standart Deviation"}),
-    check(kWC, "chkDrawCeMAWUpperChannelOnOff", "Draw Ce MAW Upper Channel On Off", "DrawCeMAWUpperChannelOnOff",
-          "Draw Ce Moving Average Weighted Upper Channel On Off"),
-    check(kWC, "chkDrawCeMAWMiddleChannelOnOff", "Draw Ce MAW Middle Channel On Off", "DrawCeMAWMiddleChannelOnOff",
-          "Draw Ce Moving Average Weighted Middle Channel On Off"),
-    check(kWC, "chkDrawCeMAWLowerChannelOnOff", "Draw Ce MAW Lower Channel On Off", "DrawCeMAWLowerChannelOnOff",
-          "Draw Ce Moving Average Weighted Lower Channel On Off"),
-    check(kWC, "chkDrawCeMAWRiskIndicatorOnOff", "Draw Ce MAW Risk Indicator On Off", "DrawCeMAWRiskIndicatorOnOff",
-          "Draw Ce Moving Average Weighted Risk Indicator On Off"),
+    check(kWC, "chkDrawCeMAWUpperChannelOnOff", "Draw Ce MAW Upper Channel On Off",
+          "DrawCeMAWUpperChannelOnOff", "Draw Ce Moving Average Weighted Upper Channel On Off"),
+    check(kWC, "chkDrawCeMAWMiddleChannelOnOff", "Draw Ce MAW Middle Channel On Off",
+          "DrawCeMAWMiddleChannelOnOff", "Draw Ce Moving Average Weighted Middle Channel On Off"),
+    check(kWC, "chkDrawCeMAWLowerChannelOnOff", "Draw Ce MAW Lower Channel On Off",
+          "DrawCeMAWLowerChannelOnOff", "Draw Ce Moving Average Weighted Lower Channel On Off"),
+    check(kWC, "chkDrawCeMAWRiskIndicatorOnOff", "Draw Ce MAW Risk Indicator On Off",
+          "DrawCeMAWRiskIndicatorOnOff", "Draw Ce Moving Average Weighted Risk Indicator On Off"),
     check(kWC, "chkCeMAWChannelStaticTradingSystemOnOff", "Ce MAW Channel STS On Off",
           "CeMAWChannelStaticTradingSystemOnOff", "Ce MAW Channel Static Trading System On Off"),
 
@@ -143,14 +152,16 @@ constexpr ControlRow kRows[] = {
     frame(kDirectionA, "fraGapUpBinaryIndex", kGUBI.frame),
     check(kGVI, "chkGapIndicatorOnOff", "Gap Variable Index On Off", "GapVariableIndexChartIndicatorOnOff",
           "'Measures the gaps from the previouse CloseK to HighK or LowK of today"),
-    box(kGVI, "txtGVIUpGapWMATimeSpan", "GVI Up Gap WMA time span", "lblGVIUpGapWMATimeSpan", "GVIUpGapWMATimeSpan"),
-    box(kGVI, "txtGVIDwGapWMATimeSpan", "GVI Dw Gap WMA time span", "lblGVIDwGapWMATimeSpan", "GVIDwGapWMATimeSpan"),
+    box(kGVI, "txtGVIUpGapWMATimeSpan", "GVI Up Gap WMA time span", "lblGVIUpGapWMATimeSpan",
+        "GVIUpGapWMATimeSpan"),
+    box(kGVI, "txtGVIDwGapWMATimeSpan", "GVI Dw Gap WMA time span", "lblGVIDwGapWMATimeSpan",
+        "GVIDwGapWMATimeSpan"),
     check(kGVI, "chkDrawGVIUpGap", "Draw GVI Up Gap", "DrawGVIUpGap"),
     check(kGVI, "chkDrawGVIDwGap", "Draw GVI Dw Gap", "DrawGVIDwGap"),
     check(kGVI, "chkDrawGVIUpGapWMA", "Draw GVI Up Gap WMA", "DrawGVIUpGapWMA", kGVIWMATip),
     check(kGVI, "chkDrawGVIDwGapWMA", "Draw GVI Dw Gap WMA", "DrawGVIDwGapWMA", kGVIWMATip),
-    check(kGUBI, "chkGapUpBinaryIndexOnOff", "Gap Up Binary Index On Off", "GapUpBinaryIndexChartIndicatorOnOff",
-          "Shows all complete isolated up gaps"),
+    check(kGUBI, "chkGapUpBinaryIndexOnOff", "Gap Up Binary Index On Off",
+          "GapUpBinaryIndexChartIndicatorOnOff", "Shows all complete isolated up gaps"),
     box(kGUBI, "txtGUBIGapFactor", "GUBI Gap Factor", "lblGapFactor", "GUBIGapFactor", {.flags = Disabled}),
 
     // Direction Assistants 2 b
@@ -158,10 +169,12 @@ constexpr ControlRow kRows[] = {
     frame(kDirectionB, "fraRuleOfEight", kROE.frame),
     check(kRAVI, "chkRAVIOnOff", "RAVI On Off", "RAVIChartIndicatorOnOff"),
     box(kRAVI, "txtRAVIShorterTimeSpan", "RAVI Moving Average Weighted 1", "Label58", "RAVIShorterTimeSpan",
-        {.tip = "Enter the shorter Moving Average time span here; the program assums that the shorter MA time "
-                "span is entered here"}),
+        {.tip =
+             "Enter the shorter Moving Average time span here; the program assums that the shorter MA time "
+             "span is entered here"}),
     box(kRAVI, "txtRAVILongerTimeSpan", "RAVI Moving Average Weighted 2", "Label59", "RAVILongerTimeSpan",
-        {.tip = "Enter the longer Moving Average time span here; the program assums that the longer MA time span "
+        {.tip = "Enter the longer Moving Average time span here; the program assums that the longer MA time "
+                "span "
                 "is entered here"}),
     check(kRAVI, "chkDrawRAVIOnOff", "Draw RAVI On Off", "DrawRAVIOnOff"),
     check(kRAVI, "chkDrawShorterRAVIMovingAverageOnOff", "Draw Shorter RAVI MA On Off",
@@ -170,38 +183,46 @@ constexpr ControlRow kRows[] = {
           "DrawLongerRAVIMovingAverageOnOff", "Draw Longer RAVI Moving Average On Off"),
     check(kROE, "chkRuleOfEightOnOff", "Rule Of Eight On Off", "RuleOfEightOnOff"),
     box(kROE, "txtRuleOfEightTimePeriode", "Rule Of Eight time span", "Label29", "RuleOfEightTimePeriode",
-        {.tip = "Enter a time span value, how much from today into the history the program shall look for highs "
-                "and lows"}),
+        {.tip =
+             "Enter a time span value, how much from today into the history the program shall look for highs "
+             "and lows"}),
 
     // Indicators 2 a
     frame(kIndicatorsA, "fraChaikinVolatility", kCV.frame),
     frame(kIndicatorsA, "fraRelativeVigorIndex", kRVI.frame),
     frame(kIndicatorsA, "fraWilliamsR", kWR.frame),
     check(kCV, "chkChaikinVolatilityOnOff", "Chaikin Volatility On Off", "ChaikinVolatilityOnOff"),
-    box(kCV, "txtCVMovingAverage", "Chaikin Volatility Moving Average", "lblChaikinVolatilityMovingAverageTimeSpan",
-        "CVMovingAverage", {.labelTip = "Chaikin Volatility Moving Average Time Span"}),
-    box(kCV, "txtCVRateOfChange", "Chaikin Volatility Rate Of Change", "lblChaikinVolatilityRateOfChangeTimeSpan",
-        "CVRateOfChange", {.labelTip = "Chaikin Volatility Rate Of Change Time Span"}),
-    check(kCV, "chkDrawChaikinVolatilityOnOff", "Draw Chaikin Volatility On Off", "DrawChaikinVolatilityOnOff"),
+    box(kCV, "txtCVMovingAverage", "Chaikin Volatility Moving Average",
+        "lblChaikinVolatilityMovingAverageTimeSpan", "CVMovingAverage",
+        {.labelTip = "Chaikin Volatility Moving Average Time Span"}),
+    box(kCV, "txtCVRateOfChange", "Chaikin Volatility Rate Of Change",
+        "lblChaikinVolatilityRateOfChangeTimeSpan", "CVRateOfChange",
+        {.labelTip = "Chaikin Volatility Rate Of Change Time Span"}),
+    check(kCV, "chkDrawChaikinVolatilityOnOff", "Draw Chaikin Volatility On Off",
+          "DrawChaikinVolatilityOnOff"),
     check(kCV, "chkDrawChaikinVolatilitySpecialSmoothedOnOff", "Draw Chaikin Volatility SS On Off",
           "DrawChaikinVolatilitySpecialSmoothedOnOff", "Draw Chaikin Volatility Special Smoothed On Off"),
 
     check(kRVI, "chkRelativeVigorIndexOnOff", "Relative Vigor Index On Off", "RelativeVigorIndexOnOff"),
     box(kRVI, "txtRVITimeSpan", "RVI time span", "Label39", "RVITimeSpan"),
-    box(kRVI, "txtRVIOverBoughtLevel", "RVI Over Bought Level", "lblRVIOverBoughtLevel", "RVIOverBoughtLevel"),
+    box(kRVI, "txtRVIOverBoughtLevel", "RVI Over Bought Level", "lblRVIOverBoughtLevel",
+        "RVIOverBoughtLevel"),
     box(kRVI, "txtRVIMiddleLevel", "RVI Middle Level", "lblRVIMiddleLevel", "RVIMiddleLevel"),
     box(kRVI, "txtRVIOverSoldLevel", "RVI Over Sold Level", "lblRVIOverSoldLevel", "RVIOverSoldLevel"),
     check(kRVI, "chkDrawRVIOnOff", "Draw RVI On Off", "DrawRVIOnOff"),
     check(kRVI, "chkDrawRVIMovingAverageOnOff", "Draw RVI MA On Off", "DrawRVIMovingAverageOnOff",
           "Draw RVI Moving Average On Off"),
-    check(kRVI, "chkDrawRVISpecialSmoothedOnOff", "Draw RVI Special Smoothed On Off", "DrawRVISpecialSmoothedOnOff"),
-    check(kRVI, "chkRVIStaticTradingSystemOnOff", "RVI Static Trading System On Off", "RVIStaticTradingSystemOnOff"),
+    check(kRVI, "chkDrawRVISpecialSmoothedOnOff", "Draw RVI Special Smoothed On Off",
+          "DrawRVISpecialSmoothedOnOff"),
+    check(kRVI, "chkRVIStaticTradingSystemOnOff", "RVI Static Trading System On Off",
+          "RVIStaticTradingSystemOnOff"),
 
     check(kWR, "chkWilliamsROnOff", "WilliamsR On Off", "WilliamsRChartIndiactorOnOff"),
     box(kWR, "txtWilliamsRTimeSpan", "WilliamsR Time span", "lblWilliamsRTimeSpan", "WilliamsRTimeSpan"),
     box(kWR, "txtWilliamsOverSoldLevel", "WilliamsR over sold level", "lblWilliamsOverSoldLevel",
         "WilliamsOverSoldLevel"),
-    box(kWR, "txtWilliamsMiddleLevel", "Williams Middle Level", "lblWilliamsMiddleLevel", "WilliamsMiddleLevel"),
+    box(kWR, "txtWilliamsMiddleLevel", "Williams Middle Level", "lblWilliamsMiddleLevel",
+        "WilliamsMiddleLevel"),
     box(kWR, "txtWilliamsOverBoughtLevel", "WilliamsR over bought level", "lblWilliamsOverBoughtLevel",
         "WilliamsOverBoughtLevel"),
     check(kWR, "chkDrawWilliamsProcentOnOff", "Draw Williams Procent On Off", "DrawWilliamsProcentOnOff"),
@@ -223,14 +244,20 @@ constexpr ControlRow kRows[] = {
     box(kSRSI, "txtSmoothRSOverSoldValue", "SRSI Over Sold Level", "Label57", "SRSIOverBoughtLevel"),
     box(kSRSI, "txtSRSIMiddleLevel", "SRSI Middle Level", "lblSRSIMiddleLevel", "SRSIMiddleLevel"),
     box(kSRSI, "txtSmoothRSOverBoughtValue", "SRSI Over Bought Level", "Label56", "SRSIOverSoldLevel"),
-    check(kSRSI, "chkSRSIStaticTradingSystemOnOff", "SRSI Static Trading System On Off", "SRSIStaticTradingSystemOnOff"),
-    box(kSRSI, "txtSRSISTSMAWFilterTimeSpan", "SRSI-STS MAW Filter time span", "Label31", "SRSISTSMAWFilterTimeSpan",
-        {.labelTip = "Smooth Relative Strengh Index Static Trading System Moving Average Weighted Filter time span"}),
+    check(kSRSI, "chkSRSIStaticTradingSystemOnOff", "SRSI Static Trading System On Off",
+          "SRSIStaticTradingSystemOnOff"),
+    box(kSRSI, "txtSRSISTSMAWFilterTimeSpan", "SRSI-STS MAW Filter time span", "Label31",
+        "SRSISTSMAWFilterTimeSpan",
+        {.labelTip =
+             "Smooth Relative Strengh Index Static Trading System Moving Average Weighted Filter time span"}),
 
-    check(kWVI, "chkWilderVolatilityOnOff", "Wilder Volatility Index On Off", "WilderVolatilityChartIndicatorOnOff"),
-    box(kWVI, "txtAverageTrueRangeTimeSpan", "WVI Average True Range time span", "Label3", "AverageTrueRangeTimeSpan"),
+    check(kWVI, "chkWilderVolatilityOnOff", "Wilder Volatility Index On Off",
+          "WilderVolatilityChartIndicatorOnOff"),
+    box(kWVI, "txtAverageTrueRangeTimeSpan", "WVI Average True Range time span", "Label3",
+        "AverageTrueRangeTimeSpan"),
     check(kWVI, "chkDrawTrueRange", "Draw True Range On Off", "DrawTrueRange"),
-    check(kWVI, "chkDrawAverageTrueRangeOnOff", "Draw Average True Range On Off", "DrawAverageTrueRangeOnOff"),
+    check(kWVI, "chkDrawAverageTrueRangeOnOff", "Draw Average True Range On Off",
+          "DrawAverageTrueRangeOnOff"),
 
     check(kVC, "chkValueChartOnOff", "ValueChartOnOff", "ValueChartChartIndicatorOnOff"),
     box(kVC, "txtValueChartLongAlertLevel", "STD Long Alert Level", "Label51", "ValueChartLongAlertLevel",
@@ -250,7 +277,8 @@ constexpr ControlRow kRows[] = {
      .flags = Disabled | flag::LabelAbove | flag::ChangeOnly,
      .designText = "ScreenIndicator2",
      .entries = displayScreens},
-    check(kVC, "chkVCStaticTradingSystemOnOff", "VC Static Trading System On Off", "VCStaticTradingSystemOnOff"),
+    check(kVC, "chkVCStaticTradingSystemOnOff", "VC Static Trading System On Off",
+          "VCStaticTradingSystemOnOff"),
 
     // Indicators 2 c
     frame(kIndicatorsC, "fraWilliamsAccumulationDistribution", kWAD.frame),
@@ -258,10 +286,13 @@ constexpr ControlRow kRows[] = {
     check(kWAD, "chkWilliamsAccumulationDistributionOnOff", "WAD On Off",
           "WilliamsAccumulationDistributionChartIndicatorOnOff"),
     box(kWAD, "txtWADMATriggerTimeSpan", "WAD Moving Average time span", "Label48", "WADMATriggerTimeSpan"),
-    check(kWAD, "chkWADStaticTradingSystemOnOff", "WAD Static Trading System On Off", "WADStaticTradingSystemOnOff"),
-    box(kWAD, "txtWADSTSMAWFilterTimeSpan", "WAD-STS MAW filter time span", "Label68", "WADSTSMAWFilterTimeSpan",
-        {.labelTip = "Williams Accumulation Distribution Sttatic Trading System Moving Average Weighted filter time "
-                     "span"}),
+    check(kWAD, "chkWADStaticTradingSystemOnOff", "WAD Static Trading System On Off",
+          "WADStaticTradingSystemOnOff"),
+    box(kWAD, "txtWADSTSMAWFilterTimeSpan", "WAD-STS MAW filter time span", "Label68",
+        "WADSTSMAWFilterTimeSpan",
+        {.labelTip =
+             "Williams Accumulation Distribution Sttatic Trading System Moving Average Weighted filter time "
+             "span"}),
 
     check(kTODSWV, "chkTovrinscherOneDayStrenghWithVolume", "TODSWV Chart On Off",
           "TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff"),
@@ -281,14 +312,16 @@ constexpr ControlRow kRows[] = {
     check(kDelta, "chkDeltaOnOff", "Delta On Off", "DeltaOnOff", "% change to previouse data periode"),
     check(kDelta, "chkDeltaWMAOnOff", "Delta WMA On Off", "DeltaWMAOnOff"),
     box(kDelta, "txtDeltaWMATimeSpan", "Delta WMA time span", "lblDeltaWMATimeSpan", "DeltaWMATimeSpan"),
-    check(kDelta, "chkDeltaWMASpecialSmoothedOnOff", "Delta WMA Special Smoothed On Off", "DeltaWMASpecialSmoothedOnOff"),
+    check(kDelta, "chkDeltaWMASpecialSmoothedOnOff", "Delta WMA Special Smoothed On Off",
+          "DeltaWMASpecialSmoothedOnOff"),
     check(kDelta, "chkDeltaSTSOnOff", "Delta STS On Off", "DeltaSTSOnOff"),
 
     check(kNPV, "chkSelvanOnOff", "NPV On Off", "SelvanChartIndicatorOnOff"),
     box(kNPV, "txtMASelvanTimeSpan", "NVP Moving Average time span", "Label6", "MASelvanTimeSpan"),
     check(kNPV, "chkDrawTovrinscheSelvanscheNettoLineOnOff", "Draw Tovrinsche Selvansche Net Line On Off",
           "DrawTovrinscheSelvanscheNettoLineOnOff", "Draw Tovrinsche Selvansche Net Line On Off"),
-    check(kNPV, "chkDrawTovrinscheSelvanscheNettoLineSpecialSmoothedOnOff", "Draw Tovrinsche Selvansche Net Line SS On Off",
+    check(kNPV, "chkDrawTovrinscheSelvanscheNettoLineSpecialSmoothedOnOff",
+          "Draw Tovrinsche Selvansche Net Line SS On Off",
           "DrawTovrinscheSelvanscheNettoLineSpecialSmoothedOnOff",
           "Draw Tovrinsche Selvansche Net Line Special Smoothed On Off"),
     check(kNPV, "chkDrawUpVolatilityMAOnOff", "Draw Up Volatility MA On Off", "DrawUpVolatilityMAOnOff",
@@ -299,13 +332,17 @@ constexpr ControlRow kRows[] = {
 
     check(kCM, "chkChandeMomentumOnOff", "Chande Momentum On Off", "ChandeMomentumChartIndicatorOnOff"),
     box(kCM, "txtChandeMomentumTimePerioden", "CM time span", "Label53", "ChandeMomentumTimePerioden"),
-    box(kCM, "txtChandeMomentumOverBoughtLevel", "CM Over bought level", "Label55", "ChandeMomentumOverBoughtLevel"),
-    box(kCM, "txtChandeMomentumMiddleLevel", "CM Middle level", "lblCMMiddleLevel", "ChandeMomentumMiddleLevel"),
-    box(kCM, "txtChandeMomentumOverSoldLevel", "CM Over sold level", "Label54", "ChandeMomentumOverSoldLevel"),
+    box(kCM, "txtChandeMomentumOverBoughtLevel", "CM Over bought level", "Label55",
+        "ChandeMomentumOverBoughtLevel"),
+    box(kCM, "txtChandeMomentumMiddleLevel", "CM Middle level", "lblCMMiddleLevel",
+        "ChandeMomentumMiddleLevel"),
+    box(kCM, "txtChandeMomentumOverSoldLevel", "CM Over sold level", "Label54",
+        "ChandeMomentumOverSoldLevel"),
     check(kCM, "chkDrawChandeMomentumOnOff", "Draw Chande Momentum On Off", "DrawChandeMomentumOnOff"),
     check(kCM, "chkDrawChandeMomentumSpecialSmoothedOnOff", "Draw CM Special Smoothed On Off",
           "DrawChandeMomentumSpecialSmoothedOnOff", "Draw Chande Momentum Special Smoothed On Off"),
-    check(kCM, "chkCMStaticTradingSystemOnOff", "CM Static Trading System On Off", "CMStaticTradingSystemOnOff"),
+    check(kCM, "chkCMStaticTradingSystemOnOff", "CM Static Trading System On Off",
+          "CMStaticTradingSystemOnOff"),
 };
 
 constexpr DialogSpec kSpec{.form = "frmZZSettings2",

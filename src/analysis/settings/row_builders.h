@@ -27,7 +27,8 @@ struct More {
 
 constexpr ControlRow frame(const char* tab, const char* name, const char* caption, const char* tip = "",
                            uint16_t flags = 0) {
-    return {.tab = tab, .name = name, .kind = ControlKind::Frame, .caption = caption, .tip = tip, .flags = flags};
+    return {
+        .tab = tab, .name = name, .kind = ControlKind::Frame, .caption = caption, .tip = tip, .flags = flags};
 }
 
 // A check box bound to an Integer switch by the standard rule.
@@ -69,7 +70,11 @@ constexpr ControlRow box(Place at, const char* name, const char* label, const ch
 namespace settings::rows {
 
 constexpr ControlRow label(Place at, const char* name, const char* caption, uint16_t flags = 0) {
-    return {.tab = at.tab, .frame = at.frame, .name = name, .kind = ControlKind::Label, .caption = caption,
+    return {.tab = at.tab,
+            .frame = at.frame,
+            .name = name,
+            .kind = ControlKind::Label,
+            .caption = caption,
             .flags = flags};
 }
 

@@ -5,9 +5,11 @@
 // controls are included: the user cannot change them, but their handlers run when code does.
 #include "analysis/run/mainframe_variables.h"
 #include "analysis/settings/settings_dialog.h"
+#include <QPushButton>
 #include <QSet>
-#include <gtest/gtest.h>
+#include <QTabWidget>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace bound_rows {
 
@@ -96,6 +98,19 @@ inline void checkEveryBoundRow(settings::SettingsDialog& w, mainframe::Mainframe
         }
     }
     EXPECT_GT(n, 0);
+}
+
+// The caption, the tabs in order and the names of the three buttons of a window.
+inline void expectWindowFrame(const settings::SettingsDialog& w, const QString& caption,
+                              const QStringList& tabs, const QStringList& buttons) {
+    EXPECT_EQ(w.windowTitle(), caption);
+    ASSERT_EQ(w.SSTab1->count(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(w.SSTab1->tabText(i), tabs[i]) << i;
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(QStringList({w.settingsOkButton->objectName(), w.okAndApplyButton->objectName(),
+                           w.saveSettingsButton->objectName()}),
+              buttons);
 }
 
 // The variables a table binds.

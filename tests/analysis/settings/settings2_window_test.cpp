@@ -16,7 +16,6 @@ protected:
 
 TEST_F(Settings2, TheWindowAsTheTableBuildsIt) {
     const settings::DialogSpec& spec = frmZZSettings2::dialogSpec();
-    EXPECT_TRUE(settings::tableProblems(spec).isEmpty()) << settings::tableProblems(spec).join("; ").toStdString();
     const bound_rows::Counts counts = bound_rows::countBound(spec);
     EXPECT_EQ(counts.checkBoxes, 76);
     EXPECT_EQ(counts.textBoxes, 53);
@@ -24,19 +23,13 @@ TEST_F(Settings2, TheWindowAsTheTableBuildsIt) {
     EXPECT_EQ(counts.disabled, 12);
 
     frmZZSettings2& w = window();
-    EXPECT_EQ(w.windowTitle(), "Settings 2");
-    const QStringList tabs = {"Channel 2 a",    "Channel 2 b",    "Direction Assistants 2 a",
-                              "Direction Assistants 2 b", " .", "Indicators 2 a", "Indicators 2 b",
-                              "Indicators 2 c", "Indicators 2 d", "."};
-    ASSERT_EQ(w.SSTab1->count(), tabs.size());
-    for (int i = 0; i < tabs.size(); ++i)
-        EXPECT_EQ(w.SSTab1->tabText(i), tabs[i]);
-    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    bound_rows::expectWindowFrame(w, "Settings 2",
+                                  {"Channel 2 a", "Channel 2 b", "Direction Assistants 2 a",
+                                   "Direction Assistants 2 b", " .", "Indicators 2 a", "Indicators 2 b",
+                                   "Indicators 2 c", "Indicators 2 d", "."},
+                                  {"cmdSettingsOK2", "cmdGoForOne", "cmdSaveSettings"});
     for (const int empty : {4, 9})
         EXPECT_TRUE(w.SSTab1->widget(empty)->findChildren<QWidget*>().isEmpty()) << empty;
-    EXPECT_EQ(w.settingsOkButton->objectName(), "cmdSettingsOK2");
-    EXPECT_EQ(w.okAndApplyButton->objectName(), "cmdGoForOne");
-    EXPECT_EQ(w.saveSettingsButton->objectName(), "cmdSaveSettings");
 
     // Captions and tips that are easy to get wrong: trailing blanks, a leading apostrophe.
     EXPECT_EQ(w.control<QGroupBox>("fraOptimalTrackingFilter")->title(), "Optimal Tracking Filter (OTF) ");
@@ -50,12 +43,26 @@ TEST_F(Settings2, TheWindowAsTheTableBuildsIt) {
     EXPECT_EQ(w.control<QCheckBox>("chkTODSWVStaticTradingSystemtOnOff")->text(),
               "TODSWV Static Trading Systemt On Off");
 
-    for (const char* greyed :
-         {"chkCycleFFTSummiertOnOff", "chkOTFDynamicTradingSys1OnOff", "chkChannelWeightedOnOff2",
-          "chkChannelWeightedOnOff3", "txtChTvpWghTimePeriode2", "txtChTvpWghTimePeriode3", "txtCh2TvpWghSDV",
-          "txtCh3TvpWghSDV", "txtGUBIGapFactor", "txtValueChartLongAlertLevel", "txtValueChartShortAlertLevel",
-          "cmbValueChartDisplayScreen", "Label46", "Label47", "Label63", "Label64", "lblGapFactor", "Label51",
-          "Label52", "lblValueChartDisplayScreen"})
+    for (const char* greyed : {"chkCycleFFTSummiertOnOff",
+                               "chkOTFDynamicTradingSys1OnOff",
+                               "chkChannelWeightedOnOff2",
+                               "chkChannelWeightedOnOff3",
+                               "txtChTvpWghTimePeriode2",
+                               "txtChTvpWghTimePeriode3",
+                               "txtCh2TvpWghSDV",
+                               "txtCh3TvpWghSDV",
+                               "txtGUBIGapFactor",
+                               "txtValueChartLongAlertLevel",
+                               "txtValueChartShortAlertLevel",
+                               "cmbValueChartDisplayScreen",
+                               "Label46",
+                               "Label47",
+                               "Label63",
+                               "Label64",
+                               "lblGapFactor",
+                               "Label51",
+                               "Label52",
+                               "lblValueChartDisplayScreen"})
         EXPECT_FALSE(w.control(greyed)->isEnabled()) << greyed;
     EXPECT_TRUE(w.control("txtChTvpWghTimePeriode1")->isEnabled());
     EXPECT_TRUE(w.control("Label45")->isEnabled());

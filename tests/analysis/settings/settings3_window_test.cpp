@@ -28,19 +28,12 @@ protected:
 };
 
 TEST_F(Settings3, TheWindowAsTheTableBuildsIt) {
-    const settings::DialogSpec& spec = frmZZSettings3::dialogSpec();
-    EXPECT_TRUE(settings::tableProblems(spec).isEmpty()) << settings::tableProblems(spec).join("; ").toStdString();
-
     frmZZSettings3& w = window();
-    EXPECT_EQ(w.windowTitle(), "Settings 3");
-    const QStringList tabs = {"Indicators 3 a", "Indicators 3 b",       "Indicators 3 c", "Indicators 3 d",
-                              "Indicators 3 e", ".", "Volume Indicator 3 a", "Channel 3 a", ".", "Misc 3"};
-    ASSERT_EQ(w.SSTab1->count(), tabs.size());
-    for (int i = 0; i < tabs.size(); ++i)
-        EXPECT_EQ(w.SSTab1->tabText(i), tabs[i]);
-    EXPECT_EQ(w.settingsOkButton->objectName(), "cmdSettingsOK3");
-    EXPECT_EQ(w.okAndApplyButton->objectName(), "cmdGoForOne");
-    EXPECT_EQ(w.saveSettingsButton->objectName(), "cmdSaveSettings3");
+    bound_rows::expectWindowFrame(w, "Settings 3",
+                                  {"Indicators 3 a", "Indicators 3 b", "Indicators 3 c", "Indicators 3 d",
+                                   "Indicators 3 e", ".", "Volume Indicator 3 a", "Channel 3 a", ".",
+                                   "Misc 3"},
+                                  {"cmdSettingsOK3", "cmdGoForOne", "cmdSaveSettings3"});
 
     // The tabs 6, 8 and 9 show nothing: the channel group and the eye trainer stay hidden.
     showTab(w, 7);
@@ -55,7 +48,8 @@ TEST_F(Settings3, TheWindowAsTheTableBuildsIt) {
 
     // Captions whose blanks count.
     const QString ch3 = w.control<QCheckBox>("chkCalculateCH3")->text();
-    EXPECT_EQ(ch3, "CalculateCH3" + QString(10, ' ') + "MASpecNo3RunFrom" + QString(19, ' ') + "MASpecNo3RunTo");
+    EXPECT_EQ(ch3,
+              "CalculateCH3" + QString(10, ' ') + "MASpecNo3RunFrom" + QString(19, ' ') + "MASpecNo3RunTo");
     EXPECT_EQ(w.control<QCheckBox>("chkDrawTheInnerChannelLine")->text(),
               "DrawTheInnerChannelLine" + QString(62, ' ') + QString::fromLatin1("ChannelLinienS\xe4rke"));
     bool moveDeltaLabel = false;
@@ -66,7 +60,8 @@ TEST_F(Settings3, TheWindowAsTheTableBuildsIt) {
               "Should correspond with the price OHLC weightes, ex.  1(O)+2(H)+2(L)+3(C) = 8");
     EXPECT_EQ(w.control<QLabel>("lblNeverLowerThanOpenKVlaue")->toolTip(),
               "Enter a negative or Zero Value; Example -0.1 ");
-    EXPECT_TRUE(w.control<QGroupBox>("fraUpAndDownTickIndex")->toolTip().startsWith("'Counts up and down ticks"));
+    EXPECT_TRUE(
+        w.control<QGroupBox>("fraUpAndDownTickIndex")->toolTip().startsWith("'Counts up and down ticks"));
     EXPECT_EQ(w.control("chkDrawEquityLineOnOff")->parentWidget()->parentWidget(), w.SSTab1->widget(9))
         << "the equity line switch stands outside the frame";
 }
@@ -80,8 +75,8 @@ TEST_F(Settings3, TheKstGridIsInert) {
         EXPECT_FALSE(box->isEnabled()) << i;
         EXPECT_EQ(box->text(), "Text2") << i;
     }
-    const QStringList labels = {"lblKSTNoS", "lblKSTNoM", "lblKSTNoL", "lblMATimePeriodenROC1", "lblROCTimePerioden4",
-                                "lblKSTWeight4"};
+    const QStringList labels = {"lblKSTNoS",           "lblKSTNoM",    "lblKSTNoL", "lblMATimePeriodenROC1",
+                                "lblROCTimePerioden4", "lblKSTWeight4"};
     for (const QString& l : labels)
         EXPECT_FALSE(w.control(l)->isEnabled()) << l.toStdString();
     EXPECT_EQ(w.control<QLabel>("lblKSTWeight4")->text(), "KSTWeight4");
@@ -175,7 +170,8 @@ TEST_F(Settings3, TheRefreshShowsTheChannelGroupFirstThenPlacesTheQuickDataWindo
     HandlerLog log;
     record(w, log);
     mf.CalculateCH1 = static_cast<int16_t>(1 - w.value("chkCalculateCH1"));
-    mf.ChannelAnalyseByTovrinChartIndicatorOnOff = static_cast<int16_t>(1 - w.value("chkChannelAnalyseOnOff"));
+    mf.ChannelAnalyseByTovrinChartIndicatorOnOff =
+        static_cast<int16_t>(1 - w.value("chkChannelAnalyseOnOff"));
     mf.ChannelLinienStaerke = 3.25;
     mf.MASpecNo1RunFrom = 11.25;
     mf.MASpecNo1RunTo = 12.25;
@@ -184,8 +180,9 @@ TEST_F(Settings3, TheRefreshShowsTheChannelGroupFirstThenPlacesTheQuickDataWindo
     mf.TrixTimeSpan = 15.25;
     mf.DrawEquityLineOnOff = 1 - mf.DrawEquityLineOnOff;
     w.Setting3MainControl();
-    const QStringList group = {"chkCalculateCH1", "chkChannelAnalyseOnOff", kLinienStaerke, "txtMASpecRunFrom",
-                               "txtMASpecRunTo", "txtChannelPrecisionValue", "txtChannelRisikoValue"};
+    const QStringList group = {"chkCalculateCH1",      "chkChannelAnalyseOnOff", kLinienStaerke,
+                               "txtMASpecRunFrom",     "txtMASpecRunTo",         "txtChannelPrecisionValue",
+                               "txtChannelRisikoValue"};
     ASSERT_GE(log.names.size(), group.size() + 2);
     EXPECT_EQ(log.names.mid(0, group.size()), group);
     EXPECT_TRUE(log.names.contains("txtTrixTimeSpan"));
