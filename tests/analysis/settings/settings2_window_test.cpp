@@ -78,6 +78,22 @@ TEST_F(Settings2, EveryControlShowsAndWritesItsOwnVariable) {
     bound_rows::checkEveryBoundRow(w, mf, [&w] { w.Setting2MainControl(); });
 }
 
+TEST_F(Settings2, RefreshingChangesNoVariable) {
+    const QString before = file("before.csv"), after = file("after.csv");
+    ASSERT_TRUE(writeAnalysisProfile(mf, before));
+    frmZZSettings2& w = window();
+    w.Setting2MainControl();
+    ASSERT_TRUE(writeAnalysisProfile(mf, after));
+    EXPECT_EQ(readAll(after), readAll(before));
+}
+
+TEST_F(Settings2, OkAndApplyWithoutPriceFilesRunsNothingAndCloses) {
+    ASSERT_TRUE(mf.fileListerBox.names().isEmpty());
+    settings::showSettings2();
+    window().okAndApplyButton->click();
+    EXPECT_FALSE(Forms::isLoaded<frmZZSettings2>());
+}
+
 TEST_F(Settings2, TheRefreshShowsItsMessagesAroundTheControls) {
     frmZZSettings2& w = window();
     shown.clear();

@@ -97,6 +97,18 @@ TEST_F(Settings3, EveryControlShowsAndWritesItsOwnVariable) {
     bound_rows::checkEveryBoundRow(w, mf, [&w] { w.Setting3MainControl(); });
 }
 
+TEST_F(Settings3, RefreshingChangesNoVariable) {
+    // The channel group included: channel 1 on with the analysis switch off, as defaults may hold.
+    mf.CalculateCH1 = 1;
+    mf.ChannelAnalyseByTovrinChartIndicatorOnOff = 0;
+    const QString before = file("before.csv"), after = file("after.csv");
+    ASSERT_TRUE(writeAnalysisProfile(mf, before));
+    frmZZSettings3& w = window();
+    w.Setting3MainControl();
+    ASSERT_TRUE(writeAnalysisProfile(mf, after));
+    EXPECT_EQ(readAll(after), readAll(before));
+}
+
 TEST_F(Settings3, ShownOnlyControlsWriteNothingBack) {
     mf.MASpecNo3RunFrom = 40;
     mf.MoveDelta = 1234;
