@@ -7,6 +7,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/momentum/kst.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -48,7 +49,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
     {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum", nullptr},
     {"StochaisticMainControl", "stochastic family", "families/oscillators", nullptr},
-    {"KSTMainControl", "KST family", "families/momentum", nullptr},
+    {"KSTMainControl", "KST family", "families/momentum", &families::KSTMainControl},
     {"SelvanMainControl", "Selvan family", "families/momentum", nullptr},
     {"ValueChartMainControl", "value chart family", "families/momentum", nullptr},
     {"MACDMainControl", "MACD family", "families/trend", nullptr},
