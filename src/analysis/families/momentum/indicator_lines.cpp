@@ -27,7 +27,8 @@ std::span<const double> zeroSeries() {
     return zeros;
 }
 
-void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale, double level, int color) {
+void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale, double level,
+                    int color) {
     PaintMultiLineArgs a = scaledCall(mf, screen, scale);
     a.RefDrawFrom = 1;
     a.RefDrawTo = mf.PeriodenCounter;

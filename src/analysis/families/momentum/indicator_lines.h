@@ -20,7 +20,8 @@ struct LineScale {
     double lowFreeSpace = 0;
 };
 
-void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale, double level, int color);
+void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale, double level,
+                    int color);
 void paintConnectedLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,
                         std::span<const double> series, double from, double to, int color, double step = 1);
 void paintHistogram(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,

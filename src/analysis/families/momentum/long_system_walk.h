@@ -63,7 +63,8 @@ inline WalkDays walkDays(int firstDay, int lastDayOfData) {
 
 // The walk with a position flag; `entry(x)` and `exit(x)` are the rules of day x.
 template <class Entry, class Exit>
-void walkLongPositions(QuintaroAnalysis& mf, WalkDays days, const LongStops& stops, Entry&& entry, Exit&& exit) {
+void walkLongPositions(QuintaroAnalysis& mf, WalkDays days, const LongStops& stops, Entry&& entry,
+                       Exit&& exit) {
     const std::vector<double>& close = mf.CloseK;
     bool isLong = false;
     double entryClose = 0;

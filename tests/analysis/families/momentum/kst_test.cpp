@@ -100,7 +100,8 @@ TEST_F(Kst, DispatcherRunsTheThreeLiveSystemsWithoutTheChart) {
     setCloses(wavyCloses(120));
     mf->KSTStaticTradingSignalsOnOff = 1;
     families::KSTMainControl(*mf);
-    EXPECT_EQ(systems(results()), QStringList({"KSTLong1System", "KSTLong1SystemInverted", "KSTLong2System"}));
+    EXPECT_EQ(systems(results()),
+              QStringList({"KSTLong1System", "KSTLong1SystemInverted", "KSTLong2System"}));
     EXPECT_EQ(shown.first(), "KSTLong1System calculation ...");
     EXPECT_EQ(shown.last(), "KSTLong2System calculation, completed");
     QStringList idle;
@@ -141,8 +142,8 @@ TEST_F(Kst, EverySystemMarksTheCrossingsOfItsLines) {
         bool isLong = false;
         double entry = 0;
         for (int x = p.filtered ? 12 : 20; x <= n; ++x) {
-            const bool in = (p.inverted ? down(x) : up(x)) &&
-                            (!p.filtered || mf->CloseK[size_t(x)] > filter[size_t(x)]);
+            const bool in =
+                (p.inverted ? down(x) : up(x)) && (!p.filtered || mf->CloseK[size_t(x)] > filter[size_t(x)]);
             const bool out = p.inverted ? up(x) : down(x);
             if (!p.positionFlag) {
                 if (in) wantOpens.push_back(x);
@@ -217,8 +218,8 @@ TEST_F(Kst, SharedWalkOrderStopsAndZeroEntryPrice) {
     // Entry on 2 (close 100): gain exactly 3 on day 4 stays long, exactly -1 on day 6 stays long;
     // day 8 above 3: profit stop. Entry on 9 at a close of 0: no gain, no stop on 10.
     families::walkLongPositions(*mf, families::walkDays(1, 10),
-                                {families::profitStopAbove(3), families::stopLossBelow(-1)},
-                                on({2, 3, 9}), on({}));
+                                {families::profitStopAbove(3), families::stopLossBelow(-1)}, on({2, 3, 9}),
+                                on({}));
     EXPECT_EQ(opens(), std::vector<int>({2, 9}));
     EXPECT_EQ(exits(), std::vector<int>({8}));
     // Entry and exit rule on the same day open and close at once; an exit while flat writes nothing.
@@ -228,8 +229,8 @@ TEST_F(Kst, SharedWalkOrderStopsAndZeroEntryPrice) {
     EXPECT_EQ(exits(), std::vector<int>({3}));
     // The walk never goes past the data nor before day 1.
     mf->signalArrays.clear();
-    families::walkLongMarks(*mf, families::walkDays(-5, 4), [](int x) { return x < 1; },
-                            [](int x) { return x == 4; });
+    families::walkLongMarks(
+        *mf, families::walkDays(-5, 4), [](int x) { return x < 1; }, [](int x) { return x == 4; });
     EXPECT_TRUE(opens().empty());
     EXPECT_EQ(exits(), std::vector<int>({4}));
 }

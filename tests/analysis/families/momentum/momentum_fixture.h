@@ -122,6 +122,7 @@ inline std::vector<double> referenceWma(const std::vector<double>& in, int n, in
 inline std::vector<double> referenceSmooth(const std::vector<double>& in, int from, int n) {
     std::vector<double> out(size_t(n) + 1, 0.0);
     for (int i = std::max(from, 3); i <= n; ++i) // no day before day 3 has three days before it
-        out[size_t(i)] = (in[size_t(i)] + 2 * in[size_t(i - 1)] + 2 * in[size_t(i - 2)] + in[size_t(i - 3)]) / 6;
+        out[size_t(i)] =
+            (in[size_t(i)] + 2 * in[size_t(i - 1)] + 2 * in[size_t(i - 2)] + in[size_t(i - 3)]) / 6;
     return out;
 }
