@@ -8,6 +8,7 @@
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/families/momentum/kst.h"
+#include "analysis/families/momentum/rate_of_change.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -47,7 +48,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators", nullptr},
     {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators", nullptr},
     {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
-    {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum", nullptr},
+    {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum", &families::RateOfChangeMainControl},
     {"StochaisticMainControl", "stochastic family", "families/oscillators", nullptr},
     {"KSTMainControl", "KST family", "families/momentum", &families::KSTMainControl},
     {"SelvanMainControl", "Selvan family", "families/momentum", nullptr},
