@@ -9,6 +9,7 @@
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/families/momentum/kst.h"
 #include "analysis/families/momentum/rate_of_change.h"
+#include "analysis/families/momentum/selvan.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -51,7 +52,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum", &families::RateOfChangeMainControl},
     {"StochaisticMainControl", "stochastic family", "families/oscillators", nullptr},
     {"KSTMainControl", "KST family", "families/momentum", &families::KSTMainControl},
-    {"SelvanMainControl", "Selvan family", "families/momentum", nullptr},
+    {"SelvanMainControl", "Selvan family", "families/momentum", &families::SelvanMainControl},
     {"ValueChartMainControl", "value chart family", "families/momentum", nullptr},
     {"MACDMainControl", "MACD family", "families/trend", nullptr},
     {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators", nullptr},
