@@ -7,6 +7,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/kst.h"
 #include "analysis/families/momentum/rate_of_change.h"
 #include "analysis/families/momentum/selvan.h"
@@ -119,7 +120,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"HilbertTransformMainControl", "Hilbert transform family", "families/research", nullptr},
     {"SquelchMainControl", "squelch study", "families/research", nullptr},
     {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research", nullptr},
-    {"DeltaMainControl", "delta family", "families/momentum", nullptr},
+    {"DeltaMainControl", "delta family", "families/momentum", &families::DeltaMainControl},
     {"EmptyChainStep", "empty step", "run", &EmptyChainStep},
     {"RemeetingPriceRatioIndexMainControl", "remeeting price ratio index", "families/volume", nullptr},
     {"PriceTimesVolumeMainControl", "price-times-volume list", "families/volume", nullptr},
