@@ -11,6 +11,7 @@
 #include "analysis/families/momentum/kst.h"
 #include "analysis/families/momentum/rate_of_change.h"
 #include "analysis/families/momentum/selvan.h"
+#include "analysis/families/momentum/trix.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -42,7 +43,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
      nullptr},
-    {"TrixMainControl", "Trix family", "families/momentum", nullptr},
+    {"TrixMainControl", "Trix family", "families/momentum", &families::TrixMainControl},
     {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend", nullptr},
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators", nullptr},
