@@ -12,6 +12,7 @@
 #include "analysis/families/momentum/rate_of_change.h"
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
+#include "analysis/families/momentum/value_chart.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -55,7 +56,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"StochaisticMainControl", "stochastic family", "families/oscillators", nullptr},
     {"KSTMainControl", "KST family", "families/momentum", &families::KSTMainControl},
     {"SelvanMainControl", "Selvan family", "families/momentum", &families::SelvanMainControl},
-    {"ValueChartMainControl", "value chart family", "families/momentum", nullptr},
+    {"ValueChartMainControl", "value chart family", "families/momentum", &families::ValueChartMainControl},
     {"MACDMainControl", "MACD family", "families/trend", nullptr},
     {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators", nullptr},
     {"WilliamsRMainControl", "Williams %R family", "families/oscillators", nullptr},
