@@ -109,8 +109,8 @@ bool usableSystemSpan(QuintaroAnalysis& mf, const QString& SystemName, const cha
 bool usableChartSpan(QuintaroAnalysis& mf, const QString& calculation, const char* setting, double span,
                      int minimum);
 
-// A family buffer made fresh for days 0..n (what a day loop up to n reads); above n it is never read.
-inline void clearDays(std::vector<double>& series, int n) {
+// A family series made fresh for days 0..n (what a day loop up to n reads); above n it is never read.
+inline void clearDays(std::span<double> series, int n) {
     std::fill(series.begin(), series.begin() + std::clamp(n + 1, 0, static_cast<int>(series.size())), 0.0);
 }
 

@@ -30,10 +30,6 @@ constexpr SelvanTradingSystem kSystems[] = {
     {"SelvanSTSLong1Inverted", &SelvanCrossingSystem, {.inverted = true}, false},
 };
 
-void clearOutput(std::span<double> s, int n) {
-    std::fill(s.begin(), s.begin() + std::clamp(n + 1, 0, static_cast<int>(s.size())), 0.0);
-}
-
 } // namespace
 
 void SelvanMainControl(QuintaroAnalysis& mf) {
@@ -68,7 +64,7 @@ void SelvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
         s.net[i] = s.up[i] - s.down[i];
     }
     for (std::span<double> out : {UpVolatilityMA, DownVolatilityMA, NettoLine, NettoLineSpecialSmoothed})
-        clearOutput(out, n);
+        clearDays(out, n);
     mf.MovingAverageWeightedCalculation(TimeSpan, UpVolatilityMA, s.up, 0, mf.ScreenIndicator);
     mf.MovingAverageWeightedCalculation(TimeSpan, DownVolatilityMA, s.down, 0, mf.ScreenIndicator);
     mf.MovingAverageWeightedCalculation(TimeSpan, NettoLine, s.net, 0, mf.ScreenIndicator);

@@ -86,8 +86,8 @@ void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
     mf.ExponetionellerMovingAverage(1, Price, TimeSpan, s.e1);
     mf.ExponetionellerMovingAverage(1, s.e1, TimeSpan, s.e2);
     mf.ExponetionellerMovingAverage(1, s.e2, TimeSpan, s.e3);
-    std::fill(Trix.begin(), Trix.begin() + n + 1, 0.0);
-    std::fill(Trigger.begin(), Trigger.begin() + n + 1, 0.0);
+    clearDays(Trix, n);
+    clearDays(Trigger, n);
     for (int x = 2; x <= n; ++x) {
         const double e3 = s.e3[size_t(x)];
         if (e3 != 0) Trix[size_t(x)] = (e3 - s.e3[size_t(x - 1)]) / e3 * 100;

@@ -54,7 +54,7 @@ void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChart
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(v.VClose.size()) - 1);
     Buffers& b = buffers();
     for (std::span<double> s : {v.VOpen, v.VHigh, v.VLow, v.VClose})
-        std::fill(s.begin(), s.begin() + n + 1, 0.0);
+        clearDays(s, n);
     clearDays(b.median, n);
     clearDays(b.range, n);
     mf.Message(c + QStringLiteral(", Step 1: Median price calculation ..."));

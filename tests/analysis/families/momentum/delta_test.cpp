@@ -19,11 +19,7 @@ protected:
                     (mf->CloseK[size_t(x)] - mf->CloseK[size_t(x - 1)]) / (mf->CloseK[size_t(x - 1)] / 100);
         return d;
     }
-    void run(const char* name) {
-        const DeltaTradingSystem* s = evaluation::findSystem(families::deltaTradingSystems(), name);
-        ASSERT_NE(s, nullptr) << name;
-        evaluation::runSystem(*mf, *s);
-    }
+    void run(const char* name) { runRow(families::deltaTradingSystems(), name); }
 };
 
 TEST_F(Delta, LinesAgreeWithThePlainLoops) {

@@ -50,11 +50,7 @@ class Kst : public MomentumTest {
 protected:
     std::vector<double> line = std::vector<double>(families::kSeriesSize);
     std::vector<double> signal = std::vector<double>(families::kSeriesSize);
-    void run(const char* name) {
-        const KSTTradingSystem* s = evaluation::findSystem(families::kstTradingSystems(), name);
-        ASSERT_NE(s, nullptr) << name;
-        evaluation::runSystem(*mf, *s);
-    }
+    void run(const char* name) { runRow(families::kstTradingSystems(), name); }
 };
 
 TEST_F(Kst, LinesAgreeWithThePlainDefinitionForBothSets) {

@@ -3,6 +3,7 @@
 // a check on what a screen shows.
 #include "../trend/family_fixture.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <QImage>
 #include <cmath>
@@ -49,6 +50,13 @@ protected:
                             c[size_t(i)]});
         }
         return bars;
+    }
+    // Runs the row `name` of a family's systems table, dispatched or not.
+    template <class Parameters>
+    void runRow(std::span<const evaluation::TradingSystem<Parameters>> table, const char* name) {
+        const evaluation::TradingSystem<Parameters>* s = evaluation::findSystem(table, name);
+        ASSERT_NE(s, nullptr) << name;
+        evaluation::runSystem(*mf, *s);
     }
     std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
     std::vector<int> exits() const { return marked(mf->signalArrays.CloseLongSellSignal); }

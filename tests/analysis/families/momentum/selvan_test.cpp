@@ -26,11 +26,7 @@ protected:
         r.smoothed = referenceSmooth(r.net, span + 1, n);
         return r;
     }
-    void run(const char* name) {
-        const SelvanTradingSystem* s = evaluation::findSystem(families::selvanTradingSystems(), name);
-        ASSERT_NE(s, nullptr) << name;
-        evaluation::runSystem(*mf, *s);
-    }
+    void run(const char* name) { runRow(families::selvanTradingSystems(), name); }
 };
 
 TEST_F(Selvan, AveragesAndSmoothedNetLineAgreeWithThePlainLoops) {

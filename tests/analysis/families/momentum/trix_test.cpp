@@ -31,11 +31,7 @@ protected:
         r.trigger = ema(r.trix, n, triggerSpan);
         return r;
     }
-    void run(const char* name) {
-        const TrixTradingSystem* s = evaluation::findSystem(families::trixTradingSystems(), name);
-        ASSERT_NE(s, nullptr) << name;
-        evaluation::runSystem(*mf, *s);
-    }
+    void run(const char* name) { runRow(families::trixTradingSystems(), name); }
 };
 
 TEST_F(Trix, LinesAndHistogramAgreeWithThePlainLoops) {

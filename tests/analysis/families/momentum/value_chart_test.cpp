@@ -26,11 +26,7 @@ protected:
         }
         return std::sqrt((sq - sum * sum / n) / (n - 1));
     }
-    void run(const char* name) {
-        const ValueChartTradingSystem* s = evaluation::findSystem(families::valueChartTradingSystems(), name);
-        ASSERT_NE(s, nullptr) << name;
-        evaluation::runSystem(*mf, *s);
-    }
+    void run(const char* name) { runRow(families::valueChartTradingSystems(), name); }
 };
 
 TEST_F(ValueChart, WorkedDayAndItsStatusTexts) {
