@@ -1,0 +1,137 @@
+#include "analysis/evaluation/filter_profile.h"
+#include "analysis/evaluation/result_filter.h"
+#include "common/sequential_input.h"
+#include "platform/files.h"
+#include "platform/flex_grid.h"
+#include "platform/vbtext.h"
+#include <QFile>
+
+namespace evaluation {
+
+QString filterHeaderDefinition() {
+    return "<Filter Topic " + QString(30, ' ') + "|" + "<On Off       |" + "<Operator     |" + "<Value        " +
+           QString(10, ' ') + "|" + "<Remarks      " + QString(70, ' ');
+}
+
+const QStringList& filterTopics() {
+    static const QStringList topics = {"UserMasterFilterSwitchOnOff",
+                                       "NetCumGainLossInProcent",
+                                       "StartCapitalGainLossResult",
+                                       "AverageCumGain",
+                                       "AverageCumLoss",
+                                       "CumAPR",
+                                       "AverageGainLossPerTrade",
+                                       "TradeCounter",
+                                       "AverageTradesPerYear",
+                                       "BackTestHitTradeCounter",
+                                       "BackTestMissTradeCounter",
+                                       "HitRate",
+                                       "HitRatio",
+                                       "PayOutRatio",
+                                       "ProfitFactor",
+                                       "AverageBarReturnInProcent",
+                                       "AveragePositionTime",
+                                       "HoldPositionRisk",
+                                       "MaxBackTestGainTradeInProcentOfNetGainLossInPoints",
+                                       "MaxBackTestLossTradeInProcentOfNetGainLossInPoints",
+                                       "SystemName",
+                                       "MaxBTHTInSerieCnt",
+                                       "MaxBTMTInSerieCnt",
+                                       "LongArray",
+                                       "OpenLongOrShortSignalArray"};
+    return topics;
+}
+
+const QStringList& filterOnOffItems() {
+    static const QStringList items = {"On", "Off", "Random"};
+    return items;
+}
+
+const QStringList& filterOperatorItems() {
+    static const QStringList items = {">", ">=", "=", "<", "<=", "Random", "Empty"};
+    return items;
+}
+
+const QStringList& filterValueItems() {
+    static const QStringList items = {"Random", "Empty"};
+    return items;
+}
+
+QString filterProfileLine(const FlexGrid& grid, int row) {
+    QString line;
+    for (int col = 0; col < grid.cols(); ++col) {
+        const QString& cell = grid.text(row, col);
+        // The reader ends an unquoted item at a comma; a quoted one runs to the closing quote.
+        if (cell.contains(QLatin1Char(',')))
+            line += QLatin1Char('"') + cell + QLatin1Char('"');
+        else
+            line += cell;
+        line += QLatin1Char(',');
+    }
+    return line + QLatin1String("<CR>");
+}
+
+bool saveFilterProfile(const QString& path, const FlexGrid& grid) {
+    QStringList lines;
+    for (int row = 0; row < grid.rows(); ++row)
+        lines << filterProfileLine(grid, row);
+    return platform::writeLinesAtomic(path, lines);
+}
+
+FilterProfileRead loadFilterProfile(const QString& path, FlexGrid& grid) {
+    FilterProfileRead result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return result;
+    const QByteArray bytes = file.readAll();
+    result.read = true;
+
+    grid.beginUpdate();
+    grid.clear();
+    grid.setRows(1);
+    int row = 0, col = 0, rowEnds = 0;
+    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    std::string_view item;
+    while (reader.next(item)) {
+        if (item == "<CR>") {
+            col = 0;
+            ++row;
+            ++rowEnds;
+            grid.setRows(grid.rows() + 1);
+            continue;
+        }
+        if (grid.contains(row, col)) {
+            grid.setRow(row);
+            grid.setCol(col);
+            grid.setForeColor(row, col, 0);
+            grid.setBackColor(row, col, 7);
+            grid.setText(row, col,
+                         platform::fromFileBytes(QByteArray(item.data(), static_cast<qsizetype>(item.size()))));
+        } else {
+            ++result.droppedItems;
+        }
+        ++col;
+    }
+    if (rowEnds > 0) grid.setRows(rowEnds);
+    grid.endUpdate();
+    return result;
+}
+
+QString inertFilterRowsNote(const FlexGrid& grid) {
+    QStringList notes;
+    for (int row = 1; row < grid.rows(); ++row) {
+        const QString& topic = grid.text(row, FilterTopicColumn);
+        const QString& onOff = grid.text(row, FilterOnOffColumn);
+        if (onOff.compare(QLatin1String("on"), Qt::CaseInsensitive) != 0) continue;
+        bool known = false;
+        for (const FilterStatistic& s : filterStatistics())
+            if (topic == QLatin1String(s.filterName)) known = true;
+        if (!known && filterTopics().contains(topic))
+            notes << "row" + vb::str(row) + " (" + topic + ")";
+        else if (onOff != QLatin1String("On"))
+            notes << "row" + vb::str(row) + " (" + onOff + ")";
+    }
+    if (notes.isEmpty()) return {};
+    return "Filter " + notes.join(QLatin1String(", ")) + " filters nothing";
+}
+
+} // namespace evaluation
