@@ -1,10 +1,10 @@
 #include "analysis/evaluation/filter_profile.h"
 #include "analysis/evaluation/result_filter.h"
-#include "common/sequential_input.h"
+#include "common/central_calculation.h"
 #include "platform/files.h"
 #include "platform/flex_grid.h"
 #include "platform/vbtext.h"
-#include <QFile>
+#include <QFileInfo>
 
 namespace evaluation {
 
@@ -78,42 +78,10 @@ bool saveFilterProfile(const QString& path, const FlexGrid& grid) {
     return platform::writeLinesAtomic(path, lines);
 }
 
-FilterProfileRead loadFilterProfile(const QString& path, FlexGrid& grid) {
-    FilterProfileRead result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return result;
-    const QByteArray bytes = file.readAll();
-    result.read = true;
-
-    grid.beginUpdate();
-    grid.clear();
-    grid.setRows(1);
-    int row = 0, col = 0, rowEnds = 0;
-    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    std::string_view item;
-    while (reader.next(item)) {
-        if (item == "<CR>") {
-            col = 0;
-            ++row;
-            ++rowEnds;
-            grid.setRows(grid.rows() + 1);
-            continue;
-        }
-        if (grid.contains(row, col)) {
-            grid.setRow(row);
-            grid.setCol(col);
-            grid.setForeColor(row, col, 0);
-            grid.setBackColor(row, col, 7);
-            grid.setText(row, col,
-                         platform::fromFileBytes(QByteArray(item.data(), static_cast<qsizetype>(item.size()))));
-        } else {
-            ++result.droppedItems;
-        }
-        ++col;
-    }
-    if (rowEnds > 0) grid.setRows(rowEnds);
-    grid.endUpdate();
-    return result;
+bool loadFilterProfile(const QString& path, FlexGrid& grid) {
+    if (!QFileInfo(path).isFile()) return false;
+    centralCalculation().LoadFileDataToGridCalculation(grid, path);
+    return true;
 }
 
 QString inertFilterRowsNote(const FlexGrid& grid) {

@@ -29,14 +29,11 @@ QString filterProfileLine(const FlexGrid& grid, int row);
 // failed save leaves the previous profile untouched. False when the file could not be written.
 bool saveFilterProfile(const QString& path, const FlexGrid& grid);
 
-struct FilterProfileRead {
-    bool read = false;     // false: the file could not be read and the grid is unchanged
-    int droppedItems = 0;  // items beyond the grid's last column, left out
-};
-// Replaces the grid's rows with the file's lines, the first line becoming the header row; the
-// grid keeps its columns. Items are read by the comma-separated input rules (a quoted item may hold
-// commas); an item "<CR>" ends a row.
-FilterProfileRead loadFilterProfile(const QString& path, FlexGrid& grid);
+// Replaces the grid's rows with the file's lines through the shared grid-file reader, the first
+// line becoming the header row; the grid keeps its columns, and items beyond its last column are
+// left out with a message in the message log. A quoted item may hold commas. False (grid
+// unchanged) when there is no such file.
+bool loadFilterProfile(const QString& path, FlexGrid& grid);
 
 // The status text for the filter rows that are switched on but filter nothing: a topic without a
 // statistic ("SystemName", "LongArray", ...) or an On Off written "on" instead of "On". Empty when

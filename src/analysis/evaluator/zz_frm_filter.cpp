@@ -12,7 +12,6 @@
 #include "platform/vbtext.h"
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -162,14 +161,8 @@ void zzFrmFilter::LoadFilterProfile() {
         return;
     }
     hidePickLists();
-    const evaluation::FilterProfileRead read = evaluation::loadFilterProfile(*file, MSFGFilter);
-    if (!read.read) {
+    if (!evaluation::loadFilterProfile(*file, MSFGFilter)) {
         FilterUserMessage("File not found : " + *file);
-        platform::beep();
-        return;
-    }
-    if (read.droppedItems > 0) {
-        FilterUserMessage("Filter loaded. Items beyond the grid's columns left out :" + vb::str(read.droppedItems));
         platform::beep();
         return;
     }
@@ -189,21 +182,13 @@ void zzFrmFilter::LoadFilterProfileAutomaticCalc(const QString& profilePath) {
         FilterUserMessage("No filter file in the setting profile. Filter rows cleared");
         return;
     }
-    if (!QFileInfo(profilePath).isFile()) {
+    if (!evaluation::loadFilterProfile(profilePath, MSFGFilter)) {
         HeaderMSFGFilterCalculation();
         FilterUserMessage("File not found : " + profilePath);
         return;
     }
-    const evaluation::FilterProfileRead read = evaluation::loadFilterProfile(profilePath, MSFGFilter);
-    if (!read.read) {
-        HeaderMSFGFilterCalculation();
-        FilterUserMessage("File not found : " + profilePath);
-    } else if (read.droppedItems > 0) {
-        FilterUserMessage("Filter loaded. Items beyond the grid's columns left out :" + vb::str(read.droppedItems));
-    } else {
-        FilterUserMessage("Filter loaded : " + profilePath);
-        noteInertRows();
-    }
+    FilterUserMessage("Filter loaded : " + profilePath);
+    noteInertRows();
 }
 
 void zzFrmFilter::noteInertRows() {

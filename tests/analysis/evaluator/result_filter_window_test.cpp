@@ -1,6 +1,7 @@
 #include "analysis/evaluation/filter_grid_editor.h"
 #include "analysis/evaluation/filter_profile.h"
 #include "analysis/evaluator/zz_frm_filter.h"
+#include "common/central_calculation.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -58,9 +59,7 @@ TEST_F(FilterProfileFile, ARoundTripGivesBackTheRowsARemarkWithACommaIncluded) {
                              "TradeCounter,Off,<,20,\"few trades, then stop\",<CR>\r\n");
 
     FlexGrid loaded = filterGrid({{"Old", "On", ">", "1", ""}, {"Old", "On", ">", "1", ""}, {"Old", "", "", "", ""}});
-    const evaluation::FilterProfileRead read = evaluation::loadFilterProfile(path, loaded);
-    EXPECT_TRUE(read.read);
-    EXPECT_EQ(read.droppedItems, 0);
+    EXPECT_TRUE(evaluation::loadFilterProfile(path, loaded));
     EXPECT_EQ(texts(loaded), texts(grid));
 }
 
@@ -68,12 +67,12 @@ TEST_F(FilterProfileFile, AWiderLineDropsItsExtraItemsAndAMissingFileChangesNoth
     const QString path = file("wide.csv");
     writeAll(path, "Filter Topic,On Off,Operator,Value,Remarks,<CR>\r\nHitRate,On,>,40,a,b,c,<CR>\r\n");
     FlexGrid grid = filterGrid({});
-    const evaluation::FilterProfileRead read = evaluation::loadFilterProfile(path, grid);
-    EXPECT_EQ(read.droppedItems, 2);
+    EXPECT_TRUE(evaluation::loadFilterProfile(path, grid));
+    EXPECT_TRUE(centralCalculation().logText().contains("Items outside the grid's columns not imported : 2"));
     EXPECT_EQ(texts(grid), QStringList({"Filter Topic|On Off|Operator|Value|Remarks", "HitRate|On|>|40|a"}));
 
     FlexGrid kept = filterGrid({{"HitRate", "On", ">", "40", ""}});
-    EXPECT_FALSE(evaluation::loadFilterProfile(file("none.csv"), kept).read);
+    EXPECT_FALSE(evaluation::loadFilterProfile(file("none.csv"), kept));
     EXPECT_EQ(kept.rows(), 2);
 }
 
