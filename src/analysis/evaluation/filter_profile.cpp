@@ -14,31 +14,18 @@ QString filterHeaderDefinition() {
 }
 
 const QStringList& filterTopics() {
-    static const QStringList topics = {"UserMasterFilterSwitchOnOff",
-                                       "NetCumGainLossInProcent",
-                                       "StartCapitalGainLossResult",
-                                       "AverageCumGain",
-                                       "AverageCumLoss",
-                                       "CumAPR",
-                                       "AverageGainLossPerTrade",
-                                       "TradeCounter",
-                                       "AverageTradesPerYear",
-                                       "BackTestHitTradeCounter",
-                                       "BackTestMissTradeCounter",
-                                       "HitRate",
-                                       "HitRatio",
-                                       "PayOutRatio",
-                                       "ProfitFactor",
-                                       "AverageBarReturnInProcent",
-                                       "AveragePositionTime",
-                                       "HoldPositionRisk",
-                                       "MaxBackTestGainTradeInProcentOfNetGainLossInPoints",
-                                       "MaxBackTestLossTradeInProcentOfNetGainLossInPoints",
-                                       "SystemName",
-                                       "MaxBTHTInSerieCnt",
-                                       "MaxBTMTInSerieCnt",
-                                       "LongArray",
-                                       "OpenLongOrShortSignalArray"};
+    // The statistics in the order the test reads them, with the four topics that filter nothing
+    // standing where the list has always had them (filter files rely on the names, not the order).
+    static const QStringList topics = [] {
+        QStringList list{QStringLiteral("UserMasterFilterSwitchOnOff")};
+        const std::span<const FilterStatistic> statistics = filterStatistics();
+        for (size_t i = 0; i < statistics.size(); ++i) {
+            if (i == statistics.size() - 2) list << QStringLiteral("SystemName");
+            list << QLatin1String(statistics[i].filterName);
+        }
+        list << QStringLiteral("LongArray") << QStringLiteral("OpenLongOrShortSignalArray");
+        return list;
+    }();
     return topics;
 }
 

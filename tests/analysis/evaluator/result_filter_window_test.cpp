@@ -83,7 +83,14 @@ TEST(FilterRowsNote, NamesTheRowsThatLookActiveButFilterNothing) {
                                       {"LongArray", "Off", ">", "1", ""}});
     EXPECT_EQ(evaluation::inertFilterRowsNote(grid), "Filter row 2 (SystemName), row 3 (on) filters nothing");
     EXPECT_EQ(evaluation::inertFilterRowsNote(filterGrid({{"HitRate", "On", ">", "40", ""}})), "");
-    EXPECT_EQ(evaluation::filterTopics().size(), 25);
+    const QStringList& topics = evaluation::filterTopics();
+    ASSERT_EQ(topics.size(), 25);
+    EXPECT_EQ(topics.mid(0, 3), QStringList({"UserMasterFilterSwitchOnOff", "NetCumGainLossInProcent",
+                                             "StartCapitalGainLossResult"}));
+    EXPECT_EQ(topics.mid(17), QStringList({"HoldPositionRisk", "MaxBackTestGainTradeInProcentOfNetGainLossInPoints",
+                                           "MaxBackTestLossTradeInProcentOfNetGainLossInPoints", "SystemName",
+                                           "MaxBTHTInSerieCnt", "MaxBTMTInSerieCnt", "LongArray",
+                                           "OpenLongOrShortSignalArray"}));
 }
 
 TEST(FilterGridEditing, RowsAreAddedAndRemovedAsTheButtonsAndTheMenuDo) {
