@@ -42,6 +42,27 @@ void joinProfileActivation(profile::ProfileActivation& activation) {
     activation.txtAutoLoadProfile = [](const QString& text) {
         Forms::get<frmZZSettingManagement>().setText("txtAutoLoadProfile", text);
     };
+    joinSettings2And3(activation);
+}
+
+} // namespace settings
+
+#include "analysis/settings/frm_zz_settings2.h"
+#include "analysis/settings/frm_zz_settings3.h"
+
+namespace settings {
+
+void showSettings2() {
+    showSettingsWindow<frmZZSettings2>();
+}
+
+void showSettings3() {
+    showSettingsWindow<frmZZSettings3>();
+}
+
+void joinSettings2And3(profile::ProfileActivation& activation) {
+    activation.addSettingsWindow<frmZZSettings2>("frmZZSettings2", &frmZZSettings2::Setting2MainControl);
+    activation.addSettingsWindow<frmZZSettings3>("frmZZSettings3", &frmZZSettings3::Setting3MainControl);
 }
 
 } // namespace settings

@@ -6,7 +6,9 @@
 #include "analysis/evaluator/zz_frm_filter.h"
 #include "analysis/profile/profile_load_commands.h"
 #include "analysis/profile/profile_writer.h"
+#include "analysis/settings/frm_zz_settings3.h"
 #include "analysis/settings/settings_windows.h"
+#include "analysis/window/frm_quick_data.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/window/frm_zz_splash_screen.h"
 #include "common/frm_cc.h"
@@ -105,8 +107,8 @@ const MenuRow kMenuRows[] = {
     PELMORA_ITEM(System, mBackTest, "Backtest", Command),
     PELMORA_SEPARATOR(System),
     PELMORA_ITEM(System, mSettings1, "Settings 1", Later),
-    PELMORA_ITEM(System, mSettings2, "Settings 2", Later),
-    PELMORA_ITEM(System, mSettings3, "Settings 3", Later),
+    PELMORA_ITEM(System, mSettings2, "Settings 2", Command),
+    PELMORA_ITEM(System, mSettings3, "Settings 3", Command),
     PELMORA_ITEM(System, mSettings4, "Settings 4", Later),
     PELMORA_ITEM(System, mSettings5, "Settings 5", Later),
     PELMORA_SEPARATOR(System),
@@ -156,6 +158,8 @@ void frmZZMainframe::buildMenus() {
         {&F::mInputDataManagement, [] { settings::showInputDataManagement(); }},
         {&F::mFilterAfterLoadPriceData, [] { settings::showFilterAfterLoadPriceData(); }},
         {&F::mBackTest, [] { settings::showBackTest(); }},
+        {&F::mSettings2, [] { settings::showSettings2(); }},
+        {&F::mSettings3, [] { settings::showSettings3(); }},
         {&F::mExit,
          [this] {
              // The run on the stack still uses this window: the next event pump would delete it.
@@ -232,8 +236,12 @@ void frmZZMainframe::connectCommands() {
     connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(*this); });
     // The settings windows and the master index come with their own parts of the suite.
     for (QPushButton* b :
-         {cmdSettings1, cmdSettings2, cmdSettings3, cmdSettings4, cmdSettings5, MasterIndexCalculation})
+         {cmdSettings1, cmdSettings4, cmdSettings5, MasterIndexCalculation})
         b->setEnabled(false);
+    connect(cmdSettings2, &QPushButton::clicked, this, [] { settings::showSettings2(); });
+    connect(cmdSettings3, &QPushButton::clicked, this, [] { settings::showSettings3(); });
+    // The refresh of "Settings 3" puts the quick-data window back at its kept position.
+    frmZZSettings3::placeQuickData = [](QuintaroAnalysis&) { Forms::get<frmQuickData>().Form_Load(); };
 
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmZZMainframe::HScroll1_Change);
     connect(HScroll2, &QScrollBar::valueChanged, this, &frmZZMainframe::HScroll2_Change);

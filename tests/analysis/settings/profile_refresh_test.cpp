@@ -95,8 +95,8 @@ TEST_F(ProfileRefresh, TheWindowsAreRefreshedInTheChainsOrder) {
         };
     ReadSettingsQuintaroMainControl(mf, path);
     EXPECT_EQ(seen, QStringList({"frmZZSettingManagement", "frmZZBackTest", "frmZZOptions",
-                                 "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData",
-                                 "frmZZSignalEvaluator"}));
+                                 "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData", "frmZZSettings2",
+                                 "frmZZSettings3", "frmZZSignalEvaluator"}));
 }
 
 } // namespace
