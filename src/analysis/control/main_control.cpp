@@ -7,6 +7,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/channels/channel_by_tovrin.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -61,7 +62,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators", nullptr},
     {"TypicalPriceMainControl", "typical price indicator family", "families/trend",
      &families::TypicalPriceMainControl},
-    {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels", nullptr},
+    {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels",
+     &families::ChannelByTovrinMainControl},
     {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels", nullptr},
     {"VolatilityChannelMainControl", "volatility channel family", "families/channels", nullptr},
     {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
