@@ -8,6 +8,7 @@
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
+#include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -64,7 +65,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::TypicalPriceMainControl},
     {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels",
      &families::ChannelByTovrinMainControl},
-    {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels", nullptr},
+    {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels",
+     &families::TypicalStandartChannelMainControl},
     {"VolatilityChannelMainControl", "volatility channel family", "families/channels", nullptr},
     {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
      nullptr},
