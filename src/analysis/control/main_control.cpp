@@ -7,6 +7,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/trend/moving_average_simple.h"
@@ -94,7 +95,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume", nullptr},
     {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr},
     {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
-    {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels", nullptr},
+    {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels",
+     &families::TovrinscherAngleOfDirectionMainControl},
     {"WaveCalculation", "wave calculator", "chart", &::WaveCalculation},
     {"WildersVolatilityIndexMainControl", "Wilders volatility index", "families/volume", nullptr},
     {"ChaikinVolatilityMainControl", "Chaikin volatility study", "families/volume", nullptr},
