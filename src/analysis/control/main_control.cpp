@@ -8,6 +8,7 @@
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/families/channels/angle_of_direction.h"
+#include "analysis/families/channels/bollinger_band.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/trend/moving_average_simple.h"
@@ -75,7 +76,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research", nullptr},
     {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels", nullptr},
     {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels", nullptr},
-    {"BollingerBandMainControl", "Bollinger band family", "families/channels", nullptr},
+    {"BollingerBandMainControl", "Bollinger band family", "families/channels",
+     &families::BollingerBandMainControl},
     {"VolumeAccumulationPercentMainControl", "volume accumulation percent family", "families/volume",
      nullptr},
     {"OnBalancedVolumeMainControl", "on-balance volume family", "families/volume", nullptr},
