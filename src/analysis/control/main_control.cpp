@@ -11,6 +11,7 @@
 #include "analysis/families/channels/bollinger_band.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
 #include "analysis/families/channels/typical_standart_channel.h"
+#include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -69,7 +70,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::ChannelByTovrinMainControl},
     {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels",
      &families::TypicalStandartChannelMainControl},
-    {"VolatilityChannelMainControl", "volatility channel family", "families/channels", nullptr},
+    {"VolatilityChannelMainControl", "volatility channel family", "families/channels",
+     &families::VolatilityChannelMainControl},
     {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
      nullptr},
     {"FFTChannelMainControl", "FFT channel", "families/research", nullptr},
