@@ -19,6 +19,7 @@ struct BollingerTables {
     std::vector<double> upper = std::vector<double>(kSeriesSize);
     std::vector<double> middle = std::vector<double>(kSeriesSize);
     std::vector<double> lower = std::vector<double>(kSeriesSize);
+    std::vector<double> deviation = std::vector<double>(kSeriesSize);
     void clear() {
         for (std::vector<double>* v : {&upper, &middle, &lower})
             std::fill(v->begin(), v->end(), 0.0);
@@ -77,9 +78,10 @@ bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) 
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
                             static_cast<int>(a.Middle.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
     mf.MovingAverageWeightedCalculation(t, a.Middle, mf.CloseK, 0, mf.ScreenMain);
+    std::vector<double>& deviation = tables().deviation;
+    if (!channels::windowDeviations(mf.CloseK, a.Middle, t, n, t, deviation)) return false;
     for (int x = t; x <= n; ++x) {
-        double s = 0;
-        if (!channels::windowDeviation(mf.CloseK, a.Middle, x, t, s)) return false;
+        const double s = deviation[static_cast<size_t>(x)];
         a.Upper[static_cast<size_t>(x)] = a.Middle[static_cast<size_t>(x)] + a.UpperFactor * s;
         a.Lower[static_cast<size_t>(x)] = a.Middle[static_cast<size_t>(x)] - a.LowerFactor * s;
     }

@@ -50,21 +50,54 @@ inline void paintPriceLine(QuintaroAnalysis& mf, std::span<const double> line, d
 
 namespace families::channels {
 
-// The sample standard deviation of close(x - j) - middle(x - j), j = 0 .. span - 1, summed in that
-// order: (S2 - S1 x S1 / n) / (n - 1) under the root. A variance that rounding made negative is 0
-// (flat prices give 0 exactly). False, nothing set, when the window holds fewer than two days.
-inline bool windowDeviation(std::span<const double> close, std::span<const double> middle, int x, int span,
-                            double& sd) {
-    double n = 0, s1 = 0, s2 = 0;
-    for (int j = 0; j < span; ++j) {
-        const double d = close[static_cast<size_t>(x - j)] - middle[static_cast<size_t>(x - j)];
-        n += 1;
-        s1 += d;
-        s2 += d * d;
+// The sample standard deviation, for every day x from `from` to `to`, of
+// close(x - j) - middle(x - j), j = 0 .. span - 1, each day's sums taken in that order:
+// (S2 - S1 x S1 / n) / (n - 1) under the root. A variance that rounding made negative is 0 (flat
+// prices give 0 exactly). Eight days are summed side by side, each in its own order, so the
+// results are those of one day at a time. False, nothing written, when there is a day and its
+// window holds fewer than two days. The caller keeps every index inside the arrays.
+inline bool windowDeviations(std::span<const double> close, std::span<const double> middle, int from, int to,
+                             int span, std::span<double> sd) {
+    if (from > to) return true;
+    if (span < 2) return false;
+    const double n = span;
+    const auto finish = [n](double s1, double s2) {
+        const double variance = (s2 - s1 * s1 / n) / (n - 1);
+        return variance > 0 ? std::sqrt(variance) : 0.0;
+    };
+    // Eight days as four pairs of lanes, kept in registers.
+    using Pair = double __attribute__((vector_size(16)));
+    const auto load = [](const double* p) {
+        Pair v;
+        __builtin_memcpy(&v, p, sizeof v);
+        return v;
+    };
+    constexpr int kLanes = 8;
+    int x = from;
+    for (; x + kLanes - 1 <= to; x += kLanes) {
+        Pair s1[4] = {}, s2[4] = {};
+        for (int j = 0; j < span; ++j) {
+            const double* c = close.data() + (x - j);
+            const double* m = middle.data() + (x - j);
+            for (int k = 0; k < 4; ++k) {
+                const Pair d = load(c + 2 * k) - load(m + 2 * k);
+                s1[k] += d;
+                s2[k] += d * d;
+            }
+        }
+        for (int k = 0; k < 4; ++k)
+            for (int l = 0; l < 2; ++l)
+                sd[static_cast<size_t>(x + 2 * k + l)] = finish(s1[k][l], s2[k][l]);
     }
-    if (n < 2) return false;
-    const double variance = (s2 - s1 * s1 / n) / (n - 1);
-    sd = variance > 0 ? std::sqrt(variance) : 0;
+    for (; x <= to; ++x) {
+        double s1 = 0, s2 = 0;
+        for (int j = 0; j < span; ++j) {
+            const double d = close[static_cast<size_t>(x - j)] - middle[static_cast<size_t>(x - j)];
+            s1 += d;
+            s2 += d * d;
+        }
+        sd[static_cast<size_t>(x)] = finish(s1, s2);
+    }
     return true;
 }
 

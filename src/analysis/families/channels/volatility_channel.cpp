@@ -21,6 +21,7 @@ using R = VolatilityRule;
 struct VolatilityTables {
     std::vector<double> extended; // the closes and f days of the last close
     std::vector<double> average;  // days 0 to N + f
+    std::vector<double> deviation = std::vector<double>(kSeriesSize);
     std::vector<double> riskUp = std::vector<double>(kSeriesSize);
     std::vector<double> riskDown = std::vector<double>(kSeriesSize);
     std::vector<double> upper = std::vector<double>(kSeriesSize);
@@ -109,9 +110,9 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     series::movingAverageSimple(span, n + f, t.average, t.extended, 1);
     for (int i = span; i <= n + f; ++i)
         a.Middle[size_t(i - f)] = t.average[size_t(i)];
+    if (!channels::windowDeviations(mf.CloseK, a.Middle, span, n, span, t.deviation)) return false;
     for (int x = span; x <= n; ++x) {
-        double sd = 0;
-        if (!channels::windowDeviation(mf.CloseK, a.Middle, x, span, sd)) return false;
+        const double sd = t.deviation[size_t(x)];
         a.Upper[size_t(x)] = a.Middle[size_t(x)] + sd * a.UpperSTD;
         a.Lower[size_t(x)] = a.Middle[size_t(x)] - sd * a.LowerSTD;
     }
