@@ -73,7 +73,8 @@ std::vector<double>& line(int k) {
 void registerFamilies() {
     benchmark::RegisterBenchmark("BM_Indicator/ChannelByTovrin", [](benchmark::State& s) {
         indicator(s, [](QuintaroAnalysis& mf) {
-            families::ChannelByTovrinCalculation(mf, 1, "Channel by Tovrin", 1, 42, 70, line(0), line(1), line(2));
+            families::ChannelByTovrinCalculation(mf, 1, "Channel by Tovrin", 1, 42, 70, line(0), line(1),
+                                                 line(2));
         });
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Indicator/TypicalStandartChannel", [](benchmark::State& s) {
@@ -144,9 +145,9 @@ void writePriceFile() {
         while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
             day += 1;
         const double c = vb::roundHalfEven(closeOf(i), 2);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(c - 0.1).toLatin1() + "," +
-               vb::cstr(c + 0.5).toLatin1() + "," + vb::cstr(c - 0.5).toLatin1() + "," + vb::cstr(c).toLatin1() +
-               ",100000,0\r\n";
+        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(c - 0.1).toLatin1() +
+               "," + vb::cstr(c + 0.5).toLatin1() + "," + vb::cstr(c - 0.5).toLatin1() + "," +
+               vb::cstr(c).toLatin1() + ",100000,0\r\n";
         day += 1;
     }
     QDir().mkpath(dataFolder());

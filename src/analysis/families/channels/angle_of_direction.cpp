@@ -33,21 +33,23 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
     const QString title = QStringLiteral("Tovrinscher Angle of Direction calculation ...");
     mf.Message(title);
     if (!whole(a.TimeSpan) || a.TimeSpan < 0 || a.TimeSpan > kSeriesSize - 1 || !whole(a.OscillatorPeriods)) {
-        channels::reportSettingError(mf, QStringLiteral("Tovrinscher Angle of Direction calculation: the time span "
-                                                        "and the oscillator days must be whole numbers, the span "
-                                                        "from 0 to 25000."));
+        channels::reportSettingError(
+            mf, QStringLiteral("Tovrinscher Angle of Direction calculation: the time span "
+                               "and the oscillator days must be whole numbers, the span "
+                               "from 0 to 25000."));
         return false;
     }
     AngleTables& t = tables();
     std::fill(t.typical.begin(), t.typical.end(), 0.0);
     std::fill(t.angle.begin(), t.angle.end(), 0.0);
     t.rise = 0;
-    const int n = std::min({periodsHeld(mf), static_cast<int>(a.High.size()) - 1, static_cast<int>(a.Low.size()) - 1,
-                            static_cast<int>(a.Close.size()) - 1});
+    const int n = std::min({periodsHeld(mf), static_cast<int>(a.High.size()) - 1,
+                            static_cast<int>(a.Low.size()) - 1, static_cast<int>(a.Close.size()) - 1});
     const int span = static_cast<int>(a.TimeSpan);
     for (int i = 1; i <= n; ++i)
-        t.typical[static_cast<size_t>(i)] =
-            (a.High[static_cast<size_t>(i)] + a.Low[static_cast<size_t>(i)] + a.Close[static_cast<size_t>(i)]) / 3;
+        t.typical[static_cast<size_t>(i)] = (a.High[static_cast<size_t>(i)] + a.Low[static_cast<size_t>(i)] +
+                                             a.Close[static_cast<size_t>(i)]) /
+                                            3;
     const double firstDay = std::max(double(n) - a.OscillatorPeriods, double(span) + 1);
     const double pi = mf.Pi;
     const double upperBand = a.Precision + 100;
@@ -70,8 +72,8 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
                 t.rise = slope * a.TimeSpan;
             }
         }
-        mf.Message(title + QStringLiteral("\r\nTime Window Tracker : ") + vb::str(p) + QStringLiteral(" of ") +
-                   vb::str(n));
+        mf.Message(title + QStringLiteral("\r\nTime Window Tracker : ") + vb::str(p) +
+                   QStringLiteral(" of ") + vb::str(n));
     }
     if (n >= 1) {
         const double width = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);

@@ -15,15 +15,8 @@ using channels::kOpen;
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-struct BollingerTables {
-    std::vector<double> upper = std::vector<double>(kSeriesSize);
-    std::vector<double> middle = std::vector<double>(kSeriesSize);
-    std::vector<double> lower = std::vector<double>(kSeriesSize);
+struct BollingerTables : channels::ChannelLines {
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
-    void clear() {
-        for (std::vector<double>* v : {&upper, &middle, &lower})
-            std::fill(v->begin(), v->end(), 0.0);
-    }
 };
 BollingerTables& tables() {
     static BollingerTables t;
@@ -33,7 +26,10 @@ BollingerTables& tables() {
 constexpr BollingerTradingSystem kSystems[] = {
     {"BollingerSTSLong2", &BollingerSTSLong2, {}, true},
     // Built and tested, run by nothing.
-    {"BollingerSTSLongTS10", &BollingerSTSLongTS10, {.TimeSpan = 10, .UpperFactor = 2.0, .LowerFactor = 2.0}, false},
+    {"BollingerSTSLongTS10",
+     &BollingerSTSLongTS10,
+     {.TimeSpan = 10, .UpperFactor = 2.0, .LowerFactor = 2.0},
+     false},
 };
 
 // The system's bands, computed without drawing; the rules then run from day 2 x BollingerTimeSpan
@@ -70,8 +66,9 @@ bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) 
     if (a.OnOff == 0) return false;
     mf.Message(a.Name + QStringLiteral(" calculation ..."));
     if (!(a.TimeSpan >= 0 && a.TimeSpan <= kSeriesSize - 1 && a.TimeSpan == std::floor(a.TimeSpan))) {
-        channels::reportSettingError(mf, a.Name + QStringLiteral(" calculation: the time span must be a whole "
-                                                                 "number of days from 0 to 25000."));
+        channels::reportSettingError(mf,
+                                     a.Name + QStringLiteral(" calculation: the time span must be a whole "
+                                                             "number of days from 0 to 25000."));
         return false;
     }
     const int t = static_cast<int>(a.TimeSpan);
@@ -129,38 +126,41 @@ void BollingerBandSystemsControl(QuintaroAnalysis& mf) {
 }
 
 void BollingerSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const BollingerSystemParameters& p) {
-    bollingerSystem(mf, SystemName, p, [&](const BollingerTables& t, int x, int16_t& flag, double& entryClose) {
-        const auto rises = [x](const std::vector<double>& v) { return v[size_t(x)] > v[size_t(x - 1)]; };
-        if (flag == 0 && rises(t.upper) && rises(t.middle) && rises(t.lower)) {
-            writeSignal(mf, kOpen, x);
-            flag = -1;
-            entryClose = mf.CloseK[size_t(x)];
-        }
-        if (flag == -1 && t.middle[size_t(x)] <= t.middle[size_t(x - 1)]) {
-            writeSignal(mf, kClose, x);
-            flag = 0;
-        }
-        channels::profitStop(mf, 3.0, flag, entryClose, x);
-        channels::stopLoss(mf, -1.0, flag, entryClose, x);
-    });
+    bollingerSystem(
+        mf, SystemName, p, [&](const BollingerTables& t, int x, int16_t& flag, double& entryClose) {
+            const auto rises = [x](const std::vector<double>& v) { return v[size_t(x)] > v[size_t(x - 1)]; };
+            if (flag == 0 && rises(t.upper) && rises(t.middle) && rises(t.lower)) {
+                writeSignal(mf, kOpen, x);
+                flag = -1;
+                entryClose = mf.CloseK[size_t(x)];
+            }
+            if (flag == -1 && t.middle[size_t(x)] <= t.middle[size_t(x - 1)]) {
+                writeSignal(mf, kClose, x);
+                flag = 0;
+            }
+            channels::profitStop(mf, 3.0, flag, entryClose, x);
+            channels::stopLoss(mf, -1.0, flag, entryClose, x);
+        });
 }
 
-void BollingerSTSLongTS10(QuintaroAnalysis& mf, const QString& SystemName, const BollingerSystemParameters& p) {
-    bollingerSystem(mf, SystemName, p, [&](const BollingerTables& t, int x, int16_t& flag, double& entryClose) {
-        const std::vector<double>& c = mf.CloseK;
-        const size_t i = size_t(x);
-        if (flag == 0 && c[i] > t.lower[i] && c[i - 1] < t.lower[i - 1]) {
-            writeSignal(mf, kOpen, x);
-            flag = -1;
-            entryClose = c[i];
-        }
-        if (flag == -1 && crossesBelow(c, t.middle, x)) {
-            writeSignal(mf, kClose, x);
-            flag = 0;
-        }
-        channels::profitStop(mf, 4.5, flag, entryClose, x);
-        channels::stopLoss(mf, -2.5, flag, entryClose, x);
-    });
+void BollingerSTSLongTS10(QuintaroAnalysis& mf, const QString& SystemName,
+                          const BollingerSystemParameters& p) {
+    bollingerSystem(mf, SystemName, p,
+                    [&](const BollingerTables& t, int x, int16_t& flag, double& entryClose) {
+                        const std::vector<double>& c = mf.CloseK;
+                        const size_t i = size_t(x);
+                        if (flag == 0 && c[i] > t.lower[i] && c[i - 1] < t.lower[i - 1]) {
+                            writeSignal(mf, kOpen, x);
+                            flag = -1;
+                            entryClose = c[i];
+                        }
+                        if (flag == -1 && crossesBelow(c, t.middle, x)) {
+                            writeSignal(mf, kClose, x);
+                            flag = 0;
+                        }
+                        channels::profitStop(mf, 4.5, flag, entryClose, x);
+                        channels::stopLoss(mf, -2.5, flag, entryClose, x);
+                    });
 }
 
 } // namespace families

@@ -48,6 +48,7 @@ void BollingerBandSystemsControl(QuintaroAnalysis& mf);
 void BollingerSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const BollingerSystemParameters& p);
 // Entry when the close crosses above the lower band (both comparisons strict); exit when it crosses
 // below the middle line; +4.5 %, -2.5 %.
-void BollingerSTSLongTS10(QuintaroAnalysis& mf, const QString& SystemName, const BollingerSystemParameters& p);
+void BollingerSTSLongTS10(QuintaroAnalysis& mf, const QString& SystemName,
+                          const BollingerSystemParameters& p);
 
 } // namespace families

@@ -26,13 +26,7 @@ struct TovrinTables {
     std::vector<double> levels, roundedLevels;
     std::vector<double> countAbove, countBelow;
     // The lines of the chart part or the system, fresh for every run.
-    std::vector<double> upper = std::vector<double>(kSeriesSize);
-    std::vector<double> lineMiddle = std::vector<double>(kSeriesSize);
-    std::vector<double> lower = std::vector<double>(kSeriesSize);
-    void clearLines() {
-        for (std::vector<double>* v : {&upper, &lineMiddle, &lower})
-            std::fill(v->begin(), v->end(), 0.0);
-    }
+    channels::ChannelLines lines;
 };
 TovrinTables& tables() {
     static TovrinTables t;
@@ -68,11 +62,12 @@ int MASpectrumLagShift(int SpanFrom, int SpanTo, std::span<double> Line, int Las
     return lag;
 }
 
-TovrinOffsets ChannelDistanceFrequencyCalculation(std::span<const double> Close, std::span<const double> Middle,
-                                                  int SpanTo, int LastDay) {
+TovrinOffsets ChannelDistanceFrequencyCalculation(std::span<const double> Close,
+                                                  std::span<const double> Middle, int SpanTo, int LastDay) {
     TovrinTables& t = tables();
     TovrinOffsets result;
-    const int last = std::min({LastDay, static_cast<int>(Close.size()) - 1, static_cast<int>(Middle.size()) - 1});
+    const int last =
+        std::min({LastDay, static_cast<int>(Close.size()) - 1, static_cast<int>(Middle.size()) - 1});
     fill(t.above, static_cast<size_t>(std::max(last, 0)) + 1);
     fill(t.below, t.above.size());
     double maxAbove = -999999999;
@@ -197,10 +192,10 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
 void ChannelByTovrinChartIndicator(QuintaroAnalysis& mf) {
     if (mf.ChannelAnalyseByTovrinChartIndicatorOnOff == 0) return;
     TovrinTables& t = tables();
-    t.clearLines();
-    ChannelByTovrinCalculation(mf, mf.ChannelAnalyseByTovrinChartIndicatorOnOff, QStringLiteral("Channel by Tovrin"),
-                               mf.MASpecNo1RunFrom, mf.MASpecNo1RunTo, mf.ChannelRisikoValue, t.upper, t.lineMiddle,
-                               t.lower);
+    t.lines.clear();
+    ChannelByTovrinCalculation(mf, mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
+                               QStringLiteral("Channel by Tovrin"), mf.MASpecNo1RunFrom, mf.MASpecNo1RunTo,
+                               mf.ChannelRisikoValue, t.lines.upper, t.lines.middle, t.lines.lower);
 }
 
 void ChannelByTovrinMainControl(QuintaroAnalysis& mf) {
@@ -214,13 +209,14 @@ std::span<const TovrinTradingSystem> tovrinTradingSystems() {
 void ChannelByTovrinSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TovrinSystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {
         TovrinTables& t = tables();
-        t.clearLines();
+        t.lines.clear();
         if (!ChannelByTovrinCalculation(mf, 1, QStringLiteral("Channel by Tovrin"), mf.MASpecNo1RunFrom,
-                                        mf.MASpecNo1RunTo, mf.ChannelRisikoValue, t.upper, t.lineMiddle, t.lower))
+                                        mf.MASpecNo1RunTo, mf.ChannelRisikoValue, t.lines.upper,
+                                        t.lines.middle, t.lines.lower))
             return;
         const int n = periodsHeld(mf);
         const std::vector<double>& c = mf.CloseK;
-        const std::vector<double>& lower = t.lower;
+        const std::vector<double>& lower = t.lines.lower;
         int16_t flag = 0;
         double entryClose = 0;
         for (int d = static_cast<int>(mf.MASpecNo1RunTo) + 1; d <= n; ++d) {

@@ -24,8 +24,8 @@ void ChannelByTovrinChartIndicator(QuintaroAnalysis& mf);
 // or more distance bins than kMaxTovrinBins: an error on the status line with a beep and nothing
 // computed. RiskValue is accepted and not used. False when nothing was computed.
 bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double SpanFrom,
-                                double SpanTo, double RiskValue, std::span<double> Upper, std::span<double> Middle,
-                                std::span<double> Lower);
+                                double SpanTo, double RiskValue, std::span<double> Upper,
+                                std::span<double> Middle, std::span<double> Lower);
 
 // The mean lag of the simple averages of spans from..to ((n + 1) / 2 each), rounded half to even;
 // then Line(b - lag) = Line(b) for b = to..lastDay + lag in ascending order. Line must reach
@@ -43,8 +43,8 @@ struct TovrinOffsets {
 };
 // The most frequent percent distance of the close above and below Middle over the days
 // SpanTo + 1 to LastDay, in bins of 0.1 % (ties: the lowest level).
-TovrinOffsets ChannelDistanceFrequencyCalculation(std::span<const double> Close, std::span<const double> Middle,
-                                                  int SpanTo, int LastDay);
+TovrinOffsets ChannelDistanceFrequencyCalculation(std::span<const double> Close,
+                                                  std::span<const double> Middle, int SpanTo, int LastDay);
 
 struct TovrinSystemParameters {};
 using TovrinTradingSystem = evaluation::TradingSystem<TovrinSystemParameters>;

@@ -3,25 +3,40 @@
 // checks, the error report of a calculation that refuses its settings, and the painter call of a
 // channel line in the price scale.
 #include "analysis/chart/series_painter.h"
+#include "analysis/evaluation/family_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace families::channels {
 
 inline constexpr const char* kOpen = "OpenLongBuySignal";
 inline constexpr const char* kClose = "CloseLongSellSignal";
 
+// The three lines of a channel, as long as the price arrays, emptied before every chart part or
+// system run fills them.
+struct ChannelLines {
+    std::vector<double> upper = std::vector<double>(kSeriesSize);
+    std::vector<double> middle = std::vector<double>(kSeriesSize);
+    std::vector<double> lower = std::vector<double>(kSeriesSize);
+    void clear() {
+        for (std::vector<double>* v : {&upper, &middle, &lower})
+            std::fill(v->begin(), v->end(), 0.0);
+    }
+};
+
 inline void profitStop(QuintaroAnalysis& mf, double threshold, int16_t& flag, double entryClose, int day) {
-    ProfitStopCheck(mf, 1, threshold, flag, mf.CloseK, entryClose, kClose, day, mf.DrawStaticTradingSignalsOnOff,
-                    mf.ScreenMain, mf.LowK);
+    ProfitStopCheck(mf, 1, threshold, flag, mf.CloseK, entryClose, kClose, day,
+                    mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 inline void stopLoss(QuintaroAnalysis& mf, double threshold, int16_t& flag, double entryClose, int day) {
-    StopLossCheck(mf, 1, threshold, flag, mf.CloseK, entryClose, kClose, day, mf.DrawStaticTradingSignalsOnOff,
-                  mf.ScreenMain, mf.LowK);
+    StopLossCheck(mf, 1, threshold, flag, mf.CloseK, entryClose, kClose, day,
+                  mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
 // A setting the calculation cannot work with: the reason on the status line and a beep; the
@@ -35,7 +50,8 @@ inline void reportSettingError(QuintaroAnalysis& mf, const QString& text) {
 // `from` to `to`, scaled on the closes of days 1 to PeriodenCounter.
 inline void paintPriceLine(QuintaroAnalysis& mf, std::span<const double> line, double from, double to,
                            int colour) {
-    PaintMultiLineArgs a = closesScaleArgs(mf, ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace));
+    PaintMultiLineArgs a =
+        closesScaleArgs(mf, ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace));
     a.RefDrawFrom = from;
     a.RefDrawTo = to;
     a.RefFirstSeries = line;

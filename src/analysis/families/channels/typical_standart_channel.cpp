@@ -55,8 +55,9 @@ bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStanda
     if (a.OnOff == 0) return false;
     mf.Message(QStringLiteral("Typical Standart Channel calculation ...") + a.Name);
     if (!(a.TimeSpan >= 1 && a.TimeSpan <= kSeriesSize - 1 && a.TimeSpan == std::floor(a.TimeSpan))) {
-        channels::reportSettingError(mf, QStringLiteral("Typical Standart Channel calculation: the time span must "
-                                                        "be a whole number of days from 1 to 25000."));
+        channels::reportSettingError(
+            mf, QStringLiteral("Typical Standart Channel calculation: the time span must "
+                               "be a whole number of days from 1 to 25000."));
         return false;
     }
     const int t = static_cast<int>(a.TimeSpan);
@@ -78,7 +79,8 @@ bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStanda
     mf.StandartDeviation(first, n, tb.middle, a.SeriesB, widthDown, a.LowerFactor);
     std::fill(a.Upper.begin(), a.Upper.end(), 0.0);
     std::fill(a.Lower.begin(), a.Lower.end(), 0.0);
-    const int last = std::min({n, static_cast<int>(a.Upper.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
+    const int last =
+        std::min({n, static_cast<int>(a.Upper.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
     for (int d = first; d <= last; ++d) {
         a.Upper[static_cast<size_t>(d)] = tb.middle[static_cast<size_t>(d)] + widthUp;
         a.Lower[static_cast<size_t>(d)] = tb.middle[static_cast<size_t>(d)] - widthDown;
@@ -171,7 +173,8 @@ void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TS
             }
             // An entry price of 0 gives no percent move.
             if (position.flag == -1 && position.entryPrice != 0) {
-                const double gain = (c[static_cast<size_t>(d)] - position.entryPrice) / (position.entryPrice / 100);
+                const double gain =
+                    (c[static_cast<size_t>(d)] - position.entryPrice) / (position.entryPrice / 100);
                 if (gain > 2.5 || gain < -1.5) {
                     position.flag = 0;
                     writeSignal(mf, kClose, d);

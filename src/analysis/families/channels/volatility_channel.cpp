@@ -18,19 +18,12 @@ using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 using R = VolatilityRule;
 
-struct VolatilityTables {
+struct VolatilityTables : channels::ChannelLines {
     std::vector<double> extended; // the closes and f days of the last close
     std::vector<double> average;  // days 0 to N + f
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
     std::vector<double> riskUp = std::vector<double>(kSeriesSize);
     std::vector<double> riskDown = std::vector<double>(kSeriesSize);
-    std::vector<double> upper = std::vector<double>(kSeriesSize);
-    std::vector<double> middle = std::vector<double>(kSeriesSize);
-    std::vector<double> lower = std::vector<double>(kSeriesSize);
-    void clearLines() {
-        for (std::vector<double>* v : {&upper, &middle, &lower})
-            std::fill(v->begin(), v->end(), 0.0);
-    }
 };
 VolatilityTables& tables() {
     static VolatilityTables t;
@@ -38,27 +31,42 @@ VolatilityTables& tables() {
 }
 
 constexpr VolatilityTradingSystem kSystems[] = {
-    {"TBCSTSLong1cSTD1cTS14cPSp4d5cSLm1d5", &VolatilityChannelSTSLong,
-     {"Volatility Channel 1", 14, 1.0, R::CloseUpThroughLower, R::CloseBackUnderUpper, 4.5, true, -1.5}, true},
-    {"TBCSTSLong2cSTD2cTS13cPSp4d5cSLm1d5", &VolatilityChannelSTSLong,
-     {"Volatility Channel", 13, 2.0, R::CloseUpThroughLower, R::CloseUpThroughMiddle, 4.5, true, -1.5}, true},
-    {"TBCSTSLong3cSTD2cTS13cPSp4d5cSLm1d5", &VolatilityChannelSTSLong,
-     {"Volatility Channel", 13, 2.0, R::LowPiercesLower, R::HighPiercesUpper, 4.5, true, -1.5}, true},
-    {"TBCSTSLong4cSTD2cTS13cPS4d5", &VolatilityChannelSTSLong,
-     {"Volatility Channel", 13, 2.0, R::LowPiercesLower, R::HighPiercesUpper, 4.5, false, 0}, true},
-    {"TBCSTSLong5cSTD1d7cTS8cPSp3", &VolatilityChannelSTSLong,
-     {"Volatility Channel", 8, 1.7, R::LowPiercesLower, R::HighPiercesUpper, 3.0, false, 0}, true},
+    {"TBCSTSLong1cSTD1cTS14cPSp4d5cSLm1d5",
+     &VolatilityChannelSTSLong,
+     {"Volatility Channel 1", 14, 1.0, R::CloseUpThroughLower, R::CloseBackUnderUpper, 4.5, true, -1.5},
+     true},
+    {"TBCSTSLong2cSTD2cTS13cPSp4d5cSLm1d5",
+     &VolatilityChannelSTSLong,
+     {"Volatility Channel", 13, 2.0, R::CloseUpThroughLower, R::CloseUpThroughMiddle, 4.5, true, -1.5},
+     true},
+    {"TBCSTSLong3cSTD2cTS13cPSp4d5cSLm1d5",
+     &VolatilityChannelSTSLong,
+     {"Volatility Channel", 13, 2.0, R::LowPiercesLower, R::HighPiercesUpper, 4.5, true, -1.5},
+     true},
+    {"TBCSTSLong4cSTD2cTS13cPS4d5",
+     &VolatilityChannelSTSLong,
+     {"Volatility Channel", 13, 2.0, R::LowPiercesLower, R::HighPiercesUpper, 4.5, false, 0},
+     true},
+    {"TBCSTSLong5cSTD1d7cTS8cPSp3",
+     &VolatilityChannelSTSLong,
+     {"Volatility Channel", 8, 1.7, R::LowPiercesLower, R::HighPiercesUpper, 3.0, false, 0},
+     true},
 };
 
 bool holds(const QuintaroAnalysis& mf, const VolatilityTables& t, R rule, int x) {
     const std::vector<double>& c = mf.CloseK;
     const size_t i = size_t(x);
     switch (rule) {
-    case R::CloseUpThroughLower: return crossesAbove(c, t.lower, x);
-    case R::CloseBackUnderUpper: return c[i] <= t.upper[i] && c[i - 1] > t.upper[i - 1];
-    case R::CloseUpThroughMiddle: return crossesAbove(c, t.middle, x);
-    case R::LowPiercesLower: return crossesBelow(mf.LowK, t.lower, x);
-    case R::HighPiercesUpper: return crossesAbove(mf.HighK, t.upper, x);
+    case R::CloseUpThroughLower:
+        return crossesAbove(c, t.lower, x);
+    case R::CloseBackUnderUpper:
+        return c[i] <= t.upper[i] && c[i - 1] > t.upper[i - 1];
+    case R::CloseUpThroughMiddle:
+        return crossesAbove(c, t.middle, x);
+    case R::LowPiercesLower:
+        return crossesBelow(mf.LowK, t.lower, x);
+    case R::HighPiercesUpper:
+        return crossesAbove(mf.HighK, t.upper, x);
     }
     return false;
 }
@@ -93,8 +101,9 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     if (a.OnOff == 0) return false;
     mf.Message(a.Name + QStringLiteral(" caculation ..."));
     if (!(a.Span >= 1 && a.Span <= kSeriesSize - 1 && a.Span == std::floor(a.Span))) {
-        channels::reportSettingError(mf, a.Name + QStringLiteral(" caculation: the span must be a whole number of "
-                                                                 "days from 1 to 25000."));
+        channels::reportSettingError(mf, a.Name +
+                                             QStringLiteral(" caculation: the span must be a whole number of "
+                                                            "days from 1 to 25000."));
         return false;
     }
     const int span = static_cast<int>(a.Span);
@@ -147,7 +156,7 @@ std::span<const double> volatilityRiskDown() {
 void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {
     if (mf.TBC1Calculate == 0) return;
     VolatilityTables& t = tables();
-    t.clearLines();
+    t.clear();
     VolatilityChannelArgs a;
     a.OnOff = mf.TBC1Calculate;
     a.Name = QStringLiteral("Volatility Channels 1");
@@ -179,10 +188,11 @@ void VolatilityChannelSystemsControl(QuintaroAnalysis& mf) {
     evaluation::runDispatchedSystems(mf, volatilityTradingSystems());
 }
 
-void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const VolatilitySystemParameters& p) {
+void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
+                              const VolatilitySystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         VolatilityTables& t = tables();
-        t.clearLines();
+        t.clear();
         VolatilityChannelArgs a;
         a.OnOff = 1;
         a.Name = QString::fromLatin1(p.CalculationName);

@@ -38,8 +38,13 @@ int volatilityChannelShift(int span);
 std::span<const double> volatilityRiskUp();
 std::span<const double> volatilityRiskDown();
 
-enum class VolatilityRule { CloseUpThroughLower, CloseBackUnderUpper, CloseUpThroughMiddle, LowPiercesLower,
-                            HighPiercesUpper };
+enum class VolatilityRule {
+    CloseUpThroughLower,
+    CloseBackUnderUpper,
+    CloseUpThroughMiddle,
+    LowPiercesLower,
+    HighPiercesUpper
+};
 struct VolatilitySystemParameters {
     const char* CalculationName = "";
     double Span = 0;
@@ -58,6 +63,7 @@ std::span<const VolatilityTradingSystem> volatilityTradingSystems();
 void VolatilityChannelSystemsControl(QuintaroAnalysis& mf);
 // One system: entry while flat, exit while long, profit stop, stop loss (when it has one), from
 // day span + 1.
-void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const VolatilitySystemParameters& p);
+void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
+                              const VolatilitySystemParameters& p);
 
 } // namespace families

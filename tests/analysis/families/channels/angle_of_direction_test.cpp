@@ -1,8 +1,8 @@
-#include "analysis/families/channels/angle_of_direction.h"
 #include "../trend/family_fixture.h"
+#include "analysis/families/channels/angle_of_direction.h"
 #include "channel_test_support.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,7 +33,8 @@ protected:
             int count = 0;
             for (int k = 0; k <= span; ++k) {
                 const double line = tp(p) + k * std::tan(a * pi / 180);
-                count += tp(p - k) <= line / 100 * (precision + 100) && tp(p - k) >= line / 100 * (100 - precision);
+                count += tp(p - k) <= line / 100 * (precision + 100) &&
+                         tp(p - k) >= line / 100 * (100 - precision);
             }
             if (count > best) best = count, angle = a;
         }

@@ -1,5 +1,5 @@
-#include "analysis/families/channels/bollinger_band.h"
 #include "../trend/family_fixture.h"
+#include "analysis/families/channels/bollinger_band.h"
 #include "channel_test_support.h"
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ const BollingerTradingSystem& system(const char* name) {
 
 class Bollinger : public FamilyTest {
 protected:
-    bool calculate(double span, double up, double down, int16_t draw = 0, const char* name = "Bollinger Band") {
+    bool calculate(double span, double up, double down, int16_t draw = 0,
+                   const char* name = "Bollinger Band") {
         for (auto* v : {&upper, &middle, &lower})
             v->assign(25001, 0);
         families::BollingerBandArgs a;

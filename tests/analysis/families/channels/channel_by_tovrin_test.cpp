@@ -1,8 +1,8 @@
-#include "analysis/families/channels/channel_by_tovrin.h"
 #include "../trend/family_fixture.h"
+#include "analysis/families/channels/channel_by_tovrin.h"
 #include "channel_test_support.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -72,8 +72,8 @@ protected:
     bool calculate(double from, double to, int16_t onOff = 1) {
         for (auto* v : {&upper, &middle, &lower})
             v->assign(25001, 0);
-        return families::ChannelByTovrinCalculation(*mf, onOff, "Channel by Tovrin", from, to, 70, upper, middle,
-                                                    lower);
+        return families::ChannelByTovrinCalculation(*mf, onOff, "Channel by Tovrin", from, to, 70, upper,
+                                                    middle, lower);
     }
     std::vector<double> upper, middle, lower;
 };
@@ -133,7 +133,8 @@ TEST_F(Tovrin, FlatPricesGiveNoBinsAndLinesOnTheMiddle) {
     EXPECT_EQ(middle[30], 0);
     EXPECT_EQ(upper[50], 100);
     EXPECT_EQ(lower[50], 100);
-    const families::TovrinOffsets o = families::ChannelDistanceFrequencyCalculation(mf->CloseK, middle, 42, 60);
+    const families::TovrinOffsets o =
+        families::ChannelDistanceFrequencyCalculation(mf->CloseK, middle, 42, 60);
     EXPECT_EQ(o.bins, 0);
     EXPECT_EQ(o.up, 0);
     EXPECT_EQ(o.down, 0);
@@ -172,7 +173,8 @@ TEST_F(Tovrin, SettingsItCannotUseAreRefused) {
         shown.clear();
         EXPECT_FALSE(calculate(s[0], s[1])) << s[0] << " " << s[1];
         ASSERT_EQ(shown.size(), 2);
-        EXPECT_TRUE(shown[1].startsWith("Channel by Tovrin calculation: the spans")) << shown[1].toStdString();
+        EXPECT_TRUE(shown[1].startsWith("Channel by Tovrin calculation: the spans"))
+            << shown[1].toStdString();
         EXPECT_EQ(middle[50], 0);
     }
     mf->CloseK[60] = 0;
@@ -228,8 +230,8 @@ TEST_F(Tovrin, SystemEntersOnCrossingsOfTheLowerLineAndLeavesOnTheStops) {
     EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal), opens);
     EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), exits);
     EXPECT_EQ(systems(results()), QStringList({"ChannelByTovrinSTSLong"}));
-    EXPECT_EQ(shown.mid(0, 2), QStringList({"ChannelByTovrinSTSLong calculation ...",
-                                            "Channel by Tovrin calculation ..."}));
+    EXPECT_EQ(shown.mid(0, 2),
+              QStringList({"ChannelByTovrinSTSLong calculation ...", "Channel by Tovrin calculation ..."}));
     EXPECT_EQ(shown.last(), "ChannelByTovrinSTSLong calculation, completed");
 }
 

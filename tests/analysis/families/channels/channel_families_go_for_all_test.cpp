@@ -1,11 +1,11 @@
+#include "../trend/family_fixture.h"
 #include "analysis/control/go_control.h"
-#include "analysis/window/frm_zz_mainframe.h"
-#include "platform/forms.h"
 #include "analysis/families/channels/bollinger_band.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
-#include "../trend/family_fixture.h"
+#include "analysis/window/frm_zz_mainframe.h"
 #include "channel_test_support.h"
+#include "platform/forms.h"
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -92,9 +92,10 @@ TEST_F(ChannelFamiliesGoForAll, EveryFamilyOnDrawsAndFillsTheEvaluatorForEachFil
     }
     EXPECT_NE(rowsPerFile[0].first().section(' ', 0, 0), rowsPerFile[1].first().section(' ', 0, 0));
     // Each family's chart part ran for both files.
-    for (const char* text : {"Channel by Tovrin calculation ...", "Typical Standart Channel calculation, completed 21",
-                             "Tovrinscher Angle of Direction calculation, completed",
-                             "Bollinger Band calculation, completed", "Volatility Channel caculation, completed"})
+    for (const char* text :
+         {"Channel by Tovrin calculation ...", "Typical Standart Channel calculation, completed 21",
+          "Tovrinscher Angle of Direction calculation, completed", "Bollinger Band calculation, completed",
+          "Volatility Channel caculation, completed"})
         EXPECT_GE(shown.count(text), 2) << text;
 }
 

@@ -10,7 +10,8 @@ namespace channel_tests {
 inline std::vector<double> wavy(int days, double phase = 0) {
     std::vector<double> c;
     for (int d = 1; d <= days; ++d)
-        c.push_back(vb::roundHalfEven(100 + 6 * std::sin(d / 4.0 + phase) + 2 * std::sin(d / 1.7) + 0.05 * d, 2));
+        c.push_back(
+            vb::roundHalfEven(100 + 6 * std::sin(d / 4.0 + phase) + 2 * std::sin(d / 1.7) + 0.05 * d, 2));
     return c;
 }
 

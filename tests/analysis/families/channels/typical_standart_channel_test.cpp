@@ -1,5 +1,5 @@
-#include "analysis/families/channels/typical_standart_channel.h"
 #include "../trend/family_fixture.h"
+#include "analysis/families/channels/typical_standart_channel.h"
 #include "channel_test_support.h"
 #include <gtest/gtest.h>
 
@@ -137,8 +137,9 @@ TEST_F(TypicalStandartChannel, SystemsFollowTheirRulesOnTheBands) {
         int span;
         double factor;
     };
-    for (const Row& row : {Row{"ChannelTVCSTSLong2qTS13qSTD2q", 13, 2.0}, Row{"ChannelTVCSTSLong3qTS08qSTD2q", 8, 2.0},
-                           Row{"ChannelTVCSTSLong4", 5, 1.5}, Row{"ChannelTVCSTSLong5", 21, 1.0}}) {
+    for (const Row& row :
+         {Row{"ChannelTVCSTSLong2qTS13qSTD2q", 13, 2.0}, Row{"ChannelTVCSTSLong3qTS08qSTD2q", 8, 2.0},
+          Row{"ChannelTVCSTSLong4", 5, 1.5}, Row{"ChannelTVCSTSLong5", 21, 1.0}}) {
         ASSERT_TRUE(calculate(row.span, row.factor, row.factor));
         const auto c = [&](int d) { return closes[d - 1]; };
         std::vector<int> opens, exits;
@@ -193,8 +194,9 @@ TEST_F(TypicalStandartChannel, DispatcherRunsThreeRowsWhateverTheChartSwitch) {
     EXPECT_TRUE(shown.isEmpty());
     mf->ChannelTVCStaticTradingSystemtOnOff = 1;
     families::TypicalStandartChannelMainControl(*mf);
-    EXPECT_EQ(systems(results()), QStringList({"ChannelTVCSTSLong1UserValues", "ChannelTVCSTSLong2qTS13qSTD2q",
-                                               "ChannelTVCSTSLong3qTS08qSTD2q"}));
+    EXPECT_EQ(systems(results()),
+              QStringList({"ChannelTVCSTSLong1UserValues", "ChannelTVCSTSLong2qTS13qSTD2q",
+                           "ChannelTVCSTSLong3qTS08qSTD2q"}));
     int idle = 0;
     for (const TSCTradingSystem& s : families::tscTradingSystems())
         idle += !s.dispatched;

@@ -1,6 +1,6 @@
-#include "analysis/families/channels/volatility_channel.h"
-#include "analysis/families/channels/channel_common.h"
 #include "../trend/family_fixture.h"
+#include "analysis/families/channels/channel_common.h"
+#include "analysis/families/channels/volatility_channel.h"
 #include "channel_test_support.h"
 #include <gtest/gtest.h>
 
@@ -50,7 +50,8 @@ TEST_F(VolatilityChannel, WorkedChannelAgreesWithPlainLoops) {
         int span;
         double up, down;
     };
-    const Case cases[] = {{wavy(100), 41, 2, 2}, {wavy(60), 13, 1, 2.5}, {{5, 6, 7, 6, 5, 6, 7, 8, 7, 6}, 3, 2, 2}};
+    const Case cases[] = {
+        {wavy(100), 41, 2, 2}, {wavy(60), 13, 1, 2.5}, {{5, 6, 7, 6, 5, 6, 7, 8, 7, 6}, 3, 2, 2}};
     for (const Case& c : cases) {
         setCloses(c.closes);
         ASSERT_TRUE(calculate(c.span, c.up, c.down));
@@ -67,8 +68,8 @@ TEST_F(VolatilityChannel, WorkedChannelAgreesWithPlainLoops) {
         for (int t = 1; t <= n; ++t) {
             EXPECT_NEAR(middle[t], m[t], 1e-9) << t;
             if (t < c.span) continue;
-            const double sd = channel_tests::sampleDeviation(std::vector<double>(mf->CloseK.begin(), mf->CloseK.begin() + n + 1),
-                                                             m, t - c.span + 1, t);
+            const double sd = channel_tests::sampleDeviation(
+                std::vector<double>(mf->CloseK.begin(), mf->CloseK.begin() + n + 1), m, t - c.span + 1, t);
             EXPECT_NEAR(upper[t], m[t] + sd * c.up, 1e-9) << t;
             EXPECT_NEAR(lower[t], m[t] - sd * c.down, 1e-9) << t;
         }
@@ -92,7 +93,8 @@ TEST_F(VolatilityChannel, MessagesSwitchesAndTheRiskOscillator) {
     const QImage main = mf->ScreenMain.image();
     const QImage indicator = mf->ScreenIndicator.image();
     ASSERT_TRUE(calculate(41, 2, 2, 2, 2));
-    EXPECT_EQ(shown, QStringList({"Volatility Channels 1 caculation ...", "Volatility Channel caculation, completed"}));
+    EXPECT_EQ(shown, QStringList({"Volatility Channels 1 caculation ...",
+                                  "Volatility Channel caculation, completed"}));
     EXPECT_EQ(mf->ScreenMain.image(), main);
     EXPECT_EQ(mf->ScreenIndicator.image(), indicator);
     ASSERT_TRUE(calculate(41, 2, 2, 1, 1));
@@ -126,11 +128,16 @@ TEST_F(VolatilityChannel, SystemsFollowTheirRowsRules) {
     using R = families::VolatilityRule;
     const auto rule = [&](R r, int t) {
         switch (r) {
-        case R::CloseUpThroughLower: return c(t) > lower[t] && c(t - 1) <= lower[t - 1];
-        case R::CloseBackUnderUpper: return c(t) <= upper[t] && c(t - 1) > upper[t - 1];
-        case R::CloseUpThroughMiddle: return c(t) > middle[t] && c(t - 1) <= middle[t - 1];
-        case R::LowPiercesLower: return lo(t) < lower[t] && lo(t - 1) >= lower[t - 1];
-        case R::HighPiercesUpper: return hi(t) > upper[t] && hi(t - 1) <= upper[t - 1];
+        case R::CloseUpThroughLower:
+            return c(t) > lower[t] && c(t - 1) <= lower[t - 1];
+        case R::CloseBackUnderUpper:
+            return c(t) <= upper[t] && c(t - 1) > upper[t - 1];
+        case R::CloseUpThroughMiddle:
+            return c(t) > middle[t] && c(t - 1) <= middle[t - 1];
+        case R::LowPiercesLower:
+            return lo(t) < lower[t] && lo(t - 1) >= lower[t - 1];
+        case R::HighPiercesUpper:
+            return hi(t) > upper[t] && hi(t - 1) <= upper[t - 1];
         }
         return false;
     };
