@@ -33,6 +33,9 @@ QuintaroAnalysis& analysis() {
         auto a = std::make_unique<QuintaroAnalysis>();
         a->DefaultValuesVariableCalculation();
         a->DefaultValuesFixQuintaroCalculation();
+        // Drawing off: no signal markers, no equity line.
+        a->DrawStaticTradingSignalsOnOff = 0;
+        a->DrawEquityLineOnOff = 0;
         a->PeriodenCounter = kDays;
         for (int d = 1; d <= kDays; ++d) {
             const double c = closeOf(d);

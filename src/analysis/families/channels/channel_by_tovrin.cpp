@@ -105,9 +105,13 @@ TovrinOffsets ChannelDistanceFrequencyCalculation(std::span<const double> Close,
     fill(t.countBelow, bins);
     // The rounded levels never decrease, so the bins whose level rounds to a day's rounded
     // distance form one run: the same counts as comparing the day with every bin.
+    const auto binsOf = [&](double rounded) {
+        return std::equal_range(t.roundedLevels.begin(), t.roundedLevels.end(), rounded);
+    };
+    // Every day lies on one side at most: its other distance is 0, whose bins are looked up once.
+    const auto zeroBins = binsOf(0.0);
     const auto count = [&](double distance, std::vector<double>& counts) {
-        const auto [lo, hi] =
-            std::equal_range(t.roundedLevels.begin(), t.roundedLevels.end(), vb::roundHalfEven(distance, 1));
+        const auto [lo, hi] = distance == 0 ? zeroBins : binsOf(vb::roundHalfEven(distance, 1));
         for (auto it = lo; it != hi; ++it)
             counts[static_cast<size_t>(it - t.roundedLevels.begin())] += 1;
     };
