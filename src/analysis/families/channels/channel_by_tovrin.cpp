@@ -105,8 +105,21 @@ TovrinOffsets ChannelDistanceFrequencyCalculation(std::span<const double> Close,
     fill(t.countBelow, bins);
     // The rounded levels never decrease, so the bins whose level rounds to a day's rounded
     // distance form one run: the same counts as comparing the day with every bin.
+    // The run of bins whose rounded level is `rounded`: start at the bin the level's step points
+    // to, then walk to the run's first bin; the walk decides, the guess only saves steps.
     const auto binsOf = [&](double rounded) {
-        return std::equal_range(t.roundedLevels.begin(), t.roundedLevels.end(), rounded);
+        const std::vector<double>& r = t.roundedLevels;
+        const double guess = std::nearbyint((rounded - from) / 0.1);
+        size_t k = guess > 0 ? static_cast<size_t>(std::min(guess, double(bins - 1))) : 0;
+        while (k > 0 && r[k] >= rounded)
+            --k;
+        while (k < bins && r[k] < rounded)
+            ++k;
+        size_t end = k;
+        while (end < bins && r[end] == rounded)
+            ++end;
+        return std::pair(r.begin() + static_cast<std::ptrdiff_t>(k),
+                         r.begin() + static_cast<std::ptrdiff_t>(end));
     };
     // Every day lies on one side at most: its other distance is 0, whose bins are looked up once.
     const auto zeroBins = binsOf(0.0);
