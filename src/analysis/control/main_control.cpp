@@ -13,6 +13,11 @@
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
 #include "analysis/families/momentum/value_chart.h"
+#include "analysis/families/channels/angle_of_direction.h"
+#include "analysis/families/channels/bollinger_band.h"
+#include "analysis/families/channels/channel_by_tovrin.h"
+#include "analysis/families/channels/typical_standart_channel.h"
+#include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -68,16 +73,20 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators", nullptr},
     {"TypicalPriceMainControl", "typical price indicator family", "families/trend",
      &families::TypicalPriceMainControl},
-    {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels", nullptr},
-    {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels", nullptr},
-    {"VolatilityChannelMainControl", "volatility channel family", "families/channels", nullptr},
+    {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels",
+     &families::ChannelByTovrinMainControl},
+    {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels",
+     &families::TypicalStandartChannelMainControl},
+    {"VolatilityChannelMainControl", "volatility channel family", "families/channels",
+     &families::VolatilityChannelMainControl},
     {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
      nullptr},
     {"FFTChannelMainControl", "FFT channel", "families/research", nullptr},
     {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research", nullptr},
     {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels", nullptr},
     {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels", nullptr},
-    {"BollingerBandMainControl", "Bollinger band family", "families/channels", nullptr},
+    {"BollingerBandMainControl", "Bollinger band family", "families/channels",
+     &families::BollingerBandMainControl},
     {"VolumeAccumulationPercentMainControl", "volume accumulation percent family", "families/volume",
      nullptr},
     {"OnBalancedVolumeMainControl", "on-balance volume family", "families/volume", nullptr},
@@ -97,7 +106,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume", nullptr},
     {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr},
     {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
-    {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels", nullptr},
+    {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels",
+     &families::TovrinscherAngleOfDirectionMainControl},
     {"WaveCalculation", "wave calculator", "chart", &::WaveCalculation},
     {"WildersVolatilityIndexMainControl", "Wilders volatility index", "families/volume", nullptr},
     {"ChaikinVolatilityMainControl", "Chaikin volatility study", "families/volume", nullptr},
