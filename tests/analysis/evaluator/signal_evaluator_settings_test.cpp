@@ -43,8 +43,10 @@ TEST(SignalEvaluatorSettingsTable, EveryControlIsBoundToAnExistingVariableOfItsK
         const QString name = QString::fromLatin1(row.name);
         const QString variable = QString::fromLatin1(row.variable);
         // Every control bears its variable's name behind its prefix, with one exception.
-        if (name != "txtRowsToScanForSignals")
-            EXPECT_TRUE(name == "chk" + variable || name == "txt" + variable || name == "cmb" + variable) << name.toStdString();
+        if (name != "txtRowsToScanForSignals") {
+            EXPECT_TRUE(name == "chk" + variable || name == "txt" + variable || name == "cmb" + variable)
+                << name.toStdString();
+        }
     }
     EXPECT_EQ(bound, 67);
 }
@@ -211,8 +213,9 @@ TEST_F(SignalEvaluatorSettingsWindow, TheControlsShowTheVariablesAndWriteThemBac
     mf.LongTradingSystemFilterOnOff = 0;
     frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
     for (const settings::ControlRow& row : evaluator::signalEvaluatorSettingsSpec().rows)
-        if (row.kind != settings::ControlKind::Frame)
+        if (row.kind != settings::ControlKind::Frame) {
             EXPECT_NE(se.settingControl(QString::fromLatin1(row.name)), nullptr) << row.name;
+        }
 
     auto* stop = qobject_cast<QLineEdit*>(se.settingControl("txtGlobalStoppLossInProcent"));
     ASSERT_NE(stop, nullptr);
