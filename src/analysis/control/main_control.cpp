@@ -7,6 +7,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -43,7 +44,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators", nullptr},
     {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators", nullptr},
-    {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators", nullptr},
+    {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators",
+     &families::RelativeStrenghIndexMainControl},
     {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators", nullptr},
     {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
     {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum", nullptr},
