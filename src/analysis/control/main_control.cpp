@@ -8,6 +8,7 @@
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -46,7 +47,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators", nullptr},
     {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators",
      &families::RelativeStrenghIndexMainControl},
-    {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators", nullptr},
+    {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators",
+     &families::SmoothedRSIMainControl},
     {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
     {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum", nullptr},
     {"StochaisticMainControl", "stochastic family", "families/oscillators", nullptr},
