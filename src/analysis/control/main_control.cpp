@@ -7,6 +7,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/trend/moving_average_simple.h"
@@ -56,7 +57,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"SelvanMainControl", "Selvan family", "families/momentum", nullptr},
     {"ValueChartMainControl", "value chart family", "families/momentum", nullptr},
     {"MACDMainControl", "MACD family", "families/trend", nullptr},
-    {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators", nullptr},
+    {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators",
+     &families::ChandeMomentumMainControl},
     {"WilliamsRMainControl", "Williams %R family", "families/oscillators", nullptr},
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
      "families/volume", nullptr},
