@@ -10,6 +10,7 @@
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
+#include "analysis/families/oscillators/stochastic.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -52,7 +53,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::SmoothedRSIMainControl},
     {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
     {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum", nullptr},
-    {"StochaisticMainControl", "stochastic family", "families/oscillators", nullptr},
+    {"StochaisticMainControl", "stochastic family", "families/oscillators",
+     &families::StochaisticMainControl},
     {"KSTMainControl", "KST family", "families/momentum", nullptr},
     {"SelvanMainControl", "Selvan family", "families/momentum", nullptr},
     {"ValueChartMainControl", "value chart family", "families/momentum", nullptr},
