@@ -11,6 +11,7 @@
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/oscillators/stochastic.h"
+#include "analysis/families/oscillators/williams_r.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -61,7 +62,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"MACDMainControl", "MACD family", "families/trend", nullptr},
     {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators",
      &families::ChandeMomentumMainControl},
-    {"WilliamsRMainControl", "Williams %R family", "families/oscillators", nullptr},
+    {"WilliamsRMainControl", "Williams %R family", "families/oscillators",
+     &families::WilliamsRMainControl},
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
      "families/volume", nullptr},
     {"CoppockMainControl", "Coppock family", "families/momentum", nullptr},
