@@ -9,6 +9,7 @@
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/oscillators/stochastic.h"
 #include "analysis/families/oscillators/williams_r.h"
@@ -68,7 +69,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
      "families/volume", nullptr},
     {"CoppockMainControl", "Coppock family", "families/momentum", nullptr},
     {"PivotPointMainControl", "pivot point family", "families/channels", nullptr},
-    {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators", nullptr},
+    {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators",
+     &families::RelativeVigorIndexMainControl},
     {"TypicalPriceMainControl", "typical price indicator family", "families/trend",
      &families::TypicalPriceMainControl},
     {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels", nullptr},
