@@ -41,16 +41,37 @@ bool cmCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, 
     const int n = lastDay(mf.PeriodenCounter);
     const std::span<const double> c(mf.CloseK);
     const int last = std::min<int>(n, static_cast<int>(std::min(CM.size(), c.size())) - 1);
-    for (int i = span + 1; i <= last; ++i) {
+    // Each window is summed afresh, newest change first. Several days are summed side by side, each
+    // in its own lane and in the same order, which gives the very bits of one day at a time; adding
+    // 0.0 leaves a sum unchanged, so the comparisons need no branch.
+    const auto value = [](double up, double down) {
+        return up + down != 0 ? 100 * (up - down) / (up + down) : 100 * (up - down);
+    };
+    constexpr int kLanes = 8;
+    int i = span + 1;
+    for (; i + kLanes - 1 <= last; i += kLanes) {
+        double up[kLanes] = {}, down[kLanes] = {};
+        for (int j = 0; j < span; ++j) {
+            const double* today = &c[static_cast<size_t>(i - j)];
+            const double* before = today - 1;
+            for (int lane = 0; lane < kLanes; ++lane) {
+                up[lane] = up[lane] + (today[lane] > before[lane] ? today[lane] - before[lane] : 0.0);
+                down[lane] = down[lane] + (today[lane] < before[lane] ? before[lane] - today[lane] : 0.0);
+            }
+        }
+        for (int lane = 0; lane < kLanes; ++lane)
+            CM[static_cast<size_t>(i + lane)] = value(up[lane], down[lane]);
+    }
+    for (; i <= last; ++i) {
         double up = 0;
         double down = 0;
         for (int j = 0; j < span; ++j) {
             const double today = c[static_cast<size_t>(i - j)];
             const double before = c[static_cast<size_t>(i - j - 1)];
-            if (today > before) up = up + (today - before);
-            else if (today < before) down = down + (before - today);
+            up = up + (today > before ? today - before : 0.0);
+            down = down + (today < before ? before - today : 0.0);
         }
-        CM[static_cast<size_t>(i)] = up + down != 0 ? 100 * (up - down) / (up + down) : 100 * (up - down);
+        CM[static_cast<size_t>(i)] = value(up, down);
     }
     mf.SmoothFunctionCalculation(4, n, CM, S, 1);
     // The scale runs over the oscillator from the span's day on; with no day after the span there is
@@ -110,9 +131,9 @@ void ChandeMomentumChartIndicator(QuintaroAnalysis& mf) {
                               mf.DrawChandeMomentumOnOff, mf.DrawChandeMomentumSpecialSmoothedOnOff);
 }
 
-void ChandeMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, double MiddleLevel,
-                               double OverSoldLevel, double Span, std::span<double> CM, std::span<double> S,
-                               int16_t DrawOscillator, int16_t DrawSmoothed) {
+void ChandeMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel,
+                               double MiddleLevel, double OverSoldLevel, double Span, std::span<double> CM,
+                               std::span<double> S, int16_t DrawOscillator, int16_t DrawSmoothed) {
     cmCalculation(mf, OnOff, OverBoughtLevel, MiddleLevel, OverSoldLevel, Span, CM, S, DrawOscillator,
                   DrawSmoothed);
 }

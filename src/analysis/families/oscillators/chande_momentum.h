@@ -21,9 +21,9 @@ void ChandeMomentumChartIndicator(QuintaroAnalysis& mf);
 // smoothed lines when their switch is exactly 1, all scaled on CM from the span's day on. The span
 // is taken in whole days (half to even); a negative span is reported (status line, beep) and
 // computes and draws nothing. A span that leaves no day to scale on draws nothing.
-void ChandeMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, double MiddleLevel,
-                               double OverSoldLevel, double Span, std::span<double> CM, std::span<double> S,
-                               int16_t DrawOscillator, int16_t DrawSmoothed);
+void ChandeMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel,
+                               double MiddleLevel, double OverSoldLevel, double Span, std::span<double> CM,
+                               std::span<double> S, int16_t DrawOscillator, int16_t DrawSmoothed);
 // The oscillator and smoothed lines of the chart part's last calculation.
 std::span<const double> chandeMomentumOscillator();
 std::span<const double> chandeMomentumSmoothed();

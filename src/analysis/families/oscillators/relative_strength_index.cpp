@@ -36,39 +36,68 @@ constexpr RSITradingSystem kSystems[] = {
     // The dispatcher's three, in its order.
     {"RSISTSLong1",
      &RSISTSLong1,
-     {.Rules = RSIRules::OverSoldCrossing, .SpanFromSetting = true, .MiddleLine = 50, .LowerLine = 20,
+     {.Rules = RSIRules::OverSoldCrossing,
+      .SpanFromSetting = true,
+      .MiddleLine = 50,
+      .LowerLine = 20,
       .UpperLine = 80},
      true},
     {"RSISTSGPLong6b",
      &RSISTSGPLong6,
-     {.Rules = RSIRules::MiddleCrossingWithStops, .Span = 9, .MiddleLine = 56, .LowerLine = 45, .UpperLine = 19,
-      .ProfitStop = 4.2, .StopLoss = -1.6},
+     {.Rules = RSIRules::MiddleCrossingWithStops,
+      .Span = 9,
+      .MiddleLine = 56,
+      .LowerLine = 45,
+      .UpperLine = 19,
+      .ProfitStop = 4.2,
+      .StopLoss = -1.6},
      true},
     {"RSISTSGPLong6c",
      &RSISTSGPLong6,
-     {.Rules = RSIRules::MiddleCrossingWithStops, .Span = 9, .MiddleLine = 56, .LowerLine = 77, .UpperLine = 13,
-      .ProfitStop = 3.1, .StopLoss = -2.1},
+     {.Rules = RSIRules::MiddleCrossingWithStops,
+      .Span = 9,
+      .MiddleLine = 56,
+      .LowerLine = 77,
+      .UpperLine = 13,
+      .ProfitStop = 3.1,
+      .StopLoss = -2.1},
      true},
     // Built and tested, run by nothing.
     {"RSISTSLongMiddleCross",
      &RSISTSLongMiddleCross,
-     {.Rules = RSIRules::MiddleCrossingWithStops, .SpanFromSetting = true, .MiddleLine = 50, .LowerLine = 20,
-      .UpperLine = 80, .ProfitStop = 2, .StopLoss = -2},
+     {.Rules = RSIRules::MiddleCrossingWithStops,
+      .SpanFromSetting = true,
+      .MiddleLine = 50,
+      .LowerLine = 20,
+      .UpperLine = 80,
+      .ProfitStop = 2,
+      .StopLoss = -2},
      false},
     {"RSISTSLongUpperCross",
      &RSISTSLongUpperCross,
-     {.Rules = RSIRules::UpperCrossing, .SpanFromSetting = true, .MiddleLine = 50, .LowerLine = 20,
+     {.Rules = RSIRules::UpperCrossing,
+      .SpanFromSetting = true,
+      .MiddleLine = 50,
+      .LowerLine = 20,
       .UpperLine = 80},
      false},
     {"RSISTSLongTopCross",
      &RSISTSLongTopCross,
-     {.Rules = RSIRules::TopCrossing, .SpanFromSetting = true, .MiddleLine = 50, .LowerLine = 20,
+     {.Rules = RSIRules::TopCrossing,
+      .SpanFromSetting = true,
+      .MiddleLine = 50,
+      .LowerLine = 20,
       .UpperLine = 80},
      false},
     {"RSISTSLongUpperFall",
      &RSISTSLongUpperFall,
-     {.Rules = RSIRules::UpperFallWithStops, .SpanFromSetting = true, .MiddleLine = 50, .LowerLine = 20,
-      .UpperLine = 80, .ProfitStop = 2, .StopLoss = -5},
+     {.Rules = RSIRules::UpperFallWithStops,
+      .SpanFromSetting = true,
+      .MiddleLine = 50,
+      .LowerLine = 20,
+      .UpperLine = 80,
+      .ProfitStop = 2,
+      .StopLoss = -5},
      false},
     {"RSISTSLongFixedA",
      &RSISTSLongFixedA,
@@ -86,8 +115,9 @@ constexpr RSITradingSystem kSystems[] = {
 
 // The index of the closes over `span` comparisons into rsi; false (reported, nothing computed) for a
 // negative span.
-bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<double> RSI, double MiddleLevel,
-                    double OverSoldLevel, double OverBoughtLevel, int16_t DrawIndex, int16_t DrawSmoothed) {
+bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<double> RSI,
+                    double MiddleLevel, double OverSoldLevel, double OverBoughtLevel, int16_t DrawIndex,
+                    int16_t DrawSmoothed) {
     if (OnOff == 0) return false;
     mf.Message(QStringLiteral("Relative strengh index calculation ..."));
     const int span = spanDays(Span);
@@ -99,15 +129,48 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
     const std::span<const double> c(mf.CloseK);
     const int last = std::min<int>(n, static_cast<int>(std::min(RSI.size(), c.size())) - 1);
     // Each window is summed afresh, newest comparison first: the up and down sums are closes, not
-    // changes, so a sliding sum would not give the same bits.
-    for (int i = span; i <= last; ++i) {
+    // changes, so a sliding sum would not give the same bits. Several days are summed side by side,
+    // each in its own lane and in the same order, which gives the very bits of one day at a time.
+    // Adding 0.0 leaves a positive sum unchanged, so the comparisons need no branch.
+    // Two days per vector, four vectors side by side.
+    using Pair = double __attribute__((vector_size(16)));
+    using PairMask = long long __attribute__((vector_size(16)));
+    constexpr int kPairs = 4;
+    constexpr int kLanes = 2 * kPairs;
+    const auto load = [](const double* p) {
+        Pair v;
+        __builtin_memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const auto where = [](PairMask mask, Pair v) {
+        return reinterpret_cast<Pair>(mask & reinterpret_cast<PairMask>(v));
+    };
+    int i = span;
+    for (; i + kLanes - 1 <= last; i += kLanes) {
+        Pair up[kPairs], down[kPairs];
+        for (int k = 0; k < kPairs; ++k)
+            up[k] = down[k] = Pair{kSumStart, kSumStart};
+        for (int j = 0; j < span; ++j) {
+            const double* today = &c[static_cast<size_t>(i - j)];
+            for (int k = 0; k < kPairs; ++k) {
+                const Pair t = load(today + 2 * k);
+                const Pair b = load(today + 2 * k - 1);
+                up[k] = up[k] + where(t > b, t);
+                down[k] = down[k] + where(t < b, t);
+            }
+        }
+        for (int k = 0; k < kPairs; ++k)
+            for (int lane = 0; lane < 2; ++lane)
+                RSI[static_cast<size_t>(i + 2 * k + lane)] = 100 - 100 / (up[k][lane] / down[k][lane] + 1);
+    }
+    for (; i <= last; ++i) {
         double up = kSumStart;
         double down = kSumStart;
         for (int j = 0; j < span; ++j) {
             const double today = c[static_cast<size_t>(i - j)];
             const double before = c[static_cast<size_t>(i - j - 1)];
-            if (today > before) up = up + today;
-            else if (today < before) down = down + today;
+            up = up + (today > before ? today : 0.0);
+            down = down + (today < before ? today : 0.0);
         }
         RSI[static_cast<size_t>(i)] = 100 - 100 / (up / down + 1);
     }
@@ -239,7 +302,8 @@ void randomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials
         mf.Message(SystemName + QStringLiteral(" calculation, completed"));
         if (withStops) {
             trials = trials + 1;
-            mf.showValueLabel(ValueLabel::IndicatorValue3, QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
+            mf.showValueLabel(ValueLabel::IndicatorValue3,
+                              QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
         }
     }
 }
@@ -262,7 +326,8 @@ void RelativeStrenghIndexChartIndicator(QuintaroAnalysis& mf) {
 void RelativeStrenghIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<double> RSI,
                                      double MiddleLevel, double OverSoldLevel, double OverBoughtLevel,
                                      int16_t DrawIndex, int16_t DrawSmoothed) {
-    rsiCalculation(mf, OnOff, Span, RSI, MiddleLevel, OverSoldLevel, OverBoughtLevel, DrawIndex, DrawSmoothed);
+    rsiCalculation(mf, OnOff, Span, RSI, MiddleLevel, OverSoldLevel, OverBoughtLevel, DrawIndex,
+                   DrawSmoothed);
 }
 
 std::span<const double> relativeStrenghIndexSmoothed() {

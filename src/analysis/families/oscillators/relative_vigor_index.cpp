@@ -78,12 +78,13 @@ void rviSystem(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemP
         const int n = lastDay(mf.PeriodenCounter);
         for (std::vector<double>* buffer : {&s.systemRvi, &s.systemMa, &s.systemSmoothed})
             oscillators::clearDays(*buffer, n);
-        if (!rviCalculation(mf, 1, s.systemRvi, s.systemMa, s.systemSmoothed, mf.RVITimeSpan, 50, 20, 80, 0, 0,
-                            0))
+        if (!rviCalculation(mf, 1, s.systemRvi, s.systemMa, s.systemSmoothed, mf.RVITimeSpan, 50, 20, 80, 0,
+                            0, 0))
             return;
         const std::span<const double> ma(s.systemMa);
         for (int i = spanDays(mf.RVITimeSpan) + 1; i <= n; ++i) {
-            if (p.Inverted ? downThrough(ma, 50, i) : upThrough(ma, 50, i)) writeSignal(mf, "OpenLongBuySignal", i);
+            if (p.Inverted ? downThrough(ma, 50, i) : upThrough(ma, 50, i))
+                writeSignal(mf, "OpenLongBuySignal", i);
             if (p.Inverted ? upThrough(ma, 50, i) : downThrough(ma, 50, i))
                 writeSignal(mf, "CloseLongSellSignal", i);
             if (p.ExitAt80 && (p.Inverted ? upThrough(ma, 80, i) : downThrough(ma, 80, i)))
@@ -105,16 +106,17 @@ void RelativeVigorIndexChartIndicator(QuintaroAnalysis& mf) {
     for (std::vector<double>* buffer : {&s.chartRvi, &s.chartMa, &s.chartSmoothed})
         oscillators::clearDays(*buffer, n);
     RelativeVigorIndexCalculation(mf, mf.RelativeVigorIndexOnOff, s.chartRvi, s.chartMa, s.chartSmoothed,
-                                  mf.RVITimeSpan, mf.RVIMiddleLevel, mf.RVIOverSoldLevel, mf.RVIOverBoughtLevel,
-                                  mf.DrawRVIOnOff, mf.DrawRVIMovingAverageOnOff, mf.DrawRVISpecialSmoothedOnOff);
+                                  mf.RVITimeSpan, mf.RVIMiddleLevel, mf.RVIOverSoldLevel,
+                                  mf.RVIOverBoughtLevel, mf.DrawRVIOnOff, mf.DrawRVIMovingAverageOnOff,
+                                  mf.DrawRVISpecialSmoothedOnOff);
 }
 
 void RelativeVigorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> RVI,
                                    std::span<double> MA, std::span<double> SmoothedRVI, double TimeSpan,
                                    double MiddleLevel, double OverSoldLevel, double OverBoughtLevel,
                                    int16_t DrawRVI, int16_t DrawMA, int16_t DrawSmoothed) {
-    rviCalculation(mf, OnOff, RVI, MA, SmoothedRVI, TimeSpan, MiddleLevel, OverSoldLevel, OverBoughtLevel, DrawRVI,
-                   DrawMA, DrawSmoothed);
+    rviCalculation(mf, OnOff, RVI, MA, SmoothedRVI, TimeSpan, MiddleLevel, OverSoldLevel, OverBoughtLevel,
+                   DrawRVI, DrawMA, DrawSmoothed);
 }
 
 std::span<const RVITradingSystem> rviTradingSystems() {

@@ -52,8 +52,10 @@ bool srsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Outp
         for (int j = 0; j < Span; ++j) {
             const double today = m[i - j];
             const double before = m[i - j - 1];
-            if (today > before) up = up + (today - before);
-            else if (today < before) down = down + (before - today);
+            if (today > before)
+                up = up + (today - before);
+            else if (today < before)
+                down = down + (before - today);
         }
         if (up + down != 0) Output[i] = std::nearbyint(100 * up / (up + down));
         mf.Message(QStringLiteral("SRSI ") + vb::str(i) + of);
@@ -90,8 +92,8 @@ void SmoothedRSIChartIndicator(QuintaroAnalysis& mf) {
 }
 
 void SmoothedRSICalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Output,
-                            std::span<const double> Input, int Span, double OverBoughtLevel, double MiddleLevel,
-                            double OverSoldLevel, int16_t Draw) {
+                            std::span<const double> Input, int Span, double OverBoughtLevel,
+                            double MiddleLevel, double OverSoldLevel, int16_t Draw) {
     srsiCalculation(mf, OnOff, Output, Input, Span, OverBoughtLevel, MiddleLevel, OverSoldLevel, Draw);
 }
 
@@ -114,7 +116,8 @@ void SRSILong1System(QuintaroAnalysis& mf, const QString& SystemName, const SRSI
                              mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 0))
             return;
         // Days below the filter span keep 0 in the average: every positive close passes there.
-        mf.MovingAverageWeightedCalculation(mf.SRSISTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0, mf.ScreenMain);
+        mf.MovingAverageWeightedCalculation(mf.SRSISTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0,
+                                            mf.ScreenMain);
         const std::vector<double>& r = s.systemOutput;
         const std::vector<double>& a = s.filter;
         const std::vector<double>& c = mf.CloseK;

@@ -26,8 +26,8 @@ void SmoothedRSIChartIndicator(QuintaroAnalysis& mf);
 // index line from day 2 x Span + 4. A span below 3 would smooth days before day 0: it is reported
 // (status line, beep) and nothing is computed or drawn.
 void SmoothedRSICalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Output,
-                            std::span<const double> Input, int Span, double OverBoughtLevel, double MiddleLevel,
-                            double OverSoldLevel, int16_t Draw);
+                            std::span<const double> Input, int Span, double OverBoughtLevel,
+                            double MiddleLevel, double OverSoldLevel, int16_t Draw);
 
 // The system reads its settings only.
 struct SRSISystemParameters {};

@@ -68,8 +68,15 @@ constexpr STOFTradingSystem kSystems[] = {
      false},
     {"STOFSTSLong1Inverted",
      &STOFSTSLong1Inverted,
-     {.KAgainstD = true, .KeepsPosition = true, .EntryUp = false, .HasProfitStop = true, .ProfitStop = 2,
-      .HasStopLoss = true, .StopLoss = -2, .StopLossFirst = true, .LevelsFromSettings = true},
+     {.KAgainstD = true,
+      .KeepsPosition = true,
+      .EntryUp = false,
+      .HasProfitStop = true,
+      .ProfitStop = 2,
+      .HasStopLoss = true,
+      .StopLoss = -2,
+      .StopLossFirst = true,
+      .LevelsFromSettings = true},
      false},
     {"STOFSTSLong2", &STOFSTSLong2, dLevels(false, true, 20, true, 50, false, 20), false},
     {"STOFSTSLong2Inverted", &STOFSTSLong2Inverted, dLevels(false, false, 20, false, 50, true, 20), false},
@@ -82,7 +89,8 @@ constexpr STOFTradingSystem kSystems[] = {
     {"STOFSTSLong5", &STOFSTSLong5,
      withLevels(withStops(dLevels(true, true, 50, true, 80, false, 50), true, 2, true, -2, true), 50), false},
     {"STOFSTSLong5Inverted", &STOFSTSLong5Inverted,
-     withLevels(withStops(dLevels(true, false, 50, false, 80, true, 50), true, 2, true, -2, false), 50), false},
+     withLevels(withStops(dLevels(true, false, 50, false, 80, true, 50), true, 2, true, -2, false), 50),
+     false},
 };
 
 bool stochCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, std::span<double> D,
@@ -98,8 +106,7 @@ bool stochCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, 
     }
     const int n = lastDay(mf.PeriodenCounter);
     const std::span<const double> c(mf.CloseK);
-    const int last =
-        std::min<int>(n, static_cast<int>(std::min({K.size(), D.size(), c.size()})) - 1);
+    const int last = std::min<int>(n, static_cast<int>(std::min({K.size(), D.size(), c.size()})) - 1);
     for (int i = k; i <= last; ++i) {
         double high = c[i];
         double low = c[i];

@@ -51,8 +51,8 @@ bool wrCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, 
             if (l[i - j] < lowest) lowest = l[i - j];
         }
         const double range = highest - lowest;
-        W[i] = std::nearbyint(range == 0 ? 100 - (highest - c[i]) * 100
-                                         : 100 - (highest - c[i]) / range * 100);
+        W[i] =
+            std::nearbyint(range == 0 ? 100 - (highest - c[i]) * 100 : 100 - (highest - c[i]) / range * 100);
     }
     mf.SmoothFunctionCalculation(4, n, W, SmoothedW, 1);
     const oscillators::OscillatorScale levels{&mf.ScreenIndicator, W, 1, double(n)};
@@ -76,8 +76,8 @@ void wrSystem(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemPar
         oscillators::clearDays(s.systemW, n);
         oscillators::clearDays(s.systemSmoothed, n);
         oscillators::clearDays(s.filter, n);
-        if (!wrCalculation(mf, 1, mf.WilliamsOverBoughtLevel, mf.WilliamsMiddleLevel, mf.WilliamsOverSoldLevel,
-                           s.systemW, s.systemSmoothed, 0, 0))
+        if (!wrCalculation(mf, 1, mf.WilliamsOverBoughtLevel, mf.WilliamsMiddleLevel,
+                           mf.WilliamsOverSoldLevel, s.systemW, s.systemSmoothed, 0, 0))
             return;
         mf.MovingAverageWeightedCalculation(mf.WRSTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0, mf.ScreenMain);
         const std::vector<double>& w = s.systemW;
@@ -108,14 +108,14 @@ void WilliamsRChartIndicator(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartW, n);
     oscillators::clearDays(s.chartSmoothed, n);
-    WilliamsRCalculation(mf, mf.WilliamsRChartIndiactorOnOff, mf.WilliamsOverBoughtLevel, mf.WilliamsMiddleLevel,
-                         mf.WilliamsOverSoldLevel, s.chartW, s.chartSmoothed, mf.DrawWilliamsProcentOnOff,
-                         mf.DrawWilliamsProcentSpecialSmoothedOnOff);
+    WilliamsRCalculation(mf, mf.WilliamsRChartIndiactorOnOff, mf.WilliamsOverBoughtLevel,
+                         mf.WilliamsMiddleLevel, mf.WilliamsOverSoldLevel, s.chartW, s.chartSmoothed,
+                         mf.DrawWilliamsProcentOnOff, mf.DrawWilliamsProcentSpecialSmoothedOnOff);
 }
 
 void WilliamsRCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, double MiddleLevel,
-                          double OverSoldLevel, std::span<double> W, std::span<double> SmoothedW, int16_t DrawW,
-                          int16_t DrawSmoothedW) {
+                          double OverSoldLevel, std::span<double> W, std::span<double> SmoothedW,
+                          int16_t DrawW, int16_t DrawSmoothedW) {
     wrCalculation(mf, OnOff, OverBoughtLevel, MiddleLevel, OverSoldLevel, W, SmoothedW, DrawW, DrawSmoothedW);
 }
 

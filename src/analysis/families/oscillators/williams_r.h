@@ -22,8 +22,8 @@ void WilliamsRChartIndicator(QuintaroAnalysis& mf);
 // even); a span of 0 leaves the window empty and gives 50 on every day; a negative span is reported
 // (status line, beep) and computes and draws nothing.
 void WilliamsRCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, double MiddleLevel,
-                          double OverSoldLevel, std::span<double> W, std::span<double> SmoothedW, int16_t DrawW,
-                          int16_t DrawSmoothedW);
+                          double OverSoldLevel, std::span<double> W, std::span<double> SmoothedW,
+                          int16_t DrawW, int16_t DrawSmoothedW);
 
 struct WRSystemParameters {
     // Entry on a fall to the over-sold level and exit on a rise to the over-bought level, instead

@@ -1,7 +1,7 @@
 #include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/chande_momentum.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -45,12 +45,14 @@ TEST_F(CmFamily, WorkedCaseWithoutForcedValues) {
 
 TEST_F(CmFamily, AgreesWithAPlainLoopAndItsBounds) {
     std::vector<double> c = {0};
-    for (int d = 1; d <= 200; ++d) c.push_back(30 + 4 * std::sin(d * 0.29) + (d % 4) * 0.25);
+    for (int d = 1; d <= 200; ++d)
+        c.push_back(30 + 4 * std::sin(d * 0.29) + (d % 4) * 0.25);
     setCloses(std::vector<double>(c.begin() + 1, c.end()));
     for (double span : {1.0, 5.0, 14.0, 6.5}) {
         calculate(span);
         const int s = static_cast<int>(std::nearbyint(span));
-        for (int i = s + 1; i <= 200; ++i) ASSERT_EQ(cm[i], referenceCm(c, s, i)) << span << " day " << i;
+        for (int i = s + 1; i <= 200; ++i)
+            ASSERT_EQ(cm[i], referenceCm(c, s, i)) << span << " day " << i;
     }
     struct Case {
         std::vector<double> closes;
@@ -109,7 +111,8 @@ TEST_F(CmFamily, ExactlyMinusFiftyIsACrossing) {
 
 TEST_F(CmFamily, ChainEntryFollowsItsSwitches) {
     std::vector<double> c;
-    for (int d = 1; d <= 60; ++d) c.push_back(50 + 5 * std::sin(d * 0.5));
+    for (int d = 1; d <= 60; ++d)
+        c.push_back(50 + 5 * std::sin(d * 0.5));
     setCloses(c);
     mf->DrawStaticTradingSignalsOnOff = 0;
     mf->ScreenIndicator.cls();
@@ -130,11 +133,13 @@ TEST_F(CmFamily, ChainEntryFollowsItsSwitches) {
     mf->ScreenIndicator.cls();
     families::ChandeMomentumMainControl(*mf);
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
-    EXPECT_DOUBLE_EQ(families::chandeMomentumOscillator()[10], referenceCm([&] {
-                         std::vector<double> z = {0};
-                         z.insert(z.end(), c.begin(), c.end());
-                         return z;
-                     }(), 5, 10));
+    EXPECT_DOUBLE_EQ(families::chandeMomentumOscillator()[10], referenceCm(
+                                                                   [&] {
+                                                                       std::vector<double> z = {0};
+                                                                       z.insert(z.end(), c.begin(), c.end());
+                                                                       return z;
+                                                                   }(),
+                                                                   5, 10));
 }
 
 TEST_F(CmFamily, SpanAsLongAsTheDataDrawsNothing) {

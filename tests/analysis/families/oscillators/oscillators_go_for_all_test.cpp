@@ -2,8 +2,8 @@
 #include "analysis/control/go_control.h"
 #include "platform/vbtext.h"
 #include <QDir>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace {
@@ -32,7 +32,8 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
     const QString dataFolder = folder.path() + "/data";
     QDir().mkpath(dataFolder);
     const QStringList names = {"AAA.csv", "BBB.csv"};
-    for (int f = 0; f < names.size(); ++f) writeAll(dataFolder + "/" + names[f], swingingPriceFile(260, f));
+    for (int f = 0; f < names.size(); ++f)
+        writeAll(dataFolder + "/" + names[f], swingingPriceFile(260, f));
     mf->HistoricDataFolderVSQT = dataFolder + "/";
     mf->fileListerBox.setPath(dataFolder);
     // Choosing a list entry names the file to analyse, as the window's list does.
@@ -50,12 +51,17 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
 
     std::map<QString, QStringList> rowsPerFile;
     reporter.onMessage = [&](const QString& text) {
-        if (text.startsWith("Main Control calculation, Completed.")) rowsPerFile[mf->aFileName] = systems(results());
+        if (text.startsWith("Main Control calculation, Completed."))
+            rowsPerFile[mf->aFileName] = systems(results());
     };
     mainframe::GoForAllMainControl(*mf);
 
-    QStringList expected = {"RSISTSLong1",       "RSISTSGPLong6b",           "RSISTSGPLong6c",
-                            "SRSILong1System",   "ChandeMomentumLong1System", "ChandeMomentumLong1SystemInverted",
+    QStringList expected = {"RSISTSLong1",
+                            "RSISTSGPLong6b",
+                            "RSISTSGPLong6c",
+                            "SRSILong1System",
+                            "ChandeMomentumLong1System",
+                            "ChandeMomentumLong1SystemInverted",
                             "RVISTSLong1Inverted"};
     expected.sort();
     for (const QString& name : names) {
@@ -63,9 +69,10 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
         rows.sort();
         EXPECT_EQ(rows, expected) << name.toStdString();
     }
-    for (const char* text : {"Relative strengh index calculation, completed", "Smoothed RSI calculation, completed",
-                             "Chande Momentum calculation, completed", "Stochaistic calculation, completed",
-                             "WilliamsR calculation, completed", "Relative Vigor Index calculation, completed"})
+    for (const char* text :
+         {"Relative strengh index calculation, completed", "Smoothed RSI calculation, completed",
+          "Chande Momentum calculation, completed", "Stochaistic calculation, completed",
+          "WilliamsR calculation, completed", "Relative Vigor Index calculation, completed"})
         EXPECT_TRUE(shown.contains(text)) << text;
     // The systems traded: some result row has trades.
     bool traded = false;

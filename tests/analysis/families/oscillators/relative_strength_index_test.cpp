@@ -220,8 +220,10 @@ TEST_F(RsiFamily, FixedRowsUseTheirOwnSpan) {
     // A falling series: the 8-day index of FixedA is about 0 from day 8 on, below its 41; then a
     // rise of every close takes it to about 100 (up through 41): entry and, through 2, exit.
     std::vector<double> c;
-    for (int d = 0; d < 20; ++d) c.push_back(100 - d);
-    for (int d = 0; d < 10; ++d) c.push_back(81 + d * 5);
+    for (int d = 0; d < 20; ++d)
+        c.push_back(100 - d);
+    for (int d = 0; d < 10; ++d)
+        c.push_back(81 + d * 5);
     setCloses(c);
     mf->RSITimePeriodes = 1;
     run("RSISTSLongFixedA");
@@ -229,7 +231,8 @@ TEST_F(RsiFamily, FixedRowsUseTheirOwnSpan) {
     withZero.insert(withZero.begin(), 0);
     std::vector<int> expectedOpens, expectedCloses;
     std::vector<double> r(31);
-    for (int i = 8; i <= 30; ++i) r[i] = referenceRsi(withZero, 8, i);
+    for (int i = 8; i <= 30; ++i)
+        r[i] = referenceRsi(withZero, 8, i);
     r[1] = 100;
     r[2] = 0;
     for (int t = 9; t <= 30; ++t) {
@@ -252,7 +255,8 @@ TEST_F(RsiFamily, NegativeSettingSpanStillEvaluates) {
 
 TEST_F(RsiFamily, ChainEntryFollowsItsSwitches) {
     std::vector<double> c;
-    for (int d = 1; d <= 60; ++d) c.push_back(50 + 5 * std::sin(d * 0.5));
+    for (int d = 1; d <= 60; ++d)
+        c.push_back(50 + 5 * std::sin(d * 0.5));
     setCloses(c);
     mf->RelativeStrenghIndexChartIndicatorOnOff = 0;
     mf->RSIStaticTradingSystemOnOff = 0;
@@ -282,7 +286,8 @@ TEST_F(RsiFamily, ChainEntryFollowsItsSwitches) {
 
 TEST_F(RsiFamily, RandomSearchesAreBoundedAndNameTheirTrials) {
     std::vector<double> c;
-    for (int d = 1; d <= 150; ++d) c.push_back(50 + 5 * std::sin(d * 0.3));
+    for (int d = 1; d <= 150; ++d)
+        c.push_back(50 + 5 * std::sin(d * 0.3));
     setCloses(c);
     families::RSIRandomLevelSearch(*mf, "RSIRandom", 2);
     ASSERT_EQ(results().rows(), 3);

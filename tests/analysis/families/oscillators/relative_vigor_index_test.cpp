@@ -1,7 +1,7 @@
 #include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/relative_vigor_index.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,7 +22,8 @@ protected:
     std::vector<double> smoothed = std::vector<double>(25001);
     void setBars(const std::vector<Bar>& bars) {
         std::vector<double> closes;
-        for (const Bar& b : bars) closes.push_back(b.close);
+        for (const Bar& b : bars)
+            closes.push_back(b.close);
         setCloses(closes);
         for (size_t d = 0; d < bars.size(); ++d) {
             mf->OpenK[d + 1] = bars[d].open;
@@ -31,7 +32,8 @@ protected:
         }
     }
     void calculate(double span, int16_t drawRvi = 0, int16_t drawMa = 0, int16_t drawSmoothed = 0) {
-        for (std::vector<double>* v : {&rvi, &ma, &smoothed}) std::fill(v->begin(), v->end(), 0);
+        for (std::vector<double>* v : {&rvi, &ma, &smoothed})
+            std::fill(v->begin(), v->end(), 0);
         families::RelativeVigorIndexCalculation(*mf, 1, rvi, ma, smoothed, span, 50, 20, 80, drawRvi, drawMa,
                                                 drawSmoothed);
     }
@@ -45,8 +47,14 @@ protected:
 TEST_F(RviFamily, DayValuesAverageAndSmoothing) {
     // Days 1-3 fill the window; day 4 opens at its low and closes at its high (100), day 5 the
     // opposite (0), day 6 closes where it opened (50), day 7 has no range (stays 0), day 8 75.
-    setBars({{10, 11, 9, 10}, {10, 11, 9, 10}, {10, 11, 9, 10}, {9, 12, 9, 12}, {12, 12, 9, 9},
-             {10, 12, 8, 10}, {10, 10, 10, 10}, {9, 13, 9, 11}});
+    setBars({{10, 11, 9, 10},
+             {10, 11, 9, 10},
+             {10, 11, 9, 10},
+             {9, 12, 9, 12},
+             {12, 12, 9, 9},
+             {10, 12, 8, 10},
+             {10, 10, 10, 10},
+             {9, 13, 9, 11}});
     calculate(4);
     EXPECT_EQ(std::vector<double>(rvi.begin(), rvi.begin() + 9),
               std::vector<double>({0, 0, 100, 0, 100, 0, 50, 0, 75}));
@@ -133,7 +141,8 @@ TEST_F(RviFamily, SystemsAndTheirExitAtEighty) {
 
 TEST_F(RviFamily, ChainEntryFollowsItsSwitches) {
     std::vector<Bar> bars;
-    for (int d = 1; d <= 60; ++d) bars.push_back(barWithIndex(50 + 30 * std::sin(d * 0.4)));
+    for (int d = 1; d <= 60; ++d)
+        bars.push_back(barWithIndex(50 + 30 * std::sin(d * 0.4)));
     setBars(bars);
     mf->DrawStaticTradingSignalsOnOff = 0;
     mf->ScreenIndicator.cls();

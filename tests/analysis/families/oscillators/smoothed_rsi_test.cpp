@@ -1,7 +1,7 @@
 #include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,7 +39,8 @@ std::vector<double> inputForSmoothed(double start, const std::vector<double>& m)
 // Smoothed values from day 3 on: 1000 and then the given day-to-day changes.
 std::vector<double> smoothedFromChanges(const std::vector<double>& changes) {
     std::vector<double> m = {1000};
-    for (double d : changes) m.push_back(m.back() + d);
+    for (double d : changes)
+        m.push_back(m.back() + d);
     return m;
 }
 
@@ -57,13 +58,15 @@ protected:
 
 TEST_F(SrsiFamily, AgreesWithAPlainLoop) {
     std::vector<double> in = {0};
-    for (int d = 1; d <= 200; ++d) in.push_back(40 + 6 * std::sin(d * 0.41) + 0.5 * (d % 5));
+    for (int d = 1; d <= 200; ++d)
+        in.push_back(40 + 6 * std::sin(d * 0.41) + 0.5 * (d % 5));
     setInput(in);
     for (int span : {3, 5, 10, 17}) {
         std::fill(out.begin(), out.end(), 0);
         families::SmoothedRSICalculation(*mf, 1, out, mf->CloseK, span, 20, 50, 80, 0);
         const std::vector<double> expected = referenceSrsi(in, span, 200);
-        for (int i = 0; i <= 200; ++i) ASSERT_EQ(out[i], expected[i]) << span << " day " << i;
+        for (int i = 0; i <= 200; ++i)
+            ASSERT_EQ(out[i], expected[i]) << span << " day " << i;
     }
 }
 
@@ -72,10 +75,10 @@ TEST_F(SrsiFamily, HalvesRoundToEven) {
         std::vector<double> changes;
         double value;
     } cases[] = {
-        {{5, -3, 0}, 62},      // 100 x 5 / 8 = 62.5
-        {{127, -73, 0}, 64},   // 100 x 127 / 200 = 63.5
-        {{1, 1, -1}, 67},      // 66.67
-        {{0, 0, 0}, 0},        // no movement: the day keeps its 0
+        {{5, -3, 0}, 62},    // 100 x 5 / 8 = 62.5
+        {{127, -73, 0}, 64}, // 100 x 127 / 200 = 63.5
+        {{1, 1, -1}, 67},    // 66.67
+        {{0, 0, 0}, 0},      // no movement: the day keeps its 0
     };
     for (const Case& c : cases) {
         const std::vector<double> in = inputForSmoothed(0, smoothedFromChanges(c.changes));
@@ -88,11 +91,13 @@ TEST_F(SrsiFamily, HalvesRoundToEven) {
 
 TEST_F(SrsiFamily, DefaultsFirstValueAndRisingCloses) {
     std::vector<double> c;
-    for (int d = 1; d <= 250; ++d) c.push_back(20 + d * 0.5);
+    for (int d = 1; d <= 250; ++d)
+        c.push_back(20 + d * 0.5);
     setCloses(c);
     families::SmoothedRSICalculation(*mf, 1, out, mf->CloseK, mf->SRSITimeSpan, 20, 50, 80, 0);
     EXPECT_EQ(out[9], 0);
-    for (int i = 10; i <= 250; ++i) ASSERT_EQ(out[i], 100) << i;
+    for (int i = 10; i <= 250; ++i)
+        ASSERT_EQ(out[i], 100) << i;
     EXPECT_TRUE(shown.contains("SRSI  10 of  250"));
     EXPECT_TRUE(shown.contains("SRSI  250 of  250"));
     EXPECT_EQ(shown.last(), "Smoothed RSI calculation, completed");
@@ -147,7 +152,8 @@ TEST_F(SrsiFamily, SystemCrossingsWithTheFilterOff) {
 
 TEST_F(SrsiFamily, SystemFilterAgreesWithAPlainWeightedAverage) {
     std::vector<double> in = {0};
-    for (int d = 1; d <= 300; ++d) in.push_back(60 + 8 * std::sin(d * 0.23) + 3 * std::sin(d * 1.7));
+    for (int d = 1; d <= 300; ++d)
+        in.push_back(60 + 8 * std::sin(d * 0.23) + 3 * std::sin(d * 1.7));
     setInput(in);
     mf->SRSIStaticTradingSystemOnOff = 1;
     mf->SRSISTSMAWFilterTimeSpan = 21;
@@ -175,7 +181,8 @@ TEST_F(SrsiFamily, SystemFilterAgreesWithAPlainWeightedAverage) {
 
 TEST_F(SrsiFamily, ChainEntryFollowsItsSwitches) {
     std::vector<double> c;
-    for (int d = 1; d <= 80; ++d) c.push_back(50 + 5 * std::sin(d * 0.5));
+    for (int d = 1; d <= 80; ++d)
+        c.push_back(50 + 5 * std::sin(d * 0.5));
     setCloses(c);
     mf->ScreenIndicator.cls();
     const QImage blank = mf->ScreenIndicator.image();

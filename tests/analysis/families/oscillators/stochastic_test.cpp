@@ -1,8 +1,8 @@
 #include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/stochastic.h"
-#include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 
 using families::StochaisticDrawing;
 
@@ -51,7 +51,8 @@ TEST_F(StochasticFamily, WorkedCase) {
     mf->StochaistikK = 3;
     mf->StochaistikD = 2;
     calculate();
-    EXPECT_EQ(std::vector<double>(k.begin() + 1, k.begin() + 7), std::vector<double>({0, 100, 50, 100, 100, 0}));
+    EXPECT_EQ(std::vector<double>(k.begin() + 1, k.begin() + 7),
+              std::vector<double>({0, 100, 50, 100, 100, 0}));
     EXPECT_EQ(std::vector<double>(d.begin() + 1, d.begin() + 7), std::vector<double>({0, 0, 0, 0, 17, 45}));
     EXPECT_EQ(families::stochaisticSmoothedK()[6], (0 + 2 * 100 + 2 * 100 + 50) / 6.0);
     EXPECT_EQ(shown.first(), "Stochaistic calculation ...");
@@ -81,7 +82,8 @@ TEST_F(StochasticFamily, RoundingFlatWindowsAndDefaults) {
 
 TEST_F(StochasticFamily, AgreesWithAPlainLoop) {
     std::vector<double> closes;
-    for (int i = 1; i <= 300; ++i) closes.push_back(70 + 9 * std::sin(i * 0.21) + 2 * std::sin(i * 1.3));
+    for (int i = 1; i <= 300; ++i)
+        closes.push_back(70 + 9 * std::sin(i * 0.21) + 2 * std::sin(i * 1.3));
     setCloses(closes);
     for (auto [kSpan, dLag] : {std::pair{5, 3}, {14, 3}, {1, 0}, {3, 3}}) {
         mf->StochaistikK = static_cast<int16_t>(kSpan);
@@ -153,7 +155,8 @@ bool down(const std::vector<double>& x, double l, int i) {
 
 TEST_F(StochasticFamily, EveryRowAgreesWithItsRulesWrittenOut) {
     std::vector<double> prices;
-    for (int i = 1; i <= 400; ++i) prices.push_back(50 + 6 * std::sin(i * 0.17) + 3 * std::sin(i * 0.9));
+    for (int i = 1; i <= 400; ++i)
+        prices.push_back(50 + 6 * std::sin(i * 0.17) + 3 * std::sin(i * 0.9));
     setCloses(prices);
     mf->StochaistikK = 5;
     mf->StochaistikD = 3;
@@ -185,12 +188,18 @@ TEST_F(StochasticFamily, EveryRowAgreesWithItsRulesWrittenOut) {
          [&](const Reference& x, const std::vector<double>& cc, const std::vector<double>& f, int i) {
              return kUpD(x, i) && cc[i] > f[i];
          },
-         {kDownD}, false, {}, 0},
+         {kDownD},
+         false,
+         {},
+         0},
         {"STOFSTSLong1Inverted",
          [&](const Reference& x, const std::vector<double>& cc, const std::vector<double>& f, int i) {
              return kDownD(x, i) && cc[i] > f[i];
          },
-         {kUpD}, true, {{'L', -2}, {'P', 2}}, 1},
+         {kUpD},
+         true,
+         {{'L', -2}, {'P', 2}},
+         1},
         {"STOFSTSLong2", entryOf(dUp(20)), {dUp(50), dDown(20)}, false, {}, 1},
         {"STOFSTSLong2Inverted", entryOf(dDown(20)), {dDown(50), dUp(20)}, false, {}, 1},
         {"STOFSTSLong3", entryOf(dUp(80)), {dUp(99), dDown(80)}, true, {{'P', 2}}, 1},

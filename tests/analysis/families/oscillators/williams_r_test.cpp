@@ -1,7 +1,7 @@
 #include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/williams_r.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -15,7 +15,8 @@ protected:
     std::vector<double> smoothed = std::vector<double>(25001);
     void setBars(const std::vector<Bar>& bars) {
         std::vector<double> closes;
-        for (const Bar& b : bars) closes.push_back(b.close);
+        for (const Bar& b : bars)
+            closes.push_back(b.close);
         setCloses(closes);
         for (size_t d = 0; d < bars.size(); ++d) {
             mf->HighK[d + 1] = bars[d].high;
@@ -64,7 +65,8 @@ TEST_F(WrFamily, WorkedCasesAndRounding) {
 TEST_F(WrFamily, SpanZeroGivesFiftyAndANegativeSpanIsReported) {
     setBars({{10, 8, 9}, {12, 9, 11}, {11, 7, 10}});
     calculate(0);
-    for (int i = 0; i <= 3; ++i) EXPECT_EQ(w[i], 50) << i;
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_EQ(w[i], 50) << i;
     calculate(-2);
     EXPECT_TRUE(std::all_of(w.begin(), w.end(), [](double v) { return v == 0; }));
     EXPECT_EQ(shown.last(), "WilliamsR calculation: span out of range");
@@ -79,7 +81,8 @@ TEST_F(WrFamily, AgreesWithAPlainLoop) {
     setBars(bars);
     for (int span : {1, 5, 14}) {
         calculate(span);
-        for (int i = span; i <= 250; ++i) ASSERT_EQ(w[i], reference(span, i)) << span << " day " << i;
+        for (int i = span; i <= 250; ++i)
+            ASSERT_EQ(w[i], reference(span, i)) << span << " day " << i;
     }
 }
 
@@ -116,7 +119,8 @@ TEST_F(WrFamily, SystemsAgreeWithTheirRulesWrittenOut) {
     mf->WilliamsRTimeSpan = 5;
     mf->WRSTSMAWFilterTimeSpan = 28;
     std::vector<double> r(301), f(301);
-    for (int i = 5; i <= 300; ++i) r[i] = reference(5, i);
+    for (int i = 5; i <= 300; ++i)
+        r[i] = reference(5, i);
     for (int t = 28; t <= 300; ++t) {
         double sum = 0, weights = 0;
         for (int i = 0; i < 28; ++i) {
