@@ -1,5 +1,5 @@
-#include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/chande_momentum.h"
+#include "oscillator_fixture.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ double referenceCm(const std::vector<double>& c, int span, int i) {
     return up + down != 0 ? 100 * (up - down) / (up + down) : 0;
 }
 
-class CmFamily : public FamilyTest {
+class CmFamily : public OscillatorTest {
 protected:
     std::vector<double> cm = std::vector<double>(25001);
     std::vector<double> smoothed = std::vector<double>(25001);
@@ -26,8 +26,6 @@ protected:
     void run(const char* name) {
         evaluation::runSystem(*mf, *evaluation::findSystem(families::chandeMomentumTradingSystems(), name));
     }
-    std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
-    std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
 };
 
 TEST_F(CmFamily, WorkedCaseWithoutForcedValues) {

@@ -1,5 +1,5 @@
-#include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
+#include "oscillator_fixture.h"
 #include <gtest/gtest.h>
 
 using families::RSIRules;
@@ -25,15 +25,13 @@ const RSITradingSystem& system(const char* name) {
     return *s;
 }
 
-class RsiFamily : public FamilyTest {
+class RsiFamily : public OscillatorTest {
 protected:
     std::vector<double> index = std::vector<double>(25001);
     void calculate(double span) {
         families::RelativeStrenghIndexCalculation(*mf, 1, span, index, 50, 30, 70, 0, 0);
     }
     void run(const char* name) { evaluation::runSystem(*mf, system(name)); }
-    std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
-    std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
 };
 
 TEST_F(RsiFamily, WorkedCaseAddsClosesNotChanges) {

@@ -1,36 +1,21 @@
-#include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/relative_vigor_index.h"
+#include "oscillator_fixture.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Bar {
-    double open, high, low, close;
-};
-
 // A day of range 100 (100 to 200) whose index is `value`: the close stands 2 x value - 100 above
 // the open.
-Bar barWithIndex(double value) {
+OscillatorTest::Bar barWithIndex(double value) {
     return {150 - (value - 50), 200, 100, 150 + (value - 50)};
 }
 
-class RviFamily : public FamilyTest {
+class RviFamily : public OscillatorTest {
 protected:
     std::vector<double> rvi = std::vector<double>(25001);
     std::vector<double> ma = std::vector<double>(25001);
     std::vector<double> smoothed = std::vector<double>(25001);
-    void setBars(const std::vector<Bar>& bars) {
-        std::vector<double> closes;
-        for (const Bar& b : bars)
-            closes.push_back(b.close);
-        setCloses(closes);
-        for (size_t d = 0; d < bars.size(); ++d) {
-            mf->OpenK[d + 1] = bars[d].open;
-            mf->HighK[d + 1] = bars[d].high;
-            mf->LowK[d + 1] = bars[d].low;
-        }
-    }
     void calculate(double span, int16_t drawRvi = 0, int16_t drawMa = 0, int16_t drawSmoothed = 0) {
         for (std::vector<double>* v : {&rvi, &ma, &smoothed})
             std::fill(v->begin(), v->end(), 0);
@@ -40,8 +25,6 @@ protected:
     void run(const char* name) {
         evaluation::runSystem(*mf, *evaluation::findSystem(families::rviTradingSystems(), name));
     }
-    std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
-    std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
 };
 
 TEST_F(RviFamily, DayValuesAverageAndSmoothing) {
@@ -70,7 +53,7 @@ TEST_F(RviFamily, DayValuesAverageAndSmoothing) {
 }
 
 TEST_F(RviFamily, AverageAgreesWithAPlainLoop) {
-    std::vector<Bar> bars;
+    std::vector<OscillatorTest::Bar> bars;
     for (int d = 1; d <= 200; ++d) {
         const double mid = 30 + 3 * std::sin(d * 0.3);
         bars.push_back({mid + std::sin(d * 1.3), mid + 1.5, mid - 1.5, mid + std::sin(d * 0.7)});
@@ -140,7 +123,7 @@ TEST_F(RviFamily, SystemsAndTheirExitAtEighty) {
 }
 
 TEST_F(RviFamily, ChainEntryFollowsItsSwitches) {
-    std::vector<Bar> bars;
+    std::vector<OscillatorTest::Bar> bars;
     for (int d = 1; d <= 60; ++d)
         bars.push_back(barWithIndex(50 + 30 * std::sin(d * 0.4)));
     setBars(bars);

@@ -1,5 +1,5 @@
-#include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
+#include "oscillator_fixture.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ std::vector<double> smoothedFromChanges(const std::vector<double>& changes) {
     return m;
 }
 
-class SrsiFamily : public FamilyTest {
+class SrsiFamily : public OscillatorTest {
 protected:
     std::vector<double> out = std::vector<double>(25001);
     // Days 0..n of the closes from `in`.
@@ -52,8 +52,6 @@ protected:
         setCloses(std::vector<double>(in.begin() + 1, in.end()));
         mf->CloseK[0] = in[0];
     }
-    std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
-    std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
 };
 
 TEST_F(SrsiFamily, AgreesWithAPlainLoop) {

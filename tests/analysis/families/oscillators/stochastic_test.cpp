@@ -1,5 +1,5 @@
-#include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/stochastic.h"
+#include "oscillator_fixture.h"
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ std::vector<double> withDayZero(const std::vector<double>& closes) {
     return c;
 }
 
-class StochasticFamily : public FamilyTest {
+class StochasticFamily : public OscillatorTest {
 protected:
     std::vector<double> k = std::vector<double>(25001);
     std::vector<double> d = std::vector<double>(25001);
@@ -39,8 +39,6 @@ protected:
         std::fill(d.begin(), d.end(), 0);
         families::StochaisticCalculation(*mf, 1, k, d, 20, 80, 50, draw);
     }
-    std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
-    std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
 };
 
 TEST_F(StochasticFamily, WorkedCase) {

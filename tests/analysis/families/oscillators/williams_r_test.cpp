@@ -1,27 +1,23 @@
-#include "../trend/family_fixture.h"
 #include "analysis/families/oscillators/williams_r.h"
+#include "oscillator_fixture.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Bar {
-    double high, low, close;
-};
-
-class WrFamily : public FamilyTest {
+class WrFamily : public OscillatorTest {
 protected:
     std::vector<double> w = std::vector<double>(25001);
     std::vector<double> smoothed = std::vector<double>(25001);
-    void setBars(const std::vector<Bar>& bars) {
-        std::vector<double> closes;
-        for (const Bar& b : bars)
-            closes.push_back(b.close);
-        setCloses(closes);
-        for (size_t d = 0; d < bars.size(); ++d) {
-            mf->HighK[d + 1] = bars[d].high;
-            mf->LowK[d + 1] = bars[d].low;
-        }
+    // Bars given as high, low and close.
+    struct HighLowClose {
+        double high, low, close;
+    };
+    void setBars(const std::vector<HighLowClose>& bars) {
+        std::vector<Bar> full;
+        for (const HighLowClose& b : bars)
+            full.push_back({b.close, b.high, b.low, b.close});
+        OscillatorTest::setBars(full);
     }
     void calculate(double span, int16_t drawW = 0, int16_t drawSmoothed = 0) {
         mf->WilliamsRTimeSpan = span;
@@ -39,8 +35,6 @@ protected:
         return std::nearbyint(range == 0 ? 100 - (hi - mf->CloseK[i]) * 100
                                          : 100 - (hi - mf->CloseK[i]) / range * 100);
     }
-    std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
-    std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
 };
 
 TEST_F(WrFamily, WorkedCasesAndRounding) {
@@ -73,7 +67,7 @@ TEST_F(WrFamily, SpanZeroGivesFiftyAndANegativeSpanIsReported) {
 }
 
 TEST_F(WrFamily, AgreesWithAPlainLoop) {
-    std::vector<Bar> bars;
+    std::vector<HighLowClose> bars;
     for (int d = 1; d <= 250; ++d) {
         const double mid = 40 + 5 * std::sin(d * 0.23);
         bars.push_back({mid + 1 + 0.3 * (d % 3), mid - 1 - 0.2 * (d % 4), mid + 0.4 * std::sin(d * 1.1)});
@@ -110,7 +104,7 @@ TEST_F(WrFamily, SwitchesDrawingAndShortData) {
 }
 
 TEST_F(WrFamily, SystemsAgreeWithTheirRulesWrittenOut) {
-    std::vector<Bar> bars;
+    std::vector<HighLowClose> bars;
     for (int d = 1; d <= 300; ++d) {
         const double mid = 60 + 6 * std::sin(d * 0.19) + 2 * std::sin(d * 0.8);
         bars.push_back({mid + 1.2, mid - 1.1, mid + std::sin(d * 1.7)});
