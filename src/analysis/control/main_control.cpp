@@ -18,6 +18,12 @@
 #include "analysis/families/channels/channel_by_tovrin.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
+#include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/families/oscillators/relative_vigor_index.h"
+#include "analysis/families/oscillators/smoothed_rsi.h"
+#include "analysis/families/oscillators/stochastic.h"
+#include "analysis/families/oscillators/williams_r.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -54,23 +60,29 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators", nullptr},
     {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators", nullptr},
-    {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators", nullptr},
-    {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators", nullptr},
+    {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators",
+     &families::RelativeStrenghIndexMainControl},
+    {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators",
+     &families::SmoothedRSIMainControl},
     {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
     {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum",
      &families::RateOfChangeMainControl},
-    {"StochaisticMainControl", "stochastic family", "families/oscillators", nullptr},
+    {"StochaisticMainControl", "stochastic family", "families/oscillators",
+     &families::StochaisticMainControl},
     {"KSTMainControl", "KST family", "families/momentum", &families::KSTMainControl},
     {"SelvanMainControl", "Selvan family", "families/momentum", &families::SelvanMainControl},
     {"ValueChartMainControl", "value chart family", "families/momentum", &families::ValueChartMainControl},
     {"MACDMainControl", "MACD family", "families/trend", nullptr},
-    {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators", nullptr},
-    {"WilliamsRMainControl", "Williams %R family", "families/oscillators", nullptr},
+    {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators",
+     &families::ChandeMomentumMainControl},
+    {"WilliamsRMainControl", "Williams %R family", "families/oscillators",
+     &families::WilliamsRMainControl},
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
      "families/volume", nullptr},
     {"CoppockMainControl", "Coppock family", "families/momentum", nullptr},
     {"PivotPointMainControl", "pivot point family", "families/channels", nullptr},
-    {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators", nullptr},
+    {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators",
+     &families::RelativeVigorIndexMainControl},
     {"TypicalPriceMainControl", "typical price indicator family", "families/trend",
      &families::TypicalPriceMainControl},
     {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels",

@@ -1,0 +1,228 @@
+// The oscillator families over 25,000 days with drawing off: each family's indicator computation,
+// each of its trading systems (signals and evaluation), and the whole analysis of one 25,000-day
+// price file with every family built so far switched on.
+#include "analysis/control/main_control.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/families/oscillators/relative_vigor_index.h"
+#include "analysis/families/oscillators/smoothed_rsi.h"
+#include "analysis/families/oscillators/stochastic.h"
+#include "analysis/families/oscillators/williams_r.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "bench_support.h"
+#include "platform/flex_grid.h"
+#include "platform/forms.h"
+#include "platform/vbtext.h"
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kDays = 25000;
+
+double swingingClose(int day) {
+    return 100 + 8 * std::sin(day / 6.0) + 3 * std::sin(day / 2.3) + 0.002 * day;
+}
+
+// The window with 25,000 days loaded and every drawing of the evaluation off.
+frmZZMainframe& loadedWindow() {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    mf.PeriodenCounter = kDays;
+    for (int d = 1; d <= kDays; ++d) {
+        mf.DatumK[d] = 9000 + d;
+        mf.CloseK[d] = swingingClose(d);
+        mf.OpenK[d] = mf.CloseK[d] - 0.4 * std::sin(d * 1.7);
+        mf.HighK[d] = std::max(mf.OpenK[d], mf.CloseK[d]) + 0.8;
+        mf.LowK[d] = std::min(mf.OpenK[d], mf.CloseK[d]) - 0.8;
+        mf.VolumeK[d] = 1000;
+    }
+    mf.DrawStaticTradingSignalsOnOff = 0;
+    mf.DrawEquityLineOnOff = 0;
+    return mf;
+}
+
+struct Buffers {
+    std::vector<double> a = std::vector<double>(families::kSeriesSize);
+    std::vector<double> b = std::vector<double>(families::kSeriesSize);
+    std::vector<double> c = std::vector<double>(families::kSeriesSize);
+};
+
+// Indicator computations, lines not drawn (the level lines a calculation always draws are drawn).
+void BM_IndicatorRsi(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::RelativeStrenghIndexCalculation(mf, 1, mf.RSITimePeriodes, b.a, mf.RSIMiddleLevel,
+                                                  mf.RSIOverSoldLevel, mf.RSIOverBoughtLevel, 0, 0);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorRsi)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorSmoothedRsi(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::SmoothedRSICalculation(mf, 1, b.a, mf.CloseK, mf.SRSITimeSpan, mf.SRSIOverBoughtLevel,
+                                         mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 0);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorSmoothedRsi)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorChandeMomentum(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::ChandeMomentumCalculation(mf, 1, mf.ChandeMomentumOverBoughtLevel,
+                                            mf.ChandeMomentumMiddleLevel, mf.ChandeMomentumOverSoldLevel,
+                                            mf.ChandeMomentumTimePerioden, b.a, b.b, 0, 0);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorChandeMomentum)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorStochastic(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::StochaisticCalculation(mf, 1, b.a, b.b, mf.STOFOverSoldLevel, mf.STOFOverBoughtLevel,
+                                         mf.STOFMiddleLevel, {});
+        benchmark::DoNotOptimize(b.b[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorStochastic)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorWilliamsR(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::WilliamsRCalculation(mf, 1, mf.WilliamsOverBoughtLevel, mf.WilliamsMiddleLevel,
+                                       mf.WilliamsOverSoldLevel, b.a, b.b, 0, 0);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorWilliamsR)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorRelativeVigorIndex(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::RelativeVigorIndexCalculation(mf, 1, b.a, b.b, b.c, mf.RVITimeSpan, mf.RVIMiddleLevel,
+                                                mf.RVIOverSoldLevel, mf.RVIOverBoughtLevel, 0, 0, 0);
+        benchmark::DoNotOptimize(b.b[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorRelativeVigorIndex)->Unit(benchmark::kMicrosecond);
+
+// One system row: its indicator, its signals and its evaluation into the result grid.
+template <class Parameters>
+void runRow(benchmark::State& state, std::span<const evaluation::TradingSystem<Parameters>> table,
+            const char* name) {
+    frmZZMainframe& mf = loadedWindow();
+    const evaluation::TradingSystem<Parameters>* row = evaluation::findSystem(table, name);
+    FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
+    for (auto _ : state) {
+        results.setRows(1);
+        evaluation::runSystem(mf, *row);
+        benchmark::DoNotOptimize(results.rows());
+    }
+    if (results.rows() != 2) state.SkipWithError("no result row");
+}
+
+void BM_SystemRsi(benchmark::State& state, const char* name) {
+    runRow(state, families::rsiTradingSystems(), name);
+}
+BENCHMARK_CAPTURE(BM_SystemRsi, RSISTSLong1, "RSISTSLong1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SystemRsi, RSISTSGPLong6b, "RSISTSGPLong6b")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SystemRsi, RSISTSGPLong6c, "RSISTSGPLong6c")->Unit(benchmark::kMicrosecond);
+
+void BM_SystemSmoothedRsi(benchmark::State& state) {
+    runRow(state, families::srsiTradingSystems(), "SRSILong1System");
+}
+BENCHMARK(BM_SystemSmoothedRsi)->Unit(benchmark::kMicrosecond);
+
+void BM_SystemChandeMomentum(benchmark::State& state, const char* name) {
+    runRow(state, families::chandeMomentumTradingSystems(), name);
+}
+BENCHMARK_CAPTURE(BM_SystemChandeMomentum, Long1, "ChandeMomentumLong1System")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SystemChandeMomentum, Long1Inverted, "ChandeMomentumLong1SystemInverted")
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SystemStochastic(benchmark::State& state, const char* name) {
+    runRow(state, families::stochaisticTradingSystems(), name);
+}
+BENCHMARK_CAPTURE(BM_SystemStochastic, STOFSTSLong1, "STOFSTSLong1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SystemStochastic, STOFSTSLong5, "STOFSTSLong5")->Unit(benchmark::kMicrosecond);
+
+void BM_SystemWilliamsR(benchmark::State& state) {
+    runRow(state, families::williamsRTradingSystems(), "WRSTSLong1");
+}
+BENCHMARK(BM_SystemWilliamsR)->Unit(benchmark::kMicrosecond);
+
+void BM_SystemRelativeVigorIndex(benchmark::State& state) {
+    runRow(state, families::rviTradingSystems(), "RVISTSLong1Inverted");
+}
+BENCHMARK(BM_SystemRelativeVigorIndex)->Unit(benchmark::kMicrosecond);
+
+// The whole analysis of one 25,000-day file with every family built so far switched on.
+void writePriceFile(const QString& path) {
+    QByteArray out;
+    out.reserve(kDays * 64);
+    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
+    for (int i = 1; i <= kDays; ++i) {
+        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
+            day += 1;
+        const double c = vb::roundHalfEven(swingingClose(i), 2);
+        const double o = vb::roundHalfEven(c - 0.4 * std::sin(i * 1.7), 2);
+        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(o).toLatin1() + "," +
+               vb::cstr(std::max(o, c) + 0.8).toLatin1() + "," + vb::cstr(std::min(o, c) - 0.8).toLatin1() +
+               "," + vb::cstr(c).toLatin1() + "," + QByteArray::number(100000 + i % 977) + ",0\r\n";
+        day += 1;
+    }
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(out);
+}
+
+void BM_WholeAnalysisEveryFamilyOn(benchmark::State& state) {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    const QString folder = bench::folder().path() + "/data/";
+    QDir().mkpath(folder);
+    writePriceFile(folder + "A.csv");
+    mf.HistoricDataFolderVSQT = folder;
+    mf.PeriodenToAnalyseOnOff = 0;
+    mf.aFileName = "A.csv";
+    mf.DrawStaticTradingSignalsOnOff = 0;
+    mf.DrawEquityLineOnOff = 0;
+    mf.MovingAvergeSimpleChartIndicatorOnOff = 1;
+    mf.SMAStaticTradingSystemOnOff = 1;
+    mf.TypicalPriceChartIndicatorOnOff = 1;
+    mf.RelativeStrenghIndexChartIndicatorOnOff = 1;
+    mf.RSIStaticTradingSystemOnOff = 1;
+    mf.SmoothedRelativeStrengthIndexOnOff = 1;
+    mf.SRSIStaticTradingSystemOnOff = 1;
+    mf.ChandeMomentumChartIndicatorOnOff = 1;
+    mf.CMStaticTradingSystemOnOff = 1;
+    mf.StochaistikChartIndicatorOnOff = 1;
+    mf.WilliamsRChartIndiactorOnOff = 1;
+    mf.RelativeVigorIndexOnOff = 1;
+    mf.RVIStaticTradingSystemOnOff = 1;
+    FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
+    for (auto _ : state) {
+        mainframe::MainControl(mf);
+        benchmark::DoNotOptimize(results.rows());
+    }
+    if (mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+}
+BENCHMARK(BM_WholeAnalysisEveryFamilyOn)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWindowBenchmarks(argc, argv);
+}

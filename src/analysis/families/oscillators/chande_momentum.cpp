@@ -1,0 +1,166 @@
+#include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+struct CmSeries {
+    std::vector<double> chartOscillator = std::vector<double>(kSeriesSize);
+    std::vector<double> chartSmoothed = std::vector<double>(kSeriesSize);
+    std::vector<double> systemOscillator = std::vector<double>(kSeriesSize);
+    std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
+};
+CmSeries& series() {
+    static CmSeries s;
+    return s;
+}
+
+constexpr CMTradingSystem kSystems[] = {
+    {"ChandeMomentumLong1System", &ChandeMomentumLong1System, {.Inverted = false}, true},
+    {"ChandeMomentumLong1SystemInverted", &ChandeMomentumLong1SystemInverted, {.Inverted = true}, true},
+};
+
+bool cmCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, double MiddleLevel,
+                   double OverSoldLevel, double Span, std::span<double> CM, std::span<double> S,
+                   int16_t DrawOscillator, int16_t DrawSmoothed) {
+    if (OnOff == 0) return false;
+    mf.Message(QStringLiteral("Chande Momentum calculation ..."));
+    const int span = spanDays(Span);
+    if (span < 0) {
+        oscillators::reportSpanOutOfRange(mf, QStringLiteral("Chande Momentum"));
+        return false;
+    }
+    const int n = lastDay(mf.PeriodenCounter);
+    const std::span<const double> c(mf.CloseK);
+    const int last = std::min<int>(n, static_cast<int>(std::min(CM.size(), c.size())) - 1);
+    // Each window is summed afresh, newest change first. Several days are summed side by side, each
+    // in its own lane and in the same order, which gives the very bits of one day at a time; adding
+    // 0.0 leaves a sum unchanged, so the comparisons need no branch.
+    const auto value = [](double up, double down) {
+        return up + down != 0 ? 100 * (up - down) / (up + down) : 100 * (up - down);
+    };
+    constexpr int kLanes = 8;
+    int i = span + 1;
+    for (; i + kLanes - 1 <= last; i += kLanes) {
+        double up[kLanes] = {}, down[kLanes] = {};
+        for (int j = 0; j < span; ++j) {
+            const double* today = &c[static_cast<size_t>(i - j)];
+            const double* before = today - 1;
+            for (int lane = 0; lane < kLanes; ++lane) {
+                up[lane] = up[lane] + (today[lane] > before[lane] ? today[lane] - before[lane] : 0.0);
+                down[lane] = down[lane] + (today[lane] < before[lane] ? before[lane] - today[lane] : 0.0);
+            }
+        }
+        for (int lane = 0; lane < kLanes; ++lane)
+            CM[static_cast<size_t>(i + lane)] = value(up[lane], down[lane]);
+    }
+    for (; i <= last; ++i) {
+        double up = 0;
+        double down = 0;
+        for (int j = 0; j < span; ++j) {
+            const double today = c[static_cast<size_t>(i - j)];
+            const double before = c[static_cast<size_t>(i - j - 1)];
+            up = up + (today > before ? today - before : 0.0);
+            down = down + (today < before ? before - today : 0.0);
+        }
+        CM[static_cast<size_t>(i)] = value(up, down);
+    }
+    mf.SmoothFunctionCalculation(4, n, CM, S, 1);
+    // The scale runs over the oscillator from the span's day on; with no day after the span there is
+    // nothing to scale the lines on.
+    if (span < n) {
+        const oscillators::OscillatorScale scale{&mf.ScreenIndicator, CM, double(span), double(n)};
+        oscillators::paintLevelLine(mf, scale, span, n, OverBoughtLevel, 12);
+        oscillators::paintLevelLine(mf, scale, span, n, MiddleLevel, 15);
+        oscillators::paintLevelLine(mf, scale, span, n, OverSoldLevel, 10);
+        // A line joins day J - 1 to day J: day 0 has no day before it.
+        const double from = std::max(span, 1);
+        if (DrawSmoothed == 1) oscillators::paintSeriesLine(mf, scale, from, n, S, 14);
+        if (DrawOscillator == 1) oscillators::paintSeriesLine(mf, scale, from, n, CM, 13);
+    }
+    mf.Message(QStringLiteral("Chande Momentum calculation, completed"));
+    return true;
+}
+
+void cmSystem(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        CmSeries& s = series();
+        const int n = lastDay(mf.PeriodenCounter);
+        oscillators::clearDays(s.systemOscillator, n);
+        oscillators::clearDays(s.systemSmoothed, n);
+        if (!cmCalculation(mf, 1, mf.ChandeMomentumOverBoughtLevel, mf.ChandeMomentumMiddleLevel,
+                           mf.ChandeMomentumOverSoldLevel, mf.ChandeMomentumTimePerioden, s.systemOscillator,
+                           s.systemSmoothed, 0, 0))
+            return;
+        const std::vector<double>& cm = s.systemOscillator;
+        for (int t = spanDays(mf.ChandeMomentumTimePerioden) + 1; t <= n; ++t) {
+            if (p.Inverted) {
+                if (cm[t] <= -50 && cm[t - 1] > -50) writeSignal(mf, "OpenLongBuySignal", t);
+                if (cm[t] > 50 && cm[t - 1] <= 50) writeSignal(mf, "CloseLongSellSignal", t);
+            } else {
+                if (cm[t] >= -50 && cm[t - 1] < -50) writeSignal(mf, "OpenLongBuySignal", t);
+                if (cm[t] < 50 && cm[t - 1] >= 50) writeSignal(mf, "CloseLongSellSignal", t);
+            }
+        }
+    });
+}
+
+} // namespace
+
+void ChandeMomentumMainControl(QuintaroAnalysis& mf) {
+    ChandeMomentumChartIndicator(mf);
+    ChandeMomentumSystemsControl(mf);
+}
+
+void ChandeMomentumChartIndicator(QuintaroAnalysis& mf) {
+    CmSeries& s = series();
+    const int n = lastDay(mf.PeriodenCounter);
+    oscillators::clearDays(s.chartOscillator, n);
+    oscillators::clearDays(s.chartSmoothed, n);
+    ChandeMomentumCalculation(mf, mf.ChandeMomentumChartIndicatorOnOff, mf.ChandeMomentumOverBoughtLevel,
+                              mf.ChandeMomentumMiddleLevel, mf.ChandeMomentumOverSoldLevel,
+                              mf.ChandeMomentumTimePerioden, s.chartOscillator, s.chartSmoothed,
+                              mf.DrawChandeMomentumOnOff, mf.DrawChandeMomentumSpecialSmoothedOnOff);
+}
+
+void ChandeMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel,
+                               double MiddleLevel, double OverSoldLevel, double Span, std::span<double> CM,
+                               std::span<double> S, int16_t DrawOscillator, int16_t DrawSmoothed) {
+    cmCalculation(mf, OnOff, OverBoughtLevel, MiddleLevel, OverSoldLevel, Span, CM, S, DrawOscillator,
+                  DrawSmoothed);
+}
+
+std::span<const double> chandeMomentumOscillator() {
+    return series().chartOscillator;
+}
+std::span<const double> chandeMomentumSmoothed() {
+    return series().chartSmoothed;
+}
+
+std::span<const CMTradingSystem> chandeMomentumTradingSystems() {
+    return kSystems;
+}
+
+void ChandeMomentumSystemsControl(QuintaroAnalysis& mf) {
+    if (mf.CMStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, chandeMomentumTradingSystems());
+}
+
+void ChandeMomentumLong1System(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemParameters& p) {
+    cmSystem(mf, SystemName, p);
+}
+
+void ChandeMomentumLong1SystemInverted(QuintaroAnalysis& mf, const QString& SystemName,
+                                       const CMSystemParameters& p) {
+    cmSystem(mf, SystemName, p);
+}
+
+} // namespace families

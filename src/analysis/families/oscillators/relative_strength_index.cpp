@@ -1,0 +1,393 @@
+#include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/signal_writer.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+using oscillators::downThrough;
+using oscillators::upThrough;
+
+constexpr const char* kOpen = "OpenLongBuySignal";
+constexpr const char* kClose = "CloseLongSellSignal";
+constexpr double kSumStart = 0.0000001;
+
+// The family's series, allocated once; every run clears the days it reads.
+struct RsiSeries {
+    std::vector<double> chartIndex = std::vector<double>(kSeriesSize);
+    std::vector<double> smoothed = std::vector<double>(kSeriesSize);
+    std::vector<double> systemIndex = std::vector<double>(kSeriesSize);
+};
+RsiSeries& series() {
+    static RsiSeries s;
+    return s;
+}
+
+// The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
+constexpr RSITradingSystem kSystems[] = {
+    // The dispatcher's three, in its order.
+    {"RSISTSLong1",
+     &RSISTSLong1,
+     {.Rules = RSIRules::OverSoldCrossing,
+      .SpanFromSetting = true,
+      .MiddleLine = 50,
+      .LowerLine = 20,
+      .UpperLine = 80},
+     true},
+    {"RSISTSGPLong6b",
+     &RSISTSGPLong6,
+     {.Rules = RSIRules::MiddleCrossingWithStops,
+      .Span = 9,
+      .MiddleLine = 56,
+      .LowerLine = 45,
+      .UpperLine = 19,
+      .ProfitStop = 4.2,
+      .StopLoss = -1.6},
+     true},
+    {"RSISTSGPLong6c",
+     &RSISTSGPLong6,
+     {.Rules = RSIRules::MiddleCrossingWithStops,
+      .Span = 9,
+      .MiddleLine = 56,
+      .LowerLine = 77,
+      .UpperLine = 13,
+      .ProfitStop = 3.1,
+      .StopLoss = -2.1},
+     true},
+    // Built and tested, run by nothing.
+    {"RSISTSLongMiddleCross",
+     &RSISTSLongMiddleCross,
+     {.Rules = RSIRules::MiddleCrossingWithStops,
+      .SpanFromSetting = true,
+      .MiddleLine = 50,
+      .LowerLine = 20,
+      .UpperLine = 80,
+      .ProfitStop = 2,
+      .StopLoss = -2},
+     false},
+    {"RSISTSLongUpperCross",
+     &RSISTSLongUpperCross,
+     {.Rules = RSIRules::UpperCrossing,
+      .SpanFromSetting = true,
+      .MiddleLine = 50,
+      .LowerLine = 20,
+      .UpperLine = 80},
+     false},
+    {"RSISTSLongTopCross",
+     &RSISTSLongTopCross,
+     {.Rules = RSIRules::TopCrossing,
+      .SpanFromSetting = true,
+      .MiddleLine = 50,
+      .LowerLine = 20,
+      .UpperLine = 80},
+     false},
+    {"RSISTSLongUpperFall",
+     &RSISTSLongUpperFall,
+     {.Rules = RSIRules::UpperFallWithStops,
+      .SpanFromSetting = true,
+      .MiddleLine = 50,
+      .LowerLine = 20,
+      .UpperLine = 80,
+      .ProfitStop = 2,
+      .StopLoss = -5},
+     false},
+    {"RSISTSLongFixedA",
+     &RSISTSLongFixedA,
+     {.Rules = RSIRules::OverSoldCrossing, .Span = 8, .MiddleLine = 2, .LowerLine = 41, .UpperLine = 95},
+     false},
+    {"RSISTSLongFixedB",
+     &RSISTSLongFixedB,
+     {.Rules = RSIRules::OverSoldCrossing, .Span = 9, .MiddleLine = 87, .LowerLine = 38, .UpperLine = 100},
+     false},
+    {"RSISTSLongFixedC",
+     &RSISTSLongFixedC,
+     {.Rules = RSIRules::OverSoldCrossing, .Span = 13, .MiddleLine = 72, .LowerLine = 43, .UpperLine = 100},
+     false},
+};
+
+// The index of the closes over `span` comparisons into rsi; false (reported, nothing computed) for a
+// negative span.
+bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<double> RSI,
+                    double MiddleLevel, double OverSoldLevel, double OverBoughtLevel, int16_t DrawIndex,
+                    int16_t DrawSmoothed) {
+    if (OnOff == 0) return false;
+    mf.Message(QStringLiteral("Relative strengh index calculation ..."));
+    const int span = spanDays(Span);
+    if (span < 0) {
+        oscillators::reportSpanOutOfRange(mf, QStringLiteral("Relative strengh index"));
+        return false;
+    }
+    const int n = lastDay(mf.PeriodenCounter);
+    const std::span<const double> c(mf.CloseK);
+    const int last = std::min<int>(n, static_cast<int>(std::min(RSI.size(), c.size())) - 1);
+    // Each window is summed afresh, newest comparison first: the up and down sums are closes, not
+    // changes, so a sliding sum would not give the same bits. Several days are summed side by side,
+    // each in its own lane and in the same order, which gives the very bits of one day at a time.
+    // Adding 0.0 leaves a positive sum unchanged, so the comparisons need no branch.
+    // Two days per vector, four vectors side by side.
+    using Pair = double __attribute__((vector_size(16)));
+    using PairMask = long long __attribute__((vector_size(16)));
+    constexpr int kPairs = 4;
+    constexpr int kLanes = 2 * kPairs;
+    const auto load = [](const double* p) {
+        Pair v;
+        __builtin_memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const auto where = [](PairMask mask, Pair v) {
+        return reinterpret_cast<Pair>(mask & reinterpret_cast<PairMask>(v));
+    };
+    int i = span;
+    for (; i + kLanes - 1 <= last; i += kLanes) {
+        Pair up[kPairs], down[kPairs];
+        for (int k = 0; k < kPairs; ++k)
+            up[k] = down[k] = Pair{kSumStart, kSumStart};
+        for (int j = 0; j < span; ++j) {
+            const double* today = &c[static_cast<size_t>(i - j)];
+            for (int k = 0; k < kPairs; ++k) {
+                const Pair t = load(today + 2 * k);
+                const Pair b = load(today + 2 * k - 1);
+                up[k] = up[k] + where(t > b, t);
+                down[k] = down[k] + where(t < b, t);
+            }
+        }
+        for (int k = 0; k < kPairs; ++k)
+            for (int lane = 0; lane < 2; ++lane)
+                RSI[static_cast<size_t>(i + 2 * k + lane)] = 100 - 100 / (up[k][lane] / down[k][lane] + 1);
+    }
+    for (; i <= last; ++i) {
+        double up = kSumStart;
+        double down = kSumStart;
+        for (int j = 0; j < span; ++j) {
+            const double today = c[static_cast<size_t>(i - j)];
+            const double before = c[static_cast<size_t>(i - j - 1)];
+            up = up + (today > before ? today : 0.0);
+            down = down + (today < before ? today : 0.0);
+        }
+        RSI[static_cast<size_t>(i)] = 100 - 100 / (up / down + 1);
+    }
+    std::vector<double>& s = series().smoothed;
+    oscillators::clearDays(s, n);
+    mf.SmoothFunctionCalculation(4, n, RSI, s, 1);
+    // Days 1 and 2 pin the automatic scale to 0..100.
+    if (RSI.size() > 2) {
+        RSI[1] = 100;
+        RSI[2] = 0;
+    }
+    const oscillators::OscillatorScale scale{&mf.ScreenIndicator, RSI, 1, double(n)};
+    oscillators::paintLevelLine(mf, scale, 1, n, OverBoughtLevel, 12);
+    oscillators::paintLevelLine(mf, scale, 1, n, MiddleLevel, 15);
+    oscillators::paintLevelLine(mf, scale, 1, n, OverSoldLevel, 10);
+    if (DrawSmoothed == 1) oscillators::paintSeriesLine(mf, scale, span + 5.0, n, s, 6);
+    if (DrawIndex == 1) oscillators::paintSeriesLine(mf, scale, span + 1.0, n, RSI, 12);
+    mf.Message(QStringLiteral("Relative strengh index calculation, completed"));
+    return true;
+}
+
+// The index of one system run (a fresh array, lines not drawn); false when it cannot be computed.
+bool systemIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int& span) {
+    const double spanSetting = p.SpanFromSetting ? mf.RSITimePeriodes : p.Span;
+    std::vector<double>& r = series().systemIndex;
+    oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
+    span = spanDays(spanSetting);
+    return rsiCalculation(mf, 1, spanSetting, r, p.MiddleLine, p.LowerLine, p.UpperLine, 0, 0);
+}
+
+void openLong(QuintaroAnalysis& mf, int t, int16_t& flag, double& entryPrice) {
+    writeSignal(mf, kOpen, t);
+    flag = -1;
+    entryPrice = mf.CloseK[static_cast<size_t>(t)];
+}
+
+void closeLong(QuintaroAnalysis& mf, int t, int16_t& flag) {
+    writeSignal(mf, kClose, t);
+    flag = 0;
+}
+
+void profitStop(QuintaroAnalysis& mf, double level, int16_t& flag, double entryPrice, int t) {
+    ProfitStopCheck(mf, 1, level, flag, mf.CloseK, entryPrice, kClose, t, mf.DrawStaticTradingSignalsOnOff,
+                    mf.ScreenMain, mf.LowK);
+}
+
+void stopLoss(QuintaroAnalysis& mf, double level, int16_t& flag, double entryPrice, int t) {
+    StopLossCheck(mf, 1, level, flag, mf.CloseK, entryPrice, kClose, t, mf.DrawStaticTradingSignalsOnOff,
+                  mf.ScreenMain, mf.LowK);
+}
+
+// The rules of one run over days span + 1 to N; flag and entryPrice are the position, which a search
+// carries from trial to trial.
+void tradeIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int span, int16_t& flag,
+                double& entryPrice) {
+    const std::span<const double> r(series().systemIndex);
+    const int n = lastDay(mf.PeriodenCounter);
+    for (int t = span + 1; t <= n; ++t) {
+        switch (p.Rules) {
+        case RSIRules::OverSoldCrossing:
+            if (upThrough(r, p.LowerLine, t)) writeSignal(mf, kOpen, t);
+            if (upThrough(r, p.MiddleLine, t)) writeSignal(mf, kClose, t);
+            if (downThrough(r, p.LowerLine, t)) writeSignal(mf, kClose, t);
+            break;
+        case RSIRules::MiddleCrossingWithStops:
+            if (flag == 0 && upThrough(r, p.MiddleLine, t)) openLong(mf, t, flag, entryPrice);
+            if (flag == -1 && upThrough(r, p.UpperLine, t)) closeLong(mf, t, flag);
+            if (flag == -1 && downThrough(r, p.MiddleLine, t)) closeLong(mf, t, flag);
+            profitStop(mf, p.ProfitStop, flag, entryPrice, t);
+            stopLoss(mf, p.StopLoss, flag, entryPrice, t);
+            break;
+        case RSIRules::UpperCrossing:
+            if (upThrough(r, p.UpperLine, t)) writeSignal(mf, kOpen, t);
+            if (downThrough(r, p.UpperLine, t)) writeSignal(mf, kClose, t);
+            break;
+        case RSIRules::TopCrossing:
+            if (r[t] >= 100 && r[t - 1] < 100) writeSignal(mf, kOpen, t);
+            if (r[t] < 100 && r[t - 1] >= 100) writeSignal(mf, kClose, t);
+            break;
+        case RSIRules::UpperFallWithStops:
+            if (flag == 0 && downThrough(r, p.UpperLine, t)) openLong(mf, t, flag, entryPrice);
+            if (flag == -1 && upThrough(r, p.UpperLine, t)) closeLong(mf, t, flag);
+            stopLoss(mf, p.StopLoss, flag, entryPrice, t);
+            profitStop(mf, p.ProfitStop, flag, entryPrice, t);
+            break;
+        }
+    }
+}
+
+void runRsiSystem(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        int span = 0;
+        if (!systemIndex(mf, p, span)) return;
+        int16_t flag = 0;
+        double entryPrice = 0;
+        tradeIndex(mf, p, span, flag, entryPrice);
+    });
+}
+
+// The searches' trials: drawn parameters, then one system run under the trial's name.
+void randomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials, bool withStops) {
+    const auto draw = [&mf](double high, double low, int decimals) {
+        double v = 0;
+        mf.RandomValueInRange(high, low, decimals, v);
+        return v;
+    };
+    if (withStops) mf.setValueLabelVisible(ValueLabel::IndicatorValue3, true);
+    int16_t flag = 0;
+    double entryPrice = 0;
+    double trials = 0;
+    for (int trial = 0; trial < MaxTrials && mf.StopProcessFlag != -1; ++trial) {
+        mf.Message(SystemName + QStringLiteral(" calculation ..."));
+        mf.signalArrays.clear();
+        RSISystemParameters p;
+        p.Rules = withStops ? RSIRules::MiddleCrossingWithStops : RSIRules::OverSoldCrossing;
+        p.Span = draw(100, 2, 0);
+        p.MiddleLine = draw(100, 0, 0);
+        p.LowerLine = draw(100, 0, 0);
+        p.UpperLine = draw(100, 0, 0);
+        if (withStops) {
+            p.ProfitStop = draw(10, 0, 1);
+            p.StopLoss = -draw(3, 0, 1);
+        } else {
+            flag = 0;
+        }
+        int span = 0;
+        if (systemIndex(mf, p, span)) tradeIndex(mf, p, span, flag, entryPrice);
+        evaluation::TradingSystemEvaluation(mf, rsiSearchTrialName(p, withStops));
+        mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+        if (withStops) {
+            trials = trials + 1;
+            mf.showValueLabel(ValueLabel::IndicatorValue3,
+                              QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
+        }
+    }
+}
+
+} // namespace
+
+void RelativeStrenghIndexMainControl(QuintaroAnalysis& mf) {
+    RelativeStrenghIndexChartIndicator(mf);
+    RelativeStrenghIndexSystemsControl(mf);
+}
+
+void RelativeStrenghIndexChartIndicator(QuintaroAnalysis& mf) {
+    std::vector<double>& r = series().chartIndex;
+    oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
+    RelativeStrenghIndexCalculation(mf, mf.RelativeStrenghIndexChartIndicatorOnOff, mf.RSITimePeriodes, r,
+                                    mf.RSIMiddleLevel, mf.RSIOverSoldLevel, mf.RSIOverBoughtLevel,
+                                    mf.DrawRSIOnOff, mf.DrawRSISpecialSmoothedOnOff);
+}
+
+void RelativeStrenghIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<double> RSI,
+                                     double MiddleLevel, double OverSoldLevel, double OverBoughtLevel,
+                                     int16_t DrawIndex, int16_t DrawSmoothed) {
+    rsiCalculation(mf, OnOff, Span, RSI, MiddleLevel, OverSoldLevel, OverBoughtLevel, DrawIndex,
+                   DrawSmoothed);
+}
+
+std::span<const double> relativeStrenghIndexSmoothed() {
+    return series().smoothed;
+}
+
+std::span<const RSITradingSystem> rsiTradingSystems() {
+    return kSystems;
+}
+
+void RelativeStrenghIndexSystemsControl(QuintaroAnalysis& mf) {
+    if (mf.RSIStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, rsiTradingSystems());
+}
+
+void RSISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
+    runRsiSystem(mf, SystemName, p);
+}
+void RSISTSGPLong6(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
+    runRsiSystem(mf, SystemName, p);
+}
+void RSISTSLongMiddleCross(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
+    runRsiSystem(mf, SystemName, p);
+}
+void RSISTSLongUpperCross(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
+    runRsiSystem(mf, SystemName, p);
+}
+void RSISTSLongTopCross(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
+    runRsiSystem(mf, SystemName, p);
+}
+void RSISTSLongUpperFall(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
+    runRsiSystem(mf, SystemName, p);
+}
+void RSISTSLongFixedA(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
+    runRsiSystem(mf, SystemName, p);
+}
+void RSISTSLongFixedB(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
+    runRsiSystem(mf, SystemName, p);
+}
+void RSISTSLongFixedC(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
+    runRsiSystem(mf, SystemName, p);
+}
+
+QString rsiSearchTrialName(const RSISystemParameters& p, bool withStops) {
+    QString name = QStringLiteral("RSITimeSpan=") + vb::str(p.Span) + QStringLiteral(" ;") +
+                   QStringLiteral("RSIMiddleLine=") + vb::str(p.MiddleLine) + QStringLiteral(" ;") +
+                   QStringLiteral("RSILowerLine=") + vb::str(p.LowerLine) + QStringLiteral(" ;") +
+                   QStringLiteral("RSIUpperLine=") + vb::str(p.UpperLine) + QStringLiteral(" ;");
+    if (withStops)
+        name += QStringLiteral("ProfitStop=") + vb::str(p.ProfitStop) + QStringLiteral(" ;") +
+                QStringLiteral("StopLoss=") + vb::str(p.StopLoss) + QStringLiteral(" ;");
+    return name;
+}
+
+void RSIRandomLevelSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials) {
+    randomSearch(mf, SystemName, MaxTrials, false);
+}
+
+void RSIRandomLevelStopSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials) {
+    randomSearch(mf, SystemName, MaxTrials, true);
+}
+
+} // namespace families

@@ -1,0 +1,144 @@
+#include "analysis/families/oscillators/relative_vigor_index.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+using oscillators::downThrough;
+using oscillators::upThrough;
+
+struct RviSeries {
+    std::vector<double> chartRvi = std::vector<double>(kSeriesSize);
+    std::vector<double> chartMa = std::vector<double>(kSeriesSize);
+    std::vector<double> chartSmoothed = std::vector<double>(kSeriesSize);
+    std::vector<double> systemRvi = std::vector<double>(kSeriesSize);
+    std::vector<double> systemMa = std::vector<double>(kSeriesSize);
+    std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
+};
+RviSeries& series() {
+    static RviSeries s;
+    return s;
+}
+
+constexpr RVITradingSystem kSystems[] = {
+    {"RVISTSLong1Inverted", &RVISTSLong1Inverted, {.Inverted = true}, true},
+    {"RVISTSLong1", &RVISTSLong1, {}, false},
+    {"RVISTSLong2", &RVISTSLong2, {.ExitAt80 = true}, false},
+    {"RVISTSLong2Inverted", &RVISTSLong2Inverted, {.Inverted = true, .ExitAt80 = true}, false},
+};
+
+bool rviCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> RVI, std::span<double> MA,
+                    std::span<double> SmoothedRVI, double TimeSpan, double MiddleLevel, double OverSoldLevel,
+                    double OverBoughtLevel, int16_t DrawRVI, int16_t DrawMA, int16_t DrawSmoothed) {
+    if (OnOff == 0) return false;
+    mf.Message(QStringLiteral("Relative Vigor Index calculation ..."));
+    const int s = spanDays(TimeSpan);
+    if (s < 0) {
+        oscillators::reportSpanOutOfRange(mf, QStringLiteral("Relative Vigor Index"));
+        return false;
+    }
+    const int n = lastDay(mf.PeriodenCounter);
+    const std::span<const double> o(mf.OpenK), h(mf.HighK), l(mf.LowK), c(mf.CloseK);
+    const int last = std::min<int>(n, static_cast<int>(std::min(RVI.size(), c.size())) - 1);
+    for (int i = s; i <= last; ++i) {
+        // A day without range is not divided: it keeps its value.
+        if (h[i] == l[i]) continue;
+        RVI[i] = ((c[i] - o[i]) / (h[i] - l[i]) * 100 + 100) / 2;
+    }
+    mf.MovingAverageWeightedCalculation(s, MA, RVI, 0, mf.ScreenIndicator);
+    mf.SmoothFunctionCalculation(4, n, RVI, SmoothedRVI, 1);
+    // Days 1 and 2 give the drawing its scale of 0 to 100.
+    if (RVI.size() > 2) {
+        RVI[1] = 0;
+        RVI[2] = 100;
+    }
+    const oscillators::OscillatorScale scale{&mf.ScreenIndicator, RVI, 1, double(n)};
+    oscillators::paintLevelLine(mf, scale, 1, n, MiddleLevel, 15);
+    oscillators::paintLevelLine(mf, scale, 1, n, OverBoughtLevel, 12);
+    oscillators::paintLevelLine(mf, scale, 1, n, OverSoldLevel, 10);
+    // A line joins day J - 1 to day J: day 0 has no day before it.
+    const double from = std::max(s + 1, 1);
+    if (DrawMA == 1) oscillators::paintSeriesLine(mf, scale, from, n, MA, 11);
+    if (DrawSmoothed == 1) oscillators::paintSeriesLine(mf, scale, 5, n, SmoothedRVI, 14);
+    if (DrawRVI == 1) oscillators::paintSeriesLine(mf, scale, from, n, RVI, 5);
+    mf.Message(QStringLiteral("Relative Vigor Index calculation, completed"));
+    return true;
+}
+
+void rviSystem(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        RviSeries& s = series();
+        const int n = lastDay(mf.PeriodenCounter);
+        for (std::vector<double>* buffer : {&s.systemRvi, &s.systemMa, &s.systemSmoothed})
+            oscillators::clearDays(*buffer, n);
+        if (!rviCalculation(mf, 1, s.systemRvi, s.systemMa, s.systemSmoothed, mf.RVITimeSpan, 50, 20, 80, 0,
+                            0, 0))
+            return;
+        const std::span<const double> ma(s.systemMa);
+        for (int i = spanDays(mf.RVITimeSpan) + 1; i <= n; ++i) {
+            if (p.Inverted ? downThrough(ma, 50, i) : upThrough(ma, 50, i))
+                writeSignal(mf, "OpenLongBuySignal", i);
+            if (p.Inverted ? upThrough(ma, 50, i) : downThrough(ma, 50, i))
+                writeSignal(mf, "CloseLongSellSignal", i);
+            if (p.ExitAt80 && (p.Inverted ? upThrough(ma, 80, i) : downThrough(ma, 80, i)))
+                writeSignal(mf, "CloseLongSellSignal", i);
+        }
+    });
+}
+
+} // namespace
+
+void RelativeVigorIndexMainControl(QuintaroAnalysis& mf) {
+    RelativeVigorIndexChartIndicator(mf);
+    RelativeVigorIndexSystemsControl(mf);
+}
+
+void RelativeVigorIndexChartIndicator(QuintaroAnalysis& mf) {
+    RviSeries& s = series();
+    const int n = lastDay(mf.PeriodenCounter);
+    for (std::vector<double>* buffer : {&s.chartRvi, &s.chartMa, &s.chartSmoothed})
+        oscillators::clearDays(*buffer, n);
+    RelativeVigorIndexCalculation(mf, mf.RelativeVigorIndexOnOff, s.chartRvi, s.chartMa, s.chartSmoothed,
+                                  mf.RVITimeSpan, mf.RVIMiddleLevel, mf.RVIOverSoldLevel,
+                                  mf.RVIOverBoughtLevel, mf.DrawRVIOnOff, mf.DrawRVIMovingAverageOnOff,
+                                  mf.DrawRVISpecialSmoothedOnOff);
+}
+
+void RelativeVigorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> RVI,
+                                   std::span<double> MA, std::span<double> SmoothedRVI, double TimeSpan,
+                                   double MiddleLevel, double OverSoldLevel, double OverBoughtLevel,
+                                   int16_t DrawRVI, int16_t DrawMA, int16_t DrawSmoothed) {
+    rviCalculation(mf, OnOff, RVI, MA, SmoothedRVI, TimeSpan, MiddleLevel, OverSoldLevel, OverBoughtLevel,
+                   DrawRVI, DrawMA, DrawSmoothed);
+}
+
+std::span<const RVITradingSystem> rviTradingSystems() {
+    return kSystems;
+}
+
+void RelativeVigorIndexSystemsControl(QuintaroAnalysis& mf) {
+    if (mf.RVIStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, rviTradingSystems());
+}
+
+void RVISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
+    rviSystem(mf, SystemName, p);
+}
+void RVISTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
+    rviSystem(mf, SystemName, p);
+}
+void RVISTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
+    rviSystem(mf, SystemName, p);
+}
+void RVISTSLong2Inverted(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
+    rviSystem(mf, SystemName, p);
+}
+
+} // namespace families

@@ -1,0 +1,134 @@
+#include "analysis/families/oscillators/smoothed_rsi.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+// The family's series, allocated once; every run clears the days it reads.
+struct SrsiSeries {
+    std::vector<double> chartOutput = std::vector<double>(kSeriesSize);
+    std::vector<double> smoothedClose = std::vector<double>(kSeriesSize);
+    std::vector<double> systemOutput = std::vector<double>(kSeriesSize);
+    std::vector<double> filter = std::vector<double>(kSeriesSize);
+};
+SrsiSeries& series() {
+    static SrsiSeries s;
+    return s;
+}
+
+constexpr SRSITradingSystem kSystems[] = {
+    {"SRSILong1System", &SRSILong1System, {}, true},
+};
+
+// False (reported, nothing computed) for a span the smoothing cannot start at.
+bool srsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Output,
+                     std::span<const double> Input, int Span, double OverBoughtLevel, double MiddleLevel,
+                     double OverSoldLevel, int16_t Draw) {
+    if (OnOff == 0) return false;
+    mf.Message(QStringLiteral("Smoothed RSI calculation ..."));
+    if (Span < 3) {
+        oscillators::reportSpanOutOfRange(mf, QStringLiteral("Smoothed RSI"));
+        return false;
+    }
+    const int n = lastDay(mf.PeriodenCounter);
+    std::vector<double>& m = series().smoothedClose;
+    oscillators::clearDays(m, n);
+    const int last = std::min<int>(n, static_cast<int>(std::min(Output.size(), Input.size())) - 1);
+    const QString of = QStringLiteral(" of ") + vb::str(n);
+    for (int i = Span; i <= last; ++i) {
+        m[i] = (Input[i] + 2 * Input[i - 1] + 2 * Input[i - 2] + Input[i - 3]) / 6;
+        double up = 0;
+        double down = 0;
+        for (int j = 0; j < Span; ++j) {
+            const double today = m[i - j];
+            const double before = m[i - j - 1];
+            if (today > before)
+                up = up + (today - before);
+            else if (today < before)
+                down = down + (before - today);
+        }
+        if (up + down != 0) Output[i] = std::nearbyint(100 * up / (up + down));
+        mf.Message(QStringLiteral("SRSI ") + vb::str(i) + of);
+    }
+    // Days 1 and 2 pin the automatic scale to 0..100.
+    if (Output.size() > 2) {
+        Output[1] = 100;
+        Output[2] = 0;
+    }
+    if (Draw == 1) {
+        const oscillators::OscillatorScale scale{&mf.ScreenIndicator, Output, 1, double(n)};
+        const double levelsFrom = mf.SRSITimeSpan;
+        oscillators::paintLevelLine(mf, scale, levelsFrom, n, OverBoughtLevel, 12);
+        oscillators::paintLevelLine(mf, scale, levelsFrom, n, MiddleLevel, 7);
+        oscillators::paintLevelLine(mf, scale, levelsFrom, n, OverSoldLevel, 10);
+        oscillators::paintSeriesLine(mf, scale, 2.0 * Span + 4, n, Output, 14);
+    }
+    mf.Message(QStringLiteral("Smoothed RSI calculation, completed"));
+    return true;
+}
+
+} // namespace
+
+void SmoothedRSIMainControl(QuintaroAnalysis& mf) {
+    SmoothedRSIChartIndicator(mf);
+    SmoothedRSISystemsControl(mf);
+}
+
+void SmoothedRSIChartIndicator(QuintaroAnalysis& mf) {
+    std::vector<double>& out = series().chartOutput;
+    oscillators::clearDays(out, lastDay(mf.PeriodenCounter));
+    SmoothedRSICalculation(mf, mf.SmoothedRelativeStrengthIndexOnOff, out, mf.CloseK, mf.SRSITimeSpan,
+                           mf.SRSIOverBoughtLevel, mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 1);
+}
+
+void SmoothedRSICalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Output,
+                            std::span<const double> Input, int Span, double OverBoughtLevel,
+                            double MiddleLevel, double OverSoldLevel, int16_t Draw) {
+    srsiCalculation(mf, OnOff, Output, Input, Span, OverBoughtLevel, MiddleLevel, OverSoldLevel, Draw);
+}
+
+std::span<const SRSITradingSystem> srsiTradingSystems() {
+    return kSystems;
+}
+
+void SmoothedRSISystemsControl(QuintaroAnalysis& mf) {
+    if (mf.SRSIStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, srsiTradingSystems());
+}
+
+void SRSILong1System(QuintaroAnalysis& mf, const QString& SystemName, const SRSISystemParameters&) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        SrsiSeries& s = series();
+        const int n = lastDay(mf.PeriodenCounter);
+        oscillators::clearDays(s.systemOutput, n);
+        oscillators::clearDays(s.filter, n);
+        if (!srsiCalculation(mf, 1, s.systemOutput, mf.CloseK, mf.SRSITimeSpan, mf.SRSIOverBoughtLevel,
+                             mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 0))
+            return;
+        // Days below the filter span keep 0 in the average: every positive close passes there.
+        mf.MovingAverageWeightedCalculation(mf.SRSISTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0,
+                                            mf.ScreenMain);
+        const std::vector<double>& r = s.systemOutput;
+        const std::vector<double>& a = s.filter;
+        const std::vector<double>& c = mf.CloseK;
+        const double entryLevel = mf.SRSIOverBoughtLevel;
+        const double exitLevel = mf.SRSIOverSoldLevel;
+        for (int t = mf.SRSITimeSpan + 1; t <= n; ++t) {
+            if (r[t] >= entryLevel && r[t - 1] < entryLevel && c[t] > a[t])
+                writeSignal(mf, "OpenLongBuySignal", t);
+            if (r[t] <= exitLevel && r[t - 1] > exitLevel) writeSignal(mf, "CloseLongSellSignal", t);
+        }
+    });
+}
+
+} // namespace families

@@ -1,0 +1,296 @@
+#include "analysis/families/oscillators/stochastic.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/signal_writer.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+using oscillators::downThrough;
+using oscillators::upThrough;
+
+constexpr const char* kOpen = "OpenLongBuySignal";
+constexpr const char* kClose = "CloseLongSellSignal";
+
+struct StochSeries {
+    std::vector<double> chartK = std::vector<double>(kSeriesSize);
+    std::vector<double> chartD = std::vector<double>(kSeriesSize);
+    std::vector<double> smoothedK = std::vector<double>(kSeriesSize);
+    std::vector<double> smoothedD = std::vector<double>(kSeriesSize);
+    std::vector<double> systemK = std::vector<double>(kSeriesSize);
+    std::vector<double> systemD = std::vector<double>(kSeriesSize);
+    std::vector<double> filter = std::vector<double>(kSeriesSize);
+};
+StochSeries& series() {
+    static StochSeries s;
+    return s;
+}
+
+// The %D-level rows: entry, two exits in test order, stops.
+constexpr STOFSystemParameters dLevels(bool keeps, bool entryUp, double entry, bool exit1Up, double exit1,
+                                       bool exit2Up, double exit2) {
+    STOFSystemParameters p;
+    p.KeepsPosition = keeps;
+    p.EntryUp = entryUp;
+    p.EntryLevel = entry;
+    p.Exit1Up = exit1Up;
+    p.Exit1Level = exit1;
+    p.Exit2Up = exit2Up;
+    p.Exit2Level = exit2;
+    return p;
+}
+constexpr STOFSystemParameters withStops(STOFSystemParameters p, bool profitStop, double ps, bool stopLoss,
+                                         double sl, bool stopLossFirst) {
+    p.HasProfitStop = profitStop;
+    p.ProfitStop = ps;
+    p.HasStopLoss = stopLoss;
+    p.StopLoss = sl;
+    p.StopLossFirst = stopLossFirst;
+    return p;
+}
+constexpr STOFSystemParameters withLevels(STOFSystemParameters p, double overSold) {
+    p.OverSoldLevel = overSold;
+    return p;
+}
+
+// The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
+constexpr STOFTradingSystem kSystems[] = {
+    {"STOFSTSLong1",
+     &STOFSTSLong1,
+     {.KAgainstD = true, .FromWindowDay = true, .EntryUp = true, .LevelsFromSettings = true},
+     false},
+    {"STOFSTSLong1Inverted",
+     &STOFSTSLong1Inverted,
+     {.KAgainstD = true,
+      .KeepsPosition = true,
+      .EntryUp = false,
+      .HasProfitStop = true,
+      .ProfitStop = 2,
+      .HasStopLoss = true,
+      .StopLoss = -2,
+      .StopLossFirst = true,
+      .LevelsFromSettings = true},
+     false},
+    {"STOFSTSLong2", &STOFSTSLong2, dLevels(false, true, 20, true, 50, false, 20), false},
+    {"STOFSTSLong2Inverted", &STOFSTSLong2Inverted, dLevels(false, false, 20, false, 50, true, 20), false},
+    {"STOFSTSLong3", &STOFSTSLong3,
+     withStops(dLevels(true, true, 80, true, 99, false, 80), true, 2, false, 0, false), false},
+    {"STOFSTSLong3Inverted", &STOFSTSLong3Inverted,
+     withStops(dLevels(true, false, 80, false, 99, true, 80), true, 2, true, -2, false), false},
+    {"STOFSTSLong4Inverted", &STOFSTSLong4Inverted,
+     withStops(dLevels(true, false, 80, false, 99, true, 80), true, 7, true, -1.5, false), false},
+    {"STOFSTSLong5", &STOFSTSLong5,
+     withLevels(withStops(dLevels(true, true, 50, true, 80, false, 50), true, 2, true, -2, true), 50), false},
+    {"STOFSTSLong5Inverted", &STOFSTSLong5Inverted,
+     withLevels(withStops(dLevels(true, false, 50, false, 80, true, 50), true, 2, true, -2, false), 50),
+     false},
+};
+
+bool stochCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, std::span<double> D,
+                      double OverSoldLevel, double OverBoughtLevel, double MiddleLevel,
+                      const StochaisticDrawing& draw) {
+    if (OnOff == 0) return false;
+    mf.Message(QStringLiteral("Stochaistic calculation ..."));
+    const int k = mf.StochaistikK;
+    const int d = mf.StochaistikD;
+    if (k < 1 || d < 0 || d > k) {
+        oscillators::reportSpanOutOfRange(mf, QStringLiteral("Stochaistic"));
+        return false;
+    }
+    const int n = lastDay(mf.PeriodenCounter);
+    const std::span<const double> c(mf.CloseK);
+    const int last = std::min<int>(n, static_cast<int>(std::min({K.size(), D.size(), c.size()})) - 1);
+    for (int i = k; i <= last; ++i) {
+        double high = c[i];
+        double low = c[i];
+        for (int j = 0; j < k; ++j) {
+            const double v = c[i - j];
+            if (v > high) high = v;
+            if (v < low) low = v;
+        }
+        double range = high - low;
+        if (range == 0) range = 1;
+        K[i] = std::nearbyint((c[i] - low) / range * 100);
+        D[i] = std::nearbyint((K[i - d] + 2 * D[i - 1]) / 3);
+    }
+    StochSeries& s = series();
+    oscillators::clearDays(s.smoothedK, n);
+    oscillators::clearDays(s.smoothedD, n);
+    mf.SmoothFunctionCalculation(4, n, K, s.smoothedK, 1);
+    mf.SmoothFunctionCalculation(4, n, D, s.smoothedD, 1);
+    // Days 1 and 2 give the level lines their scale of 0 to 100.
+    if (K.size() > 2) {
+        K[1] = 0;
+        K[2] = 100;
+    }
+    const oscillators::OscillatorScale levels{&mf.ScreenIndicator, K, 1, double(n)};
+    if (draw.DrawOverSoldLevel == 1) oscillators::paintLevelLine(mf, levels, 1, n, OverSoldLevel, 12);
+    if (draw.DrawMiddleLevel == 1) oscillators::paintLevelLine(mf, levels, 1, n, MiddleLevel, 15);
+    if (draw.DrawOverBoughtLevel == 1) oscillators::paintLevelLine(mf, levels, 1, n, OverBoughtLevel, 10);
+    // The lines are scaled on %K over their own days; before day k + 1 there is nothing to draw.
+    if (k + 1 <= n) {
+        const oscillators::OscillatorScale lines{&mf.ScreenIndicator, K, k + 1.0, double(n)};
+        if (draw.DrawD == 1) oscillators::paintSeriesLine(mf, lines, k + 1.0, n, D, 5);
+        if (draw.DrawK == 1) oscillators::paintSeriesLine(mf, lines, k + 1.0, n, K, 3);
+        if (draw.DrawSmoothedD == 1) oscillators::paintSeriesLine(mf, lines, k + 1.0, n, s.smoothedD, 13);
+        if (draw.DrawSmoothedK == 1) oscillators::paintSeriesLine(mf, lines, k + 1.0, n, s.smoothedK, 11);
+    }
+    mf.Message(QStringLiteral("Stochaistic calculation, completed"));
+    return true;
+}
+
+bool crosses(std::span<const double> x, double level, bool up, int i) {
+    return up ? upThrough(x, level, i) : downThrough(x, level, i);
+}
+
+void stochSystem(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        StochSeries& s = series();
+        const int n = lastDay(mf.PeriodenCounter);
+        oscillators::clearDays(s.systemK, n);
+        oscillators::clearDays(s.systemD, n);
+        const double overSold = p.LevelsFromSettings ? mf.STOFOverSoldLevel : p.OverSoldLevel;
+        const double overBought = p.LevelsFromSettings ? mf.STOFOverBoughtLevel : p.OverBoughtLevel;
+        if (!stochCalculation(mf, 1, s.systemK, s.systemD, overSold, overBought, p.MiddleLevel, {})) return;
+        if (p.KAgainstD) {
+            oscillators::clearDays(s.filter, n);
+            mf.MovingAverageWeightedCalculation(mf.STOFSTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0,
+                                                mf.ScreenMain);
+        }
+        const std::span<const double> k(s.systemK);
+        const std::span<const double> d(s.systemD);
+        const std::span<const double> c(mf.CloseK);
+        const auto entry = [&](int i) {
+            if (!p.KAgainstD) return crosses(d, p.EntryLevel, p.EntryUp, i);
+            const bool cross = p.EntryUp ? crossesAbove(k, d, i) : crossesBelow(k, d, i);
+            return cross && c[i] > s.filter[i];
+        };
+        const auto exit1 = [&](int i) {
+            if (p.KAgainstD) return p.EntryUp ? crossesBelow(k, d, i) : crossesAbove(k, d, i);
+            return crosses(d, p.Exit1Level, p.Exit1Up, i);
+        };
+        const auto exit2 = [&](int i) { return !p.KAgainstD && crosses(d, p.Exit2Level, p.Exit2Up, i); };
+        int16_t flag = 0;
+        double entryPrice = 0;
+        const auto stops = [&](int i) {
+            const auto profit = [&] {
+                if (p.HasProfitStop)
+                    ProfitStopCheck(mf, 1, p.ProfitStop, flag, c, entryPrice, kClose, i,
+                                    mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+            };
+            const auto loss = [&] {
+                if (p.HasStopLoss)
+                    StopLossCheck(mf, 1, p.StopLoss, flag, c, entryPrice, kClose, i,
+                                  mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+            };
+            if (p.StopLossFirst) {
+                loss();
+                profit();
+            } else {
+                profit();
+                loss();
+            }
+        };
+        const int first = std::max(p.FromWindowDay ? int(mf.StochaistikK) : mf.StochaistikK + 1, 1);
+        for (int i = first; i <= n; ++i) {
+            if (!p.KeepsPosition) {
+                if (entry(i)) writeSignal(mf, kOpen, i);
+                if (exit1(i)) writeSignal(mf, kClose, i);
+                if (exit2(i)) writeSignal(mf, kClose, i);
+                continue;
+            }
+            if (flag == 0 && entry(i)) {
+                writeSignal(mf, kOpen, i);
+                flag = -1;
+                entryPrice = c[i];
+            }
+            if (flag == -1 && exit1(i)) {
+                writeSignal(mf, kClose, i);
+                flag = 0;
+            }
+            if (flag == -1 && exit2(i)) {
+                writeSignal(mf, kClose, i);
+                flag = 0;
+            }
+            stops(i);
+        }
+    });
+}
+
+} // namespace
+
+void StochaisticMainControl(QuintaroAnalysis& mf) {
+    StochaisticChartIndicator(mf);
+}
+
+void StochaisticChartIndicator(QuintaroAnalysis& mf) {
+    StochSeries& s = series();
+    const int n = lastDay(mf.PeriodenCounter);
+    oscillators::clearDays(s.chartK, n);
+    oscillators::clearDays(s.chartD, n);
+    StochaisticDrawing draw;
+    draw.DrawD = mf.DrawFastStochaisticLaggerOnOff;
+    draw.DrawK = mf.DrawFastStochaisticTriggerOnOff;
+    draw.DrawSmoothedD = mf.DrawFastStochaisticLaggerSpecialSmoothedOnOff;
+    draw.DrawSmoothedK = mf.DrawFastStochaisticTriggerSpecialSmoothedOnOff;
+    // Each outer level switch shows the line of its own name.
+    draw.DrawOverSoldLevel = mf.DrawSTOFOverSoldLevelOnOff;
+    draw.DrawMiddleLevel = mf.DrawSTOFMiddleLevelOnOff;
+    draw.DrawOverBoughtLevel = mf.DrawSTOFOverBoughtLevelOnOff;
+    StochaisticCalculation(mf, mf.StochaistikChartIndicatorOnOff, s.chartK, s.chartD, mf.STOFOverSoldLevel,
+                           mf.STOFOverBoughtLevel, mf.STOFMiddleLevel, draw);
+}
+
+void StochaisticCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, std::span<double> D,
+                            double OverSoldLevel, double OverBoughtLevel, double MiddleLevel,
+                            const StochaisticDrawing& draw) {
+    stochCalculation(mf, OnOff, K, D, OverSoldLevel, OverBoughtLevel, MiddleLevel, draw);
+}
+
+std::span<const double> stochaisticSmoothedK() {
+    return series().smoothedK;
+}
+std::span<const double> stochaisticSmoothedD() {
+    return series().smoothedD;
+}
+
+std::span<const STOFTradingSystem> stochaisticTradingSystems() {
+    return kSystems;
+}
+
+void STOFSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
+    stochSystem(mf, SystemName, p);
+}
+void STOFSTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
+    stochSystem(mf, SystemName, p);
+}
+void STOFSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
+    stochSystem(mf, SystemName, p);
+}
+void STOFSTSLong2Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
+    stochSystem(mf, SystemName, p);
+}
+void STOFSTSLong3(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
+    stochSystem(mf, SystemName, p);
+}
+void STOFSTSLong3Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
+    stochSystem(mf, SystemName, p);
+}
+void STOFSTSLong4Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
+    stochSystem(mf, SystemName, p);
+}
+void STOFSTSLong5(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
+    stochSystem(mf, SystemName, p);
+}
+void STOFSTSLong5Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
+    stochSystem(mf, SystemName, p);
+}
+
+} // namespace families
