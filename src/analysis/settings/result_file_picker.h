@@ -1,0 +1,26 @@
+#pragma once
+// The result files of the studies that write one line per analysed price file: the user picks the
+// file in a settings window, which then starts it empty with its header line. A file that already
+// holds lines is emptied only after the user agrees, since those lines may be the only copy of an
+// earlier run's results.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QuintaroAnalysis;
+
+namespace settings {
+
+// Asks for the file with the launcher's open dialog, starting in the folder of `current`. Nothing
+// chosen, or emptying a file with lines declined: shows `noFileMessage` on the status line, beeps
+// and answers nothing.
+std::optional<QString> chooseResultFile(QuintaroAnalysis& mf, const QString& current,
+                                        const QString& noFileMessage);
+
+// Empties (or creates) the file and writes the header line, the names joined by `delimiter`.
+void startResultFile(const QString& path, const QStringList& names, const QString& delimiter);
+
+// The words a delimiter list offers.
+QStringList delimiterWords();
+
+} // namespace settings
