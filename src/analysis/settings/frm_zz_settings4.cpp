@@ -4,7 +4,10 @@
 #include "analysis/settings/row_builders.h"
 #include "common/central_calculation.h"
 #include "common/grid_files.h"
-#include <QPlainTextEdit>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <iterator>
 
 namespace {
 
@@ -44,6 +47,26 @@ constexpr Place kLTR{kDirection, "Lower Trading Range"};
 constexpr Place kTAD{kDirection, "Tovrinscher Angle of Direction (TAD)"};
 constexpr Place kOthers1{kMisc, "Others 1"};
 constexpr Place kOthers2{kMisc, "Others 2"};
+constexpr Place kResearch{".", ""};
+constexpr Place kRaster{".", "Model Raster H\xe4uffung"};
+constexpr Place kNeuro{".", "Neuronal Net"};
+constexpr Place kOutputFilter{".", "Signal Output Filter II (source immer noch im Setting II)"};
+constexpr Place kHowToShow{".", "Model's How To Show's (Source in Set II)"};
+constexpr Place kHowToCalculate{".", "Model's How To Calculation's"};
+constexpr Place kSingleModel{".", "Single Model Filter"};
+
+// The three "." tabs share a caption, so the table puts the research controls on the first, which
+// stays empty; they belong on the eighth and the tenth.
+constexpr int kEmptyTab = 3;
+constexpr int kResearchTabA = 7;
+constexpr int kResearchTabB = 9;
+constexpr const char* kResearchA[] = {"Label10", "Label12", "fraModelRasterHaeuffung", "fraNeuronalNet",
+                                      "fraSignalOutputFilter", "fraModelsHowToShow"};
+constexpr const char* kResearchB[] = {"Label11", "fraModelsHowToCalculation", "fraSingleModelFilter"};
+// The option buttons of the output filter frame, which no setting stands behind.
+constexpr const char* kSignalOptions[][2] = {{"optWriteSingleSignal", "Write Single Signal Only"},
+                                             {"optWriteMasterSignal", "Write Master Signal Only"},
+                                             {"optWriteAllSignal", "Write All Signal"}};
 
 // The refresh shows the variables group by group in this order, each group in table order.
 enum Group : int {
@@ -333,6 +356,62 @@ constexpr ControlRow kRows[] = {
                                      "Befor Signal Evaluator Filter Profile", "lblBeforSignalEvaluatorFilterProfile",
                                      "BeforSignalEvaluatorFilterProfile")),
     button(kOthers2, "cmdBeforSignalEvaluatorFilterProfile", "Select Profile"),
+
+    // The research tabs, both captioned ".": their controls show their design state and edit nothing.
+    label(kResearch, "Label10", "Step 1: Choose a Model"),
+    label(kResearch, "Label12", "Step 3: Set Show Parameters"),
+    frame(".", "fraModelRasterHaeuffung", kRaster.frame),
+    inert(check(kRaster, "chkSglMdlBTPattrnAccryOnOff", "SglMdlBTPattrnAccryOnOff", "")),
+    inert(check(kRaster, "chkSingleModelAccurancyCorrectionOnOff", "SingleModelAccurancyCorrectionOnOff", "")),
+    inert(check(kRaster, "chkModelRasterH\xe4uffungOnOff", "ModelRasterH\xe4uffungOnOff", "")),
+    inert(check(kRaster, "chkSRHLinearForgetting", "SRHLinearForgetting", "")),
+    frame(".", "fraNeuronalNet", kNeuro.frame, "", Disabled),
+    inert(check(kNeuro, "chkSetNeuroNetOnOff", "SetNeuroNetOnOff", "", "Master Switch for the Neuronal Net Calculations",
+                Disabled)),
+    inert(box(kNeuro, "txtSetNeuralNetTrainingCycle", "NeuralNetTrainingCycle", "lblSetNeuralNetTrainingCycle", "",
+              {.tip = "How many Trainng Cycles the Net must go throug until it will output a result",
+               .flags = Disabled})),
+    inert(box(kNeuro, "txtNeuroIncrementValue", "NeuroIncrementValue", "lblNeuroIncrementValue", "",
+              {.tip = "The smaller the Number the more Precise the Net. The Smaller the Number the more Cycles should "
+                      "be Calculated.",
+               .flags = Disabled})),
+    frame(".", "fraSignalOutputFilter", kOutputFilter.frame),
+    inert(box(kOutputFilter, "txtFilterValueMstrMdlTrustReached", "Filter Value", "Label34", "")),
+    label(kOutputFilter, "Label33", "Filter Switch On Off"),
+    inert(check(kOutputFilter, "chkFilterOnOffMstrMdlTrustReached", "MstrMdlTrustReached >=", "")),
+    frame(".", "fraModelsHowToShow", kHowToShow.frame),
+    inert(check(kHowToShow, "chkStoppEachSignalOnOff", "StoppEachSignalOnOff", "")),
+    inert(box(kHowToShow, "txtShowHowManyCloseDays", "ShowHowManyCloseDays", "lblShowHowManyCloseDays", "")),
+    inert(check(kHowToShow, "chkShowModelPredictionOnOff", "ShowModelPredictionOnOff", "")),
+
+    label(kResearch, "Label11", "Step 2: Set Model Calculations"),
+    frame(".", "fraModelsHowToCalculation", kHowToCalculate.frame),
+    inert(check(kHowToCalculate, "chkFilterSglMdlBTPattrnAccryOnOff", "FilterSglMdlBTPattrnAccryOnOff", "")),
+    inert(box(kHowToCalculate, "txtFilterSglMdlBTPattrnAccryMin", "FilterSglMdlBTPattrnAccryMin", "Label41", "")),
+    inert(check(kHowToCalculate, "chkBuySellStrategienOnOff", "BuySellStrategienOnOff", "")),
+    inert(box(kHowToCalculate, "txtMultiSignalFoundToday100Level", "MultiSignalFoundToday100%Level", "Label1", "")),
+    inert(check(kHowToCalculate, "chkBuySellGeneratorOnOff", "BuySellGeneratorOnOff", "")),
+    inert(check(kHowToCalculate, "chkIndexCorrelationCoefficientOnOff", "IndexCorrelationCoefficientOnOff", "")),
+    inert(box(kHowToCalculate, "txtMstrMdlTrust100PLevelValue", "Master Model Trust 100 % Level              Pts",
+              "Label18", "")),
+    inert(check(kHowToCalculate, "chkMstrMdlTrust100PLevelOnOff", "Master Model Trust 100% Level OnOff", "")),
+    inert(check(kHowToCalculate, "chkCalculateCloseOnOff", "CalculateCloseOnOff", "")),
+    inert(check(kHowToCalculate, "chkCalculateLowOnOff", "CalculateLowOnOff", "")),
+    inert(check(kHowToCalculate, "chkCalculateHighOnOff", "CalculateHighOnOff", "")),
+    inert(check(kHowToCalculate, "chkCalculateOpenOnOff", "CalculateOpenOnOff", "")),
+    inert(box(kHowToCalculate, "txtFilterValueSameSigFndInXAxsCnt", "", "", "")),
+    inert(check(kHowToCalculate, "chkFilterSameSigFndInXAxsCntOnOff", "FilterSameSigFndInXAxsCntOnOff >=", "")),
+    inert(box(kHowToCalculate, "txtFilterValueMultiSignalFoundTodayCnt", "", "", "")),
+    inert(check(kHowToCalculate, "chkFilterMultiSignalFoundTodayCntOnOff", "FilterMultiSignalFoundTodayCntOnOff >=",
+                "")),
+    inert(box(kHowToCalculate, "txtPredictionTime", "PredictionTime", "lblSetPredictionTime", "",
+              {.tip = "How many TimePeriodes the Model will calculate into the Future or the not unknown"})),
+    inert(box(kHowToCalculate, "txtLowerTarget", "LowerTarget", "lblLowerTarget", "")),
+    inert(box(kHowToCalculate, "txtUpperTarget", "UpperTarget", "lblUpperTarget", "")),
+    frame(".", "fraSingleModelFilter", kSingleModel.frame),
+    inert(check(kSingleModel, "chkSingleModelFilterOnOff", "SingleModelFilterOnOff", "")),
+    inert(box(kSingleModel, "txtSingleModelUpFilterValue", "SingleModelUpFilterValue >", "Label35", "")),
+    inert(box(kSingleModel, "txtSingleModelDwFilterValue", "SingleModelDwFilterValue <", "Label38", "")),
 };
 
 constexpr DialogSpec kSpec{.form = "frmZZSettings4",
@@ -371,7 +450,28 @@ frmZZSettings4::frmZZSettings4(QuintaroAnalysis& mf) : SettingsWindow(kSpec, mf)
         if (r.change) onChange(name, [this, rule = r.rule] { (this->*rule)(); });
         if (r.click) onClick(name, [this, rule = r.rule] { (this->*rule)(); });
     }
+    placeResearchControls();
     Setting4MainControl();
+}
+
+void frmZZSettings4::placeResearchControls() {
+    QWidget* emptyPage = SSTab1->widget(kEmptyTab);
+    const auto move = [&](const char* const* names, std::size_t count, int tab) {
+        QLayout* page = SSTab1->widget(tab)->layout();
+        for (std::size_t i = 0; i < count; ++i)
+            page->addWidget(control(QString::fromLatin1(names[i])));
+    };
+    move(kResearchA, std::size(kResearchA), kResearchTabA);
+    move(kResearchB, std::size(kResearchB), kResearchTabB);
+    // The holder of the loose labels is left empty on the first "." tab.
+    qDeleteAll(emptyPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+
+    auto* filter = qobject_cast<QGridLayout*>(control("fraSignalOutputFilter")->layout());
+    for (const auto& [name, caption] : kSignalOptions) {
+        auto* option = new QRadioButton(QString::fromLatin1(caption));
+        option->setObjectName(QString::fromLatin1(name));
+        filter->addWidget(option, filter->rowCount(), 0, 1, -1);
+    }
 }
 
 void frmZZSettings4::Setting4MainControl() {
@@ -385,15 +485,10 @@ void frmZZSettings4::remeetingDelimiterRule() {
 
 void frmZZSettings4::cmdSetRemeetingResultFilePath_Click() {
     QuintaroAnalysis& mf = mainframe();
-    const std::optional<QString> path =
-        chooseResultFile(mf, mf.RemeetingPriceRatioIndexResultFileName, "No file selected.");
-    if (!path) return;
-    const QString box = QStringLiteral("txtRemeetingPriceRatioIndexResultFileName");
-    setText(box, *path);
-    control(box)->setToolTip(*path);
-    mf.RemeetingPriceRatioIndexResultFileName = *path;
-    startResultFile(*path, {"Ticker", "RemeetingPriceRatioIndex", "Average Volume recent 50 Data Periodes"},
-                    mf.RemeetingPriceRatioIndexOutputFileDataDeliminator);
+    pickResultFile(*this, "txtRemeetingPriceRatioIndexResultFileName", mf.RemeetingPriceRatioIndexResultFileName,
+                   "No file selected.",
+                   {"Ticker", "RemeetingPriceRatioIndex", "Average Volume recent 50 Data Periodes"},
+                   mf.RemeetingPriceRatioIndexOutputFileDataDeliminator);
 }
 
 void frmZZSettings4::cmdBeforSignalEvaluatorFilterProfile_Click() {

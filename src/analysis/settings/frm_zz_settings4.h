@@ -17,6 +17,8 @@ public:
     void Setting4MainControl();
 
 private:
+    // Puts the research controls on their two "." tabs and adds the output filter's option buttons.
+    void placeResearchControls();
     // Picks the remeeting index's result file and starts it with its header line.
     void cmdSetRemeetingResultFilePath_Click();
     // Stores the delimiter, a delimiter word turned into its character.

@@ -56,6 +56,7 @@ constexpr const char* kPxvSpanTip = "Price Time Volume Price MA time span AND Pr
                                     "SHOULD BE THE SAME VALUE.";
 constexpr const char* kZigZagTip = "Precent Value when the ZigZag Line will reverse its Direction";
 constexpr const char* kResultsTip = "Select file to save results";
+constexpr const char* kNoFileSaved = "No File Selected Or Saved; Error";
 
 // The refresh order is the window's own and runs across the tabs, so every bound row names its place.
 constexpr ControlRow kRows[] = {
@@ -302,29 +303,16 @@ void frmZZSettings5::chandleStickDelimiterRule() {
 
 void frmZZSettings5::cmdSetPriceVolumeFilePath_Click() {
     QuintaroAnalysis& mf = mainframe();
-    const std::optional<QString> path =
-        chooseResultFile(mf, mf.PriceTimesVolumeResultFile, "No File Selected Or Saved; Error");
-    if (!path) return;
-    const QString box = QStringLiteral("txtPricexVolumeOutputFile");
-    setText(box, *path);
-    control(box)->setToolTip(*path);
-    mf.PriceTimesVolumeResultFile = *path;
-    // The list keeps the delimiter as a word; the header uses the character the study writes its lines with.
-    startResultFile(*path, {"Symbol", "Price x Volume Number"},
-                    delimiterFromWord(mf.PriceTimesVolumeFileDataDeliminator));
+    // The list keeps the delimiter as a word; the header uses the character the study writes its
+    // lines with.
+    pickResultFile(*this, "txtPricexVolumeOutputFile", mf.PriceTimesVolumeResultFile, kNoFileSaved,
+                   {"Symbol", "Price x Volume Number"}, delimiterFromWord(mf.PriceTimesVolumeFileDataDeliminator));
 }
 
 void frmZZSettings5::cmdChandleStickRatioSelectOutputFile_Click() {
     QuintaroAnalysis& mf = mainframe();
-    const std::optional<QString> path =
-        chooseResultFile(mf, mf.ChandleStickRatioOutputFile, "No File Selected Or Saved; Error");
-    if (!path) return;
-    const QString box = QStringLiteral("txtChandleStickRatioOutputFile");
-    setText(box, *path);
-    control(box)->setToolTip(*path);
-    mf.ChandleStickRatioOutputFile = *path;
-    startResultFile(*path,
-                    {"Ticker", "MAUpDochtRangeRatio", "MADwDochtRangeRatio", "MABodyRangeRatio", "MATotalDochtRatio",
-                     "MAOppositeDayDochtRatio"},
-                    mf.ChandleStickRatioFileDataDeliminator);
+    pickResultFile(*this, "txtChandleStickRatioOutputFile", mf.ChandleStickRatioOutputFile, kNoFileSaved,
+                   {"Ticker", "MAUpDochtRangeRatio", "MADwDochtRangeRatio", "MABodyRangeRatio", "MATotalDochtRatio",
+                    "MAOppositeDayDochtRatio"},
+                   mf.ChandleStickRatioFileDataDeliminator);
 }

@@ -1,5 +1,6 @@
 #include "analysis/settings/result_file_picker.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/settings/settings_dialog.h"
 #include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include <QFileInfo>
@@ -28,6 +29,16 @@ std::optional<QString> chooseResultFile(QuintaroAnalysis& mf, const QString& cur
 void startResultFile(const QString& path, const QStringList& names, const QString& delimiter) {
     CentralCalculation::instance().FileCreater(path);
     launcherServices().FileOpenForAppend(path, names.join(delimiter));
+}
+
+void pickResultFile(SettingsDialog& window, const QString& pathBox, QString& variable,
+                    const QString& noFileMessage, const QStringList& names, const QString& delimiter) {
+    const std::optional<QString> path = chooseResultFile(window.mainframe(), variable, noFileMessage);
+    if (!path) return;
+    window.setText(pathBox, *path);
+    window.control(pathBox)->setToolTip(*path);
+    variable = *path;
+    startResultFile(*path, names, delimiter);
 }
 
 QStringList delimiterWords() {

@@ -11,6 +11,8 @@ class QuintaroAnalysis;
 
 namespace settings {
 
+class SettingsDialog;
+
 // Asks for the file with the launcher's open dialog, starting in the folder of `current`. Nothing
 // chosen, or emptying a file with lines declined: shows `noFileMessage` on the status line, beeps
 // and answers nothing.
@@ -19,6 +21,12 @@ std::optional<QString> chooseResultFile(QuintaroAnalysis& mf, const QString& cur
 
 // Empties (or creates) the file and writes the header line, the names joined by `delimiter`.
 void startResultFile(const QString& path, const QStringList& names, const QString& delimiter);
+
+// The whole choice in a settings window: the chosen path goes into the path box (text and tool
+// tip) and the variable, then the file is started with the names joined by `delimiter`. Nothing
+// chosen: nothing changes.
+void pickResultFile(SettingsDialog& window, const QString& pathBox, QString& variable,
+                    const QString& noFileMessage, const QStringList& names, const QString& delimiter);
 
 // The words a delimiter list offers.
 QStringList delimiterWords();

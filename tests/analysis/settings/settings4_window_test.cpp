@@ -6,6 +6,7 @@
 #include "settings_fixture.h"
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QRadioButton>
 
 namespace {
 
@@ -265,6 +266,47 @@ TEST_F(Settings4, TheShownOnlyAndInertSwitches) {
     EXPECT_FALSE(risk->isEnabled());
     w.Setting4MainControl();
     EXPECT_FALSE(risk->isChecked());
+}
+
+TEST_F(Settings4, TheResearchTabsHoldControlsThatEditNothing) {
+    frmZZSettings4& w = window();
+    const QString before = file("before.csv"), after = file("after.csv");
+    ASSERT_TRUE(writeAnalysisProfile(mf, before));
+
+    EXPECT_EQ(w.SSTab1->widget(3)->findChildren<QWidget*>().size(), 0);
+    const auto onTab = [&](const char* name, int tab) {
+        EXPECT_TRUE(w.SSTab1->widget(tab)->isAncestorOf(w.control(QString::fromLatin1(name)))) << name;
+    };
+    for (const char* name : {"Label10", "Label12", "fraModelRasterHaeuffung", "fraNeuronalNet", "fraSignalOutputFilter",
+                             "fraModelsHowToShow", "chkSRHLinearForgetting", "txtShowHowManyCloseDays"})
+        onTab(name, 7);
+    for (const char* name : {"Label11", "fraModelsHowToCalculation", "fraSingleModelFilter", "txtUpperTarget",
+                             "chkCalculateLowOnOff"})
+        onTab(name, 9);
+    for (const char* name : {"chkSetNeuroNetOnOff", "txtSetNeuralNetTrainingCycle", "txtNeuroIncrementValue"})
+        EXPECT_FALSE(w.control(name)->isEnabled()) << name;
+    EXPECT_EQ(w.control<QLabel>("Label18")->text(), "Master Model Trust 100 % Level" + QString(14, ' ') + "Pts");
+    EXPECT_EQ(w.control<QCheckBox>(QString::fromLatin1("chkModelRasterH\xe4uffungOnOff"))->text(),
+              QString::fromLatin1("ModelRasterH\xe4uffungOnOff"));
+    QStringList options;
+    for (const char* name : {"optWriteSingleSignal", "optWriteMasterSignal", "optWriteAllSignal"}) {
+        auto* option = w.findChild<QRadioButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(option) << name;
+        EXPECT_TRUE(w.SSTab1->widget(7)->isAncestorOf(option));
+        options << option->text();
+    }
+    EXPECT_EQ(options, QStringList({"Write Single Signal Only", "Write Master Signal Only", "Write All Signal"}));
+
+    // Changing them, then refreshing, touches no variable and leaves their state alone.
+    for (const char* name : {"chkCalculateLowOnOff", "chkSRHLinearForgetting", "chkStoppEachSignalOnOff"})
+        w.setValue(QString::fromLatin1(name), 1);
+    for (const char* name : {"txtPredictionTime", "txtLowerTarget", "txtFilterValueMstrMdlTrustReached"})
+        w.setText(QString::fromLatin1(name), "7");
+    w.Setting4MainControl();
+    EXPECT_EQ(w.value("chkCalculateLowOnOff"), 1);
+    EXPECT_EQ(w.text("txtPredictionTime"), "7");
+    ASSERT_TRUE(writeAnalysisProfile(mf, after));
+    EXPECT_EQ(readAll(after), readAll(before));
 }
 
 TEST_F(Settings4, TheAnalysisWindowOpensItAndAProfileLoadClosesIt) {
