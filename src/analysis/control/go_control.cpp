@@ -1,4 +1,5 @@
 #include "analysis/control/go_control.h"
+#include "analysis/evaluation/walk_forward_dates.h"
 #include "analysis/control/file_list_access.h"
 #include "analysis/control/main_control.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -32,6 +33,10 @@ void cmdGoForOne_Click(QuintaroAnalysis& mf, const QString& ticker) {
 void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad) {
     if (refuseWhileRunning(mf)) return;
     if (fileListCount(mf) == 0) return;
+    // A walk-forward range whose date parts form no day would run over the last valid range instead.
+    if (mf.RWFTRealWalkForwardTestOnOff == 1) {
+        if (const QString problem = evaluation::walkForwardDatesProblem(mf); !problem.isEmpty()) return mf.Message(problem);
+    }
     const RunScope scope(mf);
     mf.CurrentPriceFilePath = RefFileToLoad;
     double dayCount = 0;

@@ -7,6 +7,17 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/momentum/delta.h"
+#include "analysis/families/momentum/kst.h"
+#include "analysis/families/momentum/rate_of_change.h"
+#include "analysis/families/momentum/selvan.h"
+#include "analysis/families/momentum/trix.h"
+#include "analysis/families/momentum/value_chart.h"
+#include "analysis/families/channels/angle_of_direction.h"
+#include "analysis/families/channels/bollinger_band.h"
+#include "analysis/families/channels/channel_by_tovrin.h"
+#include "analysis/families/channels/typical_standart_channel.h"
+#include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -38,7 +49,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
      nullptr},
-    {"TrixMainControl", "Trix family", "families/momentum", nullptr},
+    {"TrixMainControl", "Trix family", "families/momentum", &families::TrixMainControl},
     {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend", nullptr},
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators", nullptr},
@@ -46,11 +57,12 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators", nullptr},
     {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators", nullptr},
     {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
-    {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum", nullptr},
+    {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum",
+     &families::RateOfChangeMainControl},
     {"StochaisticMainControl", "stochastic family", "families/oscillators", nullptr},
-    {"KSTMainControl", "KST family", "families/momentum", nullptr},
-    {"SelvanMainControl", "Selvan family", "families/momentum", nullptr},
-    {"ValueChartMainControl", "value chart family", "families/momentum", nullptr},
+    {"KSTMainControl", "KST family", "families/momentum", &families::KSTMainControl},
+    {"SelvanMainControl", "Selvan family", "families/momentum", &families::SelvanMainControl},
+    {"ValueChartMainControl", "value chart family", "families/momentum", &families::ValueChartMainControl},
     {"MACDMainControl", "MACD family", "families/trend", nullptr},
     {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators", nullptr},
     {"WilliamsRMainControl", "Williams %R family", "families/oscillators", nullptr},
@@ -61,16 +73,20 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators", nullptr},
     {"TypicalPriceMainControl", "typical price indicator family", "families/trend",
      &families::TypicalPriceMainControl},
-    {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels", nullptr},
-    {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels", nullptr},
-    {"VolatilityChannelMainControl", "volatility channel family", "families/channels", nullptr},
+    {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels",
+     &families::ChannelByTovrinMainControl},
+    {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels",
+     &families::TypicalStandartChannelMainControl},
+    {"VolatilityChannelMainControl", "volatility channel family", "families/channels",
+     &families::VolatilityChannelMainControl},
     {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
      nullptr},
     {"FFTChannelMainControl", "FFT channel", "families/research", nullptr},
     {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research", nullptr},
     {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels", nullptr},
     {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels", nullptr},
-    {"BollingerBandMainControl", "Bollinger band family", "families/channels", nullptr},
+    {"BollingerBandMainControl", "Bollinger band family", "families/channels",
+     &families::BollingerBandMainControl},
     {"VolumeAccumulationPercentMainControl", "volume accumulation percent family", "families/volume",
      nullptr},
     {"OnBalancedVolumeMainControl", "on-balance volume family", "families/volume", nullptr},
@@ -90,7 +106,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume", nullptr},
     {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr},
     {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
-    {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels", nullptr},
+    {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels",
+     &families::TovrinscherAngleOfDirectionMainControl},
     {"WaveCalculation", "wave calculator", "chart", &::WaveCalculation},
     {"WildersVolatilityIndexMainControl", "Wilders volatility index", "families/volume", nullptr},
     {"ChaikinVolatilityMainControl", "Chaikin volatility study", "families/volume", nullptr},
@@ -116,7 +133,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"HilbertTransformMainControl", "Hilbert transform family", "families/research", nullptr},
     {"SquelchMainControl", "squelch study", "families/research", nullptr},
     {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research", nullptr},
-    {"DeltaMainControl", "delta family", "families/momentum", nullptr},
+    {"DeltaMainControl", "delta family", "families/momentum", &families::DeltaMainControl},
     {"EmptyChainStep", "empty step", "run", &EmptyChainStep},
     {"RemeetingPriceRatioIndexMainControl", "remeeting price ratio index", "families/volume", nullptr},
     {"PriceTimesVolumeMainControl", "price-times-volume list", "families/volume", nullptr},

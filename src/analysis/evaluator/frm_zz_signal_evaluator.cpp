@@ -3,6 +3,7 @@
 #include "analysis/control/go_control.h"
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/result_rows.h"
+#include "analysis/evaluator/signal_evaluator_settings.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -95,13 +96,16 @@ frmZZSignalEvaluator::frmZZSignalEvaluator(QuintaroAnalysis& analysis)
     pbProgressBarSE->setValue(0);
     layout->addWidget(lblUserMessageSE);
     layout->addWidget(pbProgressBarSE);
+    buildSettingsControls();
+    buildFrameButtons(layout);
 
     connect(MSFGSignalEvaluatorView, &FlexGridView::cellClicked, this,
             [this](int, int) { MSFGSignalEvaluator_Click(); });
     connect(cmdRankReset, &QPushButton::clicked, this, [this] { RankResetCalculation(); });
     connectResultGridControls(evaluatorTab);
 
-    // Load: every grid gets its header row.
+    // Load: the settings refresh, then every grid gets its header row.
+    SignalEvaluatorSetting1MainControl();
     const QFontMetrics metrics = fontMetrics();
     evaluation::writeLoadHeaders(*data_, &metrics, [this](const QString& text) { UserMessageSE(text); });
 }

@@ -8,12 +8,17 @@
 #include "analysis/run/evaluator_grids.h"
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
+#include <QHash>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 
 class QuintaroAnalysis;
 class FlexGridView;
+class QBoxLayout;
+namespace evaluator {
+class SignalEvaluatorSettings;
+}
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -27,6 +32,15 @@ public:
     frmZZSignalEvaluator();
     explicit frmZZSignalEvaluator(QuintaroAnalysis& analysis);
     ~frmZZSignalEvaluator() override;
+
+    // The settings refresh: every settings control shows its analysis variable (the first step of
+    // the load, and the profile reader's activation of this window).
+    void SignalEvaluatorSetting1MainControl();
+    // The settings behind the controls, and a settings control by name (the control table's names).
+    evaluator::SignalEvaluatorSettings& evaluatorSettings();
+    QWidget* settingControl(const QString& name) const;
+    // The font width last given to the result grid.
+    double resultGridFontWidth() const { return resultGridFontWidth_; }
 
     // Status label text; pumps the window events so the window repaints during long loops.
     void UserMessageSE(const QString& Text);
@@ -72,6 +86,13 @@ public:
     QPushButton* cmdRank = nullptr;
     QPushButton* cmdRankReset = nullptr;
     QLabel* lblTotalNumberOfGridRows = nullptr;
+    // The frame buttons and the note under the walk-forward dates.
+    QPushButton* cmdAbout = nullptr;
+    QPushButton* cmdHide = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdCloseAll = nullptr;
+    QPushButton* cmdCancelThisModule = nullptr;
+    QLabel* lblRWFTDateNote = nullptr;
     // The daily analysis's read-outs (its page).
     QLabel* lblCurrentPeriodesInTrade = nullptr;
     QLineEdit* txtNumberOfOpenLongBuySignal = nullptr;
@@ -101,6 +122,10 @@ public:
     // The walk-forward account curves, drawn below the trade log.
     PictureBox& ScreenGainLossInProcentRWFT = data_->ScreenGainLossInProcentRWFT;
 
+protected:
+    // The tab strip's double-click and a press on the progress bar beep.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // Every text the status label shows, in order.
     void messageShown(const QString& text);
@@ -112,7 +137,16 @@ private:
     // The row counter under the result grid and the clicks and double-clicks of the grids.
     void connectResultGridControls(QWidget* evaluatorTab);
 
+    // The settings controls (signal_evaluator_settings_view.cpp).
+    void buildSettingsControls();
+    void buildFrameButtons(QBoxLayout* layout);
+    void showSetting(const QString& name);
+    void setResultGridFontWidth(double width);
+
     bool sortDescendingNext_ = false;
+    std::unique_ptr<evaluator::SignalEvaluatorSettings> settings_;
+    QHash<QString, QWidget*> settingWidgets_;
+    double resultGridFontWidth_ = 0;
 
     QuintaroAnalysis* analysis_ = nullptr;
     std::weak_ptr<const void> analysisLifetime_;

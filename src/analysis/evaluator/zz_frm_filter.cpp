@@ -1,28 +1,103 @@
 #include "analysis/evaluator/zz_frm_filter.h"
+#include "analysis/evaluation/filter_profile.h"
 #include "analysis/evaluation/grid_header.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "common/launcher_services.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/flex_grid_view.h"
+#include "platform/frame_actions.h"
+#include "platform/named.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString filterHeaderDefinition() {
-    return "<Filter Topic " + QString(30, ' ') + "|" + "<On Off       |" + "<Operator     |" +
-           "<Value        " + QString(10, ' ') + "|" + "<Remarks      " + QString(70, ' ');
-}
-} // namespace
+using evaluation::FilterGridEditor;
 
 zzFrmFilter::zzFrmFilter() {
     setObjectName("zzFrmFilter");
     setWindowTitle("Filter");
+    resize(900, 500);
     auto* layout = new QVBoxLayout(this);
-    auto* grid = new FlexGridView(MSFGFilter, this);
-    grid->setObjectName("MSFGFilter");
-    layout->addWidget(grid);
-    lblFilterUserMessage = new QLabel("No Message", this);
-    lblFilterUserMessage->setObjectName("lblFilterUserMessage");
+    auto* body = new QHBoxLayout;
+    lstFilterItemBox = named(new QListWidget(this), "lstFilterItemBox");
+    lstFilterItemBox->setMaximumWidth(320);
+    body->addWidget(lstFilterItemBox);
+    MSFGFilterView = named(new FlexGridView(MSFGFilter, this), "MSFGFilter");
+    body->addWidget(MSFGFilterView, 1);
+    layout->addLayout(body, 1);
+
+    auto* buttons = new QGridLayout;
+    const auto button = [&](const char* name, const char* caption, int row, int col) {
+        auto* b = named(new QPushButton(QString::fromLatin1(caption), this), name);
+        buttons->addWidget(b, row, col);
+        return b;
+    };
+    cmdAddRow = button("cmdAddRow", "Add Row", 0, 0);
+    cmdDelRow = button("cmdDelRow", "Del Row", 0, 1);
+    cmdClearFilterGrid = button("cmdClearFilterGrid", "Clear Grid", 0, 2);
+    cmdSave = button("cmdSave", "Save", 0, 3);
+    cmdLoad = button("cmdLoad", "Load", 0, 4);
+    cmdHelp = button("cmdHelp", "Help", 1, 0);
+    cmdAbout = button("cmdAbout", "About, Disclaimer, (c)", 1, 1);
+    cmdHide = button("cmdHide", "Hide", 1, 2);
+    cmdCancelThisModule = button("cmdCancelThisModule", "Cancel", 1, 3);
+    cmdCloseAll = button("cmdCloseAll", "Close All", 1, 4);
+    layout->addLayout(buttons);
+    lblFilterUserMessage = named(new QLabel("No Message", this), "lblFilterUserMessage");
     layout->addWidget(lblFilterUserMessage);
 
+    MnuFGridRows = new QMenu(QStringLiteral("Rows"), this);
+    MnuFGridRows->setObjectName("MnuFGridRows");
+    MnuFGridRows->addAction(QStringLiteral("Add a Row"), this, [this] { AddFilterGridRow(); });
+    MnuFGridRows->addAction(QStringLiteral("Delete a Row"), this, [this] { DeleteFilterGridRow(); });
+
+    connect(lstFilterItemBox, &QListWidget::itemDoubleClicked, this, [this] { appendChosenTopic(); });
+    connect(cmdAddRow, &QPushButton::clicked, this, [this] { AddFilterGridRow(); });
+    connect(cmdDelRow, &QPushButton::clicked, this, [this] { cmdDelRow_Click(); });
+    connect(cmdClearFilterGrid, &QPushButton::clicked, this, [this] { HeaderMSFGFilterCalculation(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { SaveFilterProfile(); });
+    connect(cmdLoad, &QPushButton::clicked, this, [this] { LoadFilterProfile(); });
+    connect(cmdHide, &QPushButton::clicked, this, &QWidget::hide);
+    connect(cmdCancelThisModule, &QPushButton::clicked, this, [this] { cmdCancelThisModule_Click(); });
+    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
+        launcherServices().UnloadAllForms();
+        QCoreApplication::quit();
+    });
+    platform::connectHelp(cmdHelp);
+    platform::connectAbout(cmdAbout);
+    connect(MSFGFilterView, &FlexGridView::cellClicked, this, [this](int row, int col) { gridLeftClick(row, col); });
+    MSFGFilterView->installEventFilter(this);
+    MSFGFilterView->viewport()->installEventFilter(this);
+
+    // Load: the topic list, the header, then the three pick lists.
+    lstFilterItemBox->addItems(evaluation::filterTopics());
     HeaderMSFGFilterCalculation();
+    const auto pickList = [&](const char* name, const QStringList& items) {
+        auto* box = named(new QComboBox(this), name);
+        MSFGFilterView->verticalHeader()->setMinimumSectionSize(box->sizeHint().height());
+        box->hide();
+        box->setFixedWidth(std::max(40, MSFGFilterView->columnWidth(std::max(0, MSFGFilter.col()))));
+        box->addItems(items);
+        return box;
+    };
+    cmbOnOff = pickList("cmbOnOff", evaluation::filterOnOffItems());
+    cmbOperators = pickList("cmbOperators", evaluation::filterOperatorItems());
+    cmbFilterValues = pickList("cmbFilterValues", evaluation::filterValueItems());
+    connect(cmbOnOff, &QComboBox::activated, this, [this](int i) { chooseOnOff(cmbOnOff->itemText(i)); });
+    connect(cmbOperators, &QComboBox::activated, this,
+            [this](int i) { chooseOperator(cmbOperators->itemText(i)); });
 }
 
 void zzFrmFilter::FilterUserMessage(const QString& text) {
@@ -35,6 +110,182 @@ void zzFrmFilter::HeaderMSFGFilterCalculation() {
     MSFGFilter.clear();
     MSFGFilter.setRows(1);
     const QFontMetrics metrics = fontMetrics();
-    evaluator::applyHeaderDefinition(MSFGFilter, filterHeaderDefinition(), &metrics);
+    evaluator::applyHeaderDefinition(MSFGFilter, evaluation::filterHeaderDefinition(), &metrics);
     FilterUserMessage("Header for MSFGFilter calculation, completed");
+}
+
+void zzFrmFilter::appendChosenTopic() {
+    const QListWidgetItem* item = lstFilterItemBox->currentItem();
+    editor_.appendTopicRow(item ? item->text() : QString());
+    noteInertRows();
+}
+
+void zzFrmFilter::AddFilterGridRow() {
+    editor_.AddFilterGridRow();
+}
+
+void zzFrmFilter::DeleteFilterGridRow() {
+    hidePickLists();
+    editor_.DeleteFilterGridRow([](const QString& question) {
+        return dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::None,
+                                              QStringLiteral("Delete Row...")) == MsgAnswer::Yes;
+    });
+}
+
+void zzFrmFilter::cmdDelRow_Click() {
+    hidePickLists();
+    if (!editor_.removeClickedRow()) platform::beep();
+}
+
+void zzFrmFilter::SaveFilterProfile() {
+    FilterUserMessage("Export Log, select file to save data");
+    const std::optional<QString> file = dialogs().saveFile(
+        {"Export Log, select file to save data", "Select Setting Save File|*.csv", platform::programFolder(), {}});
+    if (!file || file->isEmpty()) {
+        FilterUserMessage("Not Saved");
+        return;
+    }
+    cmdSave->setEnabled(false);
+    const bool saved = evaluation::saveFilterProfile(*file, MSFGFilter);
+    cmdSave->setEnabled(true);
+    FilterUserMessage(saved ? "Filter saved : " + *file : "Filter not saved. Could not write : " + *file);
+    if (!saved) platform::beep();
+}
+
+void zzFrmFilter::LoadFilterProfile() {
+    const std::optional<QString> file =
+        dialogs().openFile({"Load filter data", "Filter|*.csv", platform::programFolder(), {}});
+    if (!file || file->isEmpty()) {
+        FilterUserMessage("Could not load data");
+        platform::beep();
+        return;
+    }
+    hidePickLists();
+    if (!evaluation::loadFilterProfile(*file, MSFGFilter)) {
+        FilterUserMessage("File not found : " + *file);
+        platform::beep();
+        return;
+    }
+    FilterUserMessage("Filter loaded : " + *file);
+    noteInertRows();
+}
+
+void zzFrmFilter::LoadFilterProfileAutomaticCalc() {
+    LoadFilterProfileAutomaticCalc(QuintaroAnalysis::programAnalysis().BeforSignalEvaluatorFilterProfile);
+}
+
+void zzFrmFilter::LoadFilterProfileAutomaticCalc(const QString& profilePath) {
+    hidePickLists();
+    // The rows belong to the profile just read: a profile without a filter file has none.
+    if (profilePath == QLatin1String("Specify") || profilePath.isEmpty()) {
+        HeaderMSFGFilterCalculation();
+        FilterUserMessage("No filter file in the setting profile. Filter rows cleared");
+        return;
+    }
+    if (!evaluation::loadFilterProfile(profilePath, MSFGFilter)) {
+        HeaderMSFGFilterCalculation();
+        FilterUserMessage("File not found : " + profilePath);
+        return;
+    }
+    FilterUserMessage("Filter loaded : " + profilePath);
+    noteInertRows();
+}
+
+void zzFrmFilter::noteInertRows() {
+    const QString note = evaluation::inertFilterRowsNote(MSFGFilter);
+    if (!note.isEmpty()) FilterUserMessage(note);
+}
+
+void zzFrmFilter::hidePickLists() {
+    cmbOnOff->hide();
+    cmbOperators->hide();
+    cmbFilterValues->hide();
+}
+
+void zzFrmFilter::placePickList(QComboBox* box) {
+    const QRect cell = MSFGFilterView->visualRect(MSFGFilterView->model()->index(MSFGFilter.row(), MSFGFilter.col()));
+    const QPoint topLeft = MSFGFilterView->viewport()->mapTo(this, cell.topLeft());
+    box->setGeometry(topLeft.x(), topLeft.y(), cell.width(), box->sizeHint().height());
+    const int index = box->findText(MSFGFilter.text(MSFGFilter.row(), MSFGFilter.col()));
+    if (index >= 0) box->setCurrentIndex(index);
+    box->show();
+    box->raise();
+}
+
+void zzFrmFilter::gridLeftClick(int row, int col) {
+    editor_.rememberClick(row);
+    hidePickLists();
+    noteInertRows();
+    editor_.enterCell(row, col);
+    if (row < 1) return;
+    if (col == evaluation::FilterOnOffColumn) placePickList(cmbOnOff);
+    if (col == evaluation::FilterOperatorColumn) placePickList(cmbOperators);
+}
+
+void zzFrmFilter::gridRightPress(int row, int col, const QPoint& globalPos) {
+    hidePickLists();
+    editor_.rightPress(row, col);
+    MnuFGridRows->popup(globalPos);
+}
+
+void zzFrmFilter::gridKey(int key, const QString& text) {
+    switch (key) {
+    case Qt::Key_Delete:
+        editor_.keyDelete();
+        return;
+    case Qt::Key_Backspace:
+        editor_.keyBackspace();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        editor_.MoveToNextFilterCell();
+        MSFGFilterView->scrollTo(MSFGFilterView->model()->index(MSFGFilter.row(), MSFGFilter.col()));
+        return;
+    case Qt::Key_Escape:
+        editor_.keyEscape();
+        return;
+    default:
+        for (const QChar c : text)
+            if (c.isPrint()) editor_.typeChar(c);
+    }
+}
+
+void zzFrmFilter::chooseOnOff(const QString& item) {
+    editor_.choosePick(evaluation::FilterOnOffColumn, item);
+    cmbOnOff->hide();
+    noteInertRows();
+}
+
+void zzFrmFilter::chooseOperator(const QString& item) {
+    editor_.choosePick(evaluation::FilterOperatorColumn, item);
+    cmbOperators->hide();
+}
+
+void zzFrmFilter::cmdCancelThisModule_Click() {
+    hidePickLists();
+    if (shownRows_) MSFGFilter = *shownRows_;
+    hide();
+}
+
+void zzFrmFilter::showEvent(QShowEvent* event) {
+    shownRows_ = MSFGFilter;
+    QWidget::showEvent(event);
+}
+
+bool zzFrmFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MSFGFilterView && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        gridKey(key->key(), key->text());
+        return true;
+    }
+    if (watched == MSFGFilterView->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const QModelIndex index = MSFGFilterView->indexAt(mouse->position().toPoint());
+            gridRightPress(index.isValid() ? index.row() : -1, index.isValid() ? index.column() : 0,
+                           mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,10 +1,20 @@
 #pragma once
 // The result filter window: its grid MSFGFilter holds the filter rows that the evaluation reads
-// (Filter Topic, On Off, Operator, Value, Remarks), whether the window is shown or not.
+// (Filter Topic, On Off, Operator, Value, Remarks), whether the window is shown or not. Rows are
+// added from the topic list or the "Rows" menu, edited in place, and saved and loaded as filter
+// profiles. The editing itself is FilterGridEditor's; this window places the pick lists, takes the
+// keys and clicks and runs the file dialogs.
+#include "analysis/evaluation/filter_grid_editor.h"
 #include "platform/flex_grid.h"
 #include <QWidget>
+#include <optional>
 
+class FlexGridView;
+class QComboBox;
 class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
 
 class zzFrmFilter : public QWidget {
     Q_OBJECT
@@ -16,9 +26,66 @@ public:
     // The window's status line.
     void FilterUserMessage(const QString& text);
 
+    // Appends a filter row with the topic list's current topic (empty when none is chosen).
+    void appendChosenTopic();
+    void AddFilterGridRow();
+    void DeleteFilterGridRow();
+    // Del Row: removes the row of the last left click, or beeps.
+    void cmdDelRow_Click();
+
+    // Asks for a file and writes the grid into it; asks for a file and reads the grid from it.
+    void SaveFilterProfile();
+    void LoadFilterProfile();
+    // The filter file that the analysis setting profile names: loaded into the grid. A profile
+    // without a filter file ("Specify" or empty), or one whose file is missing, leaves no filter
+    // rows of the previous profile behind.
+    void LoadFilterProfileAutomaticCalc();
+    void LoadFilterProfileAutomaticCalc(const QString& profilePath);
+
+    // In-place editing, as the grid's clicks and keys reach it.
+    void gridLeftClick(int row, int col);
+    void gridRightPress(int row, int col, const QPoint& globalPos);
+    void gridKey(int key, const QString& text);
+    void chooseOnOff(const QString& item);
+    void chooseOperator(const QString& item);
+
+    // Cancel: the rows go back to what they were when the window was shown, and the window hides.
+    void cmdCancelThisModule_Click();
+
+    evaluation::FilterGridEditor& editor() { return editor_; }
+
     FlexGrid MSFGFilter{2, 5};
+    FlexGridView* MSFGFilterView = nullptr;
+    QListWidget* lstFilterItemBox = nullptr;
+    QComboBox* cmbOnOff = nullptr;
+    QComboBox* cmbOperators = nullptr;
+    QComboBox* cmbFilterValues = nullptr;
+    QMenu* MnuFGridRows = nullptr;
+    QPushButton* cmdAddRow = nullptr;
+    QPushButton* cmdDelRow = nullptr;
+    QPushButton* cmdClearFilterGrid = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdLoad = nullptr;
+    QPushButton* cmdHide = nullptr;
+    QPushButton* cmdCancelThisModule = nullptr;
+    QPushButton* cmdCloseAll = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdAbout = nullptr;
     QLabel* lblFilterUserMessage = nullptr;
 
 signals:
     void messageShown(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void hidePickLists();
+    void placePickList(QComboBox* box);
+    void noteInertRows();
+
+    evaluation::FilterGridEditor editor_{MSFGFilter};
+    // The rows as they were when the window was last shown (Cancel brings them back).
+    std::optional<FlexGrid> shownRows_;
 };

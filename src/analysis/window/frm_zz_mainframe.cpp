@@ -2,6 +2,7 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
+#include "analysis/evaluator/evaluator_activation.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/quick_view_list.h"
@@ -57,6 +58,7 @@ frmZZMainframe::frmZZMainframe() {
 
     // The evaluation reads the result filter's rows from the filter window, loading it when needed.
     resultFilterWindowGrid = []() -> FlexGrid& { return Forms::get<zzFrmFilter>().MSFGFilter; };
+    evaluator::joinProfileActivation();
 
     // The profile reader puts the loaded ticker into the ticker box.
     profile::profileActivation().TickerNameToTextBox = [](QuintaroAnalysis& analysis) {

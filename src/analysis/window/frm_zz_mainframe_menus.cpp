@@ -13,6 +13,7 @@
 #include "analysis/window/frm_zz_splash_screen.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
+#include "launcher/about/about_boxes.h"
 #include "tools/converter/data_converter.h"
 #include "tools/data_generator/frm_pelmora_data_generator.h"
 #include "utilities/desktools/frm_calculator.h"
@@ -128,8 +129,8 @@ const MenuRow kMenuRows[] = {
     PELMORA_SEPARATOR(Help),
     PELMORA_ITEM(Help, mDocumentation, "Documentation", Command),
     PELMORA_SEPARATOR(Help),
-    PELMORA_ITEM(Help, mAbout, "About Quintaro(R)", Later),
-    PELMORA_ITEM(Help, mAboutPelmora, "About Pelmora(R)", Later),
+    PELMORA_ITEM(Help, mAbout, "About Quintaro(R)", Command),
+    PELMORA_ITEM(Help, mAboutPelmora, "About Pelmora(R)", Command),
 };
 
 #undef PELMORA_ITEM
@@ -179,6 +180,8 @@ void frmZZMainframe::buildMenus() {
         {&F::mMinimized, [this] { setWindowState(Qt::WindowMinimized); }},
         {&F::mNormal, [this] { setWindowState(Qt::WindowNoState); }},
         {&F::mSplashScreen, [] { showWindow(Forms::get<frmZZSplashScreen>()); }},
+        {&F::mAbout, [] { showAboutQuintaro(); }},
+        {&F::mAboutPelmora, [] { showAboutPelmora(); }},
         {&F::mCalendar, [] { showCalendar(); }},
         {&F::mCalculator, [] { showCalculator(); }},
         {&F::mPLMDataConverter, [] { tools::showDataConverter(); }},

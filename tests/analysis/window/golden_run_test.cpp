@@ -134,6 +134,14 @@ protected:
         mf->RWFTRealWalkForwardTestOnOff = 1;
         mf->RollBackTestStartDate = days.front();
         mf->RollBackTestEndDate = days[days.size() - 3];
+        // The evaluator window rebuilds both dates from their parts when it loads.
+        const auto parts = [](vb::DateSerial d, QString& day, QString& month, QString& year) {
+            day = QString::number(vb::day(d));
+            month = QString::number(vb::month(d));
+            year = QString::number(vb::year(d));
+        };
+        parts(mf->RollBackTestStartDate, mf->RWFTStartDay, mf->RWFTStartMonth, mf->RWFTStartYear);
+        parts(mf->RollBackTestEndDate, mf->RWFTEndDay, mf->RWFTEndMonth, mf->RWFTEndYear);
         mf->RWFTStartAccountBalance = 10000;
         mf->RWFTOpenPositionTradeAmountRoundingValue = 100;
         mf->RWFTClearAccountBalanceIntervall = "Month";

@@ -121,8 +121,8 @@ TEST_F(WindowMenus, MenuBarAsBuilt) {
                                                   kSeparator,
                                                   {"mDocumentation", "Documentation", true},
                                                   kSeparator,
-                                                  {"mAbout", "About Quintaro(R)", false},
-                                                  {"mAboutPelmora", "About Pelmora(R)", false}}));
+                                                  {"mAbout", "About Quintaro(R)", true},
+                                                  {"mAboutPelmora", "About Pelmora(R)", true}}));
     EXPECT_EQ(mf.mExit->shortcut(), QKeySequence("Ctrl+X"));
 }
 

@@ -1,0 +1,190 @@
+// The evaluator window's settings controls, built from their control table, and its frame buttons.
+// The behaviour lives in SignalEvaluatorSettings; the widgets only mirror it.
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/evaluator/signal_evaluator_settings.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "common/launcher_services.h"
+#include "platform/flex_grid_view.h"
+#include "platform/forms.h"
+#include "platform/frame_actions.h"
+#include "platform/named.h"
+#include "platform/system.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <map>
+
+using settings::ControlKind;
+
+namespace {
+
+QWidget* tabPage(QTabWidget* tabs, const QString& caption) {
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) return tabs->widget(i);
+    return nullptr;
+}
+
+} // namespace
+
+void frmZZSignalEvaluator::buildSettingsControls() {
+    settings_ = std::make_unique<evaluator::SignalEvaluatorSettings>(mainframe());
+    const settings::DialogSpec& spec = evaluator::signalEvaluatorSettingsSpec();
+
+    std::map<QString, QFormLayout*> frames; // "tab|frame"
+    std::map<QString, QHBoxLayout*> pages;
+    for (const char* tab : spec.tabs) {
+        QWidget* page = tabPage(SSTab1, QString::fromLatin1(tab));
+        auto* scroll = new QScrollArea(page);
+        auto* inner = new QWidget;
+        pages[QString::fromLatin1(tab)] = new QHBoxLayout(inner);
+        scroll->setWidget(inner);
+        scroll->setWidgetResizable(true);
+        page->layout()->addWidget(scroll);
+    }
+    for (const settings::ControlRow& row : spec.rows) {
+        const QString tab = QString::fromLatin1(row.tab);
+        const QString name = QString::fromLatin1(row.name);
+        if (row.kind == ControlKind::Frame) {
+            auto* frame = named(new QGroupBox(QString::fromLatin1(row.caption)), row.name);
+            pages.at(tab)->addWidget(frame);
+            frames[tab + "|" + QString::fromLatin1(row.caption)] = new QFormLayout(frame);
+            continue;
+        }
+        QFormLayout* form = frames.at(tab + "|" + QString::fromLatin1(row.frame));
+        QWidget* widget = nullptr;
+        switch (row.kind) {
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(QString::fromLatin1(row.caption));
+            connect(box, &QCheckBox::clicked, this,
+                    [this, name, box] { settings_->setCheck(name, box->isChecked() ? 1 : 0); });
+            widget = box;
+            break;
+        }
+        case ControlKind::ComboBox: {
+            auto* box = new QComboBox;
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            if (row.entries) box->addItems(row.entries());
+            // Typing and choosing an item both write the variable.
+            connect(box, &QComboBox::editTextChanged, this,
+                    [this, name](const QString& text) { settings_->editText(name, text); });
+            widget = box;
+            break;
+        }
+        default: {
+            auto* box = new QLineEdit;
+            if (row.rule == settings::Rule::None) box->setReadOnly(true);
+            connect(box, &QLineEdit::textEdited, this,
+                    [this, name](const QString& text) { settings_->editText(name, text); });
+            widget = box;
+            break;
+        }
+        }
+        named(widget, row.name);
+        settingWidgets_.insert(name, widget);
+        if (*row.label) {
+            auto* label = named(new QLabel(QString::fromLatin1(row.label)), row.labelName);
+            form->addRow(label, widget);
+        } else {
+            form->addRow(widget);
+        }
+    }
+    QWidget* rwft = tabPage(SSTab1, QStringLiteral("RWFT Setup"));
+    lblRWFTDateNote = named(new QLabel(rwft), "lblRWFTDateNote");
+    lblRWFTDateNote->setStyleSheet(QStringLiteral("color: #c00000"));
+    rwft->layout()->addWidget(lblRWFTDateNote);
+
+    settings_->shown = [this](const QString& name) { showSetting(name); };
+    settings_->message = [this](const QString& text) { UserMessageSE(text); };
+    settings_->setGridFontWidth = [this](double width) { setResultGridFontWidth(width); };
+}
+
+void frmZZSignalEvaluator::showSetting(const QString& name) {
+    if (name.isEmpty()) {
+        lblRWFTDateNote->setText(settings_->dateNote());
+        return;
+    }
+    QWidget* widget = settingWidgets_.value(name);
+    if (!widget) return;
+    const QSignalBlocker block(widget);
+    widget->setEnabled(settings_->enabled(name));
+    if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        const int v = settings_->value(name);
+        check->setTristate(v == 2);
+        check->setCheckState(v == 2 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (combo->currentText() != settings_->text(name)) combo->setEditText(settings_->text(name));
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (line->text() != settings_->text(name)) line->setText(settings_->text(name));
+    }
+}
+
+void frmZZSignalEvaluator::setResultGridFontWidth(double width) {
+    resultGridFontWidth_ = width;
+    if (width <= 0 || !MSFGSignalEvaluatorView) return;
+    // A character about twice as high as it is wide.
+    QFont font = MSFGSignalEvaluatorView->font();
+    font.setPixelSize(std::max(1, static_cast<int>(width * 2 + 0.5)));
+    MSFGSignalEvaluatorView->setFont(font);
+}
+
+void frmZZSignalEvaluator::SignalEvaluatorSetting1MainControl() {
+    settings_->SignalEvaluatorSetting1MainControl();
+}
+
+evaluator::SignalEvaluatorSettings& frmZZSignalEvaluator::evaluatorSettings() {
+    return *settings_;
+}
+
+QWidget* frmZZSignalEvaluator::settingControl(const QString& name) const {
+    return settingWidgets_.value(name);
+}
+
+void frmZZSignalEvaluator::buildFrameButtons(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    const auto button = [&](const char* name, const char* caption) {
+        auto* b = named(new QPushButton(QString::fromLatin1(caption), this), name);
+        row->addWidget(b);
+        return b;
+    };
+    cmdAbout = button("cmdAbout", "About, Disclaimer, (c)");
+    cmdHide = button("cmdHide", "Hide");
+    cmdHelp = button("cmdHelp", "Help");
+    cmdCloseAll = button("cmdCloseAll", "Close All");
+    cmdCancelThisModule = button("cmdCancelThisModule", "Cancel");
+    platform::connectAbout(cmdAbout);
+    platform::connectHelp(cmdHelp);
+    connect(cmdHide, &QPushButton::clicked, this, &QWidget::hide);
+    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
+        launcherServices().UnloadAllForms();
+        QCoreApplication::quit();
+    });
+    connect(cmdCancelThisModule, &QPushButton::clicked, this, [this] {
+        hide();
+        if (Forms::isLoaded<frmZZSignalEvaluator>() && &Forms::get<frmZZSignalEvaluator>() == this)
+            Forms::unload<frmZZSignalEvaluator>();
+    });
+    layout->addLayout(row);
+    SSTab1->tabBar()->installEventFilter(this);
+    pbProgressBarSE->installEventFilter(this);
+}
+
+bool frmZZSignalEvaluator::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == SSTab1->tabBar() && event->type() == QEvent::MouseButtonDblClick) ||
+        (watched == pbProgressBarSE && event->type() == QEvent::MouseButtonPress))
+        platform::beep();
+    return QWidget::eventFilter(watched, event);
+}

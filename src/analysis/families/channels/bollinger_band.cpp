@@ -1,0 +1,166 @@
+#include "analysis/families/channels/bollinger_band.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/channels/channel_common.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using channels::kClose;
+using channels::kOpen;
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+struct BollingerTables : channels::ChannelLines {
+    std::vector<double> deviation = std::vector<double>(kSeriesSize);
+};
+BollingerTables& tables() {
+    static BollingerTables t;
+    return t;
+}
+
+constexpr BollingerTradingSystem kSystems[] = {
+    {"BollingerSTSLong2", &BollingerSTSLong2, {}, true},
+    // Built and tested, run by nothing.
+    {"BollingerSTSLongTS10",
+     &BollingerSTSLongTS10,
+     {.TimeSpan = 10, .UpperFactor = 2.0, .LowerFactor = 2.0},
+     false},
+};
+
+// The system's bands, computed without drawing; the rules then run from day 2 x BollingerTimeSpan
+// (whatever span the bands use) to the last day.
+template <class Rules>
+void bollingerSystem(QuintaroAnalysis& mf, const QString& SystemName, const BollingerSystemParameters& p,
+                     Rules&& rules) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        BollingerTables& t = tables();
+        t.clear();
+        BollingerBandArgs a;
+        a.OnOff = 1;
+        a.Name = QStringLiteral("Bollinger Band STS ");
+        const bool fromSettings = p.TimeSpan == 0;
+        a.TimeSpan = fromSettings ? mf.BollingerTimeSpan : p.TimeSpan;
+        a.UpperFactor = fromSettings ? mf.UpperBollingerBandSTD : p.UpperFactor;
+        a.LowerFactor = fromSettings ? mf.LowerBollingerBandSTD : p.LowerFactor;
+        a.Upper = t.upper;
+        a.Middle = t.middle;
+        a.Lower = t.lower;
+        BollingerBandCalculation(mf, a);
+        const int n = periodsHeld(mf);
+        int16_t flag = 0;
+        double entryClose = 0;
+        // A crossing needs the day before: day 1 is the earliest.
+        for (int x = std::max(spanDays(2 * mf.BollingerTimeSpan), 1); x <= n; ++x)
+            rules(t, x, flag, entryClose);
+    });
+}
+
+} // namespace
+
+bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) {
+    if (a.OnOff == 0) return false;
+    mf.Message(a.Name + QStringLiteral(" calculation ..."));
+    if (!(a.TimeSpan >= 0 && a.TimeSpan <= kSeriesSize - 1 && a.TimeSpan == std::floor(a.TimeSpan))) {
+        channels::reportSettingError(mf,
+                                     a.Name + QStringLiteral(" calculation: the time span must be a whole "
+                                                             "number of days from 0 to 25000."));
+        return false;
+    }
+    const int t = static_cast<int>(a.TimeSpan);
+    const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
+                            static_cast<int>(a.Middle.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
+    mf.MovingAverageWeightedCalculation(t, a.Middle, mf.CloseK, 0, mf.ScreenMain);
+    std::vector<double>& deviation = tables().deviation;
+    if (!channels::windowDeviations(mf.CloseK, a.Middle, t, n, t, deviation)) return false;
+    for (int x = t; x <= n; ++x) {
+        const double s = deviation[static_cast<size_t>(x)];
+        a.Upper[static_cast<size_t>(x)] = a.Middle[static_cast<size_t>(x)] + a.UpperFactor * s;
+        a.Lower[static_cast<size_t>(x)] = a.Middle[static_cast<size_t>(x)] - a.LowerFactor * s;
+    }
+    if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, 2 * t, n, a.UpperColour);
+    if (a.DrawMiddle == 1) channels::paintPriceLine(mf, a.Middle, t + 1, n, a.MiddleColour);
+    if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, 2 * t, n, a.LowerColour);
+    mf.Message(a.Name + QStringLiteral(" calculation, completed"));
+    return true;
+}
+
+void BollingerBandChartIndicator(QuintaroAnalysis& mf) {
+    if (mf.BollingerBandChartIndicatorOnOff == 0) return;
+    BollingerTables& t = tables();
+    t.clear();
+    BollingerBandArgs a;
+    a.OnOff = mf.BollingerBandChartIndicatorOnOff;
+    a.Name = QStringLiteral("Bollinger Band");
+    a.TimeSpan = mf.BollingerTimeSpan;
+    a.UpperFactor = mf.UpperBollingerBandSTD;
+    a.LowerFactor = mf.LowerBollingerBandSTD;
+    a.Upper = t.upper;
+    a.Middle = t.middle;
+    a.Lower = t.lower;
+    a.DrawUpper = mf.BollingerDrawUpperBandOnOff;
+    a.DrawMiddle = mf.BollingerDrawMiddleLineOnOff;
+    a.DrawLower = mf.BollingerDrawLowerBandOnOff;
+    a.UpperColour = 12;
+    a.MiddleColour = 15;
+    a.LowerColour = 10;
+    BollingerBandCalculation(mf, a);
+}
+
+void BollingerBandMainControl(QuintaroAnalysis& mf) {
+    BollingerBandChartIndicator(mf);
+    BollingerBandSystemsControl(mf);
+}
+
+std::span<const BollingerTradingSystem> bollingerTradingSystems() {
+    return kSystems;
+}
+
+void BollingerBandSystemsControl(QuintaroAnalysis& mf) {
+    if (mf.BollingerBandSTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, bollingerTradingSystems());
+}
+
+void BollingerSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const BollingerSystemParameters& p) {
+    bollingerSystem(
+        mf, SystemName, p, [&](const BollingerTables& t, int x, int16_t& flag, double& entryClose) {
+            const auto rises = [x](const std::vector<double>& v) { return v[size_t(x)] > v[size_t(x - 1)]; };
+            if (flag == 0 && rises(t.upper) && rises(t.middle) && rises(t.lower)) {
+                writeSignal(mf, kOpen, x);
+                flag = -1;
+                entryClose = mf.CloseK[size_t(x)];
+            }
+            if (flag == -1 && t.middle[size_t(x)] <= t.middle[size_t(x - 1)]) {
+                writeSignal(mf, kClose, x);
+                flag = 0;
+            }
+            channels::profitStop(mf, 3.0, flag, entryClose, x);
+            channels::stopLoss(mf, -1.0, flag, entryClose, x);
+        });
+}
+
+void BollingerSTSLongTS10(QuintaroAnalysis& mf, const QString& SystemName,
+                          const BollingerSystemParameters& p) {
+    bollingerSystem(mf, SystemName, p,
+                    [&](const BollingerTables& t, int x, int16_t& flag, double& entryClose) {
+                        const std::vector<double>& c = mf.CloseK;
+                        const size_t i = size_t(x);
+                        if (flag == 0 && c[i] > t.lower[i] && c[i - 1] < t.lower[i - 1]) {
+                            writeSignal(mf, kOpen, x);
+                            flag = -1;
+                            entryClose = c[i];
+                        }
+                        if (flag == -1 && crossesBelow(c, t.middle, x)) {
+                            writeSignal(mf, kClose, x);
+                            flag = 0;
+                        }
+                        channels::profitStop(mf, 4.5, flag, entryClose, x);
+                        channels::stopLoss(mf, -2.5, flag, entryClose, x);
+                    });
+}
+
+} // namespace families

@@ -1,0 +1,187 @@
+#include "analysis/families/channels/typical_standart_channel.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/channels/channel_common.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using channels::kClose;
+using channels::kOpen;
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+struct TscTables {
+    std::vector<double> extended; // the closes and `lag` days of the last close
+    std::vector<double> average;
+    std::vector<double> middle; // days 0 to N + lag
+    std::vector<double> upper = std::vector<double>(kSeriesSize);
+    std::vector<double> lower = std::vector<double>(kSeriesSize);
+    void clearLines() {
+        std::fill(upper.begin(), upper.end(), 0.0);
+        std::fill(lower.begin(), lower.end(), 0.0);
+    }
+};
+TscTables& tables() {
+    static TscTables t;
+    return t;
+}
+
+constexpr TSCTradingSystem kSystems[] = {
+    {"ChannelTVCSTSLong1UserValues", &ChannelTVCSTSLong, {.UserValues = true}, true},
+    {"ChannelTVCSTSLong2qTS13qSTD2q", &ChannelTVCSTSLong, {.TimeSpan = 13, .Factor = 2.0}, true},
+    {"ChannelTVCSTSLong3qTS08qSTD2q", &ChannelTVCSTSLong, {.TimeSpan = 8, .Factor = 2.0}, true},
+    // Built and tested, run by nothing.
+    {"ChannelTVCSTSLong4", &ChannelTVCSTSLong, {.TimeSpan = 5, .Factor = 1.5}, false},
+    {"ChannelTVCSTSLong5", &ChannelTVCSTSLong, {.TimeSpan = 21, .Factor = 1.0}, false},
+};
+
+} // namespace
+
+int typicalStandartChannelLag(int span) {
+    double w = 0;
+    for (int k = 1; k <= span; ++k)
+        w += k;
+    return static_cast<int>(vb::roundHalfEven(w / span));
+}
+
+bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a) {
+    if (a.OnOff == 0) return false;
+    mf.Message(QStringLiteral("Typical Standart Channel calculation ...") + a.Name);
+    if (!(a.TimeSpan >= 1 && a.TimeSpan <= kSeriesSize - 1 && a.TimeSpan == std::floor(a.TimeSpan))) {
+        channels::reportSettingError(
+            mf, QStringLiteral("Typical Standart Channel calculation: the time span must "
+                               "be a whole number of days from 1 to 25000."));
+        return false;
+    }
+    const int t = static_cast<int>(a.TimeSpan);
+    const int n = periodsHeld(mf);
+    const int lag = typicalStandartChannelLag(t);
+    TscTables& tb = tables();
+    const size_t size = static_cast<size_t>(n + lag) + 1;
+    tb.extended.assign(size, 0.0);
+    for (int i = 1; i <= n + lag; ++i)
+        tb.extended[static_cast<size_t>(i)] = mf.CloseK[static_cast<size_t>(std::min(i, n))];
+    tb.average.resize(size);
+    series::movingAverageSimple(t, n + lag, tb.average, tb.extended, 1);
+    tb.middle.assign(size, 0.0);
+    for (int x = t; x <= n + lag; ++x)
+        tb.middle[static_cast<size_t>(x - lag)] = tb.average[static_cast<size_t>(x)];
+    const int first = t - lag;
+    double widthUp = 0, widthDown = 0;
+    mf.StandartDeviation(first, n, a.SeriesA, tb.middle, widthUp, a.UpperFactor);
+    mf.StandartDeviation(first, n, tb.middle, a.SeriesB, widthDown, a.LowerFactor);
+    std::fill(a.Upper.begin(), a.Upper.end(), 0.0);
+    std::fill(a.Lower.begin(), a.Lower.end(), 0.0);
+    const int last =
+        std::min({n, static_cast<int>(a.Upper.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
+    for (int d = first; d <= last; ++d) {
+        a.Upper[static_cast<size_t>(d)] = tb.middle[static_cast<size_t>(d)] + widthUp;
+        a.Lower[static_cast<size_t>(d)] = tb.middle[static_cast<size_t>(d)] - widthDown;
+    }
+    if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, first + 1, n, a.Colour);
+    if (a.DrawMiddle == 1) channels::paintPriceLine(mf, tb.middle, first + 1, n, a.Colour);
+    if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, first + 1, n, a.Colour);
+    mf.Message(QStringLiteral("Typical Standart Channel calculation, completed") + a.Name);
+    return true;
+}
+
+std::span<const double> typicalStandartChannelMiddle() {
+    return tables().middle;
+}
+
+void TypicalStandartChannelChartIndicator(QuintaroAnalysis& mf) {
+    if (mf.ChannelTVC1OnOff == 0) return;
+    TscTables& t = tables();
+    TypicalStandartChannelArgs a;
+    a.OnOff = mf.ChannelTVC1OnOff;
+    a.Name = vb::str(mf.TS1BMC);
+    a.TimeSpan = mf.TS1BMC;
+    a.UpperFactor = mf.CeChannelTVCUpperSTD;
+    a.LowerFactor = mf.CeChannelTVCLowerSTD;
+    a.Colour = 15;
+    a.Upper = t.upper;
+    a.Lower = t.lower;
+    a.SeriesA = mf.CloseK;
+    a.SeriesB = mf.CloseK;
+    a.DrawUpper = mf.DrawCeChannelTVCUpperLineOnOff;
+    a.DrawMiddle = mf.DrawCeChannelTVCMiddleLineOnOff;
+    a.DrawLower = mf.DrawCeChannelTVCLowerLineOnOff;
+    TypicalStandartChannelCalculation(mf, a);
+}
+
+void TypicalStandartChannelMainControl(QuintaroAnalysis& mf) {
+    TypicalStandartChannelChartIndicator(mf);
+    TypicalStandartChannelSystemsControl(mf);
+}
+
+std::span<const TSCTradingSystem> tscTradingSystems() {
+    return kSystems;
+}
+
+void TypicalStandartChannelSystemsControl(QuintaroAnalysis& mf) {
+    if (mf.ChannelTVCStaticTradingSystemtOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, tscTradingSystems());
+}
+
+TSCUserValuesPosition& tscUserValuesPosition() {
+    static TSCUserValuesPosition position;
+    return position;
+}
+
+void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TSCSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        TscTables& t = tables();
+        t.clearLines();
+        TypicalStandartChannelArgs a;
+        a.OnOff = 1;
+        a.Name = p.UserValues ? vb::str(mf.TS1BMC) : QStringLiteral("NNC");
+        a.TimeSpan = p.UserValues ? mf.TS1BMC : p.TimeSpan;
+        a.UpperFactor = p.UserValues ? mf.CeChannelTVCUpperSTD : p.Factor;
+        a.LowerFactor = p.UserValues ? mf.CeChannelTVCLowerSTD : p.Factor;
+        a.Upper = t.upper;
+        a.Lower = t.lower;
+        a.SeriesA = mf.CloseK;
+        a.SeriesB = mf.CloseK;
+        if (!TypicalStandartChannelCalculation(mf, a)) return;
+        // The user-values system keeps its position from run to run; the others start flat.
+        TSCUserValuesPosition local;
+        TSCUserValuesPosition& position = p.UserValues ? tscUserValuesPosition() : local;
+        const int n = periodsHeld(mf);
+        const std::vector<double>& c = mf.CloseK;
+        const std::vector<double>& upper = t.upper;
+        const std::vector<double>& lower = t.lower;
+        for (int d = static_cast<int>(a.TimeSpan) + 1; d <= n; ++d) {
+            if (position.flag == 0 && crossesAbove(c, lower, d)) {
+                writeSignal(mf, kOpen, d);
+                position.flag = -1;
+                position.entryPrice = c[static_cast<size_t>(d)];
+            }
+            if (position.flag == -1 && crossesBelow(c, lower, d)) {
+                writeSignal(mf, kClose, d);
+                position.flag = 0;
+            }
+            if (position.flag == -1 && crossesBelow(c, upper, d)) {
+                writeSignal(mf, kClose, d);
+                position.flag = 0;
+            }
+            // An entry price of 0 gives no percent move.
+            if (position.flag == -1 && position.entryPrice != 0) {
+                const double gain =
+                    (c[static_cast<size_t>(d)] - position.entryPrice) / (position.entryPrice / 100);
+                if (gain > 2.5 || gain < -1.5) {
+                    position.flag = 0;
+                    writeSignal(mf, kClose, d);
+                }
+            }
+        }
+    });
+}
+
+} // namespace families

@@ -1,0 +1,225 @@
+#include "analysis/families/channels/volatility_channel.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/channels/channel_common.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using channels::kClose;
+using channels::kOpen;
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+using R = VolatilityRule;
+
+struct VolatilityTables : channels::ChannelLines {
+    std::vector<double> extended; // the closes and f days of the last close
+    std::vector<double> average;  // days 0 to N + f
+    std::vector<double> deviation = std::vector<double>(kSeriesSize);
+    std::vector<double> riskUp = std::vector<double>(kSeriesSize);
+    std::vector<double> riskDown = std::vector<double>(kSeriesSize);
+};
+VolatilityTables& tables() {
+    static VolatilityTables t;
+    return t;
+}
+
+constexpr VolatilityTradingSystem kSystems[] = {
+    {"TBCSTSLong1cSTD1cTS14cPSp4d5cSLm1d5",
+     &VolatilityChannelSTSLong,
+     {"Volatility Channel 1", 14, 1.0, R::CloseUpThroughLower, R::CloseBackUnderUpper, 4.5, true, -1.5},
+     true},
+    {"TBCSTSLong2cSTD2cTS13cPSp4d5cSLm1d5",
+     &VolatilityChannelSTSLong,
+     {"Volatility Channel", 13, 2.0, R::CloseUpThroughLower, R::CloseUpThroughMiddle, 4.5, true, -1.5},
+     true},
+    {"TBCSTSLong3cSTD2cTS13cPSp4d5cSLm1d5",
+     &VolatilityChannelSTSLong,
+     {"Volatility Channel", 13, 2.0, R::LowPiercesLower, R::HighPiercesUpper, 4.5, true, -1.5},
+     true},
+    {"TBCSTSLong4cSTD2cTS13cPS4d5",
+     &VolatilityChannelSTSLong,
+     {"Volatility Channel", 13, 2.0, R::LowPiercesLower, R::HighPiercesUpper, 4.5, false, 0},
+     true},
+    {"TBCSTSLong5cSTD1d7cTS8cPSp3",
+     &VolatilityChannelSTSLong,
+     {"Volatility Channel", 8, 1.7, R::LowPiercesLower, R::HighPiercesUpper, 3.0, false, 0},
+     true},
+};
+
+bool holds(const QuintaroAnalysis& mf, const VolatilityTables& t, R rule, int x) {
+    const std::vector<double>& c = mf.CloseK;
+    const size_t i = size_t(x);
+    switch (rule) {
+    case R::CloseUpThroughLower:
+        return crossesAbove(c, t.lower, x);
+    case R::CloseBackUnderUpper:
+        return c[i] <= t.upper[i] && c[i - 1] > t.upper[i - 1];
+    case R::CloseUpThroughMiddle:
+        return crossesAbove(c, t.middle, x);
+    case R::LowPiercesLower:
+        return crossesBelow(mf.LowK, t.lower, x);
+    case R::HighPiercesUpper:
+        return crossesAbove(mf.HighK, t.upper, x);
+    }
+    return false;
+}
+
+void paintRisk(QuintaroAnalysis& mf, const std::vector<double>& risk, double from, int n, int colour) {
+    PaintMultiLineArgs a;
+    a.RefScreen = &mf.ScreenIndicator;
+    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = risk;
+    a.RefScaleFrom = from;
+    a.RefScaleTo = n;
+    a.RefDrawFrom = from;
+    a.RefDrawTo = n;
+    a.RefFirstSeries = std::span<const double>(risk);
+    a.RefSecondSeries = std::span<const double>(risk);
+    a.RefColorNumber = colour;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    PaintMultiLine(mf, a);
+}
+
+} // namespace
+
+int volatilityChannelShift(int span) {
+    double s = 0;
+    for (int i = 1; i <= span; ++i)
+        s += i;
+    return static_cast<int>(vb::roundHalfEven(s / span));
+}
+
+bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelArgs& a) {
+    if (a.OnOff == 0) return false;
+    mf.Message(a.Name + QStringLiteral(" caculation ..."));
+    if (!(a.Span >= 1 && a.Span <= kSeriesSize - 1 && a.Span == std::floor(a.Span))) {
+        channels::reportSettingError(mf, a.Name +
+                                             QStringLiteral(" caculation: the span must be a whole number of "
+                                                            "days from 1 to 25000."));
+        return false;
+    }
+    const int span = static_cast<int>(a.Span);
+    const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
+                            static_cast<int>(a.Middle.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
+    const int f = volatilityChannelShift(span);
+    VolatilityTables& t = tables();
+    const size_t size = static_cast<size_t>(n + f) + 1;
+    t.extended.assign(size, 0.0);
+    for (int i = 1; i <= n + f; ++i)
+        t.extended[size_t(i)] = mf.CloseK[size_t(std::min(i, n))];
+    t.average.resize(size);
+    series::movingAverageSimple(span, n + f, t.average, t.extended, 1);
+    for (int i = span; i <= n + f; ++i)
+        a.Middle[size_t(i - f)] = t.average[size_t(i)];
+    if (!channels::windowDeviations(mf.CloseK, a.Middle, span, n, span, t.deviation)) return false;
+    for (int x = span; x <= n; ++x) {
+        const double sd = t.deviation[size_t(x)];
+        a.Upper[size_t(x)] = a.Middle[size_t(x)] + sd * a.UpperSTD;
+        a.Lower[size_t(x)] = a.Middle[size_t(x)] - sd * a.LowerSTD;
+    }
+    const double from = 1.5 * span;
+    if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, from, n, a.LineColour);
+    if (a.DrawMiddle == 1) channels::paintPriceLine(mf, a.Middle, from, n, a.LineColour);
+    if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, from, n, a.LineColour);
+    if (a.DrawRisk == 1) {
+        std::fill(t.riskUp.begin(), t.riskUp.end(), 0.0);
+        std::fill(t.riskDown.begin(), t.riskDown.end(), 0.0);
+        for (int x = 1; x <= n; ++x) {
+            const double c = mf.CloseK[size_t(x)];
+            // A close of 0 has no percent distance.
+            if (c == 0) continue;
+            t.riskUp[size_t(x)] = (a.Upper[size_t(x)] - c) / (c / 100);
+            t.riskDown[size_t(x)] = (c - a.Lower[size_t(x)]) / (c / 100);
+        }
+        paintRisk(mf, t.riskUp, from, n, 10);
+        paintRisk(mf, t.riskDown, from, n, 12);
+    }
+    mf.Message(QStringLiteral("Volatility Channel caculation, completed"));
+    return true;
+}
+
+std::span<const double> volatilityRiskUp() {
+    return tables().riskUp;
+}
+std::span<const double> volatilityRiskDown() {
+    return tables().riskDown;
+}
+
+void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {
+    if (mf.TBC1Calculate == 0) return;
+    VolatilityTables& t = tables();
+    t.clear();
+    VolatilityChannelArgs a;
+    a.OnOff = mf.TBC1Calculate;
+    a.Name = QStringLiteral("Volatility Channels 1");
+    a.Span = mf.TBC1AverageSPAN;
+    a.UpperSTD = mf.CeVolatilityChannelUpperSTD;
+    a.LowerSTD = mf.CeVolatilityChannelLowerSTD;
+    a.Upper = t.upper;
+    a.Middle = t.middle;
+    a.Lower = t.lower;
+    a.DrawUpper = mf.DrawCeVolatilityChannelUpperLineOnOff;
+    a.DrawMiddle = mf.DrawCeVolatilityChannelMiddleLineOnOff;
+    a.DrawLower = mf.DrawCeVolatilityChannelLowerLineOnOff;
+    a.DrawRisk = mf.TBCDrawChannelRiskOscilatorOnOff;
+    a.LineColour = 15;
+    VolatilityChannelCalculation(mf, a);
+}
+
+void VolatilityChannelMainControl(QuintaroAnalysis& mf) {
+    VolatilityChannelChartIndicator(mf);
+    VolatilityChannelSystemsControl(mf);
+}
+
+std::span<const VolatilityTradingSystem> volatilityTradingSystems() {
+    return kSystems;
+}
+
+void VolatilityChannelSystemsControl(QuintaroAnalysis& mf) {
+    if (mf.TBCSTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, volatilityTradingSystems());
+}
+
+void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
+                              const VolatilitySystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        VolatilityTables& t = tables();
+        t.clear();
+        VolatilityChannelArgs a;
+        a.OnOff = 1;
+        a.Name = QString::fromLatin1(p.CalculationName);
+        a.Span = p.Span;
+        a.UpperSTD = p.Multiplier;
+        a.LowerSTD = p.Multiplier;
+        a.Upper = t.upper;
+        a.Middle = t.middle;
+        a.Lower = t.lower;
+        if (!VolatilityChannelCalculation(mf, a)) return;
+        const int n = periodsHeld(mf);
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int x = static_cast<int>(p.Span) + 1; x <= n; ++x) {
+            if (flag == 0 && holds(mf, t, p.Entry, x)) {
+                writeSignal(mf, kOpen, x);
+                flag = -1;
+                entryClose = mf.CloseK[size_t(x)];
+            }
+            if (flag == -1 && holds(mf, t, p.Exit, x)) {
+                writeSignal(mf, kClose, x);
+                flag = 0;
+            }
+            channels::profitStop(mf, p.ProfitStop, flag, entryClose, x);
+            if (p.HasStopLoss) channels::stopLoss(mf, p.StopLoss, flag, entryClose, x);
+        }
+    });
+}
+
+} // namespace families

@@ -1,0 +1,257 @@
+#include "analysis/evaluation/filter_grid_editor.h"
+#include "analysis/evaluation/filter_profile.h"
+#include "analysis/evaluator/zz_frm_filter.h"
+#include "common/central_calculation.h"
+#include "platform/dialogs.h"
+#include "platform/flex_grid_view.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+#include "test_support.h"
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using evaluation::FilterGridEditor;
+
+namespace {
+
+using Row = std::array<const char*, 5>;
+
+// A filter grid with its header and the given rows.
+FlexGrid filterGrid(std::initializer_list<Row> rows) {
+    FlexGrid grid(1, 5);
+    const Row header = {"Filter Topic", "On Off", "Operator", "Value", "Remarks"};
+    for (int c = 0; c < 5; ++c)
+        grid.setText(0, c, QString::fromLatin1(header[static_cast<size_t>(c)]));
+    for (const Row& r : rows) {
+        const int row = grid.addRow();
+        for (int c = 0; c < 5; ++c)
+            grid.setText(row, c, QString::fromLatin1(r[static_cast<size_t>(c)]));
+    }
+    return grid;
+}
+
+QStringList texts(const FlexGrid& grid) {
+    QStringList out;
+    for (int r = 0; r < grid.rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.cols(); ++c)
+            cells << grid.text(r, c);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+} // namespace
+
+class FilterProfileFile : public ProgramFolderTest {};
+
+TEST_F(FilterProfileFile, ARoundTripGivesBackTheRowsARemarkWithACommaIncluded) {
+    const FlexGrid grid = filterGrid({{"HitRate", "On", ">=", "55", ""},
+                                      {"TradeCounter", "Off", "<", "20", "few trades, then stop"}});
+    EXPECT_EQ(evaluation::filterProfileLine(grid, 1), "HitRate,On,>=,55,,<CR>");
+    EXPECT_EQ(evaluation::filterProfileLine(grid, 2), "TradeCounter,Off,<,20,\"few trades, then stop\",<CR>");
+    const QString path = file("filter.csv");
+    ASSERT_TRUE(evaluation::saveFilterProfile(path, grid));
+    EXPECT_EQ(readAll(path), "Filter Topic,On Off,Operator,Value,Remarks,<CR>\r\nHitRate,On,>=,55,,<CR>\r\n"
+                             "TradeCounter,Off,<,20,\"few trades, then stop\",<CR>\r\n");
+
+    FlexGrid loaded = filterGrid({{"Old", "On", ">", "1", ""}, {"Old", "On", ">", "1", ""}, {"Old", "", "", "", ""}});
+    EXPECT_TRUE(evaluation::loadFilterProfile(path, loaded));
+    EXPECT_EQ(texts(loaded), texts(grid));
+}
+
+TEST_F(FilterProfileFile, AWiderLineDropsItsExtraItemsAndAMissingFileChangesNothing) {
+    const QString path = file("wide.csv");
+    writeAll(path, "Filter Topic,On Off,Operator,Value,Remarks,<CR>\r\nHitRate,On,>,40,a,b,c,<CR>\r\n");
+    FlexGrid grid = filterGrid({});
+    EXPECT_TRUE(evaluation::loadFilterProfile(path, grid));
+    EXPECT_TRUE(centralCalculation().logText().contains("Items outside the grid's columns not imported : 2"));
+    EXPECT_EQ(texts(grid), QStringList({"Filter Topic|On Off|Operator|Value|Remarks", "HitRate|On|>|40|a"}));
+
+    FlexGrid kept = filterGrid({{"HitRate", "On", ">", "40", ""}});
+    EXPECT_FALSE(evaluation::loadFilterProfile(file("none.csv"), kept));
+    EXPECT_EQ(kept.rows(), 2);
+}
+
+TEST(FilterRowsNote, NamesTheRowsThatLookActiveButFilterNothing) {
+    const FlexGrid grid = filterGrid({{"HitRate", "On", ">", "40", ""},
+                                      {"SystemName", "On", "=", "X", ""},
+                                      {"HitRate", "on", ">", "40", ""},
+                                      {"LongArray", "Off", ">", "1", ""}});
+    EXPECT_EQ(evaluation::inertFilterRowsNote(grid), "Filter row 2 (SystemName), row 3 (on) filters nothing");
+    EXPECT_EQ(evaluation::inertFilterRowsNote(filterGrid({{"HitRate", "On", ">", "40", ""}})), "");
+    const QStringList& topics = evaluation::filterTopics();
+    ASSERT_EQ(topics.size(), 25);
+    EXPECT_EQ(topics.mid(0, 3), QStringList({"UserMasterFilterSwitchOnOff", "NetCumGainLossInProcent",
+                                             "StartCapitalGainLossResult"}));
+    EXPECT_EQ(topics.mid(17), QStringList({"HoldPositionRisk", "MaxBackTestGainTradeInProcentOfNetGainLossInPoints",
+                                           "MaxBackTestLossTradeInProcentOfNetGainLossInPoints", "SystemName",
+                                           "MaxBTHTInSerieCnt", "MaxBTMTInSerieCnt", "LongArray",
+                                           "OpenLongOrShortSignalArray"}));
+}
+
+TEST(FilterGridEditing, RowsAreAddedAndRemovedAsTheButtonsAndTheMenuDo) {
+    FlexGrid grid = filterGrid({{"A", "On", ">", "1", ""}, {"B", "On", ">", "2", ""}, {"C", "On", ">", "3", ""}});
+    FilterGridEditor editor(grid);
+
+    // The menu's delete asks before removing a row holding data; No keeps it.
+    grid.setRow(2);
+    QStringList asked;
+    editor.DeleteFilterGridRow([&](const QString& q) { asked << q; return false; });
+    EXPECT_EQ(grid.rows(), 4);
+    editor.DeleteFilterGridRow([&](const QString& q) { asked << q; return true; });
+    EXPECT_EQ(asked, QStringList({"Data in Row 2.  Delete anyway?", "Data in Row 2.  Delete anyway?"}));
+    EXPECT_EQ(texts(grid).mid(1), QStringList({"A|On|>|1|", "C|On|>|3|"}));
+
+    // The last row: the current row moves up by one.
+    grid.setRow(2);
+    editor.DeleteFilterGridRow([](const QString&) { return true; });
+    EXPECT_EQ(texts(grid).mid(1), QStringList({"A|On|>|1|"}));
+    EXPECT_EQ(grid.row(), 1);
+    // With one filter row left the menu does nothing, and Del Row refuses.
+    editor.DeleteFilterGridRow([](const QString&) { return true; });
+    editor.rememberClick(1);
+    EXPECT_FALSE(editor.removeClickedRow());
+    EXPECT_EQ(grid.rows(), 2);
+
+    editor.appendTopicRow("HitRate");
+    editor.AddFilterGridRow();
+    EXPECT_EQ(texts(grid).mid(1), QStringList({"A|On|>|1|", "HitRate||||", "||||"}));
+    EXPECT_EQ(grid.backColor(2, 0), 7);
+    for (const int refused : {-1, 0, 9}) {
+        editor.rememberClick(refused);
+        EXPECT_FALSE(editor.removeClickedRow()) << refused;
+    }
+    editor.rememberClick(2);
+    EXPECT_TRUE(editor.removeClickedRow());
+    EXPECT_EQ(texts(grid).mid(1), QStringList({"A|On|>|1|", "||||"}));
+}
+
+TEST(FilterGridEditing, KeysWorkOnTheWholeTextOfTheCurrentCell) {
+    FlexGrid grid = filterGrid({{"HitRate", "On", ">", "55", "x"}, {"TradeCounter", "On", "<", "9", ""}});
+    FilterGridEditor editor(grid);
+    editor.enterCell(1, 3);
+    EXPECT_EQ(grid.backColor(1, 3), FilterGridEditor::kEditColour);
+    editor.keyDelete();
+    EXPECT_EQ(grid.text(1, 3), "");
+    editor.keyEscape();
+    EXPECT_EQ(grid.text(1, 3), "55");
+    editor.typeChar('.');
+    editor.typeChar('5');
+    editor.keyBackspace();
+    EXPECT_EQ(grid.text(1, 3), "55.");
+
+    // Enter walks right, then to column 1 of the next row, and from the last row back to row 1.
+    editor.MoveToNextFilterCell();
+    EXPECT_EQ(std::pair(grid.row(), grid.col()), std::pair(1, 4));
+    EXPECT_EQ(grid.backColor(1, 3), FilterGridEditor::kEditColour); // left with text
+    editor.keyDelete();
+    editor.MoveToNextFilterCell();
+    EXPECT_EQ(std::pair(grid.row(), grid.col()), std::pair(2, 1));
+    EXPECT_EQ(grid.backColor(1, 4), FilterGridEditor::kBackground); // left empty
+    editor.keyEscape(); // the undo text went with the cell change
+    EXPECT_EQ(grid.text(2, 1), "On");
+    editor.enterCell(2, 4);
+    editor.MoveToNextFilterCell();
+    EXPECT_EQ(std::pair(grid.row(), grid.col()), std::pair(1, 1));
+
+    // A pick list writes only into the column it belongs to.
+    editor.choosePick(2, "<=");
+    EXPECT_EQ(grid.text(1, 2), ">");
+    editor.choosePick(1, "Off");
+    EXPECT_EQ(grid.text(1, 1), "Off");
+    // A right press on the header or on column 0 lands on row 1 / column 1.
+    EXPECT_TRUE(editor.rightPress(0, 0));
+    EXPECT_EQ(std::pair(grid.row(), grid.col()), std::pair(1, 1));
+    EXPECT_FALSE(editor.rightPress(5, 2));
+}
+
+class ResultFilterWindow : public ProgramFolderTest {
+protected:
+    ~ResultFilterWindow() override { Forms::destroyAll(); }
+    ScopedScriptedDialogs dialogs;
+    zzFrmFilter& w = Forms::get<zzFrmFilter>();
+};
+
+TEST_F(ResultFilterWindow, LoadsItsListsAndEditsCellsInPlace) {
+    EXPECT_EQ(w.lstFilterItemBox->count(), 25);
+    EXPECT_EQ(w.lstFilterItemBox->item(11)->text(), "HitRate");
+    EXPECT_EQ(w.cmbOperators->count(), 7);
+    EXPECT_FALSE(w.cmbOnOff->isVisible());
+
+    w.show();
+    w.lstFilterItemBox->setCurrentRow(11);
+    w.appendChosenTopic();
+    w.gridLeftClick(1, 1);
+    EXPECT_TRUE(w.cmbOnOff->isVisible());
+    w.chooseOnOff("On");
+    EXPECT_FALSE(w.cmbOnOff->isVisible());
+    w.gridLeftClick(1, 2);
+    EXPECT_TRUE(w.cmbOperators->isVisible());
+    w.chooseOperator(">=");
+    w.gridLeftClick(1, 3);
+    w.gridKey(Qt::Key_5, "5");
+    w.gridKey(Qt::Key_5, "5");
+    w.gridKey(Qt::Key_Return, "\r");
+    EXPECT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"HitRate|On|>=|55|"}));
+    EXPECT_EQ(std::pair(w.MSFGFilter.row(), w.MSFGFilter.col()), std::pair(1, 4));
+
+    // Del Row beeps on a row it may not remove (the only filter row).
+    const uint64_t beeps = platform::beepCount();
+    w.gridLeftClick(1, 0);
+    w.cmdDelRow->click();
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+
+    // Cancel brings back the rows the window had when it was shown, and keeps the window loaded
+    // so that the evaluation goes on reading them.
+    w.cmdHide->click();
+    w.show();
+    w.cmdClearFilterGrid->click();
+    EXPECT_EQ(w.MSFGFilter.rows(), 1);
+    w.cmdCancelThisModule->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(Forms::isLoaded<zzFrmFilter>());
+    EXPECT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"HitRate|On|>=|55|"}));
+}
+
+TEST_F(ResultFilterWindow, SavesAndLoadsThroughTheDialogs) {
+    w.lstFilterItemBox->setCurrentRow(7);
+    w.appendChosenTopic();
+    w.MSFGFilter.setText(1, 4, "a, b");
+    dialogs.answer(file("saved.csv"));
+    w.cmdSave->click();
+    ASSERT_TRUE(QFile::exists(file("saved.csv")));
+    EXPECT_EQ(dialogs.calls().back().text, "Export Log, select file to save data");
+
+    w.cmdClearFilterGrid->click();
+    dialogs.cancel();
+    w.cmdLoad->click();
+    EXPECT_EQ(w.MSFGFilter.rows(), 1);
+    EXPECT_EQ(w.lblFilterUserMessage->text(), "Could not load data");
+    dialogs.answer(file("saved.csv"));
+    w.cmdLoad->click();
+    EXPECT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"TradeCounter||||a, b"}));
+}
+
+TEST_F(ResultFilterWindow, TheProfilesFilterFileReplacesTheRowsOrClearsThem) {
+    const QString path = file("profile_filter.csv");
+    ASSERT_TRUE(evaluation::saveFilterProfile(path, filterGrid({{"HitRate", "On", ">", "40", ""}})));
+    w.LoadFilterProfileAutomaticCalc(path);
+    EXPECT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"HitRate|On|>|40|"}));
+
+    w.LoadFilterProfileAutomaticCalc(file("missing.csv"));
+    EXPECT_EQ(w.MSFGFilter.rows(), 1);
+    EXPECT_EQ(w.lblFilterUserMessage->text(), "File not found : " + file("missing.csv"));
+
+    w.LoadFilterProfileAutomaticCalc(path);
+    w.LoadFilterProfileAutomaticCalc("Specify");
+    EXPECT_EQ(w.MSFGFilter.rows(), 1);
+    EXPECT_EQ(w.lblFilterUserMessage->text(), "No filter file in the setting profile. Filter rows cleared");
+
+    ASSERT_TRUE(evaluation::saveFilterProfile(path, filterGrid({{"SystemName", "On", "=", "X", ""}})));
+    w.LoadFilterProfileAutomaticCalc(path);
+    EXPECT_EQ(w.lblFilterUserMessage->text(), "Filter row 1 (SystemName) filters nothing");
+}

@@ -1,0 +1,133 @@
+#include "../trend/family_fixture.h"
+#include "analysis/families/channels/angle_of_direction.h"
+#include "channel_test_support.h"
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using channel_tests::wavy;
+
+class AngleOfDirection : public FamilyTest {
+protected:
+    bool calculate(double span, double precision, double oscillatorDays = 0, int16_t drawOscillator = 0) {
+        families::AngleOfDirectionArgs a;
+        a.OnOff = 1;
+        a.High = mf->HighK;
+        a.Low = mf->LowK;
+        a.Close = mf->CloseK;
+        a.TimeSpan = span;
+        a.Precision = precision;
+        a.FuturePeriods = 35;
+        a.OscillatorPeriods = oscillatorDays;
+        a.DrawOscillator = drawOscillator;
+        return families::TovrinscherAngleOfDirectionCalculation(*mf, a);
+    }
+    // The best angle of day p by plain loops: every whole angle, the days of the window inside the
+    // band around the line through the day's typical price.
+    int referenceAngle(int p, int span, double precision) const {
+        const double pi = 4 * std::atan(1.0);
+        const auto tp = [&](int i) { return (mf->HighK[i] + mf->LowK[i] + mf->CloseK[i]) / 3; };
+        int best = 0, angle = 0;
+        for (int a = -89; a <= 89; ++a) {
+            int count = 0;
+            for (int k = 0; k <= span; ++k) {
+                const double line = tp(p) + k * std::tan(a * pi / 180);
+                count += tp(p - k) <= line / 100 * (precision + 100) &&
+                         tp(p - k) >= line / 100 * (100 - precision);
+            }
+            if (count > best) best = count, angle = a;
+        }
+        return angle;
+    }
+};
+
+TEST_F(AngleOfDirection, AnglesOfAnalysedDaysAgreeWithPlainLoops) {
+    const std::vector<double> closes = wavy(70);
+    setCloses(closes);
+    for (int d = 1; d <= 70; ++d) {
+        mf->HighK[d] = closes[d - 1] + 0.8;
+        mf->LowK[d] = closes[d - 1] - 0.5;
+    }
+    ASSERT_TRUE(calculate(12, 0.5, 20));
+    const std::span<const double> angles = families::angleOfDirectionAngles();
+    for (int p = 50; p <= 70; ++p)
+        EXPECT_EQ(angles[p], referenceAngle(p, 12, 0.5)) << p;
+    EXPECT_EQ(angles[49], 0);
+    const double pi = 4 * std::atan(1.0);
+    EXPECT_NEAR(families::angleOfDirectionRise(), std::tan(angles[70] * pi / 180) * 12, 1e-9);
+}
+
+TEST_F(AngleOfDirection, RisingMarketHasANegativeAngle) {
+    std::vector<double> closes;
+    for (int d = 1; d <= 60; ++d)
+        closes.push_back(100 + 0.5 * d);
+    setCloses(closes);
+    ASSERT_TRUE(calculate(50, 0.3));
+    const double angle = families::angleOfDirectionAngles()[60];
+    EXPECT_LT(angle, 0);
+    EXPECT_EQ(angle, referenceAngle(60, 50, 0.3));
+    EXPECT_EQ(angle, -27); // tan(-27 degrees) = -0.5095: all 51 days within 0.3 %, -26 misses the oldest
+}
+
+TEST_F(AngleOfDirection, FlatPricesPickTheLowestAngleThatKeepsEveryDay) {
+    // At 100 the band is 0.3 wide: only the level line keeps all 51 days.
+    setCloses(std::vector<double>(60, 100));
+    ASSERT_TRUE(calculate(50, 0.3));
+    EXPECT_EQ(families::angleOfDirectionAngles()[60], 0);
+    EXPECT_EQ(families::angleOfDirectionRise(), 0);
+    // At 10000 it is 30 wide: every angle from -30 to 30 keeps them, the lowest wins.
+    setCloses(std::vector<double>(60, 10000));
+    ASSERT_TRUE(calculate(50, 0.3));
+    EXPECT_EQ(families::angleOfDirectionAngles()[60], -30);
+}
+
+TEST_F(AngleOfDirection, ProgressPerAnalysedDayAndTheEarliestDay) {
+    setCloses(wavy(30));
+    ASSERT_TRUE(calculate(10, 0.3, 100)); // more days than the file: the analysis starts at day 11
+    EXPECT_EQ(shown.size(), 2 + 20);
+    EXPECT_EQ(shown[0], "Tovrinscher Angle of Direction calculation ...");
+    EXPECT_EQ(shown[1], "Tovrinscher Angle of Direction calculation ...\r\nTime Window Tracker :  11 of  30");
+    EXPECT_EQ(shown.last(), "Tovrinscher Angle of Direction calculation, completed");
+    EXPECT_EQ(families::angleOfDirectionAngles()[10], 0);
+}
+
+TEST_F(AngleOfDirection, ShortFileDrawsALevelLineAtTheLastTypicalPrice) {
+    setCloses(wavy(40));
+    mf->ScreenMain.cls();
+    const QImage before = mf->ScreenMain.image();
+    ASSERT_TRUE(calculate(50, 0.3));
+    EXPECT_EQ(shown.size(), 2); // no day analysed
+    EXPECT_EQ(families::angleOfDirectionRise(), 0);
+    EXPECT_NE(mf->ScreenMain.image(), before);
+}
+
+TEST_F(AngleOfDirection, SwitchesAndSettingsItCannotUse) {
+    setCloses(wavy(80));
+    mf->TovrinscherAngleOfDirectionChartIndicatorOnOff = 0;
+    families::TovrinscherAngleOfDirectionMainControl(*mf);
+    EXPECT_TRUE(shown.isEmpty());
+
+    mf->ScreenIndicator.cls();
+    const QImage indicator = mf->ScreenIndicator.image();
+    ASSERT_TRUE(calculate(20, 0.3, 30, 2));
+    EXPECT_EQ(mf->ScreenIndicator.image(), indicator);
+    ASSERT_TRUE(calculate(20, 0.3, 30, 1));
+    EXPECT_NE(mf->ScreenIndicator.image(), indicator);
+
+    for (const auto& bad : {std::pair{2.5, 0.0}, {-1.0, 0.0}, {20.0, 0.5}, {30000.0, 0.0}}) {
+        shown.clear();
+        EXPECT_FALSE(calculate(bad.first, 0.3, bad.second));
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_TRUE(shown[1].startsWith("Tovrinscher Angle of Direction calculation: the time span"));
+    }
+
+    // The defaults: on, only the last day analysed.
+    mf->DefaultValuesVariableCalculation();
+    shown.clear();
+    families::TovrinscherAngleOfDirectionMainControl(*mf);
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[1], "Tovrinscher Angle of Direction calculation ...\r\nTime Window Tracker :  80 of  80");
+}
+
+} // namespace

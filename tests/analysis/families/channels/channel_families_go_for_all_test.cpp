@@ -1,0 +1,102 @@
+#include "../trend/family_fixture.h"
+#include "analysis/control/go_control.h"
+#include "analysis/families/channels/bollinger_band.h"
+#include "analysis/families/channels/typical_standart_channel.h"
+#include "analysis/families/channels/volatility_channel.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "channel_test_support.h"
+#include "platform/forms.h"
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A price file of weekday records with the wavy closes, high and low around them.
+QByteArray priceFile(const char* symbol, int days, double phase) {
+    const std::vector<double> closes = channel_tests::wavy(days, phase);
+    QByteArray out;
+    vb::DateSerial date = vb::dateSerial(2010, 1, 4);
+    for (double c : closes) {
+        out += QByteArray(symbol) + ",D," + vb::formatDate(date, "yyyymmdd").toLatin1();
+        for (double v : {c - 0.2, c + 0.8, c - 0.7, c, 5000.0})
+            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
+        out += ",0\r\n";
+        do
+            date += 1;
+        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
+    }
+    return out;
+}
+
+// The analysis window: its file list names the file each run loads.
+class ChannelFamiliesGoForAll : public ProgramFolderTest {
+protected:
+    ChannelFamiliesGoForAll() {
+        mf = &Forms::get<frmZZMainframe>();
+        QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& text) {
+            shown << text;
+            // The evaluator's rows when a file's run ends.
+            if (text.startsWith("Main Control calculation, Completed.")) {
+                QStringList rows;
+                for (int r = 1; r < results().rows(); ++r)
+                    rows << results().text(r, results().findColumnByHeader("Ticker")) + " " +
+                                results().text(r, results().findColumnByHeader("SystemName"));
+                rowsPerFile << rows;
+            }
+        });
+    }
+    ~ChannelFamiliesGoForAll() override { Forms::destroyAll(); }
+    FlexGrid& results() { return evaluation::evaluatorOf(*mf).MSFGSignalEvaluator; }
+
+    ScopedScriptedDialogs dialogs;
+    frmZZMainframe* mf = nullptr;
+    QStringList shown;
+    QList<QStringList> rowsPerFile;
+};
+
+TEST_F(ChannelFamiliesGoForAll, EveryFamilyOnDrawsAndFillsTheEvaluatorForEachFile) {
+    const QString data = folder.path() + "/data";
+    QDir().mkpath(data);
+    writeAll(data + "/AAA.csv", priceFile("AAA", 260, 0));
+    writeAll(data + "/BBB.csv", priceFile("BBB", 300, 1.3));
+    mf->HistoricDataFolderVSQT = data + "/";
+    mf->fileListerBox.setPath(data);
+    families::tscUserValuesPosition() = {};
+    mf->ChannelAnalyseByTovrinChartIndicatorOnOff = 1;
+    mf->ChannelTVC1OnOff = 1;
+    mf->ChannelTVCStaticTradingSystemtOnOff = 1;
+    mf->TovrinscherAngleOfDirectionChartIndicatorOnOff = 1;
+    mf->BollingerBandChartIndicatorOnOff = 1;
+    mf->BollingerBandSTSOnOff = 1;
+    mf->TBC1Calculate = 1;
+    mf->TBCSTSOnOff = 1;
+    mf->TBCDrawChannelRiskOscilatorOnOff = 1;
+
+    GoForAllMainControl(*mf);
+
+    // Every dispatched row of the four families with systems, once per file, in chain order.
+    QStringList perFile;
+    for (const auto& row : families::tscTradingSystems())
+        if (row.dispatched) perFile << row.SystemName;
+    for (const auto& row : families::volatilityTradingSystems())
+        if (row.dispatched) perFile << row.SystemName;
+    for (const auto& row : families::bollingerTradingSystems())
+        if (row.dispatched) perFile << row.SystemName;
+    ASSERT_EQ(perFile.size(), 9);
+    ASSERT_EQ(rowsPerFile.size(), 2);
+    for (const QStringList& rows : rowsPerFile) {
+        ASSERT_EQ(rows.size(), 9);
+        const QString ticker = rows.first().section(' ', 0, 0);
+        for (const QString& name : perFile)
+            EXPECT_TRUE(rows.contains(ticker + " " + name)) << name.toStdString();
+    }
+    EXPECT_NE(rowsPerFile[0].first().section(' ', 0, 0), rowsPerFile[1].first().section(' ', 0, 0));
+    // Each family's chart part ran for both files.
+    for (const char* text :
+         {"Channel by Tovrin calculation ...", "Typical Standart Channel calculation, completed 21",
+          "Tovrinscher Angle of Direction calculation, completed", "Bollinger Band calculation, completed",
+          "Volatility Channel caculation, completed"})
+        EXPECT_GE(shown.count(text), 2) << text;
+}
+
+} // namespace
