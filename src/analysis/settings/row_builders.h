@@ -97,3 +97,43 @@ constexpr ControlRow special(ControlRow row) {
 }
 
 } // namespace settings::rows
+
+namespace settings::rows {
+
+// A control that shows only its design state: no variable, no handler, left alone by the refresh.
+constexpr ControlRow inert(ControlRow row) {
+    row.variable = "";
+    row.rule = Rule::None;
+    row.refresh = 0;
+    return row;
+}
+
+// A button whose Click the window gives.
+constexpr ControlRow button(Place at, const char* name, const char* caption, const char* tip = "") {
+    return {.tab = at.tab,
+            .frame = at.frame,
+            .name = name,
+            .kind = ControlKind::Button,
+            .caption = caption,
+            .tip = tip,
+            .rule = Rule::Special};
+}
+
+// An editable list bound by the standard rule, with its label above it.
+constexpr ControlRow combo(Place at, const char* name, const char* label, const char* labelName,
+                           const char* variable, QStringList (*entries)(), More more = {}) {
+    ControlRow row = box(at, name, label, labelName, variable, more);
+    row.kind = ControlKind::ComboBox;
+    row.flags |= flag::LabelAbove;
+    row.entries = entries;
+    return row;
+}
+
+// A locked box of several lines that shows a path; only its picker and the refresh set it.
+constexpr ControlRow pathBox(Place at, const char* name, const char* label, const char* labelName,
+                             const char* variable) {
+    return shownOnly(box(at, name, label, labelName, variable,
+                         {.flags = flag::Locked | flag::MultiLine | flag::LabelAbove, .designText = "Set"}));
+}
+
+} // namespace settings::rows

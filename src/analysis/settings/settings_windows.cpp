@@ -43,6 +43,7 @@ void joinProfileActivation(profile::ProfileActivation& activation) {
         Forms::get<frmZZSettingManagement>().setText("txtAutoLoadProfile", text);
     };
     joinSettings2And3(activation);
+    joinSettings4And5(activation);
 }
 
 } // namespace settings
@@ -63,6 +64,26 @@ void showSettings3() {
 void joinSettings2And3(profile::ProfileActivation& activation) {
     activation.addSettingsWindow<frmZZSettings2>("frmZZSettings2", &frmZZSettings2::Setting2MainControl);
     activation.addSettingsWindow<frmZZSettings3>("frmZZSettings3", &frmZZSettings3::Setting3MainControl);
+}
+
+} // namespace settings
+
+#include "analysis/settings/frm_zz_settings4.h"
+#include "analysis/settings/frm_zz_settings5.h"
+
+namespace settings {
+
+void showSettings4() {
+    showSettingsWindow<frmZZSettings4>();
+}
+
+void showSettings5() {
+    showSettingsWindow<frmZZSettings5>();
+}
+
+void joinSettings4And5(profile::ProfileActivation& activation) {
+    activation.addSettingsWindow<frmZZSettings4>("frmZZSettings4", &frmZZSettings4::Setting4MainControl);
+    activation.addSettingsWindow<frmZZSettings5>("frmZZSettings5", &frmZZSettings5::Setting5MainControl);
 }
 
 } // namespace settings

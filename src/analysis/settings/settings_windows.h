@@ -28,3 +28,13 @@ void showSettings3(); // menu "System", "Settings 3"; button cmdSettings3
 void joinSettings2And3(profile::ProfileActivation& activation);
 
 } // namespace settings
+
+namespace settings {
+
+void showSettings4(); // menu "System", "Settings 4"; button cmdSettings4
+void showSettings5(); // menu "System", "Settings 5"; button cmdSettings5
+
+// The numbered windows "Settings 4" and "Settings 5" in the refresh after a profile load.
+void joinSettings4And5(profile::ProfileActivation& activation);
+
+} // namespace settings

@@ -110,8 +110,8 @@ const MenuRow kMenuRows[] = {
     PELMORA_ITEM(System, mSettings1, "Settings 1", Later),
     PELMORA_ITEM(System, mSettings2, "Settings 2", Command),
     PELMORA_ITEM(System, mSettings3, "Settings 3", Command),
-    PELMORA_ITEM(System, mSettings4, "Settings 4", Later),
-    PELMORA_ITEM(System, mSettings5, "Settings 5", Later),
+    PELMORA_ITEM(System, mSettings4, "Settings 4", Command),
+    PELMORA_ITEM(System, mSettings5, "Settings 5", Command),
     PELMORA_SEPARATOR(System),
     PELMORA_ITEM(System, mFilterBeforSignalEvaluator, "F-Control", Command),
     PELMORA_ITEM(System, mRankControl, "R-Control", Nothing),
@@ -161,6 +161,8 @@ void frmZZMainframe::buildMenus() {
         {&F::mBackTest, [] { settings::showBackTest(); }},
         {&F::mSettings2, [] { settings::showSettings2(); }},
         {&F::mSettings3, [] { settings::showSettings3(); }},
+        {&F::mSettings4, [] { settings::showSettings4(); }},
+        {&F::mSettings5, [] { settings::showSettings5(); }},
         {&F::mExit,
          [this] {
              // The run on the stack still uses this window: the next event pump would delete it.
@@ -239,10 +241,12 @@ void frmZZMainframe::connectCommands() {
     connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(*this); });
     // The settings windows and the master index come with their own parts of the suite.
     for (QPushButton* b :
-         {cmdSettings1, cmdSettings4, cmdSettings5, MasterIndexCalculation})
+         {cmdSettings1, MasterIndexCalculation})
         b->setEnabled(false);
     connect(cmdSettings2, &QPushButton::clicked, this, [] { settings::showSettings2(); });
     connect(cmdSettings3, &QPushButton::clicked, this, [] { settings::showSettings3(); });
+    connect(cmdSettings4, &QPushButton::clicked, this, [] { settings::showSettings4(); });
+    connect(cmdSettings5, &QPushButton::clicked, this, [] { settings::showSettings5(); });
     // The refresh of "Settings 3" puts the quick-data window back at its kept position.
     frmZZSettings3::placeQuickData = [](QuintaroAnalysis&) { Forms::get<frmQuickData>().Form_Load(); };
 

@@ -96,7 +96,7 @@ TEST_F(ProfileRefresh, TheWindowsAreRefreshedInTheChainsOrder) {
     ReadSettingsQuintaroMainControl(mf, path);
     EXPECT_EQ(seen, QStringList({"frmZZSettingManagement", "frmZZBackTest", "frmZZOptions",
                                  "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData", "frmZZSettings2",
-                                 "frmZZSettings3", "frmZZSignalEvaluator"}));
+                                 "frmZZSettings3", "frmZZSettings4", "frmZZSettings5", "frmZZSignalEvaluator"}));
 }
 
 } // namespace

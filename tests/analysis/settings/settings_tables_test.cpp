@@ -7,6 +7,8 @@
 #include "analysis/settings/frm_zz_setting_management.h"
 #include "analysis/settings/frm_zz_settings2.h"
 #include "analysis/settings/frm_zz_settings3.h"
+#include "analysis/settings/frm_zz_settings4.h"
+#include "analysis/settings/frm_zz_settings5.h"
 #include "bound_rows_check.h"
 #include <QHash>
 
@@ -19,7 +21,9 @@ TEST(SettingsTables, EveryVariableHasOneWindow) {
                                            &frmZZInputDataManagement::dialogSpec(),
                                            &frmZZFilterAfterLoadPriceData::dialogSpec(),
                                            &frmZZSettings2::dialogSpec(),
-                                           &frmZZSettings3::dialogSpec()};
+                                           &frmZZSettings3::dialogSpec(),
+                                           &frmZZSettings4::dialogSpec(),
+                                           &frmZZSettings5::dialogSpec()};
     QHash<QString, QString> owner;
     for (const settings::DialogSpec* spec : specs) {
         const QString form = QString::fromLatin1(spec->form);

@@ -102,8 +102,8 @@ TEST_F(WindowMenus, MenuBarAsBuilt) {
                                {"mSettings1", "Settings 1", false},
                                {"mSettings2", "Settings 2", true},
                                {"mSettings3", "Settings 3", true},
-                               {"mSettings4", "Settings 4", false},
-                               {"mSettings5", "Settings 5", false},
+                               {"mSettings4", "Settings 4", true},
+                               {"mSettings5", "Settings 5", true},
                                kSeparator,
                                {"mFilterBeforSignalEvaluator", "F-Control", true},
                                {"mRankControl", "R-Control", true},
@@ -304,8 +304,8 @@ TEST_F(WindowMenus, ToolBoardControlsAsBuilt) {
         {"cmdSettings1", "Settings 1", false},
         {"cmdSettings2", "Settings 2", true},
         {"cmdSettings3", "Settings 3", true},
-        {"cmdSettings4", "Settings 4", false},
-        {"cmdSettings5", "Settings 5", false},
+        {"cmdSettings4", "Settings 4", true},
+        {"cmdSettings5", "Settings 5", true},
         {"MasterIndexCalculation", "Master Index Calculation", false},
     };
     for (const Case& c : buttons) {
