@@ -95,7 +95,8 @@ TEST_F(ProfileRefresh, TheWindowsAreRefreshedInTheChainsOrder) {
         };
     ReadSettingsQuintaroMainControl(mf, path);
     EXPECT_EQ(seen, QStringList({"frmZZSettingManagement", "frmZZBackTest", "frmZZOptions",
-                                 "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData"}));
+                                 "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData", "frmZZSettings1",
+                                 "frmZZSettings1"}));
 }
 
 } // namespace
