@@ -231,8 +231,7 @@ TEST_F(Settings1, TheDrawStyleGroupKeepsItsBoxesApart) {
             EXPECT_EQ(*switches[i], c.boxes[i]) << c.what << ": " << boxes[i];
         }
         EXPECT_EQ(mf.ZeichnungsAbstand, c.spacing) << c.what;
-        Forms::destroyAll();
-        (void)Forms::get<frmZZMainframe>();
+        Forms::unload<frmZZSettings1>();
     }
 }
 
