@@ -424,4 +424,24 @@ TEST_F(Settings1, AChangeShowsInTheNextRunsChart) {
     EXPECT_DOUBLE_EQ(mf.ScreenMain.scaleWidth(), 2 * bare);
 }
 
+TEST_F(Settings1, TheWalkForwardTestShowsEachDayInTheEndChartDateBox) {
+    settings::joinProfileActivation();
+    useDiaPrices();
+    mf.RWFTRealWalkForwardTestOnOff = 1;
+    mf.RollBackTestStartDate = vb::dateSerial(2005, 1, 3);
+    mf.RollBackTestEndDate = vb::dateSerial(2005, 1, 5);
+    QStringList days;
+    QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString&) {
+        if (!Forms::isLoaded<frmZZSettings1>()) return;
+        const QString day = Forms::get<frmZZSettings1>().text("txtManualPredictionDateValue");
+        if (days.isEmpty() || days.last() != day) days << day;
+    });
+    mf.cmdGoForOne_Click();
+    EXPECT_EQ(days, QStringList({"03.01.2005", "04.01.2005", "05.01.2005"}));
+    EXPECT_EQ(mf.ManualPredictionDateValue, vb::dateSerial(2005, 1, 5));
+    EXPECT_EQ(Forms::get<frmZZFilterAfterLoadPriceData>().text("txtALPDNewestDataDateValidationFilterValue"),
+              "05.01.2005");
+    EXPECT_TRUE(Forms::get<frmZZSettings1>().isHidden());
+}
+
 } // namespace
