@@ -1,5 +1,6 @@
 #include "suite_wiring.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "launcher/about/about_boxes.h"
 #include "launcher/form1.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"
@@ -43,6 +44,7 @@ void showLauncher() {
 
 void wireSuite() {
     platform::frameActions().help = [] { showSupportWindow(); };
+    platform::frameActions().about = [] { showAboutPelmora(); };
     ConverterSettings& converter = converterSettings();
     cleanerConverterSwitches() = {&converter.CleanAllSubFolders, &converter.AutoStartPelmoraCleanerOnOff};
     setProtectedPriceFolders(priceDataFolders);

@@ -1,4 +1,5 @@
 #include "launcher/form1.h"
+#include "launcher/about/about_boxes.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "common/central_calculation.h"
 #include "common/frm_cc.h"
@@ -120,9 +121,7 @@ void Form1::LoadDefaultSettings() {
 }
 
 void Form1::cmdByeBye_Click() {
-    launcherServices().UnloadAllForms();
-    Forms::unload<Form1>();
-    QCoreApplication::quit();
+    endProgram();
 }
 
 void Form1::EndApp(const QString& /*Message*/) {

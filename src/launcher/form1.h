@@ -181,6 +181,27 @@ public:
     QLineEdit* txtServerIAddress = nullptr;
     QLineEdit* txtServerIIAddress = nullptr;
     QLineEdit* txtServerIIIAddress = nullptr;
+    QLineEdit* txtFundamentalsAddress = nullptr;
+
+    // Quick set-up, fundamentals, about box and the maker's pictures
+    QGroupBox* fraQuickSetup = nullptr;
+    QLineEdit* txtQuickSetupPath = nullptr;
+    QPushButton* cmdSelectQuickSetupPath = nullptr;
+    QPushButton* cmdDownloadFundamentals = nullptr;
+    QPushButton* cmdSetupOwnDataServer = nullptr; // a function not active yet: no handler
+    QPushButton* cmdAboutPLM = nullptr;
+    QLabel* Picture1 = nullptr;
+    QLabel* Picture2 = nullptr;
+
+    // ---- quick set-up, fundamentals, display settings, monitor box (form1_setup.cpp) ----
+    void cmdSelectQuickSetupPath_Click();
+    void cmdDownloadFundamentals_Click();
+    void cmdAboutPLM_Click();
+    // The display-settings dialog for the symbol list and for the monitor box.
+    void lstSymboleListe_DblClick();
+    void txtGIM_DblClick();
+    // The socket details into the monitor box, when GeneralMonitorOnOff is not 0.
+    void ShowSocketInfo();
 
     // ---- LauncherHost ----
     void showServiceWindow() override;
@@ -193,6 +214,7 @@ public:
     void showLastDownload() override;
     void showTimeOutInSecounds() override;
     void showProgress(const QString& caption, double percent) override;
+    void showQuickSetupPath(const QString& text) override;
 
     // ---- DownloadRunWindow ----
     void EnableDownloadControls(bool enabled) override;
@@ -243,6 +265,9 @@ private:
     void SelectActiveProfile();
     void cmdQuintaro_Click();
     void cmdEndPLM_Click();
+
+    // Quick set-up and fundamentals (form1_setup.cpp).
+    QWidget* buildQuickSetupFrame();
 
     LauncherContext ctx_;
 };

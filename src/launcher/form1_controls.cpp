@@ -158,14 +158,19 @@ void Form1::buildControls() {
     cmdSupport = button("cmdSupport", "Support + Suggestions");
     cmdHide = button("cmdHide", "Hide");
     cmdEndPLM = button("cmdEndPLM", "Bye Bye");
+    cmdAboutPLM = button("cmdAboutPLM", "About + Disclamier");
     right->addWidget(row({cmdQuintaro, cmdSupport, cmdHide, cmdEndPLM}));
 
     lblSendEmailWithOLE = label("lblSendEmailWithOLE", "Contact Us For All Kind Of Topics");
     lblSendEmailWithOLE->setMouseTracking(true);
     lblWebPage = label("lblWebPage", "Visit : " + kHomePage);
+    Picture1 = label("Picture1", "Pelmora(R)");
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setCursor(Qt::PointingHandCursor);
     right->addWidget(row({lblSendEmailWithOLE, lblWebPage}));
     Label2 = label("Label2", "Visit the official Pelmora web page for news and updates : " + kHomePage);
     Label2->setWordWrap(true);
+    right->addWidget(row({cmdAboutPLM, Picture1}));
     right->addWidget(Label2);
     layout->addLayout(right, 2);
     setCentralWidget(central);
@@ -174,7 +179,7 @@ void Form1::buildControls() {
              lblOriginalDownLoadFilePath, lblModifedOriginalDownLoadFilePath, lbltxtHistoricDataFolder,
              lblSingleTicker, lblWebPage, Label2, lblSendEmailWithOLE, txtOriginalDownLoadFilePath,
              txtModifedOriginalDownLoadFilePath, txtHistoricDataFolder, txtSymboleListFileName,
-             txtAddDeleteSymbole})
+             txtAddDeleteSymbole, Picture1, Picture2, lstSymboleListe->viewport(), txtGIM->viewport()})
         clickable->installEventFilter(this);
 
     connect(cmdQuintaro, &QPushButton::clicked, this, &Form1::cmdQuintaro_Click);
@@ -195,6 +200,8 @@ void Form1::buildControls() {
     connect(cmdLoadDefaultSettingsPLM, &QPushButton::clicked, this, &Form1::LoadDefaultSettings);
     connect(cmdSelectActiveProfilePLM, &QPushButton::clicked, this, &Form1::SelectActiveProfile);
     connectDownloadControls();
+    connect(cmdAboutPLM, &QPushButton::clicked, this, &Form1::cmdAboutPLM_Click);
+    connect(cmdDownloadFundamentals, &QPushButton::clicked, this, &Form1::cmdDownloadFundamentals_Click);
 }
 
 QWidget* Form1::buildSymbolListArea() {
@@ -277,6 +284,9 @@ QWidget* Form1::buildDownloadTab() {
     optMonthly = named(new QRadioButton("Monthly"), "optMonthly");
     optWeekly = named(new QRadioButton("Weekly"), "optWeekly");
     form->addRow(row({optRT, optID, optMonthly, optWeekly}));
+    cmdDownloadFundamentals = button("cmdDownloadFundamentals", "Download Fundamentals");
+    cmdSetupOwnDataServer = button("cmdSetupOwnDataServer", "Setup Your Own Data Server");
+    form->addRow(row({cmdDownloadFundamentals, cmdSetupOwnDataServer}));
 
     fraQuoteServers = named(new QGroupBox("Quote Server Addresses (http:// or https://)"), "fraQuoteServers");
     auto* servers = new QFormLayout(fraQuoteServers);
@@ -286,11 +296,14 @@ QWidget* Form1::buildDownloadTab() {
     servers->addRow("Server I (and 5)", txtServerIAddress);
     servers->addRow("Server II", txtServerIIAddress);
     servers->addRow("Server III (and 4)", txtServerIIIAddress);
+    txtFundamentalsAddress = textBox("txtFundamentalsAddress");
+    servers->addRow("Fundamentals (pages under /p/)", txtFundamentalsAddress);
     form->addRow(fraQuoteServers);
     const QuoteServerAddresses addresses = readQuoteServerAddresses();
     txtServerIAddress->setText(addresses.ServerI);
     txtServerIIAddress->setText(addresses.ServerII);
     txtServerIIIAddress->setText(addresses.ServerIII);
+    txtFundamentalsAddress->setText(addresses.Fundamentals);
     return page;
 }
 
@@ -327,6 +340,8 @@ QWidget* Form1::buildFoldersTab() {
     txtProxyLogin = textBox("txtProxyLogin");
     txtRemotePort = textBox("txtRemotePort", "If Needed, Specify");
     txtInetProxyPassword = textBox("txtInetProxyPassword");
+    // A password is never shown in the clear.
+    txtInetProxyPassword->setEchoMode(QLineEdit::Password);
     const std::pair<const char*, QLineEdit*> proxy[] = {{"Proxy", txtProxySetting},
                                                         {"Proxy Login", txtProxyLogin},
                                                         {"Remote Port", txtRemotePort},
@@ -384,6 +399,7 @@ QWidget* Form1::buildSettingsTab() {
     profile->addWidget(cmdLoadDefaultSettingsPLM, 1, 2);
     profile->addWidget(cmdSelectActiveProfilePLM, 1, 3);
     layout->addWidget(fraSettingProfile);
+    layout->addWidget(buildQuickSetupFrame());
 
     chkBeepOnOff = check("chkBeepOnOff", "Beep");
     chkErrorBeepOnOff = check("chkErrorBeepOnOff", "ErrorBeep");
@@ -421,6 +437,10 @@ QWidget* Form1::buildSettingsTab() {
     txtSource->setAcceptRichText(false);
     view->addWidget(txtSource);
     layout->addWidget(lblCurrentSymbole);
+    Picture2 = label("Picture2", "Pelmora(R) on the web");
+    Picture2->setFrameShape(QFrame::Box);
+    Picture2->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(Picture2);
     layout->addStretch();
     return page;
 }
@@ -521,7 +541,7 @@ void Form1::bindSettingControls() {
         });
     }
 
-    for (QLineEdit* box : {txtServerIAddress, txtServerIIAddress, txtServerIIIAddress})
+    for (QLineEdit* box : {txtServerIAddress, txtServerIIAddress, txtServerIIIAddress, txtFundamentalsAddress})
         connect(box, &QLineEdit::editingFinished, this, &Form1::saveQuoteServerAddresses);
 
     connect(cmdSetOriginalDownLoadFilePath, &QPushButton::clicked, this, [this] {
@@ -599,9 +619,10 @@ void Form1::optionClicked(QRadioButton* option) {
 
 void Form1::saveQuoteServerAddresses() {
     const QuoteServerAddresses typed{txtServerIAddress->text(), txtServerIIAddress->text(),
-                                     txtServerIIIAddress->text()};
+                                     txtServerIIIAddress->text(), txtFundamentalsAddress->text()};
     const QuoteServerAddresses stored = readQuoteServerAddresses();
-    if (typed.ServerI == stored.ServerI && typed.ServerII == stored.ServerII && typed.ServerIII == stored.ServerIII)
+    if (typed.ServerI == stored.ServerI && typed.ServerII == stored.ServerII &&
+        typed.ServerIII == stored.ServerIII && typed.Fundamentals == stored.Fundamentals)
         return;
     if (writeQuoteServerAddresses(typed)) {
         launcherServices().UM(QStringLiteral("Quote Server Addresses Saved"));
@@ -645,7 +666,8 @@ void Form1::ShowDisabledControls() {
     const int16_t show = launcherSettings().ShowDisabldCntrOnOff;
     if (show != 0 && show != 1) return;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             optRT, optID, optMonthly, optWeekly, chkRefresh, txtRefreshPeriods, cmdResetQuickSuccesDownloadList,
+             optRT, optID, optMonthly, optWeekly, chkRefresh, txtRefreshPeriods, cmdSetupOwnDataServer,
+             cmdDownloadFundamentals, cmdResetQuickSuccesDownloadList,
              chkQuickSucessDownloadListOnOff, chkFilterNoDataCntPeriodsOnOff, chkAutoStartMarketViewerOnOff,
              cmbFilterNoDataPeriodsValue, chkLoopModeFlag, txtLoopCycles, chkAutoExecuteDownLoader})
         w->setVisible(show == 1);
@@ -654,7 +676,7 @@ void Form1::ShowDisabledControls() {
 void Form1::applyHideCommercials() {
     const int16_t hide = launcherSettings().HideCommercials;
     if (hide != 0 && hide != 1) return;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblSendEmailWithOLE, lblWebPage, Label2})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblSendEmailWithOLE, lblWebPage, Picture1, Label2})
         w->setVisible(hide == 0);
     if (isMaximized() || isMinimized() || isFullScreen()) {
         launcherServices().errorBeep();
@@ -762,6 +784,14 @@ void Form1::ApplySettingsToControls() {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     LauncherServices& services = launcherServices();
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lstSymboleListe->viewport()) {
+        lstSymboleListe_DblClick();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == txtGIM->viewport()) {
+        txtGIM_DblClick();
+        return true;
+    }
     if (event->type() == QEvent::MouseMove && watched == lblSendEmailWithOLE) {
         lblSendEmailWithOLE->setText(lblSendEmailWithOLE->toolTip());
         return false;
@@ -784,6 +814,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         services.UM(QStringLiteral("Clipboard text pasted to single ticker entry box"));
     }
     if (watched == lblWebPage || watched == Label2) services.StartWebPage(kHomePage);
+    if (watched == Picture1) services.StartWebPage(kHomePage + QStringLiteral("/page20.html"));
+    if (watched == Picture2) services.StartWebPage(kHomePage + QStringLiteral("/page17.html"));
+    if (watched == txtGIM->viewport()) ShowSocketInfo();
     if (watched == lblSendEmailWithOLE && !platform::openDocument("mailto:" + kContactAddress) &&
         services.ErrorBeepOnOff == 1)
         platform::beep();

@@ -16,10 +16,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -118,13 +116,5 @@ void Form1::showActiveServer() {
 }
 
 void Form1::showSocketInfo() {
-    // The launcher opens no socket of its own: the monitor shows this machine's name and address.
-    if (launcherSettings().GeneralMonitorOnOff == 0) return;
-    QString text = QStringLiteral("Local Host Name : ") + QHostInfo::localHostName() + QLatin1Char('\n');
-    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-        if (address.isLoopback() || address.protocol() != QAbstractSocket::IPv4Protocol) continue;
-        text = QStringLiteral("Local IP Address : ") + address.toString() + QLatin1Char('\n') + text;
-        break;
-    }
-    txtGIM->setPlainText(text);
+    ShowSocketInfo();
 }

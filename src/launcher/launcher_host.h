@@ -21,6 +21,7 @@ public:
     virtual void showLastDownload() = 0;           // txtSource and its frame show launcherState()'s view
     virtual void showTimeOutInSecounds() = 0;      // txtTimeOutInSecounds shows the setting
     virtual void showProgress(const QString& caption, double percent) = 0; // lblProgress, pbProgressBar
+    virtual void showQuickSetupPath(const QString& /*text*/) {}             // txtQuickSetupPath
 };
 
 struct LauncherContext {

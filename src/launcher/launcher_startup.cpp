@@ -1,10 +1,12 @@
 #include "launcher/launcher_startup.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "launcher/about/about_boxes.h"
 #include "launcher/launcher_host.h"
 #include "launcher/launcher_profile.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"
+#include "launcher/quick_setup.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
@@ -46,8 +48,14 @@ void LauncherStartup::run(vb::DateSerial today) {
     ctx_.window.showServiceWindow();
     ctx_.cc.CalendarSettingCalculation(0);
     log(1);
+    // The about window's load sets the version texts that the analysis module's about box shows.
+    flashAboutPelmora();
     log(2);
-    RunFirstStartCheck();
+    if (!RunFirstStartCheck(today)) {
+        // The terms were declined: the program is ending, nothing more is loaded.
+        ctx_.window.unloadServiceWindow();
+        return;
+    }
     log(3);
     ctx_.services.UM(QStringLiteral("System Start Up ..."));
     log(4);
@@ -68,15 +76,18 @@ void LauncherStartup::run(vb::DateSerial today) {
     ctx_.window.unloadServiceWindow();
 }
 
-void LauncherStartup::RunFirstStartCheck() {
+bool LauncherStartup::RunFirstStartCheck(vb::DateSerial today) {
     const QString marker = firstStartMarkerPath();
     int16_t exists = 0;
     ctx_.cc.FileExister(marker, exists);
-    if (exists != 0) return;
+    if (exists != 0) return true;
     // The marker comes first, so the question is asked once per program folder whatever the answer.
     ctx_.cc.FileCreater(marker);
-    dialogs().messageBox(QStringLiteral("Do You Want To Execute The Quick Setup Wizard ? (Recommended)"),
-                         MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Setup Wizard"));
+    const MsgAnswer answer =
+        dialogs().messageBox(QStringLiteral("Do You Want To Execute The Quick Setup Wizard ? (Recommended)"),
+                             MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Setup Wizard"));
+    if (answer == MsgAnswer::Yes) return QuickSetup(ctx_, settings_, state_).RunQuickSetupWizard(today);
+    return showAboutPelmora() != AboutAnswer::Declined;
 }
 
 void LauncherStartup::LoadDefaultSettings(vb::DateSerial today) {

@@ -25,7 +25,8 @@ public:
     // The whole sequence, with `today` as the date of the defaults and the profile.
     void run(vb::DateSerial today);
 
-    void RunFirstStartCheck();
+    // False when the user declined the terms in the about box (the program is ending).
+    bool RunFirstStartCheck(vb::DateSerial today);
     void LoadDefaultSettings(vb::DateSerial today);
     void CreateQuickUpdateList();
     void AutoStartDownload();

@@ -4,6 +4,7 @@
 // settings live in launcherSettings().
 #include "launcher/symbol_list.h"
 #include <QString>
+#include <cstdint>
 
 struct LauncherState {
     SymbolList symbols;
@@ -12,6 +13,14 @@ struct LauncherState {
     // The view of the last download: the text its box shows and its frame's caption.
     QString lastDownloadText;
     QString lastDownloadCaption = QStringLiteral("Last Download Data For Symbol : ");
+    // The quick set-up's main data folder as its box shows it.
+    QString quickSetupPath = QStringLiteral("Set");
+    // The display-settings hand-shake: the values the dialog opens with, and the go-on flag that
+    // its Apply and Exit sets to -1.
+    int16_t GlobalWeiterFahren = 0;
+    int16_t GlobalCurrentFontSize = 0;
+    int16_t GlobalCurrentBackColorSize = 0;
+    int16_t GlobalCurrentForeColorSize = 0;
 };
 
 LauncherState& launcherState();

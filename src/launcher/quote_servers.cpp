@@ -6,6 +6,7 @@ namespace {
 const QString kKeyI = QStringLiteral("QuoteServerI");
 const QString kKeyII = QStringLiteral("QuoteServerII");
 const QString kKeyIII = QStringLiteral("QuoteServerIII");
+const QString kKeyFundamentals = QStringLiteral("FundamentalsServer");
 
 QString valueOf(const QStringList& lines, const QString& key) {
     const qsizetype at = lines.indexOf(key);
@@ -20,7 +21,8 @@ QString quoteServerAddressFile() {
 QuoteServerAddresses readQuoteServerAddresses() {
     QStringList lines;
     if (!platform::readLines(quoteServerAddressFile(), lines)) return {};
-    return {valueOf(lines, kKeyI), valueOf(lines, kKeyII), valueOf(lines, kKeyIII)};
+    return {valueOf(lines, kKeyI), valueOf(lines, kKeyII), valueOf(lines, kKeyIII),
+            valueOf(lines, kKeyFundamentals)};
 }
 
 bool writeQuoteServerAddresses(const QuoteServerAddresses& addresses) {
@@ -30,5 +32,6 @@ bool writeQuoteServerAddresses(const QuoteServerAddresses& addresses) {
     };
     return platform::writeLinesAtomic(quoteServerAddressFile(),
                                       {kKeyI, oneLine(addresses.ServerI), kKeyII, oneLine(addresses.ServerII),
-                                       kKeyIII, oneLine(addresses.ServerIII)});
+                                       kKeyIII, oneLine(addresses.ServerIII), kKeyFundamentals,
+                                       oneLine(addresses.Fundamentals)});
 }

@@ -1,3 +1,4 @@
+#include "launcher/about/about_boxes.h"
 #include "launcher/form1.h"
 #include "launcher/launcher_settings.h"
 #include "platform/dialogs.h"
@@ -14,14 +15,22 @@
 #include "platform/frame_actions.h"
 #include "utilities/commander/frm_pelmora_commander.h"
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
+#include <QDialog>
 #include <QDir>
 #include <QPushButton>
 
 class SuiteWiring : public ProgramFolderTest {
 protected:
     ScopedScriptedDialogs dialogs;
-    void SetUp() override { wireSuite(); }
-    void TearDown() override { Forms::destroyAll(); }
+    void SetUp() override {
+        wireSuite();
+        // The launcher's first start shows the about box modally: it is closed at once.
+        setAboutModalRunner([](QDialog& box) { box.reject(); });
+    }
+    void TearDown() override {
+        setAboutModalRunner({});
+        Forms::destroyAll();
+    }
 };
 
 TEST_F(SuiteWiring, EveryCommanderButtonWithAModuleOpensIt) {

@@ -9,6 +9,7 @@
 #include "launcher/launcher_state.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "scripted_about_boxes.h"
 #include "test_support.h"
 #include <QDir>
 #include <QStringList>
@@ -108,6 +109,7 @@ protected:
 
     TempProgramFolder folder;
     ScopedScriptedDialogs script;
+    ScopedScriptedAboutBoxes aboutBoxes;
     QStringList trace;
     CentralCalculation cc;
     LauncherServices services{cc};

@@ -43,6 +43,7 @@ TEST_F(LauncherStartupTest, LogsItsNumberedStepsWithoutAnEighthBetweenShowingAnd
 }
 
 TEST_F(LauncherStartupTest, FirstStartRunsItsStepsInOrderWithTheServicesLinesBetween) {
+    script.answer(MsgAnswer::No);
     runStartUp();
     const QString missing = "CC: Error. File does not exist. File name : ";
     const QStringList order = {"show frmCC",
@@ -80,7 +81,12 @@ TEST_F(LauncherStartupTest, FirstStartRunsItsStepsInOrderWithTheServicesLinesBet
 }
 
 TEST_F(LauncherStartupTest, FirstStartCreatesItsFilesAndAsksTheWizardQuestionOnce) {
+    script.answer(MsgAnswer::No);
     runStartUp();
+    // The about box flashes at every start; No shows it once more, modally.
+    EXPECT_EQ(aboutBoxes.shown, QStringList{"Form4"});
+    EXPECT_EQ(aboutVersionTexts().VersionNumberString, "Version number: 1.0.0.0.");
+    EXPECT_EQ(aboutVersionTexts().VersionDateString, "Last change: 12. December 2026");
     EXPECT_TRUE(QFileInfo::exists(file("FirstStartLog.txt")));
     EXPECT_EQ(readAll(file("FirstStartLog.txt")), "");
     EXPECT_EQ(readAll(file("AutoLoadProfilePLM.csv")), "Select Auto Load Profile\r\n");
@@ -109,6 +115,7 @@ TEST_F(LauncherStartupTest, FirstStartCreatesItsFilesAndAsksTheWizardQuestionOnc
     EXPECT_EQ(readAll(file("AutoLoadProfilePLM.csv")), "Select Auto Load Profile\r\n");
     EXPECT_EQ(count("CC: Creating file : " + firstStartMarkerPath() + " ..."), 0);
     EXPECT_EQ(count("CC: Error. File does not exist. File name : " + firstStartMarkerPath()), 0);
+    EXPECT_EQ(aboutBoxes.shown, QStringList{"Form4"});
 }
 
 TEST_F(LauncherStartupTest, MissingQuickUpdateListIsRecreatedWithOnlyItsHeader) {

@@ -62,15 +62,6 @@ public:
         return targets_;
     }
 
-    // A port on 127.0.0.1 where nothing listens: it was free a moment ago and is closed again.
-    static quint16 closedPort() {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return port;
-    }
-
 private:
     void accept() {
         while (QTcpSocket* socket = server_->nextPendingConnection()) {

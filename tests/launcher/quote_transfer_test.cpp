@@ -141,7 +141,7 @@ TEST_F(QuoteTransferTest, SlowAnswerWithinTheTimeOutArrives) {
 }
 
 TEST_F(QuoteTransferTest, RefusedConnectionAndMissingAddress) {
-    const quint16 port = LoopbackQuoteServer::closedPort();
+    const quint16 port = unusedLoopbackPort();
     const QuoteResponse r = transfer.DownloadWithRetries(
         "http://127.0.0.1:" + QString::number(port) + "/table.csv", "ABC", s, ctx);
     EXPECT_FALSE(r.ok);
@@ -200,7 +200,7 @@ TEST_F(QuoteTransferTest, RedirectsOnlyToWebAddresses) {
 TEST_F(QuoteTransferTest, ProxyOfTheEnvironmentIsNotUsed) {
     LoopbackQuoteServer server([](const QByteArray&, int) { return answer(200, kTable); });
     const QByteArray saved = qgetenv("http_proxy");
-    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(LoopbackQuoteServer::closedPort()));
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(unusedLoopbackPort()));
     const QuoteResponse r = download(server);
     if (saved.isEmpty())
         qunsetenv("http_proxy");

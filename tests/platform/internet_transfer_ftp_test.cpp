@@ -88,7 +88,7 @@ TEST_F(FtpTransferTest, RefusedLoginMissingFolderAndClosedPortFail) {
     transfer.OpenFtpList(platform::ftpAddress(server.server(), "missing"), login());
     EXPECT_EQ(transfer.waitForEnd().outcome, Outcome::Failed);
 
-    r = upload(platform::ftpAddress("127.0.0.1:" + QString::number(LoopbackFtpServer::freePort()), "in", "x"),
+    r = upload(platform::ftpAddress("127.0.0.1:" + QString::number(unusedLoopbackPort()), "in", "x"),
                login());
     EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_FALSE(r.error.isEmpty());

@@ -1,6 +1,7 @@
 #pragma once
 // An FTP server on 127.0.0.1 for the tests: pyftpdlib run by /usr/bin/python3 on a free port, one
 // account whose home is a temporary folder, stopped when the object goes.
+#include "test_support.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,7 +16,7 @@ public:
     LoopbackFtpServer(const QString& user = QStringLiteral("abc123"),
                       const QString& password = QStringLiteral("pw4Tests"))
         : user_(user), password_(password) {
-        port_ = freePort();
+        port_ = unusedLoopbackPort();
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start(QStringLiteral("/usr/bin/python3"),
@@ -49,15 +50,6 @@ public:
     QByteArray content(const QString& relative) const {
         QFile f(path(relative));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // A port on 127.0.0.1 where nothing listens.
-    static quint16 freePort() {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return port;
     }
 
 private:

@@ -1,4 +1,6 @@
 #include "test_support.h"
+#include <QHostAddress>
+#include <QTcpServer>
 #include "platform/files.h"
 #include <QFile>
 
@@ -38,4 +40,12 @@ uint64_t pictureFingerprint(const QImage& image) {
         }
     }
     return h;
+}
+
+quint16 unusedLoopbackPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
 }

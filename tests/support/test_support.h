@@ -32,6 +32,10 @@ QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);
 QString testDataPath(const QString& name);
 
+// A port on 127.0.0.1 where nothing listens: it was free a moment ago and is closed again (for the
+// loopback servers of the tests and for refused connections).
+quint16 unusedLoopbackPort();
+
 // A fingerprint of a picture's visible pixels (FNV-1a, the padding at the line ends left out), for
 // tests that keep a drawing pixel for pixel.
 uint64_t pictureFingerprint(const QImage& image);

@@ -7,6 +7,12 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/momentum/delta.h"
+#include "analysis/families/momentum/kst.h"
+#include "analysis/families/momentum/rate_of_change.h"
+#include "analysis/families/momentum/selvan.h"
+#include "analysis/families/momentum/trix.h"
+#include "analysis/families/momentum/value_chart.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -39,7 +45,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
      nullptr},
-    {"TrixMainControl", "Trix family", "families/momentum", nullptr},
+    {"TrixMainControl", "Trix family", "families/momentum", &families::TrixMainControl},
     {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend", nullptr},
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators", nullptr},
@@ -47,11 +53,12 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators", nullptr},
     {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators", nullptr},
     {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
-    {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum", nullptr},
+    {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum",
+     &families::RateOfChangeMainControl},
     {"StochaisticMainControl", "stochastic family", "families/oscillators", nullptr},
-    {"KSTMainControl", "KST family", "families/momentum", nullptr},
-    {"SelvanMainControl", "Selvan family", "families/momentum", nullptr},
-    {"ValueChartMainControl", "value chart family", "families/momentum", nullptr},
+    {"KSTMainControl", "KST family", "families/momentum", &families::KSTMainControl},
+    {"SelvanMainControl", "Selvan family", "families/momentum", &families::SelvanMainControl},
+    {"ValueChartMainControl", "value chart family", "families/momentum", &families::ValueChartMainControl},
     {"MACDMainControl", "MACD family", "families/trend", nullptr},
     {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators", nullptr},
     {"WilliamsRMainControl", "Williams %R family", "families/oscillators", nullptr},
@@ -117,7 +124,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"HilbertTransformMainControl", "Hilbert transform family", "families/research", nullptr},
     {"SquelchMainControl", "squelch study", "families/research", nullptr},
     {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research", nullptr},
-    {"DeltaMainControl", "delta family", "families/momentum", nullptr},
+    {"DeltaMainControl", "delta family", "families/momentum", &families::DeltaMainControl},
     {"EmptyChainStep", "empty step", "run", &EmptyChainStep},
     {"RemeetingPriceRatioIndexMainControl", "remeeting price ratio index", "families/volume", nullptr},
     {"PriceTimesVolumeMainControl", "price-times-volume list", "families/volume", nullptr},

@@ -81,6 +81,27 @@ void joinProfileActivation(profile::ProfileActivation& activation) {
                                          "txtALPDNewestDataDateValidationFilterValue",
                                          vb::dateText(mf.ALPDNewestDataDateValidationFilterValue));
                                  });
+    joinSettings2And3(activation);
+}
+
+} // namespace settings
+
+#include "analysis/settings/frm_zz_settings2.h"
+#include "analysis/settings/frm_zz_settings3.h"
+
+namespace settings {
+
+void showSettings2() {
+    showSettingsWindow<frmZZSettings2>();
+}
+
+void showSettings3() {
+    showSettingsWindow<frmZZSettings3>();
+}
+
+void joinSettings2And3(profile::ProfileActivation& activation) {
+    activation.addSettingsWindow<frmZZSettings2>("frmZZSettings2", &frmZZSettings2::Setting2MainControl);
+    activation.addSettingsWindow<frmZZSettings3>("frmZZSettings3", &frmZZSettings3::Setting3MainControl);
 }
 
 } // namespace settings

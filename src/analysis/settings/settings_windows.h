@@ -24,3 +24,13 @@ void setEndChartDateOnOff(int value);
 void joinProfileActivation(profile::ProfileActivation& activation = profile::profileActivation());
 
 } // namespace settings
+
+namespace settings {
+
+void showSettings2(); // menu "System", "Settings 2"; button cmdSettings2
+void showSettings3(); // menu "System", "Settings 3"; button cmdSettings3
+
+// The numbered windows "Settings 2" and "Settings 3" in the refresh after a profile load.
+void joinSettings2And3(profile::ProfileActivation& activation);
+
+} // namespace settings

@@ -7,6 +7,7 @@
 #include "analysis/profile/profile_load_commands.h"
 #include "analysis/profile/profile_writer.h"
 #include "analysis/settings/chart_view_link.h"
+#include "analysis/settings/frm_zz_settings3.h"
 #include "analysis/settings/settings_windows.h"
 #include "analysis/window/frm_quick_data.h"
 #include "analysis/window/frm_zz_mainframe.h"
@@ -14,6 +15,7 @@
 #include "analysis/window/quick_view_list.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
+#include "launcher/about/about_boxes.h"
 #include "tools/converter/data_converter.h"
 #include "tools/data_generator/frm_pelmora_data_generator.h"
 #include "utilities/desktools/frm_calculator.h"
@@ -111,8 +113,8 @@ const MenuRow kMenuRows[] = {
     PELMORA_ITEM(System, mBackTest, "Backtest", Command),
     PELMORA_SEPARATOR(System),
     PELMORA_ITEM(System, mSettings1, "Settings 1", Command),
-    PELMORA_ITEM(System, mSettings2, "Settings 2", Later),
-    PELMORA_ITEM(System, mSettings3, "Settings 3", Later),
+    PELMORA_ITEM(System, mSettings2, "Settings 2", Command),
+    PELMORA_ITEM(System, mSettings3, "Settings 3", Command),
     PELMORA_ITEM(System, mSettings4, "Settings 4", Later),
     PELMORA_ITEM(System, mSettings5, "Settings 5", Later),
     PELMORA_SEPARATOR(System),
@@ -132,8 +134,8 @@ const MenuRow kMenuRows[] = {
     PELMORA_SEPARATOR(Help),
     PELMORA_ITEM(Help, mDocumentation, "Documentation", Command),
     PELMORA_SEPARATOR(Help),
-    PELMORA_ITEM(Help, mAbout, "About Quintaro(R)", Later),
-    PELMORA_ITEM(Help, mAboutPelmora, "About Pelmora(R)", Later),
+    PELMORA_ITEM(Help, mAbout, "About Quintaro(R)", Command),
+    PELMORA_ITEM(Help, mAboutPelmora, "About Pelmora(R)", Command),
 };
 
 #undef PELMORA_ITEM
@@ -164,6 +166,8 @@ void frmZZMainframe::buildMenus() {
         {&F::mBackTest, [] { settings::showBackTest(); }},
         {&F::mSettings1, [] { settings::showSettings1(); }},
         {&F::mFilterBeforLoadPriceData, [] { settings::showFilterBeforLoadPriceData(); }},
+        {&F::mSettings2, [] { settings::showSettings2(); }},
+        {&F::mSettings3, [] { settings::showSettings3(); }},
         {&F::mExit,
          [this] {
              // The run on the stack still uses this window: the next event pump would delete it.
@@ -181,6 +185,8 @@ void frmZZMainframe::buildMenus() {
         {&F::mMinimized, [this] { setWindowState(Qt::WindowMinimized); }},
         {&F::mNormal, [this] { setWindowState(Qt::WindowNoState); }},
         {&F::mSplashScreen, [] { showWindow(Forms::get<frmZZSplashScreen>()); }},
+        {&F::mAbout, [] { showAboutQuintaro(); }},
+        {&F::mAboutPelmora, [] { showAboutPelmora(); }},
         {&F::mCalendar, [] { showCalendar(); }},
         {&F::mCalculator, [] { showCalculator(); }},
         {&F::mPLMDataConverter, [] { tools::showDataConverter(); }},
@@ -239,10 +245,14 @@ void frmZZMainframe::connectCommands() {
     });
     connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(*this); });
     // The settings windows and the master index come with their own parts of the suite.
-    for (QPushButton* b : {cmdSettings2, cmdSettings3, cmdSettings4, cmdSettings5, MasterIndexCalculation})
+    for (QPushButton* b : {cmdSettings4, cmdSettings5, MasterIndexCalculation})
         b->setEnabled(false);
     connect(cmdSettings1, &QPushButton::clicked, this, [] { settings::showSettings1(); });
     joinSettings1View();
+    connect(cmdSettings2, &QPushButton::clicked, this, [] { settings::showSettings2(); });
+    connect(cmdSettings3, &QPushButton::clicked, this, [] { settings::showSettings3(); });
+    // The refresh of "Settings 3" puts the quick-data window back at its kept position.
+    frmZZSettings3::placeQuickData = [](QuintaroAnalysis&) { Forms::get<frmQuickData>().Form_Load(); };
 
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmZZMainframe::HScroll1_Change);
     connect(HScroll2, &QScrollBar::valueChanged, this, &frmZZMainframe::HScroll2_Change);

@@ -278,6 +278,8 @@ TEST_F(CropTest, AFileOfTheTemporaryNameIsNeitherOverwrittenNorDeleted) {
 
 TEST_F(CropTest, AClickOutsideTheBarsIsTakenAtTheNearestEndAndReported) {
     platform::resetBeepCount();
+    // The one-day run would add the Trix histogram's own drawing error (a scale of no height).
+    mf->TrixChartIndicatorOnOff = 0;
     ScreenMain_MouseDown(*mf, PictureBox::LeftButton, 0, 50, 0);
     EXPECT_EQ(mf->PeriodenCounter, 1) << "the last bar alone";
     EXPECT_EQ(errorLines(),

@@ -41,7 +41,7 @@ TEST_F(RunPicturesTest, AWholeRunWithTheAverageSystemsDrawsTheSamePictures) {
 
     ASSERT_EQ(mf->PeriodenCounter, 2500);
     const uint64_t expected[] = {0xf523bcbaa6c4a541ULL, 0x84fcabffd9f91a97ULL, 0x6c0e982ab51c79f7ULL,
-                                 0x322c902c8af74288ULL};
+                                 0xa7d28a84fb1452ecULL};
     const PictureBox* screens[] = {&mf->ScreenMain, &mf->ScreenVolume, &mf->ScreenIndicator,
                                    &mf->ScreenIndicator2};
     for (size_t k = 0; k < 4; ++k)

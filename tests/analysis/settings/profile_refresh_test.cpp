@@ -96,7 +96,7 @@ TEST_F(ProfileRefresh, TheWindowsAreRefreshedInTheChainsOrder) {
     ReadSettingsQuintaroMainControl(mf, path);
     EXPECT_EQ(seen, QStringList({"frmZZSettingManagement", "frmZZBackTest", "frmZZOptions",
                                  "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData", "frmZZSettings1",
-                                 "frmZZSettings1"}));
+                                 "frmZZSettings2", "frmZZSettings3", "frmZZSettings1"}));
 }
 
 } // namespace

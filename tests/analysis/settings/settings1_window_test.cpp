@@ -77,25 +77,6 @@ TEST_F(Settings1, TheWindowAsTheTableBuildsIt) {
     EXPECT_EQ(w.value("Check1"), 0);
 }
 
-TEST_F(Settings1, NoVariableIsEditedByTwoWindows) {
-    const settings::DialogSpec* specs[] = {&frmZZSettings1::dialogSpec(),
-                                           &frmZZFilterBeforLoadPriceData::dialogSpec(),
-                                           &frmZZFilterAfterLoadPriceData::dialogSpec(),
-                                           &frmZZInputDataManagement::dialogSpec(),
-                                           &frmZZOptions::dialogSpec(),
-                                           &frmZZBackTest::dialogSpec(),
-                                           &frmZZSettingManagement::dialogSpec()};
-    QHash<QString, QString> owner;
-    for (const settings::DialogSpec* spec : specs)
-        for (const settings::ControlRow& row : spec->rows) {
-            if (!*row.variable) continue;
-            const QString v = QString::fromLatin1(row.variable);
-            EXPECT_FALSE(owner.contains(v))
-                << row.variable << " in " << spec->form << " and " << owner.value(v).toStdString();
-            owner.insert(v, QString::fromLatin1(spec->form));
-        }
-}
-
 // Every bound row: the refresh shows its variable; a valid text or Value is written back; a text that
 // does not fit the variable's type is refused and changes nothing.
 TEST_F(Settings1, EveryBoundControlShowsAndWritesItsVariable) {

@@ -100,8 +100,8 @@ TEST_F(WindowMenus, MenuBarAsBuilt) {
                                {"mBackTest", "Backtest", true},
                                kSeparator,
                                {"mSettings1", "Settings 1", true},
-                               {"mSettings2", "Settings 2", false},
-                               {"mSettings3", "Settings 3", false},
+                               {"mSettings2", "Settings 2", true},
+                               {"mSettings3", "Settings 3", true},
                                {"mSettings4", "Settings 4", false},
                                {"mSettings5", "Settings 5", false},
                                kSeparator,
@@ -121,8 +121,8 @@ TEST_F(WindowMenus, MenuBarAsBuilt) {
                                                   kSeparator,
                                                   {"mDocumentation", "Documentation", true},
                                                   kSeparator,
-                                                  {"mAbout", "About Quintaro(R)", false},
-                                                  {"mAboutPelmora", "About Pelmora(R)", false}}));
+                                                  {"mAbout", "About Quintaro(R)", true},
+                                                  {"mAboutPelmora", "About Pelmora(R)", true}}));
     EXPECT_EQ(mf.mExit->shortcut(), QKeySequence("Ctrl+X"));
 }
 
@@ -302,8 +302,8 @@ TEST_F(WindowMenus, ToolBoardControlsAsBuilt) {
         {"cmdLoadSettings", "Load Settings", true},
         {"cmdSaveSettings", "Save Settings", true},
         {"cmdSettings1", "Settings 1", true},
-        {"cmdSettings2", "Settings 2", false},
-        {"cmdSettings3", "Settings 3", false},
+        {"cmdSettings2", "Settings 2", true},
+        {"cmdSettings3", "Settings 3", true},
         {"cmdSettings4", "Settings 4", false},
         {"cmdSettings5", "Settings 5", false},
         {"MasterIndexCalculation", "Master Index Calculation", false},

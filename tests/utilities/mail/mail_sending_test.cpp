@@ -333,7 +333,7 @@ TEST_F(MailSendingTest, SilentServerEndsAtTheTimeOut) {
 }
 
 TEST_F(MailSendingTest, RefusedConnectionFailsAtOnce) {
-    exchange.port = SmtpTestServer::closedPort();
+    exchange.port = unusedLoopbackPort();
     QElapsedTimer took;
     took.start();
     sender.cmdSendMail_Click();

@@ -49,15 +49,6 @@ public:
         return all;
     }
 
-    // A port on 127.0.0.1 where nothing listens.
-    static quint16 closedPort() {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return port;
-    }
-
 private:
     struct Connection {
         QPointer<QTcpSocket> socket;

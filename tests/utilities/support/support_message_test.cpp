@@ -94,7 +94,7 @@ TEST_F(SupportMessageTest, ATakenNameGetsASuffixAndNothingIsOverwritten) {
 }
 
 TEST_F(SupportMessageTest, FailuresAreReportedAndTheMessageStaysInItsFile) {
-    const QString closed = "127.0.0.1:" + QString::number(LoopbackFtpServer::freePort());
+    const QString closed = "127.0.0.1:" + QString::number(unusedLoopbackPort());
     struct Case {
         const char* what;
         SupportFtpSettings settings;

@@ -1,0 +1,189 @@
+// The momentum families over a 25,000-day price file with their drawing off: each family's
+// indicator computation, its dispatched trading systems (signals + evaluation, reported per
+// system), and the whole analysis of the file with every family built so far switched on.
+#include "analysis/control/main_control.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/delta.h"
+#include "analysis/families/momentum/kst.h"
+#include "analysis/families/momentum/selvan.h"
+#include "analysis/families/momentum/trix.h"
+#include "analysis/families/momentum/value_chart.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "bench_support.h"
+#include "platform/forms.h"
+#include "platform/vbtext.h"
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kDays = 25000;
+
+QString dataFolder() {
+    return bench::folder().path() + "/data/";
+}
+
+// Closes that swing in several waves, so that every system trades now and then.
+void writePriceFile(const QString& name) {
+    QByteArray out;
+    out.reserve(kDays * 64);
+    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
+    for (int i = 1; i <= kDays; ++i) {
+        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
+            day += 1;
+        const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 3 * std::sin(i / 2.3);
+        const double open = close - 0.4 * std::sin(i * 1.7);
+        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
+        for (double v :
+             {open, close + 1 + 0.5 * std::sin(i * 0.9), close - 1 - 0.4 * std::cos(i * 1.3), close})
+            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
+        out += "," + QByteArray::number(100000 + i % 977) + ",0\r\n";
+        day += 1;
+    }
+    QFile f(dataFolder() + name);
+    if (f.open(QIODevice::WriteOnly)) f.write(out);
+}
+
+// The window with the file loaded once, every drawing off.
+frmZZMainframe& loaded() {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    if (mf.PeriodenCounter != kDays) {
+        mf.HistoricDataFolderVSQT = dataFolder();
+        mf.PeriodenToAnalyseOnOff = 0;
+        mf.aFileName = "A.csv";
+        mf.DrawStaticTradingSignalsOnOff = 0;
+        mf.DrawEquityLineOnOff = 0;
+        mf.TrixChartIndicatorOnOff = 0;
+        mainframe::MainControl(mf);
+    }
+    return mf;
+}
+
+struct Buffers {
+    std::vector<double> a = std::vector<double>(families::kSeriesSize),
+                        b = std::vector<double>(families::kSeriesSize),
+                        c = std::vector<double>(families::kSeriesSize),
+                        d = std::vector<double>(families::kSeriesSize);
+};
+
+void BM_KSTIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    Buffers s;
+    for (auto _ : state)
+        families::KSTCalculation(mf, families::kKSTMediumSet, s.a, s.b, 0);
+}
+BENCHMARK(BM_KSTIndicator)->Unit(benchmark::kMillisecond);
+
+void BM_RateOfChangeIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    Buffers s;
+    for (auto _ : state)
+        mf.RateOfChangeCalculation(1, 10, 11, mf.PeriodenCounter, s.a, mf.CloseK, 0);
+}
+BENCHMARK(BM_RateOfChangeIndicator)->Unit(benchmark::kMillisecond);
+
+void BM_SelvanIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    Buffers s;
+    for (auto _ : state)
+        families::SelvanCalculation(mf, 1, mf.MASelvanTimeSpan, s.a, s.b, s.c, s.d, 0, 0, 0, 0);
+}
+BENCHMARK(BM_SelvanIndicator)->Unit(benchmark::kMillisecond);
+
+void BM_DeltaIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    Buffers s;
+    for (auto _ : state)
+        families::DeltaCalculation(mf, 1, mf.CloseK, s.a, 1, mf.DeltaWMATimeSpan, s.b, 1, s.c, 0);
+}
+BENCHMARK(BM_DeltaIndicator)->Unit(benchmark::kMillisecond);
+
+void BM_TrixIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    Buffers s;
+    for (auto _ : state)
+        families::TrixCalculation(mf, 1, mf.CloseK, mf.TrixTimeSpan, mf.TrixTriggerTimeSpan, s.a, s.b, 0, 0,
+                                  0);
+}
+BENCHMARK(BM_TrixIndicator)->Unit(benchmark::kMillisecond);
+
+void BM_ValueChartIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    Buffers s;
+    double high = 0, low = 0;
+    for (auto _ : state)
+        families::ValueChartCalculation(mf, 1, {s.a, s.b, s.c, s.d}, high, low, 0,
+                                        mf.ValueChartDisplayScreen);
+}
+BENCHMARK(BM_ValueChartIndicator)->Unit(benchmark::kMillisecond);
+
+// The dispatched rows of a table, one iteration running them all (the time per system is the time
+// divided by the "systems" counter).
+template <class Parameters>
+void runSystems(benchmark::State& state, std::span<const evaluation::TradingSystem<Parameters>> table) {
+    frmZZMainframe& mf = loaded();
+    int count = 0;
+    for (const auto& row : table)
+        count += row.dispatched ? 1 : 0;
+    for (auto _ : state)
+        evaluation::runDispatchedSystems(mf, table);
+    state.counters["systems"] = count;
+}
+void BM_KSTSystems(benchmark::State& state) {
+    runSystems(state, families::kstTradingSystems());
+}
+BENCHMARK(BM_KSTSystems)->Unit(benchmark::kMillisecond);
+void BM_SelvanSystems(benchmark::State& state) {
+    runSystems(state, families::selvanTradingSystems());
+}
+BENCHMARK(BM_SelvanSystems)->Unit(benchmark::kMillisecond);
+void BM_DeltaSystems(benchmark::State& state) {
+    runSystems(state, families::deltaTradingSystems());
+}
+BENCHMARK(BM_DeltaSystems)->Unit(benchmark::kMillisecond);
+void BM_TrixSystems(benchmark::State& state) {
+    runSystems(state, families::trixTradingSystems());
+}
+BENCHMARK(BM_TrixSystems)->Unit(benchmark::kMillisecond);
+
+// The whole analysis of the file again: the families of this folder with their systems, drawing
+// off; then with every family built so far switched on as well.
+void wholeAnalysis(benchmark::State& state, bool everyFamily) {
+    frmZZMainframe& mf = loaded();
+    for (int16_t* on : {&mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
+                        &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
+                        &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff})
+        *on = 1;
+    for (int16_t* off :
+         {&mf.DrawTovrinscheSelvanscheNettoLineOnOff,
+          &mf.DrawTovrinscheSelvanscheNettoLineSpecialSmoothedOnOff, &mf.DrawUpVolatilityMAOnOff,
+          &mf.DrawDownVolatilityMAOnOff, &mf.DrawTrixHistogramOnOff})
+        *off = 0;
+    const int16_t others = everyFamily ? 1 : 0;
+    mf.MovingAvergeSimpleChartIndicatorOnOff = others;
+    mf.SMAStaticTradingSystemOnOff = others;
+    mf.TypicalPriceChartIndicatorOnOff = others;
+    for (auto _ : state)
+        mainframe::MainControl(mf);
+    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+}
+void BM_WholeAnalysisMomentumFamilies(benchmark::State& state) {
+    wholeAnalysis(state, false);
+}
+BENCHMARK(BM_WholeAnalysisMomentumFamilies)->Unit(benchmark::kMillisecond);
+void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
+    wholeAnalysis(state, true);
+}
+BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWindowBenchmarks(argc, argv, [] {
+        QDir().mkpath(dataFolder());
+        writePriceFile("A.csv");
+    });
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The three drawings of the momentum and volume family charts, each one painter call whose scale
+// width leaves the window's right-edge free space: a level line across days 1..PeriodenCounter, a
+// connected line (each drawn day joined to the day before) and a histogram (one bar per day from
+// 0 to the value). Each call sets the screen's scale from `scale`.
+#include <span>
+
+class QuintaroAnalysis;
+class PictureBox;
+
+namespace families {
+
+// The automatic scale of one drawing: the extremes of `series` over days from..to with free space
+// above and below in percent.
+struct LineScale {
+    std::span<const double> series;
+    double from = 1;
+    double to = 0;
+    double topFreeSpace = 0;
+    double lowFreeSpace = 0;
+};
+
+void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale, double level,
+                    int color);
+void paintConnectedLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,
+                        std::span<const double> series, double from, double to, int color, double step = 1);
+void paintHistogram(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,
+                    std::span<const double> series, double from, double to, int color);
+// The bars from `upper` to `lower` per day, coloured 12 where `open` > `close` and 10 elsewhere.
+void paintComparedBars(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,
+                       std::span<const double> upper, std::span<const double> lower,
+                       std::span<const double> open, std::span<const double> close, double from, double to);
+
+// An all-zero series with the price arrays' bounds (the base of histogram bars).
+std::span<const double> zeroSeries();
+
+} // namespace families

@@ -1,0 +1,133 @@
+#include "analysis/families/momentum/kst.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
+#include <vector>
+
+namespace families {
+
+const KSTParameterSet kKSTMediumSet = {"KST Medium", {1, 2, 3, 4}, {10, 13, 15, 20}, {10, 13, 15, 20}};
+// Named "KST Medium" too: the name only reaches the status texts.
+const KSTParameterSet kKSTShortSet = {"KST Medium", {1, 2, 3, 4}, {2, 3, 5, 8}, {2, 3, 5, 8}};
+
+namespace {
+
+struct KSTSeries {
+    std::array<std::vector<double>, 4> rates;
+    std::array<std::vector<double>, 4> averages;
+    std::vector<double> line = std::vector<double>(kSeriesSize);
+    std::vector<double> signal = std::vector<double>(kSeriesSize);
+    std::vector<double> filter = std::vector<double>(kSeriesSize);
+    KSTSeries() {
+        for (auto* group : {&rates, &averages})
+            for (std::vector<double>& s : *group)
+                s.assign(kSeriesSize, 0.0);
+    }
+};
+KSTSeries& buffers() {
+    static KSTSeries s;
+    return s;
+}
+
+constexpr KSTTradingSystem kSystems[] = {
+    {"KSTLong1System", &KSTCrossingSystem, {.set = &kKSTMediumSet, .filtered = true}, true},
+    {"KSTLong1SystemInverted",
+     &KSTCrossingSystem,
+     {.set = &kKSTMediumSet, .filtered = true, .inverted = true},
+     true},
+    {"KSTLong2System", &KSTCrossingSystem, {.set = &kKSTShortSet}, true},
+    // Built and tested, run by nothing.
+    {"KSTLong2SystemInverted", &KSTCrossingSystem, {.set = &kKSTShortSet, .inverted = true}, false},
+    {"KSTLong2SystemPSp3SLm1", &KSTCrossingSystem, {.set = &kKSTShortSet, .positionFlag = true}, false},
+    {"KSTLong2SystemPSp3SLm1Inverted",
+     &KSTCrossingSystem,
+     {.set = &kKSTShortSet, .inverted = true, .positionFlag = true},
+     false},
+};
+
+} // namespace
+
+void KSTMainControl(QuintaroAnalysis& mf) {
+    KSTChartIndicator(mf);
+    KSTSystemsDispatcher(mf);
+}
+
+void KSTChartIndicator(QuintaroAnalysis& mf) {
+    if (mf.KSTOnOff == 0) return;
+    KSTSeries& s = buffers();
+    KSTCalculation(mf, kKSTMediumSet, s.line, s.signal, -1);
+}
+
+void KSTCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
+                    std::span<double> KSTSignalLine, int16_t DrawFlag) {
+    const QString name = QLatin1String(set.ParameterSetName);
+    mf.Message(QStringLiteral("KST calculation, ") + name + QStringLiteral(" ..."));
+    const int n = lastDay(mf.PeriodenCounter);
+    KSTSeries& s = buffers();
+    for (size_t k = 0; k < 4; ++k) {
+        clearDays(s.rates[k], n);
+        const double span = set.ROCTimePerioden[k];
+        mf.RateOfChangeCalculation(1, span, span, mf.PeriodenCounter, s.rates[k], mf.CloseK, 0);
+    }
+    for (size_t k = 0; k < 4; ++k)
+        series::movingAverageSimpleDays(set.MATimePeriodenROC[k], n, s.averages[k], s.rates[k], 1);
+    std::fill(KSTLine.begin(), KSTLine.end(), 0.0);
+    const int last = std::min(n, static_cast<int>(KSTLine.size()) - 1);
+    for (int x = 1; x <= last; ++x) {
+        const auto i = static_cast<size_t>(x);
+        KSTLine[i] = set.KSTWeight[0] * s.averages[0][i] + set.KSTWeight[1] * s.averages[1][i] +
+                     set.KSTWeight[2] * s.averages[2][i] + set.KSTWeight[3] * s.averages[3][i];
+    }
+    mf.MovingAverageSimple(5, mf.PeriodenCounter, KSTSignalLine, KSTLine, 1);
+    if (DrawFlag == -1) {
+        paintLevelLine(mf, mf.ScreenIndicator, {KSTLine, 1, mf.PeriodenCounter}, 0, 8);
+        const LineScale scale{KSTLine, 10, mf.PeriodenCounter};
+        paintConnectedLine(mf, mf.ScreenIndicator, scale, KSTLine, 20, mf.PeriodenCounter, 13);
+        paintConnectedLine(mf, mf.ScreenIndicator, scale, KSTSignalLine, 20, mf.PeriodenCounter, 12, 2);
+    }
+    mf.Message(QStringLiteral("KST calculation, ") + name + QStringLiteral(", completed"));
+}
+
+std::span<const KSTTradingSystem> kstTradingSystems() {
+    return kSystems;
+}
+
+void KSTSystemsDispatcher(QuintaroAnalysis& mf) {
+    if (mf.KSTStaticTradingSignalsOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, kstTradingSystems());
+}
+
+void KSTCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const KSTSystemParameters& p) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        if (p.filtered &&
+            !usableSystemSpan(mf, SystemName, "KSTSTSMAWFilterTimeSpan", mf.KSTSTSMAWFilterTimeSpan))
+            return;
+        KSTSeries& s = buffers();
+        KSTCalculation(mf, *p.set, s.line, s.signal, 0);
+        const int n = lastDay(mf.PeriodenCounter);
+        int first = p.firstDay;
+        if (p.filtered) {
+            clearDays(s.filter, n);
+            mf.MovingAverageWeightedCalculation(mf.KSTSTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0,
+                                                mf.ScreenMain);
+            first = spanDays(mf.KSTSTSMAWFilterTimeSpan);
+        }
+        const std::vector<double>& k = s.line;
+        const std::vector<double>& sig = s.signal;
+        const std::vector<double>& c = mf.CloseK;
+        const std::vector<double>& f = s.filter;
+        const auto upCross = [&](int x) { return crossesAbove(k, sig, x); };
+        const auto downCross = [&](int x) { return crossesBelow(k, sig, x); };
+        const auto filterHolds = [&](int x) { return !p.filtered || c[size_t(x)] > f[size_t(x)]; };
+        const auto entry = [&](int x) { return (p.inverted ? downCross(x) : upCross(x)) && filterHolds(x); };
+        const auto exit = [&](int x) { return p.inverted ? upCross(x) : downCross(x); };
+        const WalkDays days = walkDays(first, n);
+        if (p.positionFlag)
+            walkLongPositions(mf, days, {profitStopAbove(3), stopLossBelow(-1)}, entry, exit);
+        else
+            walkLongMarks(mf, days, entry, exit);
+    });
+}
+
+} // namespace families

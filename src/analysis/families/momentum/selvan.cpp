@@ -1,0 +1,118 @@
+#include "analysis/families/momentum/selvan.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct SelvanSeries {
+    std::vector<double> up = std::vector<double>(kSeriesSize);
+    std::vector<double> down = std::vector<double>(kSeriesSize);
+    std::vector<double> net = std::vector<double>(kSeriesSize);
+    std::vector<double> upMA = std::vector<double>(kSeriesSize);
+    std::vector<double> downMA = std::vector<double>(kSeriesSize);
+    std::vector<double> netMA = std::vector<double>(kSeriesSize);
+    std::vector<double> netSS = std::vector<double>(kSeriesSize);
+};
+SelvanSeries& buffers() {
+    static SelvanSeries s;
+    return s;
+}
+
+constexpr SelvanTradingSystem kSystems[] = {
+    {"SelvanSTSLong1", &SelvanCrossingSystem, {}, true},
+    {"SelvanSTSLong2TS2", &SelvanCrossingSystem, {.span = 2}, true},
+    {"SelvanSTSLong2TS2Inverted", &SelvanCrossingSystem, {.span = 2, .inverted = true}, true},
+    // Built and tested, run by nothing.
+    {"SelvanSTSLong1Inverted", &SelvanCrossingSystem, {.inverted = true}, false},
+};
+
+} // namespace
+
+void SelvanMainControl(QuintaroAnalysis& mf) {
+    SelvanChartIndicator(mf);
+    SelvanSystemsDispatcher(mf);
+}
+
+void SelvanChartIndicator(QuintaroAnalysis& mf) {
+    SelvanSeries& s = buffers();
+    SelvanCalculation(mf, mf.SelvanChartIndicatorOnOff, mf.MASelvanTimeSpan, s.upMA, s.downMA, s.netMA,
+                      s.netSS, mf.DrawTovrinscheSelvanscheNettoLineOnOff,
+                      mf.DrawTovrinscheSelvanscheNettoLineSpecialSmoothedOnOff, mf.DrawUpVolatilityMAOnOff,
+                      mf.DrawDownVolatilityMAOnOff);
+}
+
+void SelvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::span<double> UpVolatilityMA,
+                       std::span<double> DownVolatilityMA, std::span<double> NettoLine,
+                       std::span<double> NettoLineSpecialSmoothed, int16_t DrawNettoLineOnOff,
+                       int16_t DrawNettoLineSpecialSmoothedOnOff, int16_t DrawUpVolatilityMAOnOff,
+                       int16_t DrawDownVolatilityMAOnOff) {
+    if (OnOff == 0) return;
+    const QString calculation = QStringLiteral("Selvan calculation");
+    mf.Message(calculation + QStringLiteral(" ..."));
+    if (!usableChartSpan(mf, calculation, "MASelvanTimeSpan", TimeSpan, 1)) return;
+    const int n = lastDay(mf.PeriodenCounter);
+    SelvanSeries& s = buffers();
+    s.up[0] = s.down[0] = s.net[0] = 0;
+    for (int x = 1; x <= n; ++x) {
+        const auto i = static_cast<size_t>(x);
+        s.up[i] = mf.HighK[i] - mf.CloseK[i];
+        s.down[i] = mf.CloseK[i] - mf.LowK[i];
+        s.net[i] = s.up[i] - s.down[i];
+    }
+    for (std::span<double> out : {UpVolatilityMA, DownVolatilityMA, NettoLine, NettoLineSpecialSmoothed})
+        clearDays(out, n);
+    mf.MovingAverageWeightedCalculation(TimeSpan, UpVolatilityMA, s.up, 0, mf.ScreenIndicator);
+    mf.MovingAverageWeightedCalculation(TimeSpan, DownVolatilityMA, s.down, 0, mf.ScreenIndicator);
+    mf.MovingAverageWeightedCalculation(TimeSpan, NettoLine, s.net, 0, mf.ScreenIndicator);
+    mf.SmoothFunctionCalculation(TimeSpan + 1, mf.PeriodenCounter, NettoLine, NettoLineSpecialSmoothed, 1);
+
+    const double pc = mf.PeriodenCounter;
+    const double from = spanDays(TimeSpan);
+    const LineScale upScale{UpVolatilityMA, 1, pc};
+    const LineScale netScale{NettoLine, 1, pc};
+    if (DrawUpVolatilityMAOnOff == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, upScale, UpVolatilityMA, from, pc, 2);
+    if (DrawDownVolatilityMAOnOff == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, upScale, DownVolatilityMA, from, pc, 4);
+    paintLevelLine(mf, mf.ScreenIndicator, netScale, 0, 8);
+    if (DrawNettoLineSpecialSmoothedOnOff == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, netScale, NettoLineSpecialSmoothed, 1, pc, 11);
+    if (DrawNettoLineOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, netScale, NettoLine, from, pc, 9);
+    mf.Message(calculation + QStringLiteral(", completed"));
+}
+
+std::span<const SelvanTradingSystem> selvanTradingSystems() {
+    return kSystems;
+}
+
+void SelvanSystemsDispatcher(QuintaroAnalysis& mf) {
+    if (mf.SelvanSTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, selvanTradingSystems());
+}
+
+void SelvanCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const SelvanSystemParameters& p) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        if (!usableSystemSpan(mf, SystemName, "MASelvanTimeSpan", mf.MASelvanTimeSpan)) return;
+        SelvanSeries& s = buffers();
+        SelvanCalculation(mf, 1, p.span == 0 ? mf.MASelvanTimeSpan : p.span, s.upMA, s.downMA, s.netMA,
+                          s.netSS, 0, 0, 0, 0);
+        const std::vector<double>& dn = s.downMA;
+        const std::vector<double>& up = s.upMA;
+        const auto above = [&](int x) { return dn[size_t(x)] > up[size_t(x)]; };
+        const auto below = [&](int x) { return dn[size_t(x)] < up[size_t(x)]; };
+        const auto entry = [&](int x) {
+            return p.inverted ? below(x) && !below(x - 1) : above(x) && !above(x - 1);
+        };
+        const auto exit = [&](int x) {
+            return p.inverted ? !below(x) && below(x - 1) : !above(x) && above(x - 1);
+        };
+        walkLongPositions(mf, walkDays(spanDays(mf.MASelvanTimeSpan) + 1, lastDay(mf.PeriodenCounter)), {},
+                          entry, exit);
+    });
+}
+
+} // namespace families

@@ -1,0 +1,174 @@
+#include "analysis/families/momentum/trix.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct TrixSeries {
+    std::vector<double> e1 = std::vector<double>(kSeriesSize);
+    std::vector<double> e2 = std::vector<double>(kSeriesSize);
+    std::vector<double> e3 = std::vector<double>(kSeriesSize);
+    std::vector<double> histogram = std::vector<double>(kSeriesSize);
+    std::vector<double> trix = std::vector<double>(kSeriesSize);
+    std::vector<double> trigger = std::vector<double>(kSeriesSize);
+};
+TrixSeries& buffers() {
+    static TrixSeries s;
+    return s;
+}
+
+using Entry = TrixSystemParameters::Entry;
+constexpr TrixTradingSystem kSystems[] = {
+    {"TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1",
+     &TrixCrossingSystem,
+     {.TimeSpan = 9, .TriggerTimeSpan = 5, .firstDay = 15, .profitStop = 3, .stopLoss = -1},
+     true},
+    {"TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1Inverted",
+     &TrixCrossingSystem,
+     {.TimeSpan = 9,
+      .TriggerTimeSpan = 5,
+      .firstDay = 15,
+      .entry = Entry::MirroredDownCross,
+      .mirroredExit = true,
+      .profitStop = 3,
+      .stopLoss = -1},
+     true},
+    {"TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5",
+     &TrixCrossingSystem,
+     {.entry = Entry::UpCrossAtOrAboveZero},
+     true},
+    // Run by nothing; they have no name of their own, so the rows carry their procedures' names.
+    {"TrixLong1System", &TrixCrossingSystem, {}, false},
+    {"TrixLong1InvertedSystem",
+     &TrixCrossingSystem,
+     {.entry = Entry::MirroredDownCross, .mirroredExit = true, .stopLoss = -2.5},
+     false},
+    {"TrixLong3InvertedSystem",
+     &TrixCrossingSystem,
+     {.entry = Entry::MirroredDownCrossAtOrAboveZero, .mirroredExit = true},
+     false},
+};
+
+} // namespace
+
+void TrixMainControl(QuintaroAnalysis& mf) {
+    TrixChartIndicator(mf);
+    TrixSTSMainControl(mf);
+}
+
+void TrixChartIndicator(QuintaroAnalysis& mf) {
+    TrixSeries& s = buffers();
+    TrixCalculation(mf, mf.TrixChartIndicatorOnOff, mf.CloseK, mf.TrixTimeSpan, mf.TrixTriggerTimeSpan,
+                    s.trix, s.trigger, mf.DrawTrixOnOff, mf.DrawTrixTriggerOnOff, mf.DrawTrixHistogramOnOff);
+}
+
+void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> Price, double TimeSpan,
+                     double TriggerTimeSpan, std::span<double> Trix, std::span<double> Trigger,
+                     int16_t DrawTrixOnOff, int16_t DrawTriggerOnOff, int16_t DrawHistogramOnOff) {
+    if (OnOff == 0) return;
+    const QString calculation = QStringLiteral("Trix calculation");
+    mf.Message(calculation + QStringLiteral(" ..."));
+    // The lines are drawn from day 3 x span + 1 joined to the day before; spans below 0 have no
+    // such day (and -1 no smoothing factor).
+    if (!usableChartSpan(mf, calculation, "TrixTimeSpan", TimeSpan, 0) ||
+        !usableChartSpan(mf, calculation, "TrixTriggerTimeSpan", TriggerTimeSpan, 0))
+        return;
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Trix.size()) - 1,
+                            static_cast<int>(Trigger.size()) - 1});
+    TrixSeries& s = buffers();
+    for (std::vector<double>* e : {&s.e1, &s.e2, &s.e3})
+        clearDays(*e, n);
+    mf.ExponetionellerMovingAverage(1, Price, TimeSpan, s.e1);
+    mf.ExponetionellerMovingAverage(1, s.e1, TimeSpan, s.e2);
+    mf.ExponetionellerMovingAverage(1, s.e2, TimeSpan, s.e3);
+    clearDays(Trix, n);
+    clearDays(Trigger, n);
+    for (int x = 2; x <= n; ++x) {
+        const double e3 = s.e3[size_t(x)];
+        if (e3 != 0) Trix[size_t(x)] = (e3 - s.e3[size_t(x - 1)]) / e3 * 100;
+    }
+    mf.ExponetionellerMovingAverage(1, Trix, TriggerTimeSpan, Trigger);
+    const double S = 3 * TimeSpan + TriggerTimeSpan;
+    const int first = std::max(spanDays(S), 1);
+    std::vector<double>& h = s.histogram;
+    clearDays(h, std::max(n, 2));
+    for (int x = first; x <= n; ++x)
+        h[size_t(x)] = Trix[size_t(x)] - Trigger[size_t(x)];
+    double hi = 0, lo = 0, at = 0;
+    mf.HighestLowestValueSearch(hi, at, S, mf.PeriodenCounter, h, -1);
+    mf.HighestLowestValueSearch(lo, at, S, mf.PeriodenCounter, h, 0);
+    // Days 1 and 2 pin the histogram's automatic scale to -M..M around the zero line.
+    const double m = std::max(std::abs(hi), std::abs(lo));
+    h[1] = m;
+    h[2] = -m;
+
+    const double pc = mf.PeriodenCounter;
+    if (DrawTrixOnOff == 1 || DrawTriggerOnOff == 1)
+        paintLevelLine(mf, mf.ScreenIndicator, {Trix, 1, pc}, 0, 15);
+    const LineScale lineScale{Trix, 1, pc, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace};
+    if (DrawTriggerOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, lineScale, Trigger, S + 1, pc, 14);
+    if (DrawTrixOnOff == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, lineScale, Trix, 3 * TimeSpan + 1, pc, 11);
+    if (DrawHistogramOnOff == 1) paintHistogram(mf, mf.ScreenIndicator2, {h, 1, pc}, h, S, pc, 11);
+    mf.Message(calculation + QStringLiteral(", completed"));
+}
+
+std::span<const double> trixHistogram() {
+    return buffers().histogram;
+}
+
+std::span<const TrixTradingSystem> trixTradingSystems() {
+    return kSystems;
+}
+
+void TrixSTSMainControl(QuintaroAnalysis& mf) {
+    if (mf.TrixSTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, trixTradingSystems());
+}
+
+void TrixCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const TrixSystemParameters& p) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        TrixSeries& s = buffers();
+        TrixCalculation(mf, 1, mf.CloseK, p.TimeSpan, p.TriggerTimeSpan, s.trix, s.trigger, 0, 0, 0);
+        const std::vector<double>& t = s.trix;
+        const std::vector<double>& g = s.trigger;
+        const auto upCross = [&](int x) {
+            return t[size_t(x - 1)] < g[size_t(x - 1)] && t[size_t(x)] >= g[size_t(x)];
+        };
+        const auto downCross = [&](int x) {
+            return t[size_t(x - 1)] >= g[size_t(x - 1)] && t[size_t(x)] < g[size_t(x)];
+        };
+        const auto mirroredDown = [&](int x) {
+            return t[size_t(x - 1)] > g[size_t(x - 1)] && t[size_t(x)] <= g[size_t(x)];
+        };
+        const auto mirroredUp = [&](int x) {
+            return t[size_t(x - 1)] <= g[size_t(x - 1)] && t[size_t(x)] > g[size_t(x)];
+        };
+        const auto entry = [&](int x) {
+            switch (p.entry) {
+            case Entry::UpCross:
+                return upCross(x);
+            case Entry::UpCrossAtOrAboveZero:
+                return upCross(x) && t[size_t(x)] >= 0;
+            case Entry::MirroredDownCross:
+                return mirroredDown(x);
+            case Entry::MirroredDownCrossAtOrAboveZero:
+                return mirroredDown(x) && t[size_t(x)] >= 0;
+            }
+            return false;
+        };
+        const auto exit = [&](int x) { return p.mirroredExit ? mirroredUp(x) : downCross(x); };
+        LongStops stops{};
+        size_t k = 0;
+        if (p.profitStop != 0) stops[k++] = profitStopAbove(p.profitStop);
+        if (p.stopLoss != 0) stops[k++] = stopLossBelow(p.stopLoss);
+        walkLongPositions(mf, walkDays(p.firstDay, lastDay(mf.PeriodenCounter)), stops, entry, exit);
+    });
+}
+
+} // namespace families

@@ -1,0 +1,89 @@
+#include "analysis/control/go_control.h"
+#include "analysis/families/momentum/kst.h"
+#include "momentum_fixture.h"
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Price files of `days` weekdays whose closes swing on a slow rise; `phase` makes each file differ.
+QByteArray priceFile(int days, double phase) {
+    QByteArray out;
+    vb::DateSerial date = vb::dateSerial(2015, 1, 5);
+    for (int i = 1; i <= days; ++i) {
+        const double close = 100 + 8 * std::sin(i / 6.0 + phase) + 3 * std::sin(i / 2.3) + 0.05 * i;
+        const double open = close - 0.4 * std::sin(i * 1.7);
+        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
+        for (double v : {open, close + 1 + 0.5 * std::sin(i * 0.9), close - 1 - 0.4 * std::cos(i * 1.3),
+                         close, 1000.0 + i})
+            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
+        out += ",0\r\n";
+        do
+            date += 1;
+        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
+    }
+    return out;
+}
+
+class MomentumGoForAll : public MomentumTest {};
+
+TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
+    const QString data = folder.path() + "/data";
+    QDir().mkpath(data);
+    writeAll(data + "/AAA.csv", priceFile(260, 0));
+    writeAll(data + "/BBB.csv", priceFile(260, 1.3));
+    mf->HistoricDataFolderVSQT = data + "/";
+    mf->fileListerBox.setPath(data);
+    // A click on a listed file selects it, as the analysis window's list does.
+    mf->fileListerBox.onClick = [this] {
+        mf->aFileName = mf->fileListerBox.fileName();
+        mf->CurrentPriceFilePath = mf->HistoricDataFolderVSQT + mf->aFileName;
+    };
+    for (int16_t* on :
+         {&mf->KSTOnOff, &mf->KSTStaticTradingSignalsOnOff, &mf->RateOfChangeChartIndicatorOnOff,
+          &mf->SelvanChartIndicatorOnOff, &mf->SelvanSTSOnOff, &mf->DeltaOnOff, &mf->DeltaSTSOnOff,
+          &mf->TrixChartIndicatorOnOff, &mf->TrixSTSOnOff, &mf->ValueChartChartIndicatorOnOff})
+        *on = 1;
+    mf->KSTSTSMAWFilterTimeSpan = 20;
+    mf->WritePoolLogOnOff = 1;
+    // The drawings of the last file stay: the evaluation's markers would redraw ScreenIndicator.
+    mf->DrawStaticTradingSignalsOnOff = 0;
+
+    // What the pool holds as each file's run ends: "ticker system" per row.
+    QStringList rows;
+    reporter.onMessage = [&](const QString& text) {
+        if (!text.startsWith("Main Control calculation, Completed.")) return;
+        for (int r = 1; r < pool().rows(); ++r)
+            rows << cell(pool(), r, "Ticker") + " " + cell(pool(), r, "SystemName");
+    };
+
+    mainframe::GoForAllMainControl(*mf);
+
+    const QStringList perFile = {"TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1",
+                                 "TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1Inverted",
+                                 "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5",
+                                 "KSTLong1System",
+                                 "KSTLong1SystemInverted",
+                                 "KSTLong2System",
+                                 "SelvanSTSLong1",
+                                 "SelvanSTSLong2TS2",
+                                 "SelvanSTSLong2TS2Inverted",
+                                 "DeltaSTSLong1",
+                                 "DeltaSTSLong1Inverted",
+                                 "DeltaSTSLong2",
+                                 "DeltaSTSLong2Inverted"};
+    QStringList want;
+    for (const char* ticker : {"AAA.csv", "BBB.csv"}) // the ticker column holds the file name
+        for (const QString& system : perFile)
+            want << QString::fromLatin1(ticker) + " " + system;
+    EXPECT_EQ(rows.join(", ").toStdString(), want.join(", ").toStdString());
+    for (const char* text :
+         {"KST calculation, KST Medium, completed", "Rate of Change calculation, completed",
+          "Selvan calculation, completed", "Delta caclulation, completed", "Trix calculation, completed",
+          "Value Chart calculation, completed"})
+        EXPECT_TRUE(shown.contains(text)) << text;
+    EXPECT_FALSE(blank(mf->ScreenIndicator));
+    EXPECT_FALSE(blank(mf->ScreenIndicator2));
+}
+
+} // namespace

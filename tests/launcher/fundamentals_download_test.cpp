@@ -1,0 +1,177 @@
+#include "launcher/fundamentals_download.h"
+#include "launcher/quote_request.h"
+#include "launcher/quote_servers.h"
+#include "launcher_logic_fixture.h"
+#include "loopback_quote_server.h"
+#include "platform/files.h"
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QuoteAnswer answer(int status, const QByteArray& body) {
+    QuoteAnswer a;
+    a.status = status;
+    a.body = body;
+    return a;
+}
+
+TEST(FundamentalsAddress, PagePathFromTheSymbol) {
+    struct Case {
+        QString service;
+        QString symbol;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"http://info.example", "ABC", "http://info.example/p/A/abc.html"},
+        {"http://info.example/", "ABC", "http://info.example/p/A/abc.html"},
+        {"http://info.example/p", "ABC", "http://info.example/p/A/abc.html"},
+        {"https://info.example:8443/funds/p/", "MSFT", "https://info.example:8443/funds/p/M/msft.html"},
+        {" http://info.example ", "AB C", "http://info.example/p/A/abc.html"},
+        // Everything of a symbol that is not a plain letter, digit or mark is percent-encoded.
+        {"http://info.example", "^GSPC", "http://info.example/p/%5E/%5Egspc.html"},
+        {"http://info.example", "NT.TO", "http://info.example/p/N/nt.to.html"},
+        {"http://info.example", "../X", "http://info.example/p/%2E/..%2Fx.html"},
+        {"http://info.example", "A?B#C", "http://info.example/p/A/a%3Fb%23c.html"},
+        {"http://info.example", "A%2F", "http://info.example/p/A/a%252f.html"},
+    };
+    for (const Case& c : cases) {
+        const QuoteAddress a = BuildFundamentalsUrl(c.service, c.symbol);
+        EXPECT_TRUE(a.ok()) << c.symbol.toStdString() << " " << a.failure.toStdString();
+        EXPECT_EQ(a.address, c.expected) << c.symbol.toStdString();
+    }
+}
+
+TEST(FundamentalsAddress, NoAddressWithoutAUsableServiceOrSymbol) {
+    const std::pair<QString, QString> cases[] = {
+        {"", "ABC"},
+        {"ftp://info.example", "ABC"},
+        {"file:///etc", "ABC"},
+        {"http://info.example/?x=1", "ABC"},
+        {"http://info.example", "  "},
+    };
+    for (const auto& [service, symbol] : cases) {
+        const QuoteAddress a = BuildFundamentalsUrl(service, symbol);
+        EXPECT_FALSE(a.ok()) << service.toStdString();
+        EXPECT_FALSE(a.failure.isEmpty());
+    }
+}
+
+// The run against a fundamentals service on loopback, with one second of the time-out setting
+// shortened to 250 ms.
+class FundamentalsRunTest : public LauncherLogicTest {
+protected:
+    FundamentalsRunTest() : savedSecond_(quoteTransfer().secondLengthMs) {
+        s.TimeOutInSecounds = 2;
+        s.NumberOfRetries = 1;
+        quoteTransfer().secondLengthMs = 250;
+    }
+    ~FundamentalsRunTest() override { quoteTransfer().secondLengthMs = savedSecond_; }
+    void listOf(const QStringList& symbols, const QList<bool>& ticks) {
+        QString text;
+        for (const QString& symbol : symbols)
+            text += symbol + "\r\n";
+        writeAll(file("List.csv"), text.toLatin1());
+        launcherState().symbols.ReadSymbolList(file("List.csv"), ctx);
+        for (int i = 0; i < ticks.size(); ++i)
+            launcherState().symbols.setTicked(i, ticks[i]);
+    }
+    void serviceAt(const QString& address) {
+        QuoteServerAddresses a = readQuoteServerAddresses();
+        a.Fundamentals = address;
+        ASSERT_TRUE(writeQuoteServerAddresses(a));
+    }
+    int run() {
+        trace.clear();
+        return RunFundamentalsDownload(s, launcherState(), ctx, [this](bool on) {
+            trace << QString(on ? "controls enabled" : "controls disabled");
+        });
+    }
+    QString page(const QString& symbol) const { return fundamentalsFolder() + symbol + ".csv"; }
+
+    LauncherSettings& s = launcherSettings();
+
+private:
+    int savedSecond_;
+};
+
+TEST_F(FundamentalsRunTest, EachTickedSymbolGetsItsOwnPageFile) {
+    LoopbackQuoteServer server([](const QByteArray& target, int) {
+        QuoteAnswer a;
+        a.body = "<html>" + target + "</html>";
+        return a;
+    });
+    serviceAt(server.address(""));
+    listOf({"ABC", "SKIP", "AB C", "msft"}, {true, false, true, true});
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(server.targets(), QList<QByteArray>({"/p/A/abc.html", "/p/A/abc.html", "/p/M/msft.html"}));
+    EXPECT_EQ(readAll(page("ABC")), "<html>/p/A/abc.html</html>\r\n");
+    EXPECT_EQ(readAll(page("AB C")), "<html>/p/A/abc.html</html>\r\n"); // the file keeps the blank
+    EXPECT_EQ(readAll(page("MSFT")), "<html>/p/M/msft.html</html>\r\n");
+    EXPECT_FALSE(QFileInfo::exists(page("SKIP")));
+    EXPECT_TRUE(fundamentalsFolder().startsWith(folder.path() + "/"));
+
+    EXPECT_EQ(statuses().first(), "Downloading Fundamental Data For All Selected Symbols ...");
+    EXPECT_EQ(lastStatus(),
+              "Downloading Fundamental Data For All Selected Symbols, Completed - System Ready");
+    EXPECT_EQ(trace.first(), "UM: Downloading Fundamental Data For All Selected Symbols ...");
+    EXPECT_LT(indexOf("controls disabled"), indexOf("controls enabled"));
+    EXPECT_EQ(withPrefix("Progress : ").last(), " 100%");
+    EXPECT_EQ(launcherState().lastDownloadText, "<html>/p/M/msft.html</html>");
+}
+
+TEST_F(FundamentalsRunTest, NothingTickedRequestsNothingAndShowsFullProgress) {
+    LoopbackQuoteServer server([](const QByteArray&, int) { return answer(200, "page"); });
+    serviceAt(server.address(""));
+    listOf({"ABC", "DEF"}, {false, false});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(server.requests(), 0);
+    EXPECT_EQ(withPrefix("Progress : "), QStringList{" 100%"});
+    EXPECT_TRUE(trace.contains("controls enabled"));
+}
+
+TEST_F(FundamentalsRunTest, WithoutAServiceAddressNothingIsRequested) {
+    listOf({"ABC"}, {true});
+    EXPECT_EQ(run(), 1);
+    EXPECT_TRUE(statuses().contains(
+        "No Address Set For The Fundamentals Service, Nothing Requested. Set Its Address First"));
+    EXPECT_EQ(lastStatus(), "Downloading Fundamental Data For All Selected Symbols, Completed. FAILED For : "
+                            "ABC - System Ready");
+    EXPECT_FALSE(QFileInfo::exists(page("ABC")));
+}
+
+TEST_F(FundamentalsRunTest, FailedDownloadIsReportedAndKeepsTheEarlierPage) {
+    LoopbackQuoteServer server([](const QByteArray& target, int) {
+        return target.contains("bad") ? answer(404, "missing") : answer(200, "good page");
+    });
+    serviceAt(server.address("/"));
+    listOf({"BAD", "OK"}, {true, true});
+    QDir().mkpath(fundamentalsFolder());
+    writeAll(page("BAD"), "earlier page\r\n");
+
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(server.requests(), 3); // two tries for BAD, one for OK
+    EXPECT_EQ(readAll(page("BAD")), "earlier page\r\n");
+    EXPECT_EQ(readAll(page("OK")), "good page\r\n");
+    const QStringList st = statuses();
+    EXPECT_TRUE(std::any_of(st.begin(), st.end(), [](const QString& t) {
+        return t.startsWith("Download Failed For Symbol : BAD");
+    }));
+    EXPECT_EQ(lastStatus(), "Downloading Fundamental Data For All Selected Symbols, Completed. FAILED For : "
+                            "BAD - System Ready");
+}
+
+TEST_F(FundamentalsRunTest, AFolderThatCannotBeMadeIsReportedPerSymbol) {
+    LoopbackQuoteServer server([](const QByteArray&, int) { return answer(200, "page"); });
+    serviceAt(server.address(""));
+    listOf({"ABC"}, {true});
+    QString folderPath = fundamentalsFolder();
+    folderPath.chop(1);
+    writeAll(folderPath, "a file where the folder belongs");
+    EXPECT_EQ(run(), 1);
+    EXPECT_TRUE(
+        statuses().contains(fundamentalsFolder() + " Does Not Exist. Create And/Or Enter Correct Value"));
+}
+
+} // namespace
