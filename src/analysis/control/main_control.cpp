@@ -34,6 +34,7 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace mainframe {
 
@@ -152,6 +153,16 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"MaxTradingIndexMainControl", "max trading index", "families/volume", nullptr},
 };
 
+// The writers the settings windows join for the walk-forward day loop's date boxes.
+std::array<DateBoxWriter, static_cast<size_t>(ChainHookId::Count)>& dateBoxWriters() {
+    static std::array<DateBoxWriter, static_cast<size_t>(ChainHookId::Count)> writers;
+    return writers;
+}
+
+template <ChainHookId Id> void writeDateBox(QuintaroAnalysis& mf, ChainRun&) {
+    if (const DateBoxWriter& writer = dateBoxWriters()[static_cast<size_t>(Id)]) writer(mf);
+}
+
 // The steps around the families that other parts of the suite build; `nullptr` until they land.
 constexpr ChainHook kChainHooks[] = {
     {ChainHookId::QuickViewDataListCalculation, "QuickViewDataListCalculation", "chart",
@@ -180,9 +191,10 @@ constexpr ChainHook kChainHooks[] = {
      &evaluation::RealWalkForwardTestStep},
     {ChainHookId::TradingGameMainControl, "TradingGameMainControl", "families/research", nullptr},
     {ChainHookId::txtALPDNewestDataDateValidationFilterValue,
-     "frmZZFilterAfterLoadPriceData.txtALPDNewestDataDateValidationFilterValue", "settings", nullptr},
+     "frmZZFilterAfterLoadPriceData.txtALPDNewestDataDateValidationFilterValue", "settings",
+     &writeDateBox<ChainHookId::txtALPDNewestDataDateValidationFilterValue>},
     {ChainHookId::txtManualPredictionDateValue, "frmZZSettings1.txtManualPredictionDateValue", "settings",
-     nullptr},
+     &writeDateBox<ChainHookId::txtManualPredictionDateValue>},
 };
 static_assert(std::size(kChainHooks) == static_cast<size_t>(ChainHookId::Count));
 
@@ -206,6 +218,10 @@ std::span<const ChainHook> chainHooks() {
 void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id) {
     const ChainHook& hook = kChainHooks[static_cast<size_t>(id)];
     if (hook.run) hook.run(mf, run);
+}
+
+void joinDateBoxWriter(ChainHookId id, DateBoxWriter writer) {
+    dateBoxWriters()[static_cast<size_t>(id)] = std::move(writer);
 }
 
 QStringList unbuiltFamilies() {

@@ -16,6 +16,7 @@
 #include "analysis/run/chain_run.h"
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 class QuintaroAnalysis;
@@ -70,6 +71,12 @@ struct ChainHook {
 std::span<const ChainHook> chainHooks();
 // Runs a hook when it is built.
 void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id);
+
+// The two date boxes of the walk-forward day loop belong to the settings windows, which build on
+// this library: each joins its writer here when the program starts. A box without a writer is
+// passed over.
+using DateBoxWriter = std::function<void(QuintaroAnalysis&)>;
+void joinDateBoxWriter(ChainHookId id, DateBoxWriter writer);
 
 // Entry and step names that do nothing yet, in chain order.
 QStringList unbuiltFamilies();

@@ -1,9 +1,14 @@
 #include "analysis/settings/settings_windows.h"
+#include "analysis/control/main_control.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/settings/frm_zz_back_test.h"
 #include "analysis/settings/frm_zz_filter_after_load_price_data.h"
+#include "analysis/settings/frm_zz_filter_befor_load_price_data.h"
 #include "analysis/settings/frm_zz_input_data_management.h"
 #include "analysis/settings/frm_zz_options.h"
 #include "analysis/settings/frm_zz_setting_management.h"
+#include "analysis/settings/frm_zz_settings1.h"
+#include "platform/vbtext.h"
 
 namespace settings {
 
@@ -27,6 +32,18 @@ void showOptions() {
     showSettingsWindow<frmZZOptions>();
 }
 
+void showSettings1() {
+    showSettingsWindow<frmZZSettings1>();
+}
+
+void showFilterBeforLoadPriceData() {
+    showSettingsWindow<frmZZFilterBeforLoadPriceData>();
+}
+
+void setEndChartDateOnOff(int value) {
+    Forms::get<frmZZSettings1>().setValue("chkManualPredictionDateOnOff", value);
+}
+
 void joinProfileActivation(profile::ProfileActivation& activation) {
     activation.addSettingsWindow<frmZZSettingManagement>(
         "frmZZSettingManagement", &frmZZSettingManagement::PLMQTSettingManagementMainControl);
@@ -42,6 +59,28 @@ void joinProfileActivation(profile::ProfileActivation& activation) {
     activation.txtAutoLoadProfile = [](const QString& text) {
         Forms::get<frmZZSettingManagement>().setText("txtAutoLoadProfile", text);
     };
+    activation.addSettingsWindow<frmZZSettings1>("frmZZSettings1", &frmZZSettings1::Setting1MainControl);
+    // The before-load filter window has no step of its own in the chain. An open one is refreshed
+    // with the after-load filter window, so a later change in it cannot write a value from before
+    // the load over the loaded one; it stays open, and one not loaded shows the values when opened.
+    auto& afterLoad = activation.settingsWindows["frmZZFilterAfterLoadPriceData"];
+    afterLoad = [inner = afterLoad] {
+        if (inner) inner();
+        if (Forms::isLoaded<frmZZFilterBeforLoadPriceData>())
+            Forms::get<frmZZFilterBeforLoadPriceData>().FilterBeforLoadPriceDataMainControl();
+    };
+    // The walk-forward day loop shows each day in the date boxes, which carry it into their variables.
+    mainframe::joinDateBoxWriter(
+        mainframe::ChainHookId::txtManualPredictionDateValue, [](QuintaroAnalysis& mf) {
+            Forms::get<frmZZSettings1>().setText("txtManualPredictionDateValue",
+                                                 vb::dateText(mf.ManualPredictionDateValue));
+        });
+    mainframe::joinDateBoxWriter(mainframe::ChainHookId::txtALPDNewestDataDateValidationFilterValue,
+                                 [](QuintaroAnalysis& mf) {
+                                     Forms::get<frmZZFilterAfterLoadPriceData>().setText(
+                                         "txtALPDNewestDataDateValidationFilterValue",
+                                         vb::dateText(mf.ALPDNewestDataDateValidationFilterValue));
+                                 });
     joinSettings2And3(activation);
     joinSettings4And5(activation);
 }

@@ -11,6 +11,12 @@ void showInputDataManagement();      // menu "System", "Input Data Management"
 void showFilterAfterLoadPriceData(); // menu "System", "Filter After Load Price Data"
 void showBackTest();                 // menu "System", "Backtest"
 void showOptions();                  // menu "Extras", "Options"
+void showSettings1();                // menu "System", "Settings 1"; button "Settings 1"
+void showFilterBeforLoadPriceData(); // menu "System", "Filter Befor Load Price Data"
+
+// The trading game checks (1) or unchecks (0) "End Chart Date On Off" of Settings 1, loading the
+// window hidden when it is not loaded; the box's handler sets ManualPredictionDateOnOff.
+void setEndChartDateOnOff(int value);
 
 // Joins the windows to the refresh after a profile load, and gives the profile commands the
 // setting-management window's profile box. Called once at the analysis window's start-up, before

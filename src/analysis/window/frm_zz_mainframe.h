@@ -73,6 +73,8 @@ public:
     void cmdStopProcess_Click();
     void ShowSignalEvaluator();
     void ExitAllModules();
+    // Joins the chart screens, the quick-data window and the quick view list to Settings 1.
+    void joinSettings1View();
     void HScroll1_Change();
     void HScroll2_Change();
 

@@ -6,11 +6,13 @@
 #include "analysis/evaluator/zz_frm_filter.h"
 #include "analysis/profile/profile_load_commands.h"
 #include "analysis/profile/profile_writer.h"
+#include "analysis/settings/chart_view_link.h"
 #include "analysis/settings/frm_zz_settings3.h"
 #include "analysis/settings/settings_windows.h"
 #include "analysis/window/frm_quick_data.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/window/frm_zz_splash_screen.h"
+#include "analysis/window/quick_view_list.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
 #include "launcher/about/about_boxes.h"
@@ -22,7 +24,9 @@
 #include "viewers/stock_info/frm_pelmora_info.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/picture_box.h"
 #include "platform/system.h"
+#include "platform/twips.h"
 #include "platform/vbtext.h"
 #include <QAction>
 #include <QCoreApplication>
@@ -33,6 +37,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -101,13 +106,13 @@ const MenuRow kMenuRows[] = {
     PELMORA_ITEM(Extras, mTradingGame, "Trading Game", Later),
     PELMORA_SEPARATOR(Extras),
     PELMORA_ITEM(Extras, mOptions, "Options", Command),
-    PELMORA_ITEM(System, mFilterBeforLoadPriceData, "Filter Befor Load Price Data", Later),
+    PELMORA_ITEM(System, mFilterBeforLoadPriceData, "Filter Befor Load Price Data", Command),
     PELMORA_ITEM(System, mInputDataManagement, "Input Data Management", Command),
     PELMORA_ITEM(System, mFilterAfterLoadPriceData, "Filter After Load Price Data", Command),
     PELMORA_SEPARATOR(System),
     PELMORA_ITEM(System, mBackTest, "Backtest", Command),
     PELMORA_SEPARATOR(System),
-    PELMORA_ITEM(System, mSettings1, "Settings 1", Later),
+    PELMORA_ITEM(System, mSettings1, "Settings 1", Command),
     PELMORA_ITEM(System, mSettings2, "Settings 2", Command),
     PELMORA_ITEM(System, mSettings3, "Settings 3", Command),
     PELMORA_ITEM(System, mSettings4, "Settings 4", Command),
@@ -159,6 +164,8 @@ void frmZZMainframe::buildMenus() {
         {&F::mInputDataManagement, [] { settings::showInputDataManagement(); }},
         {&F::mFilterAfterLoadPriceData, [] { settings::showFilterAfterLoadPriceData(); }},
         {&F::mBackTest, [] { settings::showBackTest(); }},
+        {&F::mSettings1, [] { settings::showSettings1(); }},
+        {&F::mFilterBeforLoadPriceData, [] { settings::showFilterBeforLoadPriceData(); }},
         {&F::mSettings2, [] { settings::showSettings2(); }},
         {&F::mSettings3, [] { settings::showSettings3(); }},
         {&F::mSettings4, [] { settings::showSettings4(); }},
@@ -240,9 +247,10 @@ void frmZZMainframe::connectCommands() {
     });
     connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(*this); });
     // The settings windows and the master index come with their own parts of the suite.
-    for (QPushButton* b :
-         {cmdSettings1, MasterIndexCalculation})
+    for (QPushButton* b : {MasterIndexCalculation})
         b->setEnabled(false);
+    connect(cmdSettings1, &QPushButton::clicked, this, [] { settings::showSettings1(); });
+    joinSettings1View();
     connect(cmdSettings2, &QPushButton::clicked, this, [] { settings::showSettings2(); });
     connect(cmdSettings3, &QPushButton::clicked, this, [] { settings::showSettings3(); });
     connect(cmdSettings4, &QPushButton::clicked, this, [] { settings::showSettings4(); });
@@ -252,6 +260,35 @@ void frmZZMainframe::connectCommands() {
 
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmZZMainframe::HScroll1_Change);
     connect(HScroll2, &QScrollBar::valueChanged, this, &frmZZMainframe::HScroll2_Change);
+}
+
+void frmZZMainframe::joinSettings1View() {
+    // Settings 1 sizes the chart screens, opens and closes the quick-data window and shows or hides
+    // the quick view list of the analysis window it edits.
+    settings::ChartViewLink link = settings::headlessChartView();
+    const auto headlessHeight = link.setScreenHeight;
+    link.setScreenHeight = [headlessHeight](QuintaroAnalysis& a, int screen, float twips) {
+        auto* mf = dynamic_cast<frmZZMainframe*>(&a);
+        if (!mf) return headlessHeight(a, screen, twips);
+        PictureBoxWidget* screens[] = {mf->ScreenMainWidget, mf->ScreenVolumeWidget,
+                                       mf->ScreenIndicatorWidget, mf->ScreenIndicator2Widget};
+        if (screen < 0 || screen >= settings::kChartScreens) return;
+        QWidget* w = screens[screen];
+        w->resize(w->width(), settings::screenPixels(twips));
+        mf->ScreenHightAndPositions();
+    };
+    link.showQuickData = [](QuintaroAnalysis&, float left, float top) {
+        frmQuickData& quick = Forms::get<frmQuickData>();
+        quick.move(static_cast<int>(std::lround(left / kTwipsPerPixel)),
+                   static_cast<int>(std::lround(top / kTwipsPerPixel)));
+        quick.show();
+        quick.raise();
+    };
+    link.unloadQuickData = [](QuintaroAnalysis&) { Forms::unload<frmQuickData>(); };
+    link.showQuickViewList = [](QuintaroAnalysis& a, bool visible) {
+        if (auto* mf = dynamic_cast<frmZZMainframe*>(&a)) mf->lstData->setVisible(visible);
+    };
+    settings::chartViewLink() = link;
 }
 
 void frmZZMainframe::cmdGoForOne_Click() {

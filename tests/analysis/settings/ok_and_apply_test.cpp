@@ -10,13 +10,7 @@ namespace {
 class OkAndApply : public SettingsTest {
 protected:
     OkAndApply() {
-        const QString folder = folderWith("prices", {});
-        writeAll(folder + "/DIA.csv", "DIA,D,20050103,10,11,9,10.5,1000,0\r\n"
-                                      "DIA,D,20050104,10.5,12,10,11.5,1200,0\r\n"
-                                      "DIA,D,20050105,11.5,12,11,11,900,0\r\n");
-        mf.HistoricDataFolderVSQT = folder + "/";
-        mf.fileListerBox.setPath(folder);
-        mf.txtTickerName->setText("DIA");
+        useDiaPrices();
         mf.CurrentPriceFilePath.clear();
     }
 };

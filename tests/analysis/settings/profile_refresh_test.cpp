@@ -95,8 +95,9 @@ TEST_F(ProfileRefresh, TheWindowsAreRefreshedInTheChainsOrder) {
         };
     ReadSettingsQuintaroMainControl(mf, path);
     EXPECT_EQ(seen, QStringList({"frmZZSettingManagement", "frmZZBackTest", "frmZZOptions",
-                                 "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData", "frmZZSettings2",
-                                 "frmZZSettings3", "frmZZSettings4", "frmZZSettings5", "frmZZSignalEvaluator"}));
+                                 "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData", "frmZZSettings1",
+                                 "frmZZSettings2", "frmZZSettings3", "frmZZSettings4", "frmZZSettings5",
+                                 "frmZZSignalEvaluator", "frmZZSettings1"}));
 }
 
 } // namespace

@@ -52,6 +52,17 @@ protected:
         return path;
     }
 
+    // Three days of DIA in a price folder that the file list shows, with DIA in the ticker box.
+    void useDiaPrices() {
+        const QString folder = folderWith("prices", {});
+        writeAll(folder + "/DIA.csv", "DIA,D,20050103,10,11,9,10.5,1000,0\r\n"
+                                      "DIA,D,20050104,10.5,12,10,11.5,1200,0\r\n"
+                                      "DIA,D,20050105,11.5,12,11,11,900,0\r\n");
+        mf.HistoricDataFolderVSQT = folder + "/";
+        mf.fileListerBox.setPath(folder);
+        mf.txtTickerName->setText("DIA");
+    }
+
     static uint64_t beeps() { return platform::beepCount(); }
 
     // Counts the handler runs of each control of a window from now on.

@@ -9,6 +9,8 @@
 #include "analysis/settings/frm_zz_settings3.h"
 #include "analysis/settings/frm_zz_settings4.h"
 #include "analysis/settings/frm_zz_settings5.h"
+#include "analysis/settings/frm_zz_filter_befor_load_price_data.h"
+#include "analysis/settings/frm_zz_settings1.h"
 #include "bound_rows_check.h"
 #include <QHash>
 
@@ -23,7 +25,9 @@ TEST(SettingsTables, EveryVariableHasOneWindow) {
                                            &frmZZSettings2::dialogSpec(),
                                            &frmZZSettings3::dialogSpec(),
                                            &frmZZSettings4::dialogSpec(),
-                                           &frmZZSettings5::dialogSpec()};
+                                           &frmZZSettings5::dialogSpec(),
+                                           &frmZZSettings1::dialogSpec(),
+                                           &frmZZFilterBeforLoadPriceData::dialogSpec()};
     QHash<QString, QString> owner;
     for (const settings::DialogSpec* spec : specs) {
         const QString form = QString::fromLatin1(spec->form);
