@@ -7,6 +7,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
@@ -31,7 +32,7 @@ void EmptyChainStep(QuintaroAnalysis&) {}
 constexpr FamilyEntry kFamilyEntries[] = {
     {"MovingAverageSimpleMainControl", "simple moving-average family", "families/trend",
      &families::MovingAverageSimpleMainControl},
-    {"EMAMainControl", "exponential moving-average family", "families/trend", nullptr},
+    {"EMAMainControl", "exponential moving-average family", "families/trend", &families::EMAMainControl},
     {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend", nullptr},
     {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
     {"MOMAMainControl", "MOMA family", "families/momentum", nullptr},
