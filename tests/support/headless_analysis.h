@@ -15,12 +15,10 @@ public:
     }
     void evaluatorMessage(const QString& text) override { evaluatorShown << text; }
     void evaluatorProgress(int percent) override { progress = percent; }
-    void beep() override { ++beeps; }
 
     QStringList shown;
     QStringList evaluatorShown;
     int progress = -1;
-    int beeps = 0;
     std::function<void(const QString&)> onMessage;
 };
 

@@ -1,5 +1,6 @@
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "family_fixture.h"
+#include "platform/system.h"
 #include <gtest/gtest.h>
 
 using families::EMASystemParameters;
@@ -78,11 +79,11 @@ TEST_F(EmaFamily, SpanLongerThanTheDataAndUnusableSpans) {
     EXPECT_EQ(shown.last(), "EMA Chart Indicator calculation, completed");
     // A span below 1 is reported with a beep and computes nothing.
     shown.clear();
-    const int beeps = reporter.beeps;
+    const uint64_t beeps = platform::beepCount();
     std::fill(line.begin(), line.end(), -7.0);
     families::EMAChartIndicatorCalculation(*mf, 1, mf->CloseK, 0, line, 1, 1);
     EXPECT_EQ(line[2], -7.0);
-    EXPECT_EQ(reporter.beeps, beeps + 1);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
     EXPECT_TRUE(shown.contains("EMA time span must lie between 1 and 25001"));
     // Switch 0: nothing at all.
     shown.clear();
