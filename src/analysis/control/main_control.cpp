@@ -9,6 +9,7 @@
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/families/trend/moving_average_simple.h"
+#include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -33,7 +34,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"MovingAverageSimpleMainControl", "simple moving-average family", "families/trend",
      &families::MovingAverageSimpleMainControl},
     {"EMAMainControl", "exponential moving-average family", "families/trend", &families::EMAMainControl},
-    {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend", nullptr},
+    {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend",
+     &families::MovingAverageWeightedMainControl},
     {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
     {"MOMAMainControl", "MOMA family", "families/momentum", nullptr},
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
