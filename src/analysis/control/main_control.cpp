@@ -10,6 +10,7 @@
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/moving_average_weighted.h"
+#include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -40,7 +41,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"MOMAMainControl", "MOMA family", "families/momentum", nullptr},
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
-     nullptr},
+     &families::OHLCIDBWMAMainControl},
     {"TrixMainControl", "Trix family", "families/momentum", nullptr},
     {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend", nullptr},
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
