@@ -12,6 +12,7 @@
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/typical_price.h"
+#include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -43,7 +44,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
      &families::OHLCIDBWMAMainControl},
     {"TrixMainControl", "Trix family", "families/momentum", nullptr},
-    {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend", nullptr},
+    {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend",
+     &families::MAWSpectrumMainControl},
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators", nullptr},
     {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators", nullptr},

@@ -137,16 +137,6 @@ void applyStop(QuintaroAnalysis& mf, MAWStop stop, double threshold, int16_t& fl
     if (stop == S::Loss) closeStopLoss(mf, 1, threshold, flag, entryClose, x);
 }
 
-// The weighted average of `in` over `span` days into `out`, whose days below the span are 0 as in a
-// fresh series. False when the averaging service failed (it has reported the failure).
-bool weightedAverage(QuintaroAnalysis& mf, double span, std::span<double> out, std::span<const double> in,
-                     int16_t drawOnOff = 0) {
-    const int s = spanDays(span);
-    std::fill(out.begin(), out.begin() + std::clamp(s, 0, static_cast<int>(out.size())), 0.0);
-    mf.MovingAverageWeightedCalculation(span, out, in, drawOnOff, mf.ScreenMain);
-    return s >= 1;
-}
-
 } // namespace
 
 void MovingAverageWeightedMainControl(QuintaroAnalysis& mf) {
@@ -167,7 +157,7 @@ void MovingAverageWeightedChartIndicatorCalculation(QuintaroAnalysis& mf, int16_
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Moving Average Weighted Chart Indicator calculation ..."));
     // A failed average leaves nothing to measure the close against: no histogram, no drawing.
-    if (weightedAverage(mf, TimeSpan, Average, Price)) {
+    if (freshWeightedAverage(mf, TimeSpan, Average, Price)) {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(TimeSpan);
         std::vector<double>& histogram = series().histogram;
@@ -201,7 +191,7 @@ void MAWSTSCrossing(QuintaroAnalysis& mf, const QString& SystemName, const MAWSy
     runTradingSystemVariant(mf, SystemName, [&] {
         const double span = p.SpanFromSetting ? mf.MovingAverageWeightedTimePerioden : p.TimeSpan;
         std::vector<double>& w = series().line;
-        if (!weightedAverage(mf, span, w, mf.CloseK)) return;
+        if (!freshWeightedAverage(mf, span, w, mf.CloseK)) return;
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
@@ -239,7 +229,7 @@ void MAWSTSDirection(QuintaroAnalysis& mf, const QString& SystemName, const MAWS
             in = tp;
         }
         std::vector<double>& w = series().line;
-        if (!weightedAverage(mf, p.TimeSpan, w, in)) return;
+        if (!freshWeightedAverage(mf, p.TimeSpan, w, in)) return;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
         double entryClose = 0;
@@ -296,9 +286,9 @@ std::vector<std::vector<MAWMark>> TestOfCombination(QuintaroAnalysis& mf) {
     std::vector<double>& fast = series().fast;
     std::vector<double>& slow = series().slow;
     std::vector<std::vector<MAWMark>> rounds;
-    if (!weightedAverage(mf, 3, fast, mf.CloseK, 1)) return rounds;
+    if (!freshWeightedAverage(mf, 3, fast, mf.CloseK, 1)) return rounds;
     for (int p = 2; p <= 150; p += 5) {
-        weightedAverage(mf, p, slow, fast, 1);
+        freshWeightedAverage(mf, p, slow, fast, 1);
         rounds.emplace_back();
         MAWSignalGenerator2(mf, p, mf.PeriodenCounter, fast, slow, rounds.back());
         mf.Message(QStringLiteral("Test of Combination No : ") + vb::str(double(p)));
@@ -309,7 +299,7 @@ std::vector<std::vector<MAWMark>> TestOfCombination(QuintaroAnalysis& mf) {
 void MAWCrossingStudy(QuintaroAnalysis& mf) {
     std::vector<double>& fast = series().fast;
     std::vector<double>& slow = series().slow;
-    if (!weightedAverage(mf, 21, fast, mf.CloseK) || !weightedAverage(mf, 55, slow, mf.CloseK)) return;
+    if (!freshWeightedAverage(mf, 21, fast, mf.CloseK) || !freshWeightedAverage(mf, 55, slow, mf.CloseK)) return;
     const int n = lastDay(mf.PeriodenCounter);
     for (int x = 56; x <= n; ++x)
         if (fast[x] > slow[x] && fast[x - 1] <= slow[x - 1])

@@ -83,6 +83,14 @@ void paintLevel(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double
     PaintMultiLine(mf, a);
 }
 
+bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> out, std::span<const double> in,
+                          int16_t drawOnOff) {
+    const int s = spanDays(span);
+    std::fill(out.begin(), out.begin() + std::clamp(s, 0, static_cast<int>(out.size())), 0.0);
+    mf.MovingAverageWeightedCalculation(span, out, in, drawOnOff, mf.ScreenMain);
+    return s >= 1;
+}
+
 void reportUnusableSetting(QuintaroAnalysis& mf, const QString& text) {
     mf.beep();
     mf.Message(text);

@@ -39,6 +39,11 @@ void paintPolyline(QuintaroAnalysis& mf, PictureBox& screen, std::span<const dou
 void paintLevel(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> scale, int scaleFrom,
                 int scaleTo, double level, int drawFrom, int drawTo, int colorNumber);
 
+// The weighted average of `in` over `span` days into `out` through the averaging service, with the
+// days below the span 0 as in a fresh series. False when the service failed (it has reported it).
+bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> out, std::span<const double> in,
+                          int16_t drawOnOff = 0);
+
 // A setting the calculation cannot use: a beep and the text on the status line; the caller
 // computes nothing.
 void reportUnusableSetting(QuintaroAnalysis& mf, const QString& text);
