@@ -8,6 +8,7 @@
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/families/trend/exponential_moving_average.h"
+#include "analysis/families/trend/macd.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
@@ -57,7 +58,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"KSTMainControl", "KST family", "families/momentum", nullptr},
     {"SelvanMainControl", "Selvan family", "families/momentum", nullptr},
     {"ValueChartMainControl", "value chart family", "families/momentum", nullptr},
-    {"MACDMainControl", "MACD family", "families/trend", nullptr},
+    {"MACDMainControl", "MACD family", "families/trend", &families::MACDMainControl},
     {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators", nullptr},
     {"WilliamsRMainControl", "Williams %R family", "families/oscillators", nullptr},
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
