@@ -12,6 +12,7 @@
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
+#include "analysis/families/trend/ravi_trend.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/run/price_filters.h"
@@ -105,7 +106,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"StandartDeviationNextDayMoveMainControl", "standard-deviation next-day move", "chart",
      &::StandartDeviationNextDayMoveMainControl},
     {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", nullptr},
-    {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", nullptr},
+    {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", &families::RAVITrendMainControl},
     {"LinearRegressionOscilatorMainControl", "linear-regression oscillator family", "families/trend",
      nullptr},
     {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume", nullptr},
