@@ -8,6 +8,7 @@
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
 #include "analysis/families/trend/exponential_moving_average.h"
+#include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/macd.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/moving_average_weighted.h"
@@ -108,7 +109,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", nullptr},
     {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", &families::RAVITrendMainControl},
     {"LinearRegressionOscilatorMainControl", "linear-regression oscillator family", "families/trend",
-     nullptr},
+     &families::LinearRegressionOscilatorMainControl},
     {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume", nullptr},
     {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume", nullptr},
     {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume", nullptr},
