@@ -133,9 +133,9 @@ void writePriceFile() {
         while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
             day += 1;
         const double c = vb::roundHalfEven(wavyClose(i), 2);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(c - 0.3).toLatin1() + "," +
-               vb::cstr(c + 1).toLatin1() + "," + vb::cstr(c - 1).toLatin1() + "," + vb::cstr(c).toLatin1() + "," +
-               QByteArray::number(1000 + i % 977) + ",0\r\n";
+        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(c - 0.3).toLatin1() +
+               "," + vb::cstr(c + 1).toLatin1() + "," + vb::cstr(c - 1).toLatin1() + "," +
+               vb::cstr(c).toLatin1() + "," + QByteArray::number(1000 + i % 977) + ",0\r\n";
         day += 1;
     }
     QFile f(dataFolder() + "A.csv");

@@ -35,7 +35,10 @@ constexpr EMATradingSystem kSystems[] = {
     {"EMASTSLong1", &EMASTSLong1System, {}, true},
     {"EMALong4FTS6", &EMALong4FTS6System, {}, true},
     // Built and tested, run by nothing.
-    {"EMASTSSettingSpanInverted", &EMASTSCrossWithoutFlag, {.SpanFromSetting = true, .Inverted = true}, false},
+    {"EMASTSSettingSpanInverted",
+     &EMASTSCrossWithoutFlag,
+     {.SpanFromSetting = true, .Inverted = true},
+     false},
     {"EMASTSFast2Slow4", &EMASTSTwoAverages, {.FastTimeSpan = 2, .SlowTimeSpan = 4, .FirstDay = 11}, false},
     {"EMASTSFast2Slow4Inverted",
      &EMASTSTwoAverages,
@@ -96,7 +99,8 @@ void EMAMainControl(QuintaroAnalysis& mf) {
 
 void EMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
     EMAChartIndicatorCalculation(mf, mf.ExponentionellerMovingAverageChartIndicatorOnOff, mf.CloseK,
-                                 mf.EMATimeSpan, series().chartLine, mf.DrawEMAOnOff, mf.DrawEMAHistogramOnOff);
+                                 mf.EMATimeSpan, series().chartLine, mf.DrawEMAOnOff,
+                                 mf.DrawEMAHistogramOnOff);
 }
 
 void EMAChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> Price,
@@ -109,11 +113,7 @@ void EMAChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(TimeSpan);
         std::vector<double>& histogram = series().histogram;
-        std::fill(histogram.begin(), histogram.begin() + std::max(n, 2) + 1, 0.0);
-        const int last = std::min({n, static_cast<int>(Price.size()) - 1, static_cast<int>(Ema.size()) - 1});
-        for (int x = s; x <= last; ++x)
-            histogram[static_cast<size_t>(x)] = Price[static_cast<size_t>(x)] - Ema[static_cast<size_t>(x)];
-        setSymmetricMarkers(mf, histogram, s, n);
+        closeDistanceHistogram(mf, Price, Ema, s, n, histogram);
         if (DrawHistogramOnOff == 1) paintBarsFromZero(mf, mf.ScreenIndicator2, histogram, 1, n, s, n, 11);
         if (DrawLineOnOff == 1) paintOnCloses(mf, Ema, 1, n, s, n, 14);
     }
@@ -152,8 +152,10 @@ void EMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const EM
         if (!closeAverage(mf, p.FastTimeSpan, fast) || !closeAverage(mf, p.SlowTimeSpan, slow)) return;
         const int n = lastDay(mf.PeriodenCounter);
         for (int x = std::max(p.FirstDay, 1); x <= n; ++x) {
-            if (p.Inverted ? crossesBelow(fast, slow, x) : crossesAbove(fast, slow, x)) writeSignal(mf, kOpen, x);
-            if (p.Inverted ? crossesAbove(fast, slow, x) : crossesBelow(fast, slow, x)) writeSignal(mf, kClose, x);
+            if (p.Inverted ? crossesBelow(fast, slow, x) : crossesAbove(fast, slow, x))
+                writeSignal(mf, kOpen, x);
+            if (p.Inverted ? crossesAbove(fast, slow, x) : crossesBelow(fast, slow, x))
+                writeSignal(mf, kClose, x);
         }
     });
 }

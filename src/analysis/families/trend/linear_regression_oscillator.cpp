@@ -38,7 +38,10 @@ LrvSeries& series() {
 using R = LRVRule;
 constexpr LRVTradingSystem kSystems[] = {
     {"LRV2STSLong1a", &LRV2STS, {.Window = 15, .Rule = R::SlopeCrossesAverage, .StopLoss = -1}, true},
-    {"LRV2STSLong2b", &LRV2STS, {.Window = 8, .Rule = R::AverageDirection, .ProfitStop = 2, .StopLoss = -4}, true},
+    {"LRV2STSLong2b",
+     &LRV2STS,
+     {.Window = 8, .Rule = R::AverageDirection, .ProfitStop = 2, .StopLoss = -4},
+     true},
     // Built and tested, run by nothing.
     {"LRV2STSLong1aWindow8", &LRV2STS, {.Window = 8, .Rule = R::SlopeCrossesAverage, .StopLoss = -1}, false},
     {"LRV2STSLong2bWindow15",
@@ -61,8 +64,8 @@ constexpr LRVTradingSystem kSystems[] = {
 
 } // namespace
 
-void LinearRegressionSlopeCalculation(std::span<const double> X, std::span<const double> Y, int FromDay, int ToDay,
-                                      double& Slope) {
+void LinearRegressionSlopeCalculation(std::span<const double> X, std::span<const double> Y, int FromDay,
+                                      int ToDay, double& Slope) {
     const double n = ToDay - FromDay + 1;
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (int i = FromDay; i <= ToDay; ++i) {
@@ -85,9 +88,10 @@ void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf) {
     std::fill(s.chartSlope.begin(), s.chartSlope.end(), 0.0);
     std::fill(s.chartSmoothed.begin(), s.chartSmoothed.end(), 0.0);
     LinearRegressionOscilatorByTovrinCalculation(
-        mf, mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff, mf.LinearRegressionOscilatorByTovrinSmoothOnOff,
-        mf.LinearRegressionOscilatorByTovrinSpecialTimeSpan, s.chartSlope, s.chartSmoothed, 1,
-        mf.LinearRegressionOscilatorByTovrinUpperSTDValue, mf.LinearRegressionOscilatorByTovrinMiddleSTDValue,
+        mf, mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff,
+        mf.LinearRegressionOscilatorByTovrinSmoothOnOff, mf.LinearRegressionOscilatorByTovrinSpecialTimeSpan,
+        s.chartSlope, s.chartSmoothed, 1, mf.LinearRegressionOscilatorByTovrinUpperSTDValue,
+        mf.LinearRegressionOscilatorByTovrinMiddleSTDValue,
         mf.LinearRegressionOscilatorByTovrinLowerSTDValue);
 }
 
@@ -101,9 +105,10 @@ bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t 
     const int w = spanDays(SpecialTimeSpan);
     // One day has no slope (its fit divides by zero), and the smoothing reads three days back.
     if (w < 1 || (SmoothOnOff != 0 && w < 2)) {
-        reportUnusableSetting(mf, SmoothOnOff != 0
-                                      ? QStringLiteral("Linear regression window must be at least 2 with smoothing")
-                                      : QStringLiteral("Linear regression window must be at least 1"));
+        reportUnusableSetting(
+            mf, SmoothOnOff != 0
+                    ? QStringLiteral("Linear regression window must be at least 2 with smoothing")
+                    : QStringLiteral("Linear regression window must be at least 1"));
         return false;
     }
     LrvSeries& s = series();
@@ -151,7 +156,8 @@ void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemPar
         LrvSeries& s = series();
         std::fill(s.slope.begin(), s.slope.end(), 0.0);
         std::fill(s.smoothed.begin(), s.smoothed.end(), 0.0);
-        if (!LinearRegressionOscilatorByTovrinCalculation(mf, 1, 1, p.Window, s.slope, s.smoothed, 0, 3, 0, -3))
+        if (!LinearRegressionOscilatorByTovrinCalculation(mf, 1, 1, p.Window, s.slope, s.smoothed, 0, 3, 0,
+                                                          -3))
             return;
         std::vector<double>& a = s.average;
         freshWeightedAverage(mf, 10, a, s.slope);
@@ -200,7 +206,8 @@ std::span<const double> RollingRegressionStudy(QuintaroAnalysis& mf) {
     std::fill(s.study.begin(), s.study.end(), 0.0);
     const int n = lastDay(mf.PeriodenCounter);
     for (int x = kStudyWindow + 1; x <= n; ++x)
-        LinearRegressionSlopeCalculation(s.dayNumber, mf.CloseK, x - kStudyWindow + 1, x, s.study[static_cast<size_t>(x)]);
+        LinearRegressionSlopeCalculation(s.dayNumber, mf.CloseK, x - kStudyWindow + 1, x,
+                                         s.study[static_cast<size_t>(x)]);
     if (kStudyDrawFrom <= n) paintOnCloses(mf, s.study, 1, n, kStudyDrawFrom, n, 11);
     return s.study;
 }

@@ -16,8 +16,8 @@ void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf);
 
 // The least-squares slope of Y against X over FromDay..ToDay: (n Sxy - Sy Sx) / (n Sxx - Sx^2).
 // The caller keeps the range inside both series and of at least two distinct X values.
-void LinearRegressionSlopeCalculation(std::span<const double> X, std::span<const double> Y, int FromDay, int ToDay,
-                                      double& Slope);
+void LinearRegressionSlopeCalculation(std::span<const double> X, std::span<const double> Y, int FromDay,
+                                      int ToDay, double& Slope);
 
 // With OnOff 0 nothing. Otherwise the slope over the windows of SpecialTimeSpan + 1 days from day
 // SpecialTimeSpan + 1, its standard deviation, the smoothed copy (SmoothOnOff), the scale markers

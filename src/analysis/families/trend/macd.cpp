@@ -36,25 +36,35 @@ constexpr MACDTradingSystem kSystems[] = {
      &MACDLong1TriggerBMACD,
      {.AverageType = kExponential, .Inverted = true},
      false},
-    {"MACDLong1TriggerBMACDPSp1SLm1allEMA", &MACDLong1TriggerBMACD, {.AverageType = kExponential, .Stops = true},
+    {"MACDLong1TriggerBMACDPSp1SLm1allEMA",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kExponential, .Stops = true},
      false},
     {"MACDLong1TriggerBMACDPSp1SLm1InvertedallEMA",
      &MACDLong1TriggerBMACD,
      {.AverageType = kExponential, .Inverted = true, .Stops = true},
      false},
     {"MACDLong1TriggerBMACDallSMA", &MACDLong1TriggerBMACD, {.AverageType = kSimple}, false},
-    {"MACDLong1TriggerBMACDInvertedallSMA", &MACDLong1TriggerBMACD, {.AverageType = kSimple, .Inverted = true},
+    {"MACDLong1TriggerBMACDInvertedallSMA",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kSimple, .Inverted = true},
      false},
-    {"MACDLong1TriggerBMACDPSp1SLm1allSMA", &MACDLong1TriggerBMACD, {.AverageType = kSimple, .Stops = true},
+    {"MACDLong1TriggerBMACDPSp1SLm1allSMA",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kSimple, .Stops = true},
      false},
     {"MACDLong1TriggerBMACDPSp1SLm1InvertedallSMA",
      &MACDLong1TriggerBMACD,
      {.AverageType = kSimple, .Inverted = true, .Stops = true},
      false},
     {"MACDLong1TriggerBMACDallMAW", &MACDLong1TriggerBMACD, {.AverageType = kWeighted}, false},
-    {"MACDLong1TriggerBMACDInvertedallMAW", &MACDLong1TriggerBMACD, {.AverageType = kWeighted, .Inverted = true},
+    {"MACDLong1TriggerBMACDInvertedallMAW",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kWeighted, .Inverted = true},
      false},
-    {"MACDLong1TriggerBMACDPSp1SLm1allMAW", &MACDLong1TriggerBMACD, {.AverageType = kWeighted, .Stops = true},
+    {"MACDLong1TriggerBMACDPSp1SLm1allMAW",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kWeighted, .Stops = true},
      false},
     {"MACDLong1TriggerBMACDPSp1SLm1InvertedallMAW",
      &MACDLong1TriggerBMACD,
@@ -67,7 +77,8 @@ void averageByType(QuintaroAnalysis& mf, const QString& type, double span, std::
                    std::span<double> out) {
     if (type == QLatin1String(kSimple)) mf.MovingAverageSimple(span, mf.PeriodenCounter, out, in, 1);
     if (type == QLatin1String(kExponential)) mf.ExponetionellerMovingAverage(1, in, span, out);
-    if (type == QLatin1String(kWeighted)) mf.MovingAverageWeightedCalculation(span, out, in, 0, mf.ScreenMain);
+    if (type == QLatin1String(kWeighted))
+        mf.MovingAverageWeightedCalculation(span, out, in, 0, mf.ScreenMain);
 }
 
 } // namespace
@@ -118,15 +129,18 @@ void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
     averageByType(mf, a.SignalType, a.SignalTimeSpan, a.MACDLine, a.SignalLine);
     const int histogramFrom = std::min(first + spanDays(a.SignalTimeSpan), kSeriesSize);
     for (int x = histogramFrom; x <= n; ++x)
-        s.h[static_cast<size_t>(x)] = a.MACDLine[static_cast<size_t>(x)] - a.SignalLine[static_cast<size_t>(x)];
+        s.h[static_cast<size_t>(x)] =
+            a.MACDLine[static_cast<size_t>(x)] - a.SignalLine[static_cast<size_t>(x)];
     setSymmetricMarkers(mf, s.h, histogramFrom, n);
-    if (a.DrawHistogramOnOff == 1) paintBarsFromZero(mf, mf.ScreenIndicator2, s.h, 1, n, histogramFrom, n, 11);
+    if (a.DrawHistogramOnOff == 1)
+        paintBarsFromZero(mf, mf.ScreenIndicator2, s.h, 1, n, histogramFrom, n, 11);
     paintLevel(mf, mf.ScreenIndicator, a.MACDLine, 1, n, 0, 1, n, 8);
     if (a.DrawSignalLineOnOff == 1)
-        paintPolyline(mf, mf.ScreenIndicator, a.MACDLine, 0, 0, histogramFrom, n, a.SignalLine, histogramFrom, n,
-                      11);
+        paintPolyline(mf, mf.ScreenIndicator, a.MACDLine, 0, 0, histogramFrom, n, a.SignalLine, histogramFrom,
+                      n, 11);
     if (a.DrawMACDLineOnOff == 1)
-        paintPolyline(mf, mf.ScreenIndicator, a.MACDLine, 0, 0, histogramFrom, n, a.MACDLine, histogramFrom, n, 12);
+        paintPolyline(mf, mf.ScreenIndicator, a.MACDLine, 0, 0, histogramFrom, n, a.MACDLine, histogramFrom,
+                      n, 12);
     mf.Message(QStringLiteral("Moving Average Convergence Divergence calculation, completed"));
 }
 

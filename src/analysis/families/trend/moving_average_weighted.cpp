@@ -123,16 +123,22 @@ constexpr MAWTradingSystem kSystems[] = {
 
 bool crosses(MAWCross kind, std::span<const double> c, std::span<const double> w, int x) {
     switch (kind) {
-    case C::Above: return c[x] > w[x] && c[x - 1] <= w[x - 1];
-    case C::AtOrBelow: return c[x] <= w[x] && c[x - 1] > w[x - 1];
-    case C::Below: return c[x] < w[x] && c[x - 1] >= w[x - 1];
-    case C::AtOrAbove: return c[x] >= w[x] && c[x - 1] < w[x - 1];
-    case C::None: return false;
+    case C::Above:
+        return c[x] > w[x] && c[x - 1] <= w[x - 1];
+    case C::AtOrBelow:
+        return c[x] <= w[x] && c[x - 1] > w[x - 1];
+    case C::Below:
+        return c[x] < w[x] && c[x - 1] >= w[x - 1];
+    case C::AtOrAbove:
+        return c[x] >= w[x] && c[x - 1] < w[x - 1];
+    case C::None:
+        return false;
     }
     return false;
 }
 
-void applyStop(QuintaroAnalysis& mf, MAWStop stop, double threshold, int16_t& flag, double entryClose, int x) {
+void applyStop(QuintaroAnalysis& mf, MAWStop stop, double threshold, int16_t& flag, double entryClose,
+               int x) {
     if (stop == S::Profit) closeProfitStop(mf, 1, threshold, flag, entryClose, x);
     if (stop == S::Loss) closeStopLoss(mf, 1, threshold, flag, entryClose, x);
 }
@@ -145,10 +151,9 @@ void MovingAverageWeightedMainControl(QuintaroAnalysis& mf) {
 }
 
 void MovingAverageWeightedChartIndicatorMainControl(QuintaroAnalysis& mf) {
-    MovingAverageWeightedChartIndicatorCalculation(mf, mf.MovingAverageWeightedChartIndicatorOnOff,
-                                                   mf.MovingAverageWeightedTimePerioden, mf.CloseK,
-                                                   series().chartLine, mf.DrawWeightedMovingAverageOnOff,
-                                                   mf.DrawMAWHistogramOnOff);
+    MovingAverageWeightedChartIndicatorCalculation(
+        mf, mf.MovingAverageWeightedChartIndicatorOnOff, mf.MovingAverageWeightedTimePerioden, mf.CloseK,
+        series().chartLine, mf.DrawWeightedMovingAverageOnOff, mf.DrawMAWHistogramOnOff);
 }
 
 void MovingAverageWeightedChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
@@ -161,13 +166,7 @@ void MovingAverageWeightedChartIndicatorCalculation(QuintaroAnalysis& mf, int16_
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(TimeSpan);
         std::vector<double>& histogram = series().histogram;
-        std::fill(histogram.begin(), histogram.begin() + std::max(n, 2) + 1, 0.0);
-        const int last =
-            std::min({n, static_cast<int>(Price.size()) - 1, static_cast<int>(Average.size()) - 1});
-        for (int x = s; x <= last; ++x)
-            histogram[static_cast<size_t>(x)] =
-                Price[static_cast<size_t>(x)] - Average[static_cast<size_t>(x)];
-        setSymmetricMarkers(mf, histogram, s, n);
+        closeDistanceHistogram(mf, Price, Average, s, n, histogram);
         if (DrawHistogramOnOff == 1) paintBarsFromZero(mf, mf.ScreenIndicator2, histogram, 1, n, s, n, 11);
         if (DrawAverageOnOff == 1) paintOnCloses(mf, Average, s, n, s + 1, n, 7);
     }
@@ -299,12 +298,14 @@ std::vector<std::vector<MAWMark>> TestOfCombination(QuintaroAnalysis& mf) {
 void MAWCrossingStudy(QuintaroAnalysis& mf) {
     std::vector<double>& fast = series().fast;
     std::vector<double>& slow = series().slow;
-    if (!freshWeightedAverage(mf, 21, fast, mf.CloseK) || !freshWeightedAverage(mf, 55, slow, mf.CloseK)) return;
+    if (!freshWeightedAverage(mf, 21, fast, mf.CloseK) || !freshWeightedAverage(mf, 55, slow, mf.CloseK))
+        return;
     const int n = lastDay(mf.PeriodenCounter);
     for (int x = 56; x <= n; ++x)
         if (fast[x] > slow[x] && fast[x - 1] <= slow[x - 1])
-            mf.EmptyThreeArgumentHook(x, QStringLiteral("MAW-SYS2-OPENLONG"),
-                                      QStringLiteral("MAWFast(x) > MAWSlow(x) And MAWFast(x - 1) <= MAWSlow(x - 1)"));
+            mf.EmptyThreeArgumentHook(
+                x, QStringLiteral("MAW-SYS2-OPENLONG"),
+                QStringLiteral("MAWFast(x) > MAWSlow(x) And MAWFast(x - 1) <= MAWSlow(x - 1)"));
 }
 
 void MAWDifferenceDrawing(QuintaroAnalysis& mf, std::span<const double> A, std::span<const double> B,
@@ -315,8 +316,8 @@ void MAWDifferenceDrawing(QuintaroAnalysis& mf, std::span<const double> A, std::
         difference[static_cast<size_t>(x)] = B[static_cast<size_t>(x)] - A[static_cast<size_t>(x)];
     if (DrawOnOff == 0) return;
     const int from = std::max(spanDays(S), 0) + 1;
-    paintPolyline(mf, screen, difference, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, from, n, difference, from, n,
-                  7);
+    paintPolyline(mf, screen, difference, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, from, n, difference, from,
+                  n, 7);
 }
 
 } // namespace families

@@ -73,7 +73,8 @@ void runSystem(QuintaroAnalysis& mf, const QString& SystemName, bool inverted) {
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
         for (int i = spanDays(mf.CCITimeSpan) + 1; i <= n; ++i) {
-            if (flag == 0 && (inverted ? fallsFromAbove(c, s.w, i) && c[i] > s.a[i] : reachesFromBelow(c, s.w, i))) {
+            if (flag == 0 &&
+                (inverted ? fallsFromAbove(c, s.w, i) && c[i] > s.a[i] : reachesFromBelow(c, s.w, i))) {
                 writeSignal(mf, "OpenLongBuySignal", i);
                 flag = -1;
             }
@@ -107,7 +108,8 @@ bool OHLCIDBWMACalculation(QuintaroAnalysis& mf, const OHLCIDBWMAArgs& a) {
         return false;
     }
     const int n = lastDay(mf.PeriodenCounter);
-    const int to = std::min({lastDay(a.To), static_cast<int>(a.W.size()) - 1, static_cast<int>(a.D.size()) - 1});
+    const int to =
+        std::min({lastDay(a.To), static_cast<int>(a.W.size()) - 1, static_cast<int>(a.D.size()) - 1});
     const int from = std::max(spanDays(a.From), 0);
     // Fresh series: every element the calculation does not write is 0.
     std::fill(a.W.begin(), a.W.end(), 0.0);
@@ -126,8 +128,10 @@ bool OHLCIDBWMACalculation(QuintaroAnalysis& mf, const OHLCIDBWMAArgs& a) {
         a.D[static_cast<size_t>(i)] = mf.CloseK[i] - a.A[static_cast<size_t>(i)];
     if (a.DrawOnOff != 1) return true;
     PictureBox& screen = a.Screen ? *a.Screen : mf.ScreenMain;
-    paintPolyline(mf, screen, a.ScalePrice, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, a.W, from + 1, to, 11);
-    paintPolyline(mf, screen, a.ScalePrice, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, a.A, s + 1, to, 10);
+    paintPolyline(mf, screen, a.ScalePrice, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, a.W, from + 1, to,
+                  11);
+    paintPolyline(mf, screen, a.ScalePrice, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, a.A, s + 1, to,
+                  10);
     paintLevel(mf, mf.ScreenIndicator, a.D, 1, n, a.ZeroLevel, 1, n, 15);
     paintPolyline(mf, mf.ScreenIndicator, a.D, 0, 0, from, to, a.D, s + 1, to, 10);
     return true;

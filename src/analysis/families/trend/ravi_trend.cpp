@@ -38,9 +38,9 @@ void RAVITrendChartIndicatorMainControl(QuintaroAnalysis& mf) {
     RaviSeries& s = series();
     std::fill(s.ravi.begin(), s.ravi.end(), 0.0);
     std::fill(s.state.begin(), s.state.end(), int16_t{0});
-    RAVITrendCalculation(mf, mf.RAVIChartIndicatorOnOff, mf.CloseK, mf.RAVIShorterTimeSpan, mf.RAVILongerTimeSpan,
-                         s.ravi, s.state, 1, mf.DrawRAVIOnOff, mf.DrawShorterRAVIMovingAverageOnOff,
-                         mf.DrawLongerRAVIMovingAverageOnOff);
+    RAVITrendCalculation(mf, mf.RAVIChartIndicatorOnOff, mf.CloseK, mf.RAVIShorterTimeSpan,
+                         mf.RAVILongerTimeSpan, s.ravi, s.state, 1, mf.DrawRAVIOnOff,
+                         mf.DrawShorterRAVIMovingAverageOnOff, mf.DrawLongerRAVIMovingAverageOnOff);
 }
 
 QString raviVerdictText(int16_t state) {
@@ -55,8 +55,8 @@ QString raviCountsText(double stronger, double weaker) {
 }
 
 QString raviTrendFactorText(double trendFactor) {
-    return QStringLiteral("The data has a historical Trend Factor of : ") + vb::str(vb::roundHalfEven(trendFactor, 2)) +
-           QStringLiteral("%");
+    return QStringLiteral("The data has a historical Trend Factor of : ") +
+           vb::str(vb::roundHalfEven(trendFactor, 2)) + QStringLiteral("%");
 }
 
 RAVICounts RAVITrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> Price,
@@ -95,7 +95,8 @@ RAVICounts RAVITrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<c
         }
     }
     if (LabelOnOff == 1) {
-        mf.showValueLabel(ValueLabel::IndicatorValue1, raviVerdictText(TrendState[static_cast<size_t>(std::max(n, 0))]));
+        mf.showValueLabel(ValueLabel::IndicatorValue1,
+                          raviVerdictText(TrendState[static_cast<size_t>(std::max(n, 0))]));
         mf.showValueLabel(ValueLabel::IndicatorValue2, raviCountsText(counts.Stronger, counts.Weaker));
         if (counts.Stronger + counts.Weaker != 0)
             counts.TrendFactor = counts.Stronger / ((counts.Stronger + counts.Weaker) / 100);

@@ -23,6 +23,15 @@ double setSymmetricMarkers(QuintaroAnalysis& mf, std::span<double> histogram, in
     return m;
 }
 
+void closeDistanceHistogram(QuintaroAnalysis& mf, std::span<const double> Price,
+                            std::span<const double> Average, int s, int n, std::span<double> histogram) {
+    std::fill(histogram.begin(), histogram.begin() + std::max(n, 2) + 1, 0.0);
+    const int last = std::min({n, static_cast<int>(Price.size()) - 1, static_cast<int>(Average.size()) - 1});
+    for (int x = s; x <= last; ++x)
+        histogram[static_cast<size_t>(x)] = Price[static_cast<size_t>(x)] - Average[static_cast<size_t>(x)];
+    setSymmetricMarkers(mf, histogram, s, n);
+}
+
 void paintBarsFromZero(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> histogram,
                        int scaleFrom, int scaleTo, int drawFrom, int drawTo, int colorNumber) {
     PaintMultiLineArgs a;
@@ -60,8 +69,8 @@ void paintPolyline(QuintaroAnalysis& mf, PictureBox& screen, std::span<const dou
     PaintMultiLine(mf, a);
 }
 
-void paintOnCloses(QuintaroAnalysis& mf, std::span<const double> line, int scaleFrom, int scaleTo, int drawFrom,
-                   int drawTo, int colorNumber) {
+void paintOnCloses(QuintaroAnalysis& mf, std::span<const double> line, int scaleFrom, int scaleTo,
+                   int drawFrom, int drawTo, int colorNumber) {
     paintPolyline(mf, mf.ScreenMain, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, scaleFrom, scaleTo,
                   line, drawFrom, drawTo, colorNumber);
 }
@@ -83,8 +92,8 @@ void paintLevel(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double
     PaintMultiLine(mf, a);
 }
 
-bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> out, std::span<const double> in,
-                          int16_t drawOnOff) {
+bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> out,
+                          std::span<const double> in, int16_t drawOnOff) {
     const int s = spanDays(span);
     std::fill(out.begin(), out.begin() + std::clamp(s, 0, static_cast<int>(out.size())), 0.0);
     mf.MovingAverageWeightedCalculation(span, out, in, drawOnOff, mf.ScreenMain);

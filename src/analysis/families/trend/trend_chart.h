@@ -20,6 +20,11 @@ std::span<const double> zeroSeries();
 // days 1..N runs from -M to M with zero in the middle.
 double setSymmetricMarkers(QuintaroAnalysis& mf, std::span<double> histogram, int from, int to);
 
+// The histogram of the distance Price - Average over days s..n (0 elsewhere up to day n) with its
+// symmetric scale markers on days 1 and 2.
+void closeDistanceHistogram(QuintaroAnalysis& mf, std::span<const double> Price,
+                            std::span<const double> Average, int s, int n, std::span<double> histogram);
+
 // Bars from zero to the histogram for days drawFrom..drawTo on `screen`, scaled on the histogram
 // over days scaleFrom..scaleTo without free space.
 void paintBarsFromZero(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> histogram,
@@ -27,8 +32,8 @@ void paintBarsFromZero(QuintaroAnalysis& mf, PictureBox& screen, std::span<const
 
 // A polyline (day x - 1 to day x, for x = drawFrom..drawTo) of `line` on ScreenMain in the scale of
 // the closes over scaleFrom..scaleTo with the window's free space.
-void paintOnCloses(QuintaroAnalysis& mf, std::span<const double> line, int scaleFrom, int scaleTo, int drawFrom,
-                   int drawTo, int colorNumber);
+void paintOnCloses(QuintaroAnalysis& mf, std::span<const double> line, int scaleFrom, int scaleTo,
+                   int drawFrom, int drawTo, int colorNumber);
 
 // A polyline of `line` on `screen` scaled on `scale` over scaleFrom..scaleTo with the given free space.
 void paintPolyline(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> scale, double topFree,
@@ -41,8 +46,8 @@ void paintLevel(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double
 
 // The weighted average of `in` over `span` days into `out` through the averaging service, with the
 // days below the span 0 as in a fresh series. False when the service failed (it has reported it).
-bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> out, std::span<const double> in,
-                          int16_t drawOnOff = 0);
+bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> out,
+                          std::span<const double> in, int16_t drawOnOff = 0);
 
 // A setting the calculation cannot use: a beep and the text on the status line; the caller
 // computes nothing.

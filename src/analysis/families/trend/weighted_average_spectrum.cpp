@@ -43,8 +43,8 @@ void MAWSpectrumChartIndicatorMainControl(QuintaroAnalysis& mf) {
     std::vector<double>& spectrum = series().chartSpectrum;
     std::fill(spectrum.begin(), spectrum.end(), 0.0);
     MovingAverageWeightedSpectrumCalculation(mf, mf.MAWSpectrumChartIndicatorOnOff, mf.MAWSpectrum1TimeSpan,
-                                             mf.MAWSpectrum2TimeSpan, mf.MAWSpectrum3TimeSpan, spectrum, 1, 12,
-                                             mf.DrawMAWSHistogramOnOff);
+                                             mf.MAWSpectrum2TimeSpan, mf.MAWSpectrum3TimeSpan, spectrum, 1,
+                                             12, mf.DrawMAWSHistogramOnOff);
 }
 
 void MovingAverageWeightedSpectrumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan1,
@@ -88,7 +88,8 @@ void MAWSpectrumSTSMainControl(QuintaroAnalysis& mf) {
     evaluation::runDispatchedSystems(mf, mawSpectrumTradingSystems());
 }
 
-void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const MAWSpectrumSystemParameters&) {
+void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName,
+                         const MAWSpectrumSystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {
         SpectrumSeries& s = series();
         std::vector<double>& spectrum = s.systemSpectrum;

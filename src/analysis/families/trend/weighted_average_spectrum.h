@@ -31,6 +31,7 @@ std::span<const MAWSpectrumTradingSystem> mawSpectrumTradingSystems();
 void MAWSpectrumSTSMainControl(QuintaroAnalysis& mf);
 // From day 51: entry when the typical price is above the 2/3/8 spectrum and the close above its
 // 20-day weighted average; exit when the typical price falls to the spectrum or at a 3.5 % gain.
-void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const MAWSpectrumSystemParameters& p);
+void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName,
+                         const MAWSpectrumSystemParameters& p);
 
 } // namespace families

@@ -7,8 +7,8 @@ namespace {
 class LrvFamily : public FamilyTest {
 protected:
     bool calculate(int16_t smooth, double window) {
-        return families::LinearRegressionOscilatorByTovrinCalculation(*mf, 1, smooth, window, slope, smoothed, 0, 2,
-                                                                      0, -2);
+        return families::LinearRegressionOscilatorByTovrinCalculation(*mf, 1, smooth, window, slope, smoothed,
+                                                                      0, 2, 0, -2);
     }
     void run(const char* name) {
         evaluation::runSystem(*mf, *evaluation::findSystem(families::lrvTradingSystems(), name));
@@ -158,7 +158,7 @@ TEST_F(LrvFamily, EntryHonoursItsSwitches) {
     setCloses(swinging(60));
     mf->LinearRegressionOscilatorByTovrinChartIndicatorOnOff = 0;
     mf->LinearRegressionOscilatorByTovrinSTSOnOff = 1;
-    mf->ScreenIndicator.setBackColor(0); // the average is drawn in bright white
+    mf->ScreenIndicator.setBackColor(0);   // the average is drawn in bright white
     mf->DrawStaticTradingSignalsOnOff = 0; // the evaluation's position band would clear the screen
     mf->ScreenIndicator.cls();
     const QImage indicator = mf->ScreenIndicator.image();

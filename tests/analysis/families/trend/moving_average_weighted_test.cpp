@@ -97,9 +97,9 @@ TEST_F(MawFamily, FixedTenDaySystemStops) {
         double day12;
         std::vector<int> closeDays;
     } cases[] = {
-        {12.3, {12}},  // 2.5 % up: the profit stop
-        {11.7, {12}},  // 2.5 % down: the stop loss
-        {12.1, {}},    // within 2 % and above the average: still held at the end
+        {12.3, {12}}, // 2.5 % up: the profit stop
+        {11.7, {12}}, // 2.5 % down: the stop loss
+        {12.1, {}},   // within 2 % and above the average: still held at the end
     };
     for (const Case& k : cases) {
         std::vector<double> c(10, 10);
@@ -234,8 +234,8 @@ TEST_F(MawFamily, DispatcherRunsTheFiveWhateverTheChartSwitch) {
     EXPECT_TRUE(shown.isEmpty());
     mf->MAWSTSOnOff = 2;
     families::MovingAverageWeightedMainControl(*mf);
-    EXPECT_EQ(systems(results()), QStringList({"MAWLong2SystemFix10SPp2SLm2", "MAWSTSLong6", "MAWSTSLong6Inverted",
-                                               "MAWSTSLong7", "MAWSTSLong7Inverted"}));
+    EXPECT_EQ(systems(results()), QStringList({"MAWLong2SystemFix10SPp2SLm2", "MAWSTSLong6",
+                                               "MAWSTSLong6Inverted", "MAWSTSLong7", "MAWSTSLong7Inverted"}));
 }
 
 } // namespace

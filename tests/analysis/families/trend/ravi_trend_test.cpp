@@ -7,7 +7,8 @@ namespace {
 class RaviTrend : public FamilyTest {
 protected:
     families::RAVICounts calculate(double shorter, double longer, int16_t onOff = 1) {
-        return families::RAVITrendCalculation(*mf, onOff, mf->CloseK, shorter, longer, ravi, state, 1, 0, 0, 0);
+        return families::RAVITrendCalculation(*mf, onOff, mf->CloseK, shorter, longer, ravi, state, 1, 0, 0,
+                                              0);
     }
     QString label(ValueLabel l) const { return mf->valueLabel(l).text; }
     std::vector<double> ravi = std::vector<double>(25001);
