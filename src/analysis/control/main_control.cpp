@@ -24,8 +24,15 @@
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/oscillators/stochastic.h"
 #include "analysis/families/oscillators/williams_r.h"
+#include "analysis/families/trend/exponential_moving_average.h"
+#include "analysis/families/trend/linear_regression_oscillator.h"
+#include "analysis/families/trend/macd.h"
 #include "analysis/families/trend/moving_average_simple.h"
+#include "analysis/families/trend/moving_average_weighted.h"
+#include "analysis/families/trend/ohlc_weighted_average.h"
+#include "analysis/families/trend/ravi_trend.h"
 #include "analysis/families/trend/typical_price.h"
+#include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -49,15 +56,17 @@ void EmptyChainStep(QuintaroAnalysis&) {}
 constexpr FamilyEntry kFamilyEntries[] = {
     {"MovingAverageSimpleMainControl", "simple moving-average family", "families/trend",
      &families::MovingAverageSimpleMainControl},
-    {"EMAMainControl", "exponential moving-average family", "families/trend", nullptr},
-    {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend", nullptr},
+    {"EMAMainControl", "exponential moving-average family", "families/trend", &families::EMAMainControl},
+    {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend",
+     &families::MovingAverageWeightedMainControl},
     {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
     {"MOMAMainControl", "MOMA family", "families/momentum", nullptr},
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
-     nullptr},
+     &families::OHLCIDBWMAMainControl},
     {"TrixMainControl", "Trix family", "families/momentum", &families::TrixMainControl},
-    {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend", nullptr},
+    {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend",
+     &families::MAWSpectrumMainControl},
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators", nullptr},
     {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators", nullptr},
@@ -73,7 +82,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"KSTMainControl", "KST family", "families/momentum", &families::KSTMainControl},
     {"SelvanMainControl", "Selvan family", "families/momentum", &families::SelvanMainControl},
     {"ValueChartMainControl", "value chart family", "families/momentum", &families::ValueChartMainControl},
-    {"MACDMainControl", "MACD family", "families/trend", nullptr},
+    {"MACDMainControl", "MACD family", "families/trend", &families::MACDMainControl},
     {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators",
      &families::ChandeMomentumMainControl},
     {"WilliamsRMainControl", "Williams %R family", "families/oscillators",
@@ -128,9 +137,9 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"StandartDeviationNextDayMoveMainControl", "standard-deviation next-day move", "chart",
      &::StandartDeviationNextDayMoveMainControl},
     {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", nullptr},
-    {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", nullptr},
+    {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", &families::RAVITrendMainControl},
     {"LinearRegressionOscilatorMainControl", "linear-regression oscillator family", "families/trend",
-     nullptr},
+     &families::LinearRegressionOscilatorMainControl},
     {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume", nullptr},
     {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume", nullptr},
     {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume", nullptr},

@@ -36,6 +36,8 @@ TEST_F(RunPicturesTest, AWholeRunWithTheAverageSystemsDrawsTheSamePictures) {
     mf->SMAStaticTradingSystemOnOff = 1;
     mf->DrawStaticTradingSignalsOnOff = 1;
     mf->DrawEquityLineOnOff = 1;
+    // The RAVI line (on by default) came later than these fingerprints.
+    mf->RAVIChartIndicatorOnOff = 0;
 
     MainControl(*mf);
 

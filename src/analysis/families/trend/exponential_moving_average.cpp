@@ -1,0 +1,187 @@
+#include "analysis/families/trend/exponential_moving_average.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/trend/trend_chart.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+constexpr const char* kOpen = "OpenLongBuySignal";
+constexpr const char* kClose = "CloseLongSellSignal";
+
+// The family's series, allocated once. The average fills days 1..N on every call, and nothing reads
+// beyond N; the histogram is zeroed over the days it uses.
+struct EmaSeries {
+    std::vector<double> chartLine = std::vector<double>(kSeriesSize);
+    std::vector<double> histogram = std::vector<double>(kSeriesSize);
+    std::vector<double> line = std::vector<double>(kSeriesSize);
+    std::vector<double> fast = std::vector<double>(kSeriesSize);
+    std::vector<double> slow = std::vector<double>(kSeriesSize);
+};
+EmaSeries& series() {
+    static EmaSeries s;
+    return s;
+}
+
+constexpr EMATradingSystem kSystems[] = {
+    // The dispatcher's two, in its order.
+    {"EMASTSLong1", &EMASTSLong1System, {}, true},
+    {"EMALong4FTS6", &EMALong4FTS6System, {}, true},
+    // Built and tested, run by nothing.
+    {"EMASTSSettingSpanInverted",
+     &EMASTSCrossWithoutFlag,
+     {.SpanFromSetting = true, .Inverted = true},
+     false},
+    {"EMASTSFast2Slow4", &EMASTSTwoAverages, {.FastTimeSpan = 2, .SlowTimeSpan = 4, .FirstDay = 11}, false},
+    {"EMASTSFast2Slow4Inverted",
+     &EMASTSTwoAverages,
+     {.Inverted = true, .FastTimeSpan = 2, .SlowTimeSpan = 4, .FirstDay = 11},
+     false},
+    {"EMASTSSpan4", &EMASTSCrossWithoutFlag, {.TimeSpan = 4}, false},
+    {"EMASTSSpan4Inverted", &EMASTSCrossWithoutFlag, {.TimeSpan = 4, .Inverted = true}, false},
+    {"EMASTSSpan6Inverted", &EMASTSCrossWithoutFlag, {.TimeSpan = 6, .Inverted = true}, false},
+    {"EMASTSSpan13", &EMASTSCrossWithoutFlag, {.TimeSpan = 13}, false},
+    {"EMASTSSpan13Inverted", &EMASTSCrossWithoutFlag, {.TimeSpan = 13, .Inverted = true}, false},
+    {"EMASTSSpan28", &EMASTSCrossWithoutFlag, {.TimeSpan = 28}, false},
+    {"EMASTSSpan28InvertedSPp4SLm4",
+     &EMASTSCrossWithStops,
+     {.TimeSpan = 28, .Inverted = true, .ProfitStop = 4, .StopLoss = -4},
+     false},
+    {"EMASTSSpan28SPp2SLm2", &EMASTSCrossWithStops, {.TimeSpan = 28, .ProfitStop = 2, .StopLoss = -2}, false},
+    {"EMASTSSpan28InvertedSPp2SLm2",
+     &EMASTSCrossWithStops,
+     {.TimeSpan = 28, .Inverted = true, .ProfitStop = 2, .StopLoss = -2},
+     false},
+};
+
+// A span the exponential average can take: at least one day (a smaller one has a smoothing constant
+// above 1, or none). Anything else is reported and computes nothing.
+bool usableSpan(QuintaroAnalysis& mf, double span) {
+    if (span >= 1 && span <= kSeriesSize) return true;
+    reportUnusableSetting(mf, QStringLiteral("EMA time span must lie between 1 and 25001"));
+    return false;
+}
+
+// The exponential average of the closes into `line`; false for a span it cannot take.
+bool closeAverage(QuintaroAnalysis& mf, double span, std::vector<double>& line) {
+    if (!usableSpan(mf, span)) return false;
+    mf.ExponetionellerMovingAverage(1, mf.CloseK, span, line);
+    return true;
+}
+
+// Entry on a crossing above, exit on one below (swapped when inverted), every crossing written.
+void crossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, double span, bool inverted) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        std::vector<double>& e = series().line;
+        if (!closeAverage(mf, span, e)) return;
+        const int n = lastDay(mf.PeriodenCounter);
+        const std::vector<double>& c = mf.CloseK;
+        for (int x = spanDays(span) + 1; x <= n; ++x) {
+            if (inverted ? crossesBelow(c, e, x) : crossesAbove(c, e, x)) writeSignal(mf, kOpen, x);
+            if (inverted ? crossesAbove(c, e, x) : crossesBelow(c, e, x)) writeSignal(mf, kClose, x);
+        }
+    });
+}
+
+} // namespace
+
+void EMAMainControl(QuintaroAnalysis& mf) {
+    EMAChartIndicatorMainControl(mf);
+    EMASTSMainControl(mf);
+}
+
+void EMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    EMAChartIndicatorCalculation(mf, mf.ExponentionellerMovingAverageChartIndicatorOnOff, mf.CloseK,
+                                 mf.EMATimeSpan, series().chartLine, mf.DrawEMAOnOff,
+                                 mf.DrawEMAHistogramOnOff);
+}
+
+void EMAChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> Price,
+                                  double TimeSpan, std::span<double> Ema, int16_t DrawLineOnOff,
+                                  int16_t DrawHistogramOnOff) {
+    if (OnOff == 0) return;
+    mf.Message(QStringLiteral("EMA Chart Indicator calculation ..."));
+    if (usableSpan(mf, TimeSpan)) {
+        mf.ExponetionellerMovingAverage(1, Price, TimeSpan, Ema);
+        const int n = lastDay(mf.PeriodenCounter);
+        const int s = spanDays(TimeSpan);
+        std::vector<double>& histogram = series().histogram;
+        closeDistanceHistogram(mf, Price, Ema, s, n, histogram);
+        if (DrawHistogramOnOff == 1) paintBarsFromZero(mf, mf.ScreenIndicator2, histogram, 1, n, s, n, 11);
+        if (DrawLineOnOff == 1) paintOnCloses(mf, Ema, 1, n, s, n, 14);
+    }
+    mf.Message(QStringLiteral("EMA Chart Indicator calculation, completed"));
+}
+
+std::span<const double> emaHistogram() {
+    return series().histogram;
+}
+
+std::span<const EMATradingSystem> emaTradingSystems() {
+    return kSystems;
+}
+
+void EMASTSMainControl(QuintaroAnalysis& mf) {
+    if (mf.EMAStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, emaTradingSystems());
+}
+
+void EMASTSLong1System(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters&) {
+    crossWithoutFlag(mf, SystemName, mf.EMATimeSpan, false);
+}
+
+void EMALong4FTS6System(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters&) {
+    crossWithoutFlag(mf, SystemName, 6, false);
+}
+
+void EMASTSCrossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
+    crossWithoutFlag(mf, SystemName, p.SpanFromSetting ? mf.EMATimeSpan : p.TimeSpan, p.Inverted);
+}
+
+void EMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        std::vector<double>& fast = series().fast;
+        std::vector<double>& slow = series().slow;
+        if (!closeAverage(mf, p.FastTimeSpan, fast) || !closeAverage(mf, p.SlowTimeSpan, slow)) return;
+        const int n = lastDay(mf.PeriodenCounter);
+        for (int x = std::max(p.FirstDay, 1); x <= n; ++x) {
+            if (p.Inverted ? crossesBelow(fast, slow, x) : crossesAbove(fast, slow, x))
+                writeSignal(mf, kOpen, x);
+            if (p.Inverted ? crossesAbove(fast, slow, x) : crossesBelow(fast, slow, x))
+                writeSignal(mf, kClose, x);
+        }
+    });
+}
+
+void EMASTSCrossWithStops(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        std::vector<double>& e = series().line;
+        if (!closeAverage(mf, p.TimeSpan, e)) return;
+        const int n = lastDay(mf.PeriodenCounter);
+        const std::vector<double>& c = mf.CloseK;
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int x = spanDays(p.TimeSpan) + 1; x <= n; ++x) {
+            if (flag == 0 && (p.Inverted ? crossesBelow(c, e, x) : crossesAbove(c, e, x))) {
+                writeSignal(mf, kOpen, x);
+                flag = -1;
+                entryClose = c[x];
+            }
+            if (flag == -1 && (p.Inverted ? crossesAbove(c, e, x) : crossesBelow(c, e, x))) {
+                writeSignal(mf, kClose, x);
+                flag = 0;
+            }
+            closeProfitStop(mf, 1, p.ProfitStop, flag, entryClose, x);
+            closeStopLoss(mf, 1, p.StopLoss, flag, entryClose, x);
+        }
+    });
+}
+
+} // namespace families

@@ -1,0 +1,215 @@
+#include "analysis/families/trend/linear_regression_oscillator.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/trend/trend_chart.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+constexpr int kSystemFirstDay = 20;
+constexpr int kStudyWindow = 50;
+constexpr int kStudyDrawFrom = 201;
+
+struct LrvSeries {
+    std::vector<double> dayNumber = std::vector<double>(kSeriesSize);
+    std::vector<double> chartSlope = std::vector<double>(kSeriesSize);
+    std::vector<double> chartSmoothed = std::vector<double>(kSeriesSize);
+    std::vector<double> slope = std::vector<double>(kSeriesSize);
+    std::vector<double> smoothed = std::vector<double>(kSeriesSize);
+    std::vector<double> average = std::vector<double>(kSeriesSize);
+    std::vector<double> study = std::vector<double>(kSeriesSize);
+    double deviation = 0;
+    LrvSeries() {
+        for (int x = 0; x < kSeriesSize; ++x)
+            dayNumber[static_cast<size_t>(x)] = x;
+    }
+};
+LrvSeries& series() {
+    static LrvSeries s;
+    return s;
+}
+
+using R = LRVRule;
+constexpr LRVTradingSystem kSystems[] = {
+    {"LRV2STSLong1a", &LRV2STS, {.Window = 15, .Rule = R::SlopeCrossesAverage, .StopLoss = -1}, true},
+    {"LRV2STSLong2b",
+     &LRV2STS,
+     {.Window = 8, .Rule = R::AverageDirection, .ProfitStop = 2, .StopLoss = -4},
+     true},
+    // Built and tested, run by nothing.
+    {"LRV2STSLong1aWindow8", &LRV2STS, {.Window = 8, .Rule = R::SlopeCrossesAverage, .StopLoss = -1}, false},
+    {"LRV2STSLong2bWindow15",
+     &LRV2STS,
+     {.Window = 15, .Rule = R::AverageDirection, .ProfitStop = 2, .StopLoss = -4},
+     false},
+    {"LRV2STSSmoothedWindow15",
+     &LRV2STS,
+     {.Window = 15, .Rule = R::SmoothedDirection, .ProfitStop = 2, .StopLoss = -4},
+     false},
+    {"LRV2STSSmoothedWindow8",
+     &LRV2STS,
+     {.Window = 8, .Rule = R::SmoothedDirection, .ProfitStop = 2, .StopLoss = -4},
+     false},
+    {"LRV2STSSmoothedWindow4",
+     &LRV2STS,
+     {.Window = 4, .Rule = R::SmoothedDirection, .ProfitStop = 2, .StopLoss = -4},
+     false},
+};
+
+} // namespace
+
+void LinearRegressionSlopeCalculation(std::span<const double> X, std::span<const double> Y, int FromDay,
+                                      int ToDay, double& Slope) {
+    const double n = ToDay - FromDay + 1;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int i = FromDay; i <= ToDay; ++i) {
+        sx += X[i];
+        sy += Y[i];
+        sxx += X[i] * X[i];
+        sxy += X[i] * Y[i];
+    }
+    const double d = n * sxx - sx * sx;
+    Slope = (n * sxy - sy * sx) / d;
+}
+
+void LinearRegressionOscilatorMainControl(QuintaroAnalysis& mf) {
+    LinearRegressionOscilatorChartIndicatorMainControl(mf);
+    LinearRegressionOscilatorSTSMainControl(mf);
+}
+
+void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    LrvSeries& s = series();
+    std::fill(s.chartSlope.begin(), s.chartSlope.end(), 0.0);
+    std::fill(s.chartSmoothed.begin(), s.chartSmoothed.end(), 0.0);
+    LinearRegressionOscilatorByTovrinCalculation(
+        mf, mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff,
+        mf.LinearRegressionOscilatorByTovrinSmoothOnOff, mf.LinearRegressionOscilatorByTovrinSpecialTimeSpan,
+        s.chartSlope, s.chartSmoothed, 1, mf.LinearRegressionOscilatorByTovrinUpperSTDValue,
+        mf.LinearRegressionOscilatorByTovrinMiddleSTDValue,
+        mf.LinearRegressionOscilatorByTovrinLowerSTDValue);
+}
+
+bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff,
+                                                  double SpecialTimeSpan, std::span<double> Slope,
+                                                  std::span<double> Smoothed, int16_t DrawOnOff,
+                                                  double UpperSTDValue, double MiddleSTDValue,
+                                                  double LowerSTDValue) {
+    if (OnOff == 0) return true;
+    mf.Message(QStringLiteral("Linear Regression Oscilator By Tovrin calculation ..."));
+    const int w = spanDays(SpecialTimeSpan);
+    // One day has no slope (its fit divides by zero), and the smoothing reads three days back.
+    if (w < 1 || (SmoothOnOff != 0 && w < 2)) {
+        reportUnusableSetting(
+            mf, SmoothOnOff != 0
+                    ? QStringLiteral("Linear regression window must be at least 2 with smoothing")
+                    : QStringLiteral("Linear regression window must be at least 1"));
+        return false;
+    }
+    LrvSeries& s = series();
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Slope.size()) - 1,
+                            static_cast<int>(Smoothed.size()) - 1});
+    for (int i = w + 1; i <= n; ++i)
+        LinearRegressionSlopeCalculation(s.dayNumber, mf.CloseK, i - w, i, Slope[static_cast<size_t>(i)]);
+    double deviation = 0;
+    mf.StandartDeviation(w + 1, n, zeroSeries(), Slope, deviation, 1);
+    s.deviation = deviation;
+    mf.SmoothFunctionCalculation(w + 1, n, Slope, Smoothed, SmoothOnOff);
+    Slope[1] = 3 * deviation;
+    Slope[2] = -3 * deviation;
+    if (DrawOnOff == 1) {
+        PictureBox& screen = mf.ScreenIndicator;
+        paintLevel(mf, screen, Slope, 1, n, deviation * UpperSTDValue, 1, n, 10);
+        paintLevel(mf, screen, Slope, 1, n, deviation * MiddleSTDValue, 1, n, 15);
+        paintLevel(mf, screen, Slope, 1, n, deviation * LowerSTDValue, 1, n, 12);
+        paintPolyline(mf, screen, Slope, 0, 0, 1, n, Smoothed, w + 1, n, 11);
+        paintPolyline(mf, screen, Slope, 0, 0, 1, n, Slope, w + 1, n, 13);
+    }
+    mf.Message(QStringLiteral("Linear Regression Oscilator By Tovrin calculation, completed"));
+    return true;
+}
+
+double linearRegressionSlopeDeviation() {
+    return series().deviation;
+}
+
+std::span<const LRVTradingSystem> lrvTradingSystems() {
+    return kSystems;
+}
+
+std::span<const double> lrvSlopeAverage() {
+    return series().average;
+}
+
+void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf) {
+    if (mf.LinearRegressionOscilatorByTovrinSTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, lrvTradingSystems());
+}
+
+void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        LrvSeries& s = series();
+        std::fill(s.slope.begin(), s.slope.end(), 0.0);
+        std::fill(s.smoothed.begin(), s.smoothed.end(), 0.0);
+        if (!LinearRegressionOscilatorByTovrinCalculation(mf, 1, 1, p.Window, s.slope, s.smoothed, 0, 3, 0,
+                                                          -3))
+            return;
+        std::vector<double>& a = s.average;
+        freshWeightedAverage(mf, 10, a, s.slope);
+        const int n = lastDay(mf.PeriodenCounter);
+        // Nothing to draw before the first day of the rules.
+        if (kSystemFirstDay <= n)
+            paintPolyline(mf, mf.ScreenIndicator, a, 0, 0, 1, n, a, kSystemFirstDay, n, 15);
+        const std::vector<double>& slope = s.slope;
+        const std::vector<double>& sm = s.smoothed;
+        const std::vector<double>& c = mf.CloseK;
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int bar = kSystemFirstDay; bar <= n; ++bar) {
+            bool entry = false, exit = false;
+            switch (p.Rule) {
+            case R::SlopeCrossesAverage:
+                entry = slope[bar] >= a[bar] && slope[bar - 1] < a[bar - 1];
+                exit = slope[bar] < a[bar] && slope[bar - 1] >= a[bar - 1];
+                break;
+            case R::AverageDirection:
+                entry = a[bar] > a[bar - 1];
+                exit = a[bar] < a[bar - 1];
+                break;
+            case R::SmoothedDirection:
+                entry = sm[bar] > sm[bar - 1];
+                exit = sm[bar] < sm[bar - 1];
+                break;
+            }
+            if (entry && flag == 0) {
+                writeSignal(mf, "OpenLongBuySignal", bar);
+                flag = -1;
+                entryClose = c[bar];
+            }
+            if (exit && flag == -1) {
+                writeSignal(mf, "CloseLongSellSignal", bar);
+                flag = 0;
+            }
+            if (p.ProfitStop != 0) closeProfitStop(mf, 1, p.ProfitStop, flag, entryClose, bar);
+            if (p.StopLoss != 0) closeStopLoss(mf, 1, p.StopLoss, flag, entryClose, bar);
+        }
+    });
+}
+
+std::span<const double> RollingRegressionStudy(QuintaroAnalysis& mf) {
+    LrvSeries& s = series();
+    std::fill(s.study.begin(), s.study.end(), 0.0);
+    const int n = lastDay(mf.PeriodenCounter);
+    for (int x = kStudyWindow + 1; x <= n; ++x)
+        LinearRegressionSlopeCalculation(s.dayNumber, mf.CloseK, x - kStudyWindow + 1, x,
+                                         s.study[static_cast<size_t>(x)]);
+    if (kStudyDrawFrom <= n) paintOnCloses(mf, s.study, 1, n, kStudyDrawFrom, n, 11);
+    return s.study;
+}
+
+} // namespace families

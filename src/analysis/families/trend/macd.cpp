@@ -1,0 +1,206 @@
+#include "analysis/families/trend/macd.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/trend/trend_chart.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+constexpr const char* kSimple = "MovingAverageSimple";
+constexpr const char* kExponential = "ExponetionellerMovingAverage";
+constexpr const char* kWeighted = "MovingAverageWeightedCalculation";
+
+struct MacdSeries {
+    std::vector<double> a1 = std::vector<double>(kSeriesSize);
+    std::vector<double> a2 = std::vector<double>(kSeriesSize);
+    std::vector<double> h = std::vector<double>(kSeriesSize);
+    std::vector<double> m = std::vector<double>(kSeriesSize);
+    std::vector<double> s = std::vector<double>(kSeriesSize);
+    std::vector<double> systemM = std::vector<double>(kSeriesSize);
+    std::vector<double> systemS = std::vector<double>(kSeriesSize);
+};
+MacdSeries& series() {
+    static MacdSeries s;
+    return s;
+}
+
+constexpr MACDTradingSystem kSystems[] = {
+    {"MACDLong1TriggerBMACDallEMA", &MACDLong1TriggerBMACD, {.AverageType = kExponential}, false},
+    {"MACDLong1TriggerBMACDInvertedallEMA",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kExponential, .Inverted = true},
+     false},
+    {"MACDLong1TriggerBMACDPSp1SLm1allEMA",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kExponential, .Stops = true},
+     false},
+    {"MACDLong1TriggerBMACDPSp1SLm1InvertedallEMA",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kExponential, .Inverted = true, .Stops = true},
+     false},
+    {"MACDLong1TriggerBMACDallSMA", &MACDLong1TriggerBMACD, {.AverageType = kSimple}, false},
+    {"MACDLong1TriggerBMACDInvertedallSMA",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kSimple, .Inverted = true},
+     false},
+    {"MACDLong1TriggerBMACDPSp1SLm1allSMA",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kSimple, .Stops = true},
+     false},
+    {"MACDLong1TriggerBMACDPSp1SLm1InvertedallSMA",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kSimple, .Inverted = true, .Stops = true},
+     false},
+    {"MACDLong1TriggerBMACDallMAW", &MACDLong1TriggerBMACD, {.AverageType = kWeighted}, false},
+    {"MACDLong1TriggerBMACDInvertedallMAW",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kWeighted, .Inverted = true},
+     false},
+    {"MACDLong1TriggerBMACDPSp1SLm1allMAW",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kWeighted, .Stops = true},
+     false},
+    {"MACDLong1TriggerBMACDPSp1SLm1InvertedallMAW",
+     &MACDLong1TriggerBMACD,
+     {.AverageType = kWeighted, .Inverted = true, .Stops = true},
+     false},
+};
+
+// The average the type text names, of `in` over `span` into `out`; nothing for another text.
+void averageByType(QuintaroAnalysis& mf, const QString& type, double span, std::span<const double> in,
+                   std::span<double> out) {
+    if (type == QLatin1String(kSimple)) mf.MovingAverageSimple(span, mf.PeriodenCounter, out, in, 1);
+    if (type == QLatin1String(kExponential)) mf.ExponetionellerMovingAverage(1, in, span, out);
+    if (type == QLatin1String(kWeighted))
+        mf.MovingAverageWeightedCalculation(span, out, in, 0, mf.ScreenMain);
+}
+
+} // namespace
+
+void MACDMainControl(QuintaroAnalysis& mf) {
+    MACDChartIndicatorMainControl(mf);
+    MACDSTSMainControl(mf);
+}
+
+void MACDChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    MacdSeries& s = series();
+    std::fill(s.m.begin(), s.m.end(), 0.0);
+    std::fill(s.s.begin(), s.s.end(), 0.0);
+    MACDArgs a;
+    a.OnOff = mf.MACDChartIndicatorOnOff;
+    a.RunLabel = QStringLiteral("SlowEMA");
+    a.FirstTimeSpan = mf.MACDMA1TimeSpan;
+    a.SecondTimeSpan = mf.MACDMA2TimeSpan;
+    a.SignalTimeSpan = mf.MACDMATriggerTimeSpan;
+    a.FirstType = a.SecondType = a.SignalType = QLatin1String(kExponential);
+    a.DrawSignalLineOnOff = mf.DrawMACDLaggerOnOff;
+    a.DrawMACDLineOnOff = mf.DrawMACDTriggerOnOff;
+    a.DrawHistogramOnOff = mf.DrawMACDHistogramOnOff;
+    a.MACDLine = s.m;
+    a.SignalLine = s.s;
+    MACDCalculation(mf, a);
+}
+
+void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
+    if (a.OnOff == 0) return;
+    mf.Message(QStringLiteral("Moving Average Convergence Divergence calculation ... (") + a.RunLabel +
+               QStringLiteral(")"));
+    if (!(a.FirstTimeSpan >= 1 && a.SecondTimeSpan >= 1 && a.SignalTimeSpan >= 1)) {
+        reportUnusableSetting(mf, QStringLiteral("MACD time spans must be at least 1"));
+        return;
+    }
+    MacdSeries& s = series();
+    std::fill(s.a1.begin(), s.a1.end(), 0.0);
+    std::fill(s.a2.begin(), s.a2.end(), 0.0);
+    std::fill(s.h.begin(), s.h.end(), 0.0);
+    averageByType(mf, a.FirstType, a.FirstTimeSpan, mf.CloseK, s.a1);
+    averageByType(mf, a.SecondType, a.SecondTimeSpan, mf.CloseK, s.a2);
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(a.MACDLine.size()) - 1,
+                            static_cast<int>(a.SignalLine.size()) - 1});
+    const int first = spanDays(a.FirstTimeSpan);
+    for (int x = first; x <= n; ++x)
+        a.MACDLine[static_cast<size_t>(x)] = s.a2[x] - s.a1[x];
+    averageByType(mf, a.SignalType, a.SignalTimeSpan, a.MACDLine, a.SignalLine);
+    const int histogramFrom = std::min(first + spanDays(a.SignalTimeSpan), kSeriesSize);
+    for (int x = histogramFrom; x <= n; ++x)
+        s.h[static_cast<size_t>(x)] =
+            a.MACDLine[static_cast<size_t>(x)] - a.SignalLine[static_cast<size_t>(x)];
+    setSymmetricMarkers(mf, s.h, histogramFrom, n);
+    if (a.DrawHistogramOnOff == 1)
+        paintBarsFromZero(mf, mf.ScreenIndicator2, s.h, 1, n, histogramFrom, n, 11);
+    paintLevel(mf, mf.ScreenIndicator, a.MACDLine, 1, n, 0, 1, n, 8);
+    if (a.DrawSignalLineOnOff == 1)
+        paintPolyline(mf, mf.ScreenIndicator, a.MACDLine, 0, 0, histogramFrom, n, a.SignalLine, histogramFrom,
+                      n, 11);
+    if (a.DrawMACDLineOnOff == 1)
+        paintPolyline(mf, mf.ScreenIndicator, a.MACDLine, 0, 0, histogramFrom, n, a.MACDLine, histogramFrom,
+                      n, 12);
+    mf.Message(QStringLiteral("Moving Average Convergence Divergence calculation, completed"));
+}
+
+std::span<const double> macdHistogram() {
+    return series().h;
+}
+
+std::span<const MACDTradingSystem> macdTradingSystems() {
+    return kSystems;
+}
+
+void MACDSTSMainControl(QuintaroAnalysis&) {}
+
+void MACDLong1TriggerBMACD(QuintaroAnalysis& mf, const QString& SystemName, const MACDSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        std::vector<double>& m = series().systemM;
+        std::vector<double>& sig = series().systemS;
+        std::fill(m.begin(), m.end(), 0.0);
+        std::fill(sig.begin(), sig.end(), 0.0);
+        MACDArgs a;
+        a.OnOff = 1;
+        a.RunLabel = QStringLiteral("SlowEMA");
+        a.FirstTimeSpan = mf.MACDMA1TimeSpan;
+        a.SecondTimeSpan = mf.MACDMA2TimeSpan;
+        a.SignalTimeSpan = mf.MACDMATriggerTimeSpan;
+        a.FirstType = a.SecondType = a.SignalType = QLatin1String(p.AverageType);
+        a.MACDLine = m;
+        a.SignalLine = sig;
+        MACDCalculation(mf, a);
+        if (!(a.SecondTimeSpan >= 1)) return;
+        const int n = lastDay(mf.PeriodenCounter);
+        const std::vector<double>& c = mf.CloseK;
+        // Up: M reaches S from below (a touch counts); down: M falls under S.
+        const auto up = [&](int x) { return m[x] >= sig[x] && m[x - 1] < sig[x - 1]; };
+        const auto down = [&](int x) { return m[x] < sig[x] && m[x - 1] >= sig[x - 1]; };
+        const auto upInverted = [&](int x) { return m[x] <= sig[x] && m[x - 1] > sig[x - 1]; };
+        const auto downInverted = [&](int x) { return m[x] > sig[x] && m[x - 1] <= sig[x - 1]; };
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int x = spanDays(a.SecondTimeSpan) + 1; x <= n; ++x) {
+            const bool entry = p.Inverted ? upInverted(x) : up(x);
+            const bool exit = p.Inverted ? downInverted(x) : down(x);
+            if (!p.Stops) {
+                if (entry) writeSignal(mf, "OpenLongBuySignal", x);
+                if (exit) writeSignal(mf, "CloseLongSellSignal", x);
+                continue;
+            }
+            if (flag == 0 && entry) {
+                writeSignal(mf, "OpenLongBuySignal", x);
+                flag = -1;
+                entryClose = c[x];
+            }
+            if (flag == -1 && exit) {
+                writeSignal(mf, "CloseLongSellSignal", x);
+                flag = 0;
+            }
+            closeProfitStop(mf, 1, 1, flag, entryClose, x);
+            closeStopLoss(mf, 1, -1, flag, entryClose, x);
+        }
+    });
+}
+
+} // namespace families

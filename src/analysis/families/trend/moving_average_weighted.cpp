@@ -1,0 +1,323 @@
+#include "analysis/families/trend/moving_average_weighted.h"
+#include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/trend/trend_chart.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/flex_grid.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+constexpr const char* kOpen = "OpenLongBuySignal";
+constexpr const char* kClose = "CloseLongSellSignal";
+constexpr int kSignalDays = 25100;
+// The direction systems start after 150 days of warm-up past their 2-day span.
+constexpr int kDirectionFirstDay = 153;
+
+struct MawSeries {
+    std::vector<double> chartLine = std::vector<double>(kSeriesSize);
+    std::vector<double> histogram = std::vector<double>(kSeriesSize);
+    std::vector<double> line = std::vector<double>(kSeriesSize);
+    std::vector<double> typical = std::vector<double>(kSeriesSize);
+    std::vector<double> fast = std::vector<double>(kSeriesSize);
+    std::vector<double> slow = std::vector<double>(kSeriesSize);
+};
+MawSeries& series() {
+    static MawSeries s;
+    return s;
+}
+
+using C = MAWCross;
+using S = MAWStop;
+constexpr MAWTradingSystem kSystems[] = {
+    // The dispatcher's five, in its order.
+    {"MAWLong2SystemFix10SPp2SLm2",
+     &MAWSTSCrossing,
+     {.TimeSpan = 10,
+      .Entry = C::Above,
+      .Exit = C::AtOrBelow,
+      .FirstStop = S::Loss,
+      .FirstThreshold = -2,
+      .SecondStop = S::Profit,
+      .SecondThreshold = 2},
+     true},
+    {"MAWSTSLong6", &MAWSTSDirection, {.TimeSpan = 2}, true},
+    {"MAWSTSLong6Inverted", &MAWSTSDirection, {.TimeSpan = 2, .Inverted = true}, true},
+    {"MAWSTSLong7", &MAWSTSDirection, {.TimeSpan = 2, .TypicalPrices = true}, true},
+    {"MAWSTSLong7Inverted", &MAWSTSDirection, {.TimeSpan = 2, .TypicalPrices = true, .Inverted = true}, true},
+    // Built and tested, run by nothing.
+    {"MAWSTSSpan2SPp5SLm2",
+     &MAWSTSCrossing,
+     {.TimeSpan = 2,
+      .Entry = C::Above,
+      .Exit = C::AtOrBelow,
+      .FirstStop = S::Profit,
+      .FirstThreshold = 5,
+      .SecondStop = S::Loss,
+      .SecondThreshold = -2},
+     false},
+    {"MAWSTSSettingSpanNoFlag",
+     &MAWSTSCrossing,
+     {.SpanFromSetting = true, .Entry = C::Below, .Exit = C::AtOrAbove, .PositionState = false},
+     false},
+    {"MAWSTSSpan10NoFlag",
+     &MAWSTSCrossing,
+     {.TimeSpan = 10, .Entry = C::Below, .Exit = C::AtOrAbove, .PositionState = false},
+     false},
+    {"MAWSTSSpan2SLm2",
+     &MAWSTSCrossing,
+     {.TimeSpan = 2, .Entry = C::Above, .Exit = C::Below, .FirstStop = S::Loss, .FirstThreshold = -2},
+     false},
+    {"MAWSTSSpan2NoFlag",
+     &MAWSTSCrossing,
+     {.TimeSpan = 2, .Entry = C::Below, .Exit = C::AtOrAbove, .PositionState = false},
+     false},
+    {"MAWSTSSpan2SPp1SLm1",
+     &MAWSTSCrossing,
+     {.TimeSpan = 2,
+      .Entry = C::Above,
+      .Exit = C::Below,
+      .FirstStop = S::Profit,
+      .FirstThreshold = 1,
+      .SecondStop = S::Loss,
+      .SecondThreshold = -1},
+     false},
+    {"MAWSTSSpan2InvertedSLm1SPp2",
+     &MAWSTSCrossing,
+     {.TimeSpan = 2,
+      .Entry = C::Below,
+      .Exit = C::AtOrAbove,
+      .FirstStop = S::Loss,
+      .FirstThreshold = -1,
+      .SecondStop = S::Profit,
+      .SecondThreshold = 2},
+     false},
+    {"MAWSTSSpan5SPp2SLm2",
+     &MAWSTSCrossing,
+     {.TimeSpan = 5,
+      .Entry = C::Above,
+      .Exit = C::AtOrBelow,
+      .FirstStop = S::Profit,
+      .FirstThreshold = 2,
+      .SecondStop = S::Loss,
+      .SecondThreshold = -2},
+     false},
+    {"MAWSTSSpan5InvertedSPp2SLm2",
+     &MAWSTSCrossing,
+     {.TimeSpan = 5,
+      .Entry = C::Below,
+      .Exit = C::AtOrAbove,
+      .FirstStop = S::Profit,
+      .FirstThreshold = 2,
+      .SecondStop = S::Loss,
+      .SecondThreshold = -2},
+     false},
+};
+
+bool crosses(MAWCross kind, std::span<const double> c, std::span<const double> w, int x) {
+    switch (kind) {
+    case C::Above:
+        return c[x] > w[x] && c[x - 1] <= w[x - 1];
+    case C::AtOrBelow:
+        return c[x] <= w[x] && c[x - 1] > w[x - 1];
+    case C::Below:
+        return c[x] < w[x] && c[x - 1] >= w[x - 1];
+    case C::AtOrAbove:
+        return c[x] >= w[x] && c[x - 1] < w[x - 1];
+    case C::None:
+        return false;
+    }
+    return false;
+}
+
+void applyStop(QuintaroAnalysis& mf, MAWStop stop, double threshold, int16_t& flag, double entryClose,
+               int x) {
+    if (stop == S::Profit) closeProfitStop(mf, 1, threshold, flag, entryClose, x);
+    if (stop == S::Loss) closeStopLoss(mf, 1, threshold, flag, entryClose, x);
+}
+
+} // namespace
+
+void MovingAverageWeightedMainControl(QuintaroAnalysis& mf) {
+    MovingAverageWeightedChartIndicatorMainControl(mf);
+    MAWSTSMainControl(mf);
+}
+
+void MovingAverageWeightedChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    MovingAverageWeightedChartIndicatorCalculation(
+        mf, mf.MovingAverageWeightedChartIndicatorOnOff, mf.MovingAverageWeightedTimePerioden, mf.CloseK,
+        series().chartLine, mf.DrawWeightedMovingAverageOnOff, mf.DrawMAWHistogramOnOff);
+}
+
+void MovingAverageWeightedChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                                    std::span<const double> Price, std::span<double> Average,
+                                                    int16_t DrawAverageOnOff, int16_t DrawHistogramOnOff) {
+    if (OnOff == 0) return;
+    mf.Message(QStringLiteral("Moving Average Weighted Chart Indicator calculation ..."));
+    // A failed average leaves nothing to measure the close against: no histogram, no drawing.
+    if (freshWeightedAverage(mf, TimeSpan, Average, Price)) {
+        const int n = lastDay(mf.PeriodenCounter);
+        const int s = spanDays(TimeSpan);
+        std::vector<double>& histogram = series().histogram;
+        closeDistanceHistogram(mf, Price, Average, s, n, histogram);
+        if (DrawHistogramOnOff == 1) paintBarsFromZero(mf, mf.ScreenIndicator2, histogram, 1, n, s, n, 11);
+        if (DrawAverageOnOff == 1) paintOnCloses(mf, Average, s, n, s + 1, n, 7);
+    }
+    mf.Message(QStringLiteral("Moving Average Weighted Chart Indicator calculation, completed"));
+}
+
+std::span<const double> movingAverageWeightedHistogram() {
+    return series().histogram;
+}
+
+std::span<const MAWTradingSystem> mawTradingSystems() {
+    return kSystems;
+}
+
+void MAWSTSMainControl(QuintaroAnalysis& mf) {
+    if (mf.MAWSTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, mawTradingSystems());
+}
+
+void MAWSTSCrossing(QuintaroAnalysis& mf, const QString& SystemName, const MAWSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        const double span = p.SpanFromSetting ? mf.MovingAverageWeightedTimePerioden : p.TimeSpan;
+        std::vector<double>& w = series().line;
+        if (!freshWeightedAverage(mf, span, w, mf.CloseK)) return;
+        const int n = lastDay(mf.PeriodenCounter);
+        const std::vector<double>& c = mf.CloseK;
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int x = spanDays(span) + 1; x <= n; ++x) {
+            if (!p.PositionState) {
+                if (crosses(p.Entry, c, w, x)) writeSignal(mf, kOpen, x);
+                if (crosses(p.Exit, c, w, x)) writeSignal(mf, kClose, x);
+                continue;
+            }
+            if (flag == 0 && crosses(p.Entry, c, w, x)) {
+                writeSignal(mf, kOpen, x);
+                flag = -1;
+                entryClose = c[x];
+            }
+            if (flag == -1 && crosses(p.Exit, c, w, x)) {
+                writeSignal(mf, kClose, x);
+                flag = 0;
+            }
+            applyStop(mf, p.FirstStop, p.FirstThreshold, flag, entryClose, x);
+            applyStop(mf, p.SecondStop, p.SecondThreshold, flag, entryClose, x);
+        }
+    });
+}
+
+void MAWSTSDirection(QuintaroAnalysis& mf, const QString& SystemName, const MAWSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        std::span<const double> in = mf.CloseK;
+        if (p.TypicalPrices) {
+            // This file's typical prices, whatever an earlier file left in TypicalPriceK.
+            std::vector<double>& tp = series().typical;
+            for (int x = 1; x <= n; ++x)
+                tp[static_cast<size_t>(x)] = (mf.HighK[x] + mf.LowK[x] + mf.CloseK[x]) / 3;
+            in = tp;
+        }
+        std::vector<double>& w = series().line;
+        if (!freshWeightedAverage(mf, p.TimeSpan, w, in)) return;
+        const std::vector<double>& c = mf.CloseK;
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int x = kDirectionFirstDay; x <= n; ++x) {
+            const bool rising = w[x] > w[x - 1];
+            const bool falling = w[x] < w[x - 1];
+            if (flag == 0 && (p.Inverted ? falling : rising)) {
+                writeSignal(mf, kOpen, x);
+                flag = -1;
+                entryClose = c[x];
+            }
+            if (flag == -1 && (p.Inverted ? rising : falling)) {
+                writeSignal(mf, kClose, x);
+                flag = 0;
+            }
+            closeProfitStop(mf, 1, 1, flag, entryClose, x);
+            closeStopLoss(mf, 0, -3, flag, entryClose, x);
+        }
+    });
+}
+
+void MAWSignalGenerator2(QuintaroAnalysis& mf, double FirstDay, double LastDay, std::span<const double> Fast,
+                         std::span<const double> Slow, std::vector<MAWMark>& marks) {
+    mf.Message(QStringLiteral("MAWSignalGenerator2"));
+    marks.assign(kSignalDays, MAWMark::Empty);
+    bool holding = false;
+    double reference = 0;
+    const int last = std::min(lastDay(LastDay), static_cast<int>(std::min(Fast.size(), Slow.size())) - 1);
+    for (int x = std::max(spanDays(FirstDay), 1); x <= last; ++x) {
+        MAWMark& mark = marks[static_cast<size_t>(x)];
+        if (mark == MAWMark::Empty) mark = holding ? MAWMark::HoldLongPosition : MAWMark::Avoid;
+        if (!holding && Fast[x - 1] < Slow[x - 1] && Fast[x] > Slow[x]) {
+            mark = MAWMark::OpenLongBuySignal;
+            marks[static_cast<size_t>(x) + 1] = MAWMark::OpenLongBuyExecute;
+            holding = true;
+            // The execution price is the next day's open; the last day of the series has none, so
+            // its own open stands in.
+            reference = mf.OpenK[std::min(x + 1, static_cast<int>(mf.OpenK.size()) - 1)];
+        }
+        const bool entryDay = mark == MAWMark::OpenLongBuySignal || mark == MAWMark::OpenLongBuyExecute;
+        if (!entryDay && Fast[x] > reference) reference = Fast[x];
+        if (holding && !entryDay && reference != 0 && (Fast[x] - reference) / (reference / 100) < -3) {
+            mark = MAWMark::CloseLongSellSignal;
+            marks[static_cast<size_t>(x) + 1] = MAWMark::CloseLongSellExecute;
+            holding = false;
+        }
+    }
+}
+
+std::vector<std::vector<MAWMark>> TestOfCombination(QuintaroAnalysis& mf) {
+    FlexGrid& grid = evaluation::evaluatorOf(mf).MSFGSignalEvaluator;
+    grid.clear();
+    grid.setRows(1);
+    std::vector<double>& fast = series().fast;
+    std::vector<double>& slow = series().slow;
+    std::vector<std::vector<MAWMark>> rounds;
+    if (!freshWeightedAverage(mf, 3, fast, mf.CloseK, 1)) return rounds;
+    for (int p = 2; p <= 150; p += 5) {
+        freshWeightedAverage(mf, p, slow, fast, 1);
+        rounds.emplace_back();
+        MAWSignalGenerator2(mf, p, mf.PeriodenCounter, fast, slow, rounds.back());
+        mf.Message(QStringLiteral("Test of Combination No : ") + vb::str(double(p)));
+    }
+    return rounds;
+}
+
+void MAWCrossingStudy(QuintaroAnalysis& mf) {
+    std::vector<double>& fast = series().fast;
+    std::vector<double>& slow = series().slow;
+    if (!freshWeightedAverage(mf, 21, fast, mf.CloseK) || !freshWeightedAverage(mf, 55, slow, mf.CloseK))
+        return;
+    const int n = lastDay(mf.PeriodenCounter);
+    for (int x = 56; x <= n; ++x)
+        if (fast[x] > slow[x] && fast[x - 1] <= slow[x - 1])
+            mf.EmptyThreeArgumentHook(
+                x, QStringLiteral("MAW-SYS2-OPENLONG"),
+                QStringLiteral("MAWFast(x) > MAWSlow(x) And MAWFast(x - 1) <= MAWSlow(x - 1)"));
+}
+
+void MAWDifferenceDrawing(QuintaroAnalysis& mf, std::span<const double> A, std::span<const double> B,
+                          int16_t DrawOnOff, PictureBox& screen, double S, std::span<double> difference) {
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(A.size()) - 1,
+                            static_cast<int>(B.size()) - 1, static_cast<int>(difference.size()) - 1});
+    for (int x = 1; x <= n; ++x)
+        difference[static_cast<size_t>(x)] = B[static_cast<size_t>(x)] - A[static_cast<size_t>(x)];
+    if (DrawOnOff == 0) return;
+    const int from = std::max(spanDays(S), 0) + 1;
+    paintPolyline(mf, screen, difference, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, from, n, difference, from,
+                  n, 7);
+}
+
+} // namespace families

@@ -1,0 +1,168 @@
+#include "analysis/families/trend/ohlc_weighted_average.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/trend/trend_chart.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+struct OhlcSeries {
+    std::vector<double> w = std::vector<double>(kSeriesSize);
+    std::vector<double> a = std::vector<double>(kSeriesSize);
+    std::vector<double> d = std::vector<double>(kSeriesSize);
+};
+OhlcSeries& chartSeries() {
+    static OhlcSeries s;
+    return s;
+}
+OhlcSeries& systemSeries() {
+    static OhlcSeries s;
+    return s;
+}
+
+constexpr OHLCIDBWMATradingSystem kSystems[] = {
+    {"OHLCIDBWMASTSLong1", &OHLCIDBWMASTSLong1, {}, true},
+    {"OHLCIDBWMASTSLong1Inverted", &OHLCIDBWMASTSLong1Inverted, {.Inverted = true}, true},
+};
+
+// The close reaches x from below (a touch counts) / falls to it from above.
+bool reachesFromBelow(std::span<const double> c, std::span<const double> x, int i) {
+    return c[i] >= x[i] && c[i - 1] < x[i - 1];
+}
+bool fallsFromAbove(std::span<const double> c, std::span<const double> x, int i) {
+    return c[i] <= x[i] && c[i - 1] > x[i - 1];
+}
+
+OHLCIDBWMAArgs argsOf(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, OhlcSeries& s) {
+    OHLCIDBWMAArgs a;
+    a.OnOff = OnOff;
+    a.From = 1;
+    a.To = mf.PeriodenCounter;
+    a.OpenWeight = mf.OHLCIDBWMAOpenWeight;
+    a.HighWeight = mf.OHLCIDBWMAHighWeight;
+    a.LowWeight = mf.OHLCIDBWMALowWeight;
+    a.CloseWeight = mf.OHLCIDBWMACloseWeight;
+    a.Divider = mf.OHLCIDBWMAWeightDivider;
+    a.TimeSpan = mf.OHLCIDBWMATimeSpan;
+    a.AverageType = QStringLiteral("WMA");
+    a.W = s.w;
+    a.A = s.a;
+    a.D = s.d;
+    a.DrawOnOff = DrawOnOff;
+    a.Screen = &mf.ScreenMain;
+    a.ScalePrice = mf.CloseK;
+    a.ZeroLevel = 0;
+    return a;
+}
+
+void runSystem(QuintaroAnalysis& mf, const QString& SystemName, bool inverted) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        OhlcSeries& s = systemSeries();
+        if (!OHLCIDBWMACalculation(mf, argsOf(mf, 1, 0, s))) return;
+        if (!(mf.CCITimeSpan >= 0)) {
+            reportUnusableSetting(mf, QStringLiteral("CCI time span must not be negative"));
+            return;
+        }
+        const int n = lastDay(mf.PeriodenCounter);
+        const std::vector<double>& c = mf.CloseK;
+        int16_t flag = 0;
+        for (int i = spanDays(mf.CCITimeSpan) + 1; i <= n; ++i) {
+            if (flag == 0 &&
+                (inverted ? fallsFromAbove(c, s.w, i) && c[i] > s.a[i] : reachesFromBelow(c, s.w, i))) {
+                writeSignal(mf, "OpenLongBuySignal", i);
+                flag = -1;
+            }
+            if (flag == -1 && (inverted ? reachesFromBelow(c, s.w, i) : fallsFromAbove(c, s.w, i))) {
+                writeSignal(mf, "CloseLongSellSignal", i);
+                flag = 0;
+            }
+        }
+    });
+}
+
+} // namespace
+
+void OHLCIDBWMAMainControl(QuintaroAnalysis& mf) {
+    OHLCIDBWMAChartIndicatorMainControl(mf);
+    OHLCIDBWMASTSMainControl(mf);
+}
+
+void OHLCIDBWMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    OHLCIDBWMACalculation(mf, argsOf(mf, mf.OHLCIDBWMAChartIndicatorOnOff, 1, chartSeries()));
+}
+
+OHLCIDBWMAArgs ohlcidbwmaSettingsArgs(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff) {
+    return argsOf(mf, OnOff, DrawOnOff, chartSeries());
+}
+
+bool OHLCIDBWMACalculation(QuintaroAnalysis& mf, const OHLCIDBWMAArgs& a) {
+    if (a.OnOff == 0) return true;
+    if (a.Divider == 0) {
+        reportUnusableSetting(mf, QStringLiteral("OHLCIDBWMA weight divider must not be 0"));
+        return false;
+    }
+    const int n = lastDay(mf.PeriodenCounter);
+    const int to =
+        std::min({lastDay(a.To), static_cast<int>(a.W.size()) - 1, static_cast<int>(a.D.size()) - 1});
+    const int from = std::max(spanDays(a.From), 0);
+    // Fresh series: every element the calculation does not write is 0.
+    std::fill(a.W.begin(), a.W.end(), 0.0);
+    std::fill(a.A.begin(), a.A.end(), 0.0);
+    std::fill(a.D.begin(), a.D.end(), 0.0);
+    for (int i = from; i <= to; ++i)
+        a.W[static_cast<size_t>(i)] = (mf.OpenK[i] * a.OpenWeight + mf.HighK[i] * a.HighWeight +
+                                       mf.LowK[i] * a.LowWeight + mf.CloseK[i] * a.CloseWeight) /
+                                      a.Divider;
+    const int s = spanDays(a.TimeSpan);
+    if (a.AverageType == QLatin1String("SMA"))
+        mf.MovingAverageSimple(a.TimeSpan, a.To, a.A, a.W, 1);
+    else if (a.AverageType == QLatin1String("WMA"))
+        mf.MovingAverageWeightedCalculation(a.TimeSpan, a.A, a.W, 0, mf.ScreenMain);
+    for (int i = std::max(s, 0); i <= to; ++i)
+        a.D[static_cast<size_t>(i)] = mf.CloseK[i] - a.A[static_cast<size_t>(i)];
+    if (a.DrawOnOff != 1) return true;
+    PictureBox& screen = a.Screen ? *a.Screen : mf.ScreenMain;
+    paintPolyline(mf, screen, a.ScalePrice, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, a.W, from + 1, to,
+                  11);
+    paintPolyline(mf, screen, a.ScalePrice, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, a.A, s + 1, to,
+                  10);
+    paintLevel(mf, mf.ScreenIndicator, a.D, 1, n, a.ZeroLevel, 1, n, 15);
+    paintPolyline(mf, mf.ScreenIndicator, a.D, 0, 0, from, to, a.D, s + 1, to, 10);
+    return true;
+}
+
+std::span<const double> ohlcWeightedPrice() {
+    return chartSeries().w;
+}
+std::span<const double> ohlcWeightedAverage() {
+    return chartSeries().a;
+}
+std::span<const double> ohlcDistance() {
+    return chartSeries().d;
+}
+
+std::span<const OHLCIDBWMATradingSystem> ohlcidbwmaTradingSystems() {
+    return kSystems;
+}
+
+void OHLCIDBWMASTSMainControl(QuintaroAnalysis& mf) {
+    if (mf.OHLCIDBWMAStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, ohlcidbwmaTradingSystems());
+}
+
+void OHLCIDBWMASTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const OHLCIDBWMASystemParameters&) {
+    runSystem(mf, SystemName, false);
+}
+
+void OHLCIDBWMASTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName,
+                                const OHLCIDBWMASystemParameters&) {
+    runSystem(mf, SystemName, true);
+}
+
+} // namespace families

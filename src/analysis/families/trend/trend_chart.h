@@ -1,0 +1,63 @@
+#pragma once
+// Drawing and reporting steps the trend families share: the histogram with its symmetric scale
+// markers, lines on the price scale, level lines, the position-keeping stops and the error report
+// of a setting no calculation can use.
+#include "analysis/evaluation/family_days.h"
+#include <QString>
+#include <cstdint>
+#include <span>
+
+class QuintaroAnalysis;
+class PictureBox;
+
+namespace families {
+
+// An all-zero series: the base line of every histogram.
+std::span<const double> zeroSeries();
+
+// M = the larger absolute value of the highest and the lowest element of from..to (the search's
+// start values when the range is empty); days 1 and 2 become M and -M, so an automatic scale over
+// days 1..N runs from -M to M with zero in the middle.
+double setSymmetricMarkers(QuintaroAnalysis& mf, std::span<double> histogram, int from, int to);
+
+// The histogram of the distance Price - Average over days s..n (0 elsewhere up to day n) with its
+// symmetric scale markers on days 1 and 2.
+void closeDistanceHistogram(QuintaroAnalysis& mf, std::span<const double> Price,
+                            std::span<const double> Average, int s, int n, std::span<double> histogram);
+
+// Bars from zero to the histogram for days drawFrom..drawTo on `screen`, scaled on the histogram
+// over days scaleFrom..scaleTo without free space.
+void paintBarsFromZero(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> histogram,
+                       int scaleFrom, int scaleTo, int drawFrom, int drawTo, int colorNumber);
+
+// A polyline (day x - 1 to day x, for x = drawFrom..drawTo) of `line` on ScreenMain in the scale of
+// the closes over scaleFrom..scaleTo with the window's free space.
+void paintOnCloses(QuintaroAnalysis& mf, std::span<const double> line, int scaleFrom, int scaleTo,
+                   int drawFrom, int drawTo, int colorNumber);
+
+// A polyline of `line` on `screen` scaled on `scale` over scaleFrom..scaleTo with the given free space.
+void paintPolyline(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> scale, double topFree,
+                   double lowFree, int scaleFrom, int scaleTo, std::span<const double> line, int drawFrom,
+                   int drawTo, int colorNumber);
+
+// A straight level line from day drawFrom to day drawTo on `screen`, scaled like paintPolyline.
+void paintLevel(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> scale, int scaleFrom,
+                int scaleTo, double level, int drawFrom, int drawTo, int colorNumber);
+
+// The weighted average of `in` over `span` days into `out` through the averaging service, with the
+// days below the span 0 as in a fresh series. False when the service failed (it has reported it).
+bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> out,
+                          std::span<const double> in, int16_t drawOnOff = 0);
+
+// A setting the calculation cannot use: a beep and the text on the status line; the caller
+// computes nothing.
+void reportUnusableSetting(QuintaroAnalysis& mf, const QString& text);
+
+// The profit stop and stop loss of a position-keeping system on the closes, writing
+// "CloseLongSellSignal" at `day` when they fire (they leave the flag at 0 then).
+void closeProfitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
+                     int day);
+void closeStopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
+                   int day);
+
+} // namespace families

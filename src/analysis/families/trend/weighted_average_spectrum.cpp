@@ -1,0 +1,119 @@
+#include "analysis/families/trend/weighted_average_spectrum.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/trend/trend_chart.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+struct SpectrumSeries {
+    std::vector<double> a1 = std::vector<double>(kSeriesSize);
+    std::vector<double> a2 = std::vector<double>(kSeriesSize);
+    std::vector<double> a3 = std::vector<double>(kSeriesSize);
+    std::vector<double> d = std::vector<double>(kSeriesSize);
+    std::vector<double> chartSpectrum = std::vector<double>(kSeriesSize);
+    std::vector<double> systemSpectrum = std::vector<double>(kSeriesSize);
+    std::vector<double> w = std::vector<double>(kSeriesSize);
+};
+SpectrumSeries& series() {
+    static SpectrumSeries s;
+    return s;
+}
+
+constexpr MAWSpectrumTradingSystem kSystems[] = {
+    {"MAWSpectrumSTSLong1", &MAWSpectrumSTSLong1, {}, true},
+};
+
+constexpr int kSystemFirstDay = 51;
+
+} // namespace
+
+void MAWSpectrumMainControl(QuintaroAnalysis& mf) {
+    MAWSpectrumChartIndicatorMainControl(mf);
+    MAWSpectrumSTSMainControl(mf);
+}
+
+void MAWSpectrumChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    std::vector<double>& spectrum = series().chartSpectrum;
+    std::fill(spectrum.begin(), spectrum.end(), 0.0);
+    MovingAverageWeightedSpectrumCalculation(mf, mf.MAWSpectrumChartIndicatorOnOff, mf.MAWSpectrum1TimeSpan,
+                                             mf.MAWSpectrum2TimeSpan, mf.MAWSpectrum3TimeSpan, spectrum, 1,
+                                             12, mf.DrawMAWSHistogramOnOff);
+}
+
+void MovingAverageWeightedSpectrumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan1,
+                                              double TimeSpan2, double TimeSpan3, std::span<double> Spectrum,
+                                              int16_t DrawOnMainScreen, int16_t Colour,
+                                              int16_t DrawHistogramOnOff) {
+    if (OnOff == 0) return;
+    mf.Message(QStringLiteral("Moving Average Weighted Spectrum calculation ..."));
+    if (!(TimeSpan1 >= 0 && TimeSpan2 >= 0 && TimeSpan3 >= 0)) {
+        reportUnusableSetting(mf, QStringLiteral("MAW spectrum time spans must not be negative"));
+        return;
+    }
+    SpectrumSeries& s = series();
+    // A failed average (span 0) stays 0 and the spectrum goes on with it.
+    freshWeightedAverage(mf, TimeSpan1, s.a1, mf.CloseK);
+    freshWeightedAverage(mf, TimeSpan2, s.a2, mf.CloseK);
+    freshWeightedAverage(mf, TimeSpan3, s.a3, mf.CloseK);
+    const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(Spectrum.size()) - 1);
+    const int t3 = spanDays(TimeSpan3);
+    std::fill(s.d.begin(), s.d.begin() + std::max(n, 2) + 1, 0.0);
+    for (int x = t3 + 1; x <= n; ++x)
+        Spectrum[static_cast<size_t>(x)] = (s.a1[x] + s.a2[x] + s.a3[x]) / 3;
+    for (int x = t3 + 1; x <= n; ++x)
+        s.d[static_cast<size_t>(x)] = mf.CloseK[x] - Spectrum[static_cast<size_t>(x)];
+    setSymmetricMarkers(mf, s.d, t3, n);
+    if (DrawHistogramOnOff == 1) paintBarsFromZero(mf, mf.ScreenIndicator2, s.d, 1, n, t3, n, 11);
+    if (DrawOnMainScreen == 1) paintOnCloses(mf, Spectrum, 1, n, t3 + 2, n, Colour);
+    mf.Message(QStringLiteral("Moving Average Weighted Spectrum calculation, completed"));
+}
+
+std::span<const double> mawSpectrumDistance() {
+    return series().d;
+}
+
+std::span<const MAWSpectrumTradingSystem> mawSpectrumTradingSystems() {
+    return kSystems;
+}
+
+void MAWSpectrumSTSMainControl(QuintaroAnalysis& mf) {
+    if (mf.MAWSpectrumStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, mawSpectrumTradingSystems());
+}
+
+void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName,
+                         const MAWSpectrumSystemParameters&) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        SpectrumSeries& s = series();
+        std::vector<double>& spectrum = s.systemSpectrum;
+        std::fill(spectrum.begin(), spectrum.end(), 0.0);
+        MovingAverageWeightedSpectrumCalculation(mf, 1, 2, 3, 8, spectrum, 0, 0, 0);
+        freshWeightedAverage(mf, 20, s.w, mf.CloseK);
+        const int n = lastDay(mf.PeriodenCounter);
+        const std::vector<double>& c = mf.CloseK;
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int bar = kSystemFirstDay; bar <= n; ++bar) {
+            const double tp = (mf.HighK[bar] + mf.LowK[bar] + c[bar]) / 3;
+            if (tp > spectrum[bar] && c[bar] > s.w[bar] && flag == 0) {
+                writeSignal(mf, "OpenLongBuySignal", bar);
+                flag = -1;
+                entryClose = c[bar];
+            }
+            if (tp <= spectrum[bar] && flag == -1) {
+                writeSignal(mf, "CloseLongSellSignal", bar);
+                flag = 0;
+            }
+            closeProfitStop(mf, 1, 3.5, flag, entryClose, bar);
+        }
+    });
+}
+
+} // namespace families

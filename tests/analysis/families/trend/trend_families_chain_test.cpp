@@ -1,0 +1,97 @@
+// "GO ... for all" over a folder of price files with every trend family and its systems switched on:
+// the result pool gets each dispatched system's row for each file, in the chain's order.
+#include "analysis/control/go_control.h"
+#include "analysis/families/trend/exponential_moving_average.h"
+#include "analysis/families/trend/linear_regression_oscillator.h"
+#include "analysis/families/trend/moving_average_weighted.h"
+#include "analysis/families/trend/ohlc_weighted_average.h"
+#include "analysis/families/trend/weighted_average_spectrum.h"
+#include "family_fixture.h"
+#include <QDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A price file of `days` weekdays whose closes swing around a slow rise; `phase` varies the files.
+QByteArray wavyPriceFile(int days, double phase) {
+    QByteArray out;
+    vb::DateSerial date = vb::dateSerial(2010, 1, 4);
+    for (int i = 1; i <= days; ++i) {
+        const double close = 100 + 8 * std::sin(i / 6.0 + phase) + 3 * std::sin(i / 2.3) + 0.02 * i;
+        const double open = close - 0.4 * std::sin(i * 1.7);
+        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
+        for (double v : {open, close + 1, close - 1, close, 1000.0 + i})
+            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
+        out += ",0\r\n";
+        do
+            date += 1;
+        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
+    }
+    return out;
+}
+
+template <class Table> void appendDispatched(QStringList& names, Table table) {
+    for (const auto& row : table)
+        if (row.dispatched) names << row.SystemName;
+}
+
+class TrendFamiliesChain : public FamilyTest {};
+
+TEST_F(TrendFamiliesChain, GoForAllFillsThePoolWithEverySystemOfEveryFile) {
+    const QString data = folder.path() + "/data";
+    QDir().mkpath(data);
+    const QStringList files = {"AAA.csv", "BBB.csv"};
+    for (int f = 0; f < files.size(); ++f)
+        writeAll(data + "/" + files[f], wavyPriceFile(400, f));
+    mf->HistoricDataFolderVSQT = data + "/";
+    mf->fileListerBox.setPath(data);
+    // The analysis window's click handler: the selected entry becomes the file to analyse.
+    mf->fileListerBox.onClick = [this] { mf->aFileName = mf->fileListerBox.fileName(); };
+    mf->WritePoolLogOnOff = 1;
+    mf->ExponentionellerMovingAverageChartIndicatorOnOff = 1;
+    mf->EMAStaticTradingSystemOnOff = 1;
+    mf->MovingAverageWeightedChartIndicatorOnOff = 1;
+    mf->MAWSTSOnOff = 1;
+    mf->OHLCIDBWMAChartIndicatorOnOff = 1;
+    mf->OHLCIDBWMAStaticTradingSystemOnOff = 1;
+    mf->MAWSpectrumChartIndicatorOnOff = 1;
+    mf->MAWSpectrumStaticTradingSystemOnOff = 1;
+    mf->MACDChartIndicatorOnOff = 1;
+    mf->LinearRegressionOscilatorByTovrinChartIndicatorOnOff = 1;
+    mf->LinearRegressionOscilatorByTovrinSTSOnOff = 1;
+
+    QStringList perFile;
+    appendDispatched(perFile, families::emaTradingSystems());
+    appendDispatched(perFile, families::mawTradingSystems());
+    appendDispatched(perFile, families::ohlcidbwmaTradingSystems());
+    appendDispatched(perFile, families::mawSpectrumTradingSystems());
+    appendDispatched(perFile, families::lrvTradingSystems());
+    ASSERT_EQ(perFile.size(), 12);
+
+    mainframe::GoForAllMainControl(*mf);
+
+    // The pool is emptied per file: it holds the last file's rows, in the chain's order.
+    EXPECT_EQ(systems(pool()), perFile);
+    for (int row = 1; row < pool().rows(); ++row)
+        EXPECT_EQ(cell(pool(), row, "Ticker"), files.last());
+    // The chart parts ran and the systems traded on 400 days.
+    // Per file: the chart part, and the spectrum and slope once more in each of their systems.
+    const std::pair<const char*, int> perFileTexts[] = {
+        {"EMA Chart Indicator calculation, completed", 1},
+        {"Moving Average Weighted Chart Indicator calculation, completed", 1},
+        {"Moving Average Weighted Spectrum calculation, completed", 2},
+        {"Moving Average Convergence Divergence calculation, completed", 1},
+        {"Linear Regression Oscilator By Tovrin calculation, completed", 3},
+    };
+    for (const auto& [text, count] : perFileTexts)
+        EXPECT_EQ(shown.count(text), count * files.size()) << text;
+    int traded = 0;
+    for (int row = 1; row < pool().rows(); ++row)
+        traded += cell(pool(), row, "TradeCounter").trimmed().toInt() > 0 ? 1 : 0;
+    EXPECT_GE(traded, 10);
+    // RAVI is on by default and leaves its labels.
+    EXPECT_TRUE(mf->valueLabel(ValueLabel::IndicatorValue2).text.startsWith("Stronger Trend counts : "));
+}
+
+} // namespace
