@@ -4,11 +4,19 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 namespace families {
 
 // Every family series has the price arrays' bounds, days 0 to 25000.
 constexpr int kSeriesSize = 25001;
+
+// An all-zero series with the price arrays' bounds (the base of histogram bars, the second series
+// of a deviation around zero).
+inline std::span<const double> zeroSeries() {
+    static const std::vector<double> zeros(kSeriesSize, 0.0);
+    return zeros;
+}
 
 // The last day of a family loop: PeriodenCounter, whole and inside the series.
 inline int lastDay(double periods) {

@@ -22,11 +22,6 @@ PaintMultiLineArgs scaledCall(QuintaroAnalysis& mf, PictureBox& screen, const Li
 
 } // namespace
 
-std::span<const double> zeroSeries() {
-    static const std::vector<double> zeros(kSeriesSize, 0.0);
-    return zeros;
-}
-
 void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale, double level,
                     int color) {
     PaintMultiLineArgs a = scaledCall(mf, screen, scale);

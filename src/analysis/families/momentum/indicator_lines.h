@@ -3,6 +3,7 @@
 // width leaves the window's right-edge free space: a level line across days 1..PeriodenCounter, a
 // connected line (each drawn day joined to the day before) and a histogram (one bar per day from
 // 0 to the value). Each call sets the screen's scale from `scale`.
+#include "analysis/evaluation/family_days.h"
 #include <span>
 
 class QuintaroAnalysis;
@@ -31,7 +32,5 @@ void paintComparedBars(QuintaroAnalysis& mf, PictureBox& screen, const LineScale
                        std::span<const double> upper, std::span<const double> lower,
                        std::span<const double> open, std::span<const double> close, double from, double to);
 
-// An all-zero series with the price arrays' bounds (the base of histogram bars).
-std::span<const double> zeroSeries();
 
 } // namespace families

@@ -8,11 +8,6 @@
 
 namespace families {
 
-std::span<const double> zeroSeries() {
-    static const std::vector<double> zeros(kSeriesSize, 0.0);
-    return zeros;
-}
-
 double setSymmetricMarkers(QuintaroAnalysis& mf, std::span<double> histogram, int from, int to) {
     double highest = 0, lowest = 0, at = 0;
     mf.HighestLowestValueSearch(highest, at, from, to, histogram, -1);

@@ -12,8 +12,6 @@ class PictureBox;
 
 namespace families {
 
-// An all-zero series: the base line of every histogram.
-std::span<const double> zeroSeries();
 
 // M = the larger absolute value of the highest and the lowest element of from..to (the search's
 // start values when the range is empty); days 1 and 2 become M and -M, so an automatic scale over
