@@ -6,6 +6,7 @@
 #include "launcher/launcher_startup.h"
 #include "launcher/quote_servers.h"
 #include "launcher/tick_list_box.h"
+#include "platform/control_row.h"
 #include "platform/named.h"
 #include "platform/qb_color.h"
 #include "platform/system.h"
@@ -121,15 +122,7 @@ QComboBox* comboBox(const char* name, const QStringList& list) {
     box->setEditText(QString());
     return box;
 }
-QWidget* row(std::initializer_list<QWidget*> widgets) {
-    auto* w = new QWidget;
-    auto* layout = new QHBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* c : widgets)
-        layout->addWidget(c);
-    layout->addStretch();
-    return w;
-}
+constexpr auto row = &platform::controlRow;
 } // namespace
 
 void Form1::buildControls() {

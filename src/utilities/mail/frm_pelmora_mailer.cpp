@@ -1,5 +1,6 @@
 #include "utilities/mail/frm_pelmora_mailer.h"
 #include "common/launcher_services.h"
+#include "platform/control_row.h"
 #include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -39,15 +40,7 @@ QListWidget* listBox(const char* name) {
     box->setSelectionMode(QAbstractItemView::MultiSelection);
     return box;
 }
-QWidget* row(std::initializer_list<QWidget*> widgets) {
-    auto* w = new QWidget;
-    auto* layout = new QHBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* c : widgets)
-        layout->addWidget(c);
-    layout->addStretch();
-    return w;
-}
+constexpr auto row = &platform::controlRow;
 QStringList waitTimes() {
     QStringList list;
     for (int s = 1; s <= 100; ++s)
