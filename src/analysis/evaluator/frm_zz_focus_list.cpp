@@ -262,31 +262,30 @@ void frmZZFocusList::setExportFileName(const QString& fileName) {
     confirmedExportFile_ = fileName;
 }
 
-void frmZZFocusList::cmdSetExportPathFileName_Click() {
+QString frmZZFocusList::chooseListFile(const QString& title, const QString& message, const QString& current,
+                                       const QString& noneText) {
     LauncherServices& launcher = launcherServices();
     QString file;
-    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true,
-                                     "Select Export Path And File Name or Create New File. Click Open",
-                                     "Select Export File Name", mainframe().FocusExportFileName, QString(), 1, file);
+    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, message, title, current, QString(), 1, file);
     if (file.isEmpty()) {
-        UserMsgFocusList(QStringLiteral("No Export File Name Selected"));
+        UserMsgFocusList(noneText);
         platform::beep();
-        return;
     }
-    setExportFileName(file);
+    return file;
+}
+
+void frmZZFocusList::cmdSetExportPathFileName_Click() {
+    const QString file = chooseListFile("Select Export File Name",
+                                        "Select Export Path And File Name or Create New File. Click Open",
+                                        mainframe().FocusExportFileName, "No Export File Name Selected");
+    if (!file.isEmpty()) setExportFileName(file);
 }
 
 void frmZZFocusList::cmdSetImportPathFileName_Click() {
-    LauncherServices& launcher = launcherServices();
-    QString file;
-    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true,
-                                     "Select Import Path And File Name or Create New File. Click Open",
-                                     "Select Import File Name", mainframe().FocusImportFileName, QString(), 1, file);
-    if (file.isEmpty()) {
-        UserMsgFocusList(QStringLiteral("No Import File Name Selected"));
-        platform::beep();
-        return;
-    }
+    const QString file = chooseListFile("Select Import File Name",
+                                        "Select Import Path And File Name or Create New File. Click Open",
+                                        mainframe().FocusImportFileName, "No Import File Name Selected");
+    if (file.isEmpty()) return;
     mainframe().FocusImportFileName = file;
     txtFocusImportFileName->setText(file);
 }

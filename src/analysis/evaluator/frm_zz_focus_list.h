@@ -89,6 +89,9 @@ signals:
 private:
     focuslist::Reporting reporting();
     bool exportTo(const QString& fileName);
+    // The open dialog of a "Set" button: the chosen file, or "" after `noneText` and a beep.
+    QString chooseListFile(const QString& title, const QString& message, const QString& current,
+                           const QString& noneText);
 
     focuslist::HeaderSort headerSort_;
     // The export file the user chose or confirmed in this window.

@@ -41,6 +41,20 @@ QPushButton* addButton(QHBoxLayout* row, QWidget* page, const char* caption, con
 
 const QString kSaveFilter = QStringLiteral("Select Setting Save File|*.csv");
 
+// The writers report on the window's status line and progress bar.
+evaluator::ExportReporting statusLineReporting(frmZZSignalEvaluator& se) {
+    return {[&se](const QString& text) { se.UserMessageSE(text); },
+            [&se](int percent) { se.pbProgressBarSE->setValue(percent); }, [] { platform::pumpEvents(); }};
+}
+
+// True, with a message, while an export runs: asking for a file now would only lead to a refusal.
+bool refusedWhileExporting(frmZZSignalEvaluator& se) {
+    if (!evaluator::exportRunning()) return false;
+    se.UserMessageSE(QStringLiteral("An export is running. Wait until it has completed."));
+    platform::beep();
+    return true;
+}
+
 } // namespace
 
 void frmZZSignalEvaluator::buildExportControls() {
@@ -118,12 +132,7 @@ void frmZZSignalEvaluator::buildExportControls() {
 void frmZZSignalEvaluator::exportButtonClick(const QString& statusText, const QString& errorText,
                                              const QString& title, const QString& pathHint, const QString& filter,
                                              const std::function<bool(const QString&)>& writer) {
-    if (evaluator::exportRunning()) {
-        // Asking for a file now would only lead to a refused export.
-        UserMessageSE(QStringLiteral("An export is running. Wait until it has completed."));
-        platform::beep();
-        return;
-    }
+    if (refusedWhileExporting(*this)) return;
     UserMessageSE(statusText);
     const QString file = evaluator::chooseExportFile(errorText, title, pathHint, filter);
     if (file.isEmpty()) return;
@@ -132,25 +141,19 @@ void frmZZSignalEvaluator::exportButtonClick(const QString& statusText, const QS
 
 bool frmZZSignalEvaluator::ExportGridToFile(const QString& FileName, FlexGrid& Grid, const QString& Delimiter,
                                             QWidget* Button) {
-    evaluator::ExportReporting report{[this](const QString& text) { UserMessageSE(text); },
-                                      [this](int percent) { pbProgressBarSE->setValue(percent); },
-                                      [] { platform::pumpEvents(); }};
+    const evaluator::ExportReporting report = statusLineReporting(*this);
     return evaluator::writeGridExport(FileName, Grid, Delimiter, evaluator::gridToFileTexts(), Button, report);
 }
 
 bool frmZZSignalEvaluator::ExportRWFTTradeLogCalculation(const QString& FileName) {
-    evaluator::ExportReporting report{[this](const QString& text) { UserMessageSE(text); },
-                                      [this](int percent) { pbProgressBarSE->setValue(percent); },
-                                      [] { platform::pumpEvents(); }};
+    const evaluator::ExportReporting report = statusLineReporting(*this);
     // The setting keeps the user's word: the profile saves it as typed.
     return evaluator::writeGridExport(FileName, MSFGRWFTLog, mainframe().RWFTTradeLogExportDataDeliminator,
                                       evaluator::tradeLogExportTexts(), cmdExportWFTL, report);
 }
 
 bool frmZZSignalEvaluator::ExportHistoricDailyAnalysisLogCalculation(const QString& FileName) {
-    evaluator::ExportReporting report{[this](const QString& text) { UserMessageSE(text); },
-                                      [this](int percent) { pbProgressBarSE->setValue(percent); },
-                                      [] { platform::pumpEvents(); }};
+    const evaluator::ExportReporting report = statusLineReporting(*this);
     return evaluator::writeGridExport(FileName, MSFGHistoricDailyAnalysis,
                                       mainframe().HistoricDailyAnalysisLogExportDeliminator,
                                       evaluator::historicDailyAnalysisExportTexts(), nullptr, report);
@@ -181,11 +184,7 @@ void frmZZSignalEvaluator::cmdCalculateStatistic_Click() {
 }
 
 void frmZZSignalEvaluator::cmdExportGeneralStatisticToFile_Click() {
-    if (evaluator::exportRunning()) {
-        UserMessageSE(QStringLiteral("An export is running. Wait until it has completed."));
-        platform::beep();
-        return;
-    }
+    if (refusedWhileExporting(*this)) return;
     UserMessageSE(QStringLiteral("Export Log, select file to save data calculation ..."));
     const QString file = evaluator::chooseExportFile(QStringLiteral("Not Saved"),
                                                      QStringLiteral("Export Log, select file to save data"),

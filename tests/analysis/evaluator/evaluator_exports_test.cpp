@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/system.h"
+#include "evaluator_test_grids.h"
 #include "test_support.h"
 #include <QDir>
 #include <QLineEdit>
@@ -15,12 +16,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<EvaluatorGrids> loadedGrids() {
-    auto grids = std::make_unique<EvaluatorGrids>();
-    evaluation::writeLoadHeaders(*grids, nullptr, [](const QString&) {});
-    return grids;
-}
 
 // A trade log of two trades as a walk-forward run writes it: dates with dots, numbers with ".".
 void fillTradeLog(FlexGrid& log) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include "platform/forms.h"
 #include "platform/vbtext.h"
+#include "evaluator_test_grids.h"
 #include "test_support.h"
 #include <QLabel>
 #include <QPushButton>
@@ -15,17 +16,6 @@
 #include <map>
 
 namespace {
-
-struct LogRow {
-    std::map<QString, QString> cells;
-};
-
-// Fresh evaluator data with every header row, as a load writes them.
-std::unique_ptr<EvaluatorGrids> loadedGrids() {
-    auto grids = std::make_unique<EvaluatorGrids>();
-    evaluation::writeLoadHeaders(*grids, nullptr, [](const QString&) {});
-    return grids;
-}
 
 void appendLogRow(FlexGrid& log, const std::map<QString, QString>& cells) {
     const int row = log.addRow();
