@@ -1,5 +1,6 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/grid_header.h"
+#include "analysis/evaluation/quick_fact_sheet.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/grid_files.h"
@@ -204,6 +205,7 @@ void writeLoadHeaders(EvaluatorGrids& grids, const QFontMetrics* metrics,
     headers.HeaderMSFGRWFTLogCalculation();
     headers.HeaderMSFGRWFTSavingAccountCalculation();
     headers.HeaderMSFGRWFTStatisticCalculation();
+    HeaderMSFGGenerelStatistic(grids.MSFGGenerelStatistic, metrics, message);
     headers.HeaderMSFGContinouseTradingLogCalculation();
 }
 

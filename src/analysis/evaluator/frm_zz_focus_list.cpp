@@ -1,13 +1,18 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
+#include "analysis/control/file_list_access.h"
 #include "analysis/control/go_control.h"
+#include "analysis/profile/profile_writer.h"
 #include "analysis/run/quintaro_analysis.h"
-#include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "platform/dialogs.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,20 +34,63 @@ frmZZFocusList::frmZZFocusList() {
 
     auto* settingsTab = new QWidget;
     auto* settingsLayout = new QVBoxLayout(settingsTab);
-    settingsLayout->addWidget(new QLabel("Export File Name for Focus List", settingsTab));
-    txtFocusExportFileName = named(new QLineEdit(settingsTab), "txtFocusExportFileName");
-    settingsLayout->addWidget(txtFocusExportFileName);
-    cmdExportFocusList = named(new QPushButton("Export", settingsTab), "cmdExportFocusList");
-    settingsLayout->addWidget(cmdExportFocusList);
+    auto* paths = named(new QGroupBox("Path Settings", settingsTab), "frePathSettings");
+    auto* pathForm = new QFormLayout(paths);
+    const auto nameRow = [&](const char* label, const char* boxName, const char* buttonName, QLineEdit*& box,
+                             QPushButton*& button) {
+        box = named(new QLineEdit(paths), boxName);
+        button = named(new QPushButton("Set", paths), buttonName);
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(button);
+        pathForm->addRow(QString::fromLatin1(label), row);
+    };
+    nameRow("Import File Name", "txtFocusImportFileName", "cmdSetImportPathFileName", txtFocusImportFileName,
+            cmdSetImportPathFileName);
+    nameRow("Export File Name for Focus List", "txtFocusExportFileName", "cmdSetExportPathFileName",
+            txtFocusExportFileName, cmdSetExportPathFileName);
+    cmdImport = named(new QPushButton("Import", paths), "cmdImport");
+    cmdExportFocusList = named(new QPushButton("Export", paths), "cmdExportFocusList");
+    auto* fileButtons = new QHBoxLayout;
+    fileButtons->addWidget(cmdImport);
+    fileButtons->addWidget(cmdExportFocusList);
+    pathForm->addRow(fileButtons);
+    chkAutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis =
+        named(new QCheckBox("Automaticly save Focus List results into Export File after analysis", paths),
+              "chkAutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis");
+    pathForm->addRow(chkAutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis);
+    settingsLayout->addWidget(paths);
+    auto* signalFilter = named(new QGroupBox("Signal Filter", settingsTab), "freSignalFilter");
+    auto* filterForm = new QFormLayout(signalFilter);
+    txtIncludeTradingSignalsInThePastXPeriodes =
+        named(new QLineEdit(signalFilter), "txtIncludeTradingSignalsInThePastXPeriodes");
+    filterForm->addRow("Include all trading signals in the past x trading periods",
+                       txtIncludeTradingSignalsInThePastXPeriodes);
+    settingsLayout->addWidget(signalFilter);
     SSTab1->addTab(settingsTab, "Operational Settings");
-    SSTab1->addTab(new QWidget, "Other");
+
+    auto* otherTab = new QWidget;
+    auto* otherLayout = new QVBoxLayout(otherTab);
+    chkHideFocusListDuringOperation =
+        named(new QCheckBox("Hide Focus List during operation", otherTab), "chkHideFocusListDuringOperation");
+    cmdSaveSettings = named(new QPushButton("Save Settings", otherTab), "cmdSaveSettings");
+    otherLayout->addWidget(chkHideFocusListDuringOperation);
+    otherLayout->addWidget(cmdSaveSettings);
+    SSTab1->addTab(otherTab, "Other");
     layout->addWidget(SSTab1);
 
     auto* buttons = new QHBoxLayout;
-    cmdStopProcess = named(new QPushButton("Stop Process", this), "cmdStopProcess");
-    cmdFLGoForAll = named(new QPushButton("&GO ... for all", this), "cmdFLGoForAll");
-    buttons->addWidget(cmdStopProcess);
-    buttons->addWidget(cmdFLGoForAll);
+    const auto button = [&](const char* caption, const char* name) {
+        auto* b = named(new QPushButton(QString::fromLatin1(caption), this), name);
+        buttons->addWidget(b);
+        return b;
+    };
+    cmdRank = button("Rank (c)", "cmdRank");
+    cmdRankReset = button("Reset Rank", "cmdRankReset");
+    cmdStopProcess = button("Stop Process", "cmdStopProcess");
+    cmdFLGoForAll = button("&GO ... for all", "cmdFLGoForAll");
+    cmdClearFocusList = button("Clear Focus List", "cmdClearFocusList");
+    cmdCloseFocusList = button("Cancel", "cmdCloseFocusList");
     layout->addLayout(buttons);
     pbProgressBar = named(new QProgressBar(this), "pbProgressBar");
     pbProgressBar->setRange(0, 100);
@@ -54,13 +102,39 @@ frmZZFocusList::frmZZFocusList() {
     connect(grid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& cell) { MSFGFocusList_DblClick(cell.row(), cell.column()); });
     connect(cmdExportFocusList, &QPushButton::clicked, this, [this] { cmdExportFocusList_Click(); });
+    connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
+    connect(cmdSetExportPathFileName, &QPushButton::clicked, this, [this] { cmdSetExportPathFileName_Click(); });
+    connect(cmdSetImportPathFileName, &QPushButton::clicked, this, [this] { cmdSetImportPathFileName_Click(); });
+    connect(cmdRank, &QPushButton::clicked, this, [this] { cmdRank_Click(); });
+    connect(cmdRankReset, &QPushButton::clicked, this, [this] { cmdRankReset_Click(); });
     connect(cmdStopProcess, &QPushButton::clicked, this, [this] { StopProcessFocusForm = -1; });
-    connect(cmdFLGoForAll, &QPushButton::clicked, this,
-            [this] { mainframe::GoForAllMainControl(mainframe()); });
+    connect(cmdFLGoForAll, &QPushButton::clicked, this, [this] { mainframe::GoForAllMainControl(mainframe()); });
+    connect(cmdClearFocusList, &QPushButton::clicked, this, [this] { cmdClearFocusList_Click(); });
+    connect(cmdCloseFocusList, &QPushButton::clicked, this, [this] { cmdCloseFocusList_Click(); });
+    connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(mainframe()); });
+    connect(chkAutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis, &QCheckBox::clicked, this,
+            [this](bool on) { mainframe().AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis = on ? 1 : 0; });
+    connect(chkHideFocusListDuringOperation, &QCheckBox::clicked, this,
+            [this](bool on) { mainframe().HideFocusListDuringOperation = on ? 1 : 0; });
+    connect(txtIncludeTradingSignalsInThePastXPeriodes, &QLineEdit::textEdited, this, [this](const QString& text) {
+        bool ok = false;
+        const double periods = vb::toNumber(text, &ok);
+        if (ok) mainframe().IncludeTradingSignalsInThePastXPeriodes = periods;
+    });
 
     // Load.
     SSTab1->setCurrentIndex(0);
     StopProcessFocusForm = 0;
+}
+
+void frmZZFocusList::showSettings() {
+    QuintaroAnalysis& mf = mainframe();
+    chkAutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis->setChecked(
+        mf.AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis == 1);
+    chkHideFocusListDuringOperation->setChecked(mf.HideFocusListDuringOperation == 1);
+    txtIncludeTradingSignalsInThePastXPeriodes->setText(vb::cstr(mf.IncludeTradingSignalsInThePastXPeriodes));
+    txtFocusImportFileName->setText(mf.FocusImportFileName);
+    txtFocusExportFileName->setText(mf.FocusExportFileName);
 }
 
 void frmZZFocusList::attachMainframe(QuintaroAnalysis* analysis) {
@@ -78,9 +152,27 @@ void frmZZFocusList::UserMsgFocusList(const QString& Text) {
     emit messageShown(Text);
 }
 
+focuslist::Reporting frmZZFocusList::reporting() {
+    return {[this](const QString& text) { UserMsgFocusList(text); },
+            [this](int percent) { pbProgressBar->setValue(percent); }, [] { platform::pumpEvents(); }};
+}
+
+void frmZZFocusList::GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text) {
+    Grid.setRow(Row);
+    Grid.setCol(Col);
+    Text = Grid.text(Row, Col);
+}
+
 void frmZZFocusList::MSFGFocusList_DblClick(int mouseRow, int mouseCol) {
-    // A double click on the header sorts the list; that comes with the focus list's own tools.
-    if (mouseRow <= 0) return;
+    if (mouseCol < 0 || mouseCol >= MSFGFocusList.cols()) {
+        if (launcherServices().ErrorBeepOnOff == 1) platform::beep();
+        UserMsgFocusList(QStringLiteral("Error In Sorting Process - Check Data"));
+        return;
+    }
+    if (mouseRow <= 0) {
+        headerSort_.sortBy(MSFGFocusList, mouseCol);
+        return;
+    }
     MSFGFocusList.setRow(mouseRow);
     StartTickerFromFocusList(mouseCol);
 }
@@ -90,9 +182,46 @@ void frmZZFocusList::StartTickerFromFocusList(int Column) {
     // Typing into the ticker box during a run would change the running file's name.
     if (mainframe::refuseWhileRunning(mf)) return;
     MSFGFocusList.setCol(0);
-    mf.reporter().enterTicker(MSFGFocusList.text(MSFGFocusList.row(), 0));
+    const QString symbol = MSFGFocusList.text(MSFGFocusList.row(), 0);
+    // The symbol becomes a file name inside the price-data folder: only a bare name may.
+    if (!mainframe::isBareFileName(symbol)) {
+        platform::beep();
+        UserMsgFocusList(mainframe::refusedFileNameText(symbol));
+        MSFGFocusList.setCol(Column);
+        return;
+    }
+    mf.reporter().enterTicker(symbol);
     mf.reporter().goForOne();
     MSFGFocusList.setCol(Column);
+}
+
+void frmZZFocusList::cmdRank_Click() {
+    cmdRank->setEnabled(false);
+    focuslist::rankRows(MSFGFocusList, [] { platform::pumpEvents(); });
+    cmdRank->setEnabled(true);
+}
+
+void frmZZFocusList::cmdRankReset_Click() {
+    cmdRank->setEnabled(false);
+    focuslist::resetRanks(MSFGFocusList, [] { platform::pumpEvents(); });
+    cmdRank->setEnabled(true);
+}
+
+void frmZZFocusList::cmdClearFocusList_Click() {
+    focuslist::clearFocusList(MSFGFocusList);
+}
+
+void frmZZFocusList::cmdCloseFocusList_Click() {
+    cmdClearFocusList_Click();
+    Forms::unload<frmZZFocusList>();
+}
+
+void frmZZFocusList::cmdImport_Click() {
+    focuslist::importFocusList(MSFGFocusList, mainframe().FocusImportFileName, reporting());
+}
+
+bool frmZZFocusList::exportTo(const QString& fileName) {
+    return focuslist::exportFocusList(MSFGFocusList, fileName, reporting());
 }
 
 void frmZZFocusList::cmdExportFocusList_Click() {
@@ -101,29 +230,71 @@ void frmZZFocusList::cmdExportFocusList_Click() {
         platform::beep();
         return;
     }
-    UserMsgFocusList("Exporting data ...");
     const QString file = mainframe().FocusExportFileName;
-    centralCalculation().FileCreater(file);
-    const int rows = MSFGFocusList.rows();
-    for (int row = 0; row <= rows - 1; ++row) {
-        QString line;
-        for (int col = 0; col <= MSFGFocusList.cols() - 1; ++col)
-            line += MSFGFocusList.text(row, col) + ",";
-        line += "<CR>";
-        LauncherServices::instance().FileOpenForAppend(file, line);
-        UserMsgFocusList("Exporting data row : " + vb::str(row) + " of " + vb::str(rows - 1));
-        if (rows > 1)
-            pbProgressBar->setValue(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
-        platform::pumpEvents();
+    if (file != confirmedExportFile_) {
+        // The name came from a loaded profile, not from this window: show it and ask once.
+        txtFocusExportFileName->setText(file);
+        if (dialogs().messageBox("Export the focus list to " + file + " ?", MsgButtons::YesNo, MsgIcon::Question,
+                                 "Focus List") != MsgAnswer::Yes) {
+            UserMsgFocusList(QStringLiteral("Export cancelled - System Ready"));
+            return;
+        }
+        confirmedExportFile_ = file;
     }
-    UserMsgFocusList("Exporting data, completed");
+    exportTo(file);
+}
+
+void frmZZFocusList::automaticExport() {
+    const QString file = mainframe().FocusExportFileName;
+    if (file != confirmedExportFile_) {
+        txtFocusExportFileName->setText(file);
+        UserMsgFocusList("Focus list not exported. Confirm the export file " + file +
+                         " with Set or Export once - System Ready");
+        platform::beep();
+        return;
+    }
+    exportTo(file);
+}
+
+void frmZZFocusList::setExportFileName(const QString& fileName) {
+    mainframe().FocusExportFileName = fileName;
+    txtFocusExportFileName->setText(fileName);
+    confirmedExportFile_ = fileName;
+}
+
+QString frmZZFocusList::chooseListFile(const QString& title, const QString& message, const QString& current,
+                                       const QString& noneText) {
+    LauncherServices& launcher = launcherServices();
+    QString file;
+    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, message, title, current, QString(), 1, file);
+    if (file.isEmpty()) {
+        UserMsgFocusList(noneText);
+        platform::beep();
+    }
+    return file;
+}
+
+void frmZZFocusList::cmdSetExportPathFileName_Click() {
+    const QString file = chooseListFile("Select Export File Name",
+                                        "Select Export Path And File Name or Create New File. Click Open",
+                                        mainframe().FocusExportFileName, "No Export File Name Selected");
+    if (!file.isEmpty()) setExportFileName(file);
+}
+
+void frmZZFocusList::cmdSetImportPathFileName_Click() {
+    const QString file = chooseListFile("Select Import File Name",
+                                        "Select Import Path And File Name or Create New File. Click Open",
+                                        mainframe().FocusImportFileName, "No Import File Name Selected");
+    if (file.isEmpty()) return;
+    mainframe().FocusImportFileName = file;
+    txtFocusImportFileName->setText(file);
 }
 
 frmZZFocusList& focusListOf(QuintaroAnalysis& mf) {
     const bool fresh = !Forms::isLoaded<frmZZFocusList>();
     frmZZFocusList& fl = Forms::get<frmZZFocusList>();
     fl.attachMainframe(&mf);
-    // The load shows the export file name of the analysis window it belongs to.
-    if (fresh) fl.txtFocusExportFileName->setText(mf.FocusExportFileName);
+    // The load shows the settings of the analysis window it belongs to.
+    if (fresh) fl.showSettings();
     return fl;
 }

@@ -97,6 +97,7 @@ frmZZSignalEvaluator::frmZZSignalEvaluator(QuintaroAnalysis& analysis)
     layout->addWidget(lblUserMessageSE);
     layout->addWidget(pbProgressBarSE);
     buildSettingsControls();
+    buildExportControls();
     buildFrameButtons(layout);
 
     connect(MSFGSignalEvaluatorView, &FlexGridView::cellClicked, this,

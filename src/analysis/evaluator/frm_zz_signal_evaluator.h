@@ -9,6 +9,7 @@
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
 #include <QHash>
+#include <functional>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,19 @@ public:
     void MSFGSignalEvaluator_DblClick(int MouseRow, int MouseCol);
     // The result grid's number of data rows in lblTotalNumberOfGridRows.
     void lblTotalNumberOfGridRows_Click();
+    // ---- exports, the trade-log import and the fact sheet (signal_evaluator_exports_view.cpp) ----
+    // The grid writers: every row from the header on into FileName; false when nothing was written.
+    bool ExportGridToFile(const QString& FileName, FlexGrid& Grid, const QString& Delimiter, QWidget* Button);
+    bool ExportRWFTTradeLogCalculation(const QString& FileName);
+    bool ExportHistoricDailyAnalysisLogCalculation(const QString& FileName);
+    // "Import" of the trade log: a grid export file chosen in the open dialog replaces the log.
+    void cmdRWFTImport_Click();
+    // "Select" of the tracker file: the chosen file becomes RWFTTrackerFile.
+    void cmdRWFTSetTrackerFile_Click();
+    // The fact sheet's "Statistic" and "Export".
+    void cmdCalculateStatistic_Click();
+    void cmdExportGeneralStatisticToFile_Click();
+
     // Switch 1 enables the control, 0 disables it, any other value leaves it.
     static void EnabledBySwitch(int Switch, QWidget& Control);
 
@@ -93,6 +107,18 @@ public:
     QPushButton* cmdCloseAll = nullptr;
     QPushButton* cmdCancelThisModule = nullptr;
     QLabel* lblRWFTDateNote = nullptr;
+    // The export buttons of the grids (caption "Export"), the trade log's import, the tracker
+    // file's choice, and the fact sheet's buttons.
+    QPushButton* cmdExportPossibilityLog = nullptr;
+    QPushButton* cmdExportPoolLog = nullptr;
+    QPushButton* cmdExportRWFTStatisticLog = nullptr;
+    QPushButton* cmdExportRWFTSavingAccount = nullptr;
+    QPushButton* cmdExportWFTL = nullptr;
+    QPushButton* cmdExportMSFGHistoricDailyAnalysisLog = nullptr;
+    QPushButton* cmdRWFTImport = nullptr;
+    QPushButton* cmdRWFTSetTrackerFile = nullptr;
+    QPushButton* cmdCalculateStatistic = nullptr;
+    QPushButton* cmdExportGeneralStatisticToFile = nullptr;
     // The daily analysis's read-outs (its page).
     QLabel* lblCurrentPeriodesInTrade = nullptr;
     QLineEdit* txtNumberOfOpenLongBuySignal = nullptr;
@@ -140,6 +166,11 @@ private:
     // The settings controls (signal_evaluator_settings_view.cpp).
     void buildSettingsControls();
     void buildFrameButtons(QBoxLayout* layout);
+    void buildExportControls();
+    // An export button: status text, save dialog, then the writer on the chosen file.
+    void exportButtonClick(const QString& statusText, const QString& errorText, const QString& title,
+                           const QString& pathHint, const QString& filter,
+                           const std::function<bool(const QString&)>& writer);
     void showSetting(const QString& name);
     void setResultGridFontWidth(double width);
 

@@ -298,7 +298,7 @@ bool frmZZMainframe::batchStopRequested() {
 }
 
 void frmZZMainframe::exportFocusList() {
-    focusListOf(*this).cmdExportFocusList_Click();
+    focusListOf(*this).automaticExport();
 }
 
 // ---- small services ----

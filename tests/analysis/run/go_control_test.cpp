@@ -225,9 +225,9 @@ TEST_F(GoControl, TheEvaluatorsTickerCellRunsGoForOneForThatFile) {
 TEST_F(GoControl, ADoubleClickOnAFocusListRowAnalysesItsSymbol) {
     addThreeFiles();
     frmZZFocusList& fl = focusListOf(*mf);
-    fl.MSFGFocusList.setText(2, 0, "BBB");
-    fl.MSFGFocusList_DblClick(0, 0); // the header row starts nothing
+    fl.MSFGFocusList_DblClick(0, 0); // the header row sorts and starts nothing
     EXPECT_TRUE(starts.empty());
+    fl.MSFGFocusList.setText(2, 0, "BBB");
 
     fl.MSFGFocusList_DblClick(2, 4);
     EXPECT_EQ(startedFiles(), QStringList({"BBB.csv"}));
@@ -324,7 +324,7 @@ TEST_F(GoControl, TheFocusListIsExportedAfterTheBatchWhenItsSwitchIsOn) {
     addThreeFiles();
     mf->FocusExportFileName = file("focus.csv");
     frmZZFocusList& fl = focusListOf(*mf);
-    fl.txtFocusExportFileName->setText(mf->FocusExportFileName);
+    fl.setExportFileName(mf->FocusExportFileName);
     fl.MSFGFocusList.setRows(2);
     fl.MSFGFocusList.setText(0, 0, "Symbol");
     fl.MSFGFocusList.setText(1, 0, "AAA");

@@ -1,0 +1,284 @@
+#include "analysis/evaluation/quick_fact_sheet.h"
+#include "analysis/evaluation/grid_header.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "common/grid_files.h"
+#include "platform/flex_grid.h"
+#include <QLocale>
+#include <QStringList>
+#include <cmath>
+#include <optional>
+
+namespace evaluation {
+
+const QStringList& factSheetLabels() {
+    static const QStringList labels = {
+        "Quick Fact Sheet - Performance",
+        "Trading System Software",
+        "Model Name",
+        "Ticker",
+        "Model trading technique",
+        "Test Date",
+        "Data requirements",
+        "Data intervall requirements",
+        "Total trades",
+        "Estimated Total time available",
+        "Total time in market",
+        "Total time in market in procent",
+        "Average duration of trades",
+        "Standart deviation of duration of trades",
+        "Total winning trades",
+        "Total loosing trades",
+        "Total even trades",
+        "% of winning trades",
+        "% of loosing trades",
+        "% of even trades",
+        "Total % gain",
+        "Total % loss",
+        "Average % return per trade",
+        "Average % return per winning trade",
+        "Average % return per loosing trade",
+        "Maximum % gain",
+        "Maximum % loose",
+        "Total gain loss in points",
+        "Total commission in points",
+        "Commission in procent of TGLIP",
+        "Standart deviation of all trades",
+        "Profit stop technique",
+        "Stopp loss technique",
+        "Global Inaktivity Exit In Periodes",
+        "Global Profit Stop In Procent",
+        "Global Stopp Loss In Procent",
+        "Real time tracking record",
+        "Remarks",
+        "Inital trading capital",
+        "Ending trading capital",
+        "Ending buy and hold capital",
+        "Withdrawing intervall",
+        "Money management Strategy",
+        "Real Walk Forward Test Time Window Start",
+        "Real Walk Forward Test Time Window End",
+        "Open first trade date",
+        "Close last trade date",
+    };
+    return labels;
+}
+
+FactSheetInputs factSheetInputs(const QuintaroAnalysis& mf) {
+    FactSheetInputs in;
+    in.modelName = mf.RWFTModelName;
+    in.ticker = mf.TickerName;
+    in.testDate = vb::now();
+    in.windowStart = mf.RollBackTestStartDate;
+    in.windowEnd = mf.RollBackTestEndDate;
+    in.startAccountBalance = mf.RWFTStartAccountBalance;
+    in.clearAccountBalanceInterval = mf.RWFTClearAccountBalanceIntervall;
+    in.inactivityExit = mf.GlobalInaktivityExitInPeriodes;
+    in.profitStop = mf.GlobalProfitStopInProcent;
+    in.stopLoss = mf.GlobalStoppLossInProcent;
+    return in;
+}
+
+void HeaderMSFGGenerelStatistic(FlexGrid& sheet, const QFontMetrics* metrics,
+                                const std::function<void(const QString&)>& message) {
+    message(QStringLiteral("Header for MSFGRWFTGenerel Statistic calculation ..."));
+    sheet.beginUpdate();
+    sheet.clear();
+    evaluator::applyHeaderDefinition(sheet, evaluator::headerDefinition({{"Label", 76}, {"Value", 77}}), metrics);
+    sheet.setRows(50);
+    int row = 0;
+    for (const QString& label : factSheetLabels())
+        GridCellWriter(sheet, ++row, 0, label, 0, 7);
+    sheet.endUpdate();
+    message(QStringLiteral("Header for MSFGRWFTGenerel Statistic calculation, completed"));
+}
+
+void FindGridRowByLabel(FlexGrid& sheet, const QString& label, double column, double& row) {
+    const int col = static_cast<int>(column);
+    for (int r = 0; r < sheet.rows(); ++r) {
+        sheet.setRow(r);
+        sheet.setCol(col);
+        if (sheet.text(r, col) == label) {
+            row = sheet.row();
+            return;
+        }
+    }
+}
+
+QString currencyText(double value, int decimals) {
+    const QLocale locale = QLocale::system();
+    return locale.toCurrencyString(value, locale.currencySymbol(), decimals);
+}
+
+namespace {
+
+// A cell's number as the user's regional settings read it; the log's own "." form is read first.
+double regionalNumber(const QString& text) {
+    bool ok = false;
+    const double plain = vb::toNumber(text, &ok);
+    if (ok) return plain;
+    const double regional = QLocale::system().toDouble(text.trimmed(), &ok);
+    return ok ? regional : 0;
+}
+
+std::optional<double> regionalDay(const QString& text) {
+    bool ok = false;
+    const vb::DateSerial date = vb::dateValue(text, &ok);
+    if (!ok) return std::nullopt;
+    return std::trunc(date);
+}
+
+// The trade log read by its header texts; a column the log lacks reads as empty cells.
+class TradeLogReader {
+public:
+    explicit TradeLogReader(FlexGrid& log) : log_(log) {}
+    int rows() const { return log_.rows(); }
+    QString cell(int row, const char* header) const {
+        const int col = log_.findColumnByHeader(QString::fromLatin1(header));
+        return col < 0 || !log_.contains(row, col) ? QString() : log_.text(row, col);
+    }
+    bool closedTrade(int row) const { return cell(row, "Trade Status") == QLatin1String("Trade closed"); }
+    // A withdraw row fills only its number, the transaction and the account balance.
+    bool withdrawRow(int row) const {
+        return cell(row, "Trade Status").isEmpty() && !cell(row, "Transaction Amount").isEmpty();
+    }
+
+private:
+    FlexGrid& log_;
+};
+
+struct Figures {
+    double N = 0, K = 0, D = 0, M = 0;
+    double W = 0, L = 0, E = 0, SW = 0, SL = 0, SC = 0;
+    std::optional<double> highest, lowest;
+    double P = 0, C = 0;
+};
+
+Figures figuresOf(const TradeLogReader& log, const FactSheetInputs& in) {
+    Figures f;
+    const int R = log.rows();
+    f.N = R - 1;
+    f.D = std::trunc(in.windowEnd) - std::trunc(in.windowStart);
+    for (int r = 1; r < R; ++r) {
+        f.P += vb::val(log.cell(r, "Gain Loss In Points"));
+        if (!log.closedTrade(r)) continue;
+        // Open trades and withdraw rows are no trades: they take no part in the outcomes, the
+        // extremes, the time in market or the commission.
+        ++f.K;
+        const double g = vb::val(log.cell(r, "Gain Loss In Procent"));
+        if (g > 0) {
+            ++f.W;
+            f.SW += g;
+        } else if (g < 0) {
+            ++f.L;
+            f.SL += g;
+        } else {
+            ++f.E;
+        }
+        f.SC += g;
+        if (!f.highest || g > *f.highest) f.highest = g;
+        if (!f.lowest || g < *f.lowest) f.lowest = g;
+        const auto open = regionalDay(log.cell(r, "Open Pos Date"));
+        const auto close = regionalDay(log.cell(r, "Close Pos Date"));
+        if (open && close) f.M += *close - *open;
+        f.C += 2 * regionalNumber(log.cell(r, "Entry Comission in Pts"));
+    }
+    return f;
+}
+
+} // namespace
+
+void calculateQuickFactSheet(FlexGrid& sheet, FlexGrid& logGrid, const FactSheetInputs& in) {
+    const TradeLogReader log(logGrid);
+    const Figures f = figuresOf(log, in);
+    const int R = log.rows();
+    const auto put = [&sheet](const char* label, const QString& value) {
+        double row = 0;
+        FindGridRowByLabel(sheet, QString::fromLatin1(label), 0, row);
+        if (row > 0) GridCellWriter(sheet, static_cast<int>(row), 1, value, 0, 7);
+    };
+    const auto share = [](double part, double whole) { return vb::str(vb::roundHalfEven(part / (whole / 100), 2)); };
+    const auto round2 = [](double v) { return vb::str(vb::roundHalfEven(v, 2)); };
+
+    put("Quick Fact Sheet - Performance", "Real walk forward test");
+    put("Trading System Software", "Quintaro");
+    put("Model Name", in.modelName);
+    put("Ticker", in.ticker);
+    put("Model trading technique", "Quantum analysis based on technical indicators. "
+                                   "Generic programming is used to discover new systems.");
+    put("Test Date", vb::dateText(in.testDate));
+    put("Data requirements", "Date, Open, High, Low, Close, Volume.");
+    put("Data intervall requirements", "Daily intervall, End of day data.");
+    put("Total trades", vb::str(f.N));
+    put("Estimated Total time available", vb::str(f.D));
+    put("Total time in market", vb::cstr(f.M));
+    if (f.D != 0) put("Total time in market in procent", vb::str(vb::roundHalfEven(f.M / (f.D / 100), 1)));
+    if (f.K != 0) put("Average duration of trades", vb::cstr(vb::roundHalfEven(f.M / f.K, 0)));
+    put("Total winning trades", vb::str(f.W));
+    put("Total loosing trades", vb::str(f.L));
+    put("Total even trades", vb::str(f.E));
+    if (f.K != 0) {
+        put("% of winning trades", share(f.W, f.K));
+        put("% of loosing trades", share(f.L, f.K));
+        put("% of even trades", share(f.E, f.K));
+    }
+    put("Total % gain", round2(f.SW));
+    put("Total % loss", round2(f.SL));
+    if (f.K != 0) put("Average % return per trade", round2(f.SC / f.K));
+    if (f.W != 0) put("Average % return per winning trade", round2(f.SW / f.W));
+    if (f.L != 0) put("Average % return per loosing trade", round2(f.SL / f.L));
+    put("Maximum % gain", f.highest ? vb::cstr(*f.highest) : QString());
+    put("Maximum % loose", f.lowest ? vb::cstr(*f.lowest) : QString());
+    put("Total gain loss in points", currencyText(f.P, 2));
+    put("Total commission in points", currencyText(f.C, 2));
+    if (f.P != 0) put("Commission in procent of TGLIP", vb::cstr(vb::roundHalfEven(f.C / (f.P / 100), 2)));
+    put("Profit stop technique", "Depending on the selected trading system, choosen by the model.");
+    put("Stopp loss technique",
+        "Depending on the selected trading system, choosen by the model. "
+        "Maximum stop loss value is around -6.5% of invested capital. "
+        "Most stop loss are set between -1% to -3% of invested capital. "
+        "However, if global Profit Stops and Stop losses are set on, the values above might be overrided. "
+        "All profit stops and stop losses are executed only on opening prices,no intrady day activity neccessary.");
+    put("Global Inaktivity Exit In Periodes", vb::cstr(in.inactivityExit));
+    put("Global Profit Stop In Procent", vb::cstr(in.profitStop));
+    put("Global Stopp Loss In Procent", vb::cstr(in.stopLoss));
+    put("Real time tracking record", "No real time tracking record exists. However paper tracking"
+                                     "record exists, see real walk forward description.");
+    put("Remarks", "All trades are net. A 11 point transaction fee per transaction"
+                   "is deducted for each trade (Round Trip 22 Points). "
+                   "No negative or positve slippage was assumed. "
+                   "Trades are based on ETF SPY. "
+                   "Signals are based on ETF SPY. "
+                   "All trades are out of sample (RWFT).");
+    put("Inital trading capital", currencyText(in.startAccountBalance, 2));
+
+    // The ending capital stands in the last row that holds it: a closed trade, or a withdraw row
+    // that booked money out of the account. An open trade's balance is not yet an ending.
+    QString ending, endingBuyAndHold, lastClose;
+    bool endingFound = false, buyAndHoldFound = false, closeFound = false;
+    for (int r = R - 1; r >= 1; --r) {
+        const bool closed = log.closedTrade(r);
+        if (!endingFound && (closed || log.withdrawRow(r)) && !log.cell(r, "Account Balance").isEmpty()) {
+            ending = currencyText(regionalNumber(log.cell(r, "Account Balance")), 0);
+            endingFound = true;
+        }
+        if (closed && !buyAndHoldFound) {
+            endingBuyAndHold = currencyText(regionalNumber(log.cell(r, "Buy and Hold Account Balance")), 0);
+            buyAndHoldFound = true;
+        }
+        if (closed && !closeFound) {
+            lastClose = log.cell(r, "Close Pos Date");
+            closeFound = true;
+        }
+    }
+    put("Ending trading capital", ending);
+    put("Ending buy and hold capital", endingBuyAndHold);
+    put("Withdrawing intervall", in.clearAccountBalanceInterval);
+    put("Money management Strategy", "Capital is 100% invested for all trades."
+                                     "Gains or losses are re-invested in the trading capital");
+    put("Real Walk Forward Test Time Window Start", vb::dateText(in.windowStart));
+    put("Real Walk Forward Test Time Window End", vb::dateText(in.windowEnd));
+    put("Open first trade date", R >= 2 ? log.cell(1, "Open Pos Date") : QString());
+    put("Close last trade date", lastClose);
+}
+
+} // namespace evaluation

@@ -1,0 +1,178 @@
+#include "analysis/evaluator/evaluator_exports.h"
+#include "common/central_calculation.h"
+#include "common/grid_files.h"
+#include "common/launcher_services.h"
+#include "platform/files.h"
+#include "platform/flex_grid.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QPointer>
+#include <QWidget>
+
+namespace evaluator {
+
+namespace {
+bool running = false;
+
+// Marks an export as running for as long as it lives.
+class RunningExport {
+public:
+    RunningExport() { running = true; }
+    ~RunningExport() { running = false; }
+    RunningExport(const RunningExport&) = delete;
+    RunningExport& operator=(const RunningExport&) = delete;
+};
+
+const QString kCR = QStringLiteral("<CR>");
+} // namespace
+
+const GridExportTexts& gridToFileTexts() {
+    static const GridExportTexts texts{"Exporting grid to file calculation ...", "Export Possibility Log row : ",
+                                       "Exporting grid to file calculation, completed"};
+    return texts;
+}
+
+const GridExportTexts& tradeLogExportTexts() {
+    static const GridExportTexts texts{"Export Walk Forward Test Log calculation ...",
+                                       "Export Walk Forward Test Log row : ",
+                                       "Export Walk Forward Test Log calculation, completed"};
+    return texts;
+}
+
+const GridExportTexts& historicDailyAnalysisExportTexts() {
+    static const GridExportTexts texts{"Export Daily Analysis Log calculation ...", QString(),
+                                       "Export Daily Analysis Log calculation, completed"};
+    return texts;
+}
+
+QStringList gridExportLines(const FlexGrid& grid, const QString& delimiter) {
+    QStringList lines;
+    for (int row = 0; row < grid.rows(); ++row) {
+        QString line;
+        for (int col = 0; col < grid.cols(); ++col)
+            line += grid.text(row, col) + delimiter;
+        lines << line + kCR;
+    }
+    return lines;
+}
+
+bool exportRunning() {
+    return running;
+}
+
+bool writeGridExport(const QString& fileName, FlexGrid& grid, const QString& delimiterSetting,
+                     const GridExportTexts& texts, QWidget* button, const ExportReporting& report) {
+    if (running) {
+        // A second export meanwhile would race the first one for its rows and its file.
+        report.message("An export is running. Wait until it has completed.");
+        platform::beep();
+        return false;
+    }
+    const RunningExport guard;
+    report.message(texts.started);
+    const QPointer<QWidget> disabled(button);
+    if (disabled) disabled->setEnabled(false);
+    const QString delimiter = delimiterFromWord(delimiterSetting);
+
+    // The rows as they are when the export starts; rows an analysis adds meanwhile wait for the next.
+    const int rows = grid.rows();
+    QStringList lines;
+    for (int row = 0; row < rows; ++row) {
+        QString line;
+        for (int col = 0; col < grid.cols(); ++col) {
+            if (grid.contains(row, col)) line += grid.text(row, col);
+            line += delimiter;
+        }
+        lines << line + kCR;
+        if (!texts.rowText.isEmpty()) report.message(texts.rowText + vb::str(row));
+        if (rows - 1 != 0) report.progress(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
+        if (report.pump) report.pump();
+    }
+    const bool written = platform::writeLinesAtomic(fileName, lines);
+    if (disabled) disabled->setEnabled(true);
+    if (!written) {
+        report.message("Export failed. Could not write file : " + fileName);
+        platform::beep();
+        return false;
+    }
+    report.message(texts.completed);
+    return true;
+}
+
+QString delimiterOfExportLine(const QString& firstLine, const QString& header0, const QString& header1,
+                              const QString& delimiterSetting) {
+    QString line = firstLine;
+    if (line.endsWith(kCR)) line.chop(kCR.size());
+    if (!header0.isEmpty() && !header1.isEmpty() && line.startsWith(header0)) {
+        const qsizetype next = line.indexOf(header1, header0.size());
+        if (next > header0.size()) return line.mid(header0.size(), next - header0.size());
+    }
+    const QString setting = delimiterFromWord(delimiterSetting);
+    for (const QString& candidate : {setting, QStringLiteral(";"), QStringLiteral(","), QStringLiteral(" "),
+                                     QStringLiteral("|"), QStringLiteral("\t")}) {
+        if (!candidate.isEmpty() && line.endsWith(candidate)) return candidate;
+    }
+    return setting;
+}
+
+bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString& delimiterSetting,
+                          const std::function<void(const QString&)>& message) {
+    message(QStringLiteral("Import data to grid ..."));
+    int16_t exists = 0;
+    centralCalculation().FileExister(fileName, exists);
+    QStringList lines;
+    if (exists == 0 || !platform::readLines(fileName, lines)) {
+        message(fileName + " - Not existing or not readable");
+        platform::beep();
+        return false;
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty()) {
+        message(fileName + " - Holds no rows. The grid is kept.");
+        platform::beep();
+        return false;
+    }
+    const QString delimiter = delimiterOfExportLine(lines.first(), grid.cols() > 0 ? grid.text(0, 0) : QString(),
+                                                    grid.cols() > 1 ? grid.text(0, 1) : QString(), delimiterSetting);
+    grid.beginUpdate();
+    grid.clear();
+    grid.setRows(static_cast<int>(lines.size()));
+    int cutLines = 0;
+    for (int row = 0; row < lines.size(); ++row) {
+        QString line = lines[row];
+        if (line.endsWith(kCR)) line.chop(kCR.size());
+        if (!delimiter.isEmpty() && line.endsWith(delimiter)) line.chop(delimiter.size());
+        const QStringList cells = delimiter.isEmpty() ? QStringList{line} : line.split(delimiter);
+        if (cells.size() > grid.cols()) ++cutLines;
+        for (int col = 0; col < cells.size() && col < grid.cols(); ++col)
+            GridCellWriter(grid, row, col, cells[col], 0, 7);
+    }
+    grid.endUpdate();
+    if (cutLines > 0) {
+        message("Import data to grid. Lines wider than the grid's " + vb::cstr(grid.cols()) +
+                " columns, cut at the last column :" + vb::str(cutLines));
+        platform::beep();
+        return true;
+    }
+    message(QStringLiteral("Import data to grid, completed"));
+    return true;
+}
+
+QString chooseExportFile(const QString& errorText, const QString& title, const QString& pathHint,
+                         const QString& filter) {
+    LauncherServices& launcher = launcherServices();
+    QString file;
+    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, errorText, title, pathHint, filter, 2, file);
+    return file;
+}
+
+QString chooseOpenFile(const QString& title, const QString& filter) {
+    CentralCalculation& cc = centralCalculation();
+    QString file;
+    cc.DialogBoxMainControl(cc.dlgDialogBox(), true, QStringLiteral("Could not load data"), title, QString(),
+                            filter, QStringLiteral("ShowOpen"), file);
+    return file;
+}
+
+} // namespace evaluator

@@ -1,0 +1,131 @@
+#include "analysis/evaluator/focus_list.h"
+#include "common/central_calculation.h"
+#include "common/grid_files.h"
+#include "common/sequential_input.h"
+#include "platform/files.h"
+#include "platform/flex_grid.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include <QFile>
+#include <QStringList>
+
+namespace focuslist {
+
+namespace {
+const char* const kHeaders[] = {"Symbol",
+                                "Date",
+                                "Long Signal Counter",
+                                "Short Signal Counter",
+                                "Max up draw during signal range in %",
+                                "Max down draw during signal range in %",
+                                "Rank"};
+constexpr int kRowStep = 12;
+} // namespace
+
+void HeaderFocusList(FlexGrid& grid) {
+    int col = 0;
+    for (const char* header : kHeaders)
+        GridCellWriter(grid, 0, col++, QString::fromLatin1(header), 0, 7);
+}
+
+void clearFocusList(FlexGrid& grid) {
+    grid.clear();
+    HeaderFocusList(grid);
+}
+
+void rankRows(FlexGrid& grid, const std::function<void()>& pump) {
+    for (int row = 1; row < grid.rows(); ++row) {
+        grid.setRow(row);
+        grid.setCol(kRankColumn);
+        const double rank = vb::val(grid.text(row, kRankColumn)) + row;
+        GridCellWriter(grid, row, kRankColumn, rank, 0, 7);
+        if (pump) pump();
+    }
+}
+
+void resetRanks(FlexGrid& grid, const std::function<void()>& pump) {
+    for (int row = 1; row < grid.rows(); ++row) {
+        GridCellWriter(grid, row, kRankColumn, QStringLiteral("0"), 0, 7);
+        if (pump) pump();
+    }
+}
+
+void HeaderSort::sortBy(FlexGrid& grid, int column) {
+    grid.setCol(column);
+    grid.sort(column, descendingNext_ ? FlexGrid::SortOrder::Descending : FlexGrid::SortOrder::Ascending);
+    descendingNext_ = !descendingNext_;
+}
+
+bool importFocusList(FlexGrid& grid, const QString& fileName, const Reporting& report) {
+    report.message(QStringLiteral("Importing data ..."));
+    int16_t exists = 0;
+    centralCalculation().FileExister(fileName, exists);
+    if (exists == 0) {
+        report.message(fileName + " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
+        platform::beep();
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report.message(fileName + " could not be read. The focus list is kept.");
+        platform::beep();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    grid.beginUpdate();
+    grid.clear();
+    grid.setRows(kRowStep);
+    int row = 0, col = 0, rowEnds = 0, dropped = 0;
+    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    std::string_view item;
+    while (reader.next(item)) {
+        if (item == "<CR>") {
+            col = 0;
+            ++row;
+            ++rowEnds;
+            if (row >= grid.rows()) grid.setRows(grid.rows() + kRowStep);
+            continue;
+        }
+        if (grid.contains(row, col))
+            GridCellWriter(grid, row, col, itemText(item), 0, 7);
+        else
+            ++dropped;
+        ++col;
+    }
+    if (rowEnds > 0) grid.setRows(rowEnds);
+    grid.endUpdate();
+    if (dropped > 0) {
+        report.message("Importing data, completed. Items beyond the list's " + vb::cstr(grid.cols()) +
+                       " columns not imported :" + vb::str(dropped));
+        platform::beep();
+        return true;
+    }
+    report.message(QStringLiteral("Importing data, completed"));
+    return true;
+}
+
+bool exportFocusList(FlexGrid& grid, const QString& fileName, const Reporting& report) {
+    report.message(QStringLiteral("Exporting data ..."));
+    const int rows = grid.rows();
+    QStringList lines;
+    for (int row = 0; row < rows; ++row) {
+        QString line;
+        for (int col = 0; col < grid.cols(); ++col)
+            line += (grid.contains(row, col) ? grid.text(row, col) : QString()) + ",";
+        lines << line + "<CR>";
+        report.message("Exporting data row : " + vb::str(row) + " of " + vb::str(rows - 1));
+        if (rows > 1) report.progress(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
+        if (report.pump) report.pump();
+    }
+    if (!platform::writeLinesAtomic(fileName, lines)) {
+        report.message("Export failed. Could not write file : " + fileName);
+        platform::beep();
+        return false;
+    }
+    report.message(QStringLiteral("Exporting data, completed"));
+    return true;
+}
+
+} // namespace focuslist

@@ -1,0 +1,232 @@
+#include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluator/evaluator_exports.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/run/evaluator_grids.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+#include "evaluator_test_grids.h"
+#include "test_support.h"
+#include <QDir>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+// A trade log of two trades as a walk-forward run writes it: dates with dots, numbers with ".".
+void fillTradeLog(FlexGrid& log) {
+    for (int trade = 1; trade <= 2; ++trade) {
+        const int row = log.addRow();
+        for (int col = 0; col < log.cols(); ++col)
+            log.setText(row, col, QStringLiteral("c%1.%2").arg(row).arg(col));
+        log.setText(row, log.findColumnByHeader("Open Pos Date"), "02.01.2020");
+        log.setText(row, log.findColumnByHeader("Gain Loss In Procent"), "-1.25");
+        log.setText(row, log.findColumnByHeader("Remarks"), "");
+    }
+    log.setText(2, log.findColumnByHeader("Trade Status"), "Trade open");
+}
+
+void expectSameCells(const FlexGrid& a, const FlexGrid& b) {
+    ASSERT_EQ(a.rows(), b.rows());
+    ASSERT_EQ(a.cols(), b.cols());
+    for (int r = 0; r < a.rows(); ++r)
+        for (int c = 0; c < a.cols(); ++c)
+            EXPECT_EQ(a.text(r, c), b.text(r, c)) << r << "," << c;
+}
+
+struct Recorder {
+    QStringList messages;
+    std::vector<int> progress;
+    std::function<void()> onPump;
+    evaluator::ExportReporting reporting() {
+        return {[this](const QString& t) { messages << t; }, [this](int p) { progress.push_back(p); },
+                [this] {
+                    if (onPump) onPump();
+                }};
+    }
+};
+
+} // namespace
+
+class GridExportFiles : public ProgramFolderTest {
+protected:
+    GridExportFiles() { platform::resetBeepCount(); }
+    Recorder rec;
+};
+
+TEST_F(GridExportFiles, ATradeLogRoundTripsWithEveryDelimiterUnchanged) {
+    // The setting at import time may differ from the one the file was written with.
+    const struct {
+        const char* exportSetting;
+        const char* importSetting;
+        const char* delimiter;
+    } cases[] = {{"COMMA", "COMMA", ","},     {"SEMICOLONE", "SEMICOLONE", ";"}, {";", "COMMA", ";"},
+                 {"|", ";", "|"},             {"SEMICOLONE", "|", ";"},          {"<>", "<>", "<>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exportSetting);
+        auto sourceOwner = loadedGrids();
+    EvaluatorGrids& source = *sourceOwner;
+        fillTradeLog(source.MSFGRWFTLog);
+        const QString path = file("log.csv");
+        ASSERT_TRUE(evaluator::writeGridExport(path, source.MSFGRWFTLog, c.exportSetting,
+                                               evaluator::tradeLogExportTexts(), nullptr, rec.reporting()));
+        QStringList lines;
+        ASSERT_TRUE(platform::readLines(path, lines));
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_TRUE(lines[0].startsWith("Pos Number" + QString(c.delimiter) + "Trade Type"));
+        EXPECT_TRUE(lines[0].endsWith("Remarks" + QString(c.delimiter) + "<CR>"));
+
+        auto targetOwner = loadedGrids();
+    EvaluatorGrids& target = *targetOwner;
+        ASSERT_TRUE(evaluator::importGridExportFile(target.MSFGRWFTLog, path, c.importSetting,
+                                                    [](const QString&) {}));
+        expectSameCells(source.MSFGRWFTLog, target.MSFGRWFTLog);
+    }
+}
+
+TEST_F(GridExportFiles, BlankDelimitedFilesOfBlankFreeCellsRoundTrip) {
+    FlexGrid grid(3, 3);
+    const QStringList texts = {"A", "B", "C", "1", "", "2.5", "x", "y", "z"};
+    for (int i = 0; i < texts.size(); ++i)
+        grid.setText(i / 3, i % 3, texts[i]);
+    ASSERT_TRUE(evaluator::writeGridExport(file("b.csv"), grid, "BLANKSPACE", evaluator::gridToFileTexts(),
+                                           nullptr, rec.reporting()));
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(file("b.csv"), lines));
+    EXPECT_EQ(lines, QStringList({"A B C <CR>", "1  2.5 <CR>", "x y z <CR>"}));
+    FlexGrid back(2, 3);
+    back.setText(0, 0, "A");
+    back.setText(0, 1, "B");
+    ASSERT_TRUE(evaluator::importGridExportFile(back, file("b.csv"), "BLANKSPACE", [](const QString&) {}));
+    expectSameCells(grid, back);
+}
+
+TEST_F(GridExportFiles, WritesRowsWithTheirMessagesAndProgress) {
+    auto gridsOwner = loadedGrids();
+    EvaluatorGrids& grids = *gridsOwner;
+    // Only the header row: one line, the progress bar stays.
+    ASSERT_TRUE(evaluator::writeGridExport(file("pool.csv"), grids.MSFGPool, ";", evaluator::gridToFileTexts(),
+                                           nullptr, rec.reporting()));
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(file("pool.csv"), lines));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].count(';'), 33);
+    EXPECT_TRUE(rec.progress.empty());
+    EXPECT_EQ(rec.messages, QStringList({"Exporting grid to file calculation ...", "Export Possibility Log row :  0",
+                                         "Exporting grid to file calculation, completed"}));
+
+    rec.messages.clear();
+    grids.MSFGHistoricDailyAnalysis.setRows(3);
+    ASSERT_TRUE(evaluator::writeGridExport(file("h.csv"), grids.MSFGHistoricDailyAnalysis, "SEMICOLONE",
+                                           evaluator::historicDailyAnalysisExportTexts(), nullptr, rec.reporting()));
+    EXPECT_EQ(rec.progress, std::vector<int>({0, 50, 100}));
+    EXPECT_EQ(rec.messages, QStringList({"Export Daily Analysis Log calculation ...",
+                                         "Export Daily Analysis Log calculation, completed"}));
+}
+
+TEST_F(GridExportFiles, AnUnwritableFileIsReportedOnceAndNeverCompleted) {
+    auto gridsOwner = loadedGrids();
+    EvaluatorGrids& grids = *gridsOwner;
+    writeAll(file("kept.csv"), "old");
+    const QString path = file("missing-folder/log.csv");
+    EXPECT_FALSE(evaluator::writeGridExport(path, grids.MSFGRWFTLog, ";", evaluator::tradeLogExportTexts(),
+                                            nullptr, rec.reporting()));
+    EXPECT_EQ(rec.messages.filter("Could not write file").size(), 1);
+    EXPECT_TRUE(rec.messages.filter("completed").isEmpty());
+    EXPECT_EQ(platform::beepCount(), 1u);
+    EXPECT_FALSE(evaluator::exportRunning());
+}
+
+TEST_F(GridExportFiles, ASecondExportWhileOneRunsIsRefusedAndTheFirstFileStaysWhole) {
+    auto gridsOwner = loadedGrids();
+    EvaluatorGrids& grids = *gridsOwner;
+    fillTradeLog(grids.MSFGRWFTLog);
+    const QString path = file("log.csv");
+    Recorder second;
+    bool refused = false;
+    rec.onPump = [&] {
+        if (!refused)
+            refused = !evaluator::writeGridExport(path, grids.MSFGRWFTLog, ";", evaluator::tradeLogExportTexts(),
+                                                  nullptr, second.reporting());
+    };
+    ASSERT_TRUE(evaluator::writeGridExport(path, grids.MSFGRWFTLog, ";", evaluator::tradeLogExportTexts(), nullptr,
+                                           rec.reporting()));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(second.messages, QStringList({"An export is running. Wait until it has completed."}));
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(path, lines));
+    EXPECT_EQ(lines.size(), 3);
+}
+
+TEST_F(GridExportFiles, ImportCutsWideLinesAndKeepsTheGridForAMissingFile) {
+    FlexGrid grid(2, 2);
+    grid.setText(0, 0, "A");
+    grid.setText(0, 1, "B");
+    grid.setText(1, 0, "keep");
+    QStringList messages;
+    const auto record = [&](const QString& t) { messages << t; };
+    EXPECT_FALSE(evaluator::importGridExportFile(grid, file("none.csv"), ";", record));
+    EXPECT_EQ(grid.text(1, 0), "keep");
+    EXPECT_EQ(grid.rows(), 2);
+
+    writeAll(file("wide.csv"), "A;B;<CR>\r\n1;2;3;4;<CR>\r\n5;6;<CR>\r\n");
+    messages.clear();
+    EXPECT_TRUE(evaluator::importGridExportFile(grid, file("wide.csv"), ";", record));
+    EXPECT_EQ(grid.rows(), 3);
+    EXPECT_EQ(grid.text(1, 1), "2");
+    EXPECT_EQ(grid.text(2, 0), "5");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains("cut at the last column")) << messages.last().toStdString();
+}
+
+class EvaluatorExportButtons : public ProgramFolderTest {
+protected:
+    ~EvaluatorExportButtons() override { Forms::destroyAll(); }
+    ScopedScriptedDialogs dialogs;
+    frmZZSignalEvaluator& se = Forms::get<frmZZSignalEvaluator>();
+};
+
+TEST_F(EvaluatorExportButtons, TheTradeLogExportKeepsTheDelimiterWordAndImportsBack) {
+    QuintaroAnalysis& mf = se.mainframe();
+    mf.RWFTTradeLogExportDataDeliminator = "SEMICOLONE";
+    fillTradeLog(se.MSFGRWFTLog);
+    const FlexGrid written = se.MSFGRWFTLog;
+
+    dialogs.answer(file("wft.csv"));
+    se.cmdExportWFTL->click();
+    EXPECT_EQ(mf.RWFTTradeLogExportDataDeliminator, "SEMICOLONE");
+    EXPECT_EQ(se.lblUserMessageSE->text(), "Export Walk Forward Test Log calculation, completed");
+    EXPECT_TRUE(se.cmdExportWFTL->isEnabled());
+    EXPECT_EQ(dialogs.calls().back().text, "Export Walk Forward Test Log, select file to save data");
+
+    se.MSFGRWFTLog.setRows(1);
+    mf.RWFTTradeLogExportDataDeliminator = "COMMA";
+    dialogs.answer(file("wft.csv"));
+    se.cmdRWFTImport->click();
+    expectSameCells(written, se.MSFGRWFTLog);
+}
+
+TEST_F(EvaluatorExportButtons, ACancelledDialogWritesNothing) {
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+    dialogs.cancel();
+    se.cmdExportPoolLog->click();
+    EXPECT_EQ(se.lblUserMessageSE->text(), "Export Pool Log, select file to save data");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before);
+}
+
+TEST_F(EvaluatorExportButtons, TheTrackerFileChoiceSetsTheSettingAndItsBox) {
+    dialogs.answer(file("tracker.csv"));
+    se.cmdRWFTSetTrackerFile->click();
+    EXPECT_EQ(se.mainframe().RWFTTrackerFile, file("tracker.csv"));
+    auto* box = qobject_cast<QLineEdit*>(se.settingControl("txtRWFTTrackerFile"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), file("tracker.csv"));
+
+    dialogs.cancel();
+    se.cmdRWFTSetTrackerFile->click();
+    EXPECT_EQ(se.mainframe().RWFTTrackerFile, file("tracker.csv"));
+}

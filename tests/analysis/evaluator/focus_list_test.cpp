@@ -1,0 +1,188 @@
+#include "analysis/control/file_list_access.h"
+#include "analysis/evaluator/focus_list.h"
+#include "analysis/evaluator/frm_zz_focus_list.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+#include "test_support.h"
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QStringList column(const FlexGrid& grid, int col) {
+    QStringList texts;
+    for (int r = 1; r < grid.rows(); ++r)
+        texts << grid.text(r, col);
+    return texts;
+}
+
+} // namespace
+
+class FocusListWindow : public ProgramFolderTest {
+protected:
+    FocusListWindow() { platform::resetBeepCount(); }
+    ~FocusListWindow() override { Forms::destroyAll(); }
+    ScopedScriptedDialogs dialogs;
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    frmZZFocusList& fl = focusListOf(mf);
+};
+
+TEST_F(FocusListWindow, ClearWritesTheHeaderAndTheExportWritesTwelveLines) {
+    EXPECT_TRUE(fl.MSFGFocusList.text(0, 0).isEmpty());
+    fl.cmdClearFocusList->click();
+    EXPECT_EQ(fl.MSFGFocusList.rows(), 12);
+    EXPECT_EQ(fl.MSFGFocusList.text(0, 0), "Symbol");
+    EXPECT_EQ(fl.MSFGFocusList.text(0, 4), "Max up draw during signal range in %");
+    EXPECT_EQ(fl.MSFGFocusList.text(0, 6), "Rank");
+
+    dialogs.answer(file("focus.csv"));
+    fl.cmdSetExportPathFileName->click();
+    EXPECT_EQ(mf.FocusExportFileName, file("focus.csv"));
+    EXPECT_EQ(fl.txtFocusExportFileName->text(), file("focus.csv"));
+    fl.cmdExportFocusList->click();
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(file("focus.csv"), lines));
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[0], "Symbol,Date,Long Signal Counter,Short Signal Counter,Max up draw during signal range in %,"
+                        "Max down draw during signal range in %,Rank,<CR>");
+    EXPECT_EQ(lines[11], ",,,,,,,<CR>");
+    // Chosen in the window: no question was asked.
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(FocusListWindow, ImportGrowsByTwelveAndEndsWithOneRowPerLine) {
+    QByteArray content = "Symbol,Date,L,S,Up,Down,Rank,<CR>\r\n";
+    for (int i = 1; i <= 29; ++i)
+        content += "T" + QByteArray::number(i) + ",1.1.2024,1,0,2.5,-1.5," + QByteArray::number(i % 4) + ",<CR>\r\n";
+    writeAll(file("in.csv"), content);
+    mf.FocusImportFileName = file("in.csv");
+    fl.cmdImport->click();
+    EXPECT_EQ(fl.MSFGFocusList.rows(), 30);
+    EXPECT_EQ(fl.MSFGFocusList.text(0, 2), "L");
+    EXPECT_EQ(fl.MSFGFocusList.text(29, 0), "T29");
+    EXPECT_EQ(fl.lblUserMsgFocusList->text(), "Importing data, completed");
+
+    writeAll(file("short.csv"), "Symbol,Date,<CR>\r\nAAA,x,<CR>\r\nBBB,y,<CR>\r\nCCC,z,1,2,3,4,5,6,7,<CR>\r\n");
+    mf.FocusImportFileName = file("short.csv");
+    fl.cmdImport_Click();
+    EXPECT_EQ(fl.MSFGFocusList.rows(), 4);
+    EXPECT_EQ(column(fl.MSFGFocusList, 0), QStringList({"AAA", "BBB", "CCC"}));
+    EXPECT_EQ(fl.MSFGFocusList.text(3, 6), "5");
+    EXPECT_TRUE(fl.lblUserMsgFocusList->text().contains("not imported : 2"))
+        << fl.lblUserMsgFocusList->text().toStdString();
+
+    // A missing file keeps the list.
+    mf.FocusImportFileName = file("none.csv");
+    fl.cmdImport_Click();
+    EXPECT_EQ(fl.MSFGFocusList.rows(), 4);
+    EXPECT_EQ(fl.lblUserMsgFocusList->text(),
+              file("none.csv") + " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
+}
+
+TEST_F(FocusListWindow, RankAddsPositionsAndResetWritesZeros) {
+    FlexGrid& g = fl.MSFGFocusList;
+    g.setRows(4);
+    g.setText(1, 6, "2");
+    g.setText(2, 6, "best");
+    g.setText(3, 6, " 1.5x");
+    fl.cmdRank->click();
+    EXPECT_EQ(column(g, 6), QStringList({"3", "2", "4.5"}));
+    fl.cmdRank->click();
+    EXPECT_EQ(column(g, 6), QStringList({"4", "4", "7.5"}));
+    EXPECT_TRUE(fl.cmdRank->isEnabled());
+    fl.cmdRankReset->click();
+    EXPECT_EQ(column(g, 6), QStringList({"0", "0", "0"}));
+}
+
+TEST_F(FocusListWindow, HeaderDoubleClicksSortAscendingThenDescending) {
+    FlexGrid& g = fl.MSFGFocusList;
+    g.setRows(4);
+    const QStringList symbols = {"B", "C", "A"}, ranks = {"10", "9", "100"};
+    for (int r = 1; r <= 3; ++r) {
+        g.setText(r, 0, symbols[r - 1]);
+        g.setText(r, 6, ranks[r - 1]);
+    }
+    fl.MSFGFocusList_DblClick(0, 6);
+    EXPECT_EQ(column(g, 6), QStringList({"9", "10", "100"})); // as numbers
+    fl.MSFGFocusList_DblClick(0, 0);
+    EXPECT_EQ(column(g, 0), QStringList({"C", "B", "A"}));
+    fl.MSFGFocusList_DblClick(0, 0);
+    EXPECT_EQ(column(g, 0), QStringList({"A", "B", "C"}));
+}
+
+TEST_F(FocusListWindow, ARowDoubleClickRunsABareSymbolAndRefusesAPath) {
+    FlexGrid& g = fl.MSFGFocusList;
+    for (const char* cell : {"../secret", "a/b", "C:x", ""}) {
+        g.setText(1, 0, cell);
+        fl.MSFGFocusList_DblClick(1, 3);
+        EXPECT_EQ(fl.lblUserMsgFocusList->text(), mainframe::refusedFileNameText(cell)) << cell;
+        EXPECT_NE(mf.txtTickerName->text(), cell);
+        EXPECT_EQ(g.col(), 3);
+    }
+    g.setText(2, 0, "AAA");
+    fl.MSFGFocusList_DblClick(2, 5);
+    EXPECT_EQ(mf.txtTickerName->text(), "AAA");
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), 5);
+}
+
+TEST_F(FocusListWindow, AProfilesExportNameIsConfirmedBeforeAnythingIsWritten) {
+    // A name set behind the window's back, as a profile load does.
+    mf.FocusExportFileName = file("profile.csv");
+    fl.automaticExport();
+    EXPECT_FALSE(QFile::exists(file("profile.csv")));
+    EXPECT_EQ(fl.txtFocusExportFileName->text(), file("profile.csv"));
+    EXPECT_EQ(platform::beepCount(), 1u);
+
+    dialogs.answer(MsgAnswer::No);
+    fl.cmdExportFocusList_Click();
+    EXPECT_FALSE(QFile::exists(file("profile.csv")));
+
+    dialogs.answer(MsgAnswer::Yes);
+    fl.cmdExportFocusList_Click();
+    EXPECT_TRUE(QFile::exists(file("profile.csv")));
+    // Confirmed once: the export after the next batch goes through.
+    QFile::remove(file("profile.csv"));
+    fl.automaticExport();
+    EXPECT_TRUE(QFile::exists(file("profile.csv")));
+    EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
+TEST_F(FocusListWindow, AnUnwritableExportFileIsReportedWithoutCompleted) {
+    fl.setExportFileName(file("no-folder/x.csv"));
+    QStringList messages;
+    QObject::connect(&fl, &frmZZFocusList::messageShown, [&](const QString& t) { messages << t; });
+    fl.cmdExportFocusList_Click();
+    EXPECT_EQ(messages.last(), "Export failed. Could not write file : " + file("no-folder/x.csv"));
+    EXPECT_TRUE(messages.filter("completed").isEmpty());
+}
+
+TEST_F(FocusListWindow, SettingsControlsWriteTheirVariables) {
+    EXPECT_EQ(fl.txtIncludeTradingSignalsInThePastXPeriodes->text(), "3");
+    EXPECT_TRUE(fl.chkHideFocusListDuringOperation->isChecked());
+    EXPECT_EQ(fl.txtFocusImportFileName->text(), "Set");
+    fl.chkAutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis->click();
+    EXPECT_EQ(mf.AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis, 1);
+    fl.chkHideFocusListDuringOperation->click();
+    EXPECT_EQ(mf.HideFocusListDuringOperation, 0);
+    QLineEdit* periods = fl.txtIncludeTradingSignalsInThePastXPeriodes;
+    const auto type = [periods](const QString& text) {
+        periods->setText(text);
+        emit periods->textEdited(text);
+    };
+    type("7");
+    EXPECT_EQ(mf.IncludeTradingSignalsInThePastXPeriodes, 7);
+    type("7x");
+    EXPECT_EQ(mf.IncludeTradingSignalsInThePastXPeriodes, 7);
+
+    dialogs.cancel();
+    fl.cmdSetImportPathFileName->click();
+    EXPECT_EQ(fl.lblUserMsgFocusList->text(), "No Import File Name Selected");
+    EXPECT_EQ(mf.FocusImportFileName, "Set");
+}

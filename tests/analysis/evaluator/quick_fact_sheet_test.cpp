@@ -1,0 +1,224 @@
+#include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluation/quick_fact_sheet.h"
+#include "analysis/evaluator/evaluator_exports.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/run/evaluator_grids.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include <QFile>
+#include "platform/forms.h"
+#include "platform/vbtext.h"
+#include "evaluator_test_grids.h"
+#include "test_support.h"
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+#include <map>
+
+namespace {
+
+void appendLogRow(FlexGrid& log, const std::map<QString, QString>& cells) {
+    const int row = log.addRow();
+    for (const auto& [header, text] : cells) {
+        const int col = log.findColumnByHeader(header);
+        ASSERT_GE(col, 0) << header.toStdString();
+        log.setText(row, col, text);
+    }
+}
+
+QString value(const FlexGrid& sheet, const QString& label) {
+    for (int r = 1; r < sheet.rows(); ++r)
+        if (sheet.text(r, 0) == label) return sheet.text(r, 1);
+    ADD_FAILURE() << "no label " << label.toStdString();
+    return {};
+}
+
+evaluation::FactSheetInputs inputs() {
+    evaluation::FactSheetInputs in;
+    in.modelName = "Model A";
+    in.ticker = "SPY";
+    in.testDate = vb::dateSerial(2024, 3, 1);
+    in.windowStart = vb::dateSerial(2020, 1, 1);
+    in.windowEnd = vb::dateSerial(2021, 1, 1);
+    in.startAccountBalance = 100000;
+    in.clearAccountBalanceInterval = "Year";
+    in.inactivityExit = 10;
+    in.profitStop = 12;
+    in.stopLoss = -4;
+    return in;
+}
+
+// Three closed trades (a win, a loss and an even one), a withdraw row between them and an open
+// trade at the end.
+void fillHandMadeLog(FlexGrid& log) {
+    appendLogRow(log, {{"Pos Number", "1"}, {"Open Pos Date", "02.01.2020"}, {"Close Pos Date", "12.01.2020"},
+                       {"Gain Loss In Procent", "2.5"}, {"Gain Loss In Points", "250"},
+                       {"Entry Comission in Pts", "11"}, {"Trade Status", "Trade closed"},
+                       {"Account Balance", "102500"}, {"Buy and Hold Account Balance", "101000"}});
+    appendLogRow(log, {{"Pos Number", "2"}, {"Transaction Date", "31.12.2020"}, {"Transaction Amount", "2500"},
+                       {"Account Balance", "100000"}});
+    appendLogRow(log, {{"Pos Number", "3"}, {"Open Pos Date", "05.01.2021"}, {"Close Pos Date", "10.01.2021"},
+                       {"Gain Loss In Procent", "-1.25%"}, {"Gain Loss In Points", "-125"},
+                       {"Entry Comission in Pts", "11"}, {"Trade Status", "Trade closed"},
+                       {"Account Balance", "98750"}, {"Buy and Hold Account Balance", "103000"}});
+    appendLogRow(log, {{"Pos Number", "4"}, {"Open Pos Date", "11.01.2021"}, {"Close Pos Date", "13.01.2021"},
+                       {"Gain Loss In Procent", ""}, {"Gain Loss In Points", "0"},
+                       {"Entry Comission in Pts", "11"}, {"Trade Status", "Trade closed"},
+                       {"Account Balance", "98750"}, {"Buy and Hold Account Balance", "104000"}});
+    appendLogRow(log, {{"Pos Number", "5"}, {"Open Pos Date", "20.01.2021"}, {"Entry Comission in Pts", "11"},
+                       {"Trade Status", "Trade open"}, {"Account Balance", "98739"}});
+}
+
+} // namespace
+
+TEST(QuickFactSheet, TheLoadLaysOutFiftyRowsWithTheLabelsInOrder) {
+    auto gridsOwner = loadedGrids();
+    EvaluatorGrids& grids = *gridsOwner;
+    const FlexGrid& sheet = grids.MSFGGenerelStatistic;
+    ASSERT_EQ(sheet.rows(), 50);
+    ASSERT_EQ(sheet.cols(), 2);
+    EXPECT_EQ(sheet.text(0, 0), "Label");
+    EXPECT_EQ(sheet.text(0, 1), "Value");
+    EXPECT_EQ(sheet.text(1, 0), "Quick Fact Sheet - Performance");
+    EXPECT_EQ(sheet.text(16, 0), "Total loosing trades");
+    EXPECT_EQ(sheet.text(27, 0), "Maximum % loose");
+    EXPECT_EQ(sheet.text(39, 0), "Inital trading capital");
+    EXPECT_EQ(sheet.text(47, 0), "Close last trade date");
+    EXPECT_EQ(evaluation::factSheetLabels().size(), 47);
+    for (int r = 1; r <= 49; ++r)
+        EXPECT_TRUE(sheet.text(r, 1).isEmpty()) << r;
+    EXPECT_TRUE(sheet.text(48, 0).isEmpty());
+    EXPECT_EQ(sheet.foreColor(5, 0), 0);
+    EXPECT_EQ(sheet.backColor(5, 0), 7);
+}
+
+TEST(QuickFactSheet, SumsUpAHandMadeTradeLogOverItsClosedTrades) {
+    auto gridsOwner = loadedGrids();
+    EvaluatorGrids& grids = *gridsOwner;
+    fillHandMadeLog(grids.MSFGRWFTLog);
+    evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
+    const FlexGrid& s = grids.MSFGGenerelStatistic;
+
+    const std::pair<const char*, QString> expected[] = {
+        {"Trading System Software", "Quintaro"},
+        {"Model Name", "Model A"},
+        {"Ticker", "SPY"},
+        {"Test Date", "01.03.2024"},
+        {"Total trades", " 5"},                      // every row below the header
+        {"Estimated Total time available", " 366"},  // 2020 is a leap year
+        {"Total time in market", "17"},              // 10 + 5 + 2 days of the closed trades
+        {"Total time in market in procent", " 4.6"}, // 17 / 3.66
+        {"Average duration of trades", "6"},         // 17 / 3 closed trades
+        {"Total winning trades", " 1"},
+        {"Total loosing trades", " 1"},
+        {"Total even trades", " 1"},                 // an empty gain reads 0
+        {"% of winning trades", " 33.33"},
+        {"% of loosing trades", " 33.33"},
+        {"% of even trades", " 33.33"},
+        {"Total % gain", " 2.5"},
+        {"Total % loss", "-1.25"},
+        {"Average % return per trade", " .42"}, // 1.25 / 3
+        {"Average % return per winning trade", " 2.5"},
+        {"Average % return per loosing trade", "-1.25"},
+        {"Maximum % gain", "2.5"},
+        {"Maximum % loose", "-1.25"},
+        {"Total gain loss in points", evaluation::currencyText(125, 2)},
+        {"Total commission in points", evaluation::currencyText(66, 2)}, // 3 closed trades x 2 x 11
+        {"Commission in procent of TGLIP", "52.8"},
+        {"Global Stopp Loss In Procent", "-4"},
+        {"Inital trading capital", evaluation::currencyText(100000, 2)},
+        {"Ending trading capital", evaluation::currencyText(98750, 0)}, // the last closed trade
+        {"Ending buy and hold capital", evaluation::currencyText(104000, 0)},
+        {"Withdrawing intervall", "Year"},
+        {"Real Walk Forward Test Time Window Start", "01.01.2020"},
+        {"Open first trade date", "02.01.2020"},
+        {"Close last trade date", "13.01.2021"},
+        {"Standart deviation of all trades", ""},
+    };
+    for (const auto& [label, text] : expected)
+        EXPECT_EQ(value(s, label), text) << label;
+    EXPECT_TRUE(value(s, "Quick Fact Sheet - Performance").size() > 0);
+}
+
+TEST(QuickFactSheet, AWithdrawRowAfterTheLastTradeHoldsTheEndingCapital) {
+    auto gridsOwner = loadedGrids();
+    EvaluatorGrids& grids = *gridsOwner;
+    fillHandMadeLog(grids.MSFGRWFTLog);
+    // The open trade is gone; the account was cleared after the last closed trade.
+    grids.MSFGRWFTLog.removeRow(grids.MSFGRWFTLog.rows() - 1);
+    appendLogRow(grids.MSFGRWFTLog, {{"Pos Number", "5"}, {"Transaction Date", "31.12.2021"},
+                                     {"Transaction Amount", "750"}, {"Account Balance", "98000"}});
+    evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
+    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending trading capital"), evaluation::currencyText(98000, 0));
+    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending buy and hold capital"), evaluation::currencyText(104000, 0));
+}
+
+TEST(QuickFactSheet, AnEmptyLogShowsEmptyValuesAndKeepsTheDivisionsUnwritten) {
+    auto gridsOwner = loadedGrids();
+    EvaluatorGrids& grids = *gridsOwner;
+    evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
+    const FlexGrid& s = grids.MSFGGenerelStatistic;
+    EXPECT_EQ(value(s, "Total trades"), " 0");
+    for (const char* label : {"Maximum % gain", "Maximum % loose", "Ending trading capital", "Open first trade date",
+                              "Close last trade date", "Average duration of trades", "% of winning trades",
+                              "Average % return per trade", "Commission in procent of TGLIP"})
+        EXPECT_EQ(value(s, label), "") << label;
+
+    // A division that cannot be made keeps the text of the calculation before.
+    fillHandMadeLog(grids.MSFGRWFTLog);
+    evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
+    FlexGrid emptyLog = loadedGrids()->MSFGRWFTLog;
+    evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, emptyLog, inputs());
+    EXPECT_EQ(value(s, "% of winning trades"), " 33.33");
+    EXPECT_EQ(value(s, "Maximum % gain"), "");
+}
+
+TEST(QuickFactSheet, AStatusDifferingInCaseIsNoClosedTrade) {
+    auto gridsOwner = loadedGrids();
+    EvaluatorGrids& grids = *gridsOwner;
+    appendLogRow(grids.MSFGRWFTLog, {{"Gain Loss In Procent", "3"}, {"Trade Status", "Trade Closed"}});
+    evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
+    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Total trades"), " 1");
+    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Total winning trades"), " 0");
+    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Maximum % gain"), "");
+}
+
+TEST(QuickFactSheet, FindGridRowByLabelLeavesTheRowWhenNothingMatches) {
+    auto gridsOwner = loadedGrids();
+    EvaluatorGrids& grids = *gridsOwner;
+    double row = -5;
+    evaluation::FindGridRowByLabel(grids.MSFGGenerelStatistic, "Remarks", 0, row);
+    EXPECT_EQ(row, 38);
+    evaluation::FindGridRowByLabel(grids.MSFGGenerelStatistic, "remarks", 0, row);
+    EXPECT_EQ(row, 38);
+}
+
+class FactSheetWindow : public ProgramFolderTest {
+protected:
+    ~FactSheetWindow() override { Forms::destroyAll(); }
+    ScopedScriptedDialogs dialogs;
+    frmZZSignalEvaluator& se = Forms::get<frmZZSignalEvaluator>();
+};
+
+TEST_F(FactSheetWindow, StatisticThenExportWritesFiftyLinesWithSemicolons) {
+    fillHandMadeLog(se.MSFGRWFTLog);
+    se.cmdCalculateStatistic->click();
+    EXPECT_TRUE(se.cmdCalculateStatistic->isEnabled());
+    EXPECT_EQ(se.lblUserMessageSE->text(), "General Statistic calculation, completed");
+    EXPECT_EQ(value(se.MSFGGenerelStatistic, "Total trades"), " 5");
+
+    dialogs.answer(file("sheet.csv"));
+    se.cmdExportGeneralStatisticToFile->click();
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(file("sheet.csv"), lines));
+    ASSERT_EQ(lines.size(), 50);
+    EXPECT_EQ(lines[0], "Label;Value;<CR>");
+    EXPECT_EQ(lines[9], "Total trades; 5;<CR>");
+    EXPECT_EQ(lines[48], ";;<CR>");
+    EXPECT_TRUE(se.cmdExportGeneralStatisticToFile->isEnabled());
+
+    // A cancelled dialog writes nothing.
+    dialogs.cancel();
+    se.cmdExportGeneralStatisticToFile->click();
+    EXPECT_FALSE(QFile::exists(file("other.csv")));
+}
