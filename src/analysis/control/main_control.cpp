@@ -26,6 +26,7 @@
 #include "analysis/families/oscillators/williams_r.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
+#include "analysis/families/volume/new_low_binary_index.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -114,7 +115,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"VolumePatternMainControl", "volume pattern index", "families/volume", nullptr},
     {"ThursdayCloseLowFridayLateRally", "Thursday close low, Friday late rally marks", "families/volume",
      nullptr},
-    {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume", nullptr},
+    {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume",
+     &families::NewLowBinaryIndexMainControl},
     {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume", nullptr},
     {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr},
     {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
