@@ -26,6 +26,7 @@
 #include "analysis/families/oscillators/williams_r.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
+#include "analysis/families/volume/binary_pattern_indices.h"
 #include "analysis/families/volume/new_low_binary_index.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -109,10 +110,14 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"LongSellShortOscilatorMainControl", "long-sell-short oscillator family", "families/oscillators",
      nullptr},
     {"OneDayStrenghWithVolumeMainControl", "one-day strength with volume family", "families/volume", nullptr},
-    {"GapUpBinaryIndexMainControl", "gap-up binary index", "families/volume", nullptr},
-    {"InsideDayBinaryIndexMainControl", "inside-day binary index", "families/volume", nullptr},
-    {"PatternUpSpringerMainControl", "up-springer pattern index", "families/volume", nullptr},
-    {"VolumePatternMainControl", "volume pattern index", "families/volume", nullptr},
+    {"GapUpBinaryIndexMainControl", "gap-up binary index", "families/volume",
+     &families::GapUpBinaryIndexMainControl},
+    {"InsideDayBinaryIndexMainControl", "inside-day binary index", "families/volume",
+     &families::InsideDayBinaryIndexMainControl},
+    {"PatternUpSpringerMainControl", "up-springer pattern index", "families/volume",
+     &families::PatternUpSpringerMainControl},
+    {"VolumePatternMainControl", "volume pattern index", "families/volume",
+     &families::VolumePatternMainControl},
     {"ThursdayCloseLowFridayLateRally", "Thursday close low, Friday late rally marks", "families/volume",
      nullptr},
     {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume",
