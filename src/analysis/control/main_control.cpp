@@ -27,6 +27,7 @@
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/families/volume/binary_pattern_indices.h"
+#include "analysis/families/volume/calendar_patterns.h"
 #include "analysis/families/volume/new_low_binary_index.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -44,6 +45,10 @@ namespace {
 // Two steps of the family stretch that do nothing by design.
 void EmptyIndicatorHook(QuintaroAnalysis&) {}
 void EmptyChainStep(QuintaroAnalysis&) {}
+
+void SeasonalPatternStep(QuintaroAnalysis& mf, ChainRun&) {
+    families::SeasonalPatternMainControl(mf);
+}
 
 // The family steps in chain order. `nullptr` marks a family that is not built yet: its issue puts
 // its entry function here.
@@ -119,7 +124,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"VolumePatternMainControl", "volume pattern index", "families/volume",
      &families::VolumePatternMainControl},
     {"ThursdayCloseLowFridayLateRally", "Thursday close low, Friday late rally marks", "families/volume",
-     nullptr},
+     &families::ThursdayCloseLowFridayLateRally},
     {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume",
      &families::NewLowBinaryIndexMainControl},
     {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume", nullptr},
@@ -163,7 +168,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
 constexpr ChainHook kChainHooks[] = {
     {ChainHookId::QuickViewDataListCalculation, "QuickViewDataListCalculation", "chart",
      &chart_steps::QuickViewDataList},
-    {ChainHookId::SeasonalPatternMainControl, "SeasonalPatternMainControl", "families/volume", nullptr},
+    {ChainHookId::SeasonalPatternMainControl, "SeasonalPatternMainControl", "families/volume",
+     &SeasonalPatternStep},
     {ChainHookId::DrawChartGrid, "DrawChartGrid", "chart", &chart_steps::ChartGrid},
     {ChainHookId::FibonacciTimeZonesCalculation, "FibonacciTimeZonesCalculation", "chart",
      &chart_steps::FibonacciTimeZones},
