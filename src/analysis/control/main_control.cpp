@@ -29,6 +29,7 @@
 #include "analysis/families/volume/binary_pattern_indices.h"
 #include "analysis/families/volume/calendar_patterns.h"
 #include "analysis/families/volume/new_low_binary_index.h"
+#include "analysis/families/volume/rule_of_eight.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -138,7 +139,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"LowerTradingRangeMainControl", "lower trading range overlay", "chart", &::LowerTradingRangeMainControl},
     {"StandartDeviationNextDayMoveMainControl", "standard-deviation next-day move", "chart",
      &::StandartDeviationNextDayMoveMainControl},
-    {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", nullptr},
+    {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", &families::RuleOfEightMainControl},
     {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", nullptr},
     {"LinearRegressionOscilatorMainControl", "linear-regression oscillator family", "families/trend",
      nullptr},
