@@ -28,6 +28,7 @@
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/families/volume/binary_pattern_indices.h"
 #include "analysis/families/volume/calendar_patterns.h"
+#include "analysis/families/volume/gap_indices.h"
 #include "analysis/families/volume/new_low_binary_index.h"
 #include "analysis/families/volume/rule_of_eight.h"
 #include "analysis/run/price_filters.h"
@@ -128,7 +129,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::ThursdayCloseLowFridayLateRally},
     {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume",
      &families::NewLowBinaryIndexMainControl},
-    {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume", nullptr},
+    {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume",
+     &families::FromOpenToLowIndexMainControl},
     {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr},
     {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
     {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels",
@@ -146,7 +148,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume", nullptr},
     {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume", nullptr},
     {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume", nullptr},
-    {"GapVariableIndexMainControl", "gap index", "families/volume", nullptr},
+    {"GapVariableIndexMainControl", "gap index", "families/volume", &families::GapVariableIndexMainControl},
     {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
     {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research", nullptr},
     {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", nullptr},
