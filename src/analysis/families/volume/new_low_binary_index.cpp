@@ -51,23 +51,19 @@ void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
     const int last = std::min({lastDay(To), lastDay(mf.PeriodenCounter), static_cast<int>(Prices.size()) - 1,
                                static_cast<int>(Index.size()) - 1});
     const int first = std::max(lastDay(From), 1) + span + 1;
-    // The search keeps the earliest extreme (replaced only by a strictly higher or lower price); its
-    // positions keep their values when a window holds no day (span 0).
-    int highIndex = 0, lowIndex = 0;
+    // The window's highest price lies on its first day when no later day is strictly higher (the
+    // earliest of equal highs counts), and day i is its lowest when it lies strictly below every
+    // earlier day. An empty window (span 0) marks nothing.
     for (int i = first; i <= last; ++i) {
-        double high = -999999999, low = 999999999;
-        for (int d = i - span + 1; d <= i; ++d) {
-            const double p = Prices[size_t(d)];
-            if (p > high) {
-                high = p;
-                highIndex = d;
-            }
-            if (p < low) {
-                low = p;
-                lowIndex = d;
-            }
-        }
-        Index[size_t(i)] = (i - highIndex + 1 == span && lowIndex == i) ? -1 : 0;
+        const int start = i - span + 1;
+        bool marked = span >= 1;
+        const double today = Prices[size_t(i)];
+        for (int d = start; marked && d < i; ++d)
+            marked = Prices[size_t(d)] > today;
+        const double opening = Prices[size_t(start)];
+        for (int d = start + 1; marked && d <= i; ++d)
+            marked = !(Prices[size_t(d)] > opening);
+        Index[size_t(i)] = marked ? -1 : 0;
     }
     if (DrawOnOff == 1) {
         Index[1] = 0;
