@@ -33,6 +33,11 @@
 #include "analysis/families/trend/ravi_trend.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/families/trend/weighted_average_spectrum.h"
+#include "analysis/families/volume/binary_pattern_indices.h"
+#include "analysis/families/volume/calendar_patterns.h"
+#include "analysis/families/volume/gap_indices.h"
+#include "analysis/families/volume/new_low_binary_index.h"
+#include "analysis/families/volume/rule_of_eight.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -50,6 +55,10 @@ namespace {
 // Two steps of the family stretch that do nothing by design.
 void EmptyIndicatorHook(QuintaroAnalysis&) {}
 void EmptyChainStep(QuintaroAnalysis&) {}
+
+void SeasonalPatternStep(QuintaroAnalysis& mf, ChainRun&) {
+    families::SeasonalPatternMainControl(mf);
+}
 
 // The family steps in chain order. `nullptr` marks a family that is not built yet: its issue puts
 // its entry function here.
@@ -118,14 +127,20 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"LongSellShortOscilatorMainControl", "long-sell-short oscillator family", "families/oscillators",
      nullptr},
     {"OneDayStrenghWithVolumeMainControl", "one-day strength with volume family", "families/volume", nullptr},
-    {"GapUpBinaryIndexMainControl", "gap-up binary index", "families/volume", nullptr},
-    {"InsideDayBinaryIndexMainControl", "inside-day binary index", "families/volume", nullptr},
-    {"PatternUpSpringerMainControl", "up-springer pattern index", "families/volume", nullptr},
-    {"VolumePatternMainControl", "volume pattern index", "families/volume", nullptr},
+    {"GapUpBinaryIndexMainControl", "gap-up binary index", "families/volume",
+     &families::GapUpBinaryIndexMainControl},
+    {"InsideDayBinaryIndexMainControl", "inside-day binary index", "families/volume",
+     &families::InsideDayBinaryIndexMainControl},
+    {"PatternUpSpringerMainControl", "up-springer pattern index", "families/volume",
+     &families::PatternUpSpringerMainControl},
+    {"VolumePatternMainControl", "volume pattern index", "families/volume",
+     &families::VolumePatternMainControl},
     {"ThursdayCloseLowFridayLateRally", "Thursday close low, Friday late rally marks", "families/volume",
-     nullptr},
-    {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume", nullptr},
-    {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume", nullptr},
+     &families::ThursdayCloseLowFridayLateRally},
+    {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume",
+     &families::NewLowBinaryIndexMainControl},
+    {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume",
+     &families::FromOpenToLowIndexMainControl},
     {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr},
     {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
     {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels",
@@ -136,14 +151,14 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"LowerTradingRangeMainControl", "lower trading range overlay", "chart", &::LowerTradingRangeMainControl},
     {"StandartDeviationNextDayMoveMainControl", "standard-deviation next-day move", "chart",
      &::StandartDeviationNextDayMoveMainControl},
-    {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", nullptr},
+    {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", &families::RuleOfEightMainControl},
     {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", &families::RAVITrendMainControl},
     {"LinearRegressionOscilatorMainControl", "linear-regression oscillator family", "families/trend",
      &families::LinearRegressionOscilatorMainControl},
     {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume", nullptr},
     {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume", nullptr},
     {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume", nullptr},
-    {"GapVariableIndexMainControl", "gap index", "families/volume", nullptr},
+    {"GapVariableIndexMainControl", "gap index", "families/volume", &families::GapVariableIndexMainControl},
     {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
     {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research", nullptr},
     {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", nullptr},
@@ -176,7 +191,8 @@ template <ChainHookId Id> void writeDateBox(QuintaroAnalysis& mf, ChainRun&) {
 constexpr ChainHook kChainHooks[] = {
     {ChainHookId::QuickViewDataListCalculation, "QuickViewDataListCalculation", "chart",
      &chart_steps::QuickViewDataList},
-    {ChainHookId::SeasonalPatternMainControl, "SeasonalPatternMainControl", "families/volume", nullptr},
+    {ChainHookId::SeasonalPatternMainControl, "SeasonalPatternMainControl", "families/volume",
+     &SeasonalPatternStep},
     {ChainHookId::DrawChartGrid, "DrawChartGrid", "chart", &chart_steps::ChartGrid},
     {ChainHookId::FibonacciTimeZonesCalculation, "FibonacciTimeZonesCalculation", "chart",
      &chart_steps::FibonacciTimeZones},

@@ -1,0 +1,194 @@
+// The pattern studies over a 25,000-day price file with their drawing off where they have a drawing
+// switch: each study's computation, the new-low system (signals + evaluation), and the whole
+// analysis of the file with these studies on, then with every family built so far on as well.
+#include "analysis/control/main_control.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/volume/binary_pattern_indices.h"
+#include "analysis/families/volume/calendar_patterns.h"
+#include "analysis/families/volume/gap_indices.h"
+#include "analysis/families/volume/new_low_binary_index.h"
+#include "analysis/families/volume/price_pattern_research.h"
+#include "analysis/families/volume/rule_of_eight.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "bench_support.h"
+#include "platform/forms.h"
+#include "platform/vbtext.h"
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kDays = 25000;
+
+QString dataFolder() {
+    return bench::folder().path() + "/data/";
+}
+
+// Weekday bars that swing in several waves with gaps now and then and volumes that rise and fall.
+void writePriceFile() {
+    QByteArray out;
+    out.reserve(kDays * 64);
+    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
+    for (int i = 1; i <= kDays; ++i) {
+        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
+            day += 1;
+        const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 4 * std::sin(i / 1.9);
+        const double open = close - 1.5 * std::sin(i * 1.7);
+        const double high = std::max(open, close) + 0.3 + 0.3 * std::sin(i * 0.9);
+        const double low = i % 9 == 0 ? close : std::min(open, close) - 0.3 - 0.3 * std::cos(i * 1.3);
+        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
+        for (double v : {open, high, low, close})
+            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
+        out += "," + QByteArray::number(100000 + (i * 37) % 977) + ",0\r\n";
+        day += 1;
+    }
+    QDir().mkpath(dataFolder());
+    QFile f(dataFolder() + "A.csv");
+    if (f.open(QIODevice::WriteOnly)) f.write(out);
+}
+
+frmZZMainframe& loaded() {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    if (mf.PeriodenCounter != kDays) {
+        mf.HistoricDataFolderVSQT = dataFolder();
+        mf.PeriodenToAnalyseOnOff = 0;
+        mf.aFileName = "A.csv";
+        mf.DrawStaticTradingSignalsOnOff = 0;
+        mf.DrawEquityLineOnOff = 0;
+        mf.TrixChartIndicatorOnOff = 0;
+        mainframe::MainControl(mf);
+    }
+    return mf;
+}
+
+void BM_NewLowBinaryIndex(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    std::vector<double> index(families::kSeriesSize);
+    for (auto _ : state)
+        families::NewLowBinaryIndexCalculation(mf, 1, 1, mf.PeriodenCounter, 10, mf.CloseK, 0, index);
+}
+BENCHMARK(BM_NewLowBinaryIndex)->Unit(benchmark::kMillisecond);
+
+void BM_NewLowBinaryIndexSystem(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    for (auto _ : state)
+        evaluation::runDispatchedSystems(mf, families::newLowBinaryIndexTradingSystems());
+    state.counters["systems"] = 1;
+}
+BENCHMARK(BM_NewLowBinaryIndexSystem)->Unit(benchmark::kMillisecond);
+
+// The pattern indices always draw: the time includes their line on the indicator screen.
+void BM_BinaryPatternIndex(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    std::vector<double> index(families::kSeriesSize);
+    const auto pattern = static_cast<families::BinaryPattern>(state.range(0));
+    for (auto _ : state)
+        families::BinaryPatternIndexCalculation(mf, pattern, 1, index);
+}
+BENCHMARK(BM_BinaryPatternIndex)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The seasonal bars always draw on the price chart.
+void BM_SeasonalPattern(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    for (auto _ : state)
+        families::SeasonalPatternCalculation(mf, 1);
+}
+BENCHMARK(BM_SeasonalPattern)->Unit(benchmark::kMillisecond);
+
+void BM_ThursdayMarks(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    mf.ThursdayLowFridayStrongBinaryIndexOnOff = 1;
+    for (auto _ : state)
+        families::ThursdayCloseLowFridayLateRally(mf);
+    mf.ThursdayLowFridayStrongBinaryIndexOnOff = 0;
+}
+BENCHMARK(BM_ThursdayMarks)->Unit(benchmark::kMillisecond);
+
+void BM_RuleOfEight(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    for (auto _ : state) {
+        mf.RuleOfEightTimePeriode = 64;
+        families::RuleOfEightCalculation(mf);
+    }
+}
+BENCHMARK(BM_RuleOfEight)->Unit(benchmark::kMillisecond);
+
+void BM_GapIndex(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    for (auto _ : state)
+        families::GapIndicatorIndexCalculation(mf, 1, 10, 10, 0, 0, 0, 0);
+}
+BENCHMARK(BM_GapIndex)->Unit(benchmark::kMillisecond);
+
+void BM_OpenToLowIndex(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    for (auto _ : state)
+        families::FromOpenToLowIndexCalculation(mf, 1, 1, mf.PeriodenCounter, -0.1, 0, 0);
+}
+BENCHMARK(BM_OpenToLowIndex)->Unit(benchmark::kMillisecond);
+
+void BM_UpDownPatternDetector(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    mf.UpDownPatternDetectorOnOff = 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(families::UpDownPatternDetector(mf));
+    mf.UpDownPatternDetectorOnOff = 0;
+}
+BENCHMARK(BM_UpDownPatternDetector)->Unit(benchmark::kMillisecond);
+
+void BM_PatternRecognizerRun(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    for (auto _ : state)
+        families::PatternRecognizerRun(mf);
+}
+BENCHMARK(BM_PatternRecognizerRun)->Unit(benchmark::kMillisecond);
+
+void wholeAnalysis(benchmark::State& state, bool everyFamily) {
+    frmZZMainframe& mf = loaded();
+    for (int16_t* on :
+         {&mf.NewLowBinaryIndexChartIndicatorOnOff, &mf.NewLowBinaryIndexSTSOnOff,
+          &mf.GapUpBinaryIndexChartIndicatorOnOff, &mf.InsideDayBinaryIndexChartIndicatorOnOff,
+          &mf.Pattern3xUVol3xDChartIndicatorOnOff, &mf.UpJumpBinaryIndexChartIndicatorOnOff,
+          &mf.SeasonalPatternChartIndicatorOnOff, &mf.ThursdayLowFridayStrongBinaryIndexOnOff,
+          &mf.RuleOfEightOnOff, &mf.GapVariableIndexChartIndicatorOnOff, &mf.FromOpenToLowIndexChartIndicatorOnOff})
+        *on = 1;
+    for (int16_t* off : {&mf.DrawGVIUpGap, &mf.DrawGVIDwGap, &mf.DrawGVIUpGapWMA, &mf.DrawGVIDwGapWMA})
+        *off = 0;
+    const int16_t others = everyFamily ? 1 : 0;
+    for (int16_t* family :
+         {&mf.MovingAvergeSimpleChartIndicatorOnOff, &mf.SMAStaticTradingSystemOnOff,
+          &mf.TypicalPriceChartIndicatorOnOff, &mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff,
+          &mf.RateOfChangeChartIndicatorOnOff, &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff,
+          &mf.DeltaSTSOnOff, &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
+          &mf.RelativeStrenghIndexChartIndicatorOnOff, &mf.RSIStaticTradingSystemOnOff,
+          &mf.SmoothedRelativeStrengthIndexOnOff, &mf.SRSIStaticTradingSystemOnOff,
+          &mf.ChandeMomentumChartIndicatorOnOff, &mf.CMStaticTradingSystemOnOff, &mf.StochaistikChartIndicatorOnOff,
+          &mf.WilliamsRChartIndiactorOnOff, &mf.RelativeVigorIndexOnOff, &mf.RVIStaticTradingSystemOnOff,
+          &mf.ChannelAnalyseByTovrinChartIndicatorOnOff, &mf.ChannelTVC1OnOff,
+          &mf.ChannelTVCStaticTradingSystemtOnOff, &mf.TBCSTSOnOff,
+          &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff, &mf.BollingerBandChartIndicatorOnOff,
+          &mf.BollingerBandSTSOnOff})
+        *family = others;
+    for (auto _ : state) {
+        mf.RuleOfEightTimePeriode = 64;
+        mainframe::MainControl(mf);
+    }
+    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+}
+void BM_WholeAnalysisPatternStudies(benchmark::State& state) {
+    wholeAnalysis(state, false);
+}
+BENCHMARK(BM_WholeAnalysisPatternStudies)->Unit(benchmark::kMillisecond);
+void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
+    wholeAnalysis(state, true);
+}
+BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWindowBenchmarks(argc, argv, [] { writePriceFile(); });
+}

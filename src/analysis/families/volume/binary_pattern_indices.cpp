@@ -1,0 +1,105 @@
+#include "analysis/families/volume/binary_pattern_indices.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <array>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct PatternMember {
+    const char* calculation; // status text before " ..." and ", completed"
+    int firstDay;
+    std::array<double, 3> marks; // days 1, 2, 3
+    PictureBox QuintaroAnalysis::*screen;
+};
+
+constexpr PatternMember kMembers[] = {
+    {"Gap Up Binary Index calculation", 2, {0, 2, 1}, &QuintaroAnalysis::ScreenIndicator},
+    {"Inside Day Binary Index calculation", 3, {0, 1, 2}, &QuintaroAnalysis::ScreenIndicator},
+    {"Volume Pattern 1 calculation", 3, {0, 2, 1}, &QuintaroAnalysis::ScreenIndicator2},
+    {"Pattern Up Springer caclulation", 3, {0, 2, 1}, &QuintaroAnalysis::ScreenIndicator},
+};
+
+std::array<std::vector<double>, 4>& buffers() {
+    static std::array<std::vector<double>, 4> s = {
+        std::vector<double>(kSeriesSize), std::vector<double>(kSeriesSize), std::vector<double>(kSeriesSize),
+        std::vector<double>(kSeriesSize)};
+    return s;
+}
+
+// Whether day i completes the pattern; all comparisons strict. Day i - 3 may be day 0, which holds 0.
+bool completes(BinaryPattern pattern, const QuintaroAnalysis& mf, size_t i) {
+    const std::vector<double>&O = mf.OpenK, &H = mf.HighK, &L = mf.LowK, &C = mf.CloseK, &V = mf.VolumeK;
+    switch (pattern) {
+    case BinaryPattern::GapUp:
+        return O[i] > C[i - 1] && O[i] > H[i - 1] && L[i] > H[i - 1] && C[i] > O[i];
+    case BinaryPattern::InsideDay:
+        return H[i - 1] < H[i - 2] && L[i - 1] > L[i - 2] && O[i] > C[i - 1] && C[i] > O[i];
+    case BinaryPattern::VolumeDown:
+        return C[i] < C[i - 1] && C[i - 1] < C[i - 2] && C[i - 2] < C[i - 3] && V[i] < V[i - 1] &&
+               V[i - 1] < V[i - 2] && V[i - 2] < V[i - 3];
+    case BinaryPattern::UpSpringer:
+        return C[i - 1] < O[i - 1] && H[i] > H[i - 1] && L[i] > L[i - 1] && C[i] < O[i] && V[i] < V[i - 1];
+    }
+    return false;
+}
+
+void chartPart(QuintaroAnalysis& mf, BinaryPattern pattern, int16_t OnOff) {
+    std::vector<double>& index = buffers()[size_t(pattern)];
+    if (OnOff != 0) clearDays(index, lastDay(mf.PeriodenCounter));
+    BinaryPatternIndexCalculation(mf, pattern, OnOff, index);
+}
+
+} // namespace
+
+void GapUpBinaryIndexMainControl(QuintaroAnalysis& mf) {
+    GapUpBinaryIndexChartIndicator(mf);
+}
+void InsideDayBinaryIndexMainControl(QuintaroAnalysis& mf) {
+    InsideDayBinaryIndexChartIndicator(mf);
+}
+void VolumePatternMainControl(QuintaroAnalysis& mf) {
+    VolumePatternChartIndicator(mf);
+}
+void PatternUpSpringerMainControl(QuintaroAnalysis& mf) {
+    PatternUpSpringerChartIndicator(mf);
+}
+
+void GapUpBinaryIndexChartIndicator(QuintaroAnalysis& mf) {
+    chartPart(mf, BinaryPattern::GapUp, mf.GapUpBinaryIndexChartIndicatorOnOff);
+}
+void InsideDayBinaryIndexChartIndicator(QuintaroAnalysis& mf) {
+    chartPart(mf, BinaryPattern::InsideDay, mf.InsideDayBinaryIndexChartIndicatorOnOff);
+}
+void VolumePatternChartIndicator(QuintaroAnalysis& mf) {
+    chartPart(mf, BinaryPattern::VolumeDown, mf.Pattern3xUVol3xDChartIndicatorOnOff);
+}
+void PatternUpSpringerChartIndicator(QuintaroAnalysis& mf) {
+    chartPart(mf, BinaryPattern::UpSpringer, mf.UpJumpBinaryIndexChartIndicatorOnOff);
+}
+
+void BinaryPatternIndexCalculation(QuintaroAnalysis& mf, BinaryPattern pattern, int16_t OnOff,
+                                   std::span<double> Index) {
+    if (OnOff == 0) return;
+    const PatternMember& m = kMembers[size_t(pattern)];
+    const QString calculation = QLatin1String(m.calculation);
+    mf.Message(calculation + QStringLiteral(" ..."));
+    const int last = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Index.size()) - 1,
+                               static_cast<int>(mf.VolumeK.size()) - 1});
+    for (int i = m.firstDay; i <= last; ++i)
+        Index[size_t(i)] = completes(pattern, mf, size_t(i)) ? 2 : 1;
+    for (size_t d = 1; d <= 3 && d < Index.size(); ++d)
+        Index[d] = m.marks[d - 1];
+    const double pc = mf.PeriodenCounter;
+    paintConnectedLine(mf, mf.*m.screen, LineScale{Index, 1, pc}, Index, 4, pc, 10);
+    mf.Message(calculation + QStringLiteral(", completed"));
+}
+
+std::span<const double> binaryPatternIndexLine(BinaryPattern pattern) {
+    return buffers()[size_t(pattern)];
+}
+
+} // namespace families

@@ -1,0 +1,167 @@
+#include "analysis/families/volume/gap_indices.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct GapSeries {
+    std::vector<double> up = std::vector<double>(kSeriesSize);
+    std::vector<double> down = std::vector<double>(kSeriesSize);
+    std::vector<double> upAverage = std::vector<double>(kSeriesSize);
+    std::vector<double> downAverage = std::vector<double>(kSeriesSize);
+    std::vector<double> scale = std::vector<double>(kSeriesSize);
+    double upCount = 0, downCount = 0, days = 0;
+};
+GapSeries& gapBuffers() {
+    static GapSeries s;
+    return s;
+}
+
+struct OpenToLowSeries {
+    std::vector<double> percent = std::vector<double>(kSeriesSize);
+    std::vector<double> mark = std::vector<double>(kSeriesSize);
+    double total = 0, counted = 0;
+};
+OpenToLowSeries& openToLowBuffers() {
+    static OpenToLowSeries s;
+    return s;
+}
+
+} // namespace
+
+void GapVariableIndexMainControl(QuintaroAnalysis& mf) {
+    GapVariableIndexChartIndicator(mf);
+}
+
+void GapVariableIndexChartIndicator(QuintaroAnalysis& mf) {
+    GapIndicatorIndexCalculation(mf, mf.GapVariableIndexChartIndicatorOnOff, mf.GVIUpGapWMATimeSpan,
+                                 mf.GVIDwGapWMATimeSpan, mf.DrawGVIUpGap, mf.DrawGVIDwGap, mf.DrawGVIUpGapWMA,
+                                 mf.DrawGVIDwGapWMA);
+}
+
+void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double UpTimeSpan, double DownTimeSpan,
+                                  int16_t DrawUpGap, int16_t DrawDownGap, int16_t DrawUpAverage,
+                                  int16_t DrawDownAverage) {
+    if (OnOff == 0) return;
+    const QString calculation = QStringLiteral("Gap Indicator Index calculation");
+    mf.Message(calculation + QStringLiteral(" ..."));
+    const int n = lastDay(mf.PeriodenCounter);
+    const std::vector<double>&H = mf.HighK, &L = mf.LowK, &C = mf.CloseK;
+    for (int i = 2; i <= n; ++i)
+        if (C[size_t(i - 1)] == 0 && (L[size_t(i)] > H[size_t(i - 1)] || H[size_t(i)] < L[size_t(i - 1)])) {
+            mf.Message(calculation + QStringLiteral(": the gap of day") + vb::str(i) +
+                       QStringLiteral(" follows a close of 0 and has no size"));
+            mf.beep();
+            return;
+        }
+    GapSeries& s = gapBuffers();
+    for (std::vector<double>* v : {&s.up, &s.down, &s.upAverage, &s.downAverage, &s.scale})
+        clearDays(*v, n);
+    s.upCount = s.downCount = s.days = 0;
+    for (int i = 2; i <= n; ++i) {
+        const double before = C[size_t(i - 1)];
+        if (L[size_t(i)] > H[size_t(i - 1)]) {
+            s.up[size_t(i)] = (L[size_t(i)] - before) / (before / 100);
+            s.upCount += 1;
+        }
+        if (H[size_t(i)] < L[size_t(i - 1)]) {
+            s.down[size_t(i)] = (before - H[size_t(i)]) / (before / 100);
+            s.downCount += 1;
+        }
+        s.days += 1;
+    }
+    mf.MovingAverageWeightedCalculation(UpTimeSpan, s.upAverage, s.up, 0, mf.ScreenMain);
+    mf.MovingAverageWeightedCalculation(DownTimeSpan, s.downAverage, s.down, 0, mf.ScreenMain);
+    const double pc = mf.PeriodenCounter;
+    double maxUp = 0, maxDown = 0, at = 0;
+    mf.HighestLowestValueSearch(maxUp, at, 1, pc, s.up, -1);
+    mf.HighestLowestValueSearch(maxDown, at, 1, pc, s.down, -1);
+    // The sizes share the scale of the larger of the two; on a tie the down gaps give it.
+    if (maxUp >= maxDown) std::copy(s.up.begin() + 1, s.up.begin() + n + 1, s.scale.begin() + 1);
+    if (maxDown >= maxUp) std::copy(s.down.begin() + 1, s.down.begin() + n + 1, s.scale.begin() + 1);
+    if (DrawUpAverage == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.upAverage, 1, pc}, s.upAverage, 1, pc, 10);
+    if (DrawDownAverage == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.downAverage, 1, pc}, s.downAverage, 1, pc, 12);
+    if (DrawUpGap == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.scale, 1, pc}, s.up, 1, pc, 2);
+    if (DrawDownGap == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.scale, 1, pc}, s.down, 1, pc, 4);
+    mf.showValueLabel(ValueLabel::IndicatorValue1, QStringLiteral("Up Gap Counter  : ") + vb::str(s.upCount));
+    mf.showValueLabel(ValueLabel::IndicatorValue2, QStringLiteral("Down Gap Counter  : ") + vb::str(s.downCount));
+    mf.showValueLabel(ValueLabel::IndicatorValue3,
+                      QStringLiteral("Total Gap Counter  : ") + vb::str(s.downCount + s.upCount));
+    if (s.days != 0)
+        mf.showValueLabel(ValueLabel::IndicatorValue4,
+                          QStringLiteral("Up and Down Gap procentage of analysed periodes  : ") +
+                              vb::str(vb::roundHalfEven((s.downCount + s.upCount) / (2 * s.days / 100), 2)) +
+                              QStringLiteral("%"));
+    else
+        mf.setValueLabelVisible(ValueLabel::IndicatorValue4, true);
+    mf.Message(calculation + QStringLiteral(", competed"));
+}
+
+GapIndexResult gapIndexResult() {
+    const GapSeries& s = gapBuffers();
+    return {s.up, s.down, s.upAverage, s.downAverage, s.scale, s.upCount, s.downCount, s.days};
+}
+
+void FromOpenToLowIndexMainControl(QuintaroAnalysis& mf) {
+    FromOpenToLowIndexChartIndicator(mf);
+}
+
+void FromOpenToLowIndexChartIndicator(QuintaroAnalysis& mf) {
+    FromOpenToLowIndexCalculation(mf, mf.FromOpenToLowIndexChartIndicatorOnOff, 1, mf.PeriodenCounter,
+                                  mf.NeverLowerThanOpenKValue, mf.DrawOpenToLowProcentIndicatorOnOff,
+                                  mf.DrawOpenToLowBinaryIndexOnOff);
+}
+
+void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To,
+                                   double Threshold, int16_t DrawPercent, int16_t DrawMarks) {
+    if (OnOff == 0) return;
+    const QString calculation = QStringLiteral("From OpenK to LowK Index calculation");
+    mf.Message(calculation + QStringLiteral(" ..."));
+    const int n = lastDay(mf.PeriodenCounter);
+    const int first = std::max(lastDay(From), 1);
+    const int last = std::min(lastDay(To), n);
+    OpenToLowSeries& s = openToLowBuffers();
+    clearDays(s.percent, n);
+    clearDays(s.mark, n);
+    s.total = s.counted = 0;
+    const std::vector<double>&O = mf.OpenK, &L = mf.LowK;
+    for (int i = first; i <= last; ++i)
+        if (O[size_t(i)] != 0) s.percent[size_t(i)] = (L[size_t(i)] - O[size_t(i)]) / (O[size_t(i)] / 100);
+    for (int i = first; i <= last; ++i) {
+        s.total += 1;
+        if (s.percent[size_t(i)] >= Threshold) {
+            s.mark[size_t(i)] = 2;
+            s.counted += 1;
+        }
+    }
+    if (DrawPercent == 1)
+        paintHistogram(mf, mf.ScreenIndicator, LineScale{s.percent, From, To}, s.percent, From, To, 12);
+    if (DrawMarks == 1) paintHistogram(mf, mf.ScreenIndicator, LineScale{s.mark, From, To}, s.mark, From, To, 13);
+    mf.showValueLabel(ValueLabel::IndicatorValue1, QStringLiteral("Total Bars Counter :") + vb::str(s.total));
+    mf.showValueLabel(ValueLabel::IndicatorValue2,
+                      QStringLiteral("Total Condition Bars Counter :") + vb::str(s.counted));
+    if (s.total != 0)
+        mf.showValueLabel(ValueLabel::IndicatorValue3,
+                          QStringLiteral("Total Condition Bars in Procent :") +
+                              vb::str(vb::roundHalfEven(s.counted / (s.total / 100), 2)) +
+                              QStringLiteral("% never were lower than ") + vb::str(Threshold) +
+                              QStringLiteral("% from the OpenK Price."));
+    mf.showValueLabel(ValueLabel::IndicatorValue4,
+                      QStringLiteral("The higher this value, the more difficult it is to enter a long position "
+                                     "without negative slippage."));
+    mf.Message(calculation + QStringLiteral(", completed"));
+}
+
+OpenToLowResult openToLowResult() {
+    const OpenToLowSeries& s = openToLowBuffers();
+    return {s.percent, s.mark, s.total, s.counted};
+}
+
+} // namespace families

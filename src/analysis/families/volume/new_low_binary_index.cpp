@@ -1,0 +1,103 @@
+#include "analysis/families/volume/new_low_binary_index.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct NewLowSeries {
+    std::vector<double> chart = std::vector<double>(kSeriesSize);
+    std::vector<double> system = std::vector<double>(kSeriesSize);
+    std::vector<double> average = std::vector<double>(kSeriesSize);
+};
+NewLowSeries& buffers() {
+    static NewLowSeries s;
+    return s;
+}
+
+constexpr NewLowTradingSystem kSystems[] = {
+    {"NLBISTSLong1", &NLBISTSLong1, {}, true},
+};
+
+} // namespace
+
+void NewLowBinaryIndexMainControl(QuintaroAnalysis& mf) {
+    NewLowBinaryIndexChartIndicator(mf);
+    NewLowBinaryIndexSystemsDispatcher(mf);
+}
+
+void NewLowBinaryIndexChartIndicator(QuintaroAnalysis& mf) {
+    if (mf.NewLowBinaryIndexChartIndicatorOnOff == 0) return;
+    std::vector<double>& index = buffers().chart;
+    clearDays(index, lastDay(mf.PeriodenCounter));
+    NewLowBinaryIndexCalculation(mf, mf.NewLowBinaryIndexChartIndicatorOnOff, 1, mf.PeriodenCounter,
+                                 mf.NewLowBinaryIndexChartTimeSpan, mf.CloseK, 1, index);
+}
+
+std::span<const double> newLowBinaryIndexLine() {
+    return buffers().chart;
+}
+
+void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To, double TimeSpan,
+                                  std::span<const double> Prices, int16_t DrawOnOff, std::span<double> Index) {
+    if (OnOff == 0) return;
+    if (!usableChartSpan(mf, QStringLiteral("New Low Binary Index calculation"), "NewLowBinaryIndexChartTimeSpan",
+                         TimeSpan, 0))
+        return;
+    const int span = spanDays(TimeSpan);
+    const int last = std::min({lastDay(To), lastDay(mf.PeriodenCounter), static_cast<int>(Prices.size()) - 1,
+                               static_cast<int>(Index.size()) - 1});
+    const int first = std::max(lastDay(From), 1) + span + 1;
+    // The window's highest price lies on its first day when no later day is strictly higher (the
+    // earliest of equal highs counts), and day i is its lowest when it lies strictly below every
+    // earlier day. An empty window (span 0) marks nothing.
+    for (int i = first; i <= last; ++i) {
+        const int start = i - span + 1;
+        bool marked = span >= 1;
+        const double today = Prices[size_t(i)];
+        for (int d = start; marked && d < i; ++d)
+            marked = Prices[size_t(d)] > today;
+        const double opening = Prices[size_t(start)];
+        for (int d = start + 1; marked && d <= i; ++d)
+            marked = !(Prices[size_t(d)] > opening);
+        Index[size_t(i)] = marked ? -1 : 0;
+    }
+    if (DrawOnOff == 1) {
+        Index[1] = 0;
+        Index[2] = 1;
+        Index[3] = -1;
+        const double pc = mf.PeriodenCounter;
+        paintConnectedLine(mf, mf.ScreenIndicator, LineScale{Index, 1, pc}, Index, 4, pc, 12);
+    }
+}
+
+std::span<const NewLowTradingSystem> newLowBinaryIndexTradingSystems() {
+    return kSystems;
+}
+
+void NewLowBinaryIndexSystemsDispatcher(QuintaroAnalysis& mf) {
+    if (mf.NewLowBinaryIndexSTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, newLowBinaryIndexTradingSystems());
+}
+
+void NLBISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const NewLowSystemParameters&) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        NewLowSeries& s = buffers();
+        clearDays(s.system, n);
+        NewLowBinaryIndexCalculation(mf, 1, 1, mf.PeriodenCounter, 10, mf.CloseK, 0, s.system);
+        mf.MovingAverageSimple(10, mf.PeriodenCounter, s.average, mf.CloseK, 1);
+        const std::vector<double>& index = s.system;
+        const std::vector<double>& close = mf.CloseK;
+        const std::vector<double>& average = s.average;
+        const auto entry = [&](int i) { return index[size_t(i)] == -1; };
+        const auto exit = [&](int i) { return crossesAbove(close, average, i); };
+        // The first day follows the commodity channel index span, as the system always has.
+        walkLongPositions(mf, walkDays(spanDays(mf.CCITimeSpan) + 1, n), {}, entry, exit);
+    });
+}
+
+} // namespace families

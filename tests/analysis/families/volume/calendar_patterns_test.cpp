@@ -1,0 +1,99 @@
+#include "analysis/families/volume/calendar_patterns.h"
+#include "analysis/control/main_control.h"
+#include "../momentum/momentum_fixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class CalendarPatterns : public MomentumTest {
+protected:
+    // `days` days of rising closes whose newest day falls on `newest`, one calendar day apart.
+    void setDatedCloses(int days, double newest) {
+        std::vector<double> c;
+        for (int i = 1; i <= days; ++i)
+            c.push_back(50 + i * 0.1);
+        setCloses(c);
+        for (int d = 1; d <= days; ++d)
+            mf->DatumK[size_t(d)] = newest - (days - d);
+        mf->HighestCloseK = c.back();
+    }
+    // The positions carrying a mark between from and to.
+    static std::vector<int> markedPositions(std::span<const double> s, int from, int to) {
+        std::vector<int> out;
+        for (int x = from; x <= to && x < int(s.size()); ++x)
+            if (s[size_t(x)] >= 1) out.push_back(x);
+        return out;
+    }
+    static std::vector<int> range(int from, int to) {
+        std::vector<int> out;
+        for (int x = from; x <= to; ++x)
+            out.push_back(x);
+        return out;
+    }
+};
+
+TEST_F(CalendarPatterns, ProjectionBeyondTheNewestDayFollowsTheCalendar) {
+    setDatedCloses(500, vb::dateSerial(2019, 2, 15)); // 2019 is no leap year
+    mf->RightEdgeFreeSpace = 20;
+    clearScreens();
+    families::SeasonalPatternCalculation(*mf, 1);
+    const families::SeasonalMarks marks = families::seasonalPatternMarks();
+    ASSERT_EQ(marks.MonthMark.size(), 601u); // positions up to 500 + 500 / 100 * 20
+    // Positions 501..600 are 16 February to 26 May: March is 514..544.
+    EXPECT_EQ(markedPositions(marks.MonthMark, 501, 600), range(514, 544));
+    EXPECT_TRUE(markedPositions(marks.TurnOfYearMark, 501, 600).empty());
+    for (size_t x = 1; x < marks.MonthMark.size(); ++x) {
+        const double date = x <= 500 ? mf->DatumK[x] : mf->DatumK[500] + double(x - 500);
+        const int month = vb::month(date);
+        const bool green = month == 3 || month == 8 || month == 12;
+        const bool red = month == 10 || month == 11 ||
+                         (month == 1 && vb::day(date) <= 10);
+        EXPECT_EQ(marks.MonthMark[x], green ? 1 : 0) << x;
+        EXPECT_EQ(marks.TurnOfYearMark[x], red ? 1 : 0) << x;
+        EXPECT_FALSE(marks.MonthMark[x] >= 1 && marks.TurnOfYearMark[x] >= 1) << x;
+    }
+    EXPECT_FALSE(blank(mf->ScreenMain));
+    EXPECT_EQ(shown, QStringList({"Seasonal Pattern calculation ...", "Seasonal Pattern calculation, completed"}));
+}
+
+TEST_F(CalendarPatterns, TurnOfTheYearAndSwitch) {
+    setDatedCloses(60, vb::dateSerial(2021, 2, 20)); // day 1 is 23 December 2020
+    mf->RightEdgeFreeSpace = 0;
+    clearScreens();
+    families::SeasonalPatternMainControl(*mf);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(blank(mf->ScreenMain));
+    mf->SeasonalPatternChartIndicatorOnOff = 1;
+    families::SeasonalPatternMainControl(*mf);
+    const families::SeasonalMarks marks = families::seasonalPatternMarks();
+    EXPECT_EQ(markedPositions(marks.MonthMark, 1, 60), range(1, 9));    // 23..31 December
+    EXPECT_EQ(markedPositions(marks.TurnOfYearMark, 1, 60), range(10, 19)); // 1..10 January
+    EXPECT_FALSE(blank(mf->ScreenMain));
+    // The chain runs it as its own step.
+    const auto hooks = mainframe::chainHooks();
+    const auto hook = std::find_if(hooks.begin(), hooks.end(), [](const mainframe::ChainHook& h) {
+        return h.id == mainframe::ChainHookId::SeasonalPatternMainControl;
+    });
+    ASSERT_NE(hook, hooks.end());
+    EXPECT_NE(hook->run, nullptr);
+}
+
+TEST_F(CalendarPatterns, ThursdaysClosingAtTheirLowAreMarkedAndNotEvaluated) {
+    setCloses(wavyCloses(31)); // 1 to 31 January 2020; Thursdays are days 2, 9, 16, 23 and 30
+    mf->LowK[16] = mf->CloseK[16] - 0.01;
+    mf->HighK[23] = mf->CloseK[23] + 1; // the high plays no part
+    evaluation::writeSignal(*mf, "CloseLongSellSignal", 5); // marks already there stay
+    shown.clear();
+    families::ThursdayCloseLowFridayLateRally(*mf);
+    EXPECT_TRUE(opens().empty());
+    mf->ThursdayLowFridayStrongBinaryIndexOnOff = 1;
+    families::ThursdayCloseLowFridayLateRally(*mf);
+    EXPECT_EQ(opens(), std::vector<int>({9, 23, 30}));
+    EXPECT_EQ(marked(mf->signalArrays.OpenLongBuyExecute), std::vector<int>({10, 24, 31}));
+    EXPECT_EQ(exits(), std::vector<int>({5}));
+    EXPECT_EQ(shown.first(), "Thursday Close Low Friday Late Rally");
+    EXPECT_FALSE(shown.contains("Thursday Close Low Friday Late Rally calculation, completed"));
+    EXPECT_TRUE(systems(results()).isEmpty());
+}
+
+} // namespace
