@@ -19,6 +19,7 @@
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/oscillators/commodity_channel_index.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
@@ -58,7 +59,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"TrixMainControl", "Trix family", "families/momentum", &families::TrixMainControl},
     {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend", nullptr},
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
-    {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators", nullptr},
+    {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators",
+     &families::CommodityChannelIndexMainControl},
     {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators", nullptr},
     {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators",
      &families::RelativeStrenghIndexMainControl},

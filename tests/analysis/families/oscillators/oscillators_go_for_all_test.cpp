@@ -48,6 +48,8 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
     mf->WilliamsRChartIndiactorOnOff = 1;
     mf->RelativeVigorIndexOnOff = 1;
     mf->RVIStaticTradingSystemOnOff = 1;
+    mf->CommodityChannelIndexChartIndicatorOnOff = 1;
+    mf->CCIStaticTradingSystemOnOff = 1;
 
     std::map<QString, QStringList> rowsPerFile;
     reporter.onMessage = [&](const QString& text) {
@@ -72,7 +74,8 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
     for (const char* text :
          {"Relative strengh index calculation, completed", "Smoothed RSI calculation, completed",
           "Chande Momentum calculation, completed", "Stochaistic calculation, completed",
-          "WilliamsR calculation, completed", "Relative Vigor Index calculation, completed"})
+          "WilliamsR calculation, completed", "Relative Vigor Index calculation, completed",
+          "Commodity channel index, completed"})
         EXPECT_TRUE(shown.contains(text)) << text;
     // The systems traded: some result row has trades.
     bool traded = false;
