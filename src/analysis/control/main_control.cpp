@@ -20,6 +20,7 @@
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/commodity_channel_index.h"
+#include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
@@ -66,7 +67,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::RelativeStrenghIndexMainControl},
     {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators",
      &families::SmoothedRSIMainControl},
-    {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
+    {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators",
+     &families::OscillatorByMomentumMainControl},
     {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum",
      &families::RateOfChangeMainControl},
     {"StochaisticMainControl", "stochastic family", "families/oscillators",
