@@ -20,6 +20,7 @@
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/commodity_channel_index.h"
+#include "analysis/families/oscillators/money_flow_index.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/relative_vigor_index.h"
@@ -62,7 +63,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators",
      &families::CommodityChannelIndexMainControl},
-    {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators", nullptr},
+    {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators",
+     &families::MoneyFlowIndexMainControl},
     {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators",
      &families::RelativeStrenghIndexMainControl},
     {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators",

@@ -52,6 +52,8 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
     mf->CCIStaticTradingSystemOnOff = 1;
     mf->OscillatorByMomentumChartIndicatorOnOff = 1;
     mf->OBMStaticTradingSystemOnOff = 1;
+    mf->MoneyFlowIndexChartIndicatorOnOff = 1;
+    mf->MFIStaticTradingSignalsOnOff = 1;
 
     std::map<QString, QStringList> rowsPerFile;
     reporter.onMessage = [&](const QString& text) {
@@ -77,7 +79,8 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
          {"Relative strengh index calculation, completed", "Smoothed RSI calculation, completed",
           "Chande Momentum calculation, completed", "Stochaistic calculation, completed",
           "WilliamsR calculation, completed", "Relative Vigor Index calculation, completed",
-          "Commodity channel index, completed", "Oscillator By Momentum calculation, completed"})
+          "Commodity channel index, completed", "Oscillator By Momentum calculation, completed",
+          "Money Flow Index calculation, completed"})
         EXPECT_TRUE(shown.contains(text)) << text;
     // The systems traded: some result row has trades.
     bool traded = false;
