@@ -20,6 +20,7 @@
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/commodity_channel_index.h"
+#include "analysis/families/oscillators/long_sell_short_oscillator.h"
 #include "analysis/families/oscillators/money_flow_index.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
@@ -112,7 +113,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"ForceIndexMainControl", "force index family", "families/volume", nullptr},
     {"VolumeSentimentMainControl", "volume sentiment study", "families/volume", nullptr},
     {"LongSellShortOscilatorMainControl", "long-sell-short oscillator family", "families/oscillators",
-     nullptr},
+     &families::LongSellShortOscilatorMainControl},
     {"OneDayStrenghWithVolumeMainControl", "one-day strength with volume family", "families/volume", nullptr},
     {"GapUpBinaryIndexMainControl", "gap-up binary index", "families/volume", nullptr},
     {"InsideDayBinaryIndexMainControl", "inside-day binary index", "families/volume", nullptr},
