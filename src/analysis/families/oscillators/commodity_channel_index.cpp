@@ -81,13 +81,24 @@ bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double
         tp[t] = (l[t] + h[t] + c[t]) / 3;
     mf.MovingAverageSimple(s, n, a, tp, 1);
     const int last = std::min<int>(n, static_cast<int>(CCI.size()) - 1);
-    for (int t = s; t <= last; ++t) {
-        const double avg = a[t];
-        double sum = 0;
-        for (int k = 0; k < s; ++k)
-            sum = sum + std::fabs(tp[t - k] - avg);
-        const double md = sum / s;
-        if (md > 0) CCI[t] = (tp[t] - avg) / (md * 0.015);
+    // The deviation sums of a block of days side by side, each still added from day t back to
+    // day t - n + 1 in turn.
+    constexpr int kBlock = 256;
+    double sums[kBlock];
+    for (int t0 = s; t0 <= last; t0 += kBlock) {
+        const int m = std::min(kBlock, last - t0 + 1);
+        std::fill(sums, sums + m, 0.0);
+        const double* avg = a.data() + t0;
+        for (int k = 0; k < s; ++k) {
+            const double* x = tp.data() + t0 - k;
+            for (int j = 0; j < m; ++j)
+                sums[j] = sums[j] + std::fabs(x[j] - avg[j]);
+        }
+        for (int j = 0; j < m; ++j) {
+            const int t = t0 + j;
+            const double md = sums[j] / s;
+            if (md > 0) CCI[t] = (tp[t] - a[t]) / (md * 0.015);
+        }
     }
     mf.SmoothFunctionCalculation(4, n, CCI, SmoothedCCI, 1);
     const oscillators::OscillatorScale scale{&mf.ScreenIndicator, CCI, s + 1.0, double(n)};

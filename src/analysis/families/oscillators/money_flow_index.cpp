@@ -69,22 +69,35 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
         else
             minus[t] = volume[t] * tp[t];
     }
-    for (int t = span; t <= last; ++t) {
-        double up = 0;
-        double down = 0;
+    // The flow sums of a block of days side by side, each still added from day t back to day
+    // t - span + 1 in turn.
+    constexpr int kBlock = 256;
+    double ups[kBlock];
+    double downs[kBlock];
+    for (int t0 = span; t0 <= last; t0 += kBlock) {
+        const int m = std::min(kBlock, last - t0 + 1);
+        std::fill(ups, ups + m, 0.0);
+        std::fill(downs, downs + m, 0.0);
         for (int k = 0; k < span; ++k) {
-            up = up + plus[t - k];
-            down = down + minus[t - k];
+            const double* p = plus.data() + t0 - k;
+            const double* q = minus.data() + t0 - k;
+            for (int j = 0; j < m; ++j) {
+                ups[j] = ups[j] + p[j];
+                downs[j] = downs[j] + q[j];
+            }
         }
-        // A window without falling flow has no ratio; if it rose at all, it reads the top of the scale.
-        double index = 0;
-        if (down != 0) {
-            const double ratio = up / down;
-            if (ratio + 1 != 0) index = 100 - 100 / (ratio + 1);
-        } else if (up > 0) {
-            index = 100;
+        for (int j = 0; j < m; ++j) {
+            // A window without falling flow has no ratio; if it rose at all, it reads the top of
+            // the scale.
+            double index = 0;
+            if (downs[j] != 0) {
+                const double ratio = ups[j] / downs[j];
+                if (ratio + 1 != 0) index = 100 - 100 / (ratio + 1);
+            } else if (ups[j] > 0) {
+                index = 100;
+            }
+            MFI[t0 + j] = index;
         }
-        MFI[t] = index;
     }
     mf.SmoothFunctionCalculation(4, n, MFI, MFI, SmoothOnOff);
     mf.MovingAverageWeightedCalculation(MAWTimeSpan, MFIMAW, MFI, 0, mf.ScreenIndicator);

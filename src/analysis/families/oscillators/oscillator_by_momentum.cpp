@@ -128,18 +128,30 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
     const int last = std::min({lastDay(LastBar), static_cast<int>(Input.size()) - 1,
                                static_cast<int>(std::min(OBM.size(), SmoothedOBM.size())) - 1});
     const int back = span - 1;
-    for (int t = span + 4; t <= last; ++t) {
-        if (Input[t - back] == 0) continue;
-        OBM[t] = 100 * Input[t] / Input[t - back];
-        if (SmoothOnOff == 1) {
-            // A smoothed comparison value of 0 leaves the smoothed ratio at 0.
-            double ratio = 0;
-            if (smoothed[t - back] != 0)
-                ratio = smoothed[t] / smoothed[t - back];
-            else
-                centralCalculation().DivisionCalc(smoothed[t], smoothed[t - back], ratio);
-            SmoothedOBM[t] = ratio * 100;
+    // Branch-free loops (a day without a comparison value divides by 1 and keeps its entry), so
+    // that they vectorise.
+    const int first = span + 4;
+    for (int t = first; t <= last; ++t) {
+        const double base = Input[t - back];
+        const double ratio = 100 * Input[t] / (base != 0 ? base : 1.0);
+        OBM[t] = base != 0 ? ratio : OBM[t];
+    }
+    if (SmoothOnOff == 1) {
+        bool zeroBase = false;
+        for (int t = first; t <= last; ++t) {
+            const double base = smoothed[t - back];
+            const double ratio = smoothed[t] / (base != 0 ? base : 1.0);
+            const bool counted = Input[t - back] != 0;
+            zeroBase = zeroBase || (counted && base == 0);
+            SmoothedOBM[t] = counted ? (base != 0 ? ratio * 100 : 0.0) : SmoothedOBM[t];
         }
+        // A smoothed comparison value of 0 is reported as the division it would be; its day stays 0.
+        if (zeroBase)
+            for (int t = first; t <= last; ++t)
+                if (Input[t - back] != 0 && smoothed[t - back] == 0) {
+                    double unchanged = 0;
+                    centralCalculation().DivisionCalc(smoothed[t], smoothed[t - back], unchanged);
+                }
     }
     double sd = 0;
     mf.StandartDeviation(span + 4, n, w.zeros, OBM, sd, 1);
@@ -151,13 +163,13 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
         else
             Trend = -1;
     }
-    const double first = span + 4.0;
-    const oscillators::OscillatorScale scale{&mf.ScreenIndicator, OBM, first, double(n)};
-    oscillators::paintLevelLine(mf, scale, first, n, 100 + sd * UpperSTD, 10);
-    oscillators::paintLevelLine(mf, scale, first, n, 100, 14);
-    oscillators::paintLevelLine(mf, scale, first, n, 100 - sd * LowerSTD, 12);
-    if (DrawOBM == 1) oscillators::paintSeriesLine(mf, scale, first + 1, n, OBM, OBMColor);
-    if (DrawSmoothed == 1) oscillators::paintSeriesLine(mf, scale, first + 1, n, SmoothedOBM, SmoothedColor);
+    const double from = first;
+    const oscillators::OscillatorScale scale{&mf.ScreenIndicator, OBM, from, double(n)};
+    oscillators::paintLevelLine(mf, scale, from, n, 100 + sd * UpperSTD, 10);
+    oscillators::paintLevelLine(mf, scale, from, n, 100, 14);
+    oscillators::paintLevelLine(mf, scale, from, n, 100 - sd * LowerSTD, 12);
+    if (DrawOBM == 1) oscillators::paintSeriesLine(mf, scale, from + 1, n, OBM, OBMColor);
+    if (DrawSmoothed == 1) oscillators::paintSeriesLine(mf, scale, from + 1, n, SmoothedOBM, SmoothedColor);
     mf.Message(QStringLiteral("Oscillator By Momentum calculation, completed"));
 }
 

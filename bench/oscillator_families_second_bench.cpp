@@ -1,0 +1,217 @@
+// The second share of the oscillator families over 25,000 days with drawing off: each family's
+// indicator computation, each of its trading systems (signals and evaluation), and the whole
+// analysis of one 25,000-day price file, first with these families switched on, then with every
+// family built so far.
+#include "analysis/control/main_control.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/families/oscillators/commodity_channel_index.h"
+#include "analysis/families/oscillators/long_sell_short_oscillator.h"
+#include "analysis/families/oscillators/money_flow_index.h"
+#include "analysis/families/oscillators/oscillator_by_momentum.h"
+#include "analysis/families/oscillators/oscillator_by_momentum_slope_trend.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "bench_support.h"
+#include "platform/flex_grid.h"
+#include "platform/forms.h"
+#include "platform/vbtext.h"
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDays = 25000;
+
+double swingingClose(int day) {
+    return 100 + 8 * std::sin(day / 6.0) + 3 * std::sin(day / 2.3) + 0.002 * day;
+}
+
+// The window with 25,000 days loaded and every drawing of the evaluation off.
+frmZZMainframe& loadedWindow() {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    mf.PeriodenCounter = kDays;
+    for (int d = 1; d <= kDays; ++d) {
+        mf.DatumK[d] = 9000 + d;
+        mf.CloseK[d] = swingingClose(d);
+        mf.OpenK[d] = mf.CloseK[d] - 0.4 * std::sin(d * 1.7);
+        mf.HighK[d] = std::max(mf.OpenK[d], mf.CloseK[d]) + 0.8;
+        mf.LowK[d] = std::min(mf.OpenK[d], mf.CloseK[d]) - 0.8;
+        mf.VolumeK[d] = 100000 + d % 977;
+    }
+    mf.DrawStaticTradingSignalsOnOff = 0;
+    mf.DrawEquityLineOnOff = 0;
+    return mf;
+}
+
+struct Buffers {
+    std::vector<double> a = std::vector<double>(families::kSeriesSize);
+    std::vector<double> b = std::vector<double>(families::kSeriesSize);
+};
+
+// Indicator computations, lines not drawn (the level lines a calculation always draws are drawn).
+void BM_IndicatorCommodityChannelIndex(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::CommodityChannelIndexCalculation(mf, 1, mf.CCITimeSpan, mf.CCIUpTrendLevel, mf.CCIMiddleLevel,
+                                                   mf.CCIDownTrendLevel, b.a, b.b, 0, 0);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorCommodityChannelIndex)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorOscillatorByMomentum(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    int16_t trend = 0;
+    for (auto _ : state) {
+        families::OscillatorByMomentumCalculation(mf, 1, mf.OscillatorByMomentumTimeSpan, mf.PeriodenCounter,
+                                                  mf.CloseK, b.a, b.b, trend, 1, mf.UpperOBMSTD, mf.LowerOBMSTD, 0,
+                                                  0, 11, 12);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorOscillatorByMomentum)->Unit(benchmark::kMicrosecond);
+
+// Twenty-four oscillators by momentum (spans 2 to 25) and their breadth, as its systems run it.
+void BM_IndicatorOscillatorByMomentumSlopeTrend(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        std::fill(b.a.begin(), b.a.end(), 0.0);
+        families::OBMSlopeTrendCalculation(mf, 1, "ObM STS ", 2, 25, b.a, 0, 0, 0, 0, 0, 0, 0);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorOscillatorByMomentumSlopeTrend)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorMoneyFlowIndex(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::MoneyFlowIndexCalculation(mf, 1, mf.MFISpecialSmoothCalculationOnOff, mf.MFIUpperLevel,
+                                            mf.MFIMiddleLevel, mf.MFILowerLevel, b.a, b.b, mf.HighK, mf.LowK,
+                                            mf.CloseK, mf.MoneyFlowIndexTimeSpan, mf.MoneyFlowIndexMAWTimeSpan, 0);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorMoneyFlowIndex)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorLongSellShortOscillator(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::LongSellShortOscilatorCalculation(mf, 1, 0, mf.LSSMiddleLevel, mf.LSSOverSoldLevel,
+                                                    mf.LSSOverBoughtLevel, 1, mf.LSSOMAWTimeSpan, b.a, b.b);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorLongSellShortOscillator)->Unit(benchmark::kMicrosecond);
+
+// One system row: its indicator, its signals and its evaluation into the result grid.
+template <class Parameters>
+void runRow(benchmark::State& state, const evaluation::TradingSystem<Parameters>* row) {
+    frmZZMainframe& mf = loadedWindow();
+    FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
+    for (auto _ : state) {
+        results.setRows(1);
+        evaluation::runSystem(mf, *row);
+        benchmark::DoNotOptimize(results.rows());
+    }
+    if (results.rows() != 2) state.SkipWithError("no result row");
+}
+
+// Every row of a family's table, dispatched or not, as "BM_System<family>/<SystemName>".
+template <class Parameters>
+void registerRows(const char* family, std::span<const evaluation::TradingSystem<Parameters>> table) {
+    for (const evaluation::TradingSystem<Parameters>& row : table) {
+        const std::string name = std::string("BM_System") + family + "/" + row.SystemName;
+        benchmark::RegisterBenchmark(name.c_str(), [&row](benchmark::State& s) { runRow(s, &row); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// The whole analysis of one 25,000-day file.
+void writePriceFile(const QString& path) {
+    QByteArray out;
+    out.reserve(kDays * 64);
+    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
+    for (int i = 1; i <= kDays; ++i) {
+        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
+            day += 1;
+        const double c = vb::roundHalfEven(swingingClose(i), 2);
+        const double o = vb::roundHalfEven(c - 0.4 * std::sin(i * 1.7), 2);
+        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(o).toLatin1() + "," +
+               vb::cstr(std::max(o, c) + 0.8).toLatin1() + "," + vb::cstr(std::min(o, c) - 0.8).toLatin1() +
+               "," + vb::cstr(c).toLatin1() + "," + QByteArray::number(100000 + i % 977) + ",0\r\n";
+        day += 1;
+    }
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(out);
+}
+
+void wholeAnalysis(benchmark::State& state, bool everyFamily) {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    const QString folder = bench::folder().path() + "/data/";
+    QDir().mkpath(folder);
+    writePriceFile(folder + "A.csv");
+    mf.HistoricDataFolderVSQT = folder;
+    mf.PeriodenToAnalyseOnOff = 0;
+    mf.aFileName = "A.csv";
+    mf.DrawStaticTradingSignalsOnOff = 0;
+    mf.DrawEquityLineOnOff = 0;
+    // The families of this benchmark, their series lines off.
+    for (int16_t* on : {&mf.CommodityChannelIndexChartIndicatorOnOff, &mf.CCIStaticTradingSystemOnOff,
+                        &mf.OscillatorByMomentumChartIndicatorOnOff, &mf.OBMStaticTradingSystemOnOff,
+                        &mf.MoneyFlowIndexChartIndicatorOnOff, &mf.MFIStaticTradingSignalsOnOff,
+                        &mf.LongSellShortOscilatorOnOff, &mf.LSSOStaticTradingSystemOnOff})
+        *on = 1;
+    for (int16_t* off : {&mf.DrawCCIOnOff, &mf.DrawCCISpecialSmoothedOnOff, &mf.DrawOBMOnOff,
+                         &mf.DrawOBMSpecialSmoothedOnOff})
+        *off = 0;
+    const int16_t others = everyFamily ? 1 : 0;
+    for (int16_t* other :
+         {&mf.MovingAvergeSimpleChartIndicatorOnOff, &mf.SMAStaticTradingSystemOnOff,
+          &mf.TypicalPriceChartIndicatorOnOff, &mf.RelativeStrenghIndexChartIndicatorOnOff,
+          &mf.RSIStaticTradingSystemOnOff, &mf.SmoothedRelativeStrengthIndexOnOff, &mf.SRSIStaticTradingSystemOnOff,
+          &mf.ChandeMomentumChartIndicatorOnOff, &mf.CMStaticTradingSystemOnOff, &mf.StochaistikChartIndicatorOnOff,
+          &mf.WilliamsRChartIndiactorOnOff, &mf.RelativeVigorIndexOnOff, &mf.RVIStaticTradingSystemOnOff,
+          &mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
+          &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
+          &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
+          &mf.ChannelAnalyseByTovrinChartIndicatorOnOff, &mf.ChannelTVC1OnOff, &mf.ChannelTVCStaticTradingSystemtOnOff,
+          &mf.TBCSTSOnOff, &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff, &mf.BollingerBandChartIndicatorOnOff,
+          &mf.BollingerBandSTSOnOff})
+        *other = others;
+    mf.TBC1Calculate = others;
+    FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
+    for (auto _ : state) {
+        mainframe::MainControl(mf);
+        benchmark::DoNotOptimize(results.rows());
+    }
+    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+}
+void BM_WholeAnalysisTheseFamilies(benchmark::State& state) {
+    wholeAnalysis(state, false);
+}
+BENCHMARK(BM_WholeAnalysisTheseFamilies)->Unit(benchmark::kMillisecond);
+void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
+    wholeAnalysis(state, true);
+}
+BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWindowBenchmarks(argc, argv, [] {
+        registerRows("CommodityChannelIndex", families::commodityChannelIndexTradingSystems());
+        registerRows("OscillatorByMomentum", families::oscillatorByMomentumTradingSystems());
+        registerRows("OscillatorByMomentumSlopeTrend", families::obmSlopeTrendTradingSystems());
+        registerRows("MoneyFlowIndex", families::moneyFlowIndexTradingSystems());
+        registerRows("LongSellShortOscillator", families::longSellShortOscillatorTradingSystems());
+    });
+}
