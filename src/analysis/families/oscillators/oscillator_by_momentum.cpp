@@ -47,6 +47,49 @@ int usableSpan(QuintaroAnalysis& mf, double TimeSpan) {
     return -1;
 }
 
+// OBM(t) = 100 x in(t) / in(t - back) where in(t - back) is not 0, for t = first..last.
+template <class Ptr, class OutPtr>
+__attribute__((optimize("no-trapping-math"))) void ratioLoop(Ptr in, OutPtr out, int first, int last, int back) {
+    for (int t = first; t <= last; ++t) {
+        const double base = in[t - back];
+        const bool counted = base != 0;
+        const double ratio = 100 * in[t] / (counted ? base : 1.0);
+        const double kept = out[t];
+        out[t] = counted ? ratio : kept;
+    }
+}
+void ratioDays(const double* in, double* out, int first, int last, int back) {
+    ratioLoop(in, out, first, last, back);
+}
+void ratioDaysApart(const double* __restrict in, double* __restrict out, int first, int last, int back) {
+    ratioLoop(in, out, first, last, back);
+}
+
+// The smoothed ratio of the days whose close ratio was formed (0 where the smoothed comparison
+// value is 0); true when such a zero occurred.
+template <class Ptr, class OutPtr>
+__attribute__((optimize("no-trapping-math"))) bool smoothedRatioLoop(Ptr in, Ptr smoothed, OutPtr out, int first, int last, int back) {
+    bool zeroBase = false;
+    for (int t = first; t <= last; ++t) {
+        const double base = smoothed[t - back];
+        const bool nonZero = base != 0;
+        const double ratio = smoothed[t] / (nonZero ? base : 1.0);
+        const bool counted = in[t - back] != 0;
+        zeroBase = zeroBase | (counted & !nonZero);
+        const double value = nonZero ? ratio * 100 : 0.0;
+        const double kept = out[t];
+        out[t] = counted ? value : kept;
+    }
+    return zeroBase;
+}
+bool smoothedRatioDays(const double* in, const double* smoothed, double* out, int first, int last, int back) {
+    return smoothedRatioLoop(in, smoothed, out, first, last, back);
+}
+bool smoothedRatioDaysApart(const double* __restrict in, const double* __restrict smoothed, double* __restrict out,
+                            int first, int last, int back) {
+    return smoothedRatioLoop(in, smoothed, out, first, last, back);
+}
+
 void obmSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
@@ -128,23 +171,22 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
     const int last = std::min({lastDay(LastBar), static_cast<int>(Input.size()) - 1,
                                static_cast<int>(std::min(OBM.size(), SmoothedOBM.size())) - 1});
     const int back = span - 1;
-    // Branch-free loops (a day without a comparison value divides by 1 and keeps its entry), so
-    // that they vectorise.
+    // Branch-free loops over arrays that do not overlap (a day without a comparison value divides
+    // by 1 and keeps its entry), so that they vectorise.
     const int first = span + 4;
-    for (int t = first; t <= last; ++t) {
-        const double base = Input[t - back];
-        const double ratio = 100 * Input[t] / (base != 0 ? base : 1.0);
-        OBM[t] = base != 0 ? ratio : OBM[t];
+    if (first <= last) {
+        const bool overlapping = Input.data() < OBM.data() + OBM.size() && OBM.data() < Input.data() + Input.size();
+        if (overlapping)
+            ratioDays(Input.data(), OBM.data(), first, last, back);
+        else
+            ratioDaysApart(Input.data(), OBM.data(), first, last, back);
     }
-    if (SmoothOnOff == 1) {
-        bool zeroBase = false;
-        for (int t = first; t <= last; ++t) {
-            const double base = smoothed[t - back];
-            const double ratio = smoothed[t] / (base != 0 ? base : 1.0);
-            const bool counted = Input[t - back] != 0;
-            zeroBase = zeroBase || (counted && base == 0);
-            SmoothedOBM[t] = counted ? (base != 0 ? ratio * 100 : 0.0) : SmoothedOBM[t];
-        }
+    if (SmoothOnOff == 1 && first <= last) {
+        const bool overlapping = Input.data() < SmoothedOBM.data() + SmoothedOBM.size() &&
+                                 SmoothedOBM.data() < Input.data() + Input.size();
+        const bool zeroBase =
+            overlapping ? smoothedRatioDays(Input.data(), smoothed.data(), SmoothedOBM.data(), first, last, back)
+                        : smoothedRatioDaysApart(Input.data(), smoothed.data(), SmoothedOBM.data(), first, last, back);
         // A smoothed comparison value of 0 is reported as the division it would be; its day stays 0.
         if (zeroBase)
             for (int t = first; t <= last; ++t)
