@@ -1,10 +1,16 @@
 // The oscillator families over 25,000 days with drawing off: each family's indicator computation,
 // each of its trading systems (signals and evaluation), and the whole analysis of one 25,000-day
-// price file with every family built so far switched on.
+// price file: with the commodity channel index, oscillator by momentum, money-flow index and
+// long-sell-short oscillator switched on, and with every family built so far switched on.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/oscillators/commodity_channel_index.h"
+#include "analysis/families/oscillators/long_sell_short_oscillator.h"
+#include "analysis/families/oscillators/money_flow_index.h"
+#include "analysis/families/oscillators/oscillator_by_momentum.h"
+#include "analysis/families/oscillators/oscillator_by_momentum_slope_trend.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
@@ -19,6 +25,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,6 +127,65 @@ void BM_IndicatorRelativeVigorIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_IndicatorRelativeVigorIndex)->Unit(benchmark::kMicrosecond);
 
+void BM_IndicatorCommodityChannelIndex(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::CommodityChannelIndexCalculation(mf, 1, mf.CCITimeSpan, mf.CCIUpTrendLevel, mf.CCIMiddleLevel,
+                                                   mf.CCIDownTrendLevel, b.a, b.b, 0, 0);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorCommodityChannelIndex)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorOscillatorByMomentum(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    int16_t trend = 0;
+    for (auto _ : state) {
+        families::OscillatorByMomentumCalculation(mf, 1, mf.OscillatorByMomentumTimeSpan, mf.PeriodenCounter,
+                                                  mf.CloseK, b.a, b.b, trend, 1, mf.UpperOBMSTD, mf.LowerOBMSTD, 0,
+                                                  0, 11, 12);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorOscillatorByMomentum)->Unit(benchmark::kMicrosecond);
+
+// Twenty-four oscillators by momentum (spans 2 to 25) and their breadth, as its systems run it.
+void BM_IndicatorOscillatorByMomentumSlopeTrend(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        std::fill(b.a.begin(), b.a.end(), 0.0);
+        families::OBMSlopeTrendCalculation(mf, 1, "ObM STS ", 2, 25, b.a, 0, 0, 0, 0, 0, 0, 0);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorOscillatorByMomentumSlopeTrend)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorMoneyFlowIndex(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::MoneyFlowIndexCalculation(mf, 1, mf.MFISpecialSmoothCalculationOnOff, mf.MFIUpperLevel,
+                                            mf.MFIMiddleLevel, mf.MFILowerLevel, b.a, b.b, mf.HighK, mf.LowK,
+                                            mf.CloseK, mf.MoneyFlowIndexTimeSpan, mf.MoneyFlowIndexMAWTimeSpan, 0);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorMoneyFlowIndex)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicatorLongSellShortOscillator(benchmark::State& state) {
+    frmZZMainframe& mf = loadedWindow();
+    Buffers b;
+    for (auto _ : state) {
+        families::LongSellShortOscilatorCalculation(mf, 1, 0, mf.LSSMiddleLevel, mf.LSSOverSoldLevel,
+                                                    mf.LSSOverBoughtLevel, 1, mf.LSSOMAWTimeSpan, b.a, b.b);
+        benchmark::DoNotOptimize(b.a[kDays]);
+    }
+}
+BENCHMARK(BM_IndicatorLongSellShortOscillator)->Unit(benchmark::kMicrosecond);
+
 // One system row: its indicator, its signals and its evaluation into the result grid.
 template <class Parameters>
 void runRow(benchmark::State& state, std::span<const evaluation::TradingSystem<Parameters>> table,
@@ -170,7 +236,23 @@ void BM_SystemRelativeVigorIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_SystemRelativeVigorIndex)->Unit(benchmark::kMicrosecond);
 
-// The whole analysis of one 25,000-day file with every family built so far switched on.
+// The same for a row given by itself.
+template <class Parameters>
+void runRowPointer(benchmark::State& state, const evaluation::TradingSystem<Parameters>* row) {
+    runRow(state, std::span<const evaluation::TradingSystem<Parameters>>(row, 1), row->SystemName);
+}
+
+// Every row of a family's table, dispatched or not, as "BM_System<family>/<SystemName>".
+template <class Parameters>
+void registerRows(const char* family, std::span<const evaluation::TradingSystem<Parameters>> table) {
+    for (const evaluation::TradingSystem<Parameters>& row : table) {
+        const std::string name = std::string("BM_System") + family + "/" + row.SystemName;
+        benchmark::RegisterBenchmark(name.c_str(), [&row](benchmark::State& s) { runRowPointer(s, &row); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// The whole analysis of one 25,000-day file.
 void writePriceFile(const QString& path) {
     QByteArray out;
     out.reserve(kDays * 64);
@@ -189,7 +271,7 @@ void writePriceFile(const QString& path) {
     if (f.open(QIODevice::WriteOnly)) f.write(out);
 }
 
-void BM_WholeAnalysisEveryFamilyOn(benchmark::State& state) {
+void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = Forms::get<frmZZMainframe>();
     const QString folder = bench::folder().path() + "/data/";
     QDir().mkpath(folder);
@@ -199,30 +281,54 @@ void BM_WholeAnalysisEveryFamilyOn(benchmark::State& state) {
     mf.aFileName = "A.csv";
     mf.DrawStaticTradingSignalsOnOff = 0;
     mf.DrawEquityLineOnOff = 0;
-    mf.MovingAvergeSimpleChartIndicatorOnOff = 1;
-    mf.SMAStaticTradingSystemOnOff = 1;
-    mf.TypicalPriceChartIndicatorOnOff = 1;
-    mf.RelativeStrenghIndexChartIndicatorOnOff = 1;
-    mf.RSIStaticTradingSystemOnOff = 1;
-    mf.SmoothedRelativeStrengthIndexOnOff = 1;
-    mf.SRSIStaticTradingSystemOnOff = 1;
-    mf.ChandeMomentumChartIndicatorOnOff = 1;
-    mf.CMStaticTradingSystemOnOff = 1;
-    mf.StochaistikChartIndicatorOnOff = 1;
-    mf.WilliamsRChartIndiactorOnOff = 1;
-    mf.RelativeVigorIndexOnOff = 1;
-    mf.RVIStaticTradingSystemOnOff = 1;
+    // The families of this benchmark, their series lines off.
+    for (int16_t* on : {&mf.CommodityChannelIndexChartIndicatorOnOff, &mf.CCIStaticTradingSystemOnOff,
+                        &mf.OscillatorByMomentumChartIndicatorOnOff, &mf.OBMStaticTradingSystemOnOff,
+                        &mf.MoneyFlowIndexChartIndicatorOnOff, &mf.MFIStaticTradingSignalsOnOff,
+                        &mf.LongSellShortOscilatorOnOff, &mf.LSSOStaticTradingSystemOnOff})
+        *on = 1;
+    for (int16_t* off : {&mf.DrawCCIOnOff, &mf.DrawCCISpecialSmoothedOnOff, &mf.DrawOBMOnOff,
+                         &mf.DrawOBMSpecialSmoothedOnOff})
+        *off = 0;
+    const int16_t others = everyFamily ? 1 : 0;
+    for (int16_t* other :
+         {&mf.MovingAvergeSimpleChartIndicatorOnOff, &mf.SMAStaticTradingSystemOnOff,
+          &mf.TypicalPriceChartIndicatorOnOff, &mf.RelativeStrenghIndexChartIndicatorOnOff,
+          &mf.RSIStaticTradingSystemOnOff, &mf.SmoothedRelativeStrengthIndexOnOff, &mf.SRSIStaticTradingSystemOnOff,
+          &mf.ChandeMomentumChartIndicatorOnOff, &mf.CMStaticTradingSystemOnOff, &mf.StochaistikChartIndicatorOnOff,
+          &mf.WilliamsRChartIndiactorOnOff, &mf.RelativeVigorIndexOnOff, &mf.RVIStaticTradingSystemOnOff,
+          &mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
+          &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
+          &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
+          &mf.ChannelAnalyseByTovrinChartIndicatorOnOff, &mf.ChannelTVC1OnOff, &mf.ChannelTVCStaticTradingSystemtOnOff,
+          &mf.TBCSTSOnOff, &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff, &mf.BollingerBandChartIndicatorOnOff,
+          &mf.BollingerBandSTSOnOff})
+        *other = others;
+    mf.TBC1Calculate = others;
     FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
     for (auto _ : state) {
         mainframe::MainControl(mf);
         benchmark::DoNotOptimize(results.rows());
     }
-    if (mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
 }
-BENCHMARK(BM_WholeAnalysisEveryFamilyOn)->Unit(benchmark::kMillisecond);
+void BM_WholeAnalysisTheseFamilies(benchmark::State& state) {
+    wholeAnalysis(state, false);
+}
+BENCHMARK(BM_WholeAnalysisTheseFamilies)->Unit(benchmark::kMillisecond);
+void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
+    wholeAnalysis(state, true);
+}
+BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWindowBenchmarks(argc, argv);
+    return bench::runWindowBenchmarks(argc, argv, [] {
+        registerRows("CommodityChannelIndex", families::commodityChannelIndexTradingSystems());
+        registerRows("OscillatorByMomentum", families::oscillatorByMomentumTradingSystems());
+        registerRows("OscillatorByMomentumSlopeTrend", families::obmSlopeTrendTradingSystems());
+        registerRows("MoneyFlowIndex", families::moneyFlowIndexTradingSystems());
+        registerRows("LongSellShortOscillator", families::longSellShortOscillatorTradingSystems());
+    });
 }

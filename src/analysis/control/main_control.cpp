@@ -19,6 +19,10 @@
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/oscillators/commodity_channel_index.h"
+#include "analysis/families/oscillators/long_sell_short_oscillator.h"
+#include "analysis/families/oscillators/money_flow_index.h"
+#include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
@@ -77,13 +81,16 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend",
      &families::MAWSpectrumMainControl},
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
-    {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators", nullptr},
-    {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators", nullptr},
+    {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators",
+     &families::CommodityChannelIndexMainControl},
+    {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators",
+     &families::MoneyFlowIndexMainControl},
     {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators",
      &families::RelativeStrenghIndexMainControl},
     {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators",
      &families::SmoothedRSIMainControl},
-    {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators", nullptr},
+    {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators",
+     &families::OscillatorByMomentumMainControl},
     {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum",
      &families::RateOfChangeMainControl},
     {"StochaisticMainControl", "stochastic family", "families/oscillators",
@@ -125,7 +132,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"ForceIndexMainControl", "force index family", "families/volume", nullptr},
     {"VolumeSentimentMainControl", "volume sentiment study", "families/volume", nullptr},
     {"LongSellShortOscilatorMainControl", "long-sell-short oscillator family", "families/oscillators",
-     nullptr},
+     &families::LongSellShortOscilatorMainControl},
     {"OneDayStrenghWithVolumeMainControl", "one-day strength with volume family", "families/volume", nullptr},
     {"GapUpBinaryIndexMainControl", "gap-up binary index", "families/volume",
      &families::GapUpBinaryIndexMainControl},

@@ -48,6 +48,14 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
     mf->WilliamsRChartIndiactorOnOff = 1;
     mf->RelativeVigorIndexOnOff = 1;
     mf->RVIStaticTradingSystemOnOff = 1;
+    mf->CommodityChannelIndexChartIndicatorOnOff = 1;
+    mf->CCIStaticTradingSystemOnOff = 1;
+    mf->OscillatorByMomentumChartIndicatorOnOff = 1;
+    mf->OBMStaticTradingSystemOnOff = 1;
+    mf->MoneyFlowIndexChartIndicatorOnOff = 1;
+    mf->MFIStaticTradingSignalsOnOff = 1;
+    mf->LongSellShortOscilatorOnOff = 1;
+    mf->LSSOStaticTradingSystemOnOff = 1;
 
     std::map<QString, QStringList> rowsPerFile;
     reporter.onMessage = [&](const QString& text) {
@@ -62,7 +70,9 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
                             "SRSILong1System",
                             "ChandeMomentumLong1System",
                             "ChandeMomentumLong1SystemInverted",
-                            "RVISTSLong1Inverted"};
+                            "RVISTSLong1Inverted",
+                            "LSSOSTSLong2",
+                            "LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted"};
     expected.sort();
     for (const QString& name : names) {
         QStringList rows = rowsPerFile[name];
@@ -72,7 +82,10 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
     for (const char* text :
          {"Relative strengh index calculation, completed", "Smoothed RSI calculation, completed",
           "Chande Momentum calculation, completed", "Stochaistic calculation, completed",
-          "WilliamsR calculation, completed", "Relative Vigor Index calculation, completed"})
+          "WilliamsR calculation, completed", "Relative Vigor Index calculation, completed",
+          "Commodity channel index, completed", "Oscillator By Momentum calculation, completed",
+          "Money Flow Index calculation, completed",
+          "Long Sell Short Oscilator calculation, completed"})
         EXPECT_TRUE(shown.contains(text)) << text;
     // The systems traded: some result row has trades.
     bool traded = false;

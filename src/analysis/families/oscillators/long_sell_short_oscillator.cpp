@@ -1,0 +1,196 @@
+#include "analysis/families/oscillators/long_sell_short_oscillator.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using Rules = LSSOSystemParameters::Rules;
+
+struct LssoSeries {
+    std::vector<double> chartLsso = std::vector<double>(kSeriesSize);
+    std::vector<double> chartAverage = std::vector<double>(kSeriesSize);
+    std::vector<double> systemLsso = std::vector<double>(kSeriesSize);
+    std::vector<double> systemAverage = std::vector<double>(kSeriesSize);
+};
+LssoSeries& series() {
+    static LssoSeries s;
+    return s;
+}
+
+// The first day the systems walk, and their fixed smoothing.
+constexpr int kSystemFirstDay = 26;
+constexpr double kSystemAverageSpan = 14;
+
+constexpr LSSOTradingSystem kSystems[] = {
+    {"LSSOSTSLong2", &LSSOSTSLong2, {Rules::LevelMarks, 50, 90, {}}, true},
+    {"LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted", &LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted,
+     {Rules::LevelInverted, 50, 90, {profitStopAbove(5), stopLossBelow(-1.5)}}, true},
+    {"LSSOSTSLong2Level30", &LSSOSTSLong2Level30, {Rules::LevelMarks, 30, 70, {}}, false},
+    {"LSSOSTSLong2Level30Inverted", &LSSOSTSLong2Level30Inverted,
+     {Rules::LevelInverted, 30, 70, {profitStopAbove(3), stopLossBelow(-3)}}, false},
+    {"LSSOSTSLong2Level70", &LSSOSTSLong2Level70, {Rules::LevelMarks, 70, 90, {}}, false},
+    {"LSSOSTSLong2Level70Inverted", &LSSOSTSLong2Level70Inverted,
+     {Rules::LevelInverted, 70, 90, {profitStopAbove(3), stopLossBelow(-2)}}, false},
+    {"LSSOSTSLongMAWCross", &LSSOSTSLongMAWCross, {Rules::AverageMarks, 0, 0, {}}, false},
+    {"LSSOSTSLongMAWCrossInverted", &LSSOSTSLongMAWCrossInverted, {Rules::AverageInvertedMarks, 0, 0, {}}, false},
+};
+
+bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, double MiddleLevel,
+                     double OverSoldLevel, double OverBoughtLevel, int16_t SmoothOnOff, double MAWTimeSpan,
+                     std::span<double> LSSO, std::span<double> LSSOMAW) {
+    if (OnOff == 0) return false;
+    mf.Message(QStringLiteral("Long Sell Short Oscilator initalised ..."));
+    if (!(MAWTimeSpan >= 1 && MAWTimeSpan == std::floor(MAWTimeSpan))) {
+        oscillators::reportSpanOutOfRange(mf, QStringLiteral("Long Sell Short Oscilator"));
+        return false;
+    }
+    mf.Message(QStringLiteral("Long Sell Short Oscilator Step 1: LSSO calculation ..."));
+    const int n = lastDay(mf.PeriodenCounter);
+    const int last = std::min<int>(n, static_cast<int>(LSSO.size()) - 1);
+    const std::vector<double>& open = mf.OpenK;
+    const std::vector<double>& high = mf.HighK;
+    const std::vector<double>& low = mf.LowK;
+    const std::vector<double>& close = mf.CloseK;
+    for (int t = 5; t <= last; ++t) {
+        double highest = -999999999;
+        double lowest = 999999999;
+        for (int k = 0; k <= 4; ++k) {
+            if (high[t - k] > highest) highest = high[t - k];
+            if (low[t - k] < lowest) lowest = low[t - k];
+        }
+        const double up = highest - open[t - 4];
+        const double down = close[t] - lowest;
+        double range = highest - lowest;
+        if (range == 0) range = 0.5;
+        double value = (up + down) / (2 * range) * 100;
+        if (value > 100) value = 100;
+        if (value < 0) value = 0;
+        LSSO[t] = value;
+    }
+    mf.Message(QStringLiteral("Long Sell Short Oscilator Step 2: Special smooth calculation ..."));
+    mf.SmoothFunctionCalculation(5, n, LSSO, LSSO, SmoothOnOff);
+    mf.Message(QStringLiteral("Long Sell Short Oscilator Step 3: MAW on LSSO calculation ..."));
+    mf.MovingAverageWeightedCalculation(MAWTimeSpan, LSSOMAW, LSSO, 0, mf.ScreenIndicator);
+    if (DrawOnOff == 1) {
+        mf.Message(QStringLiteral("Long Sell Short Oscilator Step 4: LSSO draw calculation ..."));
+        if (LSSO.size() > 2) {
+            LSSO[1] = 0;
+            LSSO[2] = 100;
+        }
+        const oscillators::OscillatorScale levels{&mf.ScreenIndicator, LSSO, 1, double(n)};
+        oscillators::paintLevelLine(mf, levels, 1, n, MiddleLevel, 15);
+        oscillators::paintLevelLine(mf, levels, 1, n, OverSoldLevel, 10);
+        oscillators::paintLevelLine(mf, levels, 1, n, OverBoughtLevel, 12);
+        const oscillators::OscillatorScale lines{&mf.ScreenIndicator, LSSO, 5, double(n)};
+        oscillators::paintSeriesLine(mf, lines, MAWTimeSpan + 1, n, LSSOMAW, 14);
+        oscillators::paintSeriesLine(mf, lines, 5, n, LSSO, 15);
+    }
+    mf.Message(QStringLiteral("Long Sell Short Oscilator calculation, completed"));
+    return true;
+}
+
+void lssoSystem(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        LssoSeries& s = series();
+        const int n = lastDay(mf.PeriodenCounter);
+        oscillators::clearDays(s.systemLsso, n);
+        oscillators::clearDays(s.systemAverage, n);
+        if (!lssoCalculation(mf, 1, 0, 50, mf.LSSOverSoldLevel, mf.LSSOverBoughtLevel, 1, kSystemAverageSpan,
+                             s.systemLsso, s.systemAverage))
+            return;
+        const std::vector<double>& l = s.systemLsso;
+        const std::vector<double>& m = s.systemAverage;
+        const auto above = [&](double x, int t) { return l[t] > x && l[t - 1] <= x; };
+        const auto below = [&](double x, int t) { return l[t] < x && l[t - 1] >= x; };
+        const auto aboveAverage = [&](int t) { return l[t] > m[t] && l[t - 1] <= m[t - 1]; };
+        const auto belowAverage = [&](int t) { return l[t] < m[t] && l[t - 1] >= m[t - 1]; };
+        const WalkDays days = walkDays(kSystemFirstDay, n);
+        const double a = p.entryLevel;
+        const double b = p.exitLevel;
+        switch (p.rules) {
+        case Rules::LevelMarks:
+            walkLongMarks(
+                mf, days, [&](int t) { return above(a, t); }, [&](int t) { return above(b, t) || below(a, t); });
+            break;
+        case Rules::LevelInverted:
+            walkLongPositions(
+                mf, days, p.stops, [&](int t) { return below(a, t); },
+                [&](int t) { return below(b, t) || above(a, t); });
+            break;
+        case Rules::AverageMarks:
+            walkLongMarks(mf, days, aboveAverage, [&](int t) { return belowAverage(t) || below(50, t); });
+            break;
+        case Rules::AverageInvertedMarks:
+            walkLongMarks(mf, days, belowAverage, [&](int t) { return aboveAverage(t) || below(50, t); });
+            break;
+        }
+    });
+}
+
+} // namespace
+
+void LongSellShortOscilatorMainControl(QuintaroAnalysis& mf) {
+    LongSellShortOscilatorChartIndicator(mf);
+    LongSellShortOscilatorSystemsControl(mf);
+}
+
+void LongSellShortOscilatorChartIndicator(QuintaroAnalysis& mf) {
+    LssoSeries& s = series();
+    const int n = lastDay(mf.PeriodenCounter);
+    oscillators::clearDays(s.chartLsso, n);
+    oscillators::clearDays(s.chartAverage, n);
+    LongSellShortOscilatorCalculation(mf, mf.LongSellShortOscilatorOnOff, 1, mf.LSSMiddleLevel, mf.LSSOverSoldLevel,
+                                      mf.LSSOverBoughtLevel, mf.SpecialSmoothCalculationOnOff, mf.LSSOMAWTimeSpan,
+                                      s.chartLsso, s.chartAverage);
+}
+
+void LongSellShortOscilatorSystemsControl(QuintaroAnalysis& mf) {
+    if (mf.LSSOStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, longSellShortOscillatorTradingSystems());
+}
+
+void LongSellShortOscilatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, double MiddleLevel,
+                                       double OverSoldLevel, double OverBoughtLevel, int16_t SmoothOnOff,
+                                       double MAWTimeSpan, std::span<double> LSSO, std::span<double> LSSOMAW) {
+    lssoCalculation(mf, OnOff, DrawOnOff, MiddleLevel, OverSoldLevel, OverBoughtLevel, SmoothOnOff, MAWTimeSpan,
+                    LSSO, LSSOMAW);
+}
+
+std::span<const LSSOTradingSystem> longSellShortOscillatorTradingSystems() {
+    return kSystems;
+}
+
+void LSSOSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
+    lssoSystem(mf, SystemName, p);
+}
+void LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted(QuintaroAnalysis& mf, const QString& SystemName,
+                                                const LSSOSystemParameters& p) {
+    lssoSystem(mf, SystemName, p);
+}
+void LSSOSTSLong2Level30(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
+    lssoSystem(mf, SystemName, p);
+}
+void LSSOSTSLong2Level30Inverted(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
+    lssoSystem(mf, SystemName, p);
+}
+void LSSOSTSLong2Level70(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
+    lssoSystem(mf, SystemName, p);
+}
+void LSSOSTSLong2Level70Inverted(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
+    lssoSystem(mf, SystemName, p);
+}
+void LSSOSTSLongMAWCross(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
+    lssoSystem(mf, SystemName, p);
+}
+void LSSOSTSLongMAWCrossInverted(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
+    lssoSystem(mf, SystemName, p);
+}
+
+} // namespace families
