@@ -15,6 +15,7 @@
 #include "analysis/families/momentum/value_chart.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/bollinger_band.h"
+#include "analysis/families/channels/centred_weighted_channel.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
@@ -92,7 +93,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"VolatilityChannelMainControl", "volatility channel family", "families/channels",
      &families::VolatilityChannelMainControl},
     {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
-     nullptr},
+     &families::CeMAWChannel1MainControl},
     {"FFTChannelMainControl", "FFT channel", "families/research", nullptr},
     {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research", nullptr},
     {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels", nullptr},

@@ -62,6 +62,26 @@ inline void paintPriceLine(QuintaroAnalysis& mf, std::span<const double> line, d
     PaintMultiLine(mf, a);
 }
 
+// One line in its own scale (its extremes over `from`..`to`, no free space) on `screen`: a segment
+// from day d - 1 to day d for every d from `from` to `to`.
+inline void paintOwnScaleLine(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> line,
+                              double from, double to, int colour) {
+    PaintMultiLineArgs a;
+    a.RefScreen = &screen;
+    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = line;
+    a.RefScaleFrom = from;
+    a.RefScaleTo = to;
+    a.RefDrawFrom = from;
+    a.RefDrawTo = to;
+    a.RefFirstSeries = line;
+    a.RefSecondSeries = line;
+    a.RefColorNumber = colour;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    PaintMultiLine(mf, a);
+}
+
 } // namespace families::channels
 
 namespace families::channels {

@@ -71,23 +71,6 @@ bool holds(const QuintaroAnalysis& mf, const VolatilityTables& t, R rule, int x)
     return false;
 }
 
-void paintRisk(QuintaroAnalysis& mf, const std::vector<double>& risk, double from, int n, int colour) {
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf.ScreenIndicator;
-    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
-    a.RefScaleArray = risk;
-    a.RefScaleFrom = from;
-    a.RefScaleTo = n;
-    a.RefDrawFrom = from;
-    a.RefDrawTo = n;
-    a.RefFirstSeries = std::span<const double>(risk);
-    a.RefSecondSeries = std::span<const double>(risk);
-    a.RefColorNumber = colour;
-    a.RefFirstOffset = -1;
-    a.RefFirstXOffset = -1;
-    PaintMultiLine(mf, a);
-}
-
 } // namespace
 
 int volatilityChannelShift(int span) {
@@ -139,8 +122,8 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
             t.riskUp[size_t(x)] = (a.Upper[size_t(x)] - c) / (c / 100);
             t.riskDown[size_t(x)] = (c - a.Lower[size_t(x)]) / (c / 100);
         }
-        paintRisk(mf, t.riskUp, from, n, 10);
-        paintRisk(mf, t.riskDown, from, n, 12);
+        channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.riskUp, from, n, 10);
+        channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.riskDown, from, n, 12);
     }
     mf.Message(QStringLiteral("Volatility Channel caculation, completed"));
     return true;
