@@ -17,6 +17,7 @@
 #include "analysis/families/channels/bollinger_band.h"
 #include "analysis/families/channels/centred_weighted_channel.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
+#include "analysis/families/channels/keltner_channels.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/oscillators/chande_momentum.h"
@@ -96,7 +97,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::CeMAWChannel1MainControl},
     {"FFTChannelMainControl", "FFT channel", "families/research", nullptr},
     {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research", nullptr},
-    {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels", nullptr},
+    {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels",
+     &families::KeltnerChannelsMainControl},
     {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels", nullptr},
     {"BollingerBandMainControl", "Bollinger band family", "families/channels",
      &families::BollingerBandMainControl},
