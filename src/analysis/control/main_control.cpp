@@ -20,6 +20,7 @@
 #include "analysis/families/channels/keltner_channels.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
+#include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/relative_vigor_index.h"
@@ -99,7 +100,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research", nullptr},
     {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels",
      &families::KeltnerChannelsMainControl},
-    {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels", nullptr},
+    {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels",
+     &families::WMAChannelMainControl},
     {"BollingerBandMainControl", "Bollinger band family", "families/channels",
      &families::BollingerBandMainControl},
     {"VolumeAccumulationPercentMainControl", "volume accumulation percent family", "families/volume",
