@@ -18,6 +18,7 @@
 #include "analysis/families/channels/centred_weighted_channel.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
 #include "analysis/families/channels/keltner_channels.h"
+#include "analysis/families/channels/pivot_point.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/channels/weighted_average_channel.h"
@@ -83,7 +84,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
      "families/volume", nullptr},
     {"CoppockMainControl", "Coppock family", "families/momentum", nullptr},
-    {"PivotPointMainControl", "pivot point family", "families/channels", nullptr},
+    {"PivotPointMainControl", "pivot point family", "families/channels", &families::PivotPointMainControl},
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators",
      &families::RelativeVigorIndexMainControl},
     {"TypicalPriceMainControl", "typical price indicator family", "families/trend",
