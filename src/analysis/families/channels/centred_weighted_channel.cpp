@@ -94,8 +94,8 @@ int dayOf(double position) {
     return static_cast<int>(std::nearbyint(position));
 }
 
-// The live system's days: the position comes from the trade conditions file every day, and every
-// entry and exit rewrites the file.
+// The live system's days: the position comes from the trade conditions file every day, every entry
+// and exit sets the file's state, and the run leaves the file with the state of its last trade.
 void liveRules(QuintaroAnalysis& mf, const CeMAWTables& t, const CeMAWSystemParameters& p, int first, int n) {
     channels::TradeConditionsFile file(mf);
     int16_t flag = 0;
@@ -128,6 +128,7 @@ void liveRules(QuintaroAnalysis& mf, const CeMAWTables& t, const CeMAWSystemPara
         if (flag == 1 && gain(x, g) && g > 4.5) exit(x);
         if (flag == 1 && gain(x, g) && g < -1.5) exit(x);
     }
+    file.flush();
 }
 
 } // namespace

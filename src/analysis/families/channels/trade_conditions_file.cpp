@@ -70,29 +70,25 @@ void TradeConditionsFile::read(int16_t& flag, double& price) const {
 }
 
 void TradeConditionsFile::writeEntry(double price) {
-    if (write(price)) {
-        flag_ = 1;
-        price_ = price;
-    }
+    flag_ = 1;
+    price_ = price;
+    changed_ = true;
 }
 
 void TradeConditionsFile::writeExit() {
-    if (write(std::nullopt)) {
-        flag_ = 0;
-        price_.reset();
-    }
+    flag_ = 0;
+    price_.reset();
+    changed_ = true;
 }
 
-bool TradeConditionsFile::write(std::optional<double> price) {
-    QStringList lines{QLatin1String(kPositionFlagKey), vb::str(price ? 1 : 0)};
-    if (price) lines << QLatin1String(kPositionPriceKey) << vb::str(*price);
+bool TradeConditionsFile::flush() {
+    if (!changed_) return true;
+    changed_ = false;
+    QStringList lines{QLatin1String(kPositionFlagKey), vb::str(*flag_)};
+    if (*flag_ == 1) lines << QLatin1String(kPositionPriceKey) << vb::str(price_.value_or(0));
     if (platform::writeLinesAtomic(path_, lines)) return true;
-    // Once per run, not once per day of a run that keeps failing.
-    if (!writeFailureShown_) {
-        writeFailureShown_ = true;
-        mf_.Message(QStringLiteral("Could Not Write to Result File : ") + path_);
-        mf_.beep();
-    }
+    mf_.Message(QStringLiteral("Could Not Write to Result File : ") + path_);
+    mf_.beep();
     return false;
 }
 

@@ -6,10 +6,11 @@
 // and empty after the analysis window's start-up. Values are written with a point as the decimal
 // separator and read back the same way whatever the locale.
 //
-// The file is read once when a run opens it; after that it changes only through this object's own
-// writes, so the copy it holds is what a fresh read of the file would give on every day. A write
-// goes through a temporary file and a rename: it either replaces the whole file or leaves the old
-// one, and the held copy follows the file.
+// The file is read once when a run opens it; after that it changes only through this object, so
+// the copy it holds is what a fresh read of the file would give on every day. Entries and exits
+// change the held copy; flush() then rewrites the file once with the state of the last of them,
+// through a temporary file and a rename: the file on disk is always a whole state, and a run with
+// thousands of trades does not rewrite it thousands of times.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -33,19 +34,21 @@ public:
     // What reading the two keys gives: a key the file holds replaces the value, a missing key
     // leaves it as it was.
     void read(int16_t& flag, double& price) const;
-    // Rewrites the file with the flag pair 1 and the price pair.
+    // The file's state becomes the flag pair 1 and the price pair.
     void writeEntry(double price);
-    // Rewrites the file with the flag pair 0 alone.
+    // The file's state becomes the flag pair 0 alone.
     void writeExit();
+    // Writes the state of the last entry or exit, if there was one since the file was read; a
+    // failure is reported on the status line with a beep, and the file keeps its old state.
+    bool flush();
 
 private:
-    bool write(std::optional<double> price);
 
     QuintaroAnalysis& mf_;
     QString path_;
     std::optional<int16_t> flag_;
     std::optional<double> price_;
-    bool writeFailureShown_ = false;
+    bool changed_ = false;
 };
 
 } // namespace families::channels

@@ -1,10 +1,14 @@
 #include "../trend/family_fixture.h"
 #include "analysis/control/go_control.h"
 #include "analysis/families/channels/bollinger_band.h"
+#include "analysis/families/channels/centred_weighted_channel.h"
+#include "analysis/families/channels/pivot_point.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
+#include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "channel_test_support.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include <QDir>
 #include <gtest/gtest.h>
@@ -97,6 +101,49 @@ TEST_F(ChannelFamiliesGoForAll, EveryFamilyOnDrawsAndFillsTheEvaluatorForEachFil
           "Tovrinscher Angle of Direction calculation, completed", "Bollinger Band calculation, completed",
           "Volatility Channel caculation, completed"})
         EXPECT_GE(shown.count(text), 2) << text;
+}
+
+TEST_F(ChannelFamiliesGoForAll, SecondFamiliesDrawAndFillTheEvaluatorForEachFile) {
+    const QString data = folder.path() + "/data";
+    QDir().mkpath(data);
+    writeAll(data + "/AAA.csv", priceFile("AAA", 260, 0));
+    writeAll(data + "/BBB.csv", priceFile("BBB", 300, 1.3));
+    mf->HistoricDataFolderVSQT = data + "/";
+    mf->fileListerBox.setPath(data);
+    mf->CeMAWChannel1ChartIndicatorOnOff = 1;
+    mf->CeMAWChannelStaticTradingSystemOnOff = 1;
+    mf->KeltnerChannelOnOff = 1;
+    mf->WMAChannelChartIndicatorOnOff = 1;
+    mf->WMACStaticTradingSystemOnOff = 1;
+    mf->PivotPointChartIndicatorOnOff = 1;
+    mf->PivotPointStaticTradingSystemOnOff = 1;
+
+    GoForAllMainControl(*mf);
+
+    // The dispatched rows in chain order: pivot point, centred channel, weighted-average channel.
+    QStringList perFile;
+    for (const auto& row : families::pivotPointTradingSystems())
+        if (row.dispatched) perFile << row.SystemName;
+    for (const auto& row : families::ceMAWTradingSystems())
+        if (row.dispatched) perFile << row.SystemName;
+    for (const auto& row : families::wmaChannelTradingSystems())
+        if (row.dispatched) perFile << row.SystemName;
+    ASSERT_EQ(perFile.size(), 5);
+    ASSERT_EQ(rowsPerFile.size(), 2);
+    for (const QStringList& rows : rowsPerFile) {
+        ASSERT_EQ(rows.size(), 5);
+        const QString ticker = rows.first().section(' ', 0, 0);
+        for (const QString& name : perFile)
+            EXPECT_TRUE(rows.contains(ticker + " " + name)) << name.toStdString();
+    }
+    // Per file the chart part and the system each compute; the Keltner channels have no system.
+    for (const char* text : {"Pivot Point calculation, completed", "Centered MAW Channel 1 calculation, completed"})
+        EXPECT_EQ(shown.count(text), 4) << text;
+    EXPECT_EQ(shown.count("Keltner Channels calculation, completed"), 2);
+    // The live system's position file was written in the program folder.
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(mf->ActualTradeConditionsFile, lines));
+    EXPECT_EQ(lines.value(0), "OpenLongPositionFlag");
 }
 
 } // namespace
