@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/families/channels/trade_conditions_file.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "platform/vbtext.h"
@@ -106,12 +107,7 @@ void liveRules(QuintaroAnalysis& mf, const CeMAWTables& t, const CeMAWSystemPara
         flag = 0;
         file.writeExit();
     };
-    // The gain since entry in percent; false without an entry price to measure it against.
-    const auto gain = [&](int x, double& g) {
-        if (entryClose == 0) return false;
-        g = (c[size_t(x)] - entryClose) / (entryClose / 100);
-        return true;
-    };
+    const auto gain = [&](int x, double& g) { return percentGain(c[size_t(x)], entryClose, g); };
     for (int x = first; x <= n; ++x) {
         file.read(flag, entryClose);
         if (flag == 0 && holds(mf, t, p.Entry, x)) {
@@ -186,15 +182,7 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
 
     std::fill(t.riskUp.begin(), t.riskUp.end(), 0.0);
     std::fill(t.riskDown.begin(), t.riskDown.end(), 0.0);
-    if (a.RiskOnOff == 1) {
-        for (int x = 1; x <= n; ++x) {
-            const double c = mf.CloseK[size_t(x)];
-            // A close of 0 has no percent distance.
-            if (c == 0) continue;
-            t.riskUp[size_t(x)] = (a.Upper[size_t(x)] - c) / (c / 100);
-            t.riskDown[size_t(x)] = (c - a.Lower[size_t(x)]) / (c / 100);
-        }
-    }
+    if (a.RiskOnOff == 1) channels::bandRisk(mf.CloseK, a.Upper, a.Lower, n, t.riskUp, t.riskDown);
 
     const double from = span - root + 2;
     if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, from, n, a.UpperColour);
@@ -274,21 +262,9 @@ void CeMAWChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const 
             liveRules(mf, t, p, first, n);
             return;
         }
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int x = first; x <= n; ++x) {
-            if (flag == 0 && holds(mf, t, p.Entry, x)) {
-                writeSignal(mf, kOpen, x);
-                flag = -1;
-                entryClose = mf.CloseK[size_t(x)];
-            }
-            if (flag == -1 && holds(mf, t, p.Exit, x)) {
-                writeSignal(mf, kClose, x);
-                flag = 0;
-            }
-            channels::profitStop(mf, 4.5, flag, entryClose, x);
-            channels::stopLoss(mf, -1.5, flag, entryClose, x);
-        }
+        walkLongPositions(
+            mf, walkDays(first, n), {profitStopAbove(4.5), stopLossBelow(-1.5)},
+            [&](int x) { return holds(mf, t, p.Entry, x); }, [&](int x) { return holds(mf, t, p.Exit, x); });
     });
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +40,19 @@ inline void stopLoss(QuintaroAnalysis& mf, double threshold, int16_t& flag, doub
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
+// The percent distance from the close up to the upper band and down to the lower band, days 1 to n;
+// a day whose close is 0 has no percent distance and keeps its 0.
+inline void bandRisk(std::span<const double> close, std::span<const double> upper, std::span<const double> lower,
+                     int n, std::span<double> riskUp, std::span<double> riskDown) {
+    for (int x = 1; x <= n; ++x) {
+        const size_t i = size_t(x);
+        const double c = close[i];
+        if (c == 0) continue;
+        riskUp[i] = (upper[i] - c) / (c / 100);
+        riskDown[i] = (c - lower[i]) / (c / 100);
+    }
+}
+
 // A setting the calculation cannot work with: the reason on the status line and a beep; the
 // caller then computes nothing.
 inline void reportSettingError(QuintaroAnalysis& mf, const QString& text) {
@@ -62,15 +76,15 @@ inline void paintPriceLine(QuintaroAnalysis& mf, std::span<const double> line, d
     PaintMultiLine(mf, a);
 }
 
-// One line in its own scale (its extremes over `from`..`to`, no free space) on `screen`: a segment
-// from day d - 1 to day d for every d from `from` to `to`.
+// One line in its own scale (its extremes over `scaleFrom`..`to`, no free space; `scaleFrom` is
+// `from` unless given) on `screen`: a segment from day d - 1 to day d for every d from `from` to `to`.
 inline void paintOwnScaleLine(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> line,
-                              double from, double to, int colour) {
+                              double from, double to, int colour, std::optional<double> scaleFrom = std::nullopt) {
     PaintMultiLineArgs a;
     a.RefScreen = &screen;
     a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
     a.RefScaleArray = line;
-    a.RefScaleFrom = from;
+    a.RefScaleFrom = scaleFrom.value_or(from);
     a.RefScaleTo = to;
     a.RefDrawFrom = from;
     a.RefDrawTo = to;

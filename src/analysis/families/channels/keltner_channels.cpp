@@ -1,6 +1,7 @@
 #include "analysis/families/channels/keltner_channels.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <cmath>
@@ -10,10 +11,7 @@ namespace families {
 
 namespace {
 
-using channels::kClose;
-using channels::kOpen;
 using evaluation::runTradingSystemVariant;
-using evaluation::writeSignal;
 
 struct KeltnerTables {
     std::vector<double> upper = std::vector<double>(kSeriesSize);
@@ -71,20 +69,7 @@ bool KeltnerChannelsCalculation(QuintaroAnalysis& mf, const KeltnerChannelsArgs&
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, from, n, 10);
     if (a.DrawDifference == 1) {
         // Scaled on its own values from day span on, drawn from day span + 1.
-        PaintMultiLineArgs p;
-        p.RefScreen = &mf.ScreenIndicator;
-        p.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
-        p.RefScaleArray = t.difference;
-        p.RefScaleFrom = a.Span;
-        p.RefScaleTo = n;
-        p.RefDrawFrom = from;
-        p.RefDrawTo = n;
-        p.RefFirstSeries = std::span<const double>(t.difference);
-        p.RefSecondSeries = std::span<const double>(t.difference);
-        p.RefColorNumber = 14;
-        p.RefFirstOffset = -1;
-        p.RefFirstXOffset = -1;
-        PaintMultiLine(mf, p);
+        channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.difference, from, n, 14, a.Span);
     }
     mf.Message(QStringLiteral("Keltner Channels calculation, completed"));
     return true;
@@ -94,9 +79,10 @@ std::span<const double> keltnerDifference() {
     return tables().difference;
 }
 
-void KeltnerChannelsChartIndicator(QuintaroAnalysis& mf) {
-    if (mf.KeltnerChannelOnOff == 0) return;
-    KeltnerTables& t = tables();
+namespace {
+
+// Fresh channel arrays and the chart's span and multiplier; nothing drawn.
+KeltnerChannelsArgs settingsArgs(QuintaroAnalysis& mf, KeltnerTables& t) {
     zero(t.upper);
     zero(t.lower);
     KeltnerChannelsArgs a;
@@ -104,6 +90,14 @@ void KeltnerChannelsChartIndicator(QuintaroAnalysis& mf) {
     a.Lower = t.lower;
     a.Span = mf.KeltnerMAWSpan;
     a.Multiplier = mf.KeltnerChannelSTD;
+    return a;
+}
+
+} // namespace
+
+void KeltnerChannelsChartIndicator(QuintaroAnalysis& mf) {
+    if (mf.KeltnerChannelOnOff == 0) return;
+    KeltnerChannelsArgs a = settingsArgs(mf, tables());
     a.DrawUpper = mf.DrawUpperKeltnerChannel;
     a.DrawLower = mf.DrawLowerKeltnerChannel;
     a.DrawDifference = mf.KeltnerDifferencOscilatorOnOff;
@@ -122,26 +116,21 @@ std::span<const KeltnerTradingSystem> keltnerTradingSystems() {
 void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const KeltnerSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         KeltnerTables& t = tables();
-        zero(t.upper);
-        zero(t.lower);
-        KeltnerChannelsArgs a;
-        a.Upper = t.upper;
-        a.Lower = t.lower;
-        a.Span = mf.KeltnerMAWSpan;
-        a.Multiplier = mf.KeltnerChannelSTD;
-        if (!KeltnerChannelsCalculation(mf, a)) return;
+        if (!KeltnerChannelsCalculation(mf, settingsArgs(mf, t))) return;
         const int n = periodsHeld(mf);
         const std::vector<double>& c = mf.CloseK;
         const bool breakout = p.Variant == KeltnerVariant::Breakout;
-        for (int x = std::max(spanDays(mf.KeltnerMAWSpan) + 1, 1); x <= n; ++x) {
-            const size_t i = size_t(x);
-            const bool entry = breakout ? crossesAbove(c, t.upper, x)
-                                        : c[i] < t.upper[i] && c[i - 1] >= t.upper[i - 1];
-            const bool exit = breakout ? c[i] <= t.lower[i] && c[i - 1] > t.lower[i - 1]
-                                       : c[i] >= t.lower[i] && c[i - 1] < t.lower[i - 1];
-            if (entry) writeSignal(mf, kOpen, x);
-            if (exit) writeSignal(mf, kClose, x);
-        }
+        walkLongMarks(
+            mf, walkDays(spanDays(mf.KeltnerMAWSpan) + 1, n),
+            [&](int x) {
+                const size_t i = size_t(x);
+                return breakout ? crossesAbove(c, t.upper, x) : c[i] < t.upper[i] && c[i - 1] >= t.upper[i - 1];
+            },
+            [&](int x) {
+                const size_t i = size_t(x);
+                return breakout ? c[i] <= t.lower[i] && c[i - 1] > t.lower[i - 1]
+                                : c[i] >= t.lower[i] && c[i - 1] < t.lower[i - 1];
+            });
     });
 }
 

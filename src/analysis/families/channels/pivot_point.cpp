@@ -1,6 +1,7 @@
 #include "analysis/families/channels/pivot_point.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,7 @@ namespace families {
 
 namespace {
 
-using channels::kOpen;
 using evaluation::runTradingSystemVariant;
-using evaluation::writeSignal;
 
 struct PivotTables {
     std::vector<double> pivot = std::vector<double>(kSeriesSize);
@@ -129,17 +128,10 @@ void PPSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const PivotPoin
         a.Span = p.Span;
         if (!PivotPointCalculation(mf, a)) return;
         const int n = periodsHeld(mf);
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int x = static_cast<int>(p.Span) + 1; x <= n; ++x) {
-            if (flag == 0 && crossesAbove(mf.CloseK, t.average, x)) {
-                writeSignal(mf, kOpen, x);
-                flag = -1;
-                entryClose = mf.CloseK[size_t(x)];
-            }
-            channels::profitStop(mf, p.ProfitStop, flag, entryClose, x);
-            channels::stopLoss(mf, p.StopLoss, flag, entryClose, x);
-        }
+        // No exit rule: a position ends only on its stops.
+        walkLongPositions(
+            mf, walkDays(static_cast<int>(p.Span) + 1, n), {profitStopAbove(p.ProfitStop), stopLossBelow(p.StopLoss)},
+            [&](int x) { return crossesAbove(mf.CloseK, t.average, x); }, [](int) { return false; });
     });
 }
 

@@ -115,13 +115,7 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     if (a.DrawRisk == 1) {
         std::fill(t.riskUp.begin(), t.riskUp.end(), 0.0);
         std::fill(t.riskDown.begin(), t.riskDown.end(), 0.0);
-        for (int x = 1; x <= n; ++x) {
-            const double c = mf.CloseK[size_t(x)];
-            // A close of 0 has no percent distance.
-            if (c == 0) continue;
-            t.riskUp[size_t(x)] = (a.Upper[size_t(x)] - c) / (c / 100);
-            t.riskDown[size_t(x)] = (c - a.Lower[size_t(x)]) / (c / 100);
-        }
+        channels::bandRisk(mf.CloseK, a.Upper, a.Lower, n, t.riskUp, t.riskDown);
         channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.riskUp, from, n, 10);
         channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.riskDown, from, n, 12);
     }

@@ -1,6 +1,7 @@
 #include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <cmath>
@@ -10,10 +11,7 @@ namespace families {
 
 namespace {
 
-using channels::kClose;
-using channels::kOpen;
 using evaluation::runTradingSystemVariant;
-using evaluation::writeSignal;
 using R = WMAChannelRule;
 
 channels::ChannelLines& tables() {
@@ -120,20 +118,9 @@ void WMAChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const WM
         a.Lower = t.lower;
         if (!WMAChannelCalculation(mf, a)) return;
         const int n = periodsHeld(mf);
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int x = static_cast<int>(a.Span) + 1; x <= n; ++x) {
-            if (flag == 0 && holds(mf, t, p.Entry, x)) {
-                writeSignal(mf, kOpen, x);
-                flag = -1;
-                entryClose = mf.CloseK[size_t(x)];
-            }
-            if (flag == -1 && holds(mf, t, p.Exit, x)) {
-                writeSignal(mf, kClose, x);
-                flag = 0;
-            }
-            channels::stopLoss(mf, -1.5, flag, entryClose, x);
-        }
+        walkLongPositions(
+            mf, walkDays(static_cast<int>(a.Span) + 1, n), {stopLossBelow(-1.5)},
+            [&](int x) { return holds(mf, t, p.Entry, x); }, [&](int x) { return holds(mf, t, p.Exit, x); });
     });
 }
 

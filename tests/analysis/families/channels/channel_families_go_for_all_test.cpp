@@ -51,6 +51,26 @@ protected:
     }
     ~ChannelFamiliesGoForAll() override { Forms::destroyAll(); }
     FlexGrid& results() { return evaluation::evaluatorOf(*mf).MSFGSignalEvaluator; }
+    // Two price files in the listed folder.
+    void listTwoFiles() {
+        const QString data = folder.path() + "/data";
+        QDir().mkpath(data);
+        writeAll(data + "/AAA.csv", priceFile("AAA", 260, 0));
+        writeAll(data + "/BBB.csv", priceFile("BBB", 300, 1.3));
+        mf->HistoricDataFolderVSQT = data + "/";
+        mf->fileListerBox.setPath(data);
+    }
+    // Each file's evaluator rows hold the systems once, under the file's ticker, and no other row.
+    void expectRowsPerFile(const QStringList& systems) {
+        ASSERT_EQ(rowsPerFile.size(), 2);
+        for (const QStringList& rows : rowsPerFile) {
+            ASSERT_EQ(rows.size(), systems.size());
+            const QString ticker = rows.first().section(' ', 0, 0);
+            for (const QString& name : systems)
+                EXPECT_TRUE(rows.contains(ticker + " " + name)) << name.toStdString();
+        }
+        EXPECT_NE(rowsPerFile[0].first().section(' ', 0, 0), rowsPerFile[1].first().section(' ', 0, 0));
+    }
 
     ScopedScriptedDialogs dialogs;
     frmZZMainframe* mf = nullptr;
@@ -59,12 +79,7 @@ protected:
 };
 
 TEST_F(ChannelFamiliesGoForAll, EveryFamilyOnDrawsAndFillsTheEvaluatorForEachFile) {
-    const QString data = folder.path() + "/data";
-    QDir().mkpath(data);
-    writeAll(data + "/AAA.csv", priceFile("AAA", 260, 0));
-    writeAll(data + "/BBB.csv", priceFile("BBB", 300, 1.3));
-    mf->HistoricDataFolderVSQT = data + "/";
-    mf->fileListerBox.setPath(data);
+    listTwoFiles();
     families::tscUserValuesPosition() = {};
     mf->ChannelAnalyseByTovrinChartIndicatorOnOff = 1;
     mf->ChannelTVC1OnOff = 1;
@@ -87,14 +102,7 @@ TEST_F(ChannelFamiliesGoForAll, EveryFamilyOnDrawsAndFillsTheEvaluatorForEachFil
     for (const auto& row : families::bollingerTradingSystems())
         if (row.dispatched) perFile << row.SystemName;
     ASSERT_EQ(perFile.size(), 9);
-    ASSERT_EQ(rowsPerFile.size(), 2);
-    for (const QStringList& rows : rowsPerFile) {
-        ASSERT_EQ(rows.size(), 9);
-        const QString ticker = rows.first().section(' ', 0, 0);
-        for (const QString& name : perFile)
-            EXPECT_TRUE(rows.contains(ticker + " " + name)) << name.toStdString();
-    }
-    EXPECT_NE(rowsPerFile[0].first().section(' ', 0, 0), rowsPerFile[1].first().section(' ', 0, 0));
+    expectRowsPerFile(perFile);
     // Each family's chart part ran for both files.
     for (const char* text :
          {"Channel by Tovrin calculation ...", "Typical Standart Channel calculation, completed 21",
@@ -104,12 +112,7 @@ TEST_F(ChannelFamiliesGoForAll, EveryFamilyOnDrawsAndFillsTheEvaluatorForEachFil
 }
 
 TEST_F(ChannelFamiliesGoForAll, SecondFamiliesDrawAndFillTheEvaluatorForEachFile) {
-    const QString data = folder.path() + "/data";
-    QDir().mkpath(data);
-    writeAll(data + "/AAA.csv", priceFile("AAA", 260, 0));
-    writeAll(data + "/BBB.csv", priceFile("BBB", 300, 1.3));
-    mf->HistoricDataFolderVSQT = data + "/";
-    mf->fileListerBox.setPath(data);
+    listTwoFiles();
     mf->CeMAWChannel1ChartIndicatorOnOff = 1;
     mf->CeMAWChannelStaticTradingSystemOnOff = 1;
     mf->KeltnerChannelOnOff = 1;
@@ -129,13 +132,7 @@ TEST_F(ChannelFamiliesGoForAll, SecondFamiliesDrawAndFillTheEvaluatorForEachFile
     for (const auto& row : families::wmaChannelTradingSystems())
         if (row.dispatched) perFile << row.SystemName;
     ASSERT_EQ(perFile.size(), 5);
-    ASSERT_EQ(rowsPerFile.size(), 2);
-    for (const QStringList& rows : rowsPerFile) {
-        ASSERT_EQ(rows.size(), 5);
-        const QString ticker = rows.first().section(' ', 0, 0);
-        for (const QString& name : perFile)
-            EXPECT_TRUE(rows.contains(ticker + " " + name)) << name.toStdString();
-    }
+    expectRowsPerFile(perFile);
     // Per file the chart part and the system each compute; the Keltner channels have no system.
     for (const char* text : {"Pivot Point calculation, completed", "Centered MAW Channel 1 calculation, completed"})
         EXPECT_EQ(shown.count(text), 4) << text;
