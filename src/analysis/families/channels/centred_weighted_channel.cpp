@@ -180,15 +180,19 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
         a.Lower[size_t(k)] = a.Middle[size_t(k)] - sdL;
     }
 
-    std::fill(t.riskUp.begin(), t.riskUp.end(), 0.0);
-    std::fill(t.riskDown.begin(), t.riskDown.end(), 0.0);
-    if (a.RiskOnOff == 1) channels::bandRisk(mf.CloseK, a.Upper, a.Lower, n, t.riskUp, t.riskDown);
+    // The risk tables serve only their drawing: a run that does not draw them skips them.
+    const bool risk = a.RiskOnOff == 1 && a.DrawRisk == 1;
+    if (risk) {
+        std::fill(t.riskUp.begin(), t.riskUp.end(), 0.0);
+        std::fill(t.riskDown.begin(), t.riskDown.end(), 0.0);
+        channels::bandRisk(mf.CloseK, a.Upper, a.Lower, n, t.riskUp, t.riskDown);
+    }
 
     const double from = span - root + 2;
     if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, from, n, a.UpperColour);
     if (a.DrawMiddle == 1) channels::paintPriceLine(mf, a.Middle, from, n, a.MiddleColour);
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, from, n, a.LowerColour);
-    if (a.DrawRisk == 1) {
+    if (risk) {
         channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.riskUp, span, n, 10);
         channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.riskDown, span, n, 12);
     }

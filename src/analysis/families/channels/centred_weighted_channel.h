@@ -31,11 +31,11 @@ struct CeMAWChannelArgs {
     std::span<double> Upper, Middle, Lower;
 };
 // With OnOff 0 nothing at all. Otherwise "<Name> calculation ...", the centred middle line, the
-// band distances, the bands, the risk tables (RiskOnOff 1), the drawings whose switch is exactly 1
-// and "<Name> calculation, completed". A span that is not a whole number from 1 to 25000: an error
+// band distances, the bands, the drawings whose switch is exactly 1 (the risk lines also need
+// RiskOnOff 1) and "<Name> calculation, completed". A span that is not a whole number from 1 to 25000: an error
 // on the status line with a beep and nothing computed. False when it ended early.
 bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a);
-// The risk tables of the last calculation with RiskOnOff 1 (0 where the close is 0).
+// The risk tables of the last calculation that drew them (0 where the close is 0).
 std::span<const double> ceMAWRiskUp();
 std::span<const double> ceMAWRiskDown();
 

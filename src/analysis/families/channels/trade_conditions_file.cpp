@@ -2,7 +2,6 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/files.h"
 #include "platform/vbtext.h"
-#include <QStringList>
 #include <cmath>
 
 namespace families::channels {
@@ -30,8 +29,8 @@ std::optional<double> number(const QString& text) {
 TradeConditionsFile::TradeConditionsFile(QuintaroAnalysis& mf) : mf_(mf) {
     path_ = mf.ActualTradeConditionsFile.isEmpty() ? platform::programPath("\\ActualTradeConditions.csv")
                                                    : mf.ActualTradeConditionsFile;
-    QStringList lines;
-    if (!platform::readLines(path_, lines)) return; // no file: no keys
+    if (!platform::readLines(path_, lines_)) return; // no file: no keys
+    const QStringList& lines = lines_;
     const std::optional<QString> flagText = valueOf(lines, kPositionFlagKey);
     const std::optional<QString> priceText = valueOf(lines, kPositionPriceKey);
     if (!flagText && !priceText) return;
@@ -86,6 +85,7 @@ bool TradeConditionsFile::flush() {
     changed_ = false;
     QStringList lines{QLatin1String(kPositionFlagKey), vb::str(*flag_)};
     if (*flag_ == 1) lines << QLatin1String(kPositionPriceKey) << vb::str(price_.value_or(0));
+    if (lines == lines_) return true;
     if (platform::writeLinesAtomic(path_, lines)) return true;
     mf_.Message(QStringLiteral("Could Not Write to Result File : ") + path_);
     mf_.beep();

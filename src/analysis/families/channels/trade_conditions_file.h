@@ -12,6 +12,7 @@
 // through a temporary file and a rename: the file on disk is always a whole state, and a run with
 // thousands of trades does not rewrite it thousands of times.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -38,8 +39,9 @@ public:
     void writeEntry(double price);
     // The file's state becomes the flag pair 0 alone.
     void writeExit();
-    // Writes the state of the last entry or exit, if there was one since the file was read; a
-    // failure is reported on the status line with a beep, and the file keeps its old state.
+    // Writes the state of the last entry or exit, if there was one since the file was read and the
+    // file does not hold that very state already; a failure is reported on the status line with a
+    // beep, and the file keeps its old state.
     bool flush();
 
 private:
@@ -48,6 +50,7 @@ private:
     QString path_;
     std::optional<int16_t> flag_;
     std::optional<double> price_;
+    QStringList lines_; // as read
     bool changed_ = false;
 };
 

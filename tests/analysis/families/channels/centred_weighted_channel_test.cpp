@@ -77,7 +77,7 @@ TEST_F(CentredChannel, WorkedChannelAgreesWithPlainLoops) {
     for (const Case& c : cases) {
         setCloses(c.closes);
         const int n = static_cast<int>(c.closes.size());
-        ASSERT_TRUE(calculate(c.span, c.up, c.down));
+        ASSERT_TRUE(calculate(c.span, c.up, c.down, 1)); // drawn, so with the risk tables
         const std::vector<double> m = centredMiddle(c.closes, c.span);
         for (int t = 1; t <= n; ++t)
             EXPECT_NEAR(middle[t], m[t], 1e-9) << c.span << " day " << t;
