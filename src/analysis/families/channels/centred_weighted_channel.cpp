@@ -23,8 +23,7 @@ using R = CeMAWRule;
 struct CeMAWTables : channels::ChannelLines {
     std::vector<double> extended; // the closes, then the newest close up to day N + root of the span
     std::vector<double> weighted; // W over the same days
-    std::vector<double> riskUp = std::vector<double>(kSeriesSize);
-    std::vector<double> riskDown = std::vector<double>(kSeriesSize);
+    channels::BandRisk risk;
 };
 CeMAWTables& tables() {
     static CeMAWTables t;
@@ -180,31 +179,21 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
         a.Lower[size_t(k)] = a.Middle[size_t(k)] - sdL;
     }
 
-    // The risk tables serve only their drawing: a run that does not draw them skips them.
-    const bool risk = a.RiskOnOff == 1 && a.DrawRisk == 1;
-    if (risk) {
-        std::fill(t.riskUp.begin(), t.riskUp.end(), 0.0);
-        std::fill(t.riskDown.begin(), t.riskDown.end(), 0.0);
-        channels::bandRisk(mf.CloseK, a.Upper, a.Lower, n, t.riskUp, t.riskDown);
-    }
-
     const double from = span - root + 2;
     if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, from, n, a.UpperColour);
     if (a.DrawMiddle == 1) channels::paintPriceLine(mf, a.Middle, from, n, a.MiddleColour);
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, from, n, a.LowerColour);
-    if (risk) {
-        channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.riskUp, span, n, 10);
-        channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.riskDown, span, n, 12);
-    }
+    // The risk tables serve only their drawing.
+    if (a.RiskOnOff == 1 && a.DrawRisk == 1) t.risk.draw(mf, a.Upper, a.Lower, n, span);
     mf.Message(a.Name + QStringLiteral(" calculation, completed"));
     return true;
 }
 
 std::span<const double> ceMAWRiskUp() {
-    return tables().riskUp;
+    return tables().risk.up;
 }
 std::span<const double> ceMAWRiskDown() {
-    return tables().riskDown;
+    return tables().risk.down;
 }
 
 void CeMAWChannel1ChartIndicator(QuintaroAnalysis& mf) {

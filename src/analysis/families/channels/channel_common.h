@@ -40,19 +40,6 @@ inline void stopLoss(QuintaroAnalysis& mf, double threshold, int16_t& flag, doub
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
-// The percent distance from the close up to the upper band and down to the lower band, days 1 to n;
-// a day whose close is 0 has no percent distance and keeps its 0.
-inline void bandRisk(std::span<const double> close, std::span<const double> upper, std::span<const double> lower,
-                     int n, std::span<double> riskUp, std::span<double> riskDown) {
-    for (int x = 1; x <= n; ++x) {
-        const size_t i = size_t(x);
-        const double c = close[i];
-        if (c == 0) continue;
-        riskUp[i] = (upper[i] - c) / (c / 100);
-        riskDown[i] = (c - lower[i]) / (c / 100);
-    }
-}
-
 // A setting the calculation cannot work with: the reason on the status line and a beep; the
 // caller then computes nothing.
 inline void reportSettingError(QuintaroAnalysis& mf, const QString& text) {
@@ -95,6 +82,29 @@ inline void paintOwnScaleLine(QuintaroAnalysis& mf, PictureBox& screen, std::spa
     a.RefFirstXOffset = -1;
     PaintMultiLine(mf, a);
 }
+
+// The risk indicator of a channel: the percent distance from the close up to the upper band and
+// down to the lower band, days 1 to n (a close of 0 has no percent distance and keeps 0), drawn on
+// ScreenIndicator in QBColor 10 and 12, each line in its own scale, from day `from`.
+struct BandRisk {
+    std::vector<double> up = std::vector<double>(kSeriesSize);
+    std::vector<double> down = std::vector<double>(kSeriesSize);
+    void draw(QuintaroAnalysis& mf, std::span<const double> upper, std::span<const double> lower, int n,
+              double from) {
+        std::fill(up.begin(), up.end(), 0.0);
+        std::fill(down.begin(), down.end(), 0.0);
+        const std::vector<double>& close = mf.CloseK;
+        for (int x = 1; x <= n; ++x) {
+            const size_t i = size_t(x);
+            const double c = close[i];
+            if (c == 0) continue;
+            up[i] = (upper[i] - c) / (c / 100);
+            down[i] = (c - lower[i]) / (c / 100);
+        }
+        paintOwnScaleLine(mf, mf.ScreenIndicator, up, from, n, 10);
+        paintOwnScaleLine(mf, mf.ScreenIndicator, down, from, n, 12);
+    }
+};
 
 } // namespace families::channels
 

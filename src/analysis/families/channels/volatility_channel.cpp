@@ -22,8 +22,7 @@ struct VolatilityTables : channels::ChannelLines {
     std::vector<double> extended; // the closes and f days of the last close
     std::vector<double> average;  // days 0 to N + f
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
-    std::vector<double> riskUp = std::vector<double>(kSeriesSize);
-    std::vector<double> riskDown = std::vector<double>(kSeriesSize);
+    channels::BandRisk risk;
 };
 VolatilityTables& tables() {
     static VolatilityTables t;
@@ -112,22 +111,16 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, from, n, a.LineColour);
     if (a.DrawMiddle == 1) channels::paintPriceLine(mf, a.Middle, from, n, a.LineColour);
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, from, n, a.LineColour);
-    if (a.DrawRisk == 1) {
-        std::fill(t.riskUp.begin(), t.riskUp.end(), 0.0);
-        std::fill(t.riskDown.begin(), t.riskDown.end(), 0.0);
-        channels::bandRisk(mf.CloseK, a.Upper, a.Lower, n, t.riskUp, t.riskDown);
-        channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.riskUp, from, n, 10);
-        channels::paintOwnScaleLine(mf, mf.ScreenIndicator, t.riskDown, from, n, 12);
-    }
+    if (a.DrawRisk == 1) t.risk.draw(mf, a.Upper, a.Lower, n, from);
     mf.Message(QStringLiteral("Volatility Channel caculation, completed"));
     return true;
 }
 
 std::span<const double> volatilityRiskUp() {
-    return tables().riskUp;
+    return tables().risk.up;
 }
 std::span<const double> volatilityRiskDown() {
-    return tables().riskDown;
+    return tables().risk.down;
 }
 
 void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {
