@@ -4,9 +4,13 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/bollinger_band.h"
+#include "analysis/families/channels/centred_weighted_channel.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
+#include "analysis/families/channels/keltner_channels.h"
+#include "analysis/families/channels/pivot_point.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
+#include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
@@ -131,10 +135,61 @@ void registerFamilies() {
             families::VolatilityChannelCalculation(mf, a);
         });
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Indicator/CeMAWChannel", [](benchmark::State& s) {
+        indicator(s, [](QuintaroAnalysis& mf) {
+            families::CeMAWChannelArgs a;
+            a.OnOff = 1;
+            a.RiskOnOff = 1;
+            a.Name = "Centered MAW Channel 1";
+            a.Span = 13;
+            a.UpperSTD = a.LowerSTD = 2;
+            a.Upper = line(0);
+            a.Middle = line(1);
+            a.Lower = line(2);
+            families::CeMAWChannel1Calculation(mf, a);
+        });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Indicator/KeltnerChannels", [](benchmark::State& s) {
+        indicator(s, [](QuintaroAnalysis& mf) {
+            families::KeltnerChannelsArgs a;
+            a.Upper = line(0);
+            a.Lower = line(2);
+            a.Span = 4;
+            a.Multiplier = 1.25;
+            families::KeltnerChannelsCalculation(mf, a);
+        });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Indicator/WMAChannel", [](benchmark::State& s) {
+        indicator(s, [](QuintaroAnalysis& mf) {
+            families::WMAChannelArgs a;
+            a.OnOff = 1;
+            a.Span = 14;
+            a.UpperPercent = 1;
+            a.LowerPercent = -1;
+            a.Average = line(1);
+            a.Upper = line(0);
+            a.Lower = line(2);
+            families::WMAChannelCalculation(mf, a);
+        });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Indicator/PivotPoint", [](benchmark::State& s) {
+        indicator(s, [](QuintaroAnalysis& mf) {
+            families::PivotPointArgs a;
+            a.OnOff = 1;
+            a.Pivot = line(0);
+            a.Average = line(1);
+            a.Span = 3;
+            families::PivotPointCalculation(mf, a);
+        });
+    })->Unit(benchmark::kMillisecond);
     systems("ChannelByTovrin", families::tovrinTradingSystems());
     systems("TypicalStandartChannel", families::tscTradingSystems());
     systems("BollingerBand", families::bollingerTradingSystems());
     systems("VolatilityChannel", families::volatilityTradingSystems());
+    systems("CeMAWChannel", families::ceMAWTradingSystems());
+    systems("KeltnerChannels", families::keltnerTradingSystems());
+    systems("WMAChannel", families::wmaChannelTradingSystems());
+    systems("PivotPoint", families::pivotPointTradingSystems());
 }
 
 QString dataFolder() {
@@ -175,6 +230,23 @@ void BM_WholeAnalysisEveryFamilyOn(benchmark::State& state) {
     mf.TovrinscherAngleOfDirectionChartIndicatorOnOff = 1;
     mf.BollingerBandChartIndicatorOnOff = 1;
     mf.BollingerBandSTSOnOff = 1;
+    mf.CeMAWChannel1ChartIndicatorOnOff = 1;
+    mf.CeMAWChannelStaticTradingSystemOnOff = 1;
+    mf.KeltnerChannelOnOff = 1;
+    mf.WMAChannelChartIndicatorOnOff = 1;
+    mf.WMACStaticTradingSystemOnOff = 1;
+    mf.PivotPointChartIndicatorOnOff = 1;
+    mf.PivotPointStaticTradingSystemOnOff = 1;
+    // The momentum and oscillator families.
+    for (int16_t* on : {&mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
+                        &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
+                        &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
+                        &mf.RelativeStrenghIndexChartIndicatorOnOff, &mf.RSIStaticTradingSystemOnOff,
+                        &mf.SmoothedRelativeStrengthIndexOnOff, &mf.SRSIStaticTradingSystemOnOff,
+                        &mf.ChandeMomentumChartIndicatorOnOff, &mf.CMStaticTradingSystemOnOff,
+                        &mf.StochaistikChartIndicatorOnOff, &mf.WilliamsRChartIndiactorOnOff,
+                        &mf.RelativeVigorIndexOnOff, &mf.RVIStaticTradingSystemOnOff})
+        *on = 1;
     for (auto _ : state)
         mainframe::MainControl(mf);
     if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");

@@ -15,9 +15,13 @@
 #include "analysis/families/momentum/value_chart.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/bollinger_band.h"
+#include "analysis/families/channels/centred_weighted_channel.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
+#include "analysis/families/channels/keltner_channels.h"
+#include "analysis/families/channels/pivot_point.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
+#include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/commodity_channel_index.h"
 #include "analysis/families/oscillators/long_sell_short_oscillator.h"
@@ -106,7 +110,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
      "families/volume", nullptr},
     {"CoppockMainControl", "Coppock family", "families/momentum", nullptr},
-    {"PivotPointMainControl", "pivot point family", "families/channels", nullptr},
+    {"PivotPointMainControl", "pivot point family", "families/channels", &families::PivotPointMainControl},
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators",
      &families::RelativeVigorIndexMainControl},
     {"TypicalPriceMainControl", "typical price indicator family", "families/trend",
@@ -118,11 +122,13 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"VolatilityChannelMainControl", "volatility channel family", "families/channels",
      &families::VolatilityChannelMainControl},
     {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
-     nullptr},
+     &families::CeMAWChannel1MainControl},
     {"FFTChannelMainControl", "FFT channel", "families/research", nullptr},
     {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research", nullptr},
-    {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels", nullptr},
-    {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels", nullptr},
+    {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels",
+     &families::KeltnerChannelsMainControl},
+    {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels",
+     &families::WMAChannelMainControl},
     {"BollingerBandMainControl", "Bollinger band family", "families/channels",
      &families::BollingerBandMainControl},
     {"VolumeAccumulationPercentMainControl", "volume accumulation percent family", "families/volume",

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -61,6 +62,49 @@ inline void paintPriceLine(QuintaroAnalysis& mf, std::span<const double> line, d
     a.RefFirstXOffset = -1;
     PaintMultiLine(mf, a);
 }
+
+// One line in its own scale (its extremes over `scaleFrom`..`to`, no free space; `scaleFrom` is
+// `from` unless given) on `screen`: a segment from day d - 1 to day d for every d from `from` to `to`.
+inline void paintOwnScaleLine(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> line,
+                              double from, double to, int colour, std::optional<double> scaleFrom = std::nullopt) {
+    PaintMultiLineArgs a;
+    a.RefScreen = &screen;
+    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = line;
+    a.RefScaleFrom = scaleFrom.value_or(from);
+    a.RefScaleTo = to;
+    a.RefDrawFrom = from;
+    a.RefDrawTo = to;
+    a.RefFirstSeries = line;
+    a.RefSecondSeries = line;
+    a.RefColorNumber = colour;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    PaintMultiLine(mf, a);
+}
+
+// The risk indicator of a channel: the percent distance from the close up to the upper band and
+// down to the lower band, days 1 to n (a close of 0 has no percent distance and keeps 0), drawn on
+// ScreenIndicator in QBColor 10 and 12, each line in its own scale, from day `from`.
+struct BandRisk {
+    std::vector<double> up = std::vector<double>(kSeriesSize);
+    std::vector<double> down = std::vector<double>(kSeriesSize);
+    void draw(QuintaroAnalysis& mf, std::span<const double> upper, std::span<const double> lower, int n,
+              double from) {
+        std::fill(up.begin(), up.end(), 0.0);
+        std::fill(down.begin(), down.end(), 0.0);
+        const std::vector<double>& close = mf.CloseK;
+        for (int x = 1; x <= n; ++x) {
+            const size_t i = size_t(x);
+            const double c = close[i];
+            if (c == 0) continue;
+            up[i] = (upper[i] - c) / (c / 100);
+            down[i] = (c - lower[i]) / (c / 100);
+        }
+        paintOwnScaleLine(mf, mf.ScreenIndicator, up, from, n, 10);
+        paintOwnScaleLine(mf, mf.ScreenIndicator, down, from, n, 12);
+    }
+};
 
 } // namespace families::channels
 

@@ -22,8 +22,7 @@ struct VolatilityTables : channels::ChannelLines {
     std::vector<double> extended; // the closes and f days of the last close
     std::vector<double> average;  // days 0 to N + f
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
-    std::vector<double> riskUp = std::vector<double>(kSeriesSize);
-    std::vector<double> riskDown = std::vector<double>(kSeriesSize);
+    channels::BandRisk risk;
 };
 VolatilityTables& tables() {
     static VolatilityTables t;
@@ -71,23 +70,6 @@ bool holds(const QuintaroAnalysis& mf, const VolatilityTables& t, R rule, int x)
     return false;
 }
 
-void paintRisk(QuintaroAnalysis& mf, const std::vector<double>& risk, double from, int n, int colour) {
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf.ScreenIndicator;
-    a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
-    a.RefScaleArray = risk;
-    a.RefScaleFrom = from;
-    a.RefScaleTo = n;
-    a.RefDrawFrom = from;
-    a.RefDrawTo = n;
-    a.RefFirstSeries = std::span<const double>(risk);
-    a.RefSecondSeries = std::span<const double>(risk);
-    a.RefColorNumber = colour;
-    a.RefFirstOffset = -1;
-    a.RefFirstXOffset = -1;
-    PaintMultiLine(mf, a);
-}
-
 } // namespace
 
 int volatilityChannelShift(int span) {
@@ -129,28 +111,16 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, from, n, a.LineColour);
     if (a.DrawMiddle == 1) channels::paintPriceLine(mf, a.Middle, from, n, a.LineColour);
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, from, n, a.LineColour);
-    if (a.DrawRisk == 1) {
-        std::fill(t.riskUp.begin(), t.riskUp.end(), 0.0);
-        std::fill(t.riskDown.begin(), t.riskDown.end(), 0.0);
-        for (int x = 1; x <= n; ++x) {
-            const double c = mf.CloseK[size_t(x)];
-            // A close of 0 has no percent distance.
-            if (c == 0) continue;
-            t.riskUp[size_t(x)] = (a.Upper[size_t(x)] - c) / (c / 100);
-            t.riskDown[size_t(x)] = (c - a.Lower[size_t(x)]) / (c / 100);
-        }
-        paintRisk(mf, t.riskUp, from, n, 10);
-        paintRisk(mf, t.riskDown, from, n, 12);
-    }
+    if (a.DrawRisk == 1) t.risk.draw(mf, a.Upper, a.Lower, n, from);
     mf.Message(QStringLiteral("Volatility Channel caculation, completed"));
     return true;
 }
 
 std::span<const double> volatilityRiskUp() {
-    return tables().riskUp;
+    return tables().risk.up;
 }
 std::span<const double> volatilityRiskDown() {
-    return tables().riskDown;
+    return tables().risk.down;
 }
 
 void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {

@@ -1,10 +1,14 @@
 #include "../trend/family_fixture.h"
 #include "analysis/control/go_control.h"
 #include "analysis/families/channels/bollinger_band.h"
+#include "analysis/families/channels/centred_weighted_channel.h"
+#include "analysis/families/channels/pivot_point.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
+#include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "channel_test_support.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include <QDir>
 #include <gtest/gtest.h>
@@ -47,6 +51,26 @@ protected:
     }
     ~ChannelFamiliesGoForAll() override { Forms::destroyAll(); }
     FlexGrid& results() { return evaluation::evaluatorOf(*mf).MSFGSignalEvaluator; }
+    // Two price files in the listed folder.
+    void listTwoFiles() {
+        const QString data = folder.path() + "/data";
+        QDir().mkpath(data);
+        writeAll(data + "/AAA.csv", priceFile("AAA", 260, 0));
+        writeAll(data + "/BBB.csv", priceFile("BBB", 300, 1.3));
+        mf->HistoricDataFolderVSQT = data + "/";
+        mf->fileListerBox.setPath(data);
+    }
+    // Each file's evaluator rows hold the systems once, under the file's ticker, and no other row.
+    void expectRowsPerFile(const QStringList& systems) {
+        ASSERT_EQ(rowsPerFile.size(), 2);
+        for (const QStringList& rows : rowsPerFile) {
+            ASSERT_EQ(rows.size(), systems.size());
+            const QString ticker = rows.first().section(' ', 0, 0);
+            for (const QString& name : systems)
+                EXPECT_TRUE(rows.contains(ticker + " " + name)) << name.toStdString();
+        }
+        EXPECT_NE(rowsPerFile[0].first().section(' ', 0, 0), rowsPerFile[1].first().section(' ', 0, 0));
+    }
 
     ScopedScriptedDialogs dialogs;
     frmZZMainframe* mf = nullptr;
@@ -55,12 +79,7 @@ protected:
 };
 
 TEST_F(ChannelFamiliesGoForAll, EveryFamilyOnDrawsAndFillsTheEvaluatorForEachFile) {
-    const QString data = folder.path() + "/data";
-    QDir().mkpath(data);
-    writeAll(data + "/AAA.csv", priceFile("AAA", 260, 0));
-    writeAll(data + "/BBB.csv", priceFile("BBB", 300, 1.3));
-    mf->HistoricDataFolderVSQT = data + "/";
-    mf->fileListerBox.setPath(data);
+    listTwoFiles();
     families::tscUserValuesPosition() = {};
     mf->ChannelAnalyseByTovrinChartIndicatorOnOff = 1;
     mf->ChannelTVC1OnOff = 1;
@@ -83,20 +102,45 @@ TEST_F(ChannelFamiliesGoForAll, EveryFamilyOnDrawsAndFillsTheEvaluatorForEachFil
     for (const auto& row : families::bollingerTradingSystems())
         if (row.dispatched) perFile << row.SystemName;
     ASSERT_EQ(perFile.size(), 9);
-    ASSERT_EQ(rowsPerFile.size(), 2);
-    for (const QStringList& rows : rowsPerFile) {
-        ASSERT_EQ(rows.size(), 9);
-        const QString ticker = rows.first().section(' ', 0, 0);
-        for (const QString& name : perFile)
-            EXPECT_TRUE(rows.contains(ticker + " " + name)) << name.toStdString();
-    }
-    EXPECT_NE(rowsPerFile[0].first().section(' ', 0, 0), rowsPerFile[1].first().section(' ', 0, 0));
+    expectRowsPerFile(perFile);
     // Each family's chart part ran for both files.
     for (const char* text :
          {"Channel by Tovrin calculation ...", "Typical Standart Channel calculation, completed 21",
           "Tovrinscher Angle of Direction calculation, completed", "Bollinger Band calculation, completed",
           "Volatility Channel caculation, completed"})
         EXPECT_GE(shown.count(text), 2) << text;
+}
+
+TEST_F(ChannelFamiliesGoForAll, SecondFamiliesDrawAndFillTheEvaluatorForEachFile) {
+    listTwoFiles();
+    mf->CeMAWChannel1ChartIndicatorOnOff = 1;
+    mf->CeMAWChannelStaticTradingSystemOnOff = 1;
+    mf->KeltnerChannelOnOff = 1;
+    mf->WMAChannelChartIndicatorOnOff = 1;
+    mf->WMACStaticTradingSystemOnOff = 1;
+    mf->PivotPointChartIndicatorOnOff = 1;
+    mf->PivotPointStaticTradingSystemOnOff = 1;
+
+    GoForAllMainControl(*mf);
+
+    // The dispatched rows in chain order: pivot point, centred channel, weighted-average channel.
+    QStringList perFile;
+    for (const auto& row : families::pivotPointTradingSystems())
+        if (row.dispatched) perFile << row.SystemName;
+    for (const auto& row : families::ceMAWTradingSystems())
+        if (row.dispatched) perFile << row.SystemName;
+    for (const auto& row : families::wmaChannelTradingSystems())
+        if (row.dispatched) perFile << row.SystemName;
+    ASSERT_EQ(perFile.size(), 5);
+    expectRowsPerFile(perFile);
+    // Per file the chart part and the system each compute; the Keltner channels have no system.
+    for (const char* text : {"Pivot Point calculation, completed", "Centered MAW Channel 1 calculation, completed"})
+        EXPECT_EQ(shown.count(text), 4) << text;
+    EXPECT_EQ(shown.count("Keltner Channels calculation, completed"), 2);
+    // The live system's position file was written in the program folder.
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(mf->ActualTradeConditionsFile, lines));
+    EXPECT_EQ(lines.value(0), "OpenLongPositionFlag");
 }
 
 } // namespace

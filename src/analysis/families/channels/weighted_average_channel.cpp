@@ -1,0 +1,127 @@
+#include "analysis/families/channels/weighted_average_channel.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/channels/channel_common.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using R = WMAChannelRule;
+
+channels::ChannelLines& tables() {
+    static channels::ChannelLines t;
+    return t;
+}
+
+constexpr WMAChannelTradingSystem kSystems[] = {
+    {"CMAWSTSLong1", &WMAChannelSTSLong, {14, 1, -1, R::CloseUpThroughUpper, R::CloseUnderAverage}, true},
+    {"CMAWSTSLong2", &WMAChannelSTSLong, {14, 1, -1, R::CloseDownThroughLower, R::CloseOverAverage}, true},
+    {"CMAWSTSLong3", &WMAChannelSTSLong, {5, 1, -1, R::HighOverUpper, R::HighUnderUpper}, true},
+    // Built and tested, run by nothing.
+    {"CMAWSTSLongUserValues", &WMAChannelSTSLong, {0, 0, 0, R::CloseUpThroughUpper, R::CloseUnderAverage}, false},
+};
+
+bool holds(const QuintaroAnalysis& mf, const channels::ChannelLines& t, R rule, int x) {
+    const std::vector<double>& c = mf.CloseK;
+    const size_t i = size_t(x);
+    switch (rule) {
+    case R::CloseUpThroughUpper:
+        return crossesAbove(c, t.upper, x);
+    case R::CloseUnderAverage:
+        return c[i] < t.middle[i];
+    case R::CloseDownThroughLower:
+        return crossesBelow(c, t.lower, x);
+    case R::CloseOverAverage:
+        return c[i] > t.middle[i];
+    case R::HighOverUpper:
+        return mf.HighK[i] > t.upper[i];
+    case R::HighUnderUpper:
+        return mf.HighK[i] < t.upper[i];
+    }
+    return false;
+}
+
+} // namespace
+
+bool WMAChannelCalculation(QuintaroAnalysis& mf, const WMAChannelArgs& a) {
+    if (a.OnOff == 0) return false;
+    if (!(a.Span >= 1 && a.Span <= kSeriesSize - 1 && a.Span == std::floor(a.Span))) {
+        channels::reportSettingError(mf, QStringLiteral("Weighted moving average channel: the time span must be "
+                                                        "a whole number of days from 1 to 25000."));
+        return false;
+    }
+    const int span = static_cast<int>(a.Span);
+    const int n = std::min({periodsHeld(mf), static_cast<int>(a.Average.size()) - 1,
+                            static_cast<int>(a.Upper.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
+    mf.MovingAverageWeightedCalculation(a.Span, a.Average, mf.CloseK, 0, mf.ScreenMain);
+    for (int x = span; x <= n; ++x) {
+        const size_t i = size_t(x);
+        a.Upper[i] = a.Average[i] / 100 * (a.UpperPercent + 100);
+        a.Lower[i] = a.Average[i] / 100 * (a.LowerPercent + 100);
+    }
+    const double from = span + 1;
+    if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, from, n, 7);
+    if (a.DrawMiddle == 1) channels::paintPriceLine(mf, a.Average, from, n, 7);
+    if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, from, n, 7);
+    return true;
+}
+
+void WMAChannelChartIndicator(QuintaroAnalysis& mf) {
+    channels::ChannelLines& t = tables();
+    t.clear();
+    WMAChannelArgs a;
+    a.OnOff = mf.WMAChannelChartIndicatorOnOff;
+    a.Span = mf.WMACTimeSpan;
+    a.UpperPercent = mf.WMACUpperChannelProcent;
+    a.LowerPercent = mf.WMACLowerChannelProcent;
+    a.Average = t.middle;
+    a.Upper = t.upper;
+    a.Lower = t.lower;
+    a.DrawUpper = mf.DrawMAWUpperChannelOnOff;
+    a.DrawMiddle = mf.DrawMAWMiddleChannelOnOff;
+    a.DrawLower = mf.DrawMAWLowerChannelOnOff;
+    WMAChannelCalculation(mf, a);
+}
+
+void WMAChannelMainControl(QuintaroAnalysis& mf) {
+    WMAChannelChartIndicator(mf);
+    WMAChannelSystemsControl(mf);
+}
+
+std::span<const WMAChannelTradingSystem> wmaChannelTradingSystems() {
+    return kSystems;
+}
+
+void WMAChannelSystemsControl(QuintaroAnalysis& mf) {
+    if (mf.WMACStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, wmaChannelTradingSystems());
+}
+
+void WMAChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const WMAChannelSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        channels::ChannelLines& t = tables();
+        t.clear();
+        const bool fromSettings = p.Span == 0;
+        WMAChannelArgs a;
+        a.OnOff = 1;
+        a.Span = fromSettings ? mf.WMACTimeSpan : p.Span;
+        a.UpperPercent = fromSettings ? mf.WMACUpperChannelProcent : p.UpperPercent;
+        a.LowerPercent = fromSettings ? mf.WMACLowerChannelProcent : p.LowerPercent;
+        a.Average = t.middle;
+        a.Upper = t.upper;
+        a.Lower = t.lower;
+        if (!WMAChannelCalculation(mf, a)) return;
+        const int n = periodsHeld(mf);
+        walkLongPositions(
+            mf, walkDays(static_cast<int>(a.Span) + 1, n), {stopLossBelow(-1.5)},
+            [&](int x) { return holds(mf, t, p.Entry, x); }, [&](int x) { return holds(mf, t, p.Exit, x); });
+    });
+}
+
+} // namespace families
