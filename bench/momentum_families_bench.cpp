@@ -3,6 +3,7 @@
 // system), and the whole analysis of the file with every family built so far switched on.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/kst.h"
 #include "analysis/families/momentum/selvan.h"
@@ -120,6 +121,16 @@ void BM_ValueChartIndicator(benchmark::State& state) {
 }
 BENCHMARK(BM_ValueChartIndicator)->Unit(benchmark::kMillisecond);
 
+void BM_CoppockIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    Buffers s;
+    for (auto _ : state)
+        families::CoppockCalculation(mf, 1, mf.CoppockRateOfChangeTimeSpan1, mf.CoppockRateOfChangeTimeSpan2,
+                                     mf.CoppockTimeSpan, mf.CoppockTriggerTimeSpan, mf.CoppockUpperLine,
+                                     mf.CoppockMiddleLine, mf.CoppockLowerLine, s.a, s.b, 0);
+}
+BENCHMARK(BM_CoppockIndicator)->Unit(benchmark::kMillisecond);
+
 // The dispatched rows of a table, one iteration running them all (the time per system is the time
 // divided by the "systems" counter).
 template <class Parameters>
@@ -148,6 +159,18 @@ void BM_TrixSystems(benchmark::State& state) {
     runSystems(state, families::trixTradingSystems());
 }
 BENCHMARK(BM_TrixSystems)->Unit(benchmark::kMillisecond);
+void BM_CoppockSystems(benchmark::State& state) {
+    runSystems(state, families::coppockTradingSystems());
+}
+BENCHMARK(BM_CoppockSystems)->Unit(benchmark::kMillisecond);
+// One trial of the Coppock search per iteration (its spans drawn anew each time).
+void BM_CoppockSearchTrial(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    families::SearchDraws draws(1);
+    for (auto _ : state)
+        families::CoppockParameterSearch(mf, "Coppock search", draws, 1);
+}
+BENCHMARK(BM_CoppockSearchTrial)->Unit(benchmark::kMillisecond);
 
 // The whole analysis of the file again: the families of this folder with their systems, drawing
 // off; then with every family built so far switched on as well.
@@ -155,7 +178,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
     for (int16_t* on : {&mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
                         &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
-                        &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff})
+                        &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
+                        &mf.CoppockChartIndicatorOnOff, &mf.CoppockStaticTradingSignalsOnOff})
         *on = 1;
     for (int16_t* off :
          {&mf.DrawTovrinscheSelvanscheNettoLineOnOff,

@@ -7,6 +7,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/kst.h"
 #include "analysis/families/momentum/rate_of_change.h"
@@ -79,7 +80,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::WilliamsRMainControl},
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
      "families/volume", nullptr},
-    {"CoppockMainControl", "Coppock family", "families/momentum", nullptr},
+    {"CoppockMainControl", "Coppock family", "families/momentum", &families::CoppockMainControl},
     {"PivotPointMainControl", "pivot point family", "families/channels", nullptr},
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators",
      &families::RelativeVigorIndexMainControl},
