@@ -6,6 +6,7 @@
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/kst.h"
+#include "analysis/families/momentum/moma.h"
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
 #include "analysis/families/momentum/value_chart.h"
@@ -131,6 +132,14 @@ void BM_CoppockIndicator(benchmark::State& state) {
 }
 BENCHMARK(BM_CoppockIndicator)->Unit(benchmark::kMillisecond);
 
+void BM_MOMAIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    Buffers s;
+    for (auto _ : state)
+        families::MOMACalculation(mf, 1, "MOMA", mf.MOMATimeSpan, mf.CloseK, 0, 0, mf.ScreenMain, s.a);
+}
+BENCHMARK(BM_MOMAIndicator)->Unit(benchmark::kMillisecond);
+
 // The dispatched rows of a table, one iteration running them all (the time per system is the time
 // divided by the "systems" counter).
 template <class Parameters>
@@ -159,6 +168,10 @@ void BM_TrixSystems(benchmark::State& state) {
     runSystems(state, families::trixTradingSystems());
 }
 BENCHMARK(BM_TrixSystems)->Unit(benchmark::kMillisecond);
+void BM_MOMASystems(benchmark::State& state) {
+    runSystems(state, families::momaTradingSystems());
+}
+BENCHMARK(BM_MOMASystems)->Unit(benchmark::kMillisecond);
 void BM_CoppockSystems(benchmark::State& state) {
     runSystems(state, families::coppockTradingSystems());
 }
@@ -179,7 +192,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     for (int16_t* on : {&mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
                         &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
                         &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
-                        &mf.CoppockChartIndicatorOnOff, &mf.CoppockStaticTradingSignalsOnOff})
+                        &mf.CoppockChartIndicatorOnOff, &mf.CoppockStaticTradingSignalsOnOff,
+                        &mf.MOMAChartIndicatorOnOff, &mf.MOMASTSOnOff})
         *on = 1;
     for (int16_t* off :
          {&mf.DrawTovrinscheSelvanscheNettoLineOnOff,

@@ -10,6 +10,7 @@
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/kst.h"
+#include "analysis/families/momentum/moma.h"
 #include "analysis/families/momentum/rate_of_change.h"
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
@@ -52,7 +53,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"EMAMainControl", "exponential moving-average family", "families/trend", nullptr},
     {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend", nullptr},
     {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
-    {"MOMAMainControl", "MOMA family", "families/momentum", nullptr},
+    {"MOMAMainControl", "MOMA family", "families/momentum", &families::MOMAMainControl},
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
      nullptr},

@@ -44,7 +44,8 @@ TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
          {&mf->KSTOnOff, &mf->KSTStaticTradingSignalsOnOff, &mf->RateOfChangeChartIndicatorOnOff,
           &mf->SelvanChartIndicatorOnOff, &mf->SelvanSTSOnOff, &mf->DeltaOnOff, &mf->DeltaSTSOnOff,
           &mf->TrixChartIndicatorOnOff, &mf->TrixSTSOnOff, &mf->ValueChartChartIndicatorOnOff,
-          &mf->CoppockChartIndicatorOnOff, &mf->CoppockStaticTradingSignalsOnOff})
+          &mf->CoppockChartIndicatorOnOff, &mf->CoppockStaticTradingSignalsOnOff,
+          &mf->MOMAChartIndicatorOnOff, &mf->MOMASTSOnOff})
         *on = 1;
     mf->KSTSTSMAWFilterTimeSpan = 20;
     mf->WritePoolLogOnOff = 1;
@@ -83,6 +84,10 @@ TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
                                 ? families::coppockParameterText(s.parameters.set, "c")
                                 : QString());
     perFile = perFile.mid(0, 9) + coppock + perFile.mid(9);
+    // The MOMA family runs first.
+    perFile = QStringList({"MOMASTSLong1FTS10MOMAbCLOSEKInverted", "MOMASTSLong2FTS5MOMAbCLOSEKInverted",
+                           "MOMASTSLong6FTS15MOMAbFTS15SMAInverted"}) +
+              perFile;
     QStringList want;
     for (const char* ticker : {"AAA.csv", "BBB.csv"}) // the ticker column holds the file name
         for (const QString& system : perFile)
@@ -91,7 +96,8 @@ TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
     for (const char* text :
          {"KST calculation, KST Medium, completed", "Rate of Change calculation, completed",
           "Selvan calculation, completed", "Delta caclulation, completed", "Trix calculation, completed",
-          "Value Chart calculation, completed", "Coppock calculation, completed"})
+          "Value Chart calculation, completed", "Coppock calculation, completed",
+          "MOMA Chart Indicator calculation, completed"})
         EXPECT_TRUE(shown.contains(text)) << text;
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_FALSE(blank(mf->ScreenIndicator2));
