@@ -7,6 +7,7 @@
 #include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/kst.h"
 #include "analysis/families/momentum/moma.h"
+#include "analysis/families/momentum/moma_long13.h"
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
 #include "analysis/families/momentum/value_chart.h"
@@ -184,6 +185,14 @@ void BM_CoppockSearchTrial(benchmark::State& state) {
         families::CoppockParameterSearch(mf, "Coppock search", draws, 1);
 }
 BENCHMARK(BM_CoppockSearchTrial)->Unit(benchmark::kMillisecond);
+// One trial of the MOMA condition-switch search per iteration.
+void BM_MOMASearchTrial(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    families::SearchDraws draws(1);
+    for (auto _ : state)
+        families::MOMASTSLong13ParameterSearch(mf, "MOMA search", draws, 1);
+}
+BENCHMARK(BM_MOMASearchTrial)->Unit(benchmark::kMillisecond);
 
 // The whole analysis of the file again: the families of this folder with their systems, drawing
 // off; then with every family built so far switched on as well.
