@@ -10,6 +10,7 @@
 #include "analysis/families/momentum/moma_long13.h"
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
+#include "analysis/families/momentum/up_down_tick.h"
 #include "analysis/families/momentum/value_chart.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
@@ -141,6 +142,15 @@ void BM_MOMAIndicator(benchmark::State& state) {
 }
 BENCHMARK(BM_MOMAIndicator)->Unit(benchmark::kMillisecond);
 
+void BM_UpDownTickIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    double ratio = 0, smoothed = 0;
+    for (auto _ : state)
+        families::UpDownTickCalculation(mf, 1, ratio, smoothed, 0, 0, mf.UpTickMAWTimeSpan,
+                                        mf.DwTickMAWTimeSpan, 1, 1, 1, 1);
+}
+BENCHMARK(BM_UpDownTickIndicator)->Unit(benchmark::kMillisecond);
+
 // The dispatched rows of a table, one iteration running them all (the time per system is the time
 // divided by the "systems" counter).
 template <class Parameters>
@@ -202,7 +212,7 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
                         &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
                         &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
                         &mf.CoppockChartIndicatorOnOff, &mf.CoppockStaticTradingSignalsOnOff,
-                        &mf.MOMAChartIndicatorOnOff, &mf.MOMASTSOnOff})
+                        &mf.MOMAChartIndicatorOnOff, &mf.MOMASTSOnOff, &mf.UpDwTicksOnOff})
         *on = 1;
     for (int16_t* off :
          {&mf.DrawTovrinscheSelvanscheNettoLineOnOff,

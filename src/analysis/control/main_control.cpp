@@ -14,6 +14,7 @@
 #include "analysis/families/momentum/rate_of_change.h"
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
+#include "analysis/families/momentum/up_down_tick.h"
 #include "analysis/families/momentum/value_chart.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/bollinger_band.h"
@@ -138,7 +139,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"GapVariableIndexMainControl", "gap index", "families/volume", nullptr},
     {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
     {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research", nullptr},
-    {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", nullptr},
+    {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", &families::UpDownTickMainControl},
     {"SlopeTrendMainControl", "slope trend family", "families/trend", nullptr},
     {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research", nullptr},
     {"EmptyIndicatorHook", "empty step", "run", &EmptyIndicatorHook},

@@ -45,7 +45,7 @@ TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
           &mf->SelvanChartIndicatorOnOff, &mf->SelvanSTSOnOff, &mf->DeltaOnOff, &mf->DeltaSTSOnOff,
           &mf->TrixChartIndicatorOnOff, &mf->TrixSTSOnOff, &mf->ValueChartChartIndicatorOnOff,
           &mf->CoppockChartIndicatorOnOff, &mf->CoppockStaticTradingSignalsOnOff,
-          &mf->MOMAChartIndicatorOnOff, &mf->MOMASTSOnOff})
+          &mf->MOMAChartIndicatorOnOff, &mf->MOMASTSOnOff, &mf->UpDwTicksOnOff})
         *on = 1;
     mf->KSTSTSMAWFilterTimeSpan = 20;
     mf->WritePoolLogOnOff = 1;
@@ -97,7 +97,7 @@ TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
          {"KST calculation, KST Medium, completed", "Rate of Change calculation, completed",
           "Selvan calculation, completed", "Delta caclulation, completed", "Trix calculation, completed",
           "Value Chart calculation, completed", "Coppock calculation, completed",
-          "MOMA Chart Indicator calculation, completed"})
+          "MOMA Chart Indicator calculation, completed", "Up Down Tick calculation, completed"})
         EXPECT_TRUE(shown.contains(text)) << text;
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_FALSE(blank(mf->ScreenIndicator2));
