@@ -239,17 +239,11 @@ CoppockParameterSet drawCoppockParameterSet(SearchDraws& draw) {
 
 double CoppockParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, SearchDraws& draw,
                               int MaxTrials) {
-    mf.setValueLabelVisible(ValueLabel::IndicatorValue3, true);
-    double trials = 0;
-    while (searchGoesOn(mf, trials, MaxTrials)) {
+    return runParameterSearch(mf, MaxTrials, [&] {
         const CoppockParameterSet set = drawCoppockParameterSet(draw);
         CoppockParameterSetRun(mf, SystemName, coppockParameterText(set, QStringLiteral(" ;")), SystemName,
                                set);
-        trials += 1;
-        mf.showValueLabel(ValueLabel::IndicatorValue3,
-                          QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
-    }
-    return trials;
+    });
 }
 
 } // namespace families

@@ -150,20 +150,14 @@ QString momaLong13TrialName(const QString& SystemName, const MOMASTSLong13Parame
 
 double MOMASTSLong13ParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, SearchDraws& draw,
                                     int MaxTrials) {
-    mf.setValueLabelVisible(ValueLabel::IndicatorValue3, true);
-    double trials = 0;
-    while (searchGoesOn(mf, trials, MaxTrials)) {
+    return runParameterSearch(mf, MaxTrials, [&] {
         mf.Message(SystemName + QStringLiteral(" calculation ..."));
         mf.signalArrays.clear();
         const MOMASTSLong13Parameters p = drawMOMASTSLong13Parameters(draw);
         long13Rules(mf, SystemName, p);
         evaluation::TradingSystemEvaluation(mf, momaLong13TrialName(SystemName, p));
         mf.Message(SystemName + QStringLiteral(" calculation, completed"));
-        trials += 1;
-        mf.showValueLabel(ValueLabel::IndicatorValue3,
-                          QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
-    }
-    return trials;
+    });
 }
 
 } // namespace families

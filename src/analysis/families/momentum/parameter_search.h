@@ -3,6 +3,7 @@
 // the draw of one value in a range, and the end of a search (the Stop button or the trial limit).
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "platform/vbtext.h"
 #include <cstdint>
 #include <random>
 
@@ -28,6 +29,20 @@ private:
 // A search goes on while fewer than `maxTrials` trials ran and the Stop button was not pressed.
 inline bool searchGoesOn(const QuintaroAnalysis& mf, double trials, int maxTrials) {
     return trials < maxTrials && mf.StopProcessFlag != -1;
+}
+
+// Runs `trial` until the search ends, showing the count of trials run on lblIndicatorValue3 after
+// each; returns that count.
+template <class Trial> double runParameterSearch(QuintaroAnalysis& mf, int maxTrials, Trial&& trial) {
+    mf.setValueLabelVisible(ValueLabel::IndicatorValue3, true);
+    double trials = 0;
+    while (searchGoesOn(mf, trials, maxTrials)) {
+        trial();
+        trials += 1;
+        mf.showValueLabel(ValueLabel::IndicatorValue3,
+                          QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
+    }
+    return trials;
 }
 
 } // namespace families
