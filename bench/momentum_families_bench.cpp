@@ -187,6 +187,15 @@ void BM_CoppockSystems(benchmark::State& state) {
     runSystems(state, families::coppockTradingSystems());
 }
 BENCHMARK(BM_CoppockSystems)->Unit(benchmark::kMillisecond);
+// The frame every system shares (emptied signal arrays, evaluation), measured on the system
+// without a rule: what a system costs beyond it is its own indicator and walk.
+void BM_SystemFrameOnly(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    const auto* row = evaluation::findSystem(families::coppockTradingSystems(), "CoppockLong1System");
+    for (auto _ : state)
+        evaluation::runSystem(mf, *row);
+}
+BENCHMARK(BM_SystemFrameOnly)->Unit(benchmark::kMillisecond);
 // One trial of the Coppock search per iteration (its spans drawn anew each time).
 void BM_CoppockSearchTrial(benchmark::State& state) {
     frmZZMainframe& mf = loaded();

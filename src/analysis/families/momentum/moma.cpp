@@ -82,20 +82,23 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
     std::vector<double>& h = w.histogram;
     clearDays(h, lastDay(mf.PeriodenCounter));
     const double* p = Prices.data();
-    for (int x = n + 1; x <= last; ++x) {
-        double sum = 0;
-        for (int j = 0; j < n; ++j)
-            sum += std::abs(p[x - j] - p[x - j - 1]);
-        v[size_t(x)] = sum;
-    }
-    for (int x = n + 1; x <= last; ++x) {
-        // No change in the window: every weight is 0, so dividing by 1 gives a MOMA of 0.
-        const double divisor = v[size_t(x)] == 0 ? 1 : v[size_t(x)];
-        double moma = 0;
-        for (int j = 0; j < n; ++j)
-            moma += p[x - j] * std::abs(p[x - j] - p[x - j - 1]) / divisor;
-        Result[size_t(x)] = moma;
-    }
+    double* vs = v.data();
+    double* m = Result.data();
+    // Each day's sums add their terms newest first, starting from 0, exactly as one loop per day
+    // would; walking the terms in the outer loop lets neighbouring days add side by side.
+    for (int x = n + 1; x <= last; ++x)
+        vs[x] = 0;
+    for (int j = 0; j < n; ++j)
+        for (int x = n + 1; x <= last; ++x)
+            vs[x] += std::abs(p[x - j] - p[x - j - 1]);
+    for (int x = n + 1; x <= last; ++x)
+        m[x] = 0;
+    for (int j = 0; j < n; ++j)
+        for (int x = n + 1; x <= last; ++x) {
+            // No change in the window: every weight is 0, so dividing by 1 gives a MOMA of 0.
+            const double divisor = vs[x] == 0 ? 1 : vs[x];
+            m[x] += p[x - j] * std::abs(p[x - j] - p[x - j - 1]) / divisor;
+        }
     for (int x = n + 1; x <= last; ++x)
         h[size_t(x)] = mf.CloseK[size_t(x)] - Result[size_t(x)];
     double highest = 0, lowest = 0, index = 0;
