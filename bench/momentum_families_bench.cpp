@@ -3,10 +3,14 @@
 // system), and the whole analysis of the file with every family built so far switched on.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/kst.h"
+#include "analysis/families/momentum/moma.h"
+#include "analysis/families/momentum/moma_long13.h"
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
+#include "analysis/families/momentum/up_down_tick.h"
 #include "analysis/families/momentum/value_chart.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
@@ -120,6 +124,33 @@ void BM_ValueChartIndicator(benchmark::State& state) {
 }
 BENCHMARK(BM_ValueChartIndicator)->Unit(benchmark::kMillisecond);
 
+void BM_CoppockIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    Buffers s;
+    for (auto _ : state)
+        families::CoppockCalculation(mf, 1, mf.CoppockRateOfChangeTimeSpan1, mf.CoppockRateOfChangeTimeSpan2,
+                                     mf.CoppockTimeSpan, mf.CoppockTriggerTimeSpan, mf.CoppockUpperLine,
+                                     mf.CoppockMiddleLine, mf.CoppockLowerLine, s.a, s.b, 0);
+}
+BENCHMARK(BM_CoppockIndicator)->Unit(benchmark::kMillisecond);
+
+void BM_MOMAIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    Buffers s;
+    for (auto _ : state)
+        families::MOMACalculation(mf, 1, "MOMA", mf.MOMATimeSpan, mf.CloseK, 0, 0, mf.ScreenMain, s.a);
+}
+BENCHMARK(BM_MOMAIndicator)->Unit(benchmark::kMillisecond);
+
+void BM_UpDownTickIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    double ratio = 0, smoothed = 0;
+    for (auto _ : state)
+        families::UpDownTickCalculation(mf, 1, ratio, smoothed, 0, 0, mf.UpTickMAWTimeSpan,
+                                        mf.DwTickMAWTimeSpan, 1, 1, 1, 1);
+}
+BENCHMARK(BM_UpDownTickIndicator)->Unit(benchmark::kMillisecond);
+
 // The dispatched rows of a table, one iteration running them all (the time per system is the time
 // divided by the "systems" counter).
 template <class Parameters>
@@ -148,6 +179,39 @@ void BM_TrixSystems(benchmark::State& state) {
     runSystems(state, families::trixTradingSystems());
 }
 BENCHMARK(BM_TrixSystems)->Unit(benchmark::kMillisecond);
+void BM_MOMASystems(benchmark::State& state) {
+    runSystems(state, families::momaTradingSystems());
+}
+BENCHMARK(BM_MOMASystems)->Unit(benchmark::kMillisecond);
+void BM_CoppockSystems(benchmark::State& state) {
+    runSystems(state, families::coppockTradingSystems());
+}
+BENCHMARK(BM_CoppockSystems)->Unit(benchmark::kMillisecond);
+// The frame every system shares (emptied signal arrays, evaluation), measured on the system
+// without a rule: what a system costs beyond it is its own indicator and walk.
+void BM_SystemFrameOnly(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    const auto* row = evaluation::findSystem(families::coppockTradingSystems(), "CoppockLong1System");
+    for (auto _ : state)
+        evaluation::runSystem(mf, *row);
+}
+BENCHMARK(BM_SystemFrameOnly)->Unit(benchmark::kMillisecond);
+// One trial of the Coppock search per iteration (its spans drawn anew each time).
+void BM_CoppockSearchTrial(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    families::SearchDraws draws(1);
+    for (auto _ : state)
+        families::CoppockParameterSearch(mf, "Coppock search", draws, 1);
+}
+BENCHMARK(BM_CoppockSearchTrial)->Unit(benchmark::kMillisecond);
+// One trial of the MOMA condition-switch search per iteration.
+void BM_MOMASearchTrial(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    families::SearchDraws draws(1);
+    for (auto _ : state)
+        families::MOMASTSLong13ParameterSearch(mf, "MOMA search", draws, 1);
+}
+BENCHMARK(BM_MOMASearchTrial)->Unit(benchmark::kMillisecond);
 
 // The whole analysis of the file again: the families of this folder with their systems, drawing
 // off; then with every family built so far switched on as well.
@@ -155,7 +219,9 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
     for (int16_t* on : {&mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
                         &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
-                        &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff})
+                        &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
+                        &mf.CoppockChartIndicatorOnOff, &mf.CoppockStaticTradingSignalsOnOff,
+                        &mf.MOMAChartIndicatorOnOff, &mf.MOMASTSOnOff, &mf.UpDwTicksOnOff})
         *on = 1;
     for (int16_t* off :
          {&mf.DrawTovrinscheSelvanscheNettoLineOnOff,

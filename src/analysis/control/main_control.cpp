@@ -7,11 +7,14 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
+#include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/kst.h"
+#include "analysis/families/momentum/moma.h"
 #include "analysis/families/momentum/rate_of_change.h"
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
+#include "analysis/families/momentum/up_down_tick.h"
 #include "analysis/families/momentum/value_chart.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/bollinger_band.h"
@@ -77,7 +80,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend",
      &families::MovingAverageWeightedMainControl},
     {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
-    {"MOMAMainControl", "MOMA family", "families/momentum", nullptr},
+    {"MOMAMainControl", "MOMA family", "families/momentum", &families::MOMAMainControl},
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
      &families::OHLCIDBWMAMainControl},
@@ -109,7 +112,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::WilliamsRMainControl},
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
      "families/volume", nullptr},
-    {"CoppockMainControl", "Coppock family", "families/momentum", nullptr},
+    {"CoppockMainControl", "Coppock family", "families/momentum", &families::CoppockMainControl},
     {"PivotPointMainControl", "pivot point family", "families/channels", &families::PivotPointMainControl},
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators",
      &families::RelativeVigorIndexMainControl},
@@ -174,7 +177,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"GapVariableIndexMainControl", "gap index", "families/volume", &families::GapVariableIndexMainControl},
     {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
     {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research", nullptr},
-    {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", nullptr},
+    {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", &families::UpDownTickMainControl},
     {"SlopeTrendMainControl", "slope trend family", "families/trend", nullptr},
     {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research", nullptr},
     {"EmptyIndicatorHook", "empty step", "run", &EmptyIndicatorHook},

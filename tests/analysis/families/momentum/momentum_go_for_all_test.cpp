@@ -1,4 +1,5 @@
 #include "analysis/control/go_control.h"
+#include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/kst.h"
 #include "momentum_fixture.h"
 #include <QDir>
@@ -42,7 +43,9 @@ TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
     for (int16_t* on :
          {&mf->KSTOnOff, &mf->KSTStaticTradingSignalsOnOff, &mf->RateOfChangeChartIndicatorOnOff,
           &mf->SelvanChartIndicatorOnOff, &mf->SelvanSTSOnOff, &mf->DeltaOnOff, &mf->DeltaSTSOnOff,
-          &mf->TrixChartIndicatorOnOff, &mf->TrixSTSOnOff, &mf->ValueChartChartIndicatorOnOff})
+          &mf->TrixChartIndicatorOnOff, &mf->TrixSTSOnOff, &mf->ValueChartChartIndicatorOnOff,
+          &mf->CoppockChartIndicatorOnOff, &mf->CoppockStaticTradingSignalsOnOff,
+          &mf->MOMAChartIndicatorOnOff, &mf->MOMASTSOnOff, &mf->UpDwTicksOnOff})
         *on = 1;
     mf->KSTSTSMAWFilterTimeSpan = 20;
     mf->WritePoolLogOnOff = 1;
@@ -59,19 +62,32 @@ TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
 
     mainframe::GoForAllMainControl(*mf);
 
-    const QStringList perFile = {"TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1",
-                                 "TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1Inverted",
-                                 "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5",
-                                 "KSTLong1System",
-                                 "KSTLong1SystemInverted",
-                                 "KSTLong2System",
-                                 "SelvanSTSLong1",
-                                 "SelvanSTSLong2TS2",
-                                 "SelvanSTSLong2TS2Inverted",
-                                 "DeltaSTSLong1",
-                                 "DeltaSTSLong1Inverted",
-                                 "DeltaSTSLong2",
-                                 "DeltaSTSLong2Inverted"};
+    QStringList perFile = {"TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1",
+                           "TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1Inverted",
+                           "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5",
+                           "KSTLong1System",
+                           "KSTLong1SystemInverted",
+                           "KSTLong2System",
+                           "SelvanSTSLong1",
+                           "SelvanSTSLong2TS2",
+                           "SelvanSTSLong2TS2Inverted",
+                           "DeltaSTSLong1",
+                           "DeltaSTSLong1Inverted",
+                           "DeltaSTSLong2",
+                           "DeltaSTSLong2Inverted"};
+    // The Coppock rows come between the Selvan and the delta rows.
+    QStringList coppock;
+    for (const families::CoppockTradingSystem& s : families::coppockTradingSystems())
+        if (s.dispatched)
+            coppock << QString::fromLatin1(s.SystemName) +
+                           (s.parameters.rule == families::CoppockRule::ParameterSet
+                                ? families::coppockParameterText(s.parameters.set, "c")
+                                : QString());
+    perFile = perFile.mid(0, 9) + coppock + perFile.mid(9);
+    // The MOMA family runs first.
+    perFile = QStringList({"MOMASTSLong1FTS10MOMAbCLOSEKInverted", "MOMASTSLong2FTS5MOMAbCLOSEKInverted",
+                           "MOMASTSLong6FTS15MOMAbFTS15SMAInverted"}) +
+              perFile;
     QStringList want;
     for (const char* ticker : {"AAA.csv", "BBB.csv"}) // the ticker column holds the file name
         for (const QString& system : perFile)
@@ -80,7 +96,8 @@ TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
     for (const char* text :
          {"KST calculation, KST Medium, completed", "Rate of Change calculation, completed",
           "Selvan calculation, completed", "Delta caclulation, completed", "Trix calculation, completed",
-          "Value Chart calculation, completed"})
+          "Value Chart calculation, completed", "Coppock calculation, completed",
+          "MOMA Chart Indicator calculation, completed", "Up Down Tick calculation, completed"})
         EXPECT_TRUE(shown.contains(text)) << text;
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_FALSE(blank(mf->ScreenIndicator2));

@@ -1,0 +1,249 @@
+#include "analysis/families/momentum/coppock.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+// The calculation's own work series and the lines of the systems, owned once.
+struct CoppockWork {
+    std::vector<double> rate1 = std::vector<double>(kSeriesSize);
+    std::vector<double> rate2 = std::vector<double>(kSeriesSize);
+    std::vector<double> sum = std::vector<double>(kSeriesSize);
+};
+struct CoppockLines {
+    std::vector<double> coppock = std::vector<double>(kSeriesSize);
+    std::vector<double> trigger = std::vector<double>(kSeriesSize);
+    std::vector<double> filter = std::vector<double>(kSeriesSize);
+};
+CoppockWork& work() {
+    static CoppockWork w;
+    return w;
+}
+CoppockLines& lines() {
+    static CoppockLines l;
+    return l;
+}
+
+constexpr CoppockParameterSet plainSet(double roc1, double roc2, double cts, double ctts, double ulv,
+                                       double mlv, double llv, double profitStop, double stopLoss) {
+    return {roc1, roc2, cts, ctts, ulv, mlv, llv, false, 0, profitStop, stopLoss};
+}
+constexpr CoppockParameterSet filterSet(double roc1, double roc2, double cts, double ctts, double ulv,
+                                        double mlv, double llv, double mawefts, double profitStop,
+                                        double stopLoss) {
+    return {roc1, roc2, cts, ctts, ulv, mlv, llv, true, mawefts, profitStop, stopLoss};
+}
+constexpr CoppockSystemParameters parameterSet(CoppockParameterSet set) {
+    return {CoppockRule::ParameterSet, set};
+}
+
+constexpr CoppockTradingSystem kSystems[] = {
+    {"CoppockLong1System", &CoppockSystem, {CoppockRule::None, {}}, true},
+    {"CoppockLong1SystemPSp2SLm2Inverted", &CoppockSystem, {CoppockRule::CrossingInverted, {}}, true},
+    {"CoppockSTSLong2", &CoppockSystem, {CoppockRule::Crossing, {}}, true},
+    {"CoppockGGLong1a", &CoppockSystem, parameterSet(plainSet(22, 97, 7, 9, 0, 0, 0, 1.7, -1.7)), true},
+    {"CoppockGGLong1c", &CoppockSystem, parameterSet(plainSet(35, 44, 7, 15, 0, 0, 0, 2.1, -0.8)), true},
+    {"CoppockGGLong1d", &CoppockSystem, parameterSet(plainSet(4, 39, 16, 8, 0, 0, 0, 2.3, -0.9)), true},
+    {"CoppockGGLong1h", &CoppockSystem, parameterSet(plainSet(22, 20, 9, 9, 0.6, 2.7, -9.5, 9, -0.8)), true},
+    {"CoppockGGLong1i", &CoppockSystem, parameterSet(plainSet(22, 17, 17, 4, 1.3, 0.6, -4.9, 6.3, -1.1)),
+     true},
+    {"CoppockGGLong2a", &CoppockSystem,
+     parameterSet(filterSet(5, 72, 47, 81, -5.6, -7.5, 3.8, 20, 3.9, -2.9)), true},
+    {"CoppockGGLong2b", &CoppockSystem,
+     parameterSet(filterSet(77, 18, 64, 61, -3.6, -4.2, -5.3, 24, 4.6, -2.4)), true},
+    {"CoppockGGLong2c", &CoppockSystem,
+     parameterSet(filterSet(80, 84, 69, 23, 1.2, -6.6, -5.1, 12, 4.4, -2.3)), true},
+    {"CoppockGGLong2d", &CoppockSystem, parameterSet(filterSet(24, 87, 59, 53, 2, -4.4, -4.2, 88, 4.5, -2.2)),
+     true},
+    // Built and tested, run by nothing.
+    {"CoppockGGLong1b", &CoppockSystem, parameterSet(plainSet(37, 96, 11, 3, 0, 0, 0, 2.8, -1.6)), false},
+    {"CoppockGGLong1e", &CoppockSystem, parameterSet(plainSet(22, 46, 5, 7, 0, 0, 0, 1.8, -0.9)), false},
+    {"CoppockGGLong1f", &CoppockSystem, parameterSet(plainSet(23, 23, 6, 7, 0, 0, 0, 5.9, -2.9)), false},
+    {"CoppockGGLong1g", &CoppockSystem, parameterSet(plainSet(76, 62, 7, 8, 0, 0, 0, 0.9, -3)), false},
+    {"CoppockGGLong1j", &CoppockSystem, parameterSet(plainSet(25, 6, 2, 43, -9.6, 3.2, -4.3, 3.7, -1.2)),
+     false},
+};
+
+// The weighted average of the close that a filtered rule's entries must exceed.
+void computeFilter(QuintaroAnalysis& mf, double span, std::vector<double>& filter) {
+    clearDays(filter, lastDay(mf.PeriodenCounter));
+    mf.MovingAverageWeightedCalculation(span, filter, mf.CloseK, 0, mf.ScreenMain);
+}
+
+// The up-cross entry of the sets (optionally filtered), the down-cross exit, the set's two stops.
+void walkParameterSet(QuintaroAnalysis& mf, const CoppockParameterSet& set, const CoppockLines& l) {
+    const std::vector<double>& c = l.coppock;
+    const std::vector<double>& t = l.trigger;
+    const std::vector<double>& close = mf.CloseK;
+    const std::vector<double>& f = l.filter;
+    const bool filtered = set.filtered;
+    walkLongPositions(
+        mf, walkDays(100, lastDay(mf.PeriodenCounter)),
+        {profitStopAbove(set.ProfitStop), stopLossBelow(set.StopLoss)},
+        [&](int x) { return crossesAbove(c, t, x) && (!filtered || close[size_t(x)] > f[size_t(x)]); },
+        [&](int x) { return crossesBelow(c, t, x); });
+}
+
+} // namespace
+
+QString coppockParameterText(const CoppockParameterSet& set, const QString& terminator) {
+    QString text;
+    const auto add = [&](const char* key, double value) {
+        text += QLatin1String(key) + vb::str(value) + terminator;
+    };
+    add("CROC1=", set.CROC1);
+    add("CROC2=", set.CROC2);
+    add("CTS=", set.CTS);
+    add("CTTS=", set.CTTS);
+    add("ULV=", set.ULV);
+    add("MLV=", set.MLV);
+    add("LLV=", set.LLV);
+    if (set.filtered) add("MAWEFTS=", set.MAWEFTS);
+    add("ProfitStop=", set.ProfitStop);
+    add("StopLoss=", set.StopLoss);
+    return text;
+}
+
+void CoppockMainControl(QuintaroAnalysis& mf) {
+    CoppockChartIndicator(mf);
+    CoppockSystemsDispatcher(mf);
+}
+
+void CoppockChartIndicator(QuintaroAnalysis& mf) {
+    CoppockLines& l = lines();
+    CoppockCalculation(mf, mf.CoppockChartIndicatorOnOff, mf.CoppockRateOfChangeTimeSpan1,
+                       mf.CoppockRateOfChangeTimeSpan2, mf.CoppockTimeSpan, mf.CoppockTriggerTimeSpan,
+                       mf.CoppockUpperLine, mf.CoppockMiddleLine, mf.CoppockLowerLine, l.coppock, l.trigger,
+                       1);
+}
+
+bool CoppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
+                        double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
+                        double UpperLine, double MiddleLine, double LowerLine, std::span<double> CoppockLine,
+                        std::span<double> TriggerLine, int16_t DrawOnOff) {
+    if (OnOff == 0) return false;
+    const QString name = QStringLiteral("Coppock calculation");
+    mf.Message(name + QStringLiteral(" ..."));
+    std::fill(CoppockLine.begin(), CoppockLine.end(), 0.0);
+    std::fill(TriggerLine.begin(), TriggerLine.end(), 0.0);
+    // A rate of change over less than one day would read the day after; an average of no day has
+    // no weight to divide by.
+    if (!usableChartSpan(mf, name, "RateOfChangeTimeSpan1", RateOfChangeTimeSpan1, 1) ||
+        !usableChartSpan(mf, name, "RateOfChangeTimeSpan2", RateOfChangeTimeSpan2, 1) ||
+        !usableChartSpan(mf, name, "TimeSpan", TimeSpan, 1) ||
+        !usableChartSpan(mf, name, "TriggerTimeSpan", TriggerTimeSpan, 1))
+        return false;
+    const int n = lastDay(mf.PeriodenCounter);
+    CoppockWork& w = work();
+    clearDays(w.rate1, n);
+    clearDays(w.rate2, n);
+    mf.RateOfChangeCalculation(1, RateOfChangeTimeSpan1, RateOfChangeTimeSpan1 + 1, mf.PeriodenCounter,
+                               w.rate1, mf.CloseK, 0);
+    mf.RateOfChangeCalculation(1, RateOfChangeTimeSpan2, RateOfChangeTimeSpan2 + 1, mf.PeriodenCounter,
+                               w.rate2, mf.CloseK, 0);
+    w.sum[0] = 0;
+    for (int x = 1; x <= n; ++x)
+        w.sum[size_t(x)] = w.rate1[size_t(x)] + w.rate2[size_t(x)];
+    mf.MovingAverageWeightedCalculation(TimeSpan, CoppockLine, w.sum, 0, mf.ScreenIndicator);
+    mf.MovingAverageWeightedCalculation(TriggerTimeSpan, TriggerLine, CoppockLine, 0, mf.ScreenIndicator);
+    if (DrawOnOff == 1) {
+        const LineScale scale{CoppockLine, 1, mf.PeriodenCounter};
+        paintLevelLine(mf, mf.ScreenIndicator, scale, LowerLine, 10);
+        paintLevelLine(mf, mf.ScreenIndicator, scale, MiddleLine, 2);
+        paintLevelLine(mf, mf.ScreenIndicator, scale, UpperLine, 12);
+        paintConnectedLine(mf, mf.ScreenIndicator, scale, TriggerLine, 1, mf.PeriodenCounter, 15);
+        paintConnectedLine(mf, mf.ScreenIndicator, scale, CoppockLine, 1, mf.PeriodenCounter, 13);
+    }
+    mf.Message(name + QStringLiteral(", completed"));
+    return true;
+}
+
+std::span<const CoppockTradingSystem> coppockTradingSystems() {
+    return kSystems;
+}
+
+void CoppockSystemsDispatcher(QuintaroAnalysis& mf) {
+    if (mf.CoppockStaticTradingSignalsOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, coppockTradingSystems());
+}
+
+void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, const QString& evaluatedName,
+                            const QString& completedName, const CoppockParameterSet& set) {
+    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.signalArrays.clear();
+    CoppockLines& l = lines();
+    const bool computed = CoppockCalculation(mf, 1, set.CROC1, set.CROC2, set.CTS, set.CTTS, set.ULV, set.MLV,
+                                             set.LLV, l.coppock, l.trigger, 0);
+    const bool filterUsable = !set.filtered || usableSystemSpan(mf, evaluatedName, "MAWEFTS", set.MAWEFTS);
+    if (computed && filterUsable) {
+        if (set.filtered) computeFilter(mf, set.MAWEFTS, l.filter);
+        walkParameterSet(mf, set, l);
+    }
+    evaluation::TradingSystemEvaluation(mf, evaluatedName);
+    mf.Message(completedName + QStringLiteral(" calculation, completed"));
+}
+
+void CoppockSystem(QuintaroAnalysis& mf, const QString& SystemName, const CoppockSystemParameters& p) {
+    if (p.rule == CoppockRule::ParameterSet) {
+        const QString extended = SystemName + coppockParameterText(p.set, QStringLiteral("c"));
+        CoppockParameterSetRun(mf, SystemName, extended, extended, p.set);
+        return;
+    }
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        if (p.rule == CoppockRule::None) return;
+        const bool inverted = p.rule == CoppockRule::CrossingInverted;
+        if (inverted && !usableSystemSpan(mf, SystemName, "CSTSMAWFilterTimeSpan", mf.CSTSMAWFilterTimeSpan))
+            return;
+        CoppockLines& l = lines();
+        if (!CoppockCalculation(mf, 1, 11, 14, 10, 5, 0, 0, 0, l.coppock, l.trigger, 0)) return;
+        if (inverted) computeFilter(mf, mf.CSTSMAWFilterTimeSpan, l.filter);
+        const std::vector<double>& c = l.coppock;
+        const std::vector<double>& t = l.trigger;
+        const std::vector<double>& close = mf.CloseK;
+        const std::vector<double>& f = l.filter;
+        const WalkDays days = walkDays(spanDays(mf.CSTSMAWFilterTimeSpan) + 1, lastDay(mf.PeriodenCounter));
+        const LongStops stops{profitStopAbove(2), stopLossBelow(-2)};
+        if (inverted)
+            walkLongPositions(
+                mf, days, stops,
+                [&](int x) { return crossesBelow(c, t, x) && close[size_t(x)] > f[size_t(x)]; },
+                [&](int x) { return crossesAbove(c, t, x); });
+        else
+            walkLongPositions(
+                mf, days, stops, [&](int x) { return crossesAbove(c, t, x); },
+                [&](int x) { return crossesBelow(c, t, x); });
+    });
+}
+
+CoppockParameterSet drawCoppockParameterSet(SearchDraws& draw) {
+    CoppockParameterSet set;
+    set.filtered = true;
+    set.CROC1 = draw(100, 2, 0);
+    set.CROC2 = draw(100, 2, 0);
+    set.CTS = draw(100, 2, 0);
+    set.CTTS = draw(100, 2, 0);
+    set.ULV = draw(10, -10, 1);
+    set.MLV = draw(10, -10, 1);
+    set.LLV = draw(10, -10, 1);
+    set.MAWEFTS = draw(100, 2, 0);
+    set.ProfitStop = draw(10, 0, 1);
+    set.StopLoss = draw(-1, -3, 1);
+    return set;
+}
+
+double CoppockParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, SearchDraws& draw,
+                              int MaxTrials) {
+    return runParameterSearch(mf, MaxTrials, [&] {
+        const CoppockParameterSet set = drawCoppockParameterSet(draw);
+        CoppockParameterSetRun(mf, SystemName, coppockParameterText(set, QStringLiteral(" ;")), SystemName,
+                               set);
+    });
+}
+
+} // namespace families

@@ -1,0 +1,170 @@
+#include "analysis/families/momentum/moma.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct MOMAWork {
+    std::vector<double> changeSum = std::vector<double>(kSeriesSize);
+    std::vector<double> histogram = std::vector<double>(kSeriesSize);
+};
+MOMAWork& work() {
+    static MOMAWork w;
+    return w;
+}
+// The series of the systems: the MOMA, the reference average and the spares' unfilled series.
+struct MOMASystemSeries {
+    std::vector<double> moma = std::vector<double>(kSeriesSize);
+    std::vector<double> reference = std::vector<double>(kSeriesSize);
+};
+MOMASystemSeries& systemSeries() {
+    static MOMASystemSeries s;
+    return s;
+}
+
+constexpr MOMATradingSystem kSystems[] = {
+    {"MOMASTSLong1FTS10MOMAbCLOSEKInverted",
+     &MOMACrossingSystem,
+     {"MOMA STS Long 2", 10, 0, 11, false},
+     true},
+    {"MOMASTSLong2FTS5MOMAbCLOSEKInverted", &MOMACrossingSystem, {"MOMA STS Long 4", 5, 0, 6, false}, true},
+    {"MOMASTSLong6FTS15MOMAbFTS15SMAInverted",
+     &MOMACrossingSystem,
+     {"MOMA STS Long 12", 15, 15, 16, false},
+     true},
+    // Built and tested, run by nothing.
+    {"MOMASTSSpare1", &MOMACrossingSystem, {nullptr, 0, 0, 11, true}, false},
+    {"MOMASTSSpare2", &MOMACrossingSystem, {nullptr, 0, 0, 6, true}, false},
+    {"MOMASTSSpare3", &MOMACrossingSystem, {nullptr, 0, 0, 16, true}, false},
+    {"MOMASTSSpare4", &MOMACrossingSystem, {nullptr, 0, 0, 16, false}, false},
+    {"MOMASTSSpare5", &MOMACrossingSystem, {nullptr, 0, 5, 6, true}, false},
+    {"MOMASTSSpare6", &MOMACrossingSystem, {nullptr, 0, 5, 6, false}, false},
+    {"MOMASTSSpare7", &MOMACrossingSystem, {nullptr, 0, 10, 11, true}, false},
+    {"MOMASTSSpare8", &MOMACrossingSystem, {nullptr, 0, 10, 11, false}, false},
+    {"MOMASTSSpare9", &MOMACrossingSystem, {nullptr, 0, 15, 16, true}, false},
+};
+
+} // namespace
+
+void MOMAMainControl(QuintaroAnalysis& mf) {
+    MOMAChartIndicator(mf);
+    MOMASystemsDispatcher(mf);
+}
+
+void MOMAChartIndicator(QuintaroAnalysis& mf) {
+    std::vector<double>& result = systemSeries().moma;
+    clearDays(result, lastDay(mf.PeriodenCounter));
+    MOMACalculation(mf, mf.MOMAChartIndicatorOnOff, QStringLiteral("MOMA Chart Indicator"), mf.MOMATimeSpan,
+                    mf.CloseK, 1, mf.DrawMOMAHistogramOnOff, mf.ScreenMain, result);
+}
+
+std::span<const double> momaHistogram() {
+    return work().histogram;
+}
+
+bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double TimeSpan,
+                     std::span<const double> Prices, int16_t DrawLineOnOff, int16_t DrawHistogramOnOff,
+                     PictureBox& Screen, std::span<double> Result) {
+    if (OnOff == 0) return false;
+    const QString calculation = Name + QStringLiteral(" calculation");
+    mf.Message(calculation + QStringLiteral(" ..."));
+    if (!usableChartSpan(mf, calculation, "TimeSpan", TimeSpan, 0)) return false;
+    const int n = spanDays(TimeSpan);
+    // Every day read lies inside the prices, the result and the close.
+    const int last = std::min({lastDay(mf.PeriodenCounter), int(Prices.size()) - 1, int(Result.size()) - 1});
+    MOMAWork& w = work();
+    std::vector<double>& v = w.changeSum;
+    std::vector<double>& h = w.histogram;
+    clearDays(h, lastDay(mf.PeriodenCounter));
+    const double* p = Prices.data();
+    double* vs = v.data();
+    double* m = Result.data();
+    // Each day's sums add their terms newest first, starting from 0, exactly as one loop per day
+    // would; walking the terms in the outer loop lets neighbouring days add side by side.
+    for (int x = n + 1; x <= last; ++x)
+        vs[x] = 0;
+    for (int j = 0; j < n; ++j)
+        for (int x = n + 1; x <= last; ++x)
+            vs[x] += std::abs(p[x - j] - p[x - j - 1]);
+    for (int x = n + 1; x <= last; ++x)
+        m[x] = 0;
+    for (int j = 0; j < n; ++j)
+        for (int x = n + 1; x <= last; ++x) {
+            // No change in the window: every weight is 0, so dividing by 1 gives a MOMA of 0.
+            const double divisor = vs[x] == 0 ? 1 : vs[x];
+            m[x] += p[x - j] * std::abs(p[x - j] - p[x - j - 1]) / divisor;
+        }
+    for (int x = n + 1; x <= last; ++x)
+        h[size_t(x)] = mf.CloseK[size_t(x)] - Result[size_t(x)];
+    double highest = 0, lowest = 0, index = 0;
+    mf.HighestLowestValueSearch(highest, index, n + 1, mf.PeriodenCounter, h, -1);
+    mf.HighestLowestValueSearch(lowest, index, n + 1, mf.PeriodenCounter, h, 0);
+    // Marks that centre the histogram's automatic scale on its zero line.
+    const double bound = std::max(std::abs(highest), std::abs(lowest));
+    h[1] = bound;
+    h[2] = -bound;
+    if (DrawHistogramOnOff == 1)
+        paintHistogram(mf, mf.ScreenIndicator2, {h, 1, mf.PeriodenCounter}, h, n, mf.PeriodenCounter, 11);
+    if (DrawLineOnOff == 1)
+        paintConnectedLine(mf, Screen,
+                           {mf.CloseK, 1, mf.PeriodenCounter, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace},
+                           Result, n + 2, mf.PeriodenCounter, 14);
+    mf.Message(calculation + QStringLiteral(", completed"));
+    return true;
+}
+
+std::span<const MOMATradingSystem> momaTradingSystems() {
+    return kSystems;
+}
+
+void MOMASystemsDispatcher(QuintaroAnalysis& mf) {
+    if (mf.MOMASTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, momaTradingSystems());
+}
+
+void MOMACrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MOMASystemParameters& p) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        MOMASystemSeries& s = systemSeries();
+        const int n = lastDay(mf.PeriodenCounter);
+        clearDays(s.moma, n);
+        if (p.calculationName && !MOMACalculation(mf, 1, QLatin1String(p.calculationName), p.span, mf.CloseK,
+                                                  0, 0, mf.ScreenMain, s.moma))
+            return;
+        std::span<const double> reference = mf.CloseK;
+        if (p.referenceSpan != 0) {
+            mf.MovingAverageSimple(p.referenceSpan, mf.PeriodenCounter, s.reference, mf.CloseK, 1);
+            reference = s.reference;
+        }
+        const std::vector<double>& a = s.moma;
+        const WalkDays days = walkDays(p.firstDay, n);
+        if (p.rising)
+            walkLongMarks(
+                mf, days,
+                [&](int x) {
+                    return a[size_t(x - 1)] < reference[size_t(x - 1)] &&
+                           a[size_t(x)] >= reference[size_t(x)];
+                },
+                [&](int x) {
+                    return a[size_t(x - 1)] >= reference[size_t(x - 1)] &&
+                           a[size_t(x)] < reference[size_t(x)];
+                });
+        else
+            walkLongMarks(
+                mf, days,
+                [&](int x) {
+                    return a[size_t(x - 1)] > reference[size_t(x - 1)] &&
+                           a[size_t(x)] <= reference[size_t(x)];
+                },
+                [&](int x) {
+                    return a[size_t(x - 1)] <= reference[size_t(x - 1)] &&
+                           a[size_t(x)] > reference[size_t(x)];
+                });
+    });
+}
+
+} // namespace families
