@@ -24,6 +24,7 @@
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/oscillators/stochastic.h"
 #include "analysis/families/oscillators/williams_r.h"
+#include "analysis/families/trend/diverse_systems.h"
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/macd.h"
@@ -126,7 +127,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
      nullptr},
     {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume", nullptr},
     {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume", nullptr},
-    {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr},
+    {"DiverseSTSMainControl", "diverse trading systems", "families/trend", &families::DiverseSTSMainControl},
     {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
     {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels",
      &families::TovrinscherAngleOfDirectionMainControl},
