@@ -32,6 +32,7 @@
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/ravi_trend.h"
+#include "analysis/families/trend/slope_trend.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/run/price_filters.h"
@@ -148,7 +149,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
     {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research", nullptr},
     {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", nullptr},
-    {"SlopeTrendMainControl", "slope trend family", "families/trend", nullptr},
+    {"SlopeTrendMainControl", "slope trend family", "families/trend", &families::SlopeTrendMainControl},
     {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research", nullptr},
     {"EmptyIndicatorHook", "empty step", "run", &EmptyIndicatorHook},
     {"InstantaneousTrendLineMainControl", "instantaneous trendline family", "families/research", nullptr},
