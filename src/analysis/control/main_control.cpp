@@ -26,6 +26,7 @@
 #include "analysis/families/oscillators/williams_r.h"
 #include "analysis/families/trend/diverse_systems.h"
 #include "analysis/families/trend/exponential_moving_average.h"
+#include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/macd.h"
 #include "analysis/families/trend/moving_average_simple.h"
@@ -63,7 +64,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::MovingAverageWeightedMainControl},
     {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
     {"MOMAMainControl", "MOMA family", "families/momentum", nullptr},
-    {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
+    {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend",
+     &families::FRAMAMainControl},
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
      &families::OHLCIDBWMAMainControl},
     {"TrixMainControl", "Trix family", "families/momentum", &families::TrixMainControl},
