@@ -53,14 +53,7 @@ void MAWOKCKCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span1, std::
                         std::span<const double> Series2, int16_t Draw, std::span<const double> Scale,
                         int Colour1, int Colour2) {
     if (OnOff == 0) return;
-    mf.MovingAverageWeightedCalculation(Span1, Out1, Series1, 0, mf.ScreenMain);
-    mf.MovingAverageWeightedCalculation(Span2, Out2, Series2, 0, mf.ScreenMain);
-    if (Draw != 1) return;
-    const int n = lastDay(mf.PeriodenCounter);
-    paintPolyline(mf, mf.ScreenMain, Scale, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, Out1,
-                  spanDays(Span1) + 1, n, Colour1);
-    paintPolyline(mf, mf.ScreenMain, Scale, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, Out2,
-                  spanDays(Span2) + 1, n, Colour2);
+    weightedAveragePair(mf, Span1, Out1, Series1, Span2, Out2, Series2, Draw, Scale, Colour1, Colour2);
 }
 
 std::span<const double> mawokckOpenAverage() {

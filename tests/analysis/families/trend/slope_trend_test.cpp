@@ -1,5 +1,6 @@
 #include "analysis/families/trend/slope_trend.h"
 #include "family_fixture.h"
+#include "plain_averages.h"
 #include "platform/system.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -8,20 +9,6 @@ using families::SlopeRule;
 using families::SlopeTradingSystem;
 
 namespace {
-
-// The weighted average as a plain loop: newest day weighs the span, the oldest 1; 0 below the span.
-std::vector<double> plainWeighted(const std::vector<double>& c, int span, int n) {
-    std::vector<double> out(25001, 0.0);
-    for (int t = span; t <= n; ++t) {
-        double sum = 0, weights = 0;
-        for (int i = 0; i < span; ++i) {
-            sum += (span - i) * c[t - i];
-            weights += span - i;
-        }
-        out[t] = sum / weights;
-    }
-    return out;
-}
 
 // The slope trend as a plain loop: rising counts, then percent of the highest count.
 std::vector<double> plainSlope(const std::vector<double>& c, int from, int to, int n) {

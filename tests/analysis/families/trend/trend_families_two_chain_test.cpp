@@ -4,34 +4,13 @@
 #include "analysis/families/trend/diverse_systems.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/slope_trend.h"
+#include "chain_support.h"
 #include "family_fixture.h"
 #include <QDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray wavyPriceFile(int days, double phase) {
-    QByteArray out;
-    vb::DateSerial date = vb::dateSerial(2011, 1, 3);
-    for (int i = 1; i <= days; ++i) {
-        const double close = 80 + 7 * std::sin(i / 7.0 + phase) + 2.5 * std::sin(i / 2.1) + 0.03 * i;
-        const double open = close - 0.5 * std::sin(i * 1.3);
-        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
-        for (double v : {open, close + 0.9, close - 1.1, close, 2000.0 + i})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-        do
-            date += 1;
-        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
-    }
-    return out;
-}
-
-template <class Table> void appendDispatched(QStringList& names, Table table) {
-    for (const auto& row : table)
-        if (row.dispatched) names << row.SystemName;
-}
 
 class TrendFamiliesTwoChain : public FamilyTest {};
 

@@ -3,23 +3,11 @@
 #include "analysis/families/trend/weighted_high_low_band.h"
 #include "analysis/families/trend/weighted_open_close_crossing.h"
 #include "family_fixture.h"
+#include "plain_averages.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<double> plainWeighted(const std::vector<double>& c, int span, int n) {
-    std::vector<double> out(25001, 0.0);
-    for (int t = span; t <= n; ++t) {
-        double sum = 0, weights = 0;
-        for (int i = 0; i < span; ++i) {
-            sum += (span - i) * c[t - i];
-            weights += span - i;
-        }
-        out[t] = sum / weights;
-    }
-    return out;
-}
 
 class WeightedFamilies : public FamilyTest {
 protected:
