@@ -62,7 +62,8 @@ FramaSeries& series() {
 
 // A bar position from the real span: rounded half to even.
 inline int bar(double x) {
-    return static_cast<int>(std::nearbyint(x));
+    const int whole = static_cast<int>(x);
+    return whole == x ? whole : static_cast<int>(std::nearbyint(x));
 }
 
 bool ruleHolds(FramaRule rule, const QuintaroAnalysis& mf, std::span<const double> F, int t) {
@@ -122,9 +123,13 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     double D = 0;
     for (double t = N; bar(t) <= p && t <= p; t += 1) {
         const int ti = bar(t);
-        double HH = 0, LL = 0, at = 0;
-        mf.HighestLowestValueSearch(HH, at, t - N + 1, t, H, -1);
-        mf.HighestLowestValueSearch(LL, at, t - N + 1, t, L, 0);
+        // The whole window as the extremes search gives them (start values, strictly better only).
+        double HH = -999999999, LL = 999999999;
+        const int windowEnd = static_cast<int>(std::floor(t));
+        for (int b = std::max(bar(t - N + 1), 0); b <= windowEnd; ++b) {
+            if (H[b] > HH) HH = H[b];
+            if (L[b] < LL) LL = L[b];
+        }
         const double N3 = (HH - LL) / N;
         double HH1 = H[ti], LL1 = L[ti];
         for (double k = 0; k <= h - 1; k += 1) {
@@ -143,7 +148,9 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
             }
         const double N2 = (HH2 - LL2) / h;
         if (N1 > 0 && N2 > 0 && N3 > 0) D = (std::log(N1 + N2) - std::log(N3)) / ln2;
-        double alpha = std::exp((D - 1) * Constant);
+        // e^x is at least 1 for x >= 0, which the clamp below makes 1 anyway.
+        const double x = (D - 1) * Constant;
+        double alpha = x >= 0 ? 1 : std::exp(x);
         if (alpha < 0.01) alpha = 0.01;
         if (alpha > 1) alpha = 1;
         F[ti] = alpha * m[ti] + (1 - alpha) * F[bar(t - 1)];
