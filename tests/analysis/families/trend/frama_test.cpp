@@ -1,5 +1,6 @@
 #include "analysis/families/trend/frama.h"
 #include "family_fixture.h"
+#include "plain_averages.h"
 #include "platform/system.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -147,29 +148,11 @@ TEST_F(Frama, EveryRowAgreesWithAPlainLoop) {
             }
             return false;
         };
-        std::vector<int> o, x;
-        bool held = false;
-        double e = 0;
-        for (int t = first; t <= 400; ++t) {
-            if (!held && rule(p.entry, t)) {
-                o.push_back(t);
-                held = true;
-                e = c[t];
-            }
-            if (held && rule(p.exit, t)) {
-                x.push_back(t);
-                held = false;
-            }
-            const double gain = (c[t] - e) / (e / 100);
-            if (held && p.profitStopOn && gain > p.profitStop) {
-                x.push_back(t);
-                held = false;
-            }
-            if (held && p.stopLossOn && gain < p.stopLoss) {
-                x.push_back(t);
-                held = false;
-            }
-        }
+        const PlainMarks m = plainLongWalk(
+            c, first, 400, [&](int t) { return rule(p.entry, t); }, [&](int t) { return rule(p.exit, t); },
+            p.profitStopOn, p.profitStop, p.stopLossOn, p.stopLoss);
+        const std::vector<int>& o = m.opens;
+        const std::vector<int>& x = m.exits;
         evaluation::runSystem(*mf, row);
         EXPECT_EQ(opens(), o) << row.SystemName;
         EXPECT_EQ(exits(), x) << row.SystemName;

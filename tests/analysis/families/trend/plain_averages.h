@@ -16,3 +16,38 @@ inline std::vector<double> plainWeighted(const std::vector<double>& c, int span,
     }
     return out;
 }
+
+struct PlainMarks {
+    std::vector<int> opens, exits;
+};
+
+// A position-keeping long walk over days first..last as written plainly: the entry while flat, the
+// exit while long, then the profit stop and the stop loss on the move of the close since the entry.
+template <class Entry, class Exit>
+PlainMarks plainLongWalk(const std::vector<double>& close, int first, int last, Entry entry, Exit exit,
+                         bool profitStopOn, double profitStop, bool stopLossOn, double stopLoss) {
+    PlainMarks m;
+    bool held = false;
+    double e = 0;
+    for (int t = first; t <= last; ++t) {
+        if (!held && entry(t)) {
+            m.opens.push_back(t);
+            held = true;
+            e = close[t];
+        }
+        if (held && exit(t)) {
+            m.exits.push_back(t);
+            held = false;
+        }
+        const double gain = (close[t] - e) / (e / 100);
+        if (held && profitStopOn && gain > profitStop) {
+            m.exits.push_back(t);
+            held = false;
+        }
+        if (held && stopLossOn && gain < stopLoss) {
+            m.exits.push_back(t);
+            held = false;
+        }
+    }
+    return m;
+}

@@ -124,30 +124,15 @@ TEST_F(SlopeTrend, EveryRowAgreesWithAPlainLoop) {
     for (const SlopeTradingSystem& row : families::slopeTrendTradingSystems()) {
         const auto& p = row.parameters;
         const auto s = plainSlope(c, int(p.spanFrom), int(p.spanTo), 400);
-        std::vector<int> o, x;
-        bool held = false;
-        double e = 0;
-        for (int t = p.firstBar; t <= 400; ++t) {
-            if (!held && families::slopeRuleHolds(p.entry, s, t)) {
-                o.push_back(t);
-                held = true;
-                e = c[t];
-            }
-            for (SlopeRule r : p.exits)
-                if (held && families::slopeRuleHolds(r, s, t)) {
-                    x.push_back(t);
-                    held = false;
-                }
-            const double gain = (c[t] - e) / (e / 100);
-            if (held && p.profitStopOn && gain > p.profitStop) {
-                x.push_back(t);
-                held = false;
-            }
-            if (held && p.stopLossOn && gain < p.stopLoss) {
-                x.push_back(t);
-                held = false;
-            }
-        }
+        const auto anyExit = [&](int t) {
+            return std::any_of(p.exits.begin(), p.exits.end(),
+                               [&](SlopeRule r) { return families::slopeRuleHolds(r, s, t); });
+        };
+        const PlainMarks m = plainLongWalk(
+            c, p.firstBar, 400, [&](int t) { return families::slopeRuleHolds(p.entry, s, t); }, anyExit,
+            p.profitStopOn, p.profitStop, p.stopLossOn, p.stopLoss);
+        const std::vector<int>& o = m.opens;
+        const std::vector<int>& x = m.exits;
         evaluation::runSystem(*mf, row);
         EXPECT_EQ(opens(), o) << row.SystemName;
         EXPECT_EQ(exits(), x) << row.SystemName;

@@ -17,16 +17,8 @@ namespace {
 class TrendFamiliesChain : public FamilyTest {};
 
 TEST_F(TrendFamiliesChain, GoForAllFillsThePoolWithEverySystemOfEveryFile) {
-    const QString data = folder.path() + "/data";
-    QDir().mkpath(data);
     const QStringList files = {"AAA.csv", "BBB.csv"};
-    for (int f = 0; f < files.size(); ++f)
-        writeAll(data + "/" + files[f], wavyPriceFile(400, f));
-    mf->HistoricDataFolderVSQT = data + "/";
-    mf->fileListerBox.setPath(data);
-    // The analysis window's click handler: the selected entry becomes the file to analyse.
-    mf->fileListerBox.onClick = [this] { mf->aFileName = mf->fileListerBox.fileName(); };
-    mf->WritePoolLogOnOff = 1;
+    preparePriceFolder(*mf, folder.path() + "/data", files);
     mf->ExponentionellerMovingAverageChartIndicatorOnOff = 1;
     mf->EMAStaticTradingSystemOnOff = 1;
     mf->MovingAverageWeightedChartIndicatorOnOff = 1;

@@ -15,15 +15,8 @@ namespace {
 class TrendFamiliesTwoChain : public FamilyTest {};
 
 TEST_F(TrendFamiliesTwoChain, GoForAllFillsThePoolWithTheirSystems) {
-    const QString data = folder.path() + "/data";
-    QDir().mkpath(data);
     const QStringList files = {"CCC.csv", "DDD.csv"};
-    for (int f = 0; f < files.size(); ++f)
-        writeAll(data + "/" + files[f], wavyPriceFile(400, f));
-    mf->HistoricDataFolderVSQT = data + "/";
-    mf->fileListerBox.setPath(data);
-    mf->fileListerBox.onClick = [this] { mf->aFileName = mf->fileListerBox.fileName(); };
-    mf->WritePoolLogOnOff = 1;
+    preparePriceFolder(*mf, folder.path() + "/data", files);
     mf->FRAMAChartIndicatorOnOff = 1;
     mf->FRAMASTSOnOff = 1;
     mf->DiverseSTSOnOff = 1;
