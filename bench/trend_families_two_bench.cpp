@@ -3,8 +3,6 @@
 // each of its dispatched trading systems (signals and evaluation) on their own; then one whole run
 // of the main control chain over a 25,000-day file with these families on, and one with every
 // indicator family switch of the analysis on (the families built so far run, drawing off).
-#include "analysis/control/main_control.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/families/trend/diverse_systems.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/slope_trend.h"
@@ -13,31 +11,22 @@
 #include "analysis/families/trend/weighted_open_close_crossing.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
-#include "platform/flex_grid.h"
+#include "trend_bench_support.h"
 #include "platform/forms.h"
-#include "platform/vbtext.h"
 #include <QDir>
-#include <QFile>
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int kDays = 25000;
-
-double wavyClose(int day) {
-    return 100 + 8 * std::sin(day / 6.0) + 3 * std::sin(day / 2.3) + 0.002 * day;
-}
-
 void drawingOff(QuintaroAnalysis& mf) {
     mf.DrawStaticTradingSignalsOnOff = 0;
     mf.DrawEquityLineOnOff = 0;
 }
 
-void switchFamiliesOn(QuintaroAnalysis& mf) {
+void switchFamiliesOn(frmZZMainframe& mf) {
     drawingOff(mf);
     mf.DiverseSTSOnOff = 1;
     mf.TrendSlopeChartIndicatorOnOff = 1;
@@ -50,7 +39,7 @@ void switchFamiliesOn(QuintaroAnalysis& mf) {
 }
 
 // Every indicator switch on, every drawing switch off.
-void switchEveryFamilyOn(QuintaroAnalysis& mf) {
+void switchEveryFamilyOn(frmZZMainframe& mf) {
     const auto set = [](auto& member, std::string_view name, std::string_view group) {
         if constexpr (std::is_same_v<std::decay_t<decltype(member)>, int16_t>) {
             if (group != "IndicatorSettings" || !name.ends_with("OnOff")) return;
@@ -61,21 +50,6 @@ void switchEveryFamilyOn(QuintaroAnalysis& mf) {
 #include "analysis/run/mainframe_variables.def"
 #undef PELMORA_VARIABLE
     drawingOff(mf);
-}
-
-frmZZMainframe& loadedWindow() {
-    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    mf.PeriodenCounter = kDays;
-    for (int d = 1; d <= kDays; ++d) {
-        mf.DatumK[d] = 9000 + d;
-        mf.CloseK[d] = wavyClose(d);
-        mf.OpenK[d] = mf.CloseK[d] - 0.3 * std::sin(d * 1.3);
-        mf.HighK[d] = mf.CloseK[d] + 1;
-        mf.LowK[d] = mf.CloseK[d] - 1;
-        mf.VolumeK[d] = 1000;
-    }
-    switchFamiliesOn(mf);
-    return mf;
 }
 
 std::vector<double>& buffer(int i) {
@@ -111,7 +85,7 @@ void trendScore(QuintaroAnalysis& mf) {
 }
 
 void indicator(benchmark::State& state, void (*part)(QuintaroAnalysis&)) {
-    frmZZMainframe& mf = loadedWindow();
+    frmZZMainframe& mf = trendbench::loadedWindow(&switchFamiliesOn, true);
     for (auto _ : state) {
         part(mf);
         benchmark::ClobberMemory();
@@ -119,19 +93,7 @@ void indicator(benchmark::State& state, void (*part)(QuintaroAnalysis&)) {
 }
 
 template <class Table> void registerSystems(const char* family, Table table) {
-    for (const auto& row : table) {
-        if (!row.dispatched) continue;
-        const std::string name = std::string("System/") + family + "/" + row.SystemName;
-        benchmark::RegisterBenchmark(name.c_str(), [&row](benchmark::State& state) {
-            frmZZMainframe& mf = loadedWindow();
-            FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
-            for (auto _ : state) {
-                results.setRows(1);
-                evaluation::runSystem(mf, row);
-                benchmark::DoNotOptimize(results.rows());
-            }
-        })->Unit(benchmark::kMillisecond);
-    }
+    trendbench::registerSystems(family, table, &switchFamiliesOn, true);
 }
 
 void registerAll() {
@@ -154,47 +116,18 @@ QString dataFolder() {
     return bench::folder().path() + "/trend2/";
 }
 
-void writePriceFile() {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
-        const double c = vb::roundHalfEven(wavyClose(i), 2);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(c - 0.3).toLatin1() +
-               "," + vb::cstr(c + 1).toLatin1() + "," + vb::cstr(c - 1).toLatin1() + "," +
-               vb::cstr(c).toLatin1() + "," + QByteArray::number(1000 + i % 977) + ",0\r\n";
-        day += 1;
-    }
-    QFile f(dataFolder() + "A.csv");
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
-}
-
-void mainControl(benchmark::State& state, void (*switches)(QuintaroAnalysis&)) {
-    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    mf.HistoricDataFolderVSQT = dataFolder();
-    mf.PeriodenToAnalyseOnOff = 0;
-    switches(mf);
-    mf.aFileName = "A.csv";
-    mainframe::MainControl(mf);
-    for (auto _ : state) {
-        mainframe::MainControl(mf);
-        benchmark::DoNotOptimize(mf.HighestCloseK);
-    }
-    if (mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     return bench::runWindowBenchmarks(argc, argv, [] {
         QDir().mkpath(dataFolder());
-        writePriceFile();
+        trendbench::writePriceFile(dataFolder());
         registerAll();
-        benchmark::RegisterBenchmark("MainControl/TheseFamiliesOn", mainControl, &switchFamiliesOn)
+        benchmark::RegisterBenchmark("MainControl/TheseFamiliesOn", trendbench::runMainControl, dataFolder(),
+                                     &switchFamiliesOn)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("MainControl/EveryFamilyOn", mainControl, &switchEveryFamilyOn)
+        benchmark::RegisterBenchmark("MainControl/EveryFamilyOn", trendbench::runMainControl, dataFolder(),
+                                     &switchEveryFamilyOn)
             ->Unit(benchmark::kMillisecond);
     });
 }
