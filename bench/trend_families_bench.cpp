@@ -2,8 +2,6 @@
 // computation (its chart part) and each of its dispatched trading systems (signals and evaluation)
 // on their own, then one whole run of the main control chain over a 25,000-day file with every
 // family built so far and its systems switched on.
-#include "analysis/control/main_control.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/macd.h"
@@ -13,23 +11,13 @@
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
-#include "platform/flex_grid.h"
+#include "trend_bench_support.h"
 #include "platform/forms.h"
-#include "platform/vbtext.h"
 #include <QDir>
-#include <QFile>
 #include <benchmark/benchmark.h>
-#include <cmath>
-#include <functional>
 #include <string>
 
 namespace {
-
-constexpr int kDays = 25000;
-
-double wavyClose(int day) {
-    return 100 + 8 * std::sin(day / 6.0) + 3 * std::sin(day / 2.3) + 0.002 * day;
-}
 
 // Every family switch of this file's families on, every drawing switch off.
 void switchFamiliesOn(frmZZMainframe& mf) {
@@ -62,23 +50,8 @@ void switchFamiliesOn(frmZZMainframe& mf) {
     mf.LinearRegressionOscilatorByTovrinSTSOnOff = 1;
 }
 
-frmZZMainframe& loadedWindow() {
-    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    mf.PeriodenCounter = kDays;
-    for (int d = 1; d <= kDays; ++d) {
-        mf.DatumK[d] = 9000 + d;
-        mf.CloseK[d] = wavyClose(d);
-        mf.OpenK[d] = mf.CloseK[d] - 0.3;
-        mf.HighK[d] = mf.CloseK[d] + 1;
-        mf.LowK[d] = mf.CloseK[d] - 1;
-        mf.VolumeK[d] = 1000;
-    }
-    switchFamiliesOn(mf);
-    return mf;
-}
-
 void indicator(benchmark::State& state, void (*chartPart)(QuintaroAnalysis&)) {
-    frmZZMainframe& mf = loadedWindow();
+    frmZZMainframe& mf = trendbench::loadedWindow(&switchFamiliesOn, false);
     for (auto _ : state) {
         chartPart(mf);
         benchmark::ClobberMemory();
@@ -86,19 +59,7 @@ void indicator(benchmark::State& state, void (*chartPart)(QuintaroAnalysis&)) {
 }
 
 template <class Table> void registerSystems(const char* family, Table table) {
-    for (const auto& row : table) {
-        if (!row.dispatched) continue;
-        const std::string name = std::string("System/") + family + "/" + row.SystemName;
-        benchmark::RegisterBenchmark(name.c_str(), [&row](benchmark::State& state) {
-            frmZZMainframe& mf = loadedWindow();
-            FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
-            for (auto _ : state) {
-                results.setRows(1);
-                evaluation::runSystem(mf, row);
-                benchmark::DoNotOptimize(results.rows());
-            }
-        })->Unit(benchmark::kMillisecond);
-    }
+    trendbench::registerSystems(family, table, &switchFamiliesOn, false);
 }
 
 void registerAll() {
@@ -120,40 +81,12 @@ void registerAll() {
     registerSystems("Spectrum", families::mawSpectrumTradingSystems());
     registerSystems("LinearRegression", families::lrvTradingSystems());
 }
-
 QString dataFolder() {
     return bench::folder().path() + "/trend/";
 }
 
-void writePriceFile() {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
-        const double c = vb::roundHalfEven(wavyClose(i), 2);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(c - 0.3).toLatin1() +
-               "," + vb::cstr(c + 1).toLatin1() + "," + vb::cstr(c - 1).toLatin1() + "," +
-               vb::cstr(c).toLatin1() + "," + QByteArray::number(1000 + i % 977) + ",0\r\n";
-        day += 1;
-    }
-    QFile f(dataFolder() + "A.csv");
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
-}
-
 void BM_MainControlEveryTrendFamilyOn(benchmark::State& state) {
-    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    mf.HistoricDataFolderVSQT = dataFolder();
-    mf.PeriodenToAnalyseOnOff = 0;
-    switchFamiliesOn(mf);
-    mf.aFileName = "A.csv";
-    mainframe::MainControl(mf);
-    for (auto _ : state) {
-        mainframe::MainControl(mf);
-        benchmark::DoNotOptimize(mf.HighestCloseK);
-    }
-    if (mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+    trendbench::runMainControl(state, dataFolder(), &switchFamiliesOn);
 }
 
 } // namespace
@@ -161,7 +94,7 @@ void BM_MainControlEveryTrendFamilyOn(benchmark::State& state) {
 int main(int argc, char** argv) {
     return bench::runWindowBenchmarks(argc, argv, [] {
         QDir().mkpath(dataFolder());
-        writePriceFile();
+        trendbench::writePriceFile(dataFolder());
         registerAll();
         benchmark::RegisterBenchmark("MainControl/EveryTrendFamilyOn", BM_MainControlEveryTrendFamilyOn)
             ->Unit(benchmark::kMillisecond);

@@ -35,13 +35,16 @@
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/oscillators/stochastic.h"
 #include "analysis/families/oscillators/williams_r.h"
+#include "analysis/families/trend/diverse_systems.h"
 #include "analysis/families/trend/exponential_moving_average.h"
+#include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/macd.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/ravi_trend.h"
+#include "analysis/families/trend/slope_trend.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/families/volume/binary_pattern_indices.h"
@@ -81,7 +84,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::MovingAverageWeightedMainControl},
     {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
     {"MOMAMainControl", "MOMA family", "families/momentum", &families::MOMAMainControl},
-    {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend", nullptr},
+    {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend",
+     &families::FRAMAMainControl},
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
      &families::OHLCIDBWMAMainControl},
     {"TrixMainControl", "Trix family", "families/momentum", &families::TrixMainControl},
@@ -157,7 +161,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::NewLowBinaryIndexMainControl},
     {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume",
      &families::FromOpenToLowIndexMainControl},
-    {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr},
+    {"DiverseSTSMainControl", "diverse trading systems", "families/trend", &families::DiverseSTSMainControl},
     {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
     {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels",
      &families::TovrinscherAngleOfDirectionMainControl},
@@ -178,7 +182,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
     {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research", nullptr},
     {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", &families::UpDownTickMainControl},
-    {"SlopeTrendMainControl", "slope trend family", "families/trend", nullptr},
+    {"SlopeTrendMainControl", "slope trend family", "families/trend", &families::SlopeTrendMainControl},
     {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research", nullptr},
     {"EmptyIndicatorHook", "empty step", "run", &EmptyIndicatorHook},
     {"InstantaneousTrendLineMainControl", "instantaneous trendline family", "families/research", nullptr},

@@ -47,6 +47,13 @@ void paintLevel(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double
 bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> out,
                           std::span<const double> in, int16_t drawOnOff = 0);
 
+// Two weighted averages, out1 of series1 and then out2 of series2 (each through the averaging
+// service, which shows its own texts), and with draw exactly 1 both as polylines on ScreenMain from
+// the bar after their span, in the scale of `scale` with the window's free space.
+void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> out1, std::span<const double> series1,
+                         double span2, std::span<double> out2, std::span<const double> series2, int16_t draw,
+                         std::span<const double> scale, int colour1, int colour2);
+
 // A setting the calculation cannot use: a beep and the text on the status line; the caller
 // computes nothing.
 void reportUnusableSetting(QuintaroAnalysis& mf, const QString& text);

@@ -6,6 +6,7 @@
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/weighted_average_spectrum.h"
+#include "chain_support.h"
 #include "family_fixture.h"
 #include <QDir>
 #include <cmath>
@@ -13,42 +14,11 @@
 
 namespace {
 
-// A price file of `days` weekdays whose closes swing around a slow rise; `phase` varies the files.
-QByteArray wavyPriceFile(int days, double phase) {
-    QByteArray out;
-    vb::DateSerial date = vb::dateSerial(2010, 1, 4);
-    for (int i = 1; i <= days; ++i) {
-        const double close = 100 + 8 * std::sin(i / 6.0 + phase) + 3 * std::sin(i / 2.3) + 0.02 * i;
-        const double open = close - 0.4 * std::sin(i * 1.7);
-        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
-        for (double v : {open, close + 1, close - 1, close, 1000.0 + i})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-        do
-            date += 1;
-        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
-    }
-    return out;
-}
-
-template <class Table> void appendDispatched(QStringList& names, Table table) {
-    for (const auto& row : table)
-        if (row.dispatched) names << row.SystemName;
-}
-
 class TrendFamiliesChain : public FamilyTest {};
 
 TEST_F(TrendFamiliesChain, GoForAllFillsThePoolWithEverySystemOfEveryFile) {
-    const QString data = folder.path() + "/data";
-    QDir().mkpath(data);
     const QStringList files = {"AAA.csv", "BBB.csv"};
-    for (int f = 0; f < files.size(); ++f)
-        writeAll(data + "/" + files[f], wavyPriceFile(400, f));
-    mf->HistoricDataFolderVSQT = data + "/";
-    mf->fileListerBox.setPath(data);
-    // The analysis window's click handler: the selected entry becomes the file to analyse.
-    mf->fileListerBox.onClick = [this] { mf->aFileName = mf->fileListerBox.fileName(); };
-    mf->WritePoolLogOnOff = 1;
+    preparePriceFolder(*mf, folder.path() + "/data", files);
     mf->ExponentionellerMovingAverageChartIndicatorOnOff = 1;
     mf->EMAStaticTradingSystemOnOff = 1;
     mf->MovingAverageWeightedChartIndicatorOnOff = 1;

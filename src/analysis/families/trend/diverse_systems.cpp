@@ -1,0 +1,155 @@
+#include "analysis/families/trend/diverse_systems.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/families/trend/trend_chart.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+constexpr DiverseTradingSystem kSystems[] = {
+    {"MTSLong1cCKbSMA",
+     &DiverseLongSystem,
+     {.rules = DiverseRules::CloseAboveSma26, .firstBar = 27, .stopLossOn = true, .stopLoss = -2.5},
+     true},
+    {"MTSLong1cCKbSMADelayed",
+     &DiverseLongSystem,
+     {.rules = DiverseRules::CloseAboveSma26Delayed, .firstBar = 29, .stopLossOn = true, .stopLoss = -2.5},
+     true},
+    {"MTSLong1cCKbSMADelayedInvertedMitFilter",
+     &DiverseLongSystem,
+     {.rules = DiverseRules::CloseBelowSma26Delayed50, .firstBar = 53, .stopLossOn = true, .stopLoss = -2.5},
+     true},
+    {"PatternClosekSTSLong1", &PatternClosekSTSLong1, {}, true},
+    // Built and tested, run by nothing.
+    {"DiverseRSIFilterSystem",
+     &DiverseLongSystem,
+     {.rules = DiverseRules::RsiBelow35AboveSma50,
+      .firstBar = 51,
+      .profitStopOn = true,
+      .profitStop = 4.5,
+      .stopLossOn = true,
+      .stopLoss = -2.5},
+     false},
+    {"DiverseTripleSMASystem",
+     &DiverseLongSystem,
+     {.rules = DiverseRules::TripleSma, .firstBar = 53, .stopLossOn = true, .stopLoss = -2.5},
+     false},
+    {"DiverseSMABandSystem",
+     &DiverseLongSystem,
+     {.rules = DiverseRules::CloseAboveSma21Band, .firstBar = 22, .stopLossOn = true, .stopLoss = -2.5},
+     false},
+};
+
+// The averages and the index, allocated once; every run rewrites the days it reads.
+struct DiverseSeries {
+    std::vector<double> a = std::vector<double>(kSeriesSize);
+    std::vector<double> b = std::vector<double>(kSeriesSize);
+    std::vector<double> c = std::vector<double>(kSeriesSize);
+};
+DiverseSeries& series() {
+    static DiverseSeries s;
+    return s;
+}
+
+void closeAverage(QuintaroAnalysis& mf, int span, int n, std::vector<double>& out) {
+    series::movingAverageSimpleDays(span, n, out, mf.CloseK, 1);
+}
+
+} // namespace
+
+std::span<const DiverseTradingSystem> diverseTradingSystems() {
+    return kSystems;
+}
+
+void DiverseSTSMainControl(QuintaroAnalysis& mf) {
+    if (mf.DiverseSTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, diverseTradingSystems());
+}
+
+void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const DiverseSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        DiverseSeries& s = series();
+        const std::vector<double>& c = mf.CloseK;
+        // a, b, c: the row's averages (or the index) in the order of its rule.
+        switch (p.rules) {
+        case DiverseRules::CloseAboveSma26:
+        case DiverseRules::CloseAboveSma26Delayed:
+            closeAverage(mf, 26, n, s.a);
+            break;
+        case DiverseRules::CloseBelowSma26Delayed50:
+            closeAverage(mf, 26, n, s.a);
+            closeAverage(mf, 50, n, s.b);
+            break;
+        case DiverseRules::RsiBelow35AboveSma50:
+            std::fill(s.a.begin(), s.a.end(), 0.0);
+            RelativeStrenghIndexCalculation(mf, 1, 9, s.a, 0, 0, 0, 0, 0);
+            closeAverage(mf, 50, n, s.b);
+            break;
+        case DiverseRules::TripleSma:
+            closeAverage(mf, 9, n, s.a);
+            closeAverage(mf, 26, n, s.b);
+            closeAverage(mf, 52, n, s.c);
+            break;
+        case DiverseRules::CloseAboveSma21Band:
+            closeAverage(mf, 21, n, s.a);
+            break;
+        }
+        const std::vector<double>& a = s.a;
+        const std::vector<double>& b = s.b;
+        const std::vector<double>& x = s.c;
+        const auto entry = [&](int t) {
+            switch (p.rules) {
+            case DiverseRules::CloseAboveSma26: return c[t] > a[t];
+            case DiverseRules::CloseAboveSma26Delayed: return c[t - 2] > a[t - 2];
+            case DiverseRules::CloseBelowSma26Delayed50: return c[t - 2] < a[t - 2] && c[t] > b[t];
+            case DiverseRules::RsiBelow35AboveSma50: return a[t] < 35 && c[t] > b[t];
+            case DiverseRules::TripleSma: return a[t] > b[t] && b[t] > x[t];
+            case DiverseRules::CloseAboveSma21Band: {
+                const double band = a[t] * 1.025;
+                return c[t] > band;
+            }
+            }
+            return false;
+        };
+        const auto exit = [&](int t) {
+            switch (p.rules) {
+            case DiverseRules::CloseAboveSma26: return c[t] <= a[t];
+            case DiverseRules::CloseAboveSma26Delayed: return c[t - 2] <= a[t - 2];
+            case DiverseRules::CloseBelowSma26Delayed50: return c[t - 2] >= a[t - 2];
+            case DiverseRules::RsiBelow35AboveSma50: return a[t] > 60;
+            case DiverseRules::TripleSma: return a[t] < b[t] && a[t] > x[t];
+            case DiverseRules::CloseAboveSma21Band: return c[t] < a[t];
+            }
+            return false;
+        };
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int t = std::max(p.firstBar, 2); t <= n; ++t) {
+            if (flag == 0 && entry(t)) {
+                writeSignal(mf, "OpenLongBuySignal", t);
+                flag = -1;
+                entryClose = c[t];
+            }
+            if (flag == -1 && exit(t)) {
+                writeSignal(mf, "CloseLongSellSignal", t);
+                flag = 0;
+            }
+            if (p.profitStopOn) closeProfitStop(mf, 1, p.profitStop, flag, entryClose, t);
+            if (p.stopLossOn) closeStopLoss(mf, 1, p.stopLoss, flag, entryClose, t);
+        }
+    });
+}
+
+void PatternClosekSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const DiverseSystemParameters&) {
+    runTradingSystemVariant(mf, SystemName, [] {});
+}
+
+} // namespace families

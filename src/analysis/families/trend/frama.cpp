@@ -1,0 +1,224 @@
+#include "analysis/families/trend/frama.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/trend/trend_chart.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+constexpr FramaTradingSystem kSystems[] = {
+    {"FRAMASTSLong10816",
+     &FRAMALongSystem,
+     {.version = "Tovrin", .span = 8, .constant = -8, .firstBar = 16, .entry = FramaRule::HighUpThrough,
+      .exit = FramaRule::LowDownThrough, .profitStopOn = true, .profitStop = 3, .stopLossOn = true, .stopLoss = -1},
+     true},
+    {"FRAMASTSLong12846",
+     &FRAMALongSystem,
+     {.version = "Tovrin", .span = 8, .constant = -4.6, .firstBar = 16, .entry = FramaRule::HighUpThrough,
+      .exit = FramaRule::LowDownThrough, .profitStopOn = true, .profitStop = 3, .stopLossOn = true, .stopLoss = -1},
+     true},
+    // Built and tested, run by nothing.
+    {"FRAMAHighLowCrossSteepSystem",
+     &FRAMALongSystem,
+     {.version = "Tovrin", .span = 8, .constant = -16, .firstBar = 16, .entry = FramaRule::HighUpThrough,
+      .exit = FramaRule::LowDownThrough, .profitStopOn = true, .profitStop = 3, .stopLossOn = true, .stopLoss = -1},
+     false},
+    {"FRAMARisingSystem",
+     &FRAMALongSystem,
+     {.version = "Original", .span = 0, .constantFromSetting = true, .firstBar = 0, .entry = FramaRule::Rising,
+      .profitStopOn = true, .profitStop = 1, .stopLossOn = true, .stopLoss = -1},
+     false},
+    {"FRAMACloseCrossStopSystem",
+     &FRAMALongSystem,
+     {.version = "Original", .span = 40, .constant = -6, .firstBar = 0, .entry = FramaRule::CloseUpThrough,
+      .profitStopOn = true, .profitStop = 3, .stopLossOn = true, .stopLoss = -1},
+     false},
+    {"FRAMACloseCrossSystem",
+     &FRAMALongSystem,
+     {.version = "Original", .span = 40, .constant = -4.6, .firstBar = 0, .entry = FramaRule::CloseUpThrough,
+      .exit = FramaRule::CloseDownThrough},
+     false},
+};
+
+struct FramaSeries {
+    std::vector<double> chart = std::vector<double>(kSeriesSize);
+    std::vector<double> system = std::vector<double>(kSeriesSize);
+    std::vector<double> median = std::vector<double>(kSeriesSize);
+    std::vector<double> upper = std::vector<double>(kSeriesSize);
+    std::vector<double> lower = std::vector<double>(kSeriesSize);
+};
+FramaSeries& series() {
+    static FramaSeries s;
+    return s;
+}
+
+// A bar position from the real span: rounded half to even.
+inline int bar(double x) {
+    const int whole = static_cast<int>(x);
+    return whole == x ? whole : static_cast<int>(std::nearbyint(x));
+}
+
+bool ruleHolds(FramaRule rule, const QuintaroAnalysis& mf, std::span<const double> F, int t) {
+    const std::vector<double>& h = mf.HighK;
+    const std::vector<double>& l = mf.LowK;
+    const std::vector<double>& c = mf.CloseK;
+    switch (rule) {
+    case FramaRule::None: return false;
+    case FramaRule::HighUpThrough: return h[t] > F[t] && h[t - 1] <= F[t - 1];
+    case FramaRule::LowDownThrough: return l[t] < F[t] && l[t - 1] >= F[t - 1];
+    case FramaRule::CloseUpThrough: return c[t] > F[t] && c[t - 1] <= F[t - 1];
+    case FramaRule::CloseDownThrough: return c[t] <= F[t] && c[t - 1] > F[t - 1];
+    case FramaRule::Rising: return F[t] > F[t - 1];
+    }
+    return false;
+}
+
+} // namespace
+
+void FRAMAMainControl(QuintaroAnalysis& mf) {
+    FRAMAChartIndicator(mf);
+    FRAMASystemsControl(mf);
+}
+
+void FRAMAChartIndicator(QuintaroAnalysis& mf) {
+    std::vector<double>& f = series().chart;
+    std::fill(f.begin(), f.end(), 0.0);
+    FRAMACalculation(mf, mf.FRAMAChartIndicatorOnOff, QStringLiteral("FRAMA Chart Indicator"), mf.FRAMAVersionString,
+                     mf.FRAMAChartIndicatorTimeSpan, mf.HighK, mf.LowK, mf.FRAMAConstant, mf.FRAMAChannelSTD, 1,
+                     mf.DrawFRAMAChannelOnOff, mf.ScreenMain, f);
+}
+
+void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, const QString& Version,
+                      double Span, std::span<const double> HighSeries, std::span<const double> LowSeries,
+                      double Constant, double ChannelSTD, int16_t DrawAverage, int16_t DrawChannel,
+                      PictureBox& Screen, std::span<double> F) {
+    if (OnOff == 0) return;
+    mf.Message(Name + QStringLiteral(" calculation ..."));
+    // Half a window below one bar would measure bars after t and divide by less than a bar.
+    if (!(Span >= 2 && Span <= kSeriesSize - 1)) {
+        reportUnusableSetting(mf, Name + QStringLiteral(" calculation: the time span must lie from 2 to ") +
+                                      vb::str(kSeriesSize - 1));
+        return;
+    }
+    const int p = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(F.size()) - 1,
+                            static_cast<int>(HighSeries.size()) - 1, static_cast<int>(LowSeries.size()) - 1});
+    FramaSeries& s = series();
+    std::vector<double>& m = s.median;
+    for (int t = 1; t <= p; ++t)
+        m[t] = (HighSeries[t] + LowSeries[t]) / 2;
+    const std::vector<double>& H = mf.HighK;
+    const std::vector<double>& L = mf.LowK;
+    const double N = Span;
+    const double h = N / 2;
+    const bool original = Version == QLatin1String("Original");
+    const double ln2 = std::log(2.0);
+    double D = 0;
+    for (double t = N; bar(t) <= p && t <= p; t += 1) {
+        const int ti = bar(t);
+        // The whole window as the extremes search gives them (start values, strictly better only).
+        double HH = -999999999, LL = 999999999;
+        const int windowEnd = static_cast<int>(std::floor(t));
+        for (int b = std::max(bar(t - N + 1), 0); b <= windowEnd; ++b) {
+            if (H[b] > HH) HH = H[b];
+            if (L[b] < LL) LL = L[b];
+        }
+        const double N3 = (HH - LL) / N;
+        double HH1 = H[ti], LL1 = L[ti];
+        for (double k = 0; k <= h - 1; k += 1) {
+            const int b = bar(t - k);
+            if (H[b] > HH1) HH1 = H[b];
+            if (L[b] < LL1) LL1 = L[b];
+        }
+        const double N1 = (HH1 - LL1) / h;
+        const int older = bar(t - h + 1);
+        double HH2 = H[older], LL2 = L[older];
+        if (original)
+            for (double k = h; k <= N - 1; k += 1) {
+                const int b = bar(t - k);
+                if (H[b] > HH2) HH2 = H[b];
+                if (L[b] < LL2) LL2 = L[b];
+            }
+        const double N2 = (HH2 - LL2) / h;
+        if (N1 > 0 && N2 > 0 && N3 > 0) D = (std::log(N1 + N2) - std::log(N3)) / ln2;
+        // e^x is at least 1 for x >= 0, which the clamp below makes 1 anyway.
+        const double x = (D - 1) * Constant;
+        double alpha = x >= 0 ? 1 : std::exp(x);
+        if (alpha < 0.01) alpha = 0.01;
+        if (alpha > 1) alpha = 1;
+        F[ti] = alpha * m[ti] + (1 - alpha) * F[bar(t - 1)];
+    }
+    double sigma = 0;
+    mf.StandartDeviation(2 * N, p, F, mf.CloseK, sigma, 1);
+    std::fill(s.upper.begin(), s.upper.end(), 0.0);
+    std::fill(s.lower.begin(), s.lower.end(), 0.0);
+    const int channelFrom = bar(2 * N);
+    for (int t = channelFrom; t <= p; ++t) {
+        s.upper[t] = F[t] + sigma * ChannelSTD;
+        s.lower[t] = F[t] - sigma * ChannelSTD;
+    }
+    if (DrawChannel == 1) {
+        paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, s.upper, channelFrom + 1,
+                      p, 14);
+        paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, s.lower, channelFrom + 1,
+                      p, 14);
+    }
+    if (DrawAverage == 1)
+        paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, F, channelFrom, p, 14);
+    mf.Message(Name + QStringLiteral(" calculation, completed"));
+}
+
+std::span<const double> framaUpperChannel() {
+    return series().upper;
+}
+std::span<const double> framaLowerChannel() {
+    return series().lower;
+}
+
+std::span<const FramaTradingSystem> framaTradingSystems() {
+    return kSystems;
+}
+
+void FRAMASystemsControl(QuintaroAnalysis& mf) {
+    if (mf.FRAMASTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, framaTradingSystems());
+}
+
+void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const FramaSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        std::vector<double>& f = series().system;
+        std::fill(f.begin(), f.end(), 0.0);
+        const double span = p.span > 0 ? p.span : mf.FRAMAChartIndicatorTimeSpan;
+        const double constant = p.constantFromSetting ? mf.FRAMAConstant : p.constant;
+        FRAMACalculation(mf, 1, SystemName, QLatin1String(p.version), span, mf.HighK, mf.LowK, constant,
+                         mf.FRAMAChannelSTD, 0, 0, mf.ScreenMain, f);
+        const double first = p.firstBar > 0 ? p.firstBar : 2 * mf.FRAMAChartIndicatorTimeSpan;
+        const int n = lastDay(mf.PeriodenCounter);
+        // A crossing reads the bar before: bar 1 is the earliest the loop can test.
+        const int from = first >= 1 ? static_cast<int>(std::min(std::nearbyint(first), double(kSeriesSize))) : 1;
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int t = from; t <= n; ++t) {
+            if (flag == 0 && ruleHolds(p.entry, mf, f, t)) {
+                writeSignal(mf, "OpenLongBuySignal", t);
+                flag = -1;
+                entryClose = mf.CloseK[t];
+            }
+            if (flag == -1 && ruleHolds(p.exit, mf, f, t)) {
+                writeSignal(mf, "CloseLongSellSignal", t);
+                flag = 0;
+            }
+            if (p.profitStopOn) closeProfitStop(mf, 1, p.profitStop, flag, entryClose, t);
+            if (p.stopLossOn) closeStopLoss(mf, 1, p.stopLoss, flag, entryClose, t);
+        }
+    });
+}
+
+} // namespace families

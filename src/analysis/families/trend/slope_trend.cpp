@@ -1,0 +1,205 @@
+#include "analysis/families/trend/slope_trend.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/trend/trend_chart.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+constexpr SlopeTradingSystem kSystems[] = {
+    {"SlopeTrendSTSLong2",
+     &SlopeTrendLongSystem,
+     {.spanFrom = 5,
+      .spanTo = 25,
+      .firstBar = 26,
+      .entry = SlopeRule::UpThrough20,
+      .exits = {SlopeRule::AtOrBelow20, SlopeRule::OffTheTop}},
+     true},
+    {"SlopeTrendSTSLong3",
+     &SlopeTrendLongSystem,
+     {.spanFrom = 2,
+      .spanTo = 12,
+      .firstBar = 13,
+      .entry = SlopeRule::UpThrough20,
+      .exits = {SlopeRule::AtOrBelow20, SlopeRule::OffTheTop},
+      .profitStopOn = true,
+      .profitStop = 3},
+     true},
+    // Built and tested, run by nothing.
+    {"SlopeTrendWideSpanSystem",
+     &SlopeTrendLongSystem,
+     {.spanFrom = 2,
+      .spanTo = 52,
+      .firstBar = 53,
+      .entry = SlopeRule::UpThrough20,
+      .exits = {SlopeRule::AtOrBelow20, SlopeRule::OffTheTop},
+      .stopLossOn = true,
+      .stopLoss = -1},
+     false},
+    {"SlopeTrendTopLevelSystem",
+     &SlopeTrendLongSystem,
+     {.spanFrom = 5,
+      .spanTo = 10,
+      .firstBar = 11,
+      .entry = SlopeRule::UpToTheTop,
+      .profitStopOn = true,
+      .profitStop = 2,
+      .stopLossOn = true,
+      .stopLoss = -1},
+     false},
+    {"SlopeTrendLevelLadderSystem",
+     &SlopeTrendLongSystem,
+     {.spanFrom = 2,
+      .spanTo = 12,
+      .firstBar = 11,
+      .entry = SlopeRule::UpThrough1,
+      .exits = {SlopeRule::DownThrough99, SlopeRule::DownThrough50, SlopeRule::DownThrough20,
+                SlopeRule::DownTo1}},
+     false},
+};
+
+struct SlopeSeries {
+    std::vector<double> chart = std::vector<double>(kSeriesSize);
+    std::vector<double> system = std::vector<double>(kSeriesSize);
+    std::vector<double> average = std::vector<double>(kSeriesSize);
+    std::vector<double> smoothed = std::vector<double>(kSeriesSize);
+};
+SlopeSeries& series() {
+    static SlopeSeries s;
+    return s;
+}
+
+// A span the calculation can use: a whole number of at least 1 inside the series.
+bool usableSpan(double span) {
+    return span >= 1 && span <= kSeriesSize - 1 && span == std::floor(span);
+}
+
+} // namespace
+
+bool slopeRuleHolds(SlopeRule rule, std::span<const double> ST, int t) {
+    const double now = ST[t], before = ST[t - 1];
+    switch (rule) {
+    case SlopeRule::None: return false;
+    case SlopeRule::UpThrough20: return now > 20 && before <= 20;
+    case SlopeRule::AtOrBelow20: return now <= 20;
+    case SlopeRule::OffTheTop: return now <= 99 && before > 99;
+    case SlopeRule::UpToTheTop: return now >= 99 && before < 99;
+    case SlopeRule::UpThrough1: return now > 1 && before <= 1;
+    case SlopeRule::DownThrough99: return now < 99 && before >= 99;
+    case SlopeRule::DownThrough50: return now < 50 && before >= 50;
+    case SlopeRule::DownThrough20: return now < 20 && before >= 20;
+    case SlopeRule::DownTo1: return now <= 1 && before > 1;
+    }
+    return false;
+}
+
+void SlopeTrendMainControl(QuintaroAnalysis& mf) {
+    SlopeTrendChartIndicator(mf);
+    SlopeTrendSystemsControl(mf);
+}
+
+void SlopeTrendChartIndicator(QuintaroAnalysis& mf) {
+    std::vector<double>& st = series().chart;
+    std::fill(st.begin(), st.end(), 0.0);
+    SlopeTrendCalculation(mf, mf.TrendSlopeChartIndicatorOnOff, QStringLiteral("Slope Trend Chart Indicator "),
+                          mf.TrendSlopeMAWfrom, mf.TrendSlopeMAWto, st, 1, mf.TrendSlopeUpperLine, 1,
+                          mf.TrendSlopeMiddleLine, 1, mf.TrendSlopeLowerLine, mf.DrawSlopeTrendOnOff,
+                          mf.DrawSlopeTrendSSOnOff);
+}
+
+void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double SpanFrom,
+                           double SpanTo, std::span<double> ST, int16_t DrawUpper, double UpperLevel,
+                           int16_t DrawMiddle, double MiddleLevel, int16_t DrawLower, double LowerLevel,
+                           int16_t DrawSlope, int16_t DrawSmoothed) {
+    if (OnOff == 0) return;
+    mf.Message(Name + QStringLiteral(" calculation ..."));
+    // The spans index the average (bar W - 1) and bound the drawing: whole, positive and inside.
+    if (!usableSpan(SpanFrom) || !usableSpan(SpanTo)) {
+        reportUnusableSetting(mf, Name + QStringLiteral(" calculation: the spans must be whole numbers from 1 to ") +
+                                      vb::str(kSeriesSize - 1));
+        return;
+    }
+    const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(ST.size()) - 1);
+    std::vector<double>& avg = series().average;
+    for (int w = static_cast<int>(SpanFrom); w <= static_cast<int>(SpanTo); ++w) {
+        // Emptied before every span: bar W - 1 holds 0, so a first average above 0 counts a rise.
+        std::fill(avg.begin(), avg.end(), 0.0);
+        mf.MovingAverageWeightedCalculation(w, avg, mf.CloseK, 0, mf.ScreenMain);
+        for (int t = w; t <= n; ++t)
+            if (avg[t] > avg[t - 1]) ST[t] = ST[t] + 1;
+        mf.Message(Name + QStringLiteral(" WMA ") + vb::str(w) + QStringLiteral(" calculation, completed"));
+    }
+    double highest = 0, at = 0;
+    mf.HighestLowestValueSearch(highest, at, 1, n, ST, -1);
+    if (!(highest > 0)) return;
+    const double scale = highest / 100;
+    for (int t = 1; t <= n; ++t)
+        ST[t] = ST[t] / scale;
+    std::vector<double>& smoothed = series().smoothed;
+    std::fill(smoothed.begin(), smoothed.end(), 0.0);
+    mf.SmoothFunctionCalculation(4, n, ST, smoothed, 1);
+
+    PictureBox& screen = mf.ScreenIndicator;
+    const std::pair<int16_t, double> levels[] = {{DrawUpper, UpperLevel}, {DrawMiddle, MiddleLevel},
+                                                 {DrawLower, LowerLevel}};
+    const int levelColours[] = {10, 15, 12};
+    for (int i = 0; i < 3; ++i)
+        if (levels[i].first == 1) paintLevel(mf, screen, ST, 1, n, levels[i].second, 1, n, levelColours[i]);
+    const int from = static_cast<int>(SpanTo) + 1;
+    if (DrawSmoothed == 1) paintPolyline(mf, screen, ST, 0, 0, 2, n, smoothed, from, n, 11);
+    if (DrawSlope == 1) paintPolyline(mf, screen, ST, 0, 0, 2, n, ST, from, n, 14);
+    mf.Message(Name + QStringLiteral(" calculation, completed"));
+}
+
+std::span<const double> slopeTrendSmoothed() {
+    return series().smoothed;
+}
+
+std::span<const double> slopeTrendChartSeries() {
+    return series().chart;
+}
+
+std::span<const SlopeTradingSystem> slopeTrendTradingSystems() {
+    return kSystems;
+}
+
+void SlopeTrendSystemsControl(QuintaroAnalysis& mf) {
+    if (mf.TrendSlopeSTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, slopeTrendTradingSystems());
+}
+
+void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const SlopeSystemParameters& p) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        std::vector<double>& st = series().system;
+        std::fill(st.begin(), st.end(), 0.0);
+        SlopeTrendCalculation(mf, 1, QStringLiteral("Slope Trend STS "), p.spanFrom, p.spanTo, st, 0, 0, 0, 0, 0,
+                              0, 0, 0);
+        const int n = lastDay(mf.PeriodenCounter);
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int t = std::max(p.firstBar, 1); t <= n; ++t) {
+            if (flag == 0 && slopeRuleHolds(p.entry, st, t)) {
+                writeSignal(mf, "OpenLongBuySignal", t);
+                flag = -1;
+                entryClose = mf.CloseK[t];
+            }
+            for (SlopeRule exit : p.exits)
+                if (flag == -1 && slopeRuleHolds(exit, st, t)) {
+                    writeSignal(mf, "CloseLongSellSignal", t);
+                    flag = 0;
+                }
+            if (p.profitStopOn) closeProfitStop(mf, 1, p.profitStop, flag, entryClose, t);
+            if (p.stopLossOn) closeStopLoss(mf, 1, p.stopLoss, flag, entryClose, t);
+        }
+    });
+}
+
+} // namespace families

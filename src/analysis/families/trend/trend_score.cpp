@@ -1,0 +1,183 @@
+#include "analysis/families/trend/trend_score.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/trend/trend_chart.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+constexpr TrendScoreTradingSystem kSystems[] = {
+    {"TrendScoreSTSLong1",
+     &TrendScoreSTSLong1,
+     {.TimeSpan = 24,
+      .BackShift = 2,
+      .BuyLevel = 25,
+      .SellLevel = 96,
+      .ProfitStopOnOff = 1,
+      .ProfitStop = 2.4,
+      .StopLossOnOff = 0,
+      .StopLoss = 0},
+     true},
+};
+
+struct ScoreSeries {
+    std::vector<double> chart = std::vector<double>(kSeriesSize);
+    std::vector<double> system = std::vector<double>(kSeriesSize);
+};
+ScoreSeries& series() {
+    static ScoreSeries s;
+    return s;
+}
+
+bool wholeAtLeastZero(double v) {
+    return v >= 0 && v == std::floor(v) && v < kSeriesSize;
+}
+
+// Steps 3 to 5 of the system: the score, the rules, the evaluation under `name`.
+void tradeAndEvaluate(QuintaroAnalysis& mf, const QString& name, const TrendScoreParameters& p) {
+    std::vector<double>& s = series().system;
+    std::fill(s.begin(), s.end(), 0.0);
+    if (TrendScoreCalculation(mf, 1, p.TimeSpan, p.BackShift, mf.CloseK, s, 0, 0, 0, 0, 0, 0, 0)) {
+        const int n = lastDay(mf.PeriodenCounter);
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int t = static_cast<int>(p.TimeSpan + p.BackShift) + 1; t <= n; ++t) {
+            if (flag == 0 && s[t] > p.BuyLevel && s[t - 1] <= p.BuyLevel) {
+                evaluation::writeSignal(mf, "OpenLongBuySignal", t);
+                flag = -1;
+                entryClose = mf.CloseK[t];
+            }
+            if (flag == -1 && s[t] <= p.SellLevel && s[t - 1] > p.SellLevel) {
+                evaluation::writeSignal(mf, "CloseLongSellSignal", t);
+                flag = 0;
+            }
+            closeProfitStop(mf, p.ProfitStopOnOff, p.ProfitStop, flag, entryClose, t);
+            closeStopLoss(mf, p.StopLossOnOff, p.StopLoss, flag, entryClose, t);
+        }
+    }
+    evaluation::TradingSystemEvaluation(mf, name);
+}
+
+} // namespace
+
+void TrendScoreMainControl(QuintaroAnalysis& mf) {
+    TrendScoreChartIndicator(mf);
+    TrendScoreSystemsControl(mf);
+}
+
+void TrendScoreChartIndicator(QuintaroAnalysis& mf) {
+    std::vector<double>& s = series().chart;
+    std::fill(s.begin(), s.end(), 0.0);
+    TrendScoreCalculation(mf, 1, 10, 10, mf.CloseK, s, 1, 80, 1, 50, 1, 20, 1);
+}
+
+bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double BackShift,
+                           std::span<const double> Series, std::span<double> S, int16_t DrawUpper,
+                           double UpperLevel, int16_t DrawMiddle, double MiddleLevel, int16_t DrawLower,
+                           double LowerLevel, int16_t DrawScore) {
+    if (OnOff == 0) return false;
+    // The window reaches TimeSpan + BackShift bars back from every bar it scores.
+    if (!wholeAtLeastZero(TimeSpan) || !wholeAtLeastZero(BackShift) || TimeSpan + BackShift + 1 >= kSeriesSize) {
+        reportUnusableSetting(mf, QStringLiteral("Trend Score calculation: time span and back shift must be whole "
+                                                 "numbers of 0 or more within the price series"));
+        return false;
+    }
+    const int T = static_cast<int>(TimeSpan);
+    const int B = static_cast<int>(BackShift);
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Series.size()) - 1,
+                            static_cast<int>(S.size()) - 1});
+    for (int t = T + B + 1; t <= n; ++t) {
+        double score = S[t];
+        const double close = Series[t];
+        for (int j = 0; j <= T; ++j) {
+            const double earlier = Series[t - B - j];
+            if (close > earlier) score = score + 1;
+            else if (close < earlier) score = score - 1;
+        }
+        S[t] = score;
+    }
+    double hi = 0, at = 0;
+    mf.HighestLowestValueSearch(hi, at, 1, n, S, -1);
+    // No bar with a positive count: nothing to scale by, the counts stay and nothing is drawn.
+    if (!(hi > 0)) return true;
+    const double scale = hi / 100;
+    for (int t = 1; t <= n; ++t)
+        S[t] = S[t] / scale;
+    PictureBox& screen = mf.ScreenIndicator;
+    if (DrawUpper == 1) paintLevel(mf, screen, S, 1, n, UpperLevel, 1, n, 10);
+    if (DrawMiddle == 1) paintLevel(mf, screen, S, 1, n, MiddleLevel, 1, n, 15);
+    if (DrawLower == 1) paintLevel(mf, screen, S, 1, n, LowerLevel, 1, n, 12);
+    if (DrawScore == 1) paintPolyline(mf, screen, S, 0, 0, 1, n, S, T + 1, n, 10);
+    return true;
+}
+
+std::span<const double> trendScoreChartSeries() {
+    return series().chart;
+}
+
+QString trendScoreSystemName(const QString& SystemName, const TrendScoreParameters& p) {
+    QString name = SystemName;
+    const std::pair<const char*, double> pairs[] = {
+        {"TSTimeSpan=", p.TimeSpan},
+        {"TSBackShift=", p.BackShift},
+        {"TSBuyLevel=", p.BuyLevel},
+        {"TSSellLevel=", p.SellLevel},
+        {"ProfitStopOnOff=", double(p.ProfitStopOnOff)},
+        {"ProfitStop=", p.ProfitStop},
+        {"StopLossOnOff=", double(p.StopLossOnOff)},
+        {"StopLoss=", p.StopLoss},
+    };
+    for (const auto& [key, value] : pairs)
+        name += QLatin1String(key) + vb::str(value) + QLatin1Char(';');
+    return name;
+}
+
+std::span<const TrendScoreTradingSystem> trendScoreTradingSystems() {
+    return kSystems;
+}
+
+void TrendScoreSystemsControl(QuintaroAnalysis& mf) {
+    evaluation::runDispatchedSystems(mf, trendScoreTradingSystems());
+}
+
+void TrendScoreSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const TrendScoreParameters& p) {
+    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.signalArrays.clear();
+    const QString extended = trendScoreSystemName(SystemName, p);
+    tradeAndEvaluate(mf, extended, p);
+    mf.Message(extended + QStringLiteral(" calculation, completed"));
+}
+
+void TrendScoreRandomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials) {
+    mf.setValueLabelVisible(ValueLabel::IndicatorValue3, true);
+    const auto draw = [&mf](double high, double low, int decimals) {
+        double v = 0;
+        mf.RandomValueInRange(high, low, decimals, v);
+        return v;
+    };
+    double trials = 0;
+    for (int trial = 0; trial < MaxTrials && mf.StopProcessFlag != -1; ++trial) {
+        mf.Message(SystemName + QStringLiteral(" calculation ..."));
+        mf.signalArrays.clear();
+        TrendScoreParameters p;
+        p.TimeSpan = draw(30, 2, 0);
+        p.BackShift = draw(30, 0, 0);
+        p.BuyLevel = draw(100, 0, 0);
+        p.SellLevel = draw(100, 0, 0);
+        p.ProfitStopOnOff = static_cast<int16_t>(draw(0, 0, 0));
+        p.ProfitStop = draw(10, 0, 1);
+        p.StopLossOnOff = static_cast<int16_t>(draw(0, 0, 0));
+        p.StopLoss = draw(-1, -3, 1);
+        tradeAndEvaluate(mf, trendScoreSystemName(SystemName, p), p);
+        mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+        trials = trials + 1;
+        mf.showValueLabel(ValueLabel::IndicatorValue3, QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
+    }
+}
+
+} // namespace families
