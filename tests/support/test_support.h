@@ -39,3 +39,7 @@ quint16 unusedLoopbackPort();
 // A fingerprint of a picture's visible pixels (FNV-1a, the padding at the line ends left out), for
 // tests that keep a drawing pixel for pixel.
 uint64_t pictureFingerprint(const QImage& image);
+
+// A price file of `days` weekdays from 4 January 2010 whose closes swing around a slow rise, so that
+// average systems trade now and then; `phase` makes each file different.
+QByteArray wavyPriceFile(int days, double phase);

@@ -23,7 +23,7 @@ namespace {
 
 // A price file of `days` weekdays whose closes swing around a slow rise, so that the average
 // systems trade; `phase` makes each file different.
-QByteArray wavyPriceFile(int days, double phase) {
+QByteArray varyingPriceFile(int days, double phase) {
     QByteArray out;
     vb::DateSerial date = vb::dateSerial(2010, 1, 4);
     for (int i = 1; i <= days; ++i) {
@@ -63,7 +63,7 @@ protected:
         const QString data = folder.path() + "/data";
         QDir().mkpath(data);
         for (int f = 0; f < 4; ++f)
-            writeAll(data + "/" + QString("F%1.csv").arg(f), wavyPriceFile(320, f));
+            writeAll(data + "/" + QString("F%1.csv").arg(f), varyingPriceFile(320, f));
         mf = &Forms::get<frmZZMainframe>();
         mf->HistoricDataFolderVSQT = data + "/";
         mf->fileListerBox.setPath(data);

@@ -8,23 +8,6 @@
 #include <QStringList>
 #include <cmath>
 
-// A price file of `days` weekdays whose closes swing around a slow rise; `phase` varies the files.
-inline QByteArray wavyPriceFile(int days, double phase) {
-    QByteArray out;
-    vb::DateSerial date = vb::dateSerial(2010, 1, 4);
-    for (int i = 1; i <= days; ++i) {
-        const double close = 100 + 8 * std::sin(i / 6.0 + phase) + 3 * std::sin(i / 2.3) + 0.02 * i;
-        const double open = close - 0.4 * std::sin(i * 1.7);
-        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
-        for (double v : {open, close + 1, close - 1, close, 1000.0 + i})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-        do
-            date += 1;
-        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
-    }
-    return out;
-}
 
 // The SystemNames of a systems table's dispatched rows, in order.
 template <class Table> void appendDispatched(QStringList& names, Table table) {
