@@ -149,6 +149,9 @@ protected:
         mf->RWFTTransferCostsOut = 1;
         mf->RWFTTransferMinimumAmount = 5;
         mf->RowsToScanForSignalsUserValue = 5;
+        // The marked date's default is five days before today: a fixed date keeps the written
+        // profile the same whatever day the test runs.
+        mf->MarkDataPeriodeDate = vb::dateSerial(2026, 12, 7);
     }
     ~GoldenRun() override {
         window.reset();
