@@ -1,8 +1,10 @@
 // The "Game" tab of the Tool Board: the trading game's buttons and label show the game of this
 // analysis object, and its clicks go to the game.
 #include "analysis/game/trading_game.h"
+#include "analysis/settings/frm_zz_trading_game.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -23,6 +25,12 @@ void frmZZMainframe::joinTradingGameView() {
         lblGameEquityPoints->setText(g.equityText());
     };
     g.showToolBoardTab = [this](int index) { ToolBoardSSTab1->setCurrentIndex(index); };
+    frmZZTradingGame::showGameTab = [](QuintaroAnalysis& analysis) {
+        if (auto* mf = dynamic_cast<frmZZMainframe*>(&analysis)) mf->ToolBoardSSTab1->setCurrentIndex(2);
+    };
+    frmZZTradingGame::enterTicker = [](QuintaroAnalysis& analysis, const QString& ticker) {
+        if (auto* mf = dynamic_cast<frmZZMainframe*>(&analysis)) mf->txtTickerName->setText(ticker);
+    };
     connect(cmdGameStart, &QPushButton::clicked, this, [&g] { g.cmdGameStart_Click(); });
     connect(cmdGameGoLong, &QPushButton::clicked, this, [&g] { g.cmdGameGoLong_Click(); });
     connect(cmdGameGoShort, &QPushButton::clicked, this, [&g] { g.cmdGameGoShort_Click(); });
