@@ -141,6 +141,9 @@ constexpr ControlRow kRows[] = {
                 "or a dart board makes decisions. If ON, the computer randomly plays the market.")),
 };
 
+constexpr const char* kDateCombos[] = {"txtGameStartDay", "txtGameStartMonth", "txtGameStartYear",
+                                       "txtGameEndDay",   "txtGameEndMonth",   "txtGameEndYear"};
+
 constexpr DialogSpec kSpec{.form = "frmZZTradingGame",
                            .caption = "Trading Game",
                            .tabs = kTabs,
@@ -149,12 +152,16 @@ constexpr DialogSpec kSpec{.form = "frmZZTradingGame",
                            .saveButton = "cmdSaveSettingGame",
                            .rows = kRows};
 
-// The date of year, month and day texts read year first, when they make one.
+// The date of year, month and day texts read year first, when they make one (whatever the
+// regional date order).
 bool dateOf(const QString& year, const QString& month, const QString& day, vb::DateSerial& date) {
-    bool ok = false;
-    const vb::DateSerial d = vb::dateValue(year + "/" + month + "/" + day, &ok);
-    if (ok) date = d;
-    return ok;
+    bool okYear = false, okMonth = false, okDay = false;
+    const int y = year.trimmed().toInt(&okYear);
+    const int m = month.trimmed().toInt(&okMonth);
+    const int d = day.trimmed().toInt(&okDay);
+    if (!okYear || !okMonth || !okDay || !vb::isValidDate(y, m, d)) return false;
+    date = vb::dateSerial(y, m, d);
+    return true;
 }
 
 } // namespace
@@ -168,13 +175,9 @@ frmZZTradingGame::frmZZTradingGame() : frmZZTradingGame(QuintaroAnalysis::progra
 frmZZTradingGame::frmZZTradingGame(QuintaroAnalysis& mf) : SettingsWindow(kSpec, mf) {
     onClick("chkGameOnOff", [this] { chkGameOnOff_Click(); });
     onChange("txtGameTickerToPlay", [this] { txtGameTickerToPlay_Change(); });
-    for (const char* name : {"txtGameStartDay", "txtGameStartMonth", "txtGameStartYear"}) {
-        onChange(name, [this] { startDateRule(); });
-        onClick(name, [this] { startDateRule(); });
-    }
-    for (const char* name : {"txtGameEndDay", "txtGameEndMonth", "txtGameEndYear"}) {
-        onChange(name, [this] { endDateRule(); });
-        onClick(name, [this] { endDateRule(); });
+    for (const char* name : kDateCombos) {
+        onChange(name, [this, name] { dateRule(name); });
+        onClick(name, [this, name] { dateRule(name); });
     }
     okAndApplyButton->setToolTip("Accepts and applies settings to current loaded data");
     connect(SSTab1, &QTabWidget::currentChanged, this, [this] { mainframe().beep(); });
@@ -202,18 +205,16 @@ void frmZZTradingGame::txtGameTickerToPlay_Change() {
     if (enterTicker) enterTicker(mf, mf.GameTickerToPlay);
 }
 
-void frmZZTradingGame::startDateRule() {
+void frmZZTradingGame::dateRule(const char* control) {
     QuintaroAnalysis& mf = mainframe();
-    mf.GameStartDay = text("txtGameStartDay");
-    mf.GameStartMonth = text("txtGameStartMonth");
-    mf.GameStartYear = text("txtGameStartYear");
-    dateOf(mf.GameStartYear, mf.GameStartMonth, mf.GameStartDay, mf.GameStartDate);
-}
-
-void frmZZTradingGame::endDateRule() {
-    QuintaroAnalysis& mf = mainframe();
-    mf.GameEndDay = text("txtGameEndDay");
-    mf.GameEndMonth = text("txtGameEndMonth");
-    mf.GameEndYear = text("txtGameEndYear");
-    dateOf(mf.GameEndYear, mf.GameEndMonth, mf.GameEndDay, mf.GameEndDate);
+    const QString name = QString::fromLatin1(control);
+    // Each combo writes its own text; the date is built from the three texts of its row.
+    QString* const texts[] = {&mf.GameStartDay, &mf.GameStartMonth, &mf.GameStartYear,
+                              &mf.GameEndDay,   &mf.GameEndMonth,   &mf.GameEndYear};
+    for (size_t i = 0; i < std::size(kDateCombos); ++i)
+        if (name == QString::fromLatin1(kDateCombos[i])) *texts[i] = text(name);
+    if (name.startsWith("txtGameStart"))
+        dateOf(mf.GameStartYear, mf.GameStartMonth, mf.GameStartDay, mf.GameStartDate);
+    else
+        dateOf(mf.GameEndYear, mf.GameEndMonth, mf.GameEndDay, mf.GameEndDate);
 }

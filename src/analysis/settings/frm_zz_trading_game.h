@@ -24,6 +24,6 @@ public:
 private:
     void chkGameOnOff_Click();
     void txtGameTickerToPlay_Change();
-    void startDateRule();
-    void endDateRule();
+    // A start or end combo: its own text setting, then the date of its row when the texts make one.
+    void dateRule(const char* control);
 };
