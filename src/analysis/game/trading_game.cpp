@@ -201,6 +201,12 @@ void TradingGame::nextDay() {
     }
     g.GameBufferPeriode += 1;
     mf_.ManualPredictionDateValue = at(mf_.BufferAllDatumK, g.GameBufferPeriode);
+    // A profile loaded during the wait may have switched the end chart date off: the game's day
+    // stays the end of the chart.
+    if (mf_.ManualPredictionDateOnOff != 1) {
+        setEndChartDate(1);
+        mf_.ManualPredictionDateOnOff = 1;
+    }
     mf_.Message("Trading Game calculation, completed");
     runNext();
 }

@@ -198,6 +198,15 @@ TEST_F(TradingGameTest, TheWaitCountsDownOnTheClockAndNextEndsItAtOnce) {
     EXPECT_EQ(mf->PeriodenCounter, 5);
 }
 
+TEST_F(TradingGameTest, AnEndChartDateSwitchedOffDuringTheWaitDoesNotUndoTheGamesCut) {
+    start();
+    mf->ManualPredictionDateOnOff = 0; // as a profile load in the wait would leave it
+    nextDay();
+    EXPECT_EQ(mf->ManualPredictionDateOnOff, 1);
+    EXPECT_EQ(mf->PeriodenCounter, 4);
+    EXPECT_EQ(mf->BufferAllPeriodenCounter, 8);
+}
+
 TEST_F(TradingGameTest, TheGameEndsCleanlyAtTheLastDayOfTheFile) {
     start();
     for (int i = 0; i < 20 && g->active(); ++i)

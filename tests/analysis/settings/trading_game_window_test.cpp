@@ -1,3 +1,4 @@
+#include "analysis/game/trading_game.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/settings/frm_zz_settings1.h"
 #include "analysis/settings/frm_zz_trading_game.h"
@@ -119,6 +120,50 @@ TEST_F(TradingGameWindow, TheMenuEntryOpensTheWindow) {
     mf.mTradingGame->trigger();
     ASSERT_TRUE(Forms::isLoaded<frmZZTradingGame>());
     EXPECT_TRUE(window().isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The "Game" tab of the analysis window plays a game over a real price file; the test drives the
+// event loop's passes itself.
+TEST_F(TradingGameWindow, TheGameTabPlaysAPriceFileToItsEnd) {
+    useDiaPrices();
+    mf.GameStartDate = vb::dateSerial(2005, 1, 3);
+    mf.GamePauseInSecoundsBetweenDataPeriodesOnOff = 0;
+    game::TradingGame& g = game::tradingGameOf(mf);
+    ASSERT_TRUE(mf.cmdGameStart->isEnabled());
+    mf.cmdGameStart->click();
+    g.tick(); // the start day's run
+    ASSERT_TRUE(g.waiting());
+    EXPECT_EQ(mf.PeriodenCounter, 1);
+    EXPECT_FALSE(mf.cmdGameStart->isEnabled());
+    EXPECT_TRUE(mf.cmdGameGoLong->isEnabled());
+    EXPECT_TRUE(mf.cmdGameStop->isEnabled());
+    EXPECT_TRUE(mf.lblGameEquityPoints->text().startsWith("Game Trading Capital :  10000\r\n"));
+    // GO is refused while the game runs.
+    shown.clear();
+    mf.cmdGoForOne->click();
+    EXPECT_TRUE(shown.contains(mainframe::runRefusedText()));
+
+    mf.cmdGameGoLong->click();
+    EXPECT_FALSE(mf.cmdGameGoLong->isEnabled());
+    g.tick(); // day 2: long at 10.5 plus 0.1 %
+    EXPECT_EQ(mf.PeriodenCounter, 2);
+    EXPECT_EQ(mf.game.GameCurrentPosition, "Open Long Position");
+    EXPECT_EQ(mf.game.GamePositionSize, 951); // 10000 / 10.5 = 952.4
+    EXPECT_TRUE(mf.cmdGameClosePosition->isEnabled());
+    EXPECT_TRUE(mf.lblGameEquityPoints->text().contains("Game Current Position : Open Long Position"));
+    g.tick(); // day 3, the file's last
+    g.tick();
+    EXPECT_FALSE(g.active());
+    EXPECT_EQ(mf.PeriodenCounter, 3);
+    EXPECT_EQ(mf.GameOnOff, 0);
+    EXPECT_TRUE(mf.cmdGameReset->isEnabled());
+    EXPECT_FALSE(mf.cmdGameStop->isEnabled());
+    mf.cmdGameReset->click();
+    EXPECT_TRUE(mf.cmdGameStart->isEnabled());
 }
 
 } // namespace
