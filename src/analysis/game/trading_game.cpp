@@ -311,7 +311,7 @@ void TradingGame::currentProfitLoss() {
         return;
     }
     const double gain = g.GameCurrentPosition == kLongPosition ? close - g.GameEntryLevelPrice
-                                                                : g.GameEntryLevelPrice - close;
+                                                               : g.GameEntryLevelPrice - close;
     g.GameCurrentProfitLossInProcent = vb::roundHalfEven(gain / (g.GameEntryLevelPrice / 100), 2);
     mf_.Message("Game Current Profit Loss calculation, completed");
 }
@@ -340,12 +340,16 @@ void TradingGame::drawReminderLines() {
     const double e = g.GameEntryLevelPrice;
     drawReminder(mf_.GameDrawEntryLevelPriceOnOff, e, g.GameEntryLevelColor);
     if (g.GameCurrentPosition == kLongPosition) {
-        drawReminder(mf_.GameDrawLongPositionProfitStopOnOff, e / 100 * (100 + mf_.GameLongPositionProfitStopValue), 10);
-        drawReminder(mf_.GameDrawLongPositionStopLossOnOff, e / 100 * (100 + mf_.GameLongPositionStopLossValue), 12);
+        drawReminder(mf_.GameDrawLongPositionProfitStopOnOff,
+                     e / 100 * (100 + mf_.GameLongPositionProfitStopValue), 10);
+        drawReminder(mf_.GameDrawLongPositionStopLossOnOff,
+                     e / 100 * (100 + mf_.GameLongPositionStopLossValue), 12);
     }
     if (g.GameCurrentPosition == kShortPosition) {
-        drawReminder(mf_.GameDrawShortPositionProfitStopOnOff, e / 100 * (100 - mf_.GameShortPositionProfitStopValue), 10);
-        drawReminder(mf_.GameDrawShortPositionStopLossOnOff, e / 100 * (100 - mf_.GameShortPositionStopLossValue), 12);
+        drawReminder(mf_.GameDrawShortPositionProfitStopOnOff,
+                     e / 100 * (100 - mf_.GameShortPositionProfitStopValue), 10);
+        drawReminder(mf_.GameDrawShortPositionStopLossOnOff,
+                     e / 100 * (100 - mf_.GameShortPositionStopLossValue), 12);
     }
 }
 
@@ -410,8 +414,9 @@ void TradingGame::TradingGameCalculation() {
     autoClose(kLongPosition, mf_.GameAutoExecuteLongPosProfitStopOnOff, mf_.GameLongPositionProfitStopValue,
               mf_.GameAutoExecuteLongPosStopLossOnOff, mf_.GameLongPositionStopLossValue);
     closeSide(true);
-    autoClose(kShortPosition, mf_.GameAutoExecuteShortPosProfitStopOnOff, mf_.GameShortPositionProfitStopValue,
-              mf_.GameAutoExecuteShortPosStopLossOnOff, mf_.GameShortPositionStopLossValue);
+    autoClose(kShortPosition, mf_.GameAutoExecuteShortPosProfitStopOnOff,
+              mf_.GameShortPositionProfitStopValue, mf_.GameAutoExecuteShortPosStopLossOnOff,
+              mf_.GameShortPositionStopLossValue);
     closeSide(false);
 
     currentProfitLoss();

@@ -47,8 +47,9 @@ QStringList years() {
 constexpr ControlRow dateCombo(int position, const char* name, const char* variable, QStringList (*entries)(),
                                const char* label = "", const char* labelName = "", const char* labelTip = "",
                                uint16_t flags = 0) {
-    ControlRow row = refreshAt(position, special(combo(kPT, name, label, labelName, variable, entries,
-                                                      {.labelTip = labelTip, .flags = flags, .designText = ""})));
+    ControlRow row =
+        refreshAt(position, special(combo(kPT, name, label, labelName, variable, entries,
+                                          {.labelTip = labelTip, .flags = flags, .designText = ""})));
     row.flags = static_cast<uint16_t>(row.flags & ~flag::LabelAbove);
     return row;
 }
@@ -61,33 +62,40 @@ constexpr ControlRow kRows[] = {
     frame(kSpecial, "Frame5", kSpecial),
 
     refreshAt(1, special(check(kP1, "chkGameOnOff", "Game On Off", "GameOnOff"))),
-    refreshAt(2, special(box(kP1, "txtGameTickerToPlay", "Ticker to play", "lblGameTickerToPlay", "GameTickerToPlay",
-                             {.labelTip = "Enter a valid Ticker here or select one from the Flie Lister Box in the "
-                                          "MainFrame.",
-                              .designText = ""}))),
+    refreshAt(2, special(box(
+                     kP1, "txtGameTickerToPlay", "Ticker to play", "lblGameTickerToPlay", "GameTickerToPlay",
+                     {.labelTip = "Enter a valid Ticker here or select one from the Flie Lister Box in the "
+                                  "MainFrame.",
+                      .designText = ""}))),
     refreshAt(9, box(kP1, "txtGameStartCapital", "Start Capital", "lblGameStartCapital", "GameStartCapital",
                      {.labelTip = "Game Start Capital. Enter 10000 as for example 10'000 US Dollers."})),
-    refreshAt(10, box(kP1, "txtGameTradeComissionInPointsToOpenPosition", "Comission To Open Position in Points",
-                      "lblGameTradeComissionInPointsToOpenPosition", "GameTradeComissionInPointsToOpenPosition",
-                      {.labelTip = "Game Trade Comission In Points To Open Position. Example enter '11' for 11 US "
-                                   "Dollar."})),
-    refreshAt(11, box(kP1, "txtGameTradeComissionInPointsToClosePosition", "Comission To Close Position in Points",
-                      "lblGameTradeComissionInPointsToClosePosition", "GameTradeComissionInPointsToClosePosition",
-                      {.labelTip = "Game Trade Comission In Points To Close Position. Example enter '11' for 11 US "
-                                   "Dollar."})),
-    refreshAt(12, box(kP1, "txtGameNegativeOpenPositionSlippageInProcent", "Negative Open Position Slippage in %",
-                      "lblGameNegativeOpenPositionSlippageInProcent", "GameNegativeOpenPositionSlippageInProcent",
-                      {.labelTip = "Negative Open Position Slippage in %"})),
-    refreshAt(13, box(kP1, "txtGameNegativeClosePositionSlippageInProcent", "Negative Close Position Slippage in %",
-                      "lblGameNegativeClosePositionSlippageInProcent", "GameNegativeClosePositionSlippageInProcent",
-                      {.labelTip = "Negative Close Position Slippage in %"})),
+    refreshAt(
+        10, box(kP1, "txtGameTradeComissionInPointsToOpenPosition", "Comission To Open Position in Points",
+                "lblGameTradeComissionInPointsToOpenPosition", "GameTradeComissionInPointsToOpenPosition",
+                {.labelTip = "Game Trade Comission In Points To Open Position. Example enter '11' for 11 US "
+                             "Dollar."})),
+    refreshAt(
+        11, box(kP1, "txtGameTradeComissionInPointsToClosePosition", "Comission To Close Position in Points",
+                "lblGameTradeComissionInPointsToClosePosition", "GameTradeComissionInPointsToClosePosition",
+                {.labelTip = "Game Trade Comission In Points To Close Position. Example enter '11' for 11 US "
+                             "Dollar."})),
+    refreshAt(12,
+              box(kP1, "txtGameNegativeOpenPositionSlippageInProcent", "Negative Open Position Slippage in %",
+                  "lblGameNegativeOpenPositionSlippageInProcent", "GameNegativeOpenPositionSlippageInProcent",
+                  {.labelTip = "Negative Open Position Slippage in %"})),
+    refreshAt(
+        13, box(kP1, "txtGameNegativeClosePositionSlippageInProcent", "Negative Close Position Slippage in %",
+                "lblGameNegativeClosePositionSlippageInProcent", "GameNegativeClosePositionSlippageInProcent",
+                {.labelTip = "Negative Close Position Slippage in %"})),
     refreshAt(14, check(kP1, "chkGameDrawEntryLevelPriceOnOff", "Draw Entry Level Price On Off",
-                        "GameDrawEntryLevelPriceOnOff", "Reminds at what price the trade was opened and at what date.")),
+                        "GameDrawEntryLevelPriceOnOff",
+                        "Reminds at what price the trade was opened and at what date.")),
     refreshAt(15, check(kP1, "chkGamePauseInSecoundsBetweenDataPeriodesOnOff", "Pause in secounds On Off",
                         "GamePauseInSecoundsBetweenDataPeriodesOnOff",
                         "Pause in secounds between Data Periodes On Off")),
     refreshAt(16, box(kP1, "txtGamePauseInSecoundsBetweenDataPeriodesValue", "Pause in Secounds On Off",
-                      "lblGamePauseInSecoundsBetweenDataPeriodesValue", "GamePauseInSecoundsBetweenDataPeriodesValue",
+                      "lblGamePauseInSecoundsBetweenDataPeriodesValue",
+                      "GamePauseInSecoundsBetweenDataPeriodesValue",
                       {.labelTip = "Pause in Secounds between Data Periodes"})),
 
     refreshAt(25, check(kP2, "chkGameDrawLongPositionProfitStopOnOff", "Draw Long Position Profit Stop",
@@ -110,19 +118,22 @@ constexpr ControlRow kRows[] = {
     refreshAt(20, box(kP2, "txtGameShortPositionStopLossValue", "Short Position Stop Loss",
                       "lblGameShortPositionStopLossValue", "GameShortPositionStopLossValue",
                       {.labelTip = "Short Position Stop Loss Value in procent"})),
-    refreshAt(21, check(kP2, "chkGameAutoExecuteLongPosProfitStopOnOff", "Auto Execute Long Profit Stop On Off",
-                        "GameAutoExecuteLongPosProfitStopOnOff", kAutoTip)),
+    refreshAt(21,
+              check(kP2, "chkGameAutoExecuteLongPosProfitStopOnOff", "Auto Execute Long Profit Stop On Off",
+                    "GameAutoExecuteLongPosProfitStopOnOff", kAutoTip)),
     refreshAt(22, check(kP2, "chkGameAutoExecuteLongPosStopLossOnOff", "Auto Execute Long Stop Loss On Off",
                         "GameAutoExecuteLongPosStopLossOnOff", kAutoTip)),
-    refreshAt(23, check(kP2, "chkGameAutoExecuteShortPosProfitStopOnOff", "Auto Execute Short Profit Stop On Off",
-                        "GameAutoExecuteShortPosProfitStopOnOff", kAutoTip)),
+    refreshAt(23,
+              check(kP2, "chkGameAutoExecuteShortPosProfitStopOnOff", "Auto Execute Short Profit Stop On Off",
+                    "GameAutoExecuteShortPosProfitStopOnOff", kAutoTip)),
     refreshAt(24, check(kP2, "chkGameAutoExecuteShortPosStopLossOnOff", "Auto Execute Short Stop Loss On Off",
                         "GameAutoExecuteShortPosStopLossOnOff", kAutoTip)),
 
     label(kPT, "lblDay", "Day"),
     label(kPT, "lblMonth", "Month", flag::BesidePrevious),
     label(kPT, "lblYear", "Year", flag::BesidePrevious),
-    dateCombo(3, "txtGameStartDay", "GameStartDay", days, "Start", "lblGameStart", "Enter Start Date Time Range"),
+    dateCombo(3, "txtGameStartDay", "GameStartDay", days, "Start", "lblGameStart",
+              "Enter Start Date Time Range"),
     dateCombo(4, "txtGameStartMonth", "GameStartMonth", months, "", "", "", flag::BesidePrevious),
     dateCombo(5, "txtGameStartYear", "GameStartYear", years, "", "", "", flag::BesidePrevious),
     dateCombo(6, "txtGameEndDay", "GameEndDay", days, "End", "lblGameEnd", "Enter End Date Time Range"),
@@ -132,13 +143,14 @@ constexpr ControlRow kRows[] = {
     // Shown as designed; nothing reads them.
     inert(box(kP4, "txtGameAmountToTradeInProcentFromCapital", "Amount to trade in Procent from Capital",
               "lblGameAmountToTradeInProcentFromCapital", "")),
-    inert(box(kP4, "txtGameMaximumMarginInProcent", "Maximum Margin in Procent", "lblGameMaximumMarginInProcent",
-              "")),
-    inert(box(kP4, "txtTradingAmountToTradeInPoints", "Amount to trade in Points", "lblTradingAmountToTradeInPoints",
-              "")),
-    inert(check(kPS, "Check1", "Automatic Random Player On Off", "",
-                "Automatic Random Player On Off. According to some 'Experts', it does not matter wheater a brain "
-                "or a dart board makes decisions. If ON, the computer randomly plays the market.")),
+    inert(box(kP4, "txtGameMaximumMarginInProcent", "Maximum Margin in Procent",
+              "lblGameMaximumMarginInProcent", "")),
+    inert(box(kP4, "txtTradingAmountToTradeInPoints", "Amount to trade in Points",
+              "lblTradingAmountToTradeInPoints", "")),
+    inert(check(
+        kPS, "Check1", "Automatic Random Player On Off", "",
+        "Automatic Random Player On Off. According to some 'Experts', it does not matter wheater a brain "
+        "or a dart board makes decisions. If ON, the computer randomly plays the market.")),
 };
 
 constexpr const char* kDateCombos[] = {"txtGameStartDay", "txtGameStartMonth", "txtGameStartYear",

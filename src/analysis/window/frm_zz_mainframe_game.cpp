@@ -12,12 +12,9 @@ void frmZZMainframe::joinTradingGameView() {
     game::joinTradingGame();
     game::TradingGame& g = game::tradingGameOf(*this);
     const std::pair<QPushButton*, game::GameButton> buttons[] = {
-        {cmdGameStart, game::GameButton::Start},
-        {cmdGameGoLong, game::GameButton::GoLong},
-        {cmdGameGoShort, game::GameButton::GoShort},
-        {cmdGameClosePosition, game::GameButton::ClosePosition},
-        {cmdGameNext, game::GameButton::Next},
-        {cmdGameStop, game::GameButton::Stop},
+        {cmdGameStart, game::GameButton::Start},     {cmdGameGoLong, game::GameButton::GoLong},
+        {cmdGameGoShort, game::GameButton::GoShort}, {cmdGameClosePosition, game::GameButton::ClosePosition},
+        {cmdGameNext, game::GameButton::Next},       {cmdGameStop, game::GameButton::Stop},
         {cmdGameReset, game::GameButton::Reset}};
     g.viewChanged = [this, &g, buttons] {
         for (const auto& [button, id] : buttons)

@@ -1,6 +1,7 @@
 // The trading game played headless over a short hand-made price file: every day is a real analysis
 // run of the file cut at the game's day, the waits run on a test clock, and the loop is driven by
 // calling tick() as the event loop would.
+#include "../evaluation/walk_forward_fixture.h"
 #include "analysis/control/go_control.h"
 #include "analysis/game/trading_game.h"
 #include "analysis/run/run_scope.h"
@@ -17,18 +18,10 @@ struct Day {
     double close;
 };
 
-// Weekday n (1-based) from Monday 4 January 2021 on.
-vb::DateSerial weekday(int n) {
-    vb::DateSerial d = vb::dateSerial(2021, 1, 4);
-    for (int i = 1; i < n; ++i) {
-        d += 1;
-        while (vb::weekday(d) == 1 || vb::weekday(d) == 7)
-            d += 1;
-    }
-    return d;
-}
+using walk_forward_test::weekday;
 
-const std::vector<Day> kDays = {{100, 101}, {101, 102}, {100, 99}, {80, 82}, {90, 88}, {85, 84}, {70, 72}, {75, 76}};
+const std::vector<Day> kDays = {{100, 101}, {101, 102}, {100, 99}, {80, 82},
+                                {90, 88},   {85, 84},   {70, 72},  {75, 76}};
 
 class TradingGameTest : public ProgramFolderTest {
 protected:
@@ -50,7 +43,8 @@ protected:
         for (size_t k = 0; k < days.size(); ++k) {
             const Day& d = days[k];
             bytes += "SYM,D," + vb::formatDate(weekday(static_cast<int>(k + 1)), "yyyymmdd").toLatin1();
-            for (double v : {d.open, std::max(d.open, d.close) + 1, std::min(d.open, d.close) - 1, d.close, 1000.0})
+            for (double v :
+                 {d.open, std::max(d.open, d.close) + 1, std::min(d.open, d.close) - 1, d.close, 1000.0})
                 bytes += "," + vb::cstr(v).toLatin1();
             bytes += ",0\r\n";
         }

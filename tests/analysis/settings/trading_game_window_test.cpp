@@ -17,9 +17,10 @@ protected:
 
 TEST_F(TradingGameWindow, TheWindowAsTheTableBuildsIt) {
     frmZZTradingGame& w = window();
-    bound_rows::expectWindowFrame(w, "Trading Game",
-                                  {"Game Setup 1 ", "Game Setup 2", "Game Time Window Setup 3", "Game Setup 4", "Special"},
-                                  {"cmdSettingsOKGame", "cmdOKandApplySettingGame", "cmdSaveSettingGame"});
+    bound_rows::expectWindowFrame(
+        w, "Trading Game",
+        {"Game Setup 1 ", "Game Setup 2", "Game Time Window Setup 3", "Game Setup 4", "Special"},
+        {"cmdSettingsOKGame", "cmdOKandApplySettingGame", "cmdSaveSettingGame"});
     EXPECT_TRUE(settings::tableProblems(frmZZTradingGame::dialogSpec()).isEmpty());
     EXPECT_TRUE(w.unhandledSpecials().isEmpty());
     EXPECT_EQ(w.okAndApplyButton->toolTip(), "Accepts and applies settings to current loaded data");
@@ -85,9 +86,10 @@ TEST_F(TradingGameWindow, TheRefreshRunsInItsOrderAndPutsTheTickerIntoTheAnalysi
     mf.GameStartCapital = 5000;
     mf.GameTickerToPlay = "SPY";
     w.SettingQuintaroGameMainControl();
-    EXPECT_EQ(log.names, QStringList({"txtGameTickerToPlay", "txtGameEndDay", "txtGameStartCapital",
-                                      "txtGameShortPositionStopLossValue", "chkGameAutoExecuteLongPosProfitStopOnOff",
-                                      "chkGameDrawLongPositionProfitStopOnOff"}));
+    EXPECT_EQ(log.names,
+              QStringList({"txtGameTickerToPlay", "txtGameEndDay", "txtGameStartCapital",
+                           "txtGameShortPositionStopLossValue", "chkGameAutoExecuteLongPosProfitStopOnOff",
+                           "chkGameDrawLongPositionProfitStopOnOff"}));
     EXPECT_EQ(mf.txtTickerName->text(), "SPY");
     EXPECT_EQ(mf.GameEndDate, vb::dateSerial(2005, 6, 2));
 }
