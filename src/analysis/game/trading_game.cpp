@@ -3,6 +3,7 @@
 #include "analysis/control/main_control.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/settings/settings_windows.h"
+#include "platform/dialogs.h"
 #include "platform/vbtext.h"
 #include <QElapsedTimer>
 #include <cmath>
@@ -58,6 +59,10 @@ QString TradingGame::helpText() {
            "The program will automaticly start to load your selected ticker \r\n"
            "and display it. Use 'Open Long' and Open 'Open Short' buttons \r\n"
            "to open position. To close the position, click 'Close Position'";
+}
+
+void TradingGame::ShowTradingGameHelp(int16_t OnOff) {
+    if (OnOff != 0) dialogs().messageBox(helpText(), MsgButtons::OkOnly);
 }
 
 // ---- buttons ----

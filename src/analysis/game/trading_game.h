@@ -56,8 +56,10 @@ public:
 
     // The label text of the wait ("Game Equity Points : 000000000" until the first wait).
     const QString& equityText() const { return equityText_; }
-    // The message box text of the game's help (nothing shows it unless asked).
+    // The game's help: a message box with an OK button when the switch is not 0. Nothing in the
+    // program asks for it.
     static QString helpText();
+    static void ShowTradingGameHelp(int16_t OnOff);
 
     // ---- the flow ----
     // The game's step at the end of an analysis run (the chain's trading game stage).

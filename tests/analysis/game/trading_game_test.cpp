@@ -6,6 +6,7 @@
 #include "analysis/game/trading_game.h"
 #include "analysis/run/run_scope.h"
 #include "headless_analysis.h"
+#include "platform/dialogs.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
 #include <QDir>
@@ -286,6 +287,17 @@ TEST_F(TradingGameTest, AStartDayMissingFromTheFileIsReported) {
     EXPECT_EQ(count("Game start Date not found. Choose an other start date."), 1);
     EXPECT_EQ(mf->GameOnOff, 1);
     EXPECT_EQ(mf->game.GameTradingCapital, 0);
+}
+
+TEST_F(TradingGameTest, TheHelpBoxShowsOnlyWhenAskedFor) {
+    ScopedScriptedDialogs dialogs;
+    game::TradingGame::ShowTradingGameHelp(0);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    game::TradingGame::ShowTradingGameHelp(-1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(
+        "Trading Game Help\r\nClick 'Go For One' Button in the 'Tool Board'."));
+    EXPECT_TRUE(dialogs.messages()[0].endsWith("To close the position, click 'Close Position'"));
 }
 
 } // namespace
