@@ -197,7 +197,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"MaxTradingIndexMainControl", "max trading index", "families/volume", nullptr},
 };
 
-// The writers the settings windows join for the walk-forward day loop's date boxes.
+// The writers the settings windows join for the walk-forward day loop's date boxes, and the
+// trading game's step, which joins the same way.
 std::array<DateBoxWriter, static_cast<size_t>(ChainHookId::Count)>& dateBoxWriters() {
     static std::array<DateBoxWriter, static_cast<size_t>(ChainHookId::Count)> writers;
     return writers;
@@ -234,7 +235,8 @@ constexpr ChainHook kChainHooks[] = {
      &evaluation::LongPositionConclusionStep},
     {ChainHookId::RealWalkForwardTestCalculation, "RealWalkForwardTestCalculation", "evaluation",
      &evaluation::RealWalkForwardTestStep},
-    {ChainHookId::TradingGameMainControl, "TradingGameMainControl", "families/research", nullptr},
+    {ChainHookId::TradingGameMainControl, "TradingGameMainControl", "game",
+     &writeDateBox<ChainHookId::TradingGameMainControl>},
     {ChainHookId::txtALPDNewestDataDateValidationFilterValue,
      "frmZZFilterAfterLoadPriceData.txtALPDNewestDataDateValidationFilterValue", "settings",
      &writeDateBox<ChainHookId::txtALPDNewestDataDateValidationFilterValue>},

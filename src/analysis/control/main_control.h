@@ -74,7 +74,8 @@ void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id);
 
 // The two date boxes of the walk-forward day loop belong to the settings windows, which build on
 // this library: each joins its writer here when the program starts. A box without a writer is
-// passed over.
+// passed over. The trading game, which builds on this library too, joins its step
+// (ChainHookId::TradingGameMainControl) the same way.
 using DateBoxWriter = std::function<void(QuintaroAnalysis&)>;
 void joinDateBoxWriter(ChainHookId id, DateBoxWriter writer);
 

@@ -83,6 +83,7 @@ void joinProfileActivation(profile::ProfileActivation& activation) {
                                  });
     joinSettings2And3(activation);
     joinSettings4And5(activation);
+    joinTradingGameSettings(activation);
 }
 
 } // namespace settings
@@ -123,6 +124,21 @@ void showSettings5() {
 void joinSettings4And5(profile::ProfileActivation& activation) {
     activation.addSettingsWindow<frmZZSettings4>("frmZZSettings4", &frmZZSettings4::Setting4MainControl);
     activation.addSettingsWindow<frmZZSettings5>("frmZZSettings5", &frmZZSettings5::Setting5MainControl);
+}
+
+} // namespace settings
+
+#include "analysis/settings/frm_zz_trading_game.h"
+
+namespace settings {
+
+void showTradingGame() {
+    showSettingsWindow<frmZZTradingGame>();
+}
+
+void joinTradingGameSettings(profile::ProfileActivation& activation) {
+    activation.addSettingsWindow<frmZZTradingGame>("frmZZTradingGame",
+                                                   &frmZZTradingGame::SettingQuintaroGameMainControl);
 }
 
 } // namespace settings

@@ -44,3 +44,12 @@ void showSettings5(); // menu "System", "Settings 5"; button cmdSettings5
 void joinSettings4And5(profile::ProfileActivation& activation);
 
 } // namespace settings
+
+namespace settings {
+
+void showTradingGame(); // menu "Extras", "Trading Game"
+
+// The trading game's settings window in the refresh after a profile load.
+void joinTradingGameSettings(profile::ProfileActivation& activation);
+
+} // namespace settings

@@ -3,6 +3,7 @@
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
 #include "analysis/evaluator/evaluator_activation.h"
+#include "analysis/game/trading_game.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/quick_view_list.h"
@@ -55,6 +56,7 @@ frmZZMainframe::frmZZMainframe() {
     buildMenus();
     connectCommands();
     connectChartScreens(*this);
+    joinTradingGameView();
 
     // The evaluation reads the result filter's rows from the filter window, loading it when needed.
     resultFilterWindowGrid = []() -> FlexGrid& { return Forms::get<zzFrmFilter>().MSFGFilter; };
@@ -178,6 +180,8 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
     cmdGameNext = gameButton("cmdGameNext", "", "Load next Data Periode.");
     cmdGameStop = gameButton("cmdGameStop", "Stop", "Stop Game");
     cmdGameReset = gameButton("cmdGameReset", "Reset", "Stop Game");
+    lblGameEquityPoints = named(new QLabel("Game Equity Points : 000000000", game), "lblGameEquityPoints");
+    gameLayout->addWidget(lblGameEquityPoints, 0, 2, 4, 1);
     ToolBoardSSTab1->addTab(game, "Game");
     board->addWidget(ToolBoardSSTab1, 1);
 }
@@ -308,10 +312,7 @@ void frmZZMainframe::SetToolTipText(QWidget& control, const QString& text) {
 }
 
 void frmZZMainframe::fixedDefaultsApplied() {
-    cmdGameStart->setEnabled(true);
-    for (QPushButton* b :
-         {cmdGameGoLong, cmdGameGoShort, cmdGameClosePosition, cmdGameNext, cmdGameStop, cmdGameReset})
-        b->setEnabled(false);
+    game::tradingGameOf(*this).resetButtons();
     ToolBoardSSTab1->setCurrentIndex(1);
     HScroll1->setPageStep(20);
     HScroll2->setPageStep(20);

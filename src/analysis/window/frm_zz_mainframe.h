@@ -121,6 +121,7 @@ public:
     QPushButton* cmdGameNext = nullptr;
     QPushButton* cmdGameStop = nullptr;
     QPushButton* cmdGameReset = nullptr;
+    QLabel* lblGameEquityPoints = nullptr;
     QScrollBar* HScroll1 = nullptr;
     QScrollBar* HScroll2 = nullptr;
 
@@ -212,6 +213,8 @@ private:
     void dailyAnalysisDisplayChanged() override;
     void enterTicker(const QString& ticker) override;
     void goForOne() override;
+    // The trading game's buttons, label and tab show the game of this analysis object.
+    void joinTradingGameView();
     void clearBatchStop() override;
     bool batchStopRequested() override;
     void exportFocusList() override;

@@ -97,7 +97,7 @@ TEST_F(ProfileRefresh, TheWindowsAreRefreshedInTheChainsOrder) {
     EXPECT_EQ(seen, QStringList({"frmZZSettingManagement", "frmZZBackTest", "frmZZOptions",
                                  "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData", "frmZZSettings1",
                                  "frmZZSettings2", "frmZZSettings3", "frmZZSettings4", "frmZZSettings5",
-                                 "frmZZSignalEvaluator", "frmZZSettings1"}));
+                                 "frmZZSignalEvaluator", "frmZZTradingGame", "frmZZSettings1"}));
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(WindowMenus, MenuBarAsBuilt) {
     EXPECT_EQ(entries(mf.mExtras), expectedEntries({{"mCalculationCenter", "Calculation Center", true},
                                                     {"mEyeTrainer", "Eye Trainer", true},
                                                     kSeparator,
-                                                    {"mTradingGame", "Trading Game", false},
+                                                    {"mTradingGame", "Trading Game", true},
                                                     kSeparator,
                                                     {"mOptions", "Options", true}}));
     EXPECT_EQ(entries(mf.mTradingSystem),

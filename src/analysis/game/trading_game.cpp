@@ -1,0 +1,469 @@
+#include "analysis/game/trading_game.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/control/main_control.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/settings/settings_windows.h"
+#include "platform/dialogs.h"
+#include "platform/vbtext.h"
+#include <QElapsedTimer>
+#include <cmath>
+#include <unordered_map>
+
+namespace game {
+
+using mainframe::TradingGameState;
+
+namespace {
+
+constexpr int kInfosTab = 1;
+constexpr int kTickMilliseconds = 50;
+
+const QString kNoPosition = QStringLiteral("No Position");
+const QString kLongPosition = QStringLiteral("Open Long Position");
+const QString kShortPosition = QStringLiteral("Open Short Position");
+
+// Button rows: Start, Open Long, Open Short, Close Position, Next, Stop, Reset.
+constexpr std::array<int8_t, 7> kStartUpRow = {1, 0, 0, 0, 0, 0, 0};
+constexpr std::array<int8_t, 7> kInitialisedRow = {0, 1, 1, 0, 1, 1, 0};
+constexpr std::array<int8_t, 7> kStoppedRow = {0, 0, 0, 0, 0, 0, 1};
+
+double at(const std::vector<double>& series, double day) {
+    const auto i = static_cast<size_t>(std::max<int64_t>(0, vb::toWhole(day)));
+    return i < series.size() ? series[i] : 0;
+}
+
+QString dayText(double date) {
+    return vb::formatDate(date, "yyyy/mm/dd");
+}
+
+} // namespace
+
+TradingGame::TradingGame(QuintaroAnalysis& mf) : mf_(mf), alive_(mf.lifetime()) {
+    resetButtons();
+    goForOne = [this] { mf_.reporter().goForOne(); };
+    setEndChartDate = [](int value) { settings::setEndChartDateOnOff(value); };
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    clockSeconds = [clock] { return static_cast<double>(clock->elapsed()) / 1000.0; };
+    timer_.setInterval(kTickMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+}
+
+TradingGame::~TradingGame() {
+    // The analysis object may already be gone (the registry outlives it); then nothing is released.
+    if (holdsGuard_ && !alive_.expired()) --mf_.runDepth;
+}
+
+QString TradingGame::helpText() {
+    return "Trading Game Help\r\nClick 'Go For One' Button in the 'Tool Board'.\r\n"
+           "The program will automaticly start to load your selected ticker \r\n"
+           "and display it. Use 'Open Long' and Open 'Open Short' buttons \r\n"
+           "to open position. To close the position, click 'Close Position'";
+}
+
+void TradingGame::ShowTradingGameHelp(int16_t OnOff) {
+    if (OnOff != 0) dialogs().messageBox(helpText(), MsgButtons::OkOnly);
+}
+
+// ---- buttons ----
+
+void TradingGame::resetButtons() {
+    setButtons(kStartUpRow);
+}
+
+void TradingGame::setButtons(std::array<int8_t, 7> states) {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i] >= 0) buttons_[i] = states[i] == 1;
+    changed();
+}
+
+void TradingGame::setButton(GameButton b, bool enabled) {
+    buttons_[static_cast<size_t>(b)] = enabled;
+    changed();
+}
+
+void TradingGame::changed() {
+    if (viewChanged) viewChanged();
+}
+
+void TradingGame::cmdGameStart_Click() {
+    mf_.GameOnOff = 1;
+    goForOne();
+}
+
+void TradingGame::cmdGameGoLong_Click() {
+    mf_.game.GameOpenLongRequest = -1;
+    mf_.game.GameNextPeriodeRequest = -1;
+    setButtons({-1, 0, 0, -1, -1, -1, -1});
+}
+
+void TradingGame::cmdGameGoShort_Click() {
+    mf_.game.GameOpenShortRequest = -1;
+    mf_.game.GameNextPeriodeRequest = -1;
+    setButtons({-1, 0, 0, -1, -1, -1, -1});
+}
+
+void TradingGame::cmdGameClosePosition_Click() {
+    mf_.game.GameClosePositionRequest = -1;
+    setButton(GameButton::ClosePosition, false);
+}
+
+void TradingGame::cmdGameNext_Click() {
+    mf_.game.GameNextPeriodeRequest = -1;
+}
+
+void TradingGame::cmdGameStop_Click() {
+    mf_.GameOnOff = 0;
+    setButtons(kStoppedRow);
+    // The chart stays at the day on which Stop was clicked: the game does not move on.
+    const double day = phase_ == Phase::Waiting ? at(mf_.DatumK, mf_.PeriodenCounter)
+                                                : at(mf_.BufferAllDatumK, mf_.game.GameBufferPeriode);
+    setEndChartDate(1);
+    mf_.ManualPredictionDateOnOff = 1;
+    if (day != 0) mf_.ManualPredictionDateValue = day;
+    if (mf_.runDepth > (holdsGuard_ ? 1 : 0)) {
+        // A run is in progress: its game stage returns at once, and the last run follows it.
+        stopRunDue_ = true;
+        return;
+    }
+    finish();
+    goForOne();
+}
+
+void TradingGame::cmdGameReset_Click() {
+    setButtons(kStartUpRow);
+    mf_.GameResetFlag = true;
+}
+
+// ---- the flow ----
+
+void TradingGame::activate() {
+    if (!holdsGuard_) {
+        ++mf_.runDepth;
+        holdsGuard_ = true;
+    }
+    if (!timer_.isActive()) timer_.start();
+}
+
+void TradingGame::finish() {
+    phase_ = Phase::Idle;
+    timer_.stop();
+    if (holdsGuard_) {
+        --mf_.runDepth;
+        holdsGuard_ = false;
+    }
+    changed();
+}
+
+void TradingGame::endGame(const QString& why) {
+    mf_.GameOnOff = 0;
+    setButtons(kStoppedRow);
+    if (showToolBoardTab) showToolBoardTab(kInfosTab);
+    mf_.beep();
+    mf_.Message(why);
+    finish();
+}
+
+void TradingGame::tick() {
+    if (alive_.expired()) {
+        timer_.stop();
+        return;
+    }
+    if (mf_.runDepth > (holdsGuard_ ? 1 : 0)) return;
+    if (stopRunDue_) {
+        stopRunDue_ = false;
+        finish();
+        goForOne();
+        return;
+    }
+    if (phase_ == Phase::RunDue) return runNext();
+    if (phase_ != Phase::Waiting) return;
+    const double elapsed = clockSeconds() - waitStart_;
+    updateEquityText(elapsed);
+    if (waitDone(elapsed) || mf_.game.GameNextPeriodeRequest == -1 || mf_.GameOnOff == 0) nextDay();
+}
+
+void TradingGame::runNext() {
+    phase_ = Phase::Running;
+    mainframe::MainControl(mf_);
+    if (stopRunDue_) {
+        stopRunDue_ = false;
+        finish();
+        goForOne();
+        return;
+    }
+    // The run ended before its game stage, or the stage found the game switched off: the chain ends.
+    if (phase_ == Phase::Running) finish();
+}
+
+void TradingGame::nextDay() {
+    TradingGameState& g = mf_.game;
+    g.GameNextPeriodeRequest = 0;
+    if (g.GameBufferPeriode >= mf_.BufferAllPeriodenCounter) {
+        endGame("Trading Game: the last day of the file is reached (" +
+                dayText(at(mf_.BufferAllDatumK, g.GameBufferPeriode)) + "). The game has ended.");
+        return;
+    }
+    g.GameBufferPeriode += 1;
+    mf_.ManualPredictionDateValue = at(mf_.BufferAllDatumK, g.GameBufferPeriode);
+    // A profile loaded during the wait may have switched the end chart date off: the game's day
+    // stays the end of the chart.
+    if (mf_.ManualPredictionDateOnOff != 1) {
+        setEndChartDate(1);
+        mf_.ManualPredictionDateOnOff = 1;
+    }
+    mf_.Message("Trading Game calculation, completed");
+    runNext();
+}
+
+bool TradingGame::initialise() {
+    TradingGameState& g = mf_.game;
+    mf_.Message("Trading Game Initalisation ...");
+    if (mf_.GameStartCapital == 0) {
+        endGame("Trading Game: a start capital of 0 cannot be played. Enter a start capital.");
+        resetButtons();
+        return false;
+    }
+    const double startDay = std::trunc(mf_.GameStartDate);
+    double found = 0;
+    for (int64_t i = 1; i <= vb::toWhole(mf_.BufferAllPeriodenCounter); ++i) {
+        if (std::trunc(at(mf_.BufferAllDatumK, static_cast<double>(i))) == startDay) {
+            found = static_cast<double>(i);
+            break;
+        }
+    }
+    if (found == 0) {
+        if (showToolBoardTab) showToolBoardTab(kInfosTab);
+        mf_.Message("Game start Date not found. Choose an other start date.");
+        return false;
+    }
+    g.GameBufferPeriode = found;
+    setEndChartDate(1);
+    mf_.ManualPredictionDateOnOff = 1;
+    g.GameTradingCapital = mf_.GameStartCapital;
+    mf_.ManualPredictionDateValue = at(mf_.BufferAllDatumK, g.GameBufferPeriode);
+    setButtons(kInitialisedRow);
+    mf_.GameResetFlag = false;
+    // A stop loss at or above the entry would close a position at once: the automatic close does not
+    // act in the step that opens a position, and the trader is told before the first day.
+    for (const auto& [side, stopLoss] : {std::pair{"long", mf_.GameLongPositionStopLossValue},
+                                         std::pair{"short", mf_.GameShortPositionStopLossValue}}) {
+        if (stopLoss >= 0)
+            mf_.Message(QString("Trading Game: the ") + side + " stop loss" + vb::str(stopLoss) +
+                        " % is not below the entry (a loss is negative, for example -2).");
+    }
+    mf_.Message("Trading Game Initalisation, completed");
+    return true;
+}
+
+void TradingGame::openPosition(bool longSide) {
+    TradingGameState& g = mf_.game;
+    const double open = at(mf_.OpenK, mf_.PeriodenCounter);
+    if (open == 0) {
+        endGame("Trading Game: the open price of " + dayText(at(mf_.DatumK, mf_.PeriodenCounter)) +
+                " is 0, no position can be opened. The game has ended.");
+        return;
+    }
+    const double size = vb::roundHalfEven(g.GameTradingCapital / open) - 1;
+    if (size <= 0) {
+        mf_.beep();
+        mf_.Message("Trading Game: the capital of" + vb::str(vb::roundHalfEven(g.GameTradingCapital, 2)) +
+                    " buys no share at the open of" + vb::str(open) + ". No position opened.");
+        if (g.GameCurrentPosition == kNoPosition) setButtons({-1, 1, 1, -1, -1, -1, -1});
+        return;
+    }
+    const double slippage = mf_.GameNegativeOpenPositionSlippageInProcent;
+    const double entry = longSide ? open / 100 * (100 + slippage) : open / 100 * (100 - slippage);
+    g.GamePositionSize = size;
+    (longSide ? g.GameLongPositionValue : g.GameShortPositionValue) = entry * size;
+    g.GameCurrentPosition = longSide ? kLongPosition : kShortPosition;
+    setButton(GameButton::ClosePosition, true);
+    g.GameEntryLevelPrice = entry;
+    g.GameEntryLevelColor = longSide ? 2 : 4;
+}
+
+void TradingGame::closeSide(bool longSide) {
+    TradingGameState& g = mf_.game;
+    mf_.Message("Game Close Long Position calculation ...");
+    if (g.GameCurrentPosition == kNoPosition) return;
+    double& value = longSide ? g.GameLongPositionValue : g.GameShortPositionValue;
+    if (value != 0 && g.GameClosePositionRequest == -1) {
+        g.GameClosePositionRequest = 0;
+        const double commissions =
+            mf_.GameTradeComissionInPointsToOpenPosition + mf_.GameTradeComissionInPointsToClosePosition;
+        const double exit = at(mf_.OpenK, mf_.PeriodenCounter) / 100 *
+                            (100 - mf_.GameNegativeClosePositionSlippageInProcent) * g.GamePositionSize;
+        g.GameTradingCapital += longSide ? exit - value - commissions : value - exit - commissions;
+        g.GameEntryLevelPrice = 0;
+        g.GamePositionPeriodeCounter = 0;
+        value = 0;
+        g.GamePositionSize = 0;
+        g.GameCurrentPosition = kNoPosition;
+        setButtons({-1, 1, 1, 0, -1, -1, -1});
+    }
+    mf_.Message("Game Close Long Position calculation, completed");
+}
+
+void TradingGame::currentProfitLoss() {
+    TradingGameState& g = mf_.game;
+    const double close = at(mf_.CloseK, mf_.PeriodenCounter);
+    g.GameCurrentProfitLossInProcent = 0;
+    mf_.Message("Game Current Profit Loss calculation ...");
+    if (g.GameCurrentPosition == kNoPosition) return;
+    if (g.GameEntryLevelPrice == 0) {
+        endGame("Trading Game: the open position has an entry level of 0, its result cannot be worked out. "
+                "The game has ended.");
+        return;
+    }
+    const double gain = g.GameCurrentPosition == kLongPosition ? close - g.GameEntryLevelPrice
+                                                               : g.GameEntryLevelPrice - close;
+    g.GameCurrentProfitLossInProcent = vb::roundHalfEven(gain / (g.GameEntryLevelPrice / 100), 2);
+    mf_.Message("Game Current Profit Loss calculation, completed");
+}
+
+void TradingGame::drawReminder(int16_t drawSwitch, double level, int color) {
+    mf_.Message("Draw Game Horicontal Reminder Price Level on Chart calculation ...");
+    if (drawSwitch == 1) {
+        const double n = mf_.PeriodenCounter;
+        PaintMultiLineArgs a =
+            closesScaleArgs(mf_, ChartScaling::scaleWidth(n, mf_.RightEdgeFreeSpace, mf_.ZeichnungsAbstand));
+        a.RefDrawFrom = n - mf_.game.GamePositionPeriodeCounter + 1;
+        a.RefDrawTo = n + 100 + n / 100 * mf_.RightEdgeFreeSpace;
+        a.RefDrawStep = 1;
+        a.RefFirstSeries = level;
+        a.RefSecondSeries = level;
+        a.RefColorNumber = color;
+        a.RefXMultiplier = mf_.ZeichnungsAbstand;
+        a.RefLevelLineOnOff = -1;
+        PaintMultiLine(mf_, a);
+    }
+    mf_.Message("Draw Game Horicontal Reminder Price Level on Chart calculation, completed");
+}
+
+void TradingGame::drawReminderLines() {
+    const TradingGameState& g = mf_.game;
+    const double e = g.GameEntryLevelPrice;
+    drawReminder(mf_.GameDrawEntryLevelPriceOnOff, e, g.GameEntryLevelColor);
+    if (g.GameCurrentPosition == kLongPosition) {
+        drawReminder(mf_.GameDrawLongPositionProfitStopOnOff,
+                     e / 100 * (100 + mf_.GameLongPositionProfitStopValue), 10);
+        drawReminder(mf_.GameDrawLongPositionStopLossOnOff,
+                     e / 100 * (100 + mf_.GameLongPositionStopLossValue), 12);
+    }
+    if (g.GameCurrentPosition == kShortPosition) {
+        drawReminder(mf_.GameDrawShortPositionProfitStopOnOff,
+                     e / 100 * (100 - mf_.GameShortPositionProfitStopValue), 10);
+        drawReminder(mf_.GameDrawShortPositionStopLossOnOff,
+                     e / 100 * (100 - mf_.GameShortPositionStopLossValue), 12);
+    }
+}
+
+bool TradingGame::waitDone(double elapsed) const {
+    if (mf_.GamePauseInSecoundsBetweenDataPeriodesOnOff == 1)
+        return std::floor(elapsed) >= mf_.GamePauseInSecoundsBetweenDataPeriodesValue;
+    return mf_.GamePauseInSecoundsBetweenDataPeriodesOnOff == 0;
+}
+
+void TradingGame::updateEquityText(double elapsed) {
+    const TradingGameState& g = mf_.game;
+    const double start = mf_.GameStartCapital;
+    const double performance = start == 0 ? 0 : (g.GameTradingCapital - start) / (start / 100);
+    equityText_ = "Game Trading Capital : " + vb::str(vb::roundHalfEven(g.GameTradingCapital, 2)) + "\r\n" +
+                  "Game Performance : " + vb::str(vb::roundHalfEven(performance, 2)) + "%" + "\r\n" +
+                  "Game Current Position : " + g.GameCurrentPosition + "\r\n" +
+                  "Game Current Gross Profit / Loss : " + vb::str(g.GameCurrentProfitLossInProcent) + "%" +
+                  "\r\n" + "Time to think : " +
+                  vb::str(vb::roundHalfEven(mf_.GamePauseInSecoundsBetweenDataPeriodesValue - elapsed, 1)) +
+                  " Secounds";
+    changed();
+}
+
+void TradingGame::TradingGameCalculation() {
+    if (mf_.GameOnOff == 0) return;
+    TradingGameState& g = mf_.game;
+    mf_.Message("Trading Game calculation ...");
+    if (g.GameTradingCapital == 0 || mf_.GameResetFlag) {
+        if (!initialise()) return;
+        activate();
+        // The start day's run follows once this run has returned.
+        phase_ = Phase::RunDue;
+        return;
+    }
+    activate();
+    if (phase_ == Phase::Idle) phase_ = Phase::Running;
+
+    const bool wasFlat = g.GameCurrentPosition == kNoPosition;
+    if (g.GameOpenLongRequest == -1) {
+        g.GameOpenLongRequest = 0;
+        openPosition(true);
+        if (!active()) return;
+    }
+    if (g.GameOpenShortRequest == -1) {
+        g.GameOpenShortRequest = 0;
+        openPosition(false);
+        if (!active()) return;
+    }
+    const bool openedNow = wasFlat && g.GameCurrentPosition != kNoPosition;
+
+    // The result of the previous day decides the automatic close; a position opened in this step
+    // still has the flat day's 0 and is not closed by it.
+    const double result = g.GameCurrentProfitLossInProcent;
+    const auto autoClose = [&](const QString& side, int16_t profitOn, double profitStop, int16_t lossOn,
+                               double stopLoss) {
+        if (openedNow || g.GameCurrentPosition != side) return;
+        if ((profitOn == 1 && result >= profitStop) || (lossOn == 1 && result <= stopLoss)) {
+            g.GameClosePositionRequest = -1;
+            setButton(GameButton::ClosePosition, false);
+        }
+    };
+    autoClose(kLongPosition, mf_.GameAutoExecuteLongPosProfitStopOnOff, mf_.GameLongPositionProfitStopValue,
+              mf_.GameAutoExecuteLongPosStopLossOnOff, mf_.GameLongPositionStopLossValue);
+    closeSide(true);
+    autoClose(kShortPosition, mf_.GameAutoExecuteShortPosProfitStopOnOff,
+              mf_.GameShortPositionProfitStopValue, mf_.GameAutoExecuteShortPosStopLossOnOff,
+              mf_.GameShortPositionStopLossValue);
+    closeSide(false);
+
+    currentProfitLoss();
+    if (!active()) return;
+    if (g.GameEntryLevelPrice != 0) g.GamePositionPeriodeCounter += 1;
+    drawReminderLines();
+
+    phase_ = Phase::Waiting;
+    waitStart_ = clockSeconds();
+    updateEquityText(0);
+}
+
+// ---- the registry ----
+
+namespace {
+
+struct Entry {
+    std::weak_ptr<const void> alive;
+    std::unique_ptr<TradingGame> game;
+};
+
+std::unordered_map<const QuintaroAnalysis*, Entry>& games() {
+    static std::unordered_map<const QuintaroAnalysis*, Entry> map;
+    return map;
+}
+
+} // namespace
+
+TradingGame& tradingGameOf(QuintaroAnalysis& mf) {
+    // The games of analysis objects that are gone go first (their timers must not fire).
+    std::erase_if(games(), [&mf](const auto& kv) { return kv.first != &mf && kv.second.alive.expired(); });
+    Entry& e = games()[&mf];
+    if (!e.game || e.alive.expired() || e.alive.lock() != mf.lifetime().lock()) {
+        e.game = std::make_unique<TradingGame>(mf);
+        e.alive = mf.lifetime();
+    }
+    return *e.game;
+}
+
+void joinTradingGame() {
+    mainframe::joinDateBoxWriter(mainframe::ChainHookId::TradingGameMainControl,
+                                 [](QuintaroAnalysis& mf) { tradingGameOf(mf).TradingGameCalculation(); });
+}
+
+} // namespace game

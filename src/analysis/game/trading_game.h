@@ -1,0 +1,116 @@
+#pragma once
+// The trading game: the price file of the ticker box replayed day by day. Each game day is one
+// complete analysis run of the file cut at the game's day (end chart date), followed by the game's
+// step at the end of that run: orders given while the previous day was shown are executed at this
+// day's open, the open position's result is worked out at the close, the reminder lines are drawn
+// and the game waits for the pause or for the user before it moves to the next day.
+//
+// The days run as a flat loop on the event loop: the step never starts the next run itself, it only
+// says that one is due; tick() (a timer while a game is on, or a test's loop) starts it after the
+// current run has returned, so a game of thousands of days never nests runs. While a game is on it
+// holds the analysis object's run guard, so "GO ..." buttons and "OK and apply" are refused.
+//
+// The game has no window: the analysis window shows its buttons' states and its label text, and
+// passes the game buttons' clicks to the handlers below.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QuintaroAnalysis;
+
+namespace game {
+
+enum class GameButton : uint8_t { Start, GoLong, GoShort, ClosePosition, Next, Stop, Reset, Count };
+
+class TradingGame : public QObject {
+public:
+    explicit TradingGame(QuintaroAnalysis& mf);
+    ~TradingGame() override;
+
+    // ---- what the view joins ----
+    // The game buttons' states or the label text changed.
+    std::function<void()> viewChanged;
+    // The Tool Board shows tab `index` (1 "Infos", 2 "Game").
+    std::function<void(int index)> showToolBoardTab;
+    // "GO ... for one" for the ticker box's ticker (default: the reporter's goForOne).
+    std::function<void()> goForOne;
+    // "End Chart Date On Off" of Settings 1 is checked (1) or unchecked (0); the box's handler sets
+    // ManualPredictionDateOnOff (default: the settings window).
+    std::function<void(int)> setEndChartDate;
+    // Seconds of a monotonic clock (default: a steady clock of this game).
+    std::function<double()> clockSeconds;
+
+    // ---- buttons ----
+    void cmdGameStart_Click();
+    void cmdGameGoLong_Click();
+    void cmdGameGoShort_Click();
+    void cmdGameClosePosition_Click();
+    void cmdGameNext_Click();
+    void cmdGameStop_Click();
+    void cmdGameReset_Click();
+    bool buttonEnabled(GameButton b) const { return buttons_[static_cast<size_t>(b)]; }
+
+    // The label text of the wait ("Game Equity Points : 000000000" until the first wait).
+    const QString& equityText() const { return equityText_; }
+    // The game's help: a message box with an OK button when the switch is not 0. Nothing in the
+    // program asks for it.
+    static QString helpText();
+    static void ShowTradingGameHelp(int16_t OnOff);
+
+    // ---- the flow ----
+    // The game's step at the end of an analysis run (the chain's trading game stage).
+    void TradingGameCalculation();
+    // One pass of the event loop: starts the run that is due, or checks the wait. Does nothing while
+    // another run is in progress.
+    void tick();
+    // A game is on: it holds the run guard until it ends.
+    bool active() const { return phase_ != Phase::Idle; }
+    // The step waits between two days.
+    bool waiting() const { return phase_ == Phase::Waiting; }
+
+    // The start-up state of the buttons (Start enabled, the others disabled).
+    void resetButtons();
+
+private:
+    enum class Phase : uint8_t { Idle, RunDue, Running, Waiting };
+
+    void setButtons(std::array<int8_t, 7> states); // 1 enable, 0 disable, -1 unchanged
+    void setButton(GameButton b, bool enabled);
+    void changed();
+    void activate();
+    void finish();
+    // Ends the game with a status text: the game switches off and only Reset stays enabled.
+    void endGame(const QString& why);
+    bool initialise();
+    void openPosition(bool longSide);
+    void closeSide(bool longSide);
+    void currentProfitLoss();
+    void drawReminder(int16_t drawSwitch, double level, int color);
+    void drawReminderLines();
+    void updateEquityText(double elapsed);
+    bool waitDone(double elapsed) const;
+    void nextDay();
+    void runNext();
+
+    QuintaroAnalysis& mf_;
+    std::weak_ptr<const void> alive_;
+    std::array<bool, static_cast<size_t>(GameButton::Count)> buttons_{};
+    QString equityText_ = "Game Equity Points : 000000000";
+    Phase phase_ = Phase::Idle;
+    bool holdsGuard_ = false;
+    bool stopRunDue_ = false;
+    double waitStart_ = 0;
+    QTimer timer_;
+};
+
+// The game of an analysis object (made on first use).
+TradingGame& tradingGameOf(QuintaroAnalysis& mf);
+
+// Joins the game's step to the main control chain. Called once at start-up.
+void joinTradingGame();
+
+} // namespace game

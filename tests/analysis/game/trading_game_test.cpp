@@ -1,0 +1,303 @@
+// The trading game played headless over a short hand-made price file: every day is a real analysis
+// run of the file cut at the game's day, the waits run on a test clock, and the loop is driven by
+// calling tick() as the event loop would.
+#include "../evaluation/walk_forward_fixture.h"
+#include "analysis/control/go_control.h"
+#include "analysis/game/trading_game.h"
+#include "analysis/run/run_scope.h"
+#include "headless_analysis.h"
+#include "platform/dialogs.h"
+#include "platform/vbtext.h"
+#include "test_support.h"
+#include <QDir>
+#include <vector>
+
+namespace {
+
+struct Day {
+    double open;
+    double close;
+};
+
+using walk_forward_test::weekday;
+
+const std::vector<Day> kDays = {{100, 101}, {101, 102}, {100, 99}, {80, 82},
+                                {90, 88},   {85, 84},   {70, 72},  {75, 76}};
+
+class TradingGameTest : public ProgramFolderTest {
+protected:
+    TradingGameTest() : mf(headlessAnalysis(reporter)) {
+        writePrices(kDays);
+        game::joinTradingGame();
+        g = &game::tradingGameOf(*mf);
+        g->goForOne = [this] { mainframe::cmdGoForOne_Click(*mf, "SYM"); };
+        g->setEndChartDate = [this](int v) { mf->ManualPredictionDateOnOff = v; };
+        g->clockSeconds = [this] { return now; };
+        mf->GameStartDate = weekday(3);
+        mf->GamePauseInSecoundsBetweenDataPeriodesOnOff = 0;
+    }
+
+    void writePrices(const std::vector<Day>& days) {
+        const QString data = folder.path() + "/data";
+        QDir().mkpath(data);
+        QByteArray bytes;
+        for (size_t k = 0; k < days.size(); ++k) {
+            const Day& d = days[k];
+            bytes += "SYM,D," + vb::formatDate(weekday(static_cast<int>(k + 1)), "yyyymmdd").toLatin1();
+            for (double v :
+                 {d.open, std::max(d.open, d.close) + 1, std::min(d.open, d.close) - 1, d.close, 1000.0})
+                bytes += "," + vb::cstr(v).toLatin1();
+            bytes += ",0\r\n";
+        }
+        writeAll(data + "/SYM.csv", bytes);
+        mf->HistoricDataFolderVSQT = data + "/";
+        mf->fileListerBox.setPath(data);
+        mf->aFileName = "SYM.csv";
+    }
+
+    // Start, then the start day's run: the game waits on its start day.
+    void start() {
+        g->cmdGameStart_Click();
+        ASSERT_TRUE(g->active());
+        g->tick();
+        ASSERT_TRUE(g->waiting());
+    }
+    // One event-loop pass that moves the game on by one day.
+    void nextDay() {
+        ASSERT_TRUE(g->waiting());
+        g->tick();
+    }
+    int count(const QString& text) const { return static_cast<int>(reporter.shown.count(text)); }
+    bool shownContaining(const QString& part) const {
+        for (const QString& s : reporter.shown)
+            if (s.contains(part)) return true;
+        return false;
+    }
+    std::vector<bool> buttons() const {
+        std::vector<bool> b;
+        for (int i = 0; i < static_cast<int>(game::GameButton::Count); ++i)
+            b.push_back(g->buttonEnabled(static_cast<game::GameButton>(i)));
+        return b;
+    }
+
+    RecordingReporter reporter;
+    std::unique_ptr<QuintaroAnalysis> mf;
+    game::TradingGame* g = nullptr;
+    double now = 0;
+};
+
+TEST_F(TradingGameTest, StartShowsTheStartDayAndHoldsTheRunGuard) {
+    EXPECT_EQ(buttons(), (std::vector<bool>{true, false, false, false, false, false, false}));
+    start();
+    EXPECT_EQ(mf->PeriodenCounter, 3);
+    EXPECT_EQ(mf->ManualPredictionDateOnOff, 1);
+    EXPECT_EQ(mf->game.GameTradingCapital, 10000);
+    EXPECT_EQ(mf->game.GameBufferPeriode, 3);
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, true, true, false, true, true, false}));
+    // Two runs so far (the one Start began and the start day's), never one inside the other.
+    EXPECT_EQ(count("Main Control calculation ..."), 2);
+    EXPECT_EQ(count("Trading Game Initalisation, completed"), 1);
+    // GO is refused while the game is on.
+    reporter.shown.clear();
+    mainframe::cmdGoForOne_Click(*mf, "SYM");
+    EXPECT_EQ(reporter.shown, QStringList{mainframe::runRefusedText()});
+    EXPECT_TRUE(g->equityText().startsWith("Game Trading Capital :  10000\r\nGame Performance :  0%\r\n"
+                                           "Game Current Position : No Position\r\n"));
+}
+
+TEST_F(TradingGameTest, LongPositionOpensAndClosesAtTheNextOpensWithCommissionsAndSlippage) {
+    start();
+    g->cmdGameGoLong_Click();
+    EXPECT_FALSE(g->buttonEnabled(game::GameButton::GoLong));
+    nextDay(); // day 4, open 80: 10000 / 80 = 125 shares, one less
+    EXPECT_EQ(mf->PeriodenCounter, 4);
+    EXPECT_EQ(mf->game.GameCurrentPosition, "Open Long Position");
+    EXPECT_EQ(mf->game.GamePositionSize, 124);
+    EXPECT_DOUBLE_EQ(mf->game.GameEntryLevelPrice, 80 * 1.001);
+    EXPECT_DOUBLE_EQ(mf->game.GameLongPositionValue, 80 * 1.001 * 124);
+    EXPECT_EQ(mf->game.GameCurrentProfitLossInProcent, vb::roundHalfEven((82 - 80.08) / 0.8008, 2));
+    EXPECT_EQ(mf->game.GamePositionPeriodeCounter, 1);
+    EXPECT_TRUE(g->buttonEnabled(game::GameButton::ClosePosition));
+
+    g->cmdGameClosePosition_Click();
+    EXPECT_TRUE(g->waiting()); // Close Position does not end the wait
+    nextDay();                 // day 5: closed at the open 90 less the slippage
+    EXPECT_EQ(mf->game.GameCurrentPosition, "No Position");
+    EXPECT_NEAR(mf->game.GameTradingCapital, 10000 + 90 * 0.999 * 124 - 80.08 * 124 - 22, 1e-9);
+    EXPECT_EQ(mf->game.GamePositionSize, 0);
+    EXPECT_EQ(mf->game.GameEntryLevelPrice, 0);
+    EXPECT_EQ(mf->game.GameCurrentProfitLossInProcent, 0);
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, true, true, false, true, true, false}));
+    EXPECT_TRUE(g->equityText().contains("Game Trading Capital :  11196.92\r\nGame Performance :  11.97%"));
+}
+
+TEST_F(TradingGameTest, ShortPositionGainsWhenThePriceFalls) {
+    start();
+    g->cmdGameGoShort_Click();
+    nextDay(); // day 4: short at 80 less 0.1 %
+    const double entry = 80 * 0.999;
+    EXPECT_EQ(mf->game.GameCurrentPosition, "Open Short Position");
+    EXPECT_EQ(mf->game.GameEntryLevelColor, 4);
+    EXPECT_EQ(mf->game.GameCurrentProfitLossInProcent, vb::roundHalfEven((entry - 82) / (entry / 100), 2));
+    nextDay(); // day 5, close 88
+    EXPECT_EQ(mf->game.GameCurrentProfitLossInProcent, vb::roundHalfEven((entry - 88) / (entry / 100), 2));
+    g->cmdGameClosePosition_Click();
+    nextDay(); // day 6: bought back at the open 85 plus nothing (close slippage is taken from the open)
+    EXPECT_NEAR(mf->game.GameTradingCapital, 10000 + entry * 124 - 85 * 0.999 * 124 - 22, 1e-9);
+}
+
+TEST_F(TradingGameTest, AutomaticProfitStopClosesAtTheOpenAfterTheDayThatReachedIt) {
+    mf->GameAutoExecuteLongPosProfitStopOnOff = 1;
+    start();
+    g->cmdGameGoLong_Click();
+    nextDay(); // day 4 closes 2.4 % above the entry
+    EXPECT_EQ(mf->game.GameCurrentPosition, "Open Long Position");
+    nextDay(); // day 5: closed at its open
+    EXPECT_EQ(mf->game.GameCurrentPosition, "No Position");
+    EXPECT_NEAR(mf->game.GameTradingCapital, 10000 + 90 * 0.999 * 124 - 80.08 * 124 - 22, 1e-9);
+}
+
+TEST_F(TradingGameTest, AStopLossAboveTheEntryIsReportedAndDoesNotCloseTheOpeningDay) {
+    mf->GameAutoExecuteLongPosStopLossOnOff = 1; // with the default stop loss of 1 %
+    start();
+    EXPECT_TRUE(shownContaining("long stop loss 1 % is not below the entry"));
+    g->cmdGameGoLong_Click();
+    nextDay();
+    EXPECT_EQ(mf->game.GameCurrentPosition, "Open Long Position");
+    EXPECT_EQ(mf->game.GamePositionPeriodeCounter, 1);
+}
+
+TEST_F(TradingGameTest, TheWaitCountsDownOnTheClockAndNextEndsItAtOnce) {
+    mf->GamePauseInSecoundsBetweenDataPeriodesOnOff = 1;
+    mf->GamePauseInSecoundsBetweenDataPeriodesValue = 7;
+    start();
+    now = 6.9;
+    g->tick();
+    EXPECT_TRUE(g->waiting());
+    EXPECT_EQ(mf->PeriodenCounter, 3);
+    EXPECT_TRUE(g->equityText().endsWith("Time to think :  .1 Secounds"));
+    now = 7.0;
+    g->tick();
+    EXPECT_EQ(mf->PeriodenCounter, 4);
+    EXPECT_TRUE(g->waiting());
+    g->cmdGameNext_Click();
+    g->tick();
+    EXPECT_EQ(mf->PeriodenCounter, 5);
+    g->cmdGameClosePosition_Click(); // without a position and before the pause: still waiting
+    g->tick();
+    EXPECT_EQ(mf->PeriodenCounter, 5);
+    // A pause switch other than 0 and 1: only a button ends the wait.
+    mf->GamePauseInSecoundsBetweenDataPeriodesOnOff = 2;
+    now = 1000;
+    g->tick();
+    EXPECT_EQ(mf->PeriodenCounter, 5);
+}
+
+TEST_F(TradingGameTest, AnEndChartDateSwitchedOffDuringTheWaitDoesNotUndoTheGamesCut) {
+    start();
+    mf->ManualPredictionDateOnOff = 0; // as a profile load in the wait would leave it
+    nextDay();
+    EXPECT_EQ(mf->ManualPredictionDateOnOff, 1);
+    EXPECT_EQ(mf->PeriodenCounter, 4);
+    EXPECT_EQ(mf->BufferAllPeriodenCounter, 8);
+}
+
+TEST_F(TradingGameTest, TheGameEndsCleanlyAtTheLastDayOfTheFile) {
+    start();
+    for (int i = 0; i < 20 && g->active(); ++i)
+        g->tick();
+    EXPECT_FALSE(g->active());
+    EXPECT_EQ(mf->game.GameBufferPeriode, 8);
+    EXPECT_EQ(mf->PeriodenCounter, 8);
+    EXPECT_EQ(mf->ManualPredictionDateValue, weekday(8));
+    EXPECT_EQ(mf->GameOnOff, 0);
+    EXPECT_TRUE(shownContaining("the last day of the file is reached"));
+    EXPECT_EQ(count("Main Control calculation ..."), 1 + 6); // Start's run and days 3 to 8
+    EXPECT_EQ(mf->runDepth, 0);
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, false, false, true}));
+}
+
+TEST_F(TradingGameTest, StopEndsAtOnceWithTheChartAtTheDayItWasClicked) {
+    mf->GamePauseInSecoundsBetweenDataPeriodesOnOff = 1;
+    start();
+    g->cmdGameNext_Click();
+    g->tick(); // day 4
+    g->cmdGameStop_Click();
+    EXPECT_FALSE(g->active());
+    EXPECT_EQ(mf->GameOnOff, 0);
+    EXPECT_EQ(mf->PeriodenCounter, 4);
+    EXPECT_EQ(mf->ManualPredictionDateValue, weekday(4));
+    EXPECT_EQ(mf->runDepth, 0);
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, false, false, true}));
+    g->tick();
+    EXPECT_EQ(mf->PeriodenCounter, 4);
+
+    // Reset and Start: the start day again with the start capital.
+    g->cmdGameReset_Click();
+    EXPECT_TRUE(mf->GameResetFlag);
+    EXPECT_EQ(buttons(), (std::vector<bool>{true, false, false, false, false, false, false}));
+    start();
+    EXPECT_EQ(mf->PeriodenCounter, 3);
+    EXPECT_FALSE(mf->GameResetFlag);
+}
+
+TEST_F(TradingGameTest, RefusedZeroCasesReportAndNeverDivide) {
+    {
+        SCOPED_TRACE("start capital 0");
+        mf->GameStartCapital = 0;
+        g->cmdGameStart_Click();
+        EXPECT_FALSE(g->active());
+        EXPECT_EQ(mf->GameOnOff, 0);
+        EXPECT_TRUE(shownContaining("a start capital of 0 cannot be played"));
+        EXPECT_TRUE(g->buttonEnabled(game::GameButton::Start));
+        EXPECT_EQ(mf->runDepth, 0);
+    }
+    {
+        SCOPED_TRACE("a capital that buys no share");
+        mf->GameStartCapital = 100; // 100 / 80 rounds to 1 share, one less is 0
+        start();
+        g->cmdGameGoLong_Click();
+        nextDay();
+        EXPECT_EQ(mf->game.GameCurrentPosition, "No Position");
+        EXPECT_EQ(mf->game.GamePositionSize, 0);
+        EXPECT_TRUE(shownContaining("buys no share"));
+        EXPECT_TRUE(g->buttonEnabled(game::GameButton::GoLong));
+        EXPECT_TRUE(g->waiting());
+        g->cmdGameStop_Click();
+    }
+}
+
+TEST_F(TradingGameTest, AZeroOpenOnTheOpeningDayEndsTheGame) {
+    std::vector<Day> days = kDays;
+    days[3].open = 0;
+    writePrices(days);
+    start();
+    g->cmdGameGoLong_Click();
+    nextDay();
+    EXPECT_FALSE(g->active());
+    EXPECT_EQ(mf->game.GameCurrentPosition, "No Position");
+    EXPECT_TRUE(shownContaining("is 0, no position can be opened"));
+    EXPECT_EQ(mf->runDepth, 0);
+}
+
+TEST_F(TradingGameTest, AStartDayMissingFromTheFileIsReported) {
+    mf->GameStartDate = vb::dateSerial(2021, 1, 9); // a Saturday
+    g->cmdGameStart_Click();
+    EXPECT_FALSE(g->active());
+    EXPECT_EQ(count("Game start Date not found. Choose an other start date."), 1);
+    EXPECT_EQ(mf->GameOnOff, 1);
+    EXPECT_EQ(mf->game.GameTradingCapital, 0);
+}
+
+TEST_F(TradingGameTest, TheHelpBoxShowsOnlyWhenAskedFor) {
+    ScopedScriptedDialogs dialogs;
+    game::TradingGame::ShowTradingGameHelp(0);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    game::TradingGame::ShowTradingGameHelp(-1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(
+        "Trading Game Help\r\nClick 'Go For One' Button in the 'Tool Board'."));
+    EXPECT_TRUE(dialogs.messages()[0].endsWith("To close the position, click 'Close Position'"));
+}
+
+} // namespace
