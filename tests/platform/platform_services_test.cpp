@@ -4,6 +4,7 @@
 #include "platform/qb_color.h"
 #include "platform/system.h"
 #include "test_support.h"
+#include <QDir>
 #include <QFile>
 #include <QWidget>
 
@@ -113,6 +114,48 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrNothing) {
     // A target in a missing folder fails and leaves nothing behind.
     EXPECT_FALSE(platform::writeFileAtomic(file("no/such/dir/f.txt"), "data"));
     EXPECT_EQ(readAll(p), QByteArray("x\r\ny\r\n"));
+}
+
+TEST_F(FilesTest, RefusedWritesAreReportedAndKeepTheOldFile) {
+    const QString log = file("log.txt");
+    const QString profile = file("profile.csv");
+    writeAll(log, "kept\r\n");
+    writeAll(profile, "old\r\n");
+    {
+        // The disk refuses every byte: the buffered append must not pass for a written one.
+        ScopedZeroFileSizeLimit full;
+        EXPECT_FALSE(platform::appendLine(log, "lost"));
+        EXPECT_FALSE(platform::writeLinesAtomic(profile, {"new"}));
+    }
+    EXPECT_EQ(readAll(log), QByteArray("kept\r\n"));
+    EXPECT_EQ(readAll(profile), QByteArray("old\r\n"));
+    EXPECT_FALSE(QFile::exists(platform::temporaryFileFor(profile)));
+}
+
+TEST_F(FilesTest, TemporaryFileLeftByAKillIsRemovedAtTheNextSave) {
+    const QString p = file("auto.csv");
+    writeAll(p, "old\r\n");
+    writeAll(platform::temporaryFileFor(p), "half writ");
+    ASSERT_TRUE(platform::writeLinesAtomic(p, {"new"}));
+    EXPECT_EQ(readAll(p), QByteArray("new\r\n"));
+    EXPECT_FALSE(QFile::exists(platform::temporaryFileFor(p)));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"auto.csv"}));
+}
+
+TEST_F(FilesTest, PathsThatAreNoRegularFileAreRefused) {
+    const QString fifo = file("fifo.csv");
+    ASSERT_TRUE(makeFifo(fifo));
+    QDir().mkdir(file("folder.csv"));
+    for (const QString& p : {fifo, file("folder.csv")}) {
+        QStringList lines;
+        QByteArray bytes;
+        EXPECT_FALSE(platform::isRegularFileOrAbsent(p)) << p.toStdString();
+        EXPECT_FALSE(platform::readLines(p, lines)) << p.toStdString();
+        EXPECT_FALSE(platform::readFileBytes(p, bytes)) << p.toStdString();
+        EXPECT_FALSE(platform::appendLine(p, "x")) << p.toStdString();
+        EXPECT_FALSE(platform::writeLinesAtomic(p, {"x"})) << p.toStdString();
+    }
+    EXPECT_TRUE(platform::isRegularFileOrAbsent(file("absent.csv")));
 }
 
 TEST_F(FilesTest, OpenDocumentRefusesProgramsAndUnknownSchemes) {

@@ -3,6 +3,9 @@
 #include <QTcpServer>
 #include "platform/files.h"
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 TempProgramFolder::TempProgramFolder() : previous_(platform::programFolder()) {
     platform::setProgramFolder(dir_.path());
@@ -48,4 +51,25 @@ quint16 unusedLoopbackPort() {
     const quint16 port = probe.serverPort();
     probe.close();
     return port;
+}
+
+ScopedZeroFileSizeLimit::ScopedZeroFileSizeLimit() {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    previousSoft_ = lim.rlim_cur;
+    lim.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+ScopedZeroFileSizeLimit::~ScopedZeroFileSizeLimit() {
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = static_cast<rlim_t>(previousSoft_);
+    setrlimit(RLIMIT_FSIZE, &lim);
+    std::signal(SIGXFSZ, previousHandler_);
+}
+
+bool makeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
