@@ -1,9 +1,9 @@
 #include "platform/files.h"
 #include <QDir>
 #include <QFile>
-#include <cerrno>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,9 +58,20 @@ QString programPath(const QString& windowsStyleName) {
 }
 
 bool containsPathSyntax(const QString& name) {
-    for (QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) return true;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'/' || u == u'\\' || u == u':') return true;
+        if (u <= 0x1F || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029) return true;
+    }
     return name.contains(QLatin1String(".."));
+}
+
+QString singleLineText(const QString& text) {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
+    QString out = text;
+    out.remove(QLatin1Char('\r'));
+    out.remove(QLatin1Char('\n'));
+    return out;
 }
 
 QByteArray toFileBytes(const QString& text) {
@@ -86,7 +97,8 @@ bool writeAllAndClose(int fd, const QByteArray& bytes, bool sync) {
     while (ok && left > 0) {
         const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
+        if (n <= 0)
+            ok = false;
         else {
             p += n;
             left -= n;
@@ -100,7 +112,8 @@ bool writeAllAndClose(int fd, const QByteArray& bytes, bool sync) {
 
 bool appendLines(const QString& path, const QStringList& lines) {
     if (path.isEmpty() || !isRegularFileOrAbsent(path)) return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     return writeAllAndClose(fd, crLfBytes(lines), false);
 }

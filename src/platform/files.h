@@ -15,9 +15,14 @@ void setProgramFolder(const QString& folder);
 // Windows path ("c:\windows\desktop\qt\x.csv"), as a path inside the program folder with the same tail.
 QString programPath(const QString& windowsStyleName);
 
-// True when a name holds path syntax ("/", "\", ":" or ".."), so that it would not stay a bare
-// file name inside its folder.
+// True when a name holds path syntax ("/", "\", ":" or "..") or a control character (C0, DEL, C1,
+// the line and paragraph separators), so that it would not stay one plain bare file name inside
+// its folder: a line break in a name would also split the lists and logs that name it.
 bool containsPathSyntax(const QString& name);
+
+// The text without CR and LF, so that it stays one line of a line-per-value file (a value holding
+// a line break would otherwise add a key of its own).
+QString singleLineText(const QString& text);
 
 // Text to file bytes and back, one byte per character (Latin-1).
 QByteArray toFileBytes(const QString& text);

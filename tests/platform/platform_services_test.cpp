@@ -93,6 +93,18 @@ TEST(Files, PathSyntaxInANameIsFound) {
         EXPECT_EQ(platform::containsPathSyntax(c.name), c.pathSyntax) << c.name;
 }
 
+TEST(Files, ControlCharactersInANameAreRefusedLikePathSyntax) {
+    for (const char16_t u :
+         {u'\t', u'\r', u'\n', char16_t(0x01), char16_t(0x1F), char16_t(0x7F), char16_t(0x80), char16_t(0x85),
+          char16_t(0x9F), char16_t(0x2028), char16_t(0x2029)}) {
+        const QString name = QStringLiteral("AB") + QChar(u) + QStringLiteral("C.csv");
+        EXPECT_TRUE(platform::containsPathSyntax(name)) << int(u);
+    }
+    // Letters of the single-byte set and beyond stay names.
+    for (const char16_t u : {char16_t(0xA0), char16_t(0xE4), char16_t(0x20AC), char16_t(0x3A9)})
+        EXPECT_FALSE(platform::containsPathSyntax(QStringLiteral("AB") + QChar(u))) << int(u);
+}
+
 TEST_F(FilesTest, CrLfLinesAndSingleByteText) {
     const QString p = file("a.txt");
     ASSERT_TRUE(platform::appendLine(p, QString::fromLatin1("K\xe4se")));
