@@ -174,12 +174,11 @@ void CentralCalculation::FileCreater(const QString& FileCreaterDrivePathFilename
         logWithBeep(QStringLiteral("File creating error. Empty file name."));
         return;
     }
+    // A FIFO, folder or device under the name would block the open or is no file to empty.
     QFile f(FileCreaterDrivePathFilename);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        dialogs().messageBox(
-            QStringLiteral(
-                "Error in FileCreator. Could not write. Check for open file or other and try again."),
-            MsgButtons::OkOnly);
+    if (!platform::isRegularFileOrAbsent(FileCreaterDrivePathFilename) ||
+        !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        dialogs().messageBox(QString::fromLatin1(kFileCreatorError), MsgButtons::OkOnly);
         return;
     }
     f.close();

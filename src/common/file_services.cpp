@@ -39,3 +39,9 @@ void appendLineOrReport(const QString& path, const QString& text) {
     platform::beep();
     dialogs().messageBox(QStringLiteral("Error in FileOpenForAppend sub"), MsgButtons::OkOnly);
 }
+
+bool rewriteLinesOrReport(const QString& path, const QStringList& lines) {
+    if (!path.isEmpty() && platform::writeLinesAtomic(path, lines)) return true;
+    dialogs().messageBox(QString::fromLatin1(kFileCreatorError), MsgButtons::OkOnly);
+    return false;
+}

@@ -3,6 +3,7 @@
 // and its modification time.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 struct FileStamp {
@@ -27,3 +28,11 @@ bool fileUnchanged(const QString& path, const FileStamp& then, const QByteArray&
 // Appends the text and CR LF (opening and closing the file); any failure beeps and shows the box
 // "Error in FileOpenForAppend sub". The line writer of both the service window and the launcher.
 void appendLineOrReport(const QString& path, const QString& text);
+
+// The box text of a file that could not be created or rewritten.
+inline constexpr const char* kFileCreatorError =
+    "Error in FileCreator. Could not write. Check for open file or other and try again.";
+
+// Rewrites a file the user keeps as the given CR LF lines, whole or not at all (a temporary file
+// beside it and a rename). A failure keeps the old file and shows the box kFileCreatorError; false then.
+bool rewriteLinesOrReport(const QString& path, const QStringList& lines);

@@ -4,7 +4,8 @@
 #include "platform/flex_grid.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
-#include <QFile>
+#include "common/file_services.h"
+#include "platform/files.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -50,8 +51,10 @@ void CentralCalculation::ExportMSFGToFileMainControl(const QString& RefExportFil
     if (button) button->setEnabled(false);
     RefDeliminator = delimiterFromWord(RefDeliminator);
     const QString delimiter = RefDeliminator;
-    FileCreater(RefExportFileName);
+    // The rows are gathered first and the file is replaced whole, so a kill or a full disk
+    // leaves the previous export as it was.
     const int rows = RefMSFGName.rows();
+    QStringList lines;
     for (int row = 0; row < rows; ++row) {
         QString line;
         for (int col = 0; col < RefMSFGName.cols(); ++col) {
@@ -59,10 +62,13 @@ void CentralCalculation::ExportMSFGToFileMainControl(const QString& RefExportFil
             line += delimiter;
         }
         line += QLatin1String("<CR>");
-        FileOpenForAppend(RefExportFileName, line);
+        lines << line;
         CCMessage("Exporting grid row : " + vb::str(row), 0, 1);
         if (rows - 1 != 0) setProgress(100.0 * row / (rows - 1));
     }
+    logLine("Creating file : " + RefExportFileName + " ...");
+    if (rewriteLinesOrReport(RefExportFileName, lines))
+        logLine("Creating file : " + RefExportFileName + " ..., completed");
     if (button) button->setEnabled(true);
     logLine(QStringLiteral("Exporting grid to file calculation, completed"));
 }
@@ -76,9 +82,8 @@ void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const 
         platform::beep();
         return;
     }
-    QFile file(RefFile);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    platform::readFileBytes(RefFile, bytes);
 
     RefGrid.beginUpdate();
     RefGrid.clear();

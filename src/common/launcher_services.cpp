@@ -135,8 +135,7 @@ void LauncherServices::BrowseDelMovFolder(const QString& RefStringWelcherEinenMo
 }
 
 void LauncherServices::writeAutoLoadProfile(QString& file, const QString& profile) {
-    cc_.FileCreater(file);
-    FileOpenForAppend(file, autoLoadProfileLine(profile));
+    rewriteLinesOrReport(file, {autoLoadProfileLine(profile)});
 }
 
 void LauncherServices::SelectAutoLoadProfileSaving(QString& RefFileZumWriten,

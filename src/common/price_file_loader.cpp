@@ -2,6 +2,7 @@
 #include "common/central_calculation.h"
 #include "common/sequential_input.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include <QFile>
 #include <charconv>
@@ -235,11 +236,7 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
         return false;
     };
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return notControlled();
-    bytes = file.readAll();
-    file.close();
-    if (file.error() != QFileDevice::NoError) return notControlled();
+    if (!platform::readFileBytes(path, bytes)) return notControlled();
 
     // Records go to index 1 up; the limit never lets an index pass the end of any of the arrays.
     const double limit =

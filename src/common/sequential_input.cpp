@@ -1,6 +1,6 @@
 #include "common/sequential_input.h"
 #include "platform/vbtext.h"
-#include <QFile>
+#include "platform/files.h"
 
 bool sequential_input::numberByPlatformRules(std::string_view item, double& value) {
     bool ok = false;
@@ -10,9 +10,8 @@ bool sequential_input::numberByPlatformRules(std::string_view item, double& valu
 }
 
 QString lastItemOfFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes;
+    if (!platform::readFileBytes(path, bytes)) return {};
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     QString last;
     std::string_view item;

@@ -9,10 +9,7 @@ bool SettingsFileSnapshot::load(const QString& path, const FileStamp& stamp) {
     bytes_.clear();
     lines_.clear();
     firstLine_.clear();
-    QFile f(path);
-    loaded_ = f.open(QIODevice::ReadOnly);
-    if (loaded_) bytes_ = f.readAll();
-    loaded_ = loaded_ && f.error() == QFileDevice::NoError;
+    loaded_ = platform::readFileBytes(path, bytes_);
     if (!loaded_) bytes_.clear();
     lines_ = platform::splitLines(bytes_);
     firstLine_.reserve(lines_.size());

@@ -1,9 +1,10 @@
 #include "launcher/form1.h"
-#include "launcher/about/about_boxes.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "common/central_calculation.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
+#include "launcher/about/about_boxes.h"
+#include "launcher/launcher_operation.h"
 #include "launcher/launcher_profile.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_startup.h"
@@ -13,6 +14,7 @@
 #include "platform/forms.h"
 #include "platform/system.h"
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,10 +123,12 @@ void Form1::LoadDefaultSettings() {
 }
 
 void Form1::cmdByeBye_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     endProgram();
 }
 
 void Form1::EndApp(const QString& /*Message*/) {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     launcherServices().UnloadAllForms();
 }
 
@@ -133,16 +137,66 @@ void Form1::cmdSupport_Click() {
 }
 
 void Form1::ReadSymbolList(const QString& path) {
-    launcherState().symbols.ReadSymbolList(path, ctx_);
+    if (refuseWhileLauncherBusy(launcherServices())) return;
+    {
+        LauncherOperationScope busy;
+        launcherState().symbols.ReadSymbolList(path, ctx_);
+    }
     symbolListChanged();
+    deleteIfUnloadedMeanwhile();
 }
 
 bool Form1::WriteSymbolList(const QString& path) {
+    if (refuseWhileLauncherBusy(launcherServices())) return false;
     cmdSaveSymboleList->setEnabled(false);
-    const bool written = launcherState().symbols.WriteSymbolList(path, ctx_);
+    bool written = false;
+    {
+        LauncherOperationScope busy;
+        written = launcherState().symbols.WriteSymbolList(path, ctx_);
+    }
     symbolListChanged();
     cmdSaveSymboleList->setEnabled(true);
+    deleteIfUnloadedMeanwhile();
     return written;
+}
+
+namespace {
+// The deletion an unload asked for, run from the event queue once no launcher operation runs. The
+// window's own deferred deletion was used up when it was held back, so a new one cannot be posted.
+void deleteWhenIdle(QPointer<Form1> window) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [window] {
+            if (!window) return;
+            if (launcherOperationInProgress())
+                deleteWhenIdle(window);
+            else
+                delete window.data();
+        },
+        Qt::QueuedConnection);
+}
+} // namespace
+
+void Form1::deleteIfUnloadedMeanwhile() {
+    if (!deleteWhenIdle_ || launcherOperationInProgress()) return;
+    deleteWhenIdle_ = false;
+    deleteWhenIdle(QPointer<Form1>(this));
+}
+
+bool Form1::event(QEvent* event) {
+    if (event->type() == QEvent::DeferredDelete && launcherOperationInProgress()) {
+        deleteWhenIdle_ = true;
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (refuseWhileLauncherBusy(launcherServices())) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void Form1::ReadSettingProfile(const QString& path) {
@@ -152,6 +206,7 @@ void Form1::ReadSettingProfile(const QString& path) {
 // ---- window buttons ----
 
 void Form1::cmdQuintaro_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     // The launcher goes first; hiding (not closing) it keeps the program alive until the analysis
     // window is shown.
     Forms::unload<Form1>();
@@ -159,6 +214,7 @@ void Form1::cmdQuintaro_Click() {
 }
 
 void Form1::cmdEndPLM_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     // Closing lets the program end when this was its last window.
     close();
     Forms::unload<Form1>();
@@ -174,6 +230,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
 // ---- symbol list ----
 
 void Form1::cmdLoadSymboleList_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     LauncherSettings& s = launcherSettings();
     LauncherServices& services = launcherServices();
     QString chosen;
@@ -193,6 +250,7 @@ void Form1::cmdLoadSymboleList_Click() {
 }
 
 void Form1::cmdSaveSymbolListSecoundChange_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     LauncherSettings& s = launcherSettings();
     LauncherServices& services = launcherServices();
     QString chosen;
@@ -214,11 +272,16 @@ void Form1::cmdSaveSymboleList_Click() {
 }
 
 void Form1::cmdAddSymbole_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
+    // An added symbol becomes a file name as a loaded one does: it is checked the same way.
+    bool errorsFlag = false;
+    if (!SymbolList::ValidateSymbol(txtAddDeleteSymbole->text(), errorsFlag, ctx_)) return;
     launcherState().symbols.addSymbol(txtAddDeleteSymbole->text());
     symbolListChanged();
 }
 
 void Form1::cmdDeleteSymbole_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     if (!launcherState().symbols.deleteCurrent()) {
         launcherServices().errorBeep();
         return;
@@ -227,10 +290,12 @@ void Form1::cmdDeleteSymbole_Click() {
 }
 
 void Form1::cmdSelectAll_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     if (launcherState().symbols.selectAll(ctx_)) symbolListChanged();
 }
 
 void Form1::cmdSelectNone_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     if (launcherState().symbols.selectNone(ctx_)) symbolListChanged();
 }
 

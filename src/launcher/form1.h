@@ -226,6 +226,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // An unload (deferred deletion) or close that arrives during a symbol-list operation waits
+    // for the operation's end; the operation still uses the window.
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -270,4 +274,6 @@ private:
     QWidget* buildQuickSetupFrame();
 
     LauncherContext ctx_;
+    bool deleteWhenIdle_ = false;
+    void deleteIfUnloadedMeanwhile();
 };

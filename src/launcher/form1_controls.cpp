@@ -7,6 +7,7 @@
 #include "launcher/quote_servers.h"
 #include "launcher/tick_list_box.h"
 #include "platform/control_row.h"
+#include "platform/files.h"
 #include "platform/named.h"
 #include "platform/qb_color.h"
 #include "platform/system.h"
@@ -368,8 +369,8 @@ QWidget* Form1::buildAfterDownloadTab() {
     for (QWidget* w : std::initializer_list<QWidget*>{
              chkAutoStartDownloadAfterProgramStart, chkDisconnectFromInternetAfterDownloadOnOff,
              chkExecuteCopyFileFunctionAfterDownload, chkAutoProgramStartOnOff, txtAutoStartProgram,
-             cmdSelectApplicationForAutoLunch, chkAutoShutDownOnOff, chkAskBeforShutDown, chkForceShutDown, chkAutoExecuteDownLoader,
-             chkAutoStartMarketViewerOnOff})
+             cmdSelectApplicationForAutoLunch, chkAutoShutDownOnOff, chkAskBeforShutDown, chkForceShutDown,
+             chkAutoExecuteDownLoader, chkAutoStartMarketViewerOnOff})
         layout->addWidget(w);
     layout->addStretch();
     return page;
@@ -517,8 +518,12 @@ void Form1::bindSettingControls() {
         {txtInetProxyPassword, &LauncherSettings::InetProxyPassword},
     };
     for (const auto& [box, variable] : texts)
-        connect(box, &QLineEdit::textChanged, this,
-                [variable = variable](const QString& text) { launcherSettings().*variable = text; });
+        connect(box, &QLineEdit::textChanged, this, [box = box, variable = variable](const QString& text) {
+            // A pasted line break is dropped: each value is one line of the profile.
+            const QString line = platform::singleLineText(text);
+            launcherSettings().*variable = line;
+            if (line != text) box->setText(line);
+        });
     connect(txtRemotePort, &QLineEdit::textChanged, this,
             [](const QString& text) { launcherSettings().RemotePort = vb::val(text); });
     // The program to start is chosen by its own button; typing only sounds the beep.
@@ -534,7 +539,8 @@ void Form1::bindSettingControls() {
         });
     }
 
-    for (QLineEdit* box : {txtServerIAddress, txtServerIIAddress, txtServerIIIAddress, txtFundamentalsAddress})
+    for (QLineEdit* box :
+         {txtServerIAddress, txtServerIIAddress, txtServerIIIAddress, txtFundamentalsAddress})
         connect(box, &QLineEdit::editingFinished, this, &Form1::saveQuoteServerAddresses);
 
     connect(cmdSetOriginalDownLoadFilePath, &QPushButton::clicked, this, [this] {
@@ -621,7 +627,8 @@ void Form1::saveQuoteServerAddresses() {
         launcherServices().UM(QStringLiteral("Quote Server Addresses Saved"));
         return;
     }
-    launcherServices().UM(QStringLiteral("Could Not Save Quote Server Addresses : ") + quoteServerAddressFile());
+    launcherServices().UM(QStringLiteral("Could Not Save Quote Server Addresses : ") +
+                          quoteServerAddressFile());
     launcherServices().errorBeep();
 }
 
@@ -660,9 +667,9 @@ void Form1::ShowDisabledControls() {
     if (show != 0 && show != 1) return;
     for (QWidget* w : std::initializer_list<QWidget*>{
              optRT, optID, optMonthly, optWeekly, chkRefresh, txtRefreshPeriods, cmdSetupOwnDataServer,
-             cmdDownloadFundamentals, cmdResetQuickSuccesDownloadList,
-             chkQuickSucessDownloadListOnOff, chkFilterNoDataCntPeriodsOnOff, chkAutoStartMarketViewerOnOff,
-             cmbFilterNoDataPeriodsValue, chkLoopModeFlag, txtLoopCycles, chkAutoExecuteDownLoader})
+             cmdDownloadFundamentals, cmdResetQuickSuccesDownloadList, chkQuickSucessDownloadListOnOff,
+             chkFilterNoDataCntPeriodsOnOff, chkAutoStartMarketViewerOnOff, cmbFilterNoDataPeriodsValue,
+             chkLoopModeFlag, txtLoopCycles, chkAutoExecuteDownLoader})
         w->setVisible(show == 1);
 }
 

@@ -4,6 +4,7 @@
 #include "launcher/after_download.h"
 #include "launcher/download_run.h"
 #include "launcher/form1.h"
+#include "launcher/launcher_operation.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"
 #include "launcher/quote_request.h"
@@ -44,7 +45,8 @@ QWidget* Form1::buildDownloadButtons() {
 }
 
 void Form1::connectDownloadControls() {
-    connect(cmdDownLoadAllSelectedSymbols, &QPushButton::clicked, this, &Form1::cmdDownLoadAllSelectedSymbols_Click);
+    connect(cmdDownLoadAllSelectedSymbols, &QPushButton::clicked, this,
+            &Form1::cmdDownLoadAllSelectedSymbols_Click);
     connect(cmdDownloadSingleSymbole, &QPushButton::clicked, this, &Form1::cmdDownloadSingleSymbole_Click);
     connect(cmdResetQuickSuccesDownloadList, &QPushButton::clicked, this,
             &Form1::cmdResetQuickSuccesDownloadList_Click);
@@ -56,15 +58,17 @@ void Form1::connectDownloadControls() {
 }
 
 void Form1::cmdDownLoadAllSelectedSymbols_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     DownloadRun run(ctx_, *this, launcherSettings(), quoteTransfer(), vb::today());
     const DownloadRunResult result = run.downloadAllSelectedSymbols(launcherState().symbols);
-    AfterDownload chain(ctx_, launcherSettings(), afterDownloadSession(), suiteDataTools(), platform::dialUp(),
-                        platform::systemPower());
+    AfterDownload chain(ctx_, launcherSettings(), afterDownloadSession(), suiteDataTools(),
+                        platform::dialUp(), platform::systemPower());
     // After a shut-down request every window is unloaded and the program ends.
     if (chain.run(result)) QCoreApplication::quit();
 }
 
 void Form1::cmdDownloadSingleSymbole_Click() {
+    if (refuseWhileLauncherBusy(launcherServices())) return;
     DownloadRun run(ctx_, *this, launcherSettings(), quoteTransfer(), vb::today());
     run.downloadSingleSymbol(txtAddDeleteSymbole->text());
 }
@@ -90,9 +94,9 @@ void Form1::cmdSelectApplicationForAutoLunch_Click() {
 void Form1::EnableDownloadControls(bool enabled) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              cmdDownloadSingleSymbole, cmdDownLoadAllSelectedSymbols, txtOriginalDownLoadFilePath,
-             txtModifedOriginalDownLoadFilePath, txtHistoricDataFolder, txtSymboleListFileName, cmdDeleteSymbole,
-             cmdSetOriginalDownLoadFilePath, cmdsetModifedOriginalDownLoadFilePath, cmdSetHistoricDataFolder,
-             cmdLoadSymboleList})
+             txtModifedOriginalDownLoadFilePath, txtHistoricDataFolder, txtSymboleListFileName,
+             cmdDeleteSymbole, cmdSetOriginalDownLoadFilePath, cmdsetModifedOriginalDownLoadFilePath,
+             cmdSetHistoricDataFolder, cmdLoadSymboleList})
         w->setEnabled(enabled);
 }
 

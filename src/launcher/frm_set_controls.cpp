@@ -1,5 +1,6 @@
 #include "launcher/frm_set_controls.h"
 #include "common/central_calculation.h"
+#include "common/file_services.h"
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
 #include "launcher/about/about_boxes.h"
@@ -97,11 +98,7 @@ void frmSetControls::cmdApplyAndExit_Click() {
     const int fore = chosenEntry(cmbForeColor);
     if (back < 0 || fore < 0) return;
     const QString file = tempSettingValuesPath();
-    centralCalculation().FileCreater(file);
-    LauncherServices& services = launcherServices();
-    services.FileOpenForAppend(file, cmbFontSize->currentText());
-    services.FileOpenForAppend(file, vb::str(back));
-    services.FileOpenForAppend(file, vb::str(fore));
+    rewriteLinesOrReport(file, {cmbFontSize->currentText(), vb::str(back), vb::str(fore)});
     launcherState().GlobalWeiterFahren = -1;
     accept();
 }

@@ -1,5 +1,6 @@
 #include "launcher/launcher_profile.h"
 #include "common/central_calculation.h"
+#include "common/file_services.h"
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
 #include "launcher/launcher_host.h"
@@ -27,7 +28,8 @@ QString autoLoadProfilePath() {
 QStringList launcherProfileLines(const LauncherSettings& settings) {
     QStringList lines;
     const auto add = [&lines](const QString& key, const QString& value) {
-        lines << key << (key == kProxyPasswordKey ? QString() : value);
+        // A pasted value with a line break would add a key of its own (the beeps, the proxy password).
+        lines << key << (key == kProxyPasswordKey ? QString() : platform::singleLineText(value));
     };
 #define LAUNCHER_SETTING(number, name, kind, def, read)                                                      \
     add(QStringLiteral(#name), profileValue(LauncherSettingKind::kind, settings.name));
@@ -54,10 +56,14 @@ void ReadSettingProfile(const QString& path, LauncherSettings& settings, Launche
     SettingsFileSnapshot profile(path);
     ctx.cc.ReadSettingsFromFile(QStringLiteral("AutoEndDay"), settings.AutoEndDay, profile);
     settings.setAutoEndDay(today);
+    const int16_t periodBefore = settings.HistoricPeriodeLenght;
 #define LAUNCHER_SETTING(number, name, kind, def, read)                                                      \
     if constexpr (LauncherProfileRead::read == LauncherProfileRead::Read)                                    \
         ctx.cc.ReadSettingsFromFile(QStringLiteral(#name), settings.name, profile);
 #include "launcher/launcher_settings.def"
+    // A period of no days or fewer would put the start of the history into the future: such a
+    // value is refused as the period box refuses it, and the period stays as it was.
+    if (settings.HistoricPeriodeLenght < 1) settings.HistoricPeriodeLenght = periodBefore;
     ctx.window.ApplySettingsToControls();
     ctx.services.UM(QStringLiteral("Settings Loaded - System Ready"));
 }
@@ -67,8 +73,8 @@ QString LoadAutoLoadProfile(LauncherSettings& settings, LauncherContext& ctx, vb
     int16_t exists = 0;
     ctx.cc.FileExister(autoLoadFile, exists);
     if (exists == 0) {
-        ctx.cc.FileCreater(autoLoadFile);
-        ctx.services.FileOpenForAppend(autoLoadFile, kSelectAutoLoadProfile);
+        ctx.cc.CCMessage("Creating file : " + autoLoadFile + " ...", 0, 0);
+        rewriteLinesOrReport(autoLoadFile, {kSelectAutoLoadProfile});
         ctx.window.showSettingProfilePath(kSelectAutoLoadProfile);
         return kSelectAutoLoadProfile;
     }

@@ -19,6 +19,7 @@ void LauncherSettings::setAutoEndDay(vb::DateSerial today) {
 }
 
 void LauncherSettings::setStartDateFromPeriodLength(vb::DateSerial today) {
+    if (HistoricPeriodeLenght < 1) return; // no start date lies ahead of today
     const vb::DateSerial start = today - HistoricPeriodeLenght;
     StartDay = static_cast<int16_t>(vb::day(start));
     StartMonth = static_cast<int16_t>(vb::month(start));

@@ -17,10 +17,6 @@ const QString kLoadedWithErrorsOrTooMany =
 const QString kWriteFailed =
     QStringLiteral("Error in FileCreator. Could not write. Check for open file or other and try again.");
 
-bool isControlCharacter(QChar c) {
-    return c.unicode() <= 31 || c.unicode() == 127;
-}
-
 } // namespace
 
 QString symbolUpper(const QString& text) {
@@ -33,8 +29,7 @@ QString symbolUpper(const QString& text) {
 }
 
 bool isBareSymbolName(const QString& symbol) {
-    return std::none_of(symbol.begin(), symbol.end(), isControlCharacter) &&
-           !platform::containsPathSyntax(symbol);
+    return !platform::containsPathSyntax(symbol);
 }
 
 void SymbolList::setTicked(int index, bool ticked) {

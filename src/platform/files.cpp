@@ -1,8 +1,13 @@
 #include "platform/files.h"
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -53,9 +58,20 @@ QString programPath(const QString& windowsStyleName) {
 }
 
 bool containsPathSyntax(const QString& name) {
-    for (QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) return true;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'/' || u == u'\\' || u == u':') return true;
+        if (u <= 0x1F || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029) return true;
+    }
     return name.contains(QLatin1String(".."));
+}
+
+QString singleLineText(const QString& text) {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
+    QString out = text;
+    out.remove(QLatin1Char('\r'));
+    out.remove(QLatin1Char('\n'));
+    return out;
 }
 
 QByteArray toFileBytes(const QString& text) {
@@ -65,36 +81,94 @@ QString fromFileBytes(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
+bool isRegularFileOrAbsent(const QString& path) {
+    if (path.isEmpty()) return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+namespace {
+// Writes all bytes to the open descriptor and closes it; false when any write or the close failed.
+bool writeAllAndClose(int fd, const QByteArray& bytes, bool sync) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else {
+            p += n;
+            left -= n;
+        }
+    }
+    if (ok && sync && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+} // namespace
+
 bool appendLines(const QString& path, const QStringList& lines) {
-    if (path.isEmpty()) return false; // no file named yet
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const QByteArray out = crLfBytes(lines);
-    return f.write(out) == out.size();
+    if (path.isEmpty() || !isRegularFileOrAbsent(path)) return false;
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    return writeAllAndClose(fd, crLfBytes(lines), false);
 }
 
 bool appendLine(const QString& path, const QString& line) {
     return appendLines(path, {line});
 }
 
+QString temporaryFileFor(const QString& path) {
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".pelmora-tmp");
+}
+
 bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
+    if (path.isEmpty()) return false;
+    // A link is followed, so the file it names is replaced and the link stays.
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink()) target = info.symLinkTarget();
+    if (!isRegularFileOrAbsent(target)) return false;
+    const QString temp = temporaryFileFor(target);
+    const QByteArray tempName = QFile::encodeName(temp);
+    // Keep the permissions of the file replaced.
+    mode_t mode = 0;
+    struct stat st {};
+    const bool existed = ::stat(QFile::encodeName(target).constData(), &st) == 0;
+    if (existed) mode = st.st_mode & 07777;
+    ::unlink(tempName.constData()); // may be a link or a FIFO left in its place
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (existed) ::fchmod(fd, mode);
+    if (!writeAllAndClose(fd, bytes, true) ||
+        std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) {
+        ::unlink(tempName.constData());
         return false;
     }
-    return f.commit();
+    return true;
 }
 
 bool writeLinesAtomic(const QString& path, const QStringList& lines) {
     return writeFileAtomic(path, crLfBytes(lines));
 }
 
-bool readLines(const QString& path, QStringList& lines) {
+bool readFileBytes(const QString& path, QByteArray& bytes) {
+    if (path.isEmpty() || !isRegularFileOrAbsent(path) || !QFileInfo::exists(path)) return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    lines = splitLines(f.readAll());
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+bool readLines(const QString& path, QStringList& lines) {
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes)) return false;
+    lines = splitLines(bytes);
     return true;
 }
 

@@ -15,22 +15,36 @@ void setProgramFolder(const QString& folder);
 // Windows path ("c:\windows\desktop\qt\x.csv"), as a path inside the program folder with the same tail.
 QString programPath(const QString& windowsStyleName);
 
-// True when a name holds path syntax ("/", "\", ":" or ".."), so that it would not stay a bare
-// file name inside its folder.
+// True when a name holds path syntax ("/", "\", ":" or "..") or a control character (C0, DEL, C1,
+// the line and paragraph separators), so that it would not stay one plain bare file name inside
+// its folder: a line break in a name would also split the lists and logs that name it.
 bool containsPathSyntax(const QString& name);
+
+// The text without CR and LF, so that it stays one line of a line-per-value file (a value holding
+// a line break would otherwise add a key of its own).
+QString singleLineText(const QString& text);
 
 // Text to file bytes and back, one byte per character (Latin-1).
 QByteArray toFileBytes(const QString& text);
 QString fromFileBytes(const QByteArray& bytes);
 
-// Appends `line` and CR LF; false when the file cannot be opened.
+// True when nothing is at `path` or a regular file is (a link to one counts as one). A folder, a
+// FIFO or a device named as a file would block or swallow a read or write, so it is refused.
+bool isRegularFileOrAbsent(const QString& path);
+
+// Appends `line` and CR LF; false when the file cannot be opened, is not a regular file, or the
+// disk refuses the bytes (checked when they are flushed, not only when they are buffered).
 bool appendLine(const QString& path, const QString& line);
 // Appends several lines with one open.
 bool appendLines(const QString& path, const QStringList& lines);
 // Writes the whole file through a temporary file beside it and a rename; the old file stays
-// untouched when anything fails.
+// untouched when anything fails. The temporary file has one fixed name per file
+// (temporaryFileFor), so one left by a kill is replaced and removed by the next save.
 bool writeFileAtomic(const QString& path, const QByteArray& bytes);
 bool writeLinesAtomic(const QString& path, const QStringList& lines); // CR LF after each line
+QString temporaryFileFor(const QString& path);
+// The whole content of a regular file; false when it is missing, not a regular file or unreadable.
+bool readFileBytes(const QString& path, QByteArray& bytes);
 // Reads the lines of a text file, accepting CR LF, LF and CR line ends; false when unreadable.
 bool readLines(const QString& path, QStringList& lines);
 // The lines of a file's bytes, by the same rule.

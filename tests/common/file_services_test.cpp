@@ -1,4 +1,8 @@
 #include "common/central_calculation.h"
+#include "common/file_services.h"
+#include "common/launcher_services.h"
+#include "common/sequential_input.h"
+#include "platform/files.h"
 #include "common_test_util.h"
 #include "platform/dialogs.h"
 #include "test_support.h"
@@ -41,6 +45,47 @@ TEST_F(FileServicesTest, FileCreaterEmptyNameAndUnwritablePath) {
     // The box comes without a beep and without a further log line.
     EXPECT_EQ(logMessages(fresh), QStringList({"Creating file : " + p + " ..."}));
     EXPECT_EQ(boxBeeps.count(), 2u);
+}
+
+TEST_F(FileServicesTest, FileCreaterRefusesAFifoWithoutBlocking) {
+    const QString fifo = file("auto.csv");
+    ASSERT_TRUE(makeFifo(fifo));
+    cc.FileCreater(fifo); // opening a FIFO for writing would wait for a reader forever
+    EXPECT_EQ(dialogs.messages(), QStringList({kFileCreatorError}));
+    EXPECT_EQ(lastItemOfFile(fifo), QString());
+}
+
+TEST_F(FileServicesTest, AppendRefusedByTheDiskIsReported) {
+    const QString p = file("log.csv");
+    writeAll(p, "kept\r\n");
+    {
+        ScopedZeroFileSizeLimit full;
+        cc.FileOpenForAppend(p, "lost");
+    }
+    EXPECT_EQ(dialogs.messages(), QStringList({"Error in FileOpenForAppend sub"}));
+    EXPECT_EQ(readAll(p), QByteArray("kept\r\n"));
+}
+
+TEST_F(FileServicesTest, AutoLoadFileIsReplacedWholeOrKept) {
+    LauncherServices services(cc);
+    const QString autoLoad = file("AutoLoad.csv");
+    writeAll(autoLoad, "/old/profile.csv\r\n");
+    writeAll(platform::temporaryFileFor(autoLoad), "/half"); // left by a kill
+    QString target = autoLoad, profile = "/new/a,b.csv", shown = "x";
+    services.SelectAutoLoadProfileSaving(target, profile, shown);
+    EXPECT_EQ(readAll(autoLoad), QByteArray("\"/new/a,b.csv\"\r\n"));
+    EXPECT_EQ(shown, "/new/a,b.csv");
+    EXPECT_FALSE(QFile::exists(platform::temporaryFileFor(autoLoad)));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    target = autoLoad;
+    profile = "/other.csv";
+    {
+        ScopedZeroFileSizeLimit full;
+        services.SelectAutoLoadProfileSaving(target, profile, shown);
+    }
+    EXPECT_EQ(readAll(autoLoad), QByteArray("\"/new/a,b.csv\"\r\n"));
+    EXPECT_EQ(dialogs.messages(), QStringList({kFileCreatorError}));
 }
 
 TEST_F(FileServicesTest, FileOpenForAppendAddsCrLfLinesAndReportsFailures) {

@@ -1,4 +1,5 @@
 #include "common/central_calculation.h"
+#include "common/file_services.h"
 #include "common/grid_files.h"
 #include "common_test_util.h"
 #include "platform/dialogs.h"
@@ -39,6 +40,21 @@ TEST_F(GridFilesTest, CommaExportWritesEveryCellThenTheRowEndItem) {
     EXPECT_TRUE(log.contains("Exporting grid row :  0"));
     EXPECT_TRUE(log.contains("Exporting grid row :  2"));
     EXPECT_EQ(log.last(), "Exporting grid to file calculation, completed");
+}
+
+TEST_F(GridFilesTest, RefusedExportKeepsThePreviousFileAndSaysSo) {
+    const QString p = file("grid.csv");
+    writeAll(p, "previous export\r\n");
+    FlexGrid g = sampleGrid();
+    QString delimiter = "COMMA";
+    {
+        ScopedZeroFileSizeLimit full;
+        cc.ExportMSFGToFileMainControl(p, g, delimiter, nullptr);
+    }
+    EXPECT_EQ(readAll(p), QByteArray("previous export\r\n"));
+    EXPECT_EQ(dialogs.messages(), QStringList({kFileCreatorError}));
+    EXPECT_EQ(logMessages(cc).last(), "Exporting grid to file calculation, completed");
+    EXPECT_FALSE(logMessages(cc).contains("Creating file : " + p + " ..., completed"));
 }
 
 TEST_F(GridFilesTest, DelimiterWords) {

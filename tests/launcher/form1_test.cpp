@@ -1,6 +1,7 @@
 #include "analysis/window/frm_zz_mainframe.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
+#include "form1_fixture.h"
 #include "launcher/form1.h"
 #include "launcher/last_download_view.h"
 #include "launcher/launcher_profile.h"
@@ -10,14 +11,13 @@
 #include "launcher/quote_request.h"
 #include "launcher/quote_servers.h"
 #include "launcher/tick_list_box.h"
-#include "form1_fixture.h"
 #include "launcher_logic_fixture.h"
 #include "loopback_quote_server.h"
-#include "scripted_about_boxes.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/qb_color.h"
 #include "platform/system.h"
+#include "scripted_about_boxes.h"
 #include "test_support.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -353,6 +353,37 @@ TEST_F(Form1Test, ProfileButtons) {
     EXPECT_EQ(status(), "Auto Load Profile Selected :" + file("Saved.csv"));
 }
 
+TEST_F(Form1Test, TextBoxesDropPastedLineBreaks) {
+    Form1& w = launcher();
+    w.txtProxyLogin->setText("user\r\nBeepOnOff\n0");
+    EXPECT_EQ(w.txtProxyLogin->text(), "userBeepOnOff0");
+    EXPECT_EQ(launcherSettings().ProxyLogin, "userBeepOnOff0");
+}
+
+TEST_F(Form1Test, AddSymbolRefusesWhatTheListLoaderRefuses) {
+    Form1& w = launcher();
+    const QString hostile[] = {"A/B",
+                               "..",
+                               "C:X",
+                               QStringLiteral("A\tB"),
+                               QStringLiteral("A") + QChar(0x85),
+                               QStringLiteral("A") + QChar(0x2028),
+                               QStringLiteral("A") + QChar(0x7F)};
+    for (const QString& name : hostile) {
+        w.txtAddDeleteSymbole->setText(name);
+        w.cmdAddSymbole->click();
+        EXPECT_EQ(status(), "ERRROR : Check This Symbol, It Has Corrupt Letters : " + name);
+        // The list loader refuses the same text when it comes from a file.
+        bool errors = false;
+        LauncherContext ctx{centralCalculation(), launcherServices(), w};
+        EXPECT_FALSE(SymbolList::ValidateSymbol(name, errors, ctx));
+    }
+    EXPECT_TRUE(listTexts().isEmpty());
+    w.txtAddDeleteSymbole->setText("gld");
+    w.cmdAddSymbole->click();
+    EXPECT_EQ(listTexts(), QStringList({"GLD"}));
+}
+
 TEST_F(Form1Test, SymbolListButtons) {
     Form1& w = launcher();
     writeAll(file("List.csv"), "spy\r\ndia\r\n");
@@ -491,10 +522,12 @@ TEST_F(Form1Test, DownloadButtonFillsAndLaterUpdatesTheHistoricFiles) {
     w.symbolListChanged();
 
     w.cmdDownLoadAllSelectedSymbols->click();
-    const QByteArray firstDays = "ABC,D,20050106, 1, 2, 1, 1, 100, 1\r\nABC,D,20050107, 2, 3, 1, 2, 100, 2\r\n";
+    const QByteArray firstDays =
+        "ABC,D,20050106, 1, 2, 1, 1, 100, 1\r\nABC,D,20050107, 2, 3, 1, 2, 100, 2\r\n";
     EXPECT_EQ(readAll(s.HistoricDataFolder + "ABC.csv"), firstDays);
     EXPECT_FALSE(QFile::exists(s.HistoricDataFolder + "XYZ.csv"));
-    EXPECT_EQ(status(), "Downloading All Selected Symbols, Process Completed - System Ready. Failed Symbols : BAD");
+    EXPECT_EQ(status(),
+              "Downloading All Selected Symbols, Process Completed - System Ready. Failed Symbols : BAD");
     EXPECT_EQ(w.lblProgress->text(), "Progress :  100%");
     EXPECT_EQ(w.lstSymboleListe->currentRow(), 1);
     EXPECT_TRUE(w.cmdDownLoadAllSelectedSymbols->isEnabled());
@@ -507,7 +540,8 @@ TEST_F(Form1Test, DownloadButtonFillsAndLaterUpdatesTheHistoricFiles) {
 
     days = 3;
     w.cmdDownLoadAllSelectedSymbols->click();
-    EXPECT_EQ(readAll(s.HistoricDataFolder + "ABC.csv"), firstDays + "ABC,D,20050110, 3, 4, 2, 3, 100, 3\r\n");
+    EXPECT_EQ(readAll(s.HistoricDataFolder + "ABC.csv"),
+              firstDays + "ABC,D,20050110, 3, 4, 2, 3, 100, 3\r\n");
 
     // "Download Single Symbol" takes the symbol as typed.
     w.txtAddDeleteSymbole->setText("xyz");

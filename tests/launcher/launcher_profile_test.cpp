@@ -1,5 +1,6 @@
-#include "launcher_logic_fixture.h"
 #include "launcher/launcher_profile.h"
+#include "launcher_logic_fixture.h"
+#include "platform/files.h"
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -133,6 +134,39 @@ TEST_F(LauncherProfileTest, DefaultsAreWrittenAsTheFixedFileOf54Pairs) {
     ASSERT_TRUE(writeLauncherProfile(file("p.csv"), defaults()));
     EXPECT_EQ(readAll(file("p.csv")), expected);
     EXPECT_EQ(std::size(kDefaultProfile), 108u);
+}
+
+TEST_F(LauncherProfileTest, LineBreaksInATextValueCannotAddAKey) {
+    LauncherSettings saved = defaults();
+    saved.AutoStartProgram = "/bin/x\r\nBeepOnOff\r\n0\nInetProxyPassword\rsecret";
+    ASSERT_TRUE(writeLauncherProfile(file("p.csv"), saved));
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(file("p.csv"), lines));
+    EXPECT_EQ(lines.size(), 108);
+
+    LauncherSettings loaded = defaults();
+    ReadSettingProfile(file("p.csv"), loaded, ctx, kToday);
+    EXPECT_EQ(loaded.AutoStartProgram, "/bin/xBeepOnOff0InetProxyPasswordsecret");
+    EXPECT_EQ(loaded.BeepOnOff, 1);
+    EXPECT_EQ(loaded.InetProxyPassword, QString());
+}
+
+TEST_F(LauncherProfileTest, ANegativeOrZeroPeriodLengthIsRefused) {
+    for (const int16_t period : {int16_t(-32768), int16_t(-1), int16_t(0)}) {
+        SCOPED_TRACE(period);
+        LauncherSettings saved = defaults();
+        saved.HistoricPeriodeLenght = period;
+        ASSERT_TRUE(writeLauncherProfile(file("p.csv"), saved));
+        LauncherSettings loaded = defaults();
+        ReadSettingProfile(file("p.csv"), loaded, ctx, kToday);
+        EXPECT_EQ(loaded.HistoricPeriodeLenght, 1600);
+
+        // The start date never moves ahead of today.
+        loaded.HistoricPeriodeLenght = period;
+        const int16_t year = loaded.StartYear;
+        loaded.setStartDateFromPeriodLength(kToday);
+        EXPECT_EQ(loaded.StartYear, year);
+    }
 }
 
 // Every setting gets a value of its own, different from its default.

@@ -1,3 +1,4 @@
+#include "common/file_services.h"
 #include "common/launcher_services.h"
 #include "common/shell_services.h"
 #include "launcher/form1.h"
@@ -242,7 +243,7 @@ TEST_F(LauncherServicesTest, SelectAutoLoadProfileSaving) {
     EXPECT_EQ(empty.text(), "");
     services.SelectAutoLoadProfileSaving(fileName, profile, text); // both already emptied
     EXPECT_EQ(text, "");
-    EXPECT_EQ(dialogs.messages(), QStringList({"Error in FileOpenForAppend sub"}));
+    EXPECT_EQ(dialogs.messages(), QStringList({kFileCreatorError})); // no file named: nothing written
 }
 
 TEST_F(LauncherServicesTest, FileOpenForAppendReportsInABoxAndAlwaysBeeps) {

@@ -4,6 +4,7 @@
 #include "platform/qb_color.h"
 #include "platform/system.h"
 #include "test_support.h"
+#include <QDir>
 #include <QFile>
 #include <QWidget>
 
@@ -92,6 +93,18 @@ TEST(Files, PathSyntaxInANameIsFound) {
         EXPECT_EQ(platform::containsPathSyntax(c.name), c.pathSyntax) << c.name;
 }
 
+TEST(Files, ControlCharactersInANameAreRefusedLikePathSyntax) {
+    for (const char16_t u :
+         {u'\t', u'\r', u'\n', char16_t(0x01), char16_t(0x1F), char16_t(0x7F), char16_t(0x80), char16_t(0x85),
+          char16_t(0x9F), char16_t(0x2028), char16_t(0x2029)}) {
+        const QString name = QStringLiteral("AB") + QChar(u) + QStringLiteral("C.csv");
+        EXPECT_TRUE(platform::containsPathSyntax(name)) << int(u);
+    }
+    // Letters of the single-byte set and beyond stay names.
+    for (const char16_t u : {char16_t(0xA0), char16_t(0xE4), char16_t(0x20AC), char16_t(0x3A9)})
+        EXPECT_FALSE(platform::containsPathSyntax(QStringLiteral("AB") + QChar(u))) << int(u);
+}
+
 TEST_F(FilesTest, CrLfLinesAndSingleByteText) {
     const QString p = file("a.txt");
     ASSERT_TRUE(platform::appendLine(p, QString::fromLatin1("K\xe4se")));
@@ -113,6 +126,48 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrNothing) {
     // A target in a missing folder fails and leaves nothing behind.
     EXPECT_FALSE(platform::writeFileAtomic(file("no/such/dir/f.txt"), "data"));
     EXPECT_EQ(readAll(p), QByteArray("x\r\ny\r\n"));
+}
+
+TEST_F(FilesTest, RefusedWritesAreReportedAndKeepTheOldFile) {
+    const QString log = file("log.txt");
+    const QString profile = file("profile.csv");
+    writeAll(log, "kept\r\n");
+    writeAll(profile, "old\r\n");
+    {
+        // The disk refuses every byte: the buffered append must not pass for a written one.
+        ScopedZeroFileSizeLimit full;
+        EXPECT_FALSE(platform::appendLine(log, "lost"));
+        EXPECT_FALSE(platform::writeLinesAtomic(profile, {"new"}));
+    }
+    EXPECT_EQ(readAll(log), QByteArray("kept\r\n"));
+    EXPECT_EQ(readAll(profile), QByteArray("old\r\n"));
+    EXPECT_FALSE(QFile::exists(platform::temporaryFileFor(profile)));
+}
+
+TEST_F(FilesTest, TemporaryFileLeftByAKillIsRemovedAtTheNextSave) {
+    const QString p = file("auto.csv");
+    writeAll(p, "old\r\n");
+    writeAll(platform::temporaryFileFor(p), "half writ");
+    ASSERT_TRUE(platform::writeLinesAtomic(p, {"new"}));
+    EXPECT_EQ(readAll(p), QByteArray("new\r\n"));
+    EXPECT_FALSE(QFile::exists(platform::temporaryFileFor(p)));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"auto.csv"}));
+}
+
+TEST_F(FilesTest, PathsThatAreNoRegularFileAreRefused) {
+    const QString fifo = file("fifo.csv");
+    ASSERT_TRUE(makeFifo(fifo));
+    QDir().mkdir(file("folder.csv"));
+    for (const QString& p : {fifo, file("folder.csv")}) {
+        QStringList lines;
+        QByteArray bytes;
+        EXPECT_FALSE(platform::isRegularFileOrAbsent(p)) << p.toStdString();
+        EXPECT_FALSE(platform::readLines(p, lines)) << p.toStdString();
+        EXPECT_FALSE(platform::readFileBytes(p, bytes)) << p.toStdString();
+        EXPECT_FALSE(platform::appendLine(p, "x")) << p.toStdString();
+        EXPECT_FALSE(platform::writeLinesAtomic(p, {"x"})) << p.toStdString();
+    }
+    EXPECT_TRUE(platform::isRegularFileOrAbsent(file("absent.csv")));
 }
 
 TEST_F(FilesTest, OpenDocumentRefusesProgramsAndUnknownSchemes) {

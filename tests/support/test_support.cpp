@@ -5,6 +5,9 @@
 #include "platform/vbtext.h"
 #include <cmath>
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 TempProgramFolder::TempProgramFolder() : previous_(platform::programFolder()) {
     platform::setProgramFolder(dir_.path());
@@ -67,4 +70,25 @@ QByteArray wavyPriceFile(int days, double phase) {
         while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
     }
     return out;
+}
+
+ScopedZeroFileSizeLimit::ScopedZeroFileSizeLimit() {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    previousSoft_ = lim.rlim_cur;
+    lim.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+ScopedZeroFileSizeLimit::~ScopedZeroFileSizeLimit() {
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = static_cast<rlim_t>(previousSoft_);
+    setrlimit(RLIMIT_FSIZE, &lim);
+    std::signal(SIGXFSZ, previousHandler_);
+}
+
+bool makeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }

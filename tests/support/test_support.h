@@ -27,6 +27,23 @@ protected:
     QString file(const QString& name) const { return folder.file(name); }
 };
 
+// Sets the process's file-size limit to 0 bytes (writes then fail with EFBIG, as on a full disk)
+// and ignores the signal that limit raises; both are restored afterwards.
+class ScopedZeroFileSizeLimit {
+public:
+    ScopedZeroFileSizeLimit();
+    ~ScopedZeroFileSizeLimit();
+    ScopedZeroFileSizeLimit(const ScopedZeroFileSizeLimit&) = delete;
+    ScopedZeroFileSizeLimit& operator=(const ScopedZeroFileSizeLimit&) = delete;
+
+private:
+    uint64_t previousSoft_ = 0;
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// Makes a FIFO at `path` (a file name that would block a plain open); false when it could not.
+bool makeFifo(const QString& path);
+
 // Whole-file helpers for fixtures.
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);

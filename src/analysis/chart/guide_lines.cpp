@@ -30,6 +30,10 @@ double lastClose(const QuintaroAnalysis& mf) {
 
 } // namespace
 
+QString gridNotDrawnText() {
+    return QStringLiteral("Chart grid not drawn : grid line count below 1 or no price range to divide");
+}
+
 void DrawChartGrid(QuintaroAnalysis& mf, int ShowGridOnOff) {
     if (ShowGridOnOff == 0) return;
     PictureBox& screen = mf.ScreenMain;
@@ -48,14 +52,22 @@ void DrawChartGrid(QuintaroAnalysis& mf, int ShowGridOnOff) {
     if (scaled && mf.GridLineNumbers != 0) {
         const double left = screen.scaleLeft();
         const double top = screen.scaleTop();
-        // Both steps are fractions of a finite, non-zero extent, so each loop ends after about
-        // GridLineNumbers lines.
         const double yStep = height / mf.GridLineNumbers;
-        for (double y = 1; yStep > 0 ? y <= height : y >= height; y += yStep)
-            screen.line(left, top + y, width, top + y, 8);
         const double xStep = width / mf.GridLineNumbers;
-        for (double x = 1; xStep > 0 ? x <= width : x >= width; x += xStep)
-            screen.line(left + x, top, left + x, height, 8);
+        // A count below 1, or an extent so small that its step is 0 or no longer moves the
+        // position, gives no grid step at all: no grid is drawn and the status line says so.
+        const auto moves = [](double step) { return step > 0 && 1 + step > 1; };
+        if (mf.GridLineNumbers < 1 || !moves(yStep) || !moves(xStep)) {
+            mf.Message(gridNotDrawnText());
+        } else {
+            // The line count bounds both loops as well, whatever rounding does to the positions.
+            double y = 1;
+            for (int k = 0; k <= mf.GridLineNumbers && y <= height; ++k, y += yStep)
+                screen.line(left, top + y, width, top + y, 8);
+            double x = 1;
+            for (int k = 0; k <= mf.GridLineNumbers && x <= width; ++k, x += xStep)
+                screen.line(left + x, top, left + x, height, 8);
+        }
     }
     screen.setDrawStyle(kept);
 }

@@ -1,14 +1,17 @@
 #pragma once
 // Guide lines on ScreenMain before the prices: the dotted grid, the Fibonacci time zones, and the
 // target and reference lines from the last period into the free space at the right edge.
+#include <QString>
 #include <span>
 
 class QuintaroAnalysis;
 
 // About GridLineNumbers dotted grey lines in each direction, on a scale of the closes without free
 // space. Nothing when the switch is 0; nothing either when the closes do not differ or
-// GridLineNumbers is 0 (no grid step).
+// GridLineNumbers is 0 (no grid step). A count below 0, or a range whose step comes to 0, draws no
+// grid and shows gridNotDrawnText() on the status line.
 void DrawChartGrid(QuintaroAnalysis& mf, int ShowGridOnOff);
+QString gridNotDrawnText();
 
 // Ten vertical lines 8, 13, ... 610 periods after the highest high (QBColor 5) and after the lowest
 // low (QBColor 6) of the FibonacciTimeZoneSpan periods before the last one, in the scale the

@@ -1,4 +1,5 @@
 #include "analysis/profile/profile_entries.h"
+#include "platform/files.h"
 #include "platform/vbtext.h"
 
 namespace profile {
@@ -62,11 +63,7 @@ QString deliminatorFromWord(const QString& word) {
 }
 
 QString stringValueText(const QString& text) {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
-    QString out = text;
-    out.remove(QLatin1Char('\r'));
-    out.remove(QLatin1Char('\n'));
-    return out;
+    return platform::singleLineText(text);
 }
 
 QString entryValueText(const ProfileEntry& entry, const mainframe::MainframeVariables& variables) {

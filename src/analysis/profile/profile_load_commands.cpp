@@ -3,6 +3,7 @@
 #include "analysis/profile/profile_reader.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
+#include "common/file_services.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -50,8 +51,7 @@ void AutoLoadProfileMainControl(QuintaroAnalysis& mf, int16_t LoadOnStartUpProfi
     int16_t exists = 0;
     cc.FileExister(autoLoadFile, exists);
     if (exists == 0) {
-        cc.FileCreater(autoLoadFile);
-        mf.FileOpenForAppend(autoLoadFile, kSelectAutoLoadProfile);
+        rewriteLinesOrReport(autoLoadFile, {kSelectAutoLoadProfile});
         setAutoLoadProfile(mf, kSelectAutoLoadProfile);
         return;
     }
@@ -75,7 +75,6 @@ void SelectAutoLoadProfileMainControl(QuintaroAnalysis& mf) {
     }
     setAutoLoadProfile(mf, fileName);
     const QString autoLoadFile = autoLoadProfileFilePath();
-    centralCalculation().FileCreater(autoLoadFile);
-    mf.FileOpenForAppend(autoLoadFile, autoLoadProfileLine(fileName));
+    rewriteLinesOrReport(autoLoadFile, {autoLoadProfileLine(fileName)});
     mf.Message("Auto Load Profile Selected :" + fileName);
 }

@@ -190,6 +190,7 @@ private:
     void buildScreens(QWidget* parent);
     void buildMenus();
     void connectCommands();
+    void loadSettingsClicked();
     // The ticker box's text set from code; its change handler follows as for a typed text.
     void setTickerText(const QString& text);
 

@@ -16,18 +16,18 @@
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
 #include "launcher/about/about_boxes.h"
-#include "tools/converter/data_converter.h"
-#include "tools/data_generator/frm_pelmora_data_generator.h"
-#include "utilities/desktools/frm_calculator.h"
-#include "viewers/editor/frm_pelmora_editor.h"
-#include "viewers/portfolio/frm_pelmora_portfolio.h"
-#include "viewers/stock_info/frm_pelmora_info.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/picture_box.h"
 #include "platform/system.h"
 #include "platform/twips.h"
 #include "platform/vbtext.h"
+#include "tools/converter/data_converter.h"
+#include "tools/data_generator/frm_pelmora_data_generator.h"
+#include "utilities/desktools/frm_calculator.h"
+#include "viewers/editor/frm_pelmora_editor.h"
+#include "viewers/portfolio/frm_pelmora_portfolio.h"
+#include "viewers/stock_info/frm_pelmora_info.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
@@ -152,13 +152,14 @@ void showWindow(QWidget& w) {
 void frmZZMainframe::buildMenus() {
     using Command = std::pair<QAction * F::*, std::function<void()>>;
     const Command commands[] = {
-        {&F::mLoadSetting,
-         [this] {
-             LoadSettings(*this);
-             followHistoricDataFolder();
-         }},
+        {&F::mLoadSetting, [this] { loadSettingsClicked(); }},
         {&F::mSaveSetting, [this] { SaveSettingQuintaroCalculation(*this); }},
-        {&F::mDefaultSettings, [this] { DefaultValuesVariableCalculation(); }},
+        {&F::mDefaultSettings,
+         [this] {
+             // The settings of a running batch stay as the batch began with them.
+             if (mainframe::refuseWhileRunning(*this)) return;
+             DefaultValuesVariableCalculation();
+         }},
         {&F::mSettingsManagement, [] { settings::showSettingManagement(); }},
         {&F::mOptions, [] { settings::showOptions(); }},
         {&F::mInputDataManagement, [] { settings::showInputDataManagement(); }},
@@ -228,8 +229,17 @@ void frmZZMainframe::buildMenus() {
     }
 }
 
+void frmZZMainframe::loadSettingsClicked() {
+    // A profile loaded under a running batch would change its folder and settings midway.
+    if (mainframe::refuseWhileRunning(*this)) return;
+    LoadSettings(*this);
+    followHistoricDataFolder();
+}
+
 void frmZZMainframe::connectCommands() {
     fileListerBox.onClick = [this] { FileListerBox_Click(); };
+    FileListerBox->installEventFilter(this);
+    FileListerBox->viewport()->installEventFilter(this);
     connect(FileListerBox, &FileListBoxView::keyUp, this, &frmZZMainframe::FileListerBox_KeyUp);
     connect(FileListerBox, &FileListBoxView::gotFocus, this, &frmZZMainframe::FileListerBox_GotFocus);
     connect(txtTickerName, &QLineEdit::textChanged, this, &frmZZMainframe::txtTickerName_Change);
@@ -242,10 +252,7 @@ void frmZZMainframe::connectCommands() {
     connect(cmdGoForAll, &QPushButton::clicked, this, &frmZZMainframe::cmdGoForAll_Click);
     connect(cmdStopProcess, &QPushButton::clicked, this, &frmZZMainframe::cmdStopProcess_Click);
     connect(cmdSignalEvaluator, &QPushButton::clicked, this, &frmZZMainframe::ShowSignalEvaluator);
-    connect(cmdLoadSettings, &QPushButton::clicked, this, [this] {
-        LoadSettings(*this);
-        followHistoricDataFolder();
-    });
+    connect(cmdLoadSettings, &QPushButton::clicked, this, &frmZZMainframe::loadSettingsClicked);
     connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(*this); });
     // The settings windows and the master index come with their own parts of the suite.
     for (QPushButton* b : {MasterIndexCalculation})

@@ -138,6 +138,18 @@ void frmZZMainframe::resizeEvent(QResizeEvent* event) {
 
 bool frmZZMainframe::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // During a run a click or typing in the file list or the ticker box would make another file the
+    // current one under the running batch; the run itself moves through the list and sets the
+    // ticker from code, which passes.
+    const bool click = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool clickEnd = type == QEvent::MouseButtonRelease;
+    const bool typed = type == QEvent::KeyPress || type == QEvent::Drop;
+    const bool guarded = FileListerBox && (watched == txtTickerName || watched == FileListerBox ||
+                                           watched == FileListerBox->viewport());
+    if (guarded && (click || clickEnd || typed) && mainframe::runInProgress(*this)) {
+        if (click || typed) mainframe::refuseWhileRunning(*this);
+        return true;
+    }
     if (watched == txtTickerName) {
         if (type == QEvent::MouseButtonPress) txtTickerName_Click();
         if (type == QEvent::MouseButtonDblClick) txtTickerName_DblClick();

@@ -1,5 +1,6 @@
 // The converter's setting profile: the 61 key and value pairs, the four profile buttons and the
 // automatic load at the window's start.
+#include "common/file_services.h"
 #include "common/sequential_input.h"
 #include "common/settings_file.h"
 #include "platform/files.h"
@@ -118,8 +119,7 @@ void ConverterEngine::LoadConverterAutoLoadProfile() {
     int16_t exists = 0;
     cc.FileExister(autoLoadFile, exists);
     if (exists == 0) {
-        cc.FileCreater(autoLoadFile);
-        FileOpenForAppend(autoLoadFile, kSelectAutoLoadProfile);
+        rewriteLinesOrReport(autoLoadFile, {kSelectAutoLoadProfile});
         txtSettingProfileCON = kSelectAutoLoadProfile;
         refreshView();
         return;

@@ -1,5 +1,6 @@
 // The market viewer's settings, its setting profile and the auto-load profile.
 #include "common/central_calculation.h"
+#include "common/file_services.h"
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
 #include "platform/dialogs.h"
@@ -136,8 +137,7 @@ void MarketViewer::LoadMarketViewerAutoLoadProfile() {
     int16_t exists = 0;
     cc.FileExister(file, exists);
     if (exists == 0) {
-        cc.FileCreater(file);
-        launcherServices().FileOpenForAppend(file, kNoAutoLoadProfile);
+        rewriteLinesOrReport(file, {kNoAutoLoadProfile});
         settingProfileText = kNoAutoLoadProfile;
         changed(Change::ProfilePath);
         return;

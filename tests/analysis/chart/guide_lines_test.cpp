@@ -104,6 +104,31 @@ TEST_F(GuideLinesTest, GridIsSkippedWithoutAnyStepAndWhenSwitchedOff) {
     EXPECT_TRUE(blank(main()));
 }
 
+TEST_F(GuideLinesTest, GridWithoutAStepOrWithANegativeCountIsReportedNotLooped) {
+    struct Case {
+        const char* name;
+        double low, high;
+        int lines;
+    };
+    const Case cases[] = {{"range underflows to a step of 0", 0, 4.9E-324, 20},
+                          {"range too small to move the position", 1, 1 + 1E-15, 20},
+                          {"count -1", 90, 110, -1},
+                          {"count -32768", 90, 110, -32768}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mf->ScreenMain.cls();
+        setBars({{c.low, c.low, c.low, c.low, 1},
+                 {c.high, c.high, c.high, c.high, 1},
+                 {c.low, c.low, c.low, c.low, 1}});
+        mf->GridLineNumbers = static_cast<int16_t>(c.lines);
+        QSignalSpy spy(mf, &frmZZMainframe::messageShown);
+        DrawChartGrid(*mf, 1);
+        EXPECT_TRUE(blank(main()));
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).toString(), gridNotDrawnText());
+    }
+}
+
 TEST_F(GuideLinesTest, FibonacciZonesStandAfterTheFirstHighestHighAndLowestLow) {
     // Highs 5, 9, 9, 7, 8 and lows 4, 6, 6, 2, 8 over periods 1..5 of six; the last period, with the
     // highest high and the lowest low, is not searched.

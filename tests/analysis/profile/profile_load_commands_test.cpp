@@ -1,5 +1,6 @@
 #include "analysis/profile/profile_load_commands.h"
 #include "analysis/profile/profile_writer.h"
+#include "common/file_services.h"
 #include "profile_fixture.h"
 #include <QFile>
 
@@ -37,6 +38,25 @@ TEST_F(ProfileLoadCommands, StartUpWithoutTheAutoLoadFileCreatesIt) {
     EXPECT_EQ(settingManagementBox, QStringList({"Select Auto Load Profile"}));
     EXPECT_EQ(mf.TickerName, before.TickerName);
     EXPECT_EQ(shown, QStringList({"Auto Load Profile Main Control calculation ..."}));
+}
+
+TEST_F(ProfileLoadCommands, AFifoNamedAsTheAutoLoadFileDoesNotBlockTheStartUp) {
+    ASSERT_TRUE(makeFifo(autoLoadProfileFilePath()));
+    AutoLoadProfileMainControl(mf, mf.LoadOnStartUpProfileOnOff);
+    EXPECT_EQ(mf.AutoLoadProfile, "Select Auto Load Profile");
+    EXPECT_EQ(dialogs.messages(), QStringList({kFileCreatorError}));
+}
+
+TEST_F(ProfileLoadCommands, AChoiceTheDiskRefusesKeepsTheAutoLoadFile) {
+    const QString before = savedProfile("before.csv", "SPY");
+    writeAll(autoLoadProfileFilePath(), platform::toFileBytes(before + "\r\n"));
+    dialogs.answer(savedProfile("after.csv", "QQQ"));
+    {
+        ScopedZeroFileSizeLimit full;
+        SelectAutoLoadProfileMainControl(mf);
+    }
+    EXPECT_EQ(readAll(autoLoadProfileFilePath()), platform::toFileBytes(before + "\r\n"));
+    EXPECT_EQ(dialogs.messages(), QStringList({kFileCreatorError}));
 }
 
 TEST_F(ProfileLoadCommands, StartUpLoadsTheProfileTheAutoLoadFileNames) {

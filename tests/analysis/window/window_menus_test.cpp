@@ -1,9 +1,3 @@
-#include "tools/converter/form2.h"
-#include "tools/data_generator/frm_pelmora_data_generator.h"
-#include "utilities/desktools/frm_calculator.h"
-#include "viewers/editor/frm_pelmora_editor.h"
-#include "viewers/portfolio/frm_pelmora_portfolio.h"
-#include "viewers/stock_info/frm_pelmora_info.h"
 #include "analysis/control/go_control.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
@@ -13,6 +7,12 @@
 #include "common/frm_cc.h"
 #include "platform/files.h"
 #include "platform/vbtext.h"
+#include "tools/converter/form2.h"
+#include "tools/data_generator/frm_pelmora_data_generator.h"
+#include "utilities/desktools/frm_calculator.h"
+#include "viewers/editor/frm_pelmora_editor.h"
+#include "viewers/portfolio/frm_pelmora_portfolio.h"
+#include "viewers/stock_info/frm_pelmora_info.h"
 #include "window_fixture.h"
 #include <QAction>
 #include <QComboBox>
@@ -283,6 +283,34 @@ TEST_F(WindowMenus, BothExitsAreRefusedWhileARunIsInProgress) {
     // Once the run has ended the window leaves as before.
     mf.mExit->trigger();
     EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
+}
+
+TEST_F(WindowMenus, SettingsFileAndTickerChangesAreRefusedWhileARunIsInProgress) {
+    frmZZMainframe& mf = load();
+    mf.txtTickerName->setText("RUN");
+    const QString folderBefore = mf.HistoricDataFolderVSQT;
+    ASSERT_EQ(mf.aFileName, "RUN" + mf.HistoricDataFileExtension);
+    shown.clear();
+    {
+        const mainframe::RunScope running(mf);
+        mf.mLoadSetting->trigger();
+        QTest::mouseClick(mf.cmdLoadSettings, Qt::LeftButton);
+        mf.mDefaultSettings->trigger();
+        QTest::mouseClick(mf.FileListerBox->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(mf.txtTickerName, Qt::LeftButton); // would empty the ticker
+        QTest::keyClick(mf.txtTickerName, Qt::Key_X);
+    }
+    EXPECT_EQ(shown, QStringList(6, mainframe::runRefusedText()));
+    EXPECT_TRUE(dialogs.calls().empty()); // no profile was asked for
+    EXPECT_EQ(mf.TickerName, "RUN");
+    EXPECT_EQ(mf.txtTickerName->text(), "RUN");
+    EXPECT_EQ(mf.aFileName, "RUN" + mf.HistoricDataFileExtension);
+    EXPECT_EQ(mf.HistoricDataFolderVSQT, folderBefore);
+
+    // Once the run has ended the ticker box takes typing again.
+    QTest::keyClick(mf.txtTickerName, Qt::Key_Y);
+    EXPECT_EQ(mf.TickerName, mf.txtTickerName->text());
+    EXPECT_NE(mf.TickerName, "RUN");
 }
 
 // ---- tool board ----
