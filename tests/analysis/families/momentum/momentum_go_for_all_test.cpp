@@ -29,17 +29,7 @@ QByteArray priceFile(int days, double phase) {
 class MomentumGoForAll : public MomentumTest {};
 
 TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
-    const QString data = folder.path() + "/data";
-    QDir().mkpath(data);
-    writeAll(data + "/AAA.csv", priceFile(260, 0));
-    writeAll(data + "/BBB.csv", priceFile(260, 1.3));
-    mf->HistoricDataFolderVSQT = data + "/";
-    mf->fileListerBox.setPath(data);
-    // A click on a listed file selects it, as the analysis window's list does.
-    mf->fileListerBox.onClick = [this] {
-        mf->aFileName = mf->fileListerBox.fileName();
-        mf->CurrentPriceFilePath = mf->HistoricDataFolderVSQT + mf->aFileName;
-    };
+    listPriceFiles({{"AAA.csv", priceFile(260, 0)}, {"BBB.csv", priceFile(260, 1.3)}});
     for (int16_t* on :
          {&mf->KSTOnOff, &mf->KSTStaticTradingSignalsOnOff, &mf->RateOfChangeChartIndicatorOnOff,
           &mf->SelvanChartIndicatorOnOff, &mf->SelvanSTSOnOff, &mf->DeltaOnOff, &mf->DeltaSTSOnOff,

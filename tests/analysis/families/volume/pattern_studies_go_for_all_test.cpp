@@ -32,16 +32,7 @@ QByteArray barsFile(int days, double shift) {
 class PatternStudiesGoForAll : public MomentumTest {};
 
 TEST_F(PatternStudiesGoForAll, EveryStudyRunsAndTheSystemGetsItsRowPerFile) {
-    const QString data = folder.path() + "/data";
-    QDir().mkpath(data);
-    writeAll(data + "/AAA.csv", barsFile(400, 0));
-    writeAll(data + "/BBB.csv", barsFile(400, 2.1));
-    mf->HistoricDataFolderVSQT = data + "/";
-    mf->fileListerBox.setPath(data);
-    mf->fileListerBox.onClick = [this] {
-        mf->aFileName = mf->fileListerBox.fileName();
-        mf->CurrentPriceFilePath = mf->HistoricDataFolderVSQT + mf->aFileName;
-    };
+    listPriceFiles({{"AAA.csv", barsFile(400, 0)}, {"BBB.csv", barsFile(400, 2.1)}});
     for (int16_t* on :
          {&mf->NewLowBinaryIndexChartIndicatorOnOff, &mf->NewLowBinaryIndexSTSOnOff,
           &mf->GapUpBinaryIndexChartIndicatorOnOff, &mf->InsideDayBinaryIndexChartIndicatorOnOff,
