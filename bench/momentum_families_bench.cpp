@@ -13,6 +13,7 @@
 #include "analysis/families/momentum/up_down_tick.h"
 #include "analysis/families/momentum/value_chart.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "analysis_bench_support.h"
 #include "bench_support.h"
 #include "platform/forms.h"
 #include "platform/vbtext.h"
@@ -51,19 +52,9 @@ void writePriceFile(const QString& name) {
     if (f.open(QIODevice::WriteOnly)) f.write(out);
 }
 
-// The window with the file loaded once, every drawing off.
+// The window with the file loaded once, every system drawing off.
 frmZZMainframe& loaded() {
-    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    if (mf.PeriodenCounter != kDays) {
-        mf.HistoricDataFolderVSQT = dataFolder();
-        mf.PeriodenToAnalyseOnOff = 0;
-        mf.aFileName = "A.csv";
-        mf.DrawStaticTradingSignalsOnOff = 0;
-        mf.DrawEquityLineOnOff = 0;
-        mf.TrixChartIndicatorOnOff = 0;
-        mainframe::MainControl(mf);
-    }
-    return mf;
+    return bench::loadedWithoutSystemDrawing(dataFolder(), QStringLiteral("A.csv"), kDays);
 }
 
 struct Buffers {

@@ -10,6 +10,7 @@
 #include "analysis/families/volume/price_pattern_research.h"
 #include "analysis/families/volume/rule_of_eight.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "analysis_bench_support.h"
 #include "bench_support.h"
 #include "platform/forms.h"
 #include "platform/vbtext.h"
@@ -50,18 +51,9 @@ void writePriceFile() {
     if (f.open(QIODevice::WriteOnly)) f.write(out);
 }
 
+// The window with the file loaded once, every system drawing off.
 frmZZMainframe& loaded() {
-    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    if (mf.PeriodenCounter != kDays) {
-        mf.HistoricDataFolderVSQT = dataFolder();
-        mf.PeriodenToAnalyseOnOff = 0;
-        mf.aFileName = "A.csv";
-        mf.DrawStaticTradingSignalsOnOff = 0;
-        mf.DrawEquityLineOnOff = 0;
-        mf.TrixChartIndicatorOnOff = 0;
-        mainframe::MainControl(mf);
-    }
-    return mf;
+    return bench::loadedWithoutSystemDrawing(dataFolder(), QStringLiteral("A.csv"), kDays);
 }
 
 void BM_NewLowBinaryIndex(benchmark::State& state) {
