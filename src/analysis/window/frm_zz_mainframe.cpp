@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -62,6 +63,10 @@ frmZZMainframe::frmZZMainframe() {
     resultFilterWindowGrid = []() -> FlexGrid& { return Forms::get<zzFrmFilter>().MSFGFilter; };
     evaluator::joinProfileActivation();
 
+    // The profile reader restacks the screens once it has read their heights.
+    profile::profileActivation().ScreenHightAndPositions = [](QuintaroAnalysis& analysis) {
+        if (auto* mf = dynamic_cast<frmZZMainframe*>(&analysis)) mf->ScreenHightAndPositions();
+    };
     // The profile reader puts the loaded ticker into the ticker box.
     profile::profileActivation().TickerNameToTextBox = [](QuintaroAnalysis& analysis) {
         if (auto* mf = dynamic_cast<frmZZMainframe*>(&analysis)) mf->TickerNameToTextBox();
@@ -100,6 +105,15 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
         label->move(4 + 150 * i, 2);
         label->installEventFilter(this);
         *labels[i] = label;
+    }
+    // The back test shows its equity line's end value and the buy-and-hold result here.
+    QLabel** endValues[] = {&lblScreen3Lbl1, &lblScreen3Lbl2};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(ScreenIndicator2Widget);
+        label->setObjectName(QStringLiteral("lblScreen3Lbl%1").arg(i + 1));
+        label->move(4 + 300 * i, 2);
+        label->hide();
+        *endValues[i] = label;
     }
 }
 
@@ -216,12 +230,14 @@ void frmZZMainframe::statusMessage(const QString& text) {
 
 void frmZZMainframe::valueLabelChanged(ValueLabel label) {
     QLabel* labels[] = {lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4,
-                        lblIndicatorValue5};
+                        lblIndicatorValue5, lblScreen3Lbl1,     lblScreen3Lbl2};
+    static_assert(std::size(labels) == static_cast<size_t>(ValueLabel::Count));
     const auto i = static_cast<size_t>(label);
-    // The screen-3 labels have no widget in this window.
     if (i >= std::size(labels) || !labels[i]) return;
     const LabelText& text = valueLabel(label);
     labels[i]->setText(text.text);
+    // Placed labels do not grow with their text on their own.
+    labels[i]->adjustSize();
     labels[i]->setVisible(text.visible);
 }
 
@@ -238,7 +254,10 @@ void frmZZMainframe::tickerTextSelected(int selStart, int selLength) {
 }
 
 void frmZZMainframe::chartScrollChanged(int maximum, int pageStep) {
+    // A range set from code is no choice of the user: a value cut to a shorter file's maximum
+    // must not run the change handlers, which would rewrite the chart-range settings.
     for (QScrollBar* bar : {HScroll1, HScroll2}) {
+        const QSignalBlocker quiet(bar);
         bar->setMaximum(maximum);
         bar->setPageStep(pageStep);
     }

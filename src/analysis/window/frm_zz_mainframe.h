@@ -113,6 +113,9 @@ public:
     QLabel* lblIndicatorValue3 = nullptr;
     QLabel* lblIndicatorValue4 = nullptr;
     QLabel* lblIndicatorValue5 = nullptr;
+    // The back test's end values on ScreenIndicator2, under its equity line.
+    QLabel* lblScreen3Lbl1 = nullptr;
+    QLabel* lblScreen3Lbl2 = nullptr;
     QTabWidget* ToolBoardSSTab1 = nullptr;
     QPushButton* cmdGameStart = nullptr;
     QPushButton* cmdGameGoLong = nullptr;

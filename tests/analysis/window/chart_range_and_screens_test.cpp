@@ -1,0 +1,102 @@
+// The analysis window's own controls around a run: the chart-range scroll bars only record what the
+// user chose, the back test's end-value labels show on ScreenIndicator2, and a profile load
+// restacks the screens as soon as it has read their heights.
+#include "analysis/control/go_control.h"
+#include "analysis/profile/profile_writer.h"
+#include "window_fixture.h"
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+using ChartRangeAndScreens = WindowTest;
+
+// A short file loaded after a long one cuts the bars' maximum below the user's values: the settings
+// they recorded stay, so the end-date filter still leaves out the file that lacks the chosen day.
+TEST_F(ChartRangeAndScreens, AShortFileAfterALongOneKeepsTheChosenChartRange) {
+    addPriceFile("A_LONG.csv", wavyPriceFile(500, 0));
+    addPriceFile("B_SHORT.csv", wavyPriceFile(100, 1));
+    frmZZMainframe& mf = load();
+    usePriceFolder(mf);
+    mf.PeriodenToAnalyseOnOff = 0;
+    mf.aFileName = "A_LONG.csv";
+    mainframe::GoForOneMainControl(mf, price("A_LONG.csv"));
+    ASSERT_EQ(mf.HScroll2->maximum(), 500);
+
+    // The user's choice: the last 400 days, up to day 450 of the long file.
+    mf.HScroll1->setValue(400);
+    mf.HScroll2->setValue(450);
+    ASSERT_EQ(mf.PeriodenToAnalyseOnOff, 1);
+    ASSERT_EQ(mf.ManualPredictionDateOnOff, 1);
+    const vb::DateSerial chosenDay = mf.ManualPredictionDateValue;
+    const QString periodCaption = mf.lblChartPeriodes->text();
+    const QString dateCaption = mf.lblChartDate->text();
+
+    shown.clear();
+    mainframe::GoForAllMainControl(mf);
+
+    EXPECT_EQ(mf.HScroll2->maximum(), 100) << "the short file still sets the range";
+    EXPECT_EQ(mf.PeriodenToAnalyse, 400);
+    EXPECT_EQ(mf.ManualPredictionDateValue, chosenDay);
+    EXPECT_EQ(mf.lblChartPeriodes->text(), periodCaption);
+    EXPECT_EQ(mf.lblChartDate->text(), dateCaption);
+    // Only the long file holds the chosen day; the short one is left out by the filter.
+    EXPECT_EQ(shown.count("Main Control calculation, Completed.\r\nSystem Ready."), 1);
+    EXPECT_EQ(shown.count("Manual Prediction Date calculation, completed"), 1);
+}
+
+TEST_F(ChartRangeAndScreens, TheBackTestsEndValuesShowOnTheWindow) {
+    addPriceFile("SYM.csv", wavyPriceFile(300, 0));
+    frmZZMainframe& mf = load();
+    usePriceFolder(mf);
+    EXPECT_TRUE(mf.lblScreen3Lbl1->isHidden());
+    EXPECT_TRUE(mf.lblScreen3Lbl2->isHidden());
+    EXPECT_EQ(mf.lblScreen3Lbl1->parentWidget(), mf.ScreenIndicator2Widget);
+
+    mf.SMAStaticTradingSystemOnOff = 1;
+    mf.DrawEquityLineOnOff = 1;
+    mf.aFileName = "SYM.csv";
+    mainframe::GoForOneMainControl(mf, price("SYM.csv"));
+
+    EXPECT_FALSE(mf.lblScreen3Lbl1->isHidden());
+    EXPECT_FALSE(mf.lblScreen3Lbl2->isHidden());
+    EXPECT_EQ(mf.lblScreen3Lbl1->text(), mf.valueLabel(ValueLabel::Screen3Label1).text);
+    EXPECT_TRUE(mf.lblScreen3Lbl1->text().startsWith("Long Gain / Loss end value : "));
+    EXPECT_TRUE(mf.lblScreen3Lbl2->text().startsWith("Buy and Hold Performance : "));
+    EXPECT_TRUE(mf.lblScreen3Lbl2->text().endsWith("%"));
+    EXPECT_GE(mf.lblScreen3Lbl2->width(), mf.lblScreen3Lbl2->sizeHint().width()) << "the text is not cut";
+}
+
+// The reader restacks the screens right after the heights, before the settings windows refresh
+// (whose screen-height boxes would otherwise be the first to put them in order).
+TEST_F(ChartRangeAndScreens, AProfileLoadRestacksTheScreensAfterReadingTheirHeights) {
+    frmZZMainframe& mf = load();
+    mf.completeStartUp(); // joins the settings windows to the activation chain
+    const QString profilePath = file("screens.csv");
+    ASSERT_TRUE(writeAnalysisProfile(mf, profilePath));
+
+    // Screens out of their stack, as a height change without a restack would leave them.
+    mf.ScreenVolumeWidget->move(mf.ScreenVolumeWidget->x(), 0);
+    mf.ScreenIndicator2Widget->move(mf.ScreenIndicator2Widget->x(), 3);
+    bool checked = false;
+    QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) {
+        if (t != "Settings Activation in SettingQuintaroMainFrameMainControl calculation ...") return;
+        checked = true;
+        const int top = mf.ScreenMainWidget->y();
+        EXPECT_EQ(mf.ScreenVolumeWidget->y(), top + mf.ScreenMainWidget->height());
+        EXPECT_EQ(mf.ScreenIndicatorWidget->y(), mf.ScreenVolumeWidget->y() + mf.ScreenVolumeWidget->height());
+        EXPECT_EQ(mf.ScreenIndicator2Widget->y(),
+                  mf.ScreenIndicatorWidget->y() + mf.ScreenIndicatorWidget->height());
+        EXPECT_EQ(mf.freTools->y(), mf.ScreenIndicator2Widget->y() + mf.ScreenIndicator2Widget->height());
+    });
+
+    dialogs.clear();
+    dialogs.answer(profilePath);
+    mf.cmdLoadSettings->click();
+    EXPECT_TRUE(checked) << "the profile was not loaded";
+    EXPECT_TRUE(shown.contains("Load settings, completed"));
+}
+
+} // namespace
