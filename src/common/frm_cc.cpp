@@ -1,5 +1,6 @@
 #include "common/frm_cc.h"
 #include "platform/forms.h"
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -47,6 +48,11 @@ void frmCC::showEvent(QShowEvent* event) {
     }
     refresh();
     QWidget::showEvent(event);
+}
+
+void frmCC::closeEvent(QCloseEvent* event) {
+    if (!logViewUnloaded()) Forms::unload<frmCC>();
+    event->accept();
 }
 
 void frmCC::logViewChanged() {

@@ -27,6 +27,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The close box unloads the window, which discards the log text it showed.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool refreshPending_ = false;

@@ -168,3 +168,23 @@ TEST_F(CentralCalculationWindow, ClosingDiscardsTheTextButKeepsTheCounters) {
     EXPECT_TRUE(w.txtMessage->toPlainText().startsWith("Ready\n"));
     EXPECT_TRUE(w.txtMessage->toPlainText().endsWith(": after"));
 }
+
+TEST_F(CentralCalculationWindow, TheCloseBoxClosesTheWindowAndDiscardsItsText) {
+    CentralCalculation& cc = centralCalculation();
+    frmCC& w = Forms::get<frmCC>();
+    w.show();
+    cc.CCMessage("shown before closing", 0, 0);
+    const double number = cc.messageNumber();
+    ASSERT_TRUE(cc.logText().contains("shown before closing"));
+
+    w.close();
+    EXPECT_FALSE(Forms::isLoaded<frmCC>());
+    EXPECT_FALSE(w.isVisible());
+
+    BeepCounter beeps;
+    cc.CCMessage("after", 0, 0);
+    EXPECT_EQ(cc.logText(), "Ready\r\n" + vb::str(number + 1) + ": after\r\n");
+    EXPECT_EQ(beeps.count(), 2u);
+    QApplication::processEvents();
+    EXPECT_FALSE(Forms::get<frmCC>().txtMessage->toPlainText().contains("shown before closing"));
+}

@@ -7,6 +7,12 @@
 
 namespace evaluator {
 
+QString profileLoadQuestion(int tradeLogRows) {
+    return "The walk-forward trade log holds " + QString::number(tradeLogRows) +
+           " rows. The loaded profile closes the signal evaluator, which discards them. Discard the "
+           "trade log?";
+}
+
 void joinProfileActivation() {
     profile::ProfileActivation& activation = profile::profileActivation();
     activation.LoadFilterProfileAutomaticCalc = [](QuintaroAnalysis& mf) {
@@ -16,6 +22,9 @@ void joinProfileActivation() {
         frmZZSignalEvaluator& se = signalEvaluatorOf(QuintaroAnalysis::programAnalysis());
         se.SignalEvaluatorSetting1MainControl();
         se.update();
+        // A trader's walk-forward history is not thrown away without a word: kept, the window
+        // stays loaded with its rows and shows the loaded settings.
+        if (!se.mayDiscardTradeLog(profileLoadQuestion(se.MSFGRWFTLog.rows() - 1))) return;
         Forms::unload<frmZZSignalEvaluator>();
     });
 }

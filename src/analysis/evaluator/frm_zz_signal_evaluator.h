@@ -94,6 +94,15 @@ public:
     // True when this window shows the evaluator data of `analysis`.
     bool shows(const QuintaroAnalysis& analysis) const;
 
+    // Closing the window discards the rows of all its grids. When the walk-forward trade log holds
+    // rows the user is asked first (`question` explains why it closes): true when the rows may go.
+    bool mayDiscardTradeLog(const QString& question);
+    // The trade log's question for the close box and Cancel.
+    static QString closeQuestion(int tradeLogRows);
+    // Cancel and the close box: unloads the window after the trade log's question; false when the
+    // user kept it.
+    bool cmdCancelThisModule_Click();
+
     QTabWidget* SSTab1 = nullptr;
     QLabel* lblUserMessageSE = nullptr;
     QProgressBar* pbProgressBarSE = nullptr;
@@ -151,6 +160,8 @@ public:
 protected:
     // The tab strip's double-click and a press on the progress bar beep.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box closes as Cancel does, not only hides.
+    void closeEvent(QCloseEvent* event) override;
 
 signals:
     // Every text the status label shows, in order.

@@ -4,12 +4,14 @@
 #include "analysis/evaluator/signal_evaluator_settings.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/launcher_services.h"
+#include "platform/dialogs.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/frame_actions.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -172,14 +174,36 @@ void frmZZSignalEvaluator::buildFrameButtons(QBoxLayout* layout) {
         launcherServices().UnloadAllForms();
         QCoreApplication::quit();
     });
-    connect(cmdCancelThisModule, &QPushButton::clicked, this, [this] {
-        hide();
-        if (Forms::isLoaded<frmZZSignalEvaluator>() && &Forms::get<frmZZSignalEvaluator>() == this)
-            Forms::unload<frmZZSignalEvaluator>();
-    });
+    connect(cmdCancelThisModule, &QPushButton::clicked, this, [this] { cmdCancelThisModule_Click(); });
     layout->addLayout(row);
     SSTab1->tabBar()->installEventFilter(this);
     pbProgressBarSE->installEventFilter(this);
+}
+
+QString frmZZSignalEvaluator::closeQuestion(int tradeLogRows) {
+    return "The walk-forward trade log holds " + QString::number(tradeLogRows) +
+           " rows. Closing the signal evaluator discards them. Close it anyway?";
+}
+
+bool frmZZSignalEvaluator::mayDiscardTradeLog(const QString& question) {
+    if (MSFGRWFTLog.rows() <= 1) return true;
+    return dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::Question, windowTitle()) ==
+           MsgAnswer::Yes;
+}
+
+bool frmZZSignalEvaluator::cmdCancelThisModule_Click() {
+    if (!mayDiscardTradeLog(closeQuestion(MSFGRWFTLog.rows() - 1))) return false;
+    hide();
+    if (Forms::isLoaded<frmZZSignalEvaluator>() && &Forms::get<frmZZSignalEvaluator>() == this)
+        Forms::unload<frmZZSignalEvaluator>();
+    return true;
+}
+
+void frmZZSignalEvaluator::closeEvent(QCloseEvent* event) {
+    if (cmdCancelThisModule_Click())
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool frmZZSignalEvaluator::eventFilter(QObject* watched, QEvent* event) {
