@@ -341,7 +341,25 @@ void TradeAbleGapFilterCalculation(QuintaroAnalysis& mf) {
     double share = 0;
     centralCalculation().DivisionCalc(gapUpDays + gapDownDays, (mf.PeriodenCounter - 1) / 100, share);
     mf.FileOpenForAppend(tradeAbleFilterFile(), mf.aFileName + mf.HS + vb::str(share));
-    // The share's line on ScreenIndicator is drawn by the chart screens' series painter once it exists.
+    if (!mf.seriesLinePainter || last < 1) return;
+
+    // A flat line at the share's height on a 0 to 100 scale: days 1 and 2 hold the scale's ends.
+    static std::vector<double> line;
+    line.assign(static_cast<size_t>(last) + 1, share);
+    line[0] = 0;
+    line[1] = 0;
+    if (last >= 2) line[2] = 100;
+    mainframe::SeriesLineDrawing drawing;
+    drawing.screen = &mf.ScreenIndicator;
+    drawing.scaleWidth = mf.PeriodenCounter + mf.PeriodenCounter / 100 * mf.RightEdgeFreeSpace;
+    drawing.scaleSeries = line;
+    drawing.scaleFrom = 1;
+    drawing.scaleTo = mf.PeriodenCounter;
+    drawing.drawFrom = 4;
+    drawing.drawTo = mf.PeriodenCounter;
+    drawing.series = line;
+    drawing.colorNumber = 14;
+    mf.seriesLinePainter(drawing);
 }
 
 void CentredCloseAverageCalculation(std::span<const double> closeK, double periodenCounter,

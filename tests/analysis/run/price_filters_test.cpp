@@ -2,8 +2,10 @@
 #include "analysis/run/price_filters.h"
 #include "chain_fixture.h"
 #include "common/central_calculation.h"
+#include "platform/qb_color.h"
 #include <QScrollBar>
 #include <cmath>
+#include <set>
 
 using namespace mainframe;
 
@@ -374,6 +376,53 @@ TEST_F(PriceFilters, TheGapDayShareOfASingleDayIsWrittenAsZero) {
     mf->TradeAbleProMethodeFilterValue = 1000;
     MainControl(*mf);
     EXPECT_EQ(readAll(tradeAbleFilterFile()), QByteArray("ONE.csv, 0\r\n"));
+}
+
+// Half of the 20 day-to-day moves gap up: the share 50 is drawn as a flat yellow line halfway up
+// ScreenIndicator, from day 3 to the newest day.
+TEST_F(PriceFilters, TheGapDayShareIsDrawnAsAFlatLineOnTheIndicatorScreen) {
+    std::vector<Day> days;
+    double close = 50;
+    for (int i = 0; i < 21; ++i) {
+        days.push_back({close, close + 0.5, close - 0.5, close, 1000});
+        close += i % 2 == 0 ? 2 : 0.5; // a rise of 2 leaves a gap over the day before, 0.5 none
+    }
+    addFile("GAP.csv", days);
+    selectFile("GAP.csv");
+    mf->ScreenIndicator.resize(210, 101);
+    MainControl(*mf);
+    ASSERT_EQ(mf->PeriodenCounter, 21);
+
+    mf->ScreenIndicator.cls();
+    mf->TradeAbleProMethodeGapFilterOnOff = 1;
+    QFile::remove(tradeAbleFilterFile());
+    TradeAbleGapFilterCalculation(*mf);
+    EXPECT_EQ(readAll(tradeAbleFilterFile()), QByteArray("GAP.csv, 50\r\n"));
+
+    const QImage& image = mf->ScreenIndicator.image();
+    std::set<int> rows;
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qbColorRgb(14)) {
+                rows.insert(y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_EQ(rows.size(), 1u) << "one flat line";
+    EXPECT_NEAR(*rows.begin(), image.height() / 2, 1);
+    // Scale width 21 + 21 / 100 x 20 days on 210 pixels: day 3 at 45, day 21 at 170.
+    const double perDay = image.width() / (21 + 21.0 / 100 * mf->RightEdgeFreeSpace);
+    EXPECT_NEAR(left, 3 * perDay, 2);
+    EXPECT_NEAR(right, 21 * perDay, 2);
+
+    // Switched off, nothing is drawn.
+    mf->ScreenIndicator.cls();
+    mf->TradeAbleProMethodeGapFilterOnOff = 0;
+    TradeAbleGapFilterCalculation(*mf);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_NE(mf->ScreenIndicator.image().pixel(x, y), qbColorRgb(14));
 }
 
 TEST_F(PriceFilters, TheScrollBarsTakeTheLoadedDaysFromTwentyDaysOn) {
