@@ -21,6 +21,10 @@ std::optional<int> periodOfCell(const QString& text, const QString& interval) {
 
 } // namespace
 
+// The transfer of the trading account's excess after a close, by the clearing interval; false
+// where the test ends without its completion text (never cleared, or an amount below the minimum).
+static bool transferToSavingAccount(QuintaroAnalysis& mf);
+
 std::optional<int> transferPeriod(vb::DateSerial date, const QString& interval) {
     if (interval == QLatin1String("Month")) return vb::year(date) * 12 + vb::month(date) - 1;
     if (interval == QLatin1String("Quarter")) return vb::year(date) * 4 + (vb::month(date) - 1) / 3;
@@ -43,9 +47,16 @@ void RealWalkForwardTestCalculation(QuintaroAnalysis& mf, double Row) {
     dropPendingTradeOnOppositeSignal(mf, Row);
     RWFTOpenPosition(mf, signal, state.RWFTOpenPositionFlag, openSystem, Row);
     RWFTClosePosition(mf, signal, state.RWFTOpenPositionFlag, closeSystem);
+    // A transfer after a close in this run comes before the row of an open that waits.
+    const bool completed = transferToSavingAccount(mf);
+    showPendingOpen(mf);
+    if (completed) mf.Message("Real Walk Forward Test calculation, completed");
+}
 
+static bool transferToSavingAccount(QuintaroAnalysis& mf) {
+    WalkForwardState& state = walkForwardStateOf(mf);
     const QString& interval = mf.RWFTClearAccountBalanceIntervall;
-    if (interval == QLatin1String("Never Clear Account")) return;
+    if (interval == QLatin1String("Never Clear Account")) return false;
 
     EvaluatorGrids& se = evaluation::evaluatorOf(mf);
     FlexGrid& log = se.MSFGRWFTLog;
@@ -62,13 +73,13 @@ void RealWalkForwardTestCalculation(QuintaroAnalysis& mf, double Row) {
             RoundMainControl(mf, "Transfer Amount Rounding", amount, amount,
                              mf.RWFTTransferAmountRoundingValue);
             amount -= mf.RWFTTransferCostsOut;
-            if (amount < mf.RWFTTransferMinimumAmount) return;
+            if (amount < mf.RWFTTransferMinimumAmount) return false;
             double newBalance = 0;
             WriteWithdrawTransactionCalculation(mf, log, latestDate, amount, balance, newBalance);
             ProfitLossIntervallCalculation(mf, se.MSFGRWFTSavingAccount, latestDate, amount, newBalance);
         }
     }
-    mf.Message("Real Walk Forward Test calculation, completed");
+    return true;
 }
 
 void WriteWithdrawTransactionCalculation(QuintaroAnalysis& mf, FlexGrid& Grid, const QString& TransactionDate,

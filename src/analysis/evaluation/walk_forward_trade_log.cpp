@@ -16,6 +16,9 @@ namespace {
 
 const QString kOpenSignal = QStringLiteral("OpenLongBuySignal");
 const QString kCloseSignal = QStringLiteral("CloseLongSellSignal");
+// The "Trade Status" of a trade that waits for its execution day.
+const QString kOpenPending = QStringLiteral("Open pending");
+const QString kClosePending = QStringLiteral("Close pending");
 
 vb::DateSerial analysedDay(const QuintaroAnalysis& mf) {
     return valueOnDay(mf.DatumK, mf.PeriodenCounter);
@@ -53,9 +56,22 @@ QString carriedBuyAndHoldQuantity(FlexGrid& log, int row, double quantity) {
     return vb::cstr(quantity);
 }
 
+// The last row when it is a waiting open's row, else 0.
+int pendingOpenRow(FlexGrid& log) {
+    const int last = log.rows() - 1;
+    return last >= 1 && cellText(log, last, "Trade Status") == kOpenPending ? last : 0;
+}
+
+// The held trade's row shows whether its close waits.
+void markHeldTradeRow(QuintaroAnalysis& mf, const QString& status) {
+    FlexGrid& log = tradeLog(mf);
+    if (log.rows() >= 2) writeCell(log, log.rows() - 1, "Trade Status", status);
+}
+
 void openTrade(QuintaroAnalysis& mf, const OpenOrder& order, const Execution& entry) {
     FlexGrid& log = tradeLog(mf);
-    const int R = appendRow(log);
+    const int pending = pendingOpenRow(log);
+    const int R = pending != 0 ? pending : appendRow(log);
     writeCell(log, R, "Pos Number", R);
     writeCell(log, R, "Trade Type", "Long");
     writeCell(log, R, "Ticker", order.ticker);
@@ -239,11 +255,24 @@ void RWFTClosePosition(QuintaroAnalysis& mf, const QString& Signal, bool& HeldFl
     if (!exit.found) {
         walkForwardStateOf(mf).pending = {
             PendingTrade::Kind::Close, mf.aFileName, day, 0, QString(), CloseSystem};
+        markHeldTradeRow(mf, kClosePending);
         mf.Message("Real Walk Forward Test: the close waits for the next day's opening price");
         return;
     }
     HeldFlag = false;
     closeTrade(mf, CloseSystem, exit, day);
+}
+
+void showPendingOpen(QuintaroAnalysis& mf) {
+    const PendingTrade& pending = walkForwardStateOf(mf).pending;
+    FlexGrid& log = tradeLog(mf);
+    if (pending.kind != PendingTrade::Kind::Open || pendingOpenRow(log) != 0) return;
+    const int R = appendRow(log);
+    writeCell(log, R, "Pos Number", R);
+    writeCell(log, R, "Trade Type", "Long");
+    writeCell(log, R, "Ticker", pending.ticker);
+    writeCell(log, R, "Open Pos System", pending.system);
+    writeCell(log, R, "Trade Status", kOpenPending);
 }
 
 void executePendingTrade(QuintaroAnalysis& mf) {
@@ -270,11 +299,14 @@ void dropPendingTradeOnOppositeSignal(QuintaroAnalysis& mf, double Row) {
         SignalEvaluatorCellEquals(mf, "ClosePositionSignal", kCloseSignal, found, text, Row);
         if (!found) return;
         state.pending = {};
+        FlexGrid& log = tradeLog(mf);
+        if (const int row = pendingOpenRow(log)) log.removeRow(row);
         unlockResultFilter(mf);
     } else if (state.pending.kind == PendingTrade::Kind::Close) {
         SignalEvaluatorCellEquals(mf, "OpenPositionSignal", kOpenSignal, found, text, Row);
         if (!found) return;
         state.pending = {};
+        markHeldTradeRow(mf, "Trade open");
     } else {
         return;
     }

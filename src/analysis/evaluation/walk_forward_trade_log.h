@@ -6,7 +6,8 @@
 //
 // A trade is never booked at the zero date or a price of 0: it executes at the first later period
 // of the file that has an opening price, and when the file has none yet (a signal on its newest
-// day) the trade waits in the walk-forward state for a later run of the same file.
+// day) the trade waits in the walk-forward state for a later run of the same file; the log shows
+// it as pending meanwhile.
 #include "platform/vbtext.h"
 #include <QString>
 #include <cstdint>
@@ -53,6 +54,10 @@ Execution executionAfter(const QuintaroAnalysis& mf, vb::DateSerial analysedDay)
 
 // A waiting trade of this run's file is booked once the file has its execution day.
 void executePendingTrade(QuintaroAnalysis& mf);
+// A waiting open shows as the log's last row, its "Trade Status" "Open pending", from the end of
+// the deciding run until it is booked into that row or dropped with it. (A waiting close shows
+// "Close pending" in the held trade's row.)
+void showPendingOpen(QuintaroAnalysis& mf);
 // The daily analysis's opposite decision drops a waiting trade (a waiting open also gives up its
 // filter lock).
 void dropPendingTradeOnOppositeSignal(QuintaroAnalysis& mf, double Row);

@@ -115,8 +115,8 @@ TEST_F(WalkForwardControl, CraftedWalkOpensClosesTransfersAndWaitsForTheNextOpen
     }
 
     // Trades 1 and 2 closed in January: no transfer. Trade 3 closed in February: the excess 164
-    // rounds to 150 in units of 50, less 10 costs, moves 140.
-    ASSERT_EQ(logRows(), 4);
+    // rounds to 150 in units of 50, less 10 costs, moves 140. Row 5 is the open that waits (below).
+    ASSERT_EQ(logRows(), 5);
     EXPECT_EQ(logCell(4, "Pos Number"), "4");
     EXPECT_EQ(logCell(4, "Transaction Date"), "10.02.2021");
     EXPECT_EQ(logCell(4, "Transaction Amount"), "140");
@@ -144,6 +144,9 @@ TEST_F(WalkForwardControl, CraftedWalkOpensClosesTransfersAndWaitsForTheNextOpen
     EXPECT_EQ(state().pending.kind, evaluation::PendingTrade::Kind::Open);
     EXPECT_EQ(mf->LongTradingSystemFilterOnOff, 1);
     EXPECT_EQ(mf->LongTradingSystemFilterValue, "SysA");
+    EXPECT_EQ(logCell(5, "Trade Status"), "Open pending");
+    EXPECT_EQ(logCell(5, "Open Pos System"), "SysA");
+    EXPECT_EQ(logCell(5, "Open Pos Date"), "");
 
     // The next download brings Tuesday 16 February; its run books the entry at its open.
     appendPrices({{15.5, 15.5}});

@@ -4,6 +4,7 @@
 #include "analysis/evaluation/walk_forward_trade_log.h"
 #include "walk_forward_fixture.h"
 #include <QImage>
+#include <functional>
 
 using namespace walk_forward_test;
 
@@ -203,7 +204,12 @@ TEST_F(TradeLog, TrackerOpensOnEntryAndExitDaysGoToTheRemarks) {
 TEST_F(TradeLog, SignalOnTheNewestDayWaitsForTheNextOpen) {
     setPrices({{10, 10}, {10, 20}});
     openOn(2);
-    EXPECT_EQ(logRows(), 0);
+    // The log shows the waiting open as pending, without a date or a price.
+    ASSERT_EQ(logRows(), 1);
+    EXPECT_EQ(logCell(1, "Trade Status"), "Open pending");
+    EXPECT_EQ(logCell(1, "Open Pos System"), "SysA");
+    EXPECT_EQ(logCell(1, "Open Pos Date"), "");
+    EXPECT_EQ(logCell(1, "Open Pos Price"), "");
     EXPECT_FALSE(held());
     EXPECT_EQ(mf->LongTradingSystemFilterValue, "SysA") << "the decided position already locks the filter";
     EXPECT_TRUE(shown.contains("Real Walk Forward Test: the open waits for the next day's opening price"));
@@ -213,7 +219,8 @@ TEST_F(TradeLog, SignalOnTheNewestDayWaitsForTheNextOpen) {
     evaluation::RealWalkForwardTestCalculation(*mf, 0);
     mf->aFileName = "SYM.csv";
     evaluation::RealWalkForwardTestCalculation(*mf, 0);
-    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(logRows(), 1) << "still the one pending row";
+    EXPECT_EQ(logCell(1, "Trade Status"), "Open pending");
 
     appendPrices({{22, 23}});
     mf->PeriodenCounter = 3;
@@ -226,10 +233,12 @@ TEST_F(TradeLog, SignalOnTheNewestDayWaitsForTheNextOpen) {
     EXPECT_EQ(logCell(1, "Open Pos Price"), "22");
     EXPECT_EQ(logCell(1, "Quantity of Shares"), "40") << "sized by the close of the deciding day (20)";
 
+    EXPECT_EQ(logCell(1, "Trade Status"), "Trade open");
+
     // The close on the newest day waits too, holding the position.
     closeOn(3);
     EXPECT_TRUE(held());
-    EXPECT_EQ(logCell(1, "Trade Status"), "Trade open");
+    EXPECT_EQ(logCell(1, "Trade Status"), "Close pending");
     appendPrices({{25, 25}});
     mf->PeriodenCounter = 4;
     se->MSFGSignalEvaluator.setRows(1);
@@ -270,6 +279,56 @@ TEST_F(TradeLog, OppositeDecisionDropsAWaitingTrade) {
     evaluation::RealWalkForwardTestCalculation(*mf, 0);
     EXPECT_EQ(logRows(), 0);
     EXPECT_FALSE(held());
+}
+
+// Through a waiting trade's whole life the log shows its state, and the result filter is locked
+// exactly while a position is held or an opening waits.
+TEST_F(TradeLog, WaitingTradesShowAsPendingAndLockTheFilterOnlyWhileHeldOrOpening) {
+    setPrices({{10, 10}, {10, 10}});
+    const auto decide = [&](int day, bool open, bool close) {
+        mf->PeriodenCounter = day;
+        se->MSFGSignalEvaluator.setRows(1);
+        addResultRow("SysA", open, close);
+        evaluation::RealWalkForwardTestCalculation(*mf, 1);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int rows;
+        const char* status; // of the last row
+        int16_t locked;
+    };
+    const Step steps[] = {
+        {"open on the newest day waits", [&] { decide(2, true, false); }, 1, "Open pending", 1},
+        {"the opposite decision drops it", [&] { decide(2, false, true); }, 0, "", 0},
+        {"open waits again", [&] { decide(2, true, false); }, 1, "Open pending", 1},
+        {"the next day books it",
+         [&] {
+             appendPrices({{11, 11}});
+             decide(3, false, false);
+         },
+         1, "Trade open", 1},
+        {"close on the newest day waits", [&] { decide(3, false, true); }, 1, "Close pending", 1},
+        {"the opposite decision keeps the position", [&] { decide(3, true, false); }, 1, "Trade open", 1},
+        {"close waits again", [&] { decide(3, false, true); }, 1, "Close pending", 1},
+        {"the next day books the close",
+         [&] {
+             appendPrices({{12, 12}});
+             decide(4, false, false);
+         },
+         1, "Trade closed", 0},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        ASSERT_EQ(logRows(), step.rows) << step.what;
+        if (step.rows > 0) {
+            EXPECT_EQ(logCell(step.rows, "Trade Status"), step.status) << step.what;
+        }
+        EXPECT_EQ(mf->LongTradingSystemFilterOnOff, step.locked) << step.what;
+        EXPECT_EQ(mf->LongTradingSystemFilterValue, step.locked ? "SysA" : "") << step.what;
+    }
+    EXPECT_EQ(logCell(1, "Open Pos Price"), "11");
+    EXPECT_EQ(logCell(1, "Close Pos Price"), "12");
 }
 
 TEST_F(TradeLog, CloseOfZeroOnTheAnalysedDayOpensNothing) {
