@@ -147,35 +147,35 @@ QStringList ScriptedDialogs::messages() const {
 }
 
 std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& r) {
-    calls_.push_back({"open", r.title, MsgButtons::OkOnly, r.initialDir, r.filter});
+    calls_.push_back({"open", r.title, MsgButtons::OkOnly, r.initialDir, r.filter, r.fileName});
     return nextText();
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& r) {
-    calls_.push_back({"save", r.title, MsgButtons::OkOnly, r.initialDir, r.filter});
+    calls_.push_back({"save", r.title, MsgButtons::OkOnly, r.initialDir, r.filter, r.fileName});
     return nextText();
 }
 
 std::optional<int> ScriptedDialogs::chooseColor(int) {
-    calls_.push_back({"color", {}, MsgButtons::OkOnly, {}, {}});
+    calls_.push_back({"color", {}, MsgButtons::OkOnly, {}, {}, {}});
     const Answer a = next();
     if (a.kind == Answer::Kind::Number) return a.number;
     return std::nullopt;
 }
 
 bool ScriptedDialogs::choosePrinter() {
-    calls_.push_back({"printer", {}, MsgButtons::OkOnly, {}, {}});
+    calls_.push_back({"printer", {}, MsgButtons::OkOnly, {}, {}, {}});
     const Answer a = next();
     return a.kind == Answer::Kind::Flag && a.flag;
 }
 
 std::optional<QString> ScriptedDialogs::pickFolder(const QString& title, const QString& startDir) {
-    calls_.push_back({"folder", title, MsgButtons::OkOnly, startDir, {}});
+    calls_.push_back({"folder", title, MsgButtons::OkOnly, startDir, {}, {}});
     return nextText();
 }
 
 MsgAnswer ScriptedDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon, const QString&) {
-    calls_.push_back({"message", text, buttons, {}, {}});
+    calls_.push_back({"message", text, buttons, {}, {}, {}});
     const Answer a = next();
     if (a.kind == Answer::Kind::Message) return a.message;
     switch (buttons) {
@@ -188,6 +188,6 @@ MsgAnswer ScriptedDialogs::messageBox(const QString& text, MsgButtons buttons, M
 }
 
 std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QString&, const QString&) {
-    calls_.push_back({"input", prompt, MsgButtons::OkOnly, {}, {}});
+    calls_.push_back({"input", prompt, MsgButtons::OkOnly, {}, {}, {}});
     return nextText();
 }

@@ -63,6 +63,7 @@ public:
         MsgButtons buttons = MsgButtons::OkOnly;
         QString initialDir;
         QString filter;
+        QString fileName; // the name a file dialog proposed
     };
     // One scripted answer: a text (file, folder, input), a colour index, a message-box answer,
     // a printer choice, or a cancel.

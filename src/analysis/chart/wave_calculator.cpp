@@ -120,7 +120,12 @@ void WaveCalculation(QuintaroAnalysis& mf) {
 void SaveMainScreenAsPicture(QuintaroAnalysis& mf, PictureBox& RefScreen) {
     mf.Message("Save Main Screen ...");
     QString fileName;
-    mf.CommonDialogMainControl(mf.dlgCommonDialog1, true, "Settings Not Saved", "Save Setting Profile",
+    // A dialog of its own, starting without a name: the window's dialog remembers the last profile,
+    // and Enter on that name would replace the profile with a picture. Replacing an existing file
+    // is left to the save dialog's own question.
+    CommonDialog pictureDialog;
+    pictureDialog.DefaultExt = QStringLiteral("bmp");
+    mf.CommonDialogMainControl(pictureDialog, true, "Settings Not Saved", "Save Setting Profile",
                                platform::programFolder() + "/",
                                "All Files| *.*;| All Pictures Format| *.gif; *.jpg; *.bmp", 2, fileName);
     if (fileName.isEmpty()) return;

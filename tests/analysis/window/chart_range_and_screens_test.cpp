@@ -4,6 +4,8 @@
 #include "analysis/control/go_control.h"
 #include "analysis/profile/profile_writer.h"
 #include "window_fixture.h"
+#include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -97,6 +99,41 @@ TEST_F(ChartRangeAndScreens, AProfileLoadRestacksTheScreensAfterReadingTheirHeig
     mf.cmdLoadSettings->click();
     EXPECT_TRUE(checked) << "the profile was not loaded";
     EXPECT_TRUE(shown.contains("Load settings, completed"));
+}
+
+} // namespace
+
+namespace {
+
+// The window's dialog remembers the profile saved last; the picture dialog must not offer it, or
+// Enter would write the picture over the profile.
+TEST_F(ChartRangeAndScreens, ThePictureDialogStartsWithoutTheProfilesName) {
+    frmZZMainframe& mf = load();
+    const QString profilePath = file("mine.csv");
+    dialogs.answer(profilePath);
+    mf.cmdSaveSettings->click();
+    ASSERT_TRUE(QFile::exists(profilePath));
+    const QByteArray profile = readAll(profilePath);
+    ASSERT_EQ(mf.dlgCommonDialog1.FileName, profilePath);
+
+    dialogs.clear();
+    dialogs.answer(file("chart"));
+    mf.mSaveMainScreenAsPicture->trigger();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].kind, "save");
+    EXPECT_EQ(dialogs.calls()[0].fileName, "") << "no name proposed";
+    // A name without an extension becomes a bitmap file, not a "csv".
+    EXPECT_TRUE(readAll(file("chart.bmp")).startsWith("BM"));
+    EXPECT_FALSE(QFile::exists(file("chart.csv")));
+    EXPECT_EQ(readAll(profilePath), profile);
+    EXPECT_EQ(mf.dlgCommonDialog1.FileName, profilePath) << "the profile dialog keeps its name";
+
+    // The next picture starts without a name again.
+    dialogs.clear();
+    dialogs.cancel();
+    mf.mSaveMainScreenAsPicture->trigger();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].fileName, "");
 }
 
 } // namespace
