@@ -268,6 +268,11 @@ void Form1::cmdSaveSymbolListSecoundChange_Click() {
 }
 
 void Form1::cmdSaveSymboleList_Click() {
+    // Without a chosen list file the save asks for one, as "Save" does.
+    if (SymbolList::listFilePath(launcherSettings().SymboleListFileName).isEmpty()) {
+        cmdSaveSymbolListSecoundChange_Click();
+        return;
+    }
     WriteSymbolList(launcherSettings().SymboleListFileName);
 }
 

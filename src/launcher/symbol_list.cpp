@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 
@@ -60,10 +61,17 @@ bool SymbolList::ValidateSymbol(const QString& item, bool& errorsFlag, LauncherC
     return false;
 }
 
-void SymbolList::ReadSymbolList(const QString& path, LauncherContext& ctx) {
+QString SymbolList::listFilePath(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String("Specify")) return {};
+    if (QDir::isAbsolutePath(name)) return name;
+    return platform::programPath(name);
+}
+
+void SymbolList::ReadSymbolList(const QString& name, LauncherContext& ctx) {
     ctx.services.UM(QStringLiteral("Reading Symbol List ..."));
+    const QString path = listFilePath(name);
     int16_t exists = 0;
-    ctx.cc.FileExister(path, exists);
+    if (!path.isEmpty()) ctx.cc.FileExister(path, exists);
     if (exists == 0) {
         ctx.services.UM(
             QStringLiteral("Reading Symbol List File Name FAILED, File Or Path Does Not Exist. Create And/Or "
@@ -105,8 +113,9 @@ void SymbolList::ReadSymbolList(const QString& path, LauncherContext& ctx) {
                         : QStringLiteral("Symbol List Loaded With Zero Errors"));
 }
 
-bool SymbolList::WriteSymbolList(const QString& path, LauncherContext& ctx) {
+bool SymbolList::WriteSymbolList(const QString& name, LauncherContext& ctx) {
     ctx.services.UM(QStringLiteral("Saving Symbol List"));
+    const QString path = listFilePath(name);
     QStringList lines;
     for (const SymbolEntry& e : entries_)
         if (!e.text.isEmpty()) lines << symbolUpper(e.text);

@@ -27,6 +27,11 @@ public:
     // The ticked entries in list order.
     QStringList tickedSymbols() const;
 
+    // The file a list-file name stands for: "Specify" (the setting's default) and an empty name
+    // stand for no file (empty); a relative name lies in the program folder, never in the working
+    // folder the program happens to run in.
+    static QString listFilePath(const QString& name);
+
     // ReadSymbolList: replaces the list by the valid items of the file and ticks them all.
     void ReadSymbolList(const QString& path, LauncherContext& ctx);
     // WriteSymbolList: writes the non-empty entries, upper-cased, in list order, then loads the

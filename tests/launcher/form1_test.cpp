@@ -431,6 +431,49 @@ TEST_F(Form1Test, SymbolListButtons) {
     EXPECT_EQ(launcherSettings().SymboleListFileName, file("Other.csv"));
 }
 
+// "Specify" names no list file: "Save Symbol List" asks for one instead of writing a file named
+// "Specify" into the working folder; a relative name lies in the program folder, where the next
+// start reads it.
+TEST_F(Form1Test, SaveSymbolListWithoutAChosenFileAsksAndRelativeNamesLieInTheProgramFolder) {
+    Form1& w = launcher();
+    ASSERT_EQ(launcherSettings().SymboleListFileName, "Specify");
+    w.txtAddDeleteSymbole->setText("spy");
+    w.cmdAddSymbole->click();
+    const QString workingSpecify = QDir::current().filePath("Specify");
+    ASSERT_FALSE(QFileInfo::exists(workingSpecify));
+
+    script.cancel();
+    w.cmdSaveSymboleList->click();
+    ASSERT_EQ(script.calls().size(), 1u);
+    EXPECT_EQ(script.calls()[0].kind, "save");
+    EXPECT_EQ(script.calls()[0].text, "Select and Save Symbol List File");
+    EXPECT_EQ(status(), "No Symbol Liste File Name Selected. Select File To Save Symbol List.");
+    EXPECT_FALSE(QFileInfo::exists(workingSpecify));
+    EXPECT_FALSE(QFileInfo::exists(file("Specify")));
+    EXPECT_EQ(launcherSettings().SymboleListFileName, "Specify");
+
+    script.answer(file("Chosen.csv"));
+    w.cmdSaveSymboleList->click();
+    EXPECT_EQ(readAll(file("Chosen.csv")), "SPY\r\n");
+    EXPECT_EQ(launcherSettings().SymboleListFileName, file("Chosen.csv"));
+
+    // A relative name, as a profile may hold it: saved and read in the program folder.
+    launcherSettings().SymboleListFileName = "Relative.csv";
+    script.clear();
+    w.cmdSaveSymboleList->click();
+    EXPECT_TRUE(script.calls().empty());
+    EXPECT_EQ(readAll(file("Relative.csv")), "SPY\r\n");
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("Relative.csv")));
+    writeAll(file("Relative.csv"), "dia\r\ngld\r\n");
+    w.ReadSymbolList("Relative.csv");
+    EXPECT_EQ(tickedTexts(), QStringList({"DIA", "GLD"}));
+
+    // "Specify" reads nothing, whatever the working folder holds.
+    w.ReadSymbolList("Specify");
+    EXPECT_EQ(listTexts(), QStringList({"DIA", "GLD"}));
+    EXPECT_TRUE(status().startsWith("Reading Symbol List File Name FAILED"));
+}
+
 TEST_F(Form1Test, SupportButtonFollowsTheStartUpMessageSwitch) {
     Form1& w = launcher();
     w.chkInfoMsgBoxAtStartUpOnOff->setChecked(false);

@@ -62,7 +62,9 @@ TEST_F(LauncherStartupTest, FirstStartRunsItsStepsInOrderWithTheServicesLinesBet
                                "start-up controls",
                                "CC: Pelmora Load calculation 6 ...",
                                "UM: Reading Symbol List ...",
-                               missing + "Specify",
+                               // "Specify" names no list file: none is looked for.
+                               "UM: Reading Symbol List File Name FAILED, File Or Path Does Not Exist. Create "
+                               "And/Or Enter Correct File Name To Load - System Ready",
                                "list shown",
                                "CC: Pelmora Load calculation 7 ...",
                                missing + quickUpdateListPath(),
