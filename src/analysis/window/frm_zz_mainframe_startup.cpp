@@ -245,12 +245,17 @@ void frmZZMainframe::FileListerBox_KeyUp(int KeyCode) {
         platform::beep();
         return;
     }
-    if (!QFile::remove(path)) {
+    // The desktop's trash keeps a price file a slip of the key would lose; only where the desktop
+    // has no trash for the file's folder is it deleted for good.
+    if (platform::moveToTrash(path)) {
+        Message("File " + path + " moved to the trash");
+    } else if (QFile::remove(path)) {
+        Message("File " + path + " deleted");
+    } else {
         Message("File " + path + " could not be deleted");
         platform::beep();
         return;
     }
-    Message("File " + path + " deleted");
 
     fileListerBox.refresh();
     const int count = fileListerBox.listCount();

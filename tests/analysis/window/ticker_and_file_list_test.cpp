@@ -232,8 +232,23 @@ TEST_F(FileList, FollowsTheFolderOfTheSettingWhenItExists) {
 
 // ---- Delete key ----
 
+// The desktop's trash of these tests lies in their own folder.
 class DeleteKey : public WindowTest {
 protected:
+    DeleteKey() : savedDataHome(qgetenv("XDG_DATA_HOME")), hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+        QDir().mkpath(folder.path() + "/desktop-data");
+        qputenv("XDG_DATA_HOME", (folder.path() + "/desktop-data").toLocal8Bit());
+    }
+    ~DeleteKey() override {
+        if (hadDataHome)
+            qputenv("XDG_DATA_HOME", savedDataHome);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+    QString trashed(const QString& name) const { return folder.path() + "/desktop-data/Trash/files/" + name; }
+    const QByteArray savedDataHome;
+    const bool hadDataHome;
+
     frmZZMainframe& prepare() {
         frmZZMainframe& mf = load();
         for (const char* name : {"a.csv", "b.csv", "c.csv"})
@@ -279,7 +294,9 @@ TEST_F(DeleteKey, DeletesOnlyTheSelectedFileWhateverTheRunNames) {
         EXPECT_EQ(remaining(), expected) << c.deleted;
         EXPECT_TRUE(outsideIntact()) << c.deleted;
         ASSERT_FALSE(shown.isEmpty());
-        EXPECT_EQ(shown.first(), "File " + price(c.deleted) + " deleted");
+        EXPECT_EQ(shown.first(), "File " + price(c.deleted) + " moved to the trash");
+        EXPECT_TRUE(QFileInfo(trashed(c.deleted)).exists() || QFileInfo(trashed(c.deleted)).isSymLink())
+            << c.deleted;
         // The entry that moved into the place is selected and clicked; the tool tip counts anew.
         EXPECT_EQ(mf.fileListerBox.listIndex(), std::min(c.select, 2));
         EXPECT_EQ(mf.aFileName, expected[std::min(c.select, 2)]);
@@ -363,9 +380,27 @@ TEST_F(DeleteKey, TheLastFileLeavesAnEmptyListAndNoRun) {
     mf.fileListerBox.setListIndex(0);
     shown.clear();
     mf.FileListerBox_KeyUp(46);
-    EXPECT_EQ(shown, QStringList({"File " + price("only.csv") + " deleted"}));
+    EXPECT_EQ(shown, QStringList({"File " + price("only.csv") + " moved to the trash"}));
+    EXPECT_EQ(readAll(trashed("only.csv")), "x") << "the trash keeps the file";
     EXPECT_EQ(mf.fileListerBox.listCount(), 0);
     EXPECT_EQ(mf.FileListerBox->toolTip(), " 0 Files");
+}
+
+// Without a per-user data folder the desktop has no trash: the file is deleted for good, and
+// nothing lands in the working folder.
+TEST_F(DeleteKey, WithoutADesktopTrashTheFileIsDeletedForGood) {
+    qputenv("XDG_DATA_HOME", (folder.path() + "/no such folder").toLocal8Bit());
+    frmZZMainframe& mf = load();
+    addPriceFile("only.csv");
+    usePriceFolder(mf);
+    mf.DeleteFileModeOnOff = 1;
+    mf.fileListerBox.setListIndex(0);
+    shown.clear();
+    mf.FileListerBox_KeyUp(46);
+    EXPECT_EQ(shown, QStringList({"File " + price("only.csv") + " deleted"}));
+    EXPECT_FALSE(QFileInfo::exists(price("only.csv")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("files/only.csv")));
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + "/no such folder"));
 }
 
 TEST_F(DeleteKey, RefusedWhileARunIsInProgress) {
