@@ -5,7 +5,10 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPalette>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 const auto kRefreshEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -101,6 +104,8 @@ FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
+    viewport()->setMouseTracking(true);
+    horizontalHeader()->setMinimumSectionSize(kMinimumColumnWidth);
     connect(model_, &FlexGridModel::layoutRefreshed, this, &FlexGridView::applyColumnWidths);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;
@@ -114,7 +119,66 @@ FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent)
 void FlexGridView::applyColumnWidths() {
     const int cols = model_->columnCount();
     for (int c = 0; c < cols; ++c) {
-        const int width = grid().colWidth(c);
+        const auto user = userWidths_.find(c);
+        const int width = user != userWidths_.end() ? user->second : grid().colWidth(c);
         if (width >= 0) setColumnWidth(c, width);
     }
+}
+
+int FlexGridView::columnEdgeAt(const QPoint& point) const {
+    const int row = rowAt(point.y());
+    if (row < 0 || row >= model_->grid().fixedRows()) return -1;
+    const int cols = model_->columnCount();
+    for (int c = 0; c < cols; ++c) {
+        if (isColumnHidden(c)) continue;
+        const int edge = columnViewportPosition(c) + columnWidth(c);
+        if (std::abs(point.x() - edge) <= kEdgeGrip) return c;
+    }
+    return -1;
+}
+
+void FlexGridView::mousePressEvent(QMouseEvent* event) {
+    const int column = event->button() == Qt::LeftButton ? columnEdgeAt(event->position().toPoint()) : -1;
+    if (column < 0) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    dragColumn_ = column;
+    dragStartX_ = event->position().toPoint().x();
+    dragStartWidth_ = columnWidth(column);
+    event->accept();
+}
+
+void FlexGridView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (dragColumn_ >= 0) {
+        const int width = std::max(kMinimumColumnWidth, dragStartWidth_ + at.x() - dragStartX_);
+        userWidths_[dragColumn_] = width;
+        setColumnWidth(dragColumn_, width);
+        event->accept();
+        return;
+    }
+    if (columnEdgeAt(at) >= 0)
+        viewport()->setCursor(Qt::SplitHCursor);
+    else
+        viewport()->unsetCursor();
+    QTableView::mouseMoveEvent(event);
+}
+
+void FlexGridView::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragColumn_ < 0) {
+        QTableView::mouseReleaseEvent(event);
+        return;
+    }
+    dragColumn_ = -1;
+    event->accept();
+}
+
+void FlexGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click on an edge is a grab, not a double click on the cell (which may sort).
+    if (event->button() == Qt::LeftButton && columnEdgeAt(event->position().toPoint()) >= 0) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
 }

@@ -2,6 +2,7 @@
 #include "platform/flex_grid.h"
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <map>
 
 // Table model over a FlexGrid; the grid tells it of changes, coalesced into one refresh.
 class FlexGridModel : public QAbstractTableModel {
@@ -33,6 +34,8 @@ private:
 
 // Shows a FlexGrid: its fixed rows as the header look, colours, column widths. A click on a
 // cell sets the grid's current Row and Col and emits cellClicked(row, col) in grid coordinates.
+// The user widens or narrows a column by dragging the right edge of its cell in a fixed row; the
+// width chosen so stays while the view lives, whatever the grid is given later.
 class FlexGridView : public QTableView {
     Q_OBJECT
 public:
@@ -40,10 +43,28 @@ public:
     FlexGrid& grid() { return model_->grid(); }
     FlexGridModel* flexModel() const { return model_; }
 
+    // How close to a column's right edge (in pixels) a press in a fixed row grabs the edge.
+    static constexpr int kEdgeGrip = 4;
+    // The narrowest a dragged column becomes.
+    static constexpr int kMinimumColumnWidth = 8;
+
 signals:
     void cellClicked(int row, int col);
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     void applyColumnWidths();
+    // The column whose right edge lies under a viewport point of a fixed row; -1 elsewhere.
+    int columnEdgeAt(const QPoint& point) const;
+
     FlexGridModel* model_;
+    std::map<int, int> userWidths_;
+    int dragColumn_ = -1;
+    int dragStartX_ = 0;
+    int dragStartWidth_ = 0;
 };
