@@ -67,6 +67,10 @@ void WalkForwardDayLoop(QuintaroAnalysis& mf, double& DayCount) {
     }
 }
 
+QString batchStoppedText(int analysed, int count) {
+    return "Go For All stopped after file " + QString::number(analysed) + " of " + QString::number(count);
+}
+
 void GoForAllMainControl(QuintaroAnalysis& mf) {
     if (refuseWhileRunning(mf)) return;
     if (fileListCount(mf) == 0) return;
@@ -75,15 +79,26 @@ void GoForAllMainControl(QuintaroAnalysis& mf) {
     mf.reporter().clearBatchStop();
     mf.LastFileFlag = 0;
     const int n = fileListCount(mf);
+    int analysed = 0;
+    bool stopped = false;
     for (int i = 1; i <= n; ++i) {
         platform::pumpEvents();
         // The list may have become shorter meanwhile (the folder was changed): the batch ends there.
         if (!selectFileListEntry(mf, i - 1)) break;
-        mf.CurrentPriceFilePath = mf.HistoricDataFolderVSQT + fileListName(mf, i - 1);
+        const QString fileName = fileListName(mf, i - 1);
+        mf.CurrentPriceFilePath = mf.HistoricDataFolderVSQT + fileName;
+        mf.reporter().batchProgress(i, n, fileName);
         MainControl(mf);
-        if (mf.reporter().batchStopRequested() || mf.StopProcessFlag == -1) break;
+        analysed = i;
+        if (mf.reporter().batchStopRequested() || mf.StopProcessFlag == -1) {
+            stopped = true;
+            break;
+        }
         if (fileListCount(mf) == i + 1) mf.LastFileFlag = 1;
     }
+    mf.reporter().batchFinished(analysed, n, stopped);
+    // The last run's "Completed" must not stand for the whole batch.
+    if (stopped) mf.Message(batchStoppedText(analysed, n));
     mf.reporter().clearBatchStop();
     mf.StopProcessFlag = 0;
     mf.LastFileFlag = 1;

@@ -23,8 +23,11 @@ void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad);
 // Analyses every listed file in list order; stops after a file when the Stop button's flag is -1
 // or the focus list's stop was pressed (the reporter's batchStopRequested). Only the last file's run ranks (a
 // batch of one file never ranks); both stop flags are cleared when the loop ends. Nothing when the list is
-// empty.
+// empty. The reporter hears which file of how many runs and how the batch ended; a stopped batch
+// ends with batchStoppedText on the status line.
 void GoForAllMainControl(QuintaroAnalysis& mf);
+// "Go For All stopped after file 2 of 5".
+QString batchStoppedText(int analysed, int count);
 
 // With RWFTRealWalkForwardTestOnOff on: one MainControl run per day offset 0..(end - start) from
 // RollBackTestStartDate, a Saturday moving on by two days and a Sunday by one, each run with

@@ -29,3 +29,7 @@ bool AnalysisReporter::batchStopRequested() {
     return false;
 }
 void AnalysisReporter::exportFocusList() {}
+
+void AnalysisReporter::batchProgress(int, int, const QString&) {}
+
+void AnalysisReporter::batchFinished(int, int, bool) {}

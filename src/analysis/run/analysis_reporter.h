@@ -73,4 +73,10 @@ public:
     virtual bool batchStopRequested();
     // Exports the focus list (after a batch, when the settings ask for it).
     virtual void exportFocusList();
+
+    // ---- "GO ... for all" ----
+    // File `file` of `count` (counted from 1), named `fileName`, is analysed now.
+    virtual void batchProgress(int file, int count, const QString& fileName);
+    // The batch ended after `analysed` of `count` files, stopped by the user or through.
+    virtual void batchFinished(int analysed, int count, bool stopped);
 };

@@ -1,4 +1,5 @@
 #include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/control/go_control.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
@@ -26,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -173,7 +175,13 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
 
     auto* infos = new QWidget;
     lblMessage = named(new StatusLineLabel("No Message", infos), "lblMessage");
-    (new QVBoxLayout(infos))->addWidget(lblMessage);
+    pbGoForAll = named(new QProgressBar(infos), "pbGoForAll");
+    pbGoForAll->setRange(0, 1);
+    pbGoForAll->setValue(0);
+    pbGoForAll->setFormat(QString());
+    auto* infosLayout = new QVBoxLayout(infos);
+    infosLayout->addWidget(lblMessage);
+    infosLayout->addWidget(pbGoForAll);
     ToolBoardSSTab1->addTab(infos, "Infos");
 
     auto* game = new QWidget;
@@ -322,6 +330,21 @@ bool frmZZMainframe::batchStopRequested() {
 
 void frmZZMainframe::exportFocusList() {
     focusListOf(*this).automaticExport();
+}
+
+void frmZZMainframe::batchProgress(int file, int count, const QString& fileName) {
+    // The bar fills with the files done; its text names the one in work.
+    pbGoForAll->setRange(0, std::max(count, 1));
+    pbGoForAll->setValue(file - 1);
+    pbGoForAll->setFormat("File " + QString::number(file) + " of " + QString::number(count) + ": " + fileName);
+}
+
+void frmZZMainframe::batchFinished(int analysed, int count, bool stopped) {
+    pbGoForAll->setRange(0, std::max(count, 1));
+    pbGoForAll->setValue(analysed);
+    pbGoForAll->setFormat(stopped ? mainframe::batchStoppedText(analysed, count)
+                                  : QString::number(analysed) + " of " + QString::number(count) +
+                                        " files analysed");
 }
 
 // ---- small services ----

@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
@@ -106,6 +107,8 @@ public:
     QComboBox* cmbIndicator = nullptr;
     // The status line (Message).
     StatusLineLabel* lblMessage = nullptr;
+    // Which file of how many "GO ... for all" analyses, and how the batch ended.
+    QProgressBar* pbGoForAll = nullptr;
     QLabel* lblChartPeriodes = nullptr;
     QLabel* lblChartDate = nullptr;
     QLabel* lblIndicatorValue1 = nullptr;
@@ -222,6 +225,8 @@ private:
     void clearBatchStop() override;
     bool batchStopRequested() override;
     void exportFocusList() override;
+    void batchProgress(int file, int count, const QString& fileName) override;
+    void batchFinished(int analysed, int count, bool stopped) override;
 
     bool startUpCompleted_ = false;
     bool startUpQueued_ = false;

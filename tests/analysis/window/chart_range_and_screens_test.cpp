@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -134,6 +135,44 @@ TEST_F(ChartRangeAndScreens, ThePictureDialogStartsWithoutTheProfilesName) {
     mf.mSaveMainScreenAsPicture->trigger();
     ASSERT_EQ(dialogs.calls().size(), 1u);
     EXPECT_EQ(dialogs.calls()[0].fileName, "");
+}
+
+} // namespace
+
+namespace {
+
+// "GO ... for all" names the file in work and how many there are; after Stop the last word says
+// the batch was stopped, not the last run's "Completed".
+TEST_F(ChartRangeAndScreens, GoForAllShowsWhichFileOfHowManyAndAStop) {
+    for (const char* name : {"AAA.csv", "BBB.csv", "CCC.csv"})
+        addPriceFile(name, wavyPriceFile(60, 0));
+    frmZZMainframe& mf = load();
+    usePriceFolder(mf);
+    QStringList inWork;
+    bool stopDuringSecond = false;
+    QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) {
+        if (t != "Main Control calculation ...") return;
+        inWork << mf.pbGoForAll->format();
+        if (stopDuringSecond && mf.aFileName == "BBB.csv") mf.cmdStopProcess->click();
+    });
+
+    mf.cmdGoForAll->click();
+    EXPECT_EQ(inWork, QStringList({"File 1 of 3: AAA.csv", "File 2 of 3: BBB.csv", "File 3 of 3: CCC.csv"}));
+    EXPECT_EQ(mf.pbGoForAll->format(), "3 of 3 files analysed");
+    EXPECT_EQ(mf.pbGoForAll->value(), mf.pbGoForAll->maximum());
+    EXPECT_EQ(shown.last(), "Main Control calculation, Completed.\r\nSystem Ready.");
+
+    inWork.clear();
+    shown.clear();
+    stopDuringSecond = true;
+    mf.cmdGoForAll->click();
+    EXPECT_EQ(inWork, QStringList({"File 1 of 3: AAA.csv", "File 2 of 3: BBB.csv"}));
+    EXPECT_TRUE(shown.contains("Process Aborted"));
+    EXPECT_EQ(shown.last(), "Go For All stopped after file 2 of 3");
+    EXPECT_EQ(mf.lblMessage->text(), "Go For All stopped after file 2 of 3");
+    EXPECT_EQ(mf.pbGoForAll->format(), "Go For All stopped after file 2 of 3");
+    EXPECT_EQ(mf.pbGoForAll->value(), 2);
+    EXPECT_EQ(mf.StopProcessFlag, 0);
 }
 
 } // namespace
