@@ -191,7 +191,8 @@ QStringList splitLines(const QByteArray& all) {
 bool moveToTrash(const QString& path) {
     // Without the per-user data folder Qt cannot make the trash there and would move the file into
     // the working folder instead.
-    if (!QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).isDir()) return false;
+    if (!QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).isDir())
+        return false;
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash)) return false;
     if (QDir::isAbsolutePath(inTrash)) return true;

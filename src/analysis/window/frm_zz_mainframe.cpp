@@ -1,9 +1,9 @@
 #include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/control/go_control.h"
+#include "analysis/evaluator/evaluator_activation.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
-#include "analysis/evaluator/evaluator_activation.h"
 #include "analysis/game/trading_game.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/window/mouse_readout.h"
@@ -336,7 +336,8 @@ void frmZZMainframe::batchProgress(int file, int count, const QString& fileName)
     // The bar fills with the files done; its text names the one in work.
     pbGoForAll->setRange(0, std::max(count, 1));
     pbGoForAll->setValue(file - 1);
-    pbGoForAll->setFormat("File " + QString::number(file) + " of " + QString::number(count) + ": " + fileName);
+    pbGoForAll->setFormat("File " + QString::number(file) + " of " + QString::number(count) + ": " +
+                          fileName);
 }
 
 void frmZZMainframe::batchFinished(int analysed, int count, bool stopped) {

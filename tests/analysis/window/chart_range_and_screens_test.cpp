@@ -89,7 +89,8 @@ TEST_F(ChartRangeAndScreens, AProfileLoadRestacksTheScreensAfterReadingTheirHeig
         checked = true;
         const int top = mf.ScreenMainWidget->y();
         EXPECT_EQ(mf.ScreenVolumeWidget->y(), top + mf.ScreenMainWidget->height());
-        EXPECT_EQ(mf.ScreenIndicatorWidget->y(), mf.ScreenVolumeWidget->y() + mf.ScreenVolumeWidget->height());
+        EXPECT_EQ(mf.ScreenIndicatorWidget->y(),
+                  mf.ScreenVolumeWidget->y() + mf.ScreenVolumeWidget->height());
         EXPECT_EQ(mf.ScreenIndicator2Widget->y(),
                   mf.ScreenIndicatorWidget->y() + mf.ScreenIndicatorWidget->height());
         EXPECT_EQ(mf.freTools->y(), mf.ScreenIndicator2Widget->y() + mf.ScreenIndicator2Widget->height());

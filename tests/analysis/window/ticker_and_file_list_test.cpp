@@ -235,7 +235,8 @@ TEST_F(FileList, FollowsTheFolderOfTheSettingWhenItExists) {
 // The desktop's trash of these tests lies in their own folder.
 class DeleteKey : public WindowTest {
 protected:
-    DeleteKey() : savedDataHome(qgetenv("XDG_DATA_HOME")), hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+    DeleteKey()
+        : savedDataHome(qgetenv("XDG_DATA_HOME")), hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
         QDir().mkpath(folder.path() + "/desktop-data");
         qputenv("XDG_DATA_HOME", (folder.path() + "/desktop-data").toLocal8Bit());
     }
