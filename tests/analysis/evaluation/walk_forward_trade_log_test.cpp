@@ -4,7 +4,6 @@
 #include "analysis/evaluation/walk_forward_trade_log.h"
 #include "walk_forward_fixture.h"
 #include <QImage>
-#include <functional>
 
 using namespace walk_forward_test;
 
@@ -293,33 +292,26 @@ TEST_F(TradeLog, WaitingTradesShowAsPendingAndLockTheFilterOnlyWhileHeldOrOpenin
     };
     struct Step {
         const char* what;
-        std::function<void()> act;
+        double newDayPrice; // a new newest day with this open and close first; 0: none
+        int day;            // the analysed day
+        bool open, close;   // the signals of the handed-over row
         int rows;
         const char* status; // of the last row
         int16_t locked;
     };
     const Step steps[] = {
-        {"open on the newest day waits", [&] { decide(2, true, false); }, 1, "Open pending", 1},
-        {"the opposite decision drops it", [&] { decide(2, false, true); }, 0, "", 0},
-        {"open waits again", [&] { decide(2, true, false); }, 1, "Open pending", 1},
-        {"the next day books it",
-         [&] {
-             appendPrices({{11, 11}});
-             decide(3, false, false);
-         },
-         1, "Trade open", 1},
-        {"close on the newest day waits", [&] { decide(3, false, true); }, 1, "Close pending", 1},
-        {"the opposite decision keeps the position", [&] { decide(3, true, false); }, 1, "Trade open", 1},
-        {"close waits again", [&] { decide(3, false, true); }, 1, "Close pending", 1},
-        {"the next day books the close",
-         [&] {
-             appendPrices({{12, 12}});
-             decide(4, false, false);
-         },
-         1, "Trade closed", 0},
+        {"open on the newest day waits", 0, 2, true, false, 1, "Open pending", 1},
+        {"the opposite decision drops it", 0, 2, false, true, 0, "", 0},
+        {"open waits again", 0, 2, true, false, 1, "Open pending", 1},
+        {"the next day books it", 11, 3, false, false, 1, "Trade open", 1},
+        {"close on the newest day waits", 0, 3, false, true, 1, "Close pending", 1},
+        {"the opposite decision keeps the position", 0, 3, true, false, 1, "Trade open", 1},
+        {"close waits again", 0, 3, false, true, 1, "Close pending", 1},
+        {"the next day books the close", 12, 4, false, false, 1, "Trade closed", 0},
     };
     for (const Step& step : steps) {
-        step.act();
+        if (step.newDayPrice != 0) appendPrices({{step.newDayPrice, step.newDayPrice}});
+        decide(step.day, step.open, step.close);
         ASSERT_EQ(logRows(), step.rows) << step.what;
         if (step.rows > 0) {
             EXPECT_EQ(logCell(step.rows, "Trade Status"), step.status) << step.what;

@@ -261,6 +261,16 @@ protected:
         mf.DeleteFileModeOnOff = 1;
         return mf;
     }
+    // The window with one listed file, selected, in delete mode.
+    frmZZMainframe& onlyFileSelected() {
+        frmZZMainframe& mf = load();
+        addPriceFile("only.csv");
+        usePriceFolder(mf);
+        mf.DeleteFileModeOnOff = 1;
+        mf.fileListerBox.setListIndex(0);
+        shown.clear();
+        return mf;
+    }
     QStringList remaining() const { return QDir(priceFolder).entryList(QDir::Files | QDir::System); }
     bool outsideIntact() const {
         return readAll(file("outside.csv")) == "outside" && readAll(file("target.csv")) == "target";
@@ -374,12 +384,7 @@ TEST_F(DeleteKey, AFileGoneFromTheFolderIsReported) {
 }
 
 TEST_F(DeleteKey, TheLastFileLeavesAnEmptyListAndNoRun) {
-    frmZZMainframe& mf = load();
-    addPriceFile("only.csv");
-    usePriceFolder(mf);
-    mf.DeleteFileModeOnOff = 1;
-    mf.fileListerBox.setListIndex(0);
-    shown.clear();
+    frmZZMainframe& mf = onlyFileSelected();
     mf.FileListerBox_KeyUp(46);
     EXPECT_EQ(shown, QStringList({"File " + price("only.csv") + " moved to the trash"}));
     EXPECT_EQ(readAll(trashed("only.csv")), "x") << "the trash keeps the file";
@@ -391,12 +396,7 @@ TEST_F(DeleteKey, TheLastFileLeavesAnEmptyListAndNoRun) {
 // nothing lands in the working folder.
 TEST_F(DeleteKey, WithoutADesktopTrashTheFileIsDeletedForGood) {
     qputenv("XDG_DATA_HOME", (folder.path() + "/no such folder").toLocal8Bit());
-    frmZZMainframe& mf = load();
-    addPriceFile("only.csv");
-    usePriceFolder(mf);
-    mf.DeleteFileModeOnOff = 1;
-    mf.fileListerBox.setListIndex(0);
-    shown.clear();
+    frmZZMainframe& mf = onlyFileSelected();
     mf.FileListerBox_KeyUp(46);
     EXPECT_EQ(shown, QStringList({"File " + price("only.csv") + " deleted"}));
     EXPECT_FALSE(QFileInfo::exists(price("only.csv")));
