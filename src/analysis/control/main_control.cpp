@@ -16,6 +16,10 @@
 #include "analysis/families/momentum/trix.h"
 #include "analysis/families/momentum/up_down_tick.h"
 #include "analysis/families/momentum/value_chart.h"
+#include "analysis/families/research/hilbert_transform.h"
+#include "analysis/families/research/instantaneous_trendline.h"
+#include "analysis/families/research/mode_index.h"
+#include "analysis/families/research/optimal_tracking_filter.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/bollinger_band.h"
 #include "analysis/families/channels/centred_weighted_channel.h"
@@ -180,14 +184,18 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume", nullptr},
     {"GapVariableIndexMainControl", "gap index", "families/volume", &families::GapVariableIndexMainControl},
     {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
-    {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research", nullptr},
+    {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research",
+     &families::TovrinscherModeIndexMainControl},
     {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", &families::UpDownTickMainControl},
     {"SlopeTrendMainControl", "slope trend family", "families/trend", &families::SlopeTrendMainControl},
-    {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research", nullptr},
+    {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research",
+     &families::OptimalTrackingFilterMainControl},
     {"EmptyIndicatorHook", "empty step", "run", &EmptyIndicatorHook},
-    {"InstantaneousTrendLineMainControl", "instantaneous trendline family", "families/research", nullptr},
+    {"InstantaneousTrendLineMainControl", "instantaneous trendline family", "families/research",
+     &families::InstantaneousTrendLineMainControl},
     {"IQIFMDominantCycleMainControl", "IQIFM dominant cycle study", "families/research", nullptr},
-    {"HilbertTransformMainControl", "Hilbert transform family", "families/research", nullptr},
+    {"HilbertTransformMainControl", "Hilbert transform family", "families/research",
+     &families::HilbertTransformMainControl},
     {"SquelchMainControl", "squelch study", "families/research", nullptr},
     {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research", nullptr},
     {"DeltaMainControl", "delta family", "families/momentum", &families::DeltaMainControl},

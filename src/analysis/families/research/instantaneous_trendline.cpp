@@ -1,0 +1,235 @@
+#include "analysis/families/research/instantaneous_trendline.h"
+#include "analysis/evaluation/trading_system_evaluation.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/research/cycle_phase.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using cycles::Crossing;
+using cycles::dayOf;
+
+constexpr const char* kCalculation = "Instantaneous Trendline calculation";
+// The seven-day difference of the first day reads day 0 at the earliest.
+constexpr int kMinimumTimeSpan = 7;
+
+struct TrendlineSeries {
+    std::vector<double> P = std::vector<double>(kSeriesSize);
+    std::vector<double> V = std::vector<double>(kSeriesSize);
+    std::vector<double> I = std::vector<double>(kSeriesSize);
+    std::vector<double> Q = std::vector<double>(kSeriesSize);
+    std::vector<double> Phase = std::vector<double>(kSeriesSize);
+    std::vector<double> DeltaPhase = std::vector<double>(kSeriesSize);
+    std::vector<double> InstPeriod = std::vector<double>(kSeriesSize);
+    std::vector<double> Period = std::vector<double>(kSeriesSize);
+    std::vector<double> H = std::vector<double>(kSeriesSize);
+    std::vector<double> chartTrend = std::vector<double>(kSeriesSize);
+    std::vector<double> systemTrend = std::vector<double>(kSeriesSize);
+};
+TrendlineSeries& series() {
+    static TrendlineSeries s;
+    return s;
+}
+
+// Columns: SystemName, procedure, fixed parameters, dispatched. No dispatcher names these systems,
+// so they run under their procedures' names.
+constexpr ISTLTradingSystem kSystems[] = {
+    {"ISTLCloseCrossSystem", &ISTLTrendlineSystem, {.opens = Crossing::UpOnto, .closes = Crossing::Below}, false},
+    {"ISTLCloseCrossSystemInverted", &ISTLTrendlineSystem,
+     {.opens = Crossing::DownOnto, .closes = Crossing::Above}, false},
+    {"ISTLRisingTrendSystem", &ISTLTrendlineSystem, {.risingTrend = true}, false},
+};
+
+// The days of one call: every work series made fresh where the day loop reads before it writes.
+void freshWork(TrendlineSeries& s, double first, int n) {
+    // A whole first day reads only days before it unwritten; a fractional one may skip days.
+    const int upTo = first == std::floor(first) ? std::clamp(int(first), 0, n + 1) : n + 1;
+    for (std::vector<double>* v : {&s.V, &s.I, &s.Q, &s.Phase, &s.DeltaPhase, &s.InstPeriod, &s.Period})
+        std::fill(v->begin(), v->begin() + std::min(upTo, kSeriesSize), 0.0);
+}
+
+// The count at which the phase changes of position x and the positions before it first pass 360.
+int cycleCount(const std::vector<double>& D, int x, int countLimit) {
+    return cycles::fullTurnCount(D.data(), x, countLimit);
+}
+int cycleCount(const std::vector<double>& D, double x, int countLimit) {
+    int found = 0;
+    double sum = 0;
+    for (int count = 0; count <= countLimit; ++count) {
+        const int d = dayOf(x - count);
+        if (d >= 0) sum = sum + D[size_t(d)];
+        if (sum > 360 && found == 0) found = count;
+    }
+    return found;
+}
+
+// Steps 1 to 11 of one day position: detrended median, in-phase and quadrature parts, phase, its
+// change, the cycle count, the smoothed period and the trendline.
+template <class Position>
+void trendlineDay(TrendlineSeries& s, Position x, double Imult, double Qmult, int countLimit, double* T) {
+    std::vector<double>& P = s.P;
+    std::vector<double>& V = s.V;
+    std::vector<double>& I = s.I;
+    std::vector<double>& Q = s.Q;
+    std::vector<double>& Phase = s.Phase;
+    std::vector<double>& D = s.DeltaPhase;
+    const size_t i = size_t(dayOf(x));
+    const size_t before = size_t(dayOf(x - 1));
+    V[i] = P[i] - P[size_t(dayOf(x - 7))];
+    I[i] = 1.25 * (V[size_t(dayOf(x - 4))] - Imult * V[size_t(dayOf(x - 2))]) + Imult * I[size_t(dayOf(x - 3))];
+    Q[i] = V[size_t(dayOf(x - 2))] - Qmult * V[i] + Qmult * Q[size_t(dayOf(x - 2))];
+    const double inPhaseSum = I[i] + I[before];
+    // Without an in-phase sum the day's phase keeps what it holds.
+    if (std::fabs(inPhaseSum) > 0) Phase[i] = cycles::phaseOfSums(Q[i] + Q[before], inPhaseSum);
+    Phase[i] = cycles::quadrantCorrectedPhase(Phase[i], I[i], Q[i]);
+    D[i] = Phase[before] - Phase[i];
+    if (Phase[before] < 90 && Phase[i] > 270) D[i] = Phase[before] + 360 - Phase[i];
+    D[i] = cycles::limitedDeltaPhase(D[i]);
+    s.InstPeriod[i] = cycleCount(D, x, countLimit);
+    if (s.InstPeriod[i] == 0) s.InstPeriod[i] = s.InstPeriod[before];
+    s.Period[i] = std::floor(0.75 * s.Period[before] + 0.25 * s.InstPeriod[i]);
+    const int period = int(s.Period[i]);
+    if (period == 0) {
+        T[i] = 0;
+        return;
+    }
+    double sum = 0;
+    for (int k = 0; k < period; ++k)
+        sum = sum + P[size_t(dayOf(x - k))];
+    T[i] = sum / period;
+}
+
+// Steps 5 to 8: the histogram of close minus trendline from HistogramXfrom, its scale marks and
+// its bars.
+void paintTrendHistogram(QuintaroAnalysis& mf, TrendlineSeries& s, std::span<const double> T, double HistogramXfrom,
+                   int n) {
+    std::vector<double>& H = s.H;
+    clearDays(H, std::max(n, 2));
+    const std::vector<double>& C = mf.CloseK;
+    cycles::forDayPositions(HistogramXfrom, n, [&](auto x) {
+        const size_t d = size_t(dayOf(x));
+        H[d] = C[d] - T[d];
+    });
+    double highest = 0, lowest = 0, at = 0;
+    mf.HighestLowestValueSearch(highest, at, HistogramXfrom, n, H, -1);
+    mf.HighestLowestValueSearch(lowest, at, HistogramXfrom, n, H, 0);
+    const double m = std::max(std::abs(highest), std::abs(lowest));
+    H[1] = m;
+    H[2] = -m;
+    paintHistogram(mf, mf.ScreenIndicator2, {H, 1, mf.PeriodenCounter}, H, HistogramXfrom, mf.PeriodenCounter,
+                   11);
+}
+
+// The calculation; false when a setting is out of its bounds (reported, nothing computed).
+bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, double TimeSpan, std::span<double> T,
+                          int16_t DrawTrendlineOnOff, int16_t DrawHistogramOnOff, double HistogramXfrom) {
+    const QString name = QLatin1String(kCalculation);
+    mf.Message(name + QStringLiteral(" ..."));
+    const int n = std::min(lastDay(mf.PeriodenCounter), int(T.size()) - 1);
+    if (!usableChartSpan(mf, name, "ISTLTimeSpan", TimeSpan, kMinimumTimeSpan)) return false;
+    const bool drawHistogram = DrawHistogramOnOff == 1;
+    if (drawHistogram && !(HistogramXfrom >= 0 && HistogramXfrom <= n)) {
+        // Without a day to scale on the histogram's scale would run from -999999999 to 999999999.
+        mf.Message(name + QStringLiteral(": DrawITLHistogramXfrom") + vb::str(HistogramXfrom) +
+                   QStringLiteral(" is not a day of the loaded prices"));
+        mf.beep();
+        return false;
+    }
+    TrendlineSeries& s = series();
+    const std::vector<double>& High = mf.HighK;
+    const std::vector<double>& Low = mf.LowK;
+    s.P[0] = 0;
+    for (int i = 1; i <= n; ++i)
+        s.P[size_t(i)] = (High[size_t(i)] + Low[size_t(i)]) / 2;
+    freshWork(s, TimeSpan, n);
+    // The cycle sum adds TimeSpan + 1 changes; the loop runs only while TimeSpan <= n.
+    const int countLimit = int(std::min(std::floor(TimeSpan), double(kSeriesSize)));
+    cycles::forDayPositions(TimeSpan, n,
+                            [&](auto x) { trendlineDay(s, x, Imult, Qmult, countLimit, T.data()); });
+    if (drawHistogram) paintTrendHistogram(mf, s, T, HistogramXfrom, n);
+    if (DrawTrendlineOnOff == 1)
+        paintConnectedLine(mf, mf.ScreenMain,
+                           {mf.CloseK, 1, mf.PeriodenCounter, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace}, T, 1,
+                           mf.PeriodenCounter, 11);
+    mf.Message(name + QStringLiteral(", completed"));
+    return true;
+}
+
+} // namespace
+
+void InstantaneousTrendLineMainControl(QuintaroAnalysis& mf) {
+    InstantaneousTrendLineChartPart(mf);
+    mf.EmptyProcedure();
+}
+
+void InstantaneousTrendLineChartPart(QuintaroAnalysis& mf) {
+    std::vector<double>& T = series().chartTrend;
+    clearDays(T, lastDay(mf.PeriodenCounter));
+    InstantaneousTrendlineCalculation(mf, mf.InstantaneousTrendLineChartIndicatorOnOff, mf.ISTLImult, mf.ISTLQmult,
+                                      mf.ISTLTimeSpan, T, 1, mf.DrawITLHistogramOnOff, mf.DrawITLHistogramXfrom);
+}
+
+void InstantaneousTrendlineCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Imult, double Qmult,
+                                       double TimeSpan, std::span<double> T, int16_t DrawTrendlineOnOff,
+                                       int16_t DrawHistogramOnOff, double HistogramXfrom) {
+    if (OnOff == 0) return;
+    trendlineCalculation(mf, Imult, Qmult, TimeSpan, T, DrawTrendlineOnOff, DrawHistogramOnOff, HistogramXfrom);
+}
+
+TrendlineWork instantaneousTrendlineWork() {
+    const TrendlineSeries& s = series();
+    return {s.Phase, s.DeltaPhase, s.InstPeriod, s.Period, s.H};
+}
+
+std::span<const ISTLTradingSystem> istlTradingSystems() {
+    return kSystems;
+}
+
+void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const ISTLSystemParameters& p) {
+    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.signalArrays.clear();
+    const int n = lastDay(mf.PeriodenCounter);
+    const double span = mf.ISTLTimeSpan;
+    // The system's own trendline, with the family's span and multipliers; nothing drawn.
+    std::vector<double>& T = series().systemTrend;
+    clearDays(T, n);
+    const bool computed =
+        trendlineCalculation(mf, mf.ISTLImult, mf.ISTLQmult, span, T, 0, 0, mf.DrawITLHistogramXfrom);
+    const std::vector<double>& C = mf.CloseK;
+    double firstEvaluated = 1;
+    if (computed && !p.risingTrend) {
+        firstEvaluated = span + 1;
+        cycles::forDayPositions(span + 1, n, [&](auto x) {
+            const int today = dayOf(x), before = dayOf(x - 1);
+            if (cycles::crosses(p.opens, C, T, today, before)) evaluation::writeSignal(mf, kOpenLongSignal, x);
+            if (cycles::crosses(p.closes, C, T, today, before)) evaluation::writeSignal(mf, kCloseLongSignal, x);
+        });
+    } else if (computed) {
+        bool isLong = false;
+        cycles::forDayPositions(2 * span, n, [&](auto x) {
+            const size_t today = size_t(dayOf(x)), before = size_t(dayOf(x - 1));
+            if (!isLong && T[today] > T[before]) {
+                evaluation::writeSignal(mf, kOpenLongSignal, x);
+                isLong = true;
+            }
+            if (isLong && T[today] <= T[before]) {
+                evaluation::writeSignal(mf, kCloseLongSignal, x);
+                isLong = false;
+            }
+        });
+    }
+    const mainframe::SignalArrays& a = mf.signalArrays;
+    evaluation::TradingSystemEvaluation(mf, a.OpenLongBuySignal, a.CloseLongSellSignal, a.OpenLongBuyExecute,
+                                        a.CloseLongSellExecute, firstEvaluated, mf.PeriodenCounter, SystemName, 1);
+    mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+}
+
+} // namespace families
