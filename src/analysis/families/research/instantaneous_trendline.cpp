@@ -52,8 +52,10 @@ constexpr ISTLTradingSystem kSystems[] = {
 void freshWork(TrendlineSeries& s, double first, int n) {
     // A whole first day reads only days before it unwritten; a fractional one may skip days.
     const int upTo = first == std::floor(first) ? std::clamp(int(first), 0, n + 1) : n + 1;
-    for (std::vector<double>* v : {&s.V, &s.I, &s.Q, &s.Phase, &s.DeltaPhase, &s.InstPeriod, &s.Period})
+    for (std::vector<double>* v : {&s.V, &s.I, &s.Q, &s.DeltaPhase, &s.InstPeriod, &s.Period})
         std::fill(v->begin(), v->begin() + std::min(upTo, kSeriesSize), 0.0);
+    // A day without an in-phase sum keeps the phase it holds: 0.
+    clearDays(s.Phase, n);
 }
 
 // The count at which the phase changes of position x and the positions before it first pass 360.
