@@ -297,4 +297,8 @@ std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, 
     return text;
 }
 
+std::span<const OTFDynamicMark> otfDynamicSignalMarks() {
+    return series().marks;
+}
+
 } // namespace families

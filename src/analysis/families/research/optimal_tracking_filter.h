@@ -88,5 +88,7 @@ std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, 
                                                          std::span<const double> SeriesB,
                                                          std::span<const double> SeriesC, const QString& Name,
                                                          double Counter);
+// The marks of the generator's last call.
+std::span<const OTFDynamicMark> otfDynamicSignalMarks();
 
 } // namespace families
