@@ -59,8 +59,18 @@ void freshWork(TrendlineSeries& s, double first, int n) {
 }
 
 // The count at which the phase changes of position x and the positions before it first pass 360.
+// For a whole day this is cycles::fullTurnCount, which always adds all countLimit + 1 changes;
+// this one stops at the first count that passes (from count 1 on: a sum past 360 at count 0 still
+// leaves the count 0), which gives the same count in a fraction of the time. Day x - countLimit
+// must be day 0 or later.
 int cycleCount(const std::vector<double>& D, int x, int countLimit) {
-    return cycles::fullTurnCount(D.data(), x, countLimit);
+    const double* d = D.data() + x;
+    double sum = d[0];
+    for (int count = 1; count <= countLimit; ++count) {
+        sum = sum + d[-count];
+        if (sum > 360) return count;
+    }
+    return 0;
 }
 int cycleCount(const std::vector<double>& D, double x, int countLimit) {
     int found = 0;
@@ -73,10 +83,35 @@ int cycleCount(const std::vector<double>& D, double x, int countLimit) {
     return found;
 }
 
-// Steps 1 to 11 of one day position: detrended median, in-phase and quadrature parts, phase, its
-// change, the cycle count, the smoothed period and the trendline.
-template <class Position>
-void trendlineDay(TrendlineSeries& s, Position x, double Imult, double Qmult, int countLimit, double* T) {
+// The whole-day passes work on kLanes consecutive days at once: each day keeps its own sum, added
+// in the same order as alone, so the days' add chains overlap instead of waiting on each other.
+constexpr int kLanes = 8;
+
+// cycleCount for days i..i + kLanes - 1 into counts.
+void cycleCounts(const double* D, int i, int countLimit, double* counts) {
+    double sum[kLanes];
+    int found[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+        sum[j] = D[i + j];
+        found[j] = 0;
+    }
+    // A day's sum goes on after its count is found; only its first count is kept.
+    for (int count = 1; count <= countLimit; ++count) {
+        bool allFound = true;
+        for (int j = 0; j < kLanes; ++j) {
+            sum[j] = sum[j] + D[i + j - count];
+            found[j] = found[j] == 0 && sum[j] > 360 ? count : found[j];
+            allFound = allFound && found[j] != 0;
+        }
+        if (allFound) break;
+    }
+    for (int j = 0; j < kLanes; ++j)
+        counts[i + j] = found[j];
+}
+
+// Steps 1 to 7 of one day position: detrended median, in-phase and quadrature parts, phase and
+// its limited change.
+template <class Position> void phaseStep(TrendlineSeries& s, Position x, double Imult, double Qmult) {
     std::vector<double>& P = s.P;
     std::vector<double>& V = s.V;
     std::vector<double>& I = s.I;
@@ -95,9 +130,19 @@ void trendlineDay(TrendlineSeries& s, Position x, double Imult, double Qmult, in
     D[i] = Phase[before] - Phase[i];
     if (Phase[before] < 90 && Phase[i] > 270) D[i] = Phase[before] + 360 - Phase[i];
     D[i] = cycles::limitedDeltaPhase(D[i]);
-    s.InstPeriod[i] = cycleCount(D, x, countLimit);
+}
+
+// Steps 9 and 10: a day without a full turn keeps the day before's period; the smoothed period
+// in whole days.
+inline void periodStep(TrendlineSeries& s, size_t i, size_t before, int count) {
+    s.InstPeriod[i] = count;
     if (s.InstPeriod[i] == 0) s.InstPeriod[i] = s.InstPeriod[before];
     s.Period[i] = std::floor(0.75 * s.Period[before] + 0.25 * s.InstPeriod[i]);
+}
+
+// Step 11: the average of the median price over the period, newest day first.
+template <class Position> void trendStep(const TrendlineSeries& s, Position x, double* T) {
+    const size_t i = size_t(dayOf(x));
     const int period = int(s.Period[i]);
     if (period == 0) {
         T[i] = 0;
@@ -105,8 +150,59 @@ void trendlineDay(TrendlineSeries& s, Position x, double Imult, double Qmult, in
     }
     double sum = 0;
     for (int k = 0; k < period; ++k)
-        sum = sum + P[size_t(dayOf(x - k))];
+        sum = sum + s.P[size_t(dayOf(x - k))];
     T[i] = sum / period;
+}
+
+// trendStep for days i..i + kLanes - 1.
+void trendSteps(const TrendlineSeries& s, int i, double* T) {
+    int period[kLanes];
+    int longest = 0;
+    double sum[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+        period[j] = int(s.Period[size_t(i + j)]);
+        longest = std::max(longest, period[j]);
+        sum[j] = 0;
+    }
+    const double* P = s.P.data();
+    // Days whose period is shorter keep their sum; every day read lies inside the longest period.
+    for (int k = 0; k < longest; ++k)
+        for (int j = 0; j < kLanes; ++j) {
+            const double added = sum[j] + P[i + j - k];
+            sum[j] = k < period[j] ? added : sum[j];
+        }
+    for (int j = 0; j < kLanes; ++j)
+        T[i + j] = period[j] == 0 ? 0 : sum[j] / period[j];
+}
+
+// The day loop. Whole days are each visited once, so every step can run over all days before the
+// next one starts (the cycle counts and averages of different days are then independent chains);
+// fractional positions can name a day twice and run every step per position, in order.
+void trendlineDays(TrendlineSeries& s, double first, int n, double Imult, double Qmult, int countLimit,
+                   double* T) {
+    if (!(first <= n)) return;
+    if (first != std::floor(first)) {
+        cycles::forDayPositions(first, n, [&](double x) {
+            phaseStep(s, x, Imult, Qmult);
+            periodStep(s, size_t(dayOf(x)), size_t(dayOf(x - 1)), cycleCount(s.DeltaPhase, x, countLimit));
+            trendStep(s, x, T);
+        });
+        return;
+    }
+    const int from = int(first);
+    for (int i = from; i <= n; ++i)
+        phaseStep(s, i, Imult, Qmult);
+    int i = from;
+    for (; i + kLanes - 1 <= n; i += kLanes)
+        cycleCounts(s.DeltaPhase.data(), i, countLimit, s.InstPeriod.data());
+    for (; i <= n; ++i)
+        s.InstPeriod[size_t(i)] = cycleCount(s.DeltaPhase, i, countLimit);
+    for (i = from; i <= n; ++i)
+        periodStep(s, size_t(i), size_t(i - 1), int(s.InstPeriod[size_t(i)]));
+    for (i = from; i + kLanes - 1 <= n; i += kLanes)
+        trendSteps(s, i, T);
+    for (; i <= n; ++i)
+        trendStep(s, i, T);
 }
 
 // Steps 5 to 8: the histogram of close minus trendline from HistogramXfrom, its scale marks and
@@ -154,8 +250,7 @@ bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, doub
     freshWork(s, TimeSpan, n);
     // The cycle sum adds TimeSpan + 1 changes; the loop runs only while TimeSpan <= n.
     const int countLimit = int(std::min(std::floor(TimeSpan), double(kSeriesSize)));
-    cycles::forDayPositions(TimeSpan, n,
-                            [&](auto x) { trendlineDay(s, x, Imult, Qmult, countLimit, T.data()); });
+    trendlineDays(s, TimeSpan, n, Imult, Qmult, countLimit, T.data());
     if (drawHistogram) paintTrendHistogram(mf, s, T, HistogramXfrom, n);
     if (DrawTrendlineOnOff == 1)
         paintConnectedLine(mf, mf.ScreenMain,
