@@ -1,12 +1,13 @@
 #pragma once
 // What the mode index, Hilbert transform, instantaneous trendline and tracking filter systems share:
-// the four ways one line crosses another from one day to the next, and day loops that may start at
-// a fractional position.
+// the four ways one line crosses another from one day to the next, the long walk over such
+// crossings, and day loops that may start at a fractional position.
 //
 // A loop that starts at a fractional position (a span from a profile such as 40.5) visits the
 // positions first, first + 1, ... up to the last day, and every day it names - the position itself
 // or a position some days before it - is the nearest whole day, a half going to the even day. So
 // from 40.5 the loop visits days 40, 42, 42, 44, ... and "the day before" 40.5 is day 40 as well.
+#include "analysis/families/momentum/long_system_walk.h"
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -32,6 +33,18 @@ inline bool crosses(Crossing rule, std::span<const double> a, std::span<const do
     case Crossing::None: return false;
     }
     return false;
+}
+
+// The long walk of a system whose entries and exits are crossings of line `a` with line `b`: with a
+// position flag and its stops, or (without the flag) a mark on every crossing.
+inline void walkCrossings(QuintaroAnalysis& mf, WalkDays days, std::span<const double> a, std::span<const double> b,
+                          Crossing opens, Crossing closes, bool positionFlag, const LongStops& stops) {
+    const auto entry = [&](int i) { return crosses(opens, a, b, i, i - 1); };
+    const auto exit = [&](int i) { return crosses(closes, a, b, i, i - 1); };
+    if (positionFlag)
+        walkLongPositions(mf, days, stops, entry, exit);
+    else
+        walkLongMarks(mf, days, entry, exit);
 }
 
 // The day a loop position names.

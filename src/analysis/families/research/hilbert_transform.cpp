@@ -125,13 +125,7 @@ void HTCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const HTSyst
         HilbertTransformCalculation(mf, 1, 0.635, 0.338, s.inPhase, s.quadrature, 0, 0);
         const std::span<const double> a = p.lines == Lines::LaggerAgainstZero ? s.inPhase : s.quadrature;
         const std::span<const double> b = p.lines == Lines::LeadAgainstLagger ? s.inPhase : zeroSeries();
-        const auto opens = [&](int i) { return cycles::crosses(p.opens, a, b, i, i - 1); };
-        const auto closes = [&](int i) { return cycles::crosses(p.closes, a, b, i, i - 1); };
-        const WalkDays days = walkDays(kFirstSystemDay, n);
-        if (p.positionFlag)
-            walkLongPositions(mf, days, p.stops, opens, closes);
-        else
-            walkLongMarks(mf, days, opens, closes);
+        cycles::walkCrossings(mf, walkDays(kFirstSystemDay, n), a, b, p.opens, p.closes, p.positionFlag, p.stops);
     });
 }
 

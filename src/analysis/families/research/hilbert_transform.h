@@ -26,8 +26,9 @@ void HilbertTransformCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Imu
                                  std::span<double> InPhase, std::span<double> Quadrature,
                                  int16_t DrawLaggerOnOff, int16_t DrawLeadOnOff);
 
-// A system's rules, tested from day 20 on: the series that opens (Q or I) against Q's or I's
-// partner (I or the zero level), and the stops in their order (only with the position flag).
+// A system's rules, tested from day 20 on: which line crosses which (the lead Q against the lagger
+// I, or either against the zero level), the crossings that open and close, and the stops in their
+// order (only with the position flag).
 struct HTSystemParameters {
     enum class Lines : uint8_t { LeadAgainstLagger, LeadAgainstZero, LaggerAgainstZero };
     Lines lines = Lines::LeadAgainstLagger;

@@ -51,7 +51,8 @@ constexpr ISTLTradingSystem kSystems[] = {
 // The days of one call: every work series made fresh where the day loop reads before it writes.
 void freshWork(TrendlineSeries& s, double first, int n) {
     // A whole first day reads only days before it unwritten; a fractional one may skip days.
-    const int upTo = first == std::floor(first) ? std::clamp(int(first), 0, n + 1) : n + 1;
+    const bool whole = first == std::floor(first) && first <= n + 1;
+    const int upTo = whole ? std::max(int(first), 0) : n + 1;
     for (std::vector<double>* v : {&s.V, &s.I, &s.Q, &s.DeltaPhase, &s.InstPeriod, &s.Period})
         std::fill(v->begin(), v->begin() + std::min(upTo, kSeriesSize), 0.0);
     // A day without an in-phase sum keeps the phase it holds: 0.

@@ -165,13 +165,8 @@ void TVICrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const TVISy
         TovrinscherModeIndicatorCalculation(mf, 1, p.span, s.line, s.smoothed, s.average, 0, 0, 0, 0);
         const std::span<const double> line = s.line;
         const std::span<const double> x = p.compared == Compared::SpecialSmoothed ? s.smoothed : s.average;
-        const auto opens = [&](int i) { return cycles::crosses(p.opens, line, x, i, i - 1); };
-        const auto closes = [&](int i) { return cycles::crosses(p.closes, line, x, i, i - 1); };
-        const WalkDays days = walkDays(int(p.span) + 1, n);
-        if (p.positionFlag)
-            walkLongPositions(mf, days, p.stops, opens, closes);
-        else
-            walkLongMarks(mf, days, opens, closes);
+        cycles::walkCrossings(mf, walkDays(int(p.span) + 1, n), line, x, p.opens, p.closes, p.positionFlag,
+                              p.stops);
     });
 }
 

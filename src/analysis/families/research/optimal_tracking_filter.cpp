@@ -216,9 +216,7 @@ void OTFMAWFilterCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, co
         clearDays(A, n);
         mf.MovingAverageWeightedCalculation(mf.OTFSTSMAWFilterTimeSpan, A, mf.CloseK, 0, mf.ScreenMain);
         const std::vector<double>& C = mf.CloseK;
-        walkLongMarks(
-            mf, walkDays(26, n), [&](int i) { return cycles::crosses(p.opens, C, A, i, i - 1); },
-            [&](int i) { return cycles::crosses(p.closes, C, A, i, i - 1); });
+        cycles::walkCrossings(mf, walkDays(26, n), C, A, p.opens, p.closes, false, {});
     });
 }
 

@@ -89,7 +89,9 @@ TEST_F(InstantaneousTrendline, EveryStepAgreesWithAPlainLoop) {
         // Eight changes rarely add up to a full turn of a 9-day cycle; thirteen and more find it,
         // and the trendline exists on most days.
         const auto days = std::count_if(r.trend.begin(), r.trend.end(), [](double t) { return t != 0; });
-        if (span > 7) EXPECT_GT(days, n / 2);
+        if (span > 7) {
+            EXPECT_GT(days, n / 2);
+        }
     }
     calculate(12, 0, 0, 80, 0.5, 0.2);
     expectMatches(reference(n, 12, 0.5, 0.2), n, 12);

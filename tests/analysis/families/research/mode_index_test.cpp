@@ -113,7 +113,9 @@ TEST_F(ModeIndex, SpanLongerThanTheDataLeavesTheAverageEmptyAndDrawsNeitherItNor
     for (int d = 1; d <= 30; ++d) {
         EXPECT_EQ(average[size_t(d)], 0) << d;
         m = std::max(m, std::abs(r.line[size_t(d)]));
-        if (d > 2) EXPECT_EQ(h[size_t(d)], r.line[size_t(d)]) << d;
+        if (d > 2) {
+            EXPECT_EQ(h[size_t(d)], r.line[size_t(d)]) << d;
+        }
     }
     // The largest size is taken over days 1..N before the marks are written.
     EXPECT_EQ(h[1], m);
