@@ -82,8 +82,8 @@ void BM_HilbertTransformIndicator(benchmark::State& state) {
     for (auto _ : state) {
         std::fill(s.a.begin(), s.a.end(), 0.0);
         std::fill(s.b.begin(), s.b.end(), 0.0);
-        families::HilbertTransformCalculation(mf, 1, mf.HilbertTransformImult, mf.HilbertTransformQmult, s.a, s.b,
-                                              0, 0);
+        families::HilbertTransformCalculation(mf, 1, mf.HilbertTransformImult, mf.HilbertTransformQmult, s.a,
+                                              s.b, 0, 0);
     }
 }
 BENCHMARK(BM_HilbertTransformIndicator)->Unit(benchmark::kMicrosecond);
@@ -93,8 +93,8 @@ void BM_InstantaneousTrendlineIndicator(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
     Buffers s;
     for (auto _ : state)
-        families::InstantaneousTrendlineCalculation(mf, 1, mf.ISTLImult, mf.ISTLQmult, mf.ISTLTimeSpan, s.a, 0, 0,
-                                                    mf.DrawITLHistogramXfrom);
+        families::InstantaneousTrendlineCalculation(mf, 1, mf.ISTLImult, mf.ISTLQmult, mf.ISTLTimeSpan, s.a,
+                                                    0, 0, mf.DrawITLHistogramXfrom);
 }
 BENCHMARK(BM_InstantaneousTrendlineIndicator)->Unit(benchmark::kMicrosecond);
 
@@ -102,13 +102,14 @@ void BM_OptimalTrackingFilterIndicator(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
     Buffers s;
     for (auto _ : state)
-        families::OptimalTrackingFilterCalculation(mf, 1, "Optimal Tracking Filter Chart Indicator", mf.HighK, mf.LowK,
-                                                   1, 2, 1, 2, s.a, 0, 0, 0, 0, 0);
+        families::OptimalTrackingFilterCalculation(mf, 1, "Optimal Tracking Filter Chart Indicator", mf.HighK,
+                                                   mf.LowK, 1, 2, 1, 2, s.a, 0, 0, 0, 0, 0);
 }
 BENCHMARK(BM_OptimalTrackingFilterIndicator)->Unit(benchmark::kMicrosecond);
 
 // One row of a family's table per iteration, dispatched or not.
-template <class Parameters> void runRow(benchmark::State& state, const evaluation::TradingSystem<Parameters>* row) {
+template <class Parameters>
+void runRow(benchmark::State& state, const evaluation::TradingSystem<Parameters>* row) {
     frmZZMainframe& mf = loaded();
     for (auto _ : state)
         evaluation::runSystem(mf, *row);
@@ -120,40 +121,68 @@ template <class Parameters>
 void registerRows(const char* family, std::span<const evaluation::TradingSystem<Parameters>> table) {
     for (const evaluation::TradingSystem<Parameters>& row : table) {
         const std::string name = std::string("BM_System") + family + "/" + row.SystemName;
-        benchmark::RegisterBenchmark(name.c_str(), [&row](benchmark::State& s) { runRow(s, &row); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(name.c_str(), [&row](benchmark::State& s) {
+            runRow(s, &row);
+        })->Unit(benchmark::kMicrosecond);
     }
 }
 
 void switchFamilies(frmZZMainframe& mf, bool everyFamily) {
     for (int16_t* on :
-         {&mf.TovrinscherModeIndexChartIndicatorOnOff, &mf.TVISTSOnOff, &mf.HilbertTransformChartIndicatorOnOff,
-          &mf.InstantaneousTrendLineChartIndicatorOnOff, &mf.OptimalTrackingFilterChartIndicatorOnOff,
-          &mf.OTFStaticTradingSystemOnOff})
+         {&mf.TovrinscherModeIndexChartIndicatorOnOff, &mf.TVISTSOnOff,
+          &mf.HilbertTransformChartIndicatorOnOff, &mf.InstantaneousTrendLineChartIndicatorOnOff,
+          &mf.OptimalTrackingFilterChartIndicatorOnOff, &mf.OTFStaticTradingSystemOnOff})
         *on = 1;
-    for (int16_t* off : {&mf.DrawTVIOnOff, &mf.DrawTVIMAOnOff, &mf.DrawTVISpeicalSmoothedOnOff,
-                         &mf.DrawTVIHistogramOnOff, &mf.DrawHTLaggerOnOff, &mf.DrawHTLeadOnOff,
-                         &mf.DrawITLHistogramOnOff, &mf.DrawOTFOnOff, &mf.DrawOTFUpperChannel1OnOff,
-                         &mf.DrawOTFUpperChannel2OnOff, &mf.DrawOTFLowerChannel1OnOff, &mf.DrawOTFLowerChannel2OnOff})
+    for (int16_t* off :
+         {&mf.DrawTVIOnOff, &mf.DrawTVIMAOnOff, &mf.DrawTVISpeicalSmoothedOnOff, &mf.DrawTVIHistogramOnOff,
+          &mf.DrawHTLaggerOnOff, &mf.DrawHTLeadOnOff, &mf.DrawITLHistogramOnOff, &mf.DrawOTFOnOff,
+          &mf.DrawOTFUpperChannel1OnOff, &mf.DrawOTFUpperChannel2OnOff, &mf.DrawOTFLowerChannel1OnOff,
+          &mf.DrawOTFLowerChannel2OnOff})
         *off = 0;
     const int16_t others = everyFamily ? 1 : 0;
-    for (int16_t* family :
-         {&mf.MovingAvergeSimpleChartIndicatorOnOff, &mf.SMAStaticTradingSystemOnOff,
-          &mf.TypicalPriceChartIndicatorOnOff, &mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff,
-          &mf.RateOfChangeChartIndicatorOnOff, &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff,
-          &mf.DeltaSTSOnOff, &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
-          &mf.RelativeStrenghIndexChartIndicatorOnOff, &mf.RSIStaticTradingSystemOnOff,
-          &mf.SmoothedRelativeStrengthIndexOnOff, &mf.SRSIStaticTradingSystemOnOff,
-          &mf.ChandeMomentumChartIndicatorOnOff, &mf.CMStaticTradingSystemOnOff, &mf.StochaistikChartIndicatorOnOff,
-          &mf.WilliamsRChartIndiactorOnOff, &mf.RelativeVigorIndexOnOff, &mf.RVIStaticTradingSystemOnOff,
-          &mf.CommodityChannelIndexChartIndicatorOnOff, &mf.CCIStaticTradingSystemOnOff,
-          &mf.OscillatorByMomentumChartIndicatorOnOff, &mf.OBMStaticTradingSystemOnOff,
-          &mf.MoneyFlowIndexChartIndicatorOnOff, &mf.MFIStaticTradingSignalsOnOff, &mf.LongSellShortOscilatorOnOff,
-          &mf.LSSOStaticTradingSystemOnOff, &mf.ChannelAnalyseByTovrinChartIndicatorOnOff, &mf.ChannelTVC1OnOff,
-          &mf.ChannelTVCStaticTradingSystemtOnOff, &mf.TBCSTSOnOff, &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff,
-          &mf.BollingerBandChartIndicatorOnOff, &mf.BollingerBandSTSOnOff, &mf.NewLowBinaryIndexChartIndicatorOnOff,
-          &mf.NewLowBinaryIndexSTSOnOff, &mf.GapUpBinaryIndexChartIndicatorOnOff, &mf.RuleOfEightOnOff,
-          &mf.SeasonalPatternChartIndicatorOnOff})
+    for (int16_t* family : {&mf.MovingAvergeSimpleChartIndicatorOnOff,
+                            &mf.SMAStaticTradingSystemOnOff,
+                            &mf.TypicalPriceChartIndicatorOnOff,
+                            &mf.KSTOnOff,
+                            &mf.KSTStaticTradingSignalsOnOff,
+                            &mf.RateOfChangeChartIndicatorOnOff,
+                            &mf.SelvanChartIndicatorOnOff,
+                            &mf.SelvanSTSOnOff,
+                            &mf.DeltaOnOff,
+                            &mf.DeltaSTSOnOff,
+                            &mf.TrixChartIndicatorOnOff,
+                            &mf.TrixSTSOnOff,
+                            &mf.ValueChartChartIndicatorOnOff,
+                            &mf.RelativeStrenghIndexChartIndicatorOnOff,
+                            &mf.RSIStaticTradingSystemOnOff,
+                            &mf.SmoothedRelativeStrengthIndexOnOff,
+                            &mf.SRSIStaticTradingSystemOnOff,
+                            &mf.ChandeMomentumChartIndicatorOnOff,
+                            &mf.CMStaticTradingSystemOnOff,
+                            &mf.StochaistikChartIndicatorOnOff,
+                            &mf.WilliamsRChartIndiactorOnOff,
+                            &mf.RelativeVigorIndexOnOff,
+                            &mf.RVIStaticTradingSystemOnOff,
+                            &mf.CommodityChannelIndexChartIndicatorOnOff,
+                            &mf.CCIStaticTradingSystemOnOff,
+                            &mf.OscillatorByMomentumChartIndicatorOnOff,
+                            &mf.OBMStaticTradingSystemOnOff,
+                            &mf.MoneyFlowIndexChartIndicatorOnOff,
+                            &mf.MFIStaticTradingSignalsOnOff,
+                            &mf.LongSellShortOscilatorOnOff,
+                            &mf.LSSOStaticTradingSystemOnOff,
+                            &mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
+                            &mf.ChannelTVC1OnOff,
+                            &mf.ChannelTVCStaticTradingSystemtOnOff,
+                            &mf.TBCSTSOnOff,
+                            &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff,
+                            &mf.BollingerBandChartIndicatorOnOff,
+                            &mf.BollingerBandSTSOnOff,
+                            &mf.NewLowBinaryIndexChartIndicatorOnOff,
+                            &mf.NewLowBinaryIndexSTSOnOff,
+                            &mf.GapUpBinaryIndexChartIndicatorOnOff,
+                            &mf.RuleOfEightOnOff,
+                            &mf.SeasonalPatternChartIndicatorOnOff})
         *family = others;
 }
 

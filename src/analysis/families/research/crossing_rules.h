@@ -23,22 +23,29 @@ enum class Crossing : uint8_t {
 };
 
 // Whether `a` crosses `b` on day `today`, `before` being the day before.
-inline bool crosses(Crossing rule, std::span<const double> a, std::span<const double> b, int today, int before) {
+inline bool crosses(Crossing rule, std::span<const double> a, std::span<const double> b, int today,
+                    int before) {
     const double a1 = a[size_t(today)], b1 = b[size_t(today)], a0 = a[size_t(before)], b0 = b[size_t(before)];
     switch (rule) {
-    case Crossing::Above: return a1 > b1 && a0 <= b0;
-    case Crossing::Below: return a1 < b1 && a0 >= b0;
-    case Crossing::DownOnto: return a1 <= b1 && a0 > b0;
-    case Crossing::UpOnto: return a1 >= b1 && a0 < b0;
-    case Crossing::None: return false;
+    case Crossing::Above:
+        return a1 > b1 && a0 <= b0;
+    case Crossing::Below:
+        return a1 < b1 && a0 >= b0;
+    case Crossing::DownOnto:
+        return a1 <= b1 && a0 > b0;
+    case Crossing::UpOnto:
+        return a1 >= b1 && a0 < b0;
+    case Crossing::None:
+        return false;
     }
     return false;
 }
 
 // The long walk of a system whose entries and exits are crossings of line `a` with line `b`: with a
 // position flag and its stops, or (without the flag) a mark on every crossing.
-inline void walkCrossings(QuintaroAnalysis& mf, WalkDays days, std::span<const double> a, std::span<const double> b,
-                          Crossing opens, Crossing closes, bool positionFlag, const LongStops& stops) {
+inline void walkCrossings(QuintaroAnalysis& mf, WalkDays days, std::span<const double> a,
+                          std::span<const double> b, Crossing opens, Crossing closes, bool positionFlag,
+                          const LongStops& stops) {
     const auto entry = [&](int i) { return crosses(opens, a, b, i, i - 1); };
     const auto exit = [&](int i) { return crosses(closes, a, b, i, i - 1); };
     if (positionFlag)

@@ -34,29 +34,53 @@ constexpr int kFirstSystemDay = 20;
 // Columns: SystemName, procedure, fixed parameters, dispatched. No dispatcher names these systems,
 // so they run under their procedures' names.
 constexpr HTTradingSystem kSystems[] = {
-    {"HTLeadLaggerCrossStopsSystem", &HTCrossSystem,
-     {.lines = Lines::LeadAgainstLagger, .opens = Crossing::Above, .closes = Crossing::Below, .positionFlag = true,
+    {"HTLeadLaggerCrossStopsSystem",
+     &HTCrossSystem,
+     {.lines = Lines::LeadAgainstLagger,
+      .opens = Crossing::Above,
+      .closes = Crossing::Below,
+      .positionFlag = true,
       .stops = {profitStopAbove(2), stopLossBelow(-2)}},
      false},
-    {"HTLeadLaggerCrossSystemInverted", &HTCrossSystem,
-     {.lines = Lines::LeadAgainstLagger, .opens = Crossing::Below, .closes = Crossing::UpOnto}, false},
-    {"HTLeadZeroCrossSystem", &HTCrossSystem,
-     {.lines = Lines::LeadAgainstZero, .opens = Crossing::Above, .closes = Crossing::Below}, false},
-    {"HTLeadZeroCrossSystemInverted", &HTCrossSystem,
-     {.lines = Lines::LeadAgainstZero, .opens = Crossing::Below, .closes = Crossing::UpOnto}, false},
-    {"HTLaggerZeroCrossStopLossSystem", &HTCrossSystem,
-     {.lines = Lines::LaggerAgainstZero, .opens = Crossing::Above, .closes = Crossing::DownOnto,
-      .positionFlag = true, .stops = {stopLossBelow(-2)}},
+    {"HTLeadLaggerCrossSystemInverted",
+     &HTCrossSystem,
+     {.lines = Lines::LeadAgainstLagger, .opens = Crossing::Below, .closes = Crossing::UpOnto},
      false},
-    {"HTLaggerZeroCrossSystemInverted", &HTCrossSystem,
-     {.lines = Lines::LaggerAgainstZero, .opens = Crossing::Below, .closes = Crossing::UpOnto}, false},
-    {"HTLaggerZeroCrossStopsSystem", &HTCrossSystem,
-     {.lines = Lines::LaggerAgainstZero, .opens = Crossing::Above, .closes = Crossing::DownOnto,
-      .positionFlag = true, .stops = {profitStopAbove(3), stopLossBelow(-1)}},
+    {"HTLeadZeroCrossSystem",
+     &HTCrossSystem,
+     {.lines = Lines::LeadAgainstZero, .opens = Crossing::Above, .closes = Crossing::Below},
      false},
-    {"HTLaggerZeroCrossStopsSystemInverted", &HTCrossSystem,
-     {.lines = Lines::LaggerAgainstZero, .opens = Crossing::Below, .closes = Crossing::UpOnto,
-      .positionFlag = true, .stops = {profitStopAbove(2), stopLossBelow(-2)}},
+    {"HTLeadZeroCrossSystemInverted",
+     &HTCrossSystem,
+     {.lines = Lines::LeadAgainstZero, .opens = Crossing::Below, .closes = Crossing::UpOnto},
+     false},
+    {"HTLaggerZeroCrossStopLossSystem",
+     &HTCrossSystem,
+     {.lines = Lines::LaggerAgainstZero,
+      .opens = Crossing::Above,
+      .closes = Crossing::DownOnto,
+      .positionFlag = true,
+      .stops = {stopLossBelow(-2)}},
+     false},
+    {"HTLaggerZeroCrossSystemInverted",
+     &HTCrossSystem,
+     {.lines = Lines::LaggerAgainstZero, .opens = Crossing::Below, .closes = Crossing::UpOnto},
+     false},
+    {"HTLaggerZeroCrossStopsSystem",
+     &HTCrossSystem,
+     {.lines = Lines::LaggerAgainstZero,
+      .opens = Crossing::Above,
+      .closes = Crossing::DownOnto,
+      .positionFlag = true,
+      .stops = {profitStopAbove(3), stopLossBelow(-1)}},
+     false},
+    {"HTLaggerZeroCrossStopsSystemInverted",
+     &HTCrossSystem,
+     {.lines = Lines::LaggerAgainstZero,
+      .opens = Crossing::Below,
+      .closes = Crossing::UpOnto,
+      .positionFlag = true,
+      .stops = {profitStopAbove(2), stopLossBelow(-2)}},
      false},
 };
 
@@ -125,7 +149,8 @@ void HTCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const HTSyst
         HilbertTransformCalculation(mf, 1, 0.635, 0.338, s.inPhase, s.quadrature, 0, 0);
         const std::span<const double> a = p.lines == Lines::LaggerAgainstZero ? s.inPhase : s.quadrature;
         const std::span<const double> b = p.lines == Lines::LeadAgainstLagger ? s.inPhase : zeroSeries();
-        cycles::walkCrossings(mf, walkDays(kFirstSystemDay, n), a, b, p.opens, p.closes, p.positionFlag, p.stops);
+        cycles::walkCrossings(mf, walkDays(kFirstSystemDay, n), a, b, p.opens, p.closes, p.positionFlag,
+                              p.stops);
     });
 }
 
@@ -150,8 +175,9 @@ void ExponentialRegressionSlopeCalculation(QuintaroAnalysis& mf) {
         // The denominator is N² (N² - 1) / 12 for any day: never 0.
         Slope[size_t(day)] = (N * Sxy[size_t(day)] - Sx * Sy[size_t(day)]) / (N * Sxx - Sx * Sx);
     }
-    paintConnectedLine(mf, mf.ScreenIndicator, {Slope, 50, mf.PeriodenCounter, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace},
-                       Slope, 1, mf.PeriodenCounter, 12);
+    paintConnectedLine(mf, mf.ScreenIndicator,
+                       {Slope, 50, mf.PeriodenCounter, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace}, Slope, 1,
+                       mf.PeriodenCounter, 12);
 }
 
 std::span<const double> exponentialRegressionSlope() {

@@ -42,9 +42,14 @@ TrendlineSeries& series() {
 // Columns: SystemName, procedure, fixed parameters, dispatched. No dispatcher names these systems,
 // so they run under their procedures' names.
 constexpr ISTLTradingSystem kSystems[] = {
-    {"ISTLCloseCrossSystem", &ISTLTrendlineSystem, {.opens = Crossing::UpOnto, .closes = Crossing::Below}, false},
-    {"ISTLCloseCrossSystemInverted", &ISTLTrendlineSystem,
-     {.opens = Crossing::DownOnto, .closes = Crossing::Above}, false},
+    {"ISTLCloseCrossSystem",
+     &ISTLTrendlineSystem,
+     {.opens = Crossing::UpOnto, .closes = Crossing::Below},
+     false},
+    {"ISTLCloseCrossSystemInverted",
+     &ISTLTrendlineSystem,
+     {.opens = Crossing::DownOnto, .closes = Crossing::Above},
+     false},
     {"ISTLRisingTrendSystem", &ISTLTrendlineSystem, {.risingTrend = true}, false},
 };
 
@@ -122,7 +127,8 @@ template <class Position> void phaseStep(TrendlineSeries& s, Position x, double 
     const size_t i = size_t(dayOf(x));
     const size_t before = size_t(dayOf(x - 1));
     V[i] = P[i] - P[size_t(dayOf(x - 7))];
-    I[i] = 1.25 * (V[size_t(dayOf(x - 4))] - Imult * V[size_t(dayOf(x - 2))]) + Imult * I[size_t(dayOf(x - 3))];
+    I[i] =
+        1.25 * (V[size_t(dayOf(x - 4))] - Imult * V[size_t(dayOf(x - 2))]) + Imult * I[size_t(dayOf(x - 3))];
     Q[i] = V[size_t(dayOf(x - 2))] - Qmult * V[i] + Qmult * Q[size_t(dayOf(x - 2))];
     const double inPhaseSum = I[i] + I[before];
     // Without an in-phase sum the day's phase keeps what it holds.
@@ -208,8 +214,8 @@ void trendlineDays(TrendlineSeries& s, double first, int n, double Imult, double
 
 // Steps 5 to 8: the histogram of close minus trendline from HistogramXfrom, its scale marks and
 // its bars.
-void paintTrendHistogram(QuintaroAnalysis& mf, TrendlineSeries& s, std::span<const double> T, double HistogramXfrom,
-                   int n) {
+void paintTrendHistogram(QuintaroAnalysis& mf, TrendlineSeries& s, std::span<const double> T,
+                         double HistogramXfrom, int n) {
     std::vector<double>& H = s.H;
     clearDays(H, std::max(n, 2));
     const std::vector<double>& C = mf.CloseK;
@@ -228,8 +234,9 @@ void paintTrendHistogram(QuintaroAnalysis& mf, TrendlineSeries& s, std::span<con
 }
 
 // The calculation; false when a setting is out of its bounds (reported, nothing computed).
-bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, double TimeSpan, std::span<double> T,
-                          int16_t DrawTrendlineOnOff, int16_t DrawHistogramOnOff, double HistogramXfrom) {
+bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, double TimeSpan,
+                          std::span<double> T, int16_t DrawTrendlineOnOff, int16_t DrawHistogramOnOff,
+                          double HistogramXfrom) {
     const QString name = QLatin1String(kCalculation);
     mf.Message(name + QStringLiteral(" ..."));
     const int n = std::min(lastDay(mf.PeriodenCounter), int(T.size()) - 1);
@@ -271,15 +278,17 @@ void InstantaneousTrendLineMainControl(QuintaroAnalysis& mf) {
 void InstantaneousTrendLineChartPart(QuintaroAnalysis& mf) {
     std::vector<double>& T = series().chartTrend;
     clearDays(T, lastDay(mf.PeriodenCounter));
-    InstantaneousTrendlineCalculation(mf, mf.InstantaneousTrendLineChartIndicatorOnOff, mf.ISTLImult, mf.ISTLQmult,
-                                      mf.ISTLTimeSpan, T, 1, mf.DrawITLHistogramOnOff, mf.DrawITLHistogramXfrom);
+    InstantaneousTrendlineCalculation(mf, mf.InstantaneousTrendLineChartIndicatorOnOff, mf.ISTLImult,
+                                      mf.ISTLQmult, mf.ISTLTimeSpan, T, 1, mf.DrawITLHistogramOnOff,
+                                      mf.DrawITLHistogramXfrom);
 }
 
 void InstantaneousTrendlineCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Imult, double Qmult,
                                        double TimeSpan, std::span<double> T, int16_t DrawTrendlineOnOff,
                                        int16_t DrawHistogramOnOff, double HistogramXfrom) {
     if (OnOff == 0) return;
-    trendlineCalculation(mf, Imult, Qmult, TimeSpan, T, DrawTrendlineOnOff, DrawHistogramOnOff, HistogramXfrom);
+    trendlineCalculation(mf, Imult, Qmult, TimeSpan, T, DrawTrendlineOnOff, DrawHistogramOnOff,
+                         HistogramXfrom);
 }
 
 TrendlineWork instantaneousTrendlineWork() {
@@ -307,8 +316,10 @@ void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const 
         firstEvaluated = span + 1;
         cycles::forDayPositions(span + 1, n, [&](auto x) {
             const int today = dayOf(x), before = dayOf(x - 1);
-            if (cycles::crosses(p.opens, C, T, today, before)) evaluation::writeSignal(mf, kOpenLongSignal, x);
-            if (cycles::crosses(p.closes, C, T, today, before)) evaluation::writeSignal(mf, kCloseLongSignal, x);
+            if (cycles::crosses(p.opens, C, T, today, before))
+                evaluation::writeSignal(mf, kOpenLongSignal, x);
+            if (cycles::crosses(p.closes, C, T, today, before))
+                evaluation::writeSignal(mf, kCloseLongSignal, x);
         });
     } else if (computed) {
         bool isLong = false;
@@ -326,7 +337,8 @@ void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const 
     }
     const mainframe::SignalArrays& a = mf.signalArrays;
     evaluation::TradingSystemEvaluation(mf, a.OpenLongBuySignal, a.CloseLongSellSignal, a.OpenLongBuyExecute,
-                                        a.CloseLongSellExecute, firstEvaluated, mf.PeriodenCounter, SystemName, 1);
+                                        a.CloseLongSellExecute, firstEvaluated, mf.PeriodenCounter,
+                                        SystemName, 1);
     mf.Message(SystemName + QStringLiteral(" calculation, completed"));
 }
 

@@ -30,37 +30,71 @@ TVISeries& series() {
 // Columns: SystemName, procedure, fixed parameters, dispatched.
 constexpr TVITradingSystem kSystems[] = {
     // TVISmoothedCrossSystem: every crossing of the smoothed copy, no position kept.
-    {"TVISTSLong1", &TVICrossSystem,
-     {.span = 28, .compared = Compared::SpecialSmoothed, .opens = Crossing::Above, .closes = Crossing::DownOnto},
+    {"TVISTSLong1",
+     &TVICrossSystem,
+     {.span = 28,
+      .compared = Compared::SpecialSmoothed,
+      .opens = Crossing::Above,
+      .closes = Crossing::DownOnto},
      true},
     // TVIAverageCrossSL2PS2System.
-    {"TVISTSLong3PSp2SLm2", &TVICrossSystem,
-     {.span = 5, .compared = Compared::Average, .opens = Crossing::Above, .closes = Crossing::DownOnto,
-      .positionFlag = true, .stops = {stopLossBelow(-2), profitStopAbove(2)}},
+    {"TVISTSLong3PSp2SLm2",
+     &TVICrossSystem,
+     {.span = 5,
+      .compared = Compared::Average,
+      .opens = Crossing::Above,
+      .closes = Crossing::DownOnto,
+      .positionFlag = true,
+      .stops = {stopLossBelow(-2), profitStopAbove(2)}},
      true},
     // Built and tested, run by nothing.
-    {"TVISmoothedCrossInvertedSystem", &TVICrossSystem,
-     {.span = 28, .compared = Compared::SpecialSmoothed, .opens = Crossing::Below, .closes = Crossing::UpOnto},
+    {"TVISmoothedCrossInvertedSystem",
+     &TVICrossSystem,
+     {.span = 28,
+      .compared = Compared::SpecialSmoothed,
+      .opens = Crossing::Below,
+      .closes = Crossing::UpOnto},
      false},
-    {"TVIAverageCrossSystem", &TVICrossSystem,
+    {"TVIAverageCrossSystem",
+     &TVICrossSystem,
      {.span = 5, .compared = Compared::Average, .opens = Crossing::Above, .closes = Crossing::DownOnto},
      false},
     // Closes on the line crossing above, not back onto, its average.
-    {"TVIAverageCrossInvertedPS3SL3System", &TVICrossSystem,
-     {.span = 5, .compared = Compared::Average, .opens = Crossing::Below, .closes = Crossing::Above,
-      .positionFlag = true, .stops = {profitStopAbove(3), stopLossBelow(-3)}},
+    {"TVIAverageCrossInvertedPS3SL3System",
+     &TVICrossSystem,
+     {.span = 5,
+      .compared = Compared::Average,
+      .opens = Crossing::Below,
+      .closes = Crossing::Above,
+      .positionFlag = true,
+      .stops = {profitStopAbove(3), stopLossBelow(-3)}},
      false},
-    {"TVIAverageCrossInvertedSL2PS2System", &TVICrossSystem,
-     {.span = 5, .compared = Compared::Average, .opens = Crossing::Below, .closes = Crossing::UpOnto,
-      .positionFlag = true, .stops = {stopLossBelow(-2), profitStopAbove(2)}},
+    {"TVIAverageCrossInvertedSL2PS2System",
+     &TVICrossSystem,
+     {.span = 5,
+      .compared = Compared::Average,
+      .opens = Crossing::Below,
+      .closes = Crossing::UpOnto,
+      .positionFlag = true,
+      .stops = {stopLossBelow(-2), profitStopAbove(2)}},
      false},
-    {"TVIAverageCrossSL1PS1System", &TVICrossSystem,
-     {.span = 5, .compared = Compared::Average, .opens = Crossing::Above, .closes = Crossing::DownOnto,
-      .positionFlag = true, .stops = {stopLossBelow(-1), profitStopAbove(1)}},
+    {"TVIAverageCrossSL1PS1System",
+     &TVICrossSystem,
+     {.span = 5,
+      .compared = Compared::Average,
+      .opens = Crossing::Above,
+      .closes = Crossing::DownOnto,
+      .positionFlag = true,
+      .stops = {stopLossBelow(-1), profitStopAbove(1)}},
      false},
-    {"TVIAverageCrossInvertedSL1PS1System", &TVICrossSystem,
-     {.span = 5, .compared = Compared::Average, .opens = Crossing::Below, .closes = Crossing::UpOnto,
-      .positionFlag = true, .stops = {stopLossBelow(-1), profitStopAbove(1)}},
+    {"TVIAverageCrossInvertedSL1PS1System",
+     &TVICrossSystem,
+     {.span = 5,
+      .compared = Compared::Average,
+      .opens = Crossing::Below,
+      .closes = Crossing::UpOnto,
+      .positionFlag = true,
+      .stops = {stopLossBelow(-1), profitStopAbove(1)}},
      false},
 };
 
@@ -107,8 +141,8 @@ void TovrinscherModeIndexMainControl(QuintaroAnalysis& mf) {
 void TovrinscherModeIndexChart(QuintaroAnalysis& mf) {
     TVISeries& s = series();
     freshSeries(s, lastDay(mf.PeriodenCounter));
-    TovrinscherModeIndicatorCalculation(mf, mf.TovrinscherModeIndexChartIndicatorOnOff, mf.TVITimeSpan, s.line,
-                                        s.smoothed, s.average, mf.DrawTVIOnOff, mf.DrawTVIMAOnOff,
+    TovrinscherModeIndicatorCalculation(mf, mf.TovrinscherModeIndexChartIndicatorOnOff, mf.TVITimeSpan,
+                                        s.line, s.smoothed, s.average, mf.DrawTVIOnOff, mf.DrawTVIMAOnOff,
                                         mf.DrawTVISpeicalSmoothedOnOff, mf.DrawTVIHistogramOnOff);
 }
 
@@ -139,8 +173,8 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
     h[1] = m;
     h[2] = -m;
 
-    draw(mf, TimeSpan, n, TVILine, TVISpecialSmoothed, TVIMA, h, DrawLineOnOff, DrawMAOnOff, DrawSmoothedOnOff,
-         DrawHistogramOnOff);
+    draw(mf, TimeSpan, n, TVILine, TVISpecialSmoothed, TVIMA, h, DrawLineOnOff, DrawMAOnOff,
+         DrawSmoothedOnOff, DrawHistogramOnOff);
     mf.Message(name + QStringLiteral(", completed"));
 }
 

@@ -44,16 +44,20 @@ OTFSeries& series() {
 constexpr OTFTradingSystem kSystems[] = {
     {"OTFLong2STS", &OTFStaticTradingSystemLong2, {}, true},
     // Built and tested, run by nothing.
-    {"OTFMAWFilterCrossSystem", &OTFMAWFilterCrossSystem, {.opens = Crossing::UpOnto, .closes = Crossing::Below},
+    {"OTFMAWFilterCrossSystem",
+     &OTFMAWFilterCrossSystem,
+     {.opens = Crossing::UpOnto, .closes = Crossing::Below},
      false},
-    {"OTFMAWFilterCrossSystemInverted", &OTFMAWFilterCrossSystem,
-     {.opens = Crossing::DownOnto, .closes = Crossing::Above}, false},
+    {"OTFMAWFilterCrossSystemInverted",
+     &OTFMAWFilterCrossSystem,
+     {.opens = Crossing::DownOnto, .closes = Crossing::Above},
+     false},
     {"OTFEmptySystem", &OTFEmptySystem, {}, false},
 };
 
 // Steps 3 and 4: the median price and the adaptive filter, days 2..n.
-void filterDays(OTFSeries& s, std::span<const double> High, std::span<const double> Low, std::span<double> Filter,
-                int n) {
+void filterDays(OTFSeries& s, std::span<const double> High, std::span<const double> Low,
+                std::span<double> Filter, int n) {
     std::vector<double>& P = s.P;
     std::vector<double>& V1 = s.V1;
     std::vector<double>& V2 = s.V2;
@@ -98,7 +102,8 @@ void channelDays(OTFSeries& s, std::span<const double> Filter, int n, int last, 
 }
 
 void drawLines(QuintaroAnalysis& mf, const OTFSeries& s, std::span<const double> Filter, double width,
-               int16_t DrawFilter, int16_t DrawUpper1, int16_t DrawUpper2, int16_t DrawLower1, int16_t DrawLower2) {
+               int16_t DrawFilter, int16_t DrawUpper1, int16_t DrawUpper2, int16_t DrawLower1,
+               int16_t DrawLower2) {
     const LineScale closes{mf.CloseK, 1, mf.PeriodenCounter, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace};
     PictureBox& screen = mf.ScreenMain;
     if (DrawFilter == 1) paintConnectedLine(mf, screen, closes, Filter, 25, mf.PeriodenCounter, 15);
@@ -123,8 +128,9 @@ void OptimalTrackingFilterChart(QuintaroAnalysis& mf) {
     std::vector<double>& filter = series().chartFilter;
     clearDays(filter, lastDay(mf.PeriodenCounter));
     OptimalTrackingFilterCalculation(
-        mf, mf.OptimalTrackingFilterChartIndicatorOnOff, QStringLiteral("Optimal Tracking Filter Chart Indicator"),
-        mf.HighK, mf.LowK, mf.OTFUpperChannelStandartDeviation1, mf.OTFUpperChannelStandartDeviation2,
+        mf, mf.OptimalTrackingFilterChartIndicatorOnOff,
+        QStringLiteral("Optimal Tracking Filter Chart Indicator"), mf.HighK, mf.LowK,
+        mf.OTFUpperChannelStandartDeviation1, mf.OTFUpperChannelStandartDeviation2,
         mf.OTFLowerChannelStandartDeviation1, mf.OTFLowerChannelStandartDeviation2, filter, mf.DrawOTFOnOff,
         mf.DrawOTFUpperChannel1OnOff, mf.DrawOTFUpperChannel2OnOff, mf.DrawOTFLowerChannel1OnOff,
         mf.DrawOTFLowerChannel2OnOff);
@@ -138,8 +144,8 @@ void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const
                                       int16_t DrawLower2) {
     if (OnOff == 0) return;
     mf.Message(Name + QStringLiteral(" calculation ..."));
-    const int n = std::min({lastDay(mf.PeriodenCounter), int(High.size()) - 1, int(Low.size()) - 1,
-                            int(Filter.size()) - 1});
+    const int n = std::min(
+        {lastDay(mf.PeriodenCounter), int(High.size()) - 1, int(Low.size()) - 1, int(Filter.size()) - 1});
     OTFSeries& s = series();
     filterDays(s, High, Low, Filter, n);
     s.sd = 0;
@@ -174,7 +180,8 @@ void OptimalTrackingFilterSystemsDispatcher(QuintaroAnalysis& mf) {
     evaluation::runDispatchedSystems(mf, otfTradingSystems());
 }
 
-void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName, const OTFSystemParameters&) {
+void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName,
+                                 const OTFSystemParameters&) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         OTFSeries& s = series();
@@ -201,10 +208,10 @@ void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName
                 closeSignal(mf, i);
                 flag = 0;
             }
-            ProfitStopCheck(mf, 1, 2, flag, C, entryPrice, kCloseLongSignal, i, mf.DrawStaticTradingSignalsOnOff,
-                            mf.ScreenMain, mf.LowK);
-            StopLossCheck(mf, 1, -1, flag, C, entryPrice, kCloseLongSignal, i, mf.DrawStaticTradingSignalsOnOff,
-                          mf.ScreenMain, mf.LowK);
+            ProfitStopCheck(mf, 1, 2, flag, C, entryPrice, kCloseLongSignal, i,
+                            mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+            StopLossCheck(mf, 1, -1, flag, C, entryPrice, kCloseLongSignal, i,
+                          mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
         }
     });
 }
@@ -238,27 +245,35 @@ void OTFDynamicTradingSystemTest(QuintaroAnalysis& mf) {
     double counter = 0;
     centralCalculation().ADD(counter, 1);
     clearDays(B, n);
-    OTFDynamicSignalGenerator(mf, 75, mf.PeriodenCounter, A, B, mf.HighK, QStringLiteral("OTF-DTS-1 = 1"), counter);
+    OTFDynamicSignalGenerator(mf, 75, mf.PeriodenCounter, A, B, mf.HighK, QStringLiteral("OTF-DTS-1 = 1"),
+                              counter);
     mf.Message(QStringLiteral("Test of Combination No : 1"));
 }
 
 QString otfDynamicMarkText(OTFDynamicMark mark) {
     switch (mark) {
-    case OTFDynamicMark::Empty: return {};
-    case OTFDynamicMark::Avoid: return QStringLiteral("AVOID");
-    case OTFDynamicMark::HoldLongPosition: return QStringLiteral("HoldLongPosition");
-    case OTFDynamicMark::OpenLongBuySignal: return QStringLiteral("OpenLongBuySignal");
-    case OTFDynamicMark::OpenLongBuyExecute: return QStringLiteral("OpenLongBuyExecute");
-    case OTFDynamicMark::CloseLongSellSignal: return QStringLiteral("CloseLongSellSignal");
-    case OTFDynamicMark::CloseLongSellExecute: return QStringLiteral("CloseLongSellExecute");
+    case OTFDynamicMark::Empty:
+        return {};
+    case OTFDynamicMark::Avoid:
+        return QStringLiteral("AVOID");
+    case OTFDynamicMark::HoldLongPosition:
+        return QStringLiteral("HoldLongPosition");
+    case OTFDynamicMark::OpenLongBuySignal:
+        return QStringLiteral("OpenLongBuySignal");
+    case OTFDynamicMark::OpenLongBuyExecute:
+        return QStringLiteral("OpenLongBuyExecute");
+    case OTFDynamicMark::CloseLongSellSignal:
+        return QStringLiteral("CloseLongSellSignal");
+    case OTFDynamicMark::CloseLongSellExecute:
+        return QStringLiteral("CloseLongSellExecute");
     }
     return {};
 }
 
 std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, double FromDay, double ToDay,
-                                                         std::span<const double> SeriesA,
-                                                         std::span<const double> SeriesB,
-                                                         std::span<const double>, const QString&, double) {
+                                                          std::span<const double> SeriesA,
+                                                          std::span<const double> SeriesB,
+                                                          std::span<const double>, const QString&, double) {
     using Mark = OTFDynamicMark;
     mf.Message(QStringLiteral("OTF DTS 1 calculation ..."));
     std::vector<Mark>& text = series().marks;
@@ -267,7 +282,8 @@ std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, 
     double reference = 0;
     const std::vector<double>& open = mf.OpenK;
     const int first = std::max(spanDays(FromDay), 1);
-    const int last = std::min({lastDay(ToDay), int(SeriesA.size()) - 1, int(SeriesB.size()) - 1, kMarkDays - 2});
+    const int last =
+        std::min({lastDay(ToDay), int(SeriesA.size()) - 1, int(SeriesB.size()) - 1, kMarkDays - 2});
     for (int i = first; i <= last; ++i) {
         const size_t d = size_t(i);
         if (text[d] == Mark::Empty) text[d] = isLong ? Mark::HoldLongPosition : Mark::Avoid;

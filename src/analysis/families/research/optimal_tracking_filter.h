@@ -54,7 +54,8 @@ std::span<const OTFTradingSystem> otfTradingSystems();
 void OptimalTrackingFilterSystemsDispatcher(QuintaroAnalysis& mf);
 // The live system: buys when the filter turns up below its 5-day weighted average (drawn on
 // ScreenMain), sells when it turns down, profit stop +2 %, stop loss -1 %.
-void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName, const OTFSystemParameters& p);
+void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName,
+                                 const OTFSystemParameters& p);
 // Every crossing of the close and its OTFSTSMAWFilterTimeSpan-day weighted average from day 26 on.
 void OTFMAWFilterCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const OTFSystemParameters& p);
 // Does nothing.
@@ -84,10 +85,10 @@ QString otfDynamicMarkText(OTFDynamicMark mark);
 // flat (its reference price the next day's open), a trailing stop 3 % below the highest SeriesA
 // since. SeriesC, Name and Counter are not used. The marks stay valid until the next call.
 std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, double FromDay, double ToDay,
-                                                         std::span<const double> SeriesA,
-                                                         std::span<const double> SeriesB,
-                                                         std::span<const double> SeriesC, const QString& Name,
-                                                         double Counter);
+                                                          std::span<const double> SeriesA,
+                                                          std::span<const double> SeriesB,
+                                                          std::span<const double> SeriesC,
+                                                          const QString& Name, double Counter);
 // The marks of the generator's last call.
 std::span<const OTFDynamicMark> otfDynamicSignalMarks();
 

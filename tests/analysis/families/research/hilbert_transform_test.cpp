@@ -1,6 +1,6 @@
+#include "../momentum/momentum_fixture.h"
 #include "analysis/control/main_control.h"
 #include "analysis/families/research/hilbert_transform.h"
-#include "../momentum/momentum_fixture.h"
 #include <gtest/gtest.h>
 
 using families::HTTradingSystem;
@@ -27,7 +27,8 @@ protected:
             p[size_t(i)] = (mf->HighK[size_t(i)] + mf->LowK[size_t(i)]) / 2;
         for (int i = 9; i <= n; ++i) {
             v[size_t(i)] = p[size_t(i)] - p[size_t(i - 7)];
-            r.I[size_t(i)] = 1.25 * (v[size_t(i - 4)] - imult * v[size_t(i - 2)]) + imult * r.I[size_t(i - 3)];
+            r.I[size_t(i)] =
+                1.25 * (v[size_t(i - 4)] - imult * v[size_t(i - 2)]) + imult * r.I[size_t(i - 3)];
             r.Q[size_t(i)] = v[size_t(i - 2)] - qmult * v[size_t(i)] + qmult * r.Q[size_t(i - 2)];
         }
         return r;
@@ -78,7 +79,8 @@ TEST_F(HilbertTransform, PartsAgreeWithAPlainLoop) {
     setBars(wavyBars(8));
     shown.clear();
     calculate();
-    EXPECT_EQ(shown, QStringList({"Hilbert Transform calculation ...", "Hilbert Transform calculation, completed"}));
+    EXPECT_EQ(shown,
+              QStringList({"Hilbert Transform calculation ...", "Hilbert Transform calculation, completed"}));
     for (int d = 0; d <= 8; ++d)
         EXPECT_EQ(I[size_t(d)] + Q[size_t(d)], 0) << d;
 }
@@ -91,7 +93,8 @@ TEST_F(HilbertTransform, SwitchesOfTheChartPart) {
 
     mf->HilbertTransformChartIndicatorOnOff = 2; // any value but 0 computes
     drawWith(0, 0);
-    EXPECT_EQ(shown, QStringList({"Hilbert Transform calculation ...", "Hilbert Transform calculation, completed"}));
+    EXPECT_EQ(shown,
+              QStringList({"Hilbert Transform calculation ...", "Hilbert Transform calculation, completed"}));
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     drawWith(2, 2);
     EXPECT_TRUE(blank(mf->ScreenIndicator));

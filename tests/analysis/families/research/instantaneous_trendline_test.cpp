@@ -1,5 +1,5 @@
-#include "analysis/families/research/instantaneous_trendline.h"
 #include "../momentum/momentum_fixture.h"
+#include "analysis/families/research/instantaneous_trendline.h"
 #include "platform/system.h"
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ protected:
     void calculate(double span, int16_t drawTrend = 0, int16_t drawHistogram = 0, double from = 80,
                    double imult = 0.635, double qmult = 0.338) {
         std::fill(T.begin(), T.end(), 0.0);
-        families::InstantaneousTrendlineCalculation(*mf, 1, imult, qmult, span, T, drawTrend, drawHistogram, from);
+        families::InstantaneousTrendlineCalculation(*mf, 1, imult, qmult, span, T, drawTrend, drawHistogram,
+                                                    from);
     }
     // Every step by a plain loop, for a whole first day.
     struct Reference {
@@ -22,8 +23,9 @@ protected:
     Reference reference(int n, int span, double imult = 0.635, double qmult = 0.338) const {
         const size_t size = size_t(n) + 1;
         std::vector<double> p(size, 0.0), v(size, 0.0), i_(size, 0.0), q(size, 0.0);
-        Reference r{std::vector<double>(size, 0.0), std::vector<double>(size, 0.0), std::vector<double>(size, 0.0),
-                    std::vector<double>(size, 0.0), std::vector<double>(size, 0.0)};
+        Reference r{std::vector<double>(size, 0.0), std::vector<double>(size, 0.0),
+                    std::vector<double>(size, 0.0), std::vector<double>(size, 0.0),
+                    std::vector<double>(size, 0.0)};
         const double pi = 4 * std::atan(1.0);
         for (int d = 1; d <= n; ++d)
             p[size_t(d)] = (mf->HighK[size_t(d)] + mf->LowK[size_t(d)]) / 2;
@@ -33,7 +35,8 @@ protected:
             i_[x] = 1.25 * (v[x - 4] - imult * v[x - 2]) + imult * i_[x - 3];
             q[x] = v[x - 2] - qmult * v[x] + qmult * q[x - 2];
             double phase = 0;
-            if (std::abs(i_[x] + i_[x - 1]) > 0) phase = std::atan(std::abs((q[x] + q[x - 1]) / (i_[x] + i_[x - 1]))) * 180 / pi;
+            if (std::abs(i_[x] + i_[x - 1]) > 0)
+                phase = std::atan(std::abs((q[x] + q[x - 1]) / (i_[x] + i_[x - 1]))) * 180 / pi;
             if (i_[x] < 0 && q[x] > 0) phase = 180 - phase;
             if (i_[x] < 0 && q[x] < 0) phase = phase + 180;
             if (i_[x] > 0 && q[x] < 0) phase = 360 - phase;
@@ -171,8 +174,10 @@ TEST_F(InstantaneousTrendline, SettingsOutsideTheirBoundsAreReportedAndNothingIs
         {6.4, 80, 1, "Instantaneous Trendline calculation: ISTLTimeSpan 6.4 is not a usable time span"},
         {-40, 80, 0, "Instantaneous Trendline calculation: ISTLTimeSpan-40 is not a usable time span"},
         // Beyond the data the histogram's range search finds no day.
-        {40, 121, 1, "Instantaneous Trendline calculation: DrawITLHistogramXfrom 121 is not a day of the loaded prices"},
-        {40, -1, 1, "Instantaneous Trendline calculation: DrawITLHistogramXfrom-1 is not a day of the loaded prices"},
+        {40, 121, 1,
+         "Instantaneous Trendline calculation: DrawITLHistogramXfrom 121 is not a day of the loaded prices"},
+        {40, -1, 1,
+         "Instantaneous Trendline calculation: DrawITLHistogramXfrom-1 is not a day of the loaded prices"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -225,10 +230,18 @@ TEST_F(InstantaneousTrendline, SystemsTradeTheTrendlineTheyComputeThemselves) {
     const Reference r = reference(n, 12, 0.5, 0.338);
     const std::vector<double>& c = mf->CloseK;
     const std::vector<double>& t = r.trend;
-    const auto upOnto = [&](int i) { return c[size_t(i)] >= t[size_t(i)] && c[size_t(i - 1)] < t[size_t(i - 1)]; };
-    const auto below = [&](int i) { return c[size_t(i)] < t[size_t(i)] && c[size_t(i - 1)] >= t[size_t(i - 1)]; };
-    const auto downOnto = [&](int i) { return c[size_t(i)] <= t[size_t(i)] && c[size_t(i - 1)] > t[size_t(i - 1)]; };
-    const auto above = [&](int i) { return c[size_t(i)] > t[size_t(i)] && c[size_t(i - 1)] <= t[size_t(i - 1)]; };
+    const auto upOnto = [&](int i) {
+        return c[size_t(i)] >= t[size_t(i)] && c[size_t(i - 1)] < t[size_t(i - 1)];
+    };
+    const auto below = [&](int i) {
+        return c[size_t(i)] < t[size_t(i)] && c[size_t(i - 1)] >= t[size_t(i - 1)];
+    };
+    const auto downOnto = [&](int i) {
+        return c[size_t(i)] <= t[size_t(i)] && c[size_t(i - 1)] > t[size_t(i - 1)];
+    };
+    const auto above = [&](int i) {
+        return c[size_t(i)] > t[size_t(i)] && c[size_t(i - 1)] <= t[size_t(i - 1)];
+    };
     const auto marks = [&](auto entry, auto exit) {
         ReferenceMarks m;
         for (int i = 13; i <= n; ++i) {
@@ -270,7 +283,8 @@ TEST_F(InstantaneousTrendline, SystemWithAnUnusableSpanWritesNoMarksAndIsStillEv
     runRow(families::istlTradingSystems(), "ISTLCloseCrossSystem");
     EXPECT_TRUE(opens().empty());
     EXPECT_TRUE(exits().empty());
-    EXPECT_TRUE(shown.contains("Instantaneous Trendline calculation: ISTLTimeSpan 3 is not a usable time span"));
+    EXPECT_TRUE(
+        shown.contains("Instantaneous Trendline calculation: ISTLTimeSpan 3 is not a usable time span"));
     EXPECT_EQ(systems(pool()), QStringList({"ISTLCloseCrossSystem"}));
 }
 

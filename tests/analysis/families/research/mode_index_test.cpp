@@ -1,5 +1,5 @@
-#include "analysis/families/research/mode_index.h"
 #include "../momentum/momentum_fixture.h"
+#include "analysis/families/research/mode_index.h"
 #include "platform/system.h"
 #include <gtest/gtest.h>
 
@@ -47,9 +47,10 @@ TEST_F(ModeIndex, WorkedSeriesByHand) {
     setCloses({10, 11, 11, 10, 12, 13, 12, 12, 14, 15});
     calculate(3);
     const std::vector<double> wantLine = {0, 0, 1, 1, 0, 1, 2, 1, 1, 2, 3};
-    const std::vector<double> wantAverage = {0, 0, 0, 2.0 / 3, 2.0 / 3, 2.0 / 3, 1, 4.0 / 3, 4.0 / 3, 4.0 / 3, 2};
-    const std::vector<double> wantSmoothed = {0, 0, 0, 0, 4.0 / 6, 4.0 / 6, 5.0 / 6, 7.0 / 6, 8.0 / 6, 8.0 / 6,
-                                              10.0 / 6};
+    const std::vector<double> wantAverage = {0, 0,       0,       2.0 / 3, 2.0 / 3, 2.0 / 3,
+                                             1, 4.0 / 3, 4.0 / 3, 4.0 / 3, 2};
+    const std::vector<double> wantSmoothed = {0,       0,       0,       0,       4.0 / 6, 4.0 / 6,
+                                              5.0 / 6, 7.0 / 6, 8.0 / 6, 8.0 / 6, 10.0 / 6};
     for (int d = 0; d <= 10; ++d) {
         EXPECT_EQ(line[size_t(d)], wantLine[size_t(d)]) << d;
         EXPECT_EQ(average[size_t(d)], wantAverage[size_t(d)]) << d;
@@ -57,8 +58,8 @@ TEST_F(ModeIndex, WorkedSeriesByHand) {
     }
     // Line minus average; its largest size is 1 (days 2, 6 and 10), so days 1 and 2 become 1 and -1.
     const std::span<const double> h = families::tovrinscherModeIndexHistogram();
-    const std::vector<double> wantHistogram = {0, 1, -1, 1 - 2.0 / 3, 0 - 2.0 / 3, 1 - 2.0 / 3, 1, 1 - 4.0 / 3,
-                                               1 - 4.0 / 3, 2 - 4.0 / 3, 1};
+    const std::vector<double> wantHistogram = {
+        0, 1, -1, 1 - 2.0 / 3, 0 - 2.0 / 3, 1 - 2.0 / 3, 1, 1 - 4.0 / 3, 1 - 4.0 / 3, 2 - 4.0 / 3, 1};
     for (int d = 1; d <= 10; ++d)
         EXPECT_EQ(h[size_t(d)], wantHistogram[size_t(d)]) << d;
     EXPECT_EQ(shown.first(), "Tovrinscher Mode Indicator caclulation ...");
@@ -197,11 +198,16 @@ TEST_F(ModeIndex, EveryRowTradesItsCrossingsAsAPlainWalkDoes) {
     const auto holds = [](C rule, const std::vector<double>& a, const std::vector<double>& b, int i) {
         const size_t t = size_t(i), y = size_t(i - 1);
         switch (rule) {
-        case C::Above: return a[t] > b[t] && a[y] <= b[y];
-        case C::Below: return a[t] < b[t] && a[y] >= b[y];
-        case C::DownOnto: return a[t] <= b[t] && a[y] > b[y];
-        case C::UpOnto: return a[t] >= b[t] && a[y] < b[y];
-        case C::None: return false;
+        case C::Above:
+            return a[t] > b[t] && a[y] <= b[y];
+        case C::Below:
+            return a[t] < b[t] && a[y] >= b[y];
+        case C::DownOnto:
+            return a[t] <= b[t] && a[y] > b[y];
+        case C::UpOnto:
+            return a[t] >= b[t] && a[y] < b[y];
+        case C::None:
+            return false;
         }
         return false;
     };
@@ -219,9 +225,21 @@ TEST_F(ModeIndex, EveryRowTradesItsCrossingsAsAPlainWalkDoes) {
         {"TVISmoothedCrossInvertedSystem", 28, true, C::Below, C::UpOnto, false, {}},
         {"TVIAverageCrossSystem", 5, false, C::Above, C::DownOnto, false, {}},
         {"TVIAverageCrossInvertedPS3SL3System", 5, false, C::Below, C::Above, true, {{true, 3}, {false, -3}}},
-        {"TVIAverageCrossInvertedSL2PS2System", 5, false, C::Below, C::UpOnto, true, {{false, -2}, {true, 2}}},
+        {"TVIAverageCrossInvertedSL2PS2System",
+         5,
+         false,
+         C::Below,
+         C::UpOnto,
+         true,
+         {{false, -2}, {true, 2}}},
         {"TVIAverageCrossSL1PS1System", 5, false, C::Above, C::DownOnto, true, {{false, -1}, {true, 1}}},
-        {"TVIAverageCrossInvertedSL1PS1System", 5, false, C::Below, C::UpOnto, true, {{false, -1}, {true, 1}}},
+        {"TVIAverageCrossInvertedSL1PS1System",
+         5,
+         false,
+         C::Below,
+         C::UpOnto,
+         true,
+         {{false, -1}, {true, 1}}},
     };
     ASSERT_EQ(std::size(table), families::tviTradingSystems().size());
     const int n = 300;

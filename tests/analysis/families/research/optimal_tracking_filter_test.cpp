@@ -1,6 +1,6 @@
+#include "../momentum/momentum_fixture.h"
 #include "analysis/families/research/optimal_tracking_filter.h"
 #include "analysis/run/run_scope.h"
-#include "../momentum/momentum_fixture.h"
 #include "platform/system.h"
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ protected:
     std::vector<double> filter = std::vector<double>(families::kSeriesSize);
     void calculate(Factors f = {}, int16_t draw = 0) {
         std::fill(filter.begin(), filter.end(), 0.0);
-        families::OptimalTrackingFilterCalculation(*mf, 1, kChart, mf->HighK, mf->LowK, f.u1, f.u2, f.l1, f.l2,
-                                                   filter, draw, draw, draw, draw, draw);
+        families::OptimalTrackingFilterCalculation(*mf, 1, kChart, mf->HighK, mf->LowK, f.u1, f.u2, f.l1,
+                                                   f.l2, filter, draw, draw, draw, draw, draw);
     }
     // The filter by a plain loop.
     std::vector<double> referenceFilter(int n) const {
@@ -35,7 +35,9 @@ protected:
             v1[d] = 0.2 * (p[d] - p[d - 1]) + 0.8 * v1[d - 1];
             v2[d] = 0.1 * (mf->HighK[d] - mf->LowK[d]) + 0.8 * v2[d - 1];
             if (v2[d] != 0) lambda = std::abs(v1[d] / v2[d]);
-            const double alpha = (-(lambda * lambda) + std::sqrt(lambda * lambda * (lambda * lambda) + 16 * lambda * lambda)) / 8;
+            const double alpha =
+                (-(lambda * lambda) + std::sqrt(lambda * lambda * (lambda * lambda) + 16 * lambda * lambda)) /
+                8;
             f[d] = alpha * p[d] + (1 - alpha) * f[d - 1];
         }
         return f;
@@ -173,8 +175,8 @@ TEST_F(OptimalTrackingFilter, SwitchesOfTheChartPartAndTheDispatcher) {
     }
     // Each channel line alone draws (the filter's QBColor 15 is the screen's own white).
     std::vector<QImage> images;
-    for (int16_t* s : {&mf->DrawOTFUpperChannel1OnOff, &mf->DrawOTFUpperChannel2OnOff, &mf->DrawOTFLowerChannel1OnOff,
-                       &mf->DrawOTFLowerChannel2OnOff}) {
+    for (int16_t* s : {&mf->DrawOTFUpperChannel1OnOff, &mf->DrawOTFUpperChannel2OnOff,
+                       &mf->DrawOTFLowerChannel1OnOff, &mf->DrawOTFLowerChannel2OnOff}) {
         *s = 1;
         clearScreens();
         families::OptimalTrackingFilterChart(*mf);
@@ -219,14 +221,28 @@ TEST_F(OptimalTrackingFilter, CrossingSystemsAndTheEmptySystemThatNothingRuns) {
         }
         return m;
     };
-    const auto at = [&](int i) { return std::pair{c[size_t(i)] - a[size_t(i)], c[size_t(i - 1)] - a[size_t(i - 1)]}; };
+    const auto at = [&](int i) {
+        return std::pair{c[size_t(i)] - a[size_t(i)], c[size_t(i - 1)] - a[size_t(i - 1)]};
+    };
     const std::pair<const char*, ReferenceMarks> table[] = {
-        {"OTFMAWFilterCrossSystem",
-         marks([&](int i) { auto [t, y] = at(i); return t >= 0 && y < 0; },
-               [&](int i) { auto [t, y] = at(i); return t < 0 && y >= 0; })},
-        {"OTFMAWFilterCrossSystemInverted",
-         marks([&](int i) { auto [t, y] = at(i); return t <= 0 && y > 0; },
-               [&](int i) { auto [t, y] = at(i); return t > 0 && y <= 0; })},
+        {"OTFMAWFilterCrossSystem", marks(
+                                        [&](int i) {
+                                            auto [t, y] = at(i);
+                                            return t >= 0 && y < 0;
+                                        },
+                                        [&](int i) {
+                                            auto [t, y] = at(i);
+                                            return t < 0 && y >= 0;
+                                        })},
+        {"OTFMAWFilterCrossSystemInverted", marks(
+                                                [&](int i) {
+                                                    auto [t, y] = at(i);
+                                                    return t <= 0 && y > 0;
+                                                },
+                                                [&](int i) {
+                                                    auto [t, y] = at(i);
+                                                    return t > 0 && y <= 0;
+                                                })},
     };
     for (const auto& [name, want] : table) {
         SCOPED_TRACE(name);
@@ -291,9 +307,16 @@ TEST_F(OptimalTrackingFilter, DynamicGeneratorEntersOnACrossAndTrailsThreePercen
     std::vector<QString> texts;
     for (int d = 78; d <= 87; ++d)
         texts.push_back(families::otfDynamicMarkText(marks[size_t(d)]));
-    const std::vector<QString> want = {"AVOID",           "AVOID",           "OpenLongBuySignal",   "OpenLongBuyExecute",
-                                       "HoldLongPosition", "HoldLongPosition", "CloseLongSellSignal", "CloseLongSellExecute",
-                                       "AVOID",           "AVOID"};
+    const std::vector<QString> want = {"AVOID",
+                                       "AVOID",
+                                       "OpenLongBuySignal",
+                                       "OpenLongBuyExecute",
+                                       "HoldLongPosition",
+                                       "HoldLongPosition",
+                                       "CloseLongSellSignal",
+                                       "CloseLongSellExecute",
+                                       "AVOID",
+                                       "AVOID"};
     EXPECT_EQ(texts, want);
     EXPECT_EQ(marks[74], OTFDynamicMark::Empty);
     EXPECT_EQ(marks[size_t(n) + 1], OTFDynamicMark::Empty);
