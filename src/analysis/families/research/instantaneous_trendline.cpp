@@ -4,9 +4,11 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -182,6 +184,91 @@ void trendSteps(const TrendlineSeries& s, int i, double* T) {
         T[i + j] = period[j] == 0 ? 0 : sum[j] / period[j];
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The same two passes with W days to a vector and N vectors at once, each lane adding in the
+// plain order (additions, comparisons and a division only: nothing a processor could fuse).
+template <int W> struct VectorLanes {
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    typedef long long M __attribute__((vector_size(W * sizeof(long long))));
+};
+template <class V> [[gnu::always_inline]] inline void load(V& v, const double* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+template <int W, int N>
+[[gnu::always_inline]] inline void cycleCountsVector(const double* D, int i, int countLimit, double* counts) {
+    using V = typename VectorLanes<W>::V;
+    using M = typename VectorLanes<W>::M;
+    V sum[N];
+    M found[N];
+    for (int n = 0; n < N; ++n) {
+        load(sum[n], D + i + n * W);
+        found[n] = M{};
+    }
+    for (int count = 1; count <= countLimit; ++count) {
+        const M now = M{} + count;
+        bool allFound = true;
+        for (int n = 0; n < N; ++n) {
+            V d;
+            load(d, D + i + n * W - count);
+            sum[n] = sum[n] + d;
+            found[n] = (sum[n] > 360.0) & (found[n] == 0) ? now : found[n];
+            for (int w = 0; w < W; ++w)
+                allFound = allFound && found[n][w] != 0;
+        }
+        if (allFound) break;
+    }
+    for (int n = 0; n < N; ++n)
+        for (int w = 0; w < W; ++w)
+            counts[i + n * W + w] = double(found[n][w]);
+}
+
+template <int W, int N>
+[[gnu::always_inline]] inline void trendStepsVector(const double* P, const double* Period, int i, double* T) {
+    using V = typename VectorLanes<W>::V;
+    V period[N], sum[N];
+    double longest = 0;
+    for (int n = 0; n < N; ++n) {
+        load(period[n], Period + i + n * W);
+        sum[n] = V{};
+        for (int w = 0; w < W; ++w)
+            longest = std::max(longest, period[n][w]);
+    }
+    for (int k = 0; k < longest; ++k) {
+        const V before = V{} + double(k);
+        for (int n = 0; n < N; ++n) {
+            V p;
+            load(p, P + i + n * W - k);
+            const V added = sum[n] + p;
+            sum[n] = before < period[n] ? added : sum[n];
+        }
+    }
+    for (int n = 0; n < N; ++n) {
+        const V average = period[n] == 0 ? V{} : sum[n] / period[n];
+        std::memcpy(T + i + n * W, &average, sizeof average);
+    }
+}
+
+[[gnu::target("avx2")]] void cycleCountsAvx2(const double* D, int i, int countLimit, double* counts) {
+    cycleCountsVector<4, kLanes / 4>(D, i, countLimit, counts);
+}
+[[gnu::target("avx2")]] void trendStepsAvx2(const double* P, const double* Period, int i, double* T) {
+    trendStepsVector<4, kLanes / 4>(P, Period, i, T);
+}
+
+// The vector passes follow the series routines' choice, so that the tests that select the portable
+// routines cover the plain passes too.
+bool vectorPasses() {
+    return series::activeKernelVersion() != series::KernelVersion::Portable && __builtin_cpu_supports("avx2");
+}
+#else
+bool vectorPasses() {
+    return false;
+}
+void cycleCountsAvx2(const double*, int, int, double*) {}
+void trendStepsAvx2(const double*, const double*, int, double*) {}
+#endif
+
 // The day loop. Whole days are each visited once, so every step can run over all days before the
 // next one starts (the cycle counts and averages of different days are then independent chains);
 // fractional positions can name a day twice and run every step per position, in order.
@@ -199,15 +286,24 @@ void trendlineDays(TrendlineSeries& s, double first, int n, double Imult, double
     const int from = int(first);
     for (int i = from; i <= n; ++i)
         phaseStep(s, i, Imult, Qmult);
+    const bool vector = vectorPasses();
     int i = from;
-    for (; i + kLanes - 1 <= n; i += kLanes)
-        cycleCounts(s.DeltaPhase.data(), i, countLimit, s.InstPeriod.data());
+    for (; i + kLanes - 1 <= n; i += kLanes) {
+        if (vector)
+            cycleCountsAvx2(s.DeltaPhase.data(), i, countLimit, s.InstPeriod.data());
+        else
+            cycleCounts(s.DeltaPhase.data(), i, countLimit, s.InstPeriod.data());
+    }
     for (; i <= n; ++i)
         s.InstPeriod[size_t(i)] = cycleCount(s.DeltaPhase, i, countLimit);
     for (i = from; i <= n; ++i)
         periodStep(s, size_t(i), size_t(i - 1), int(s.InstPeriod[size_t(i)]));
-    for (i = from; i + kLanes - 1 <= n; i += kLanes)
-        trendSteps(s, i, T);
+    for (i = from; i + kLanes - 1 <= n; i += kLanes) {
+        if (vector)
+            trendStepsAvx2(s.P.data(), s.Period.data(), i, T);
+        else
+            trendSteps(s, i, T);
+    }
     for (; i <= n; ++i)
         trendStep(s, i, T);
 }

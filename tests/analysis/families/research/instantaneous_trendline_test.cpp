@@ -1,5 +1,6 @@
 #include "../momentum/momentum_fixture.h"
 #include "analysis/families/research/instantaneous_trendline.h"
+#include "analysis/run/series_routines.h"
 #include "platform/system.h"
 #include <gtest/gtest.h>
 
@@ -82,13 +83,25 @@ protected:
 };
 
 TEST_F(InstantaneousTrendline, EveryStepAgreesWithAPlainLoop) {
-    const int n = 400;
+    const int n = 403; // the whole-day passes take several days at once, and some days are left over
     setBars(cycleBars(n));
+    // With the plain and with the vector passes of the series routines' versions; the version in
+    // use is restored however the loop ends.
+    struct KeptVersion {
+        series::KernelVersion version = series::activeKernelVersion();
+        ~KeptVersion() { series::selectKernelVersion(version); }
+    } kept;
+    for (series::KernelVersion version : series::supportedKernelVersions()) {
+        ASSERT_TRUE(series::selectKernelVersion(version));
+        for (int span : {7, 12, 40}) {
+            SCOPED_TRACE(span);
+            calculate(span);
+            expectMatches(reference(n, span), n, span);
+        }
+    }
     for (int span : {7, 12, 40}) {
         SCOPED_TRACE(span);
-        calculate(span);
         const Reference r = reference(n, span);
-        expectMatches(r, n, span);
         // Eight changes rarely add up to a full turn of a 9-day cycle; thirteen and more find it,
         // and the trendline exists on most days.
         const auto days = std::count_if(r.trend.begin(), r.trend.end(), [](double t) { return t != 0; });
