@@ -79,13 +79,9 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
     const std::vector<double>& volume = mf.VolumeK;
     clearDays(s.accumulation, n);
     clearDays(s.volumeSum, n);
+    addWindowsNewestFirst(s.volumeSum.data(), volume.data(), T, n, T);
     for (int x = T; x <= n; ++x) {
         const auto i = size_t(x);
-        // Newest day first, each window summed afresh.
-        double sum = 0;
-        for (int k = 0; k < T; ++k)
-            sum += volume[i - size_t(k)];
-        s.volumeSum[i] = sum;
         double range = high[i] - low[i];
         if (range == 0) range = 1;
         s.accumulation[i] = ((close[i] - low[i]) - (high[i] - close[i])) * volume[i] / range;

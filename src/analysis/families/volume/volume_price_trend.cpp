@@ -63,16 +63,11 @@ bool VolumePriceTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
     // A day's term is the same in every sum that holds it: computed once, then each day's sum is
-    // formed afresh, newest term first.
+    // formed afresh from 0, newest term first.
     for (int x = 1; x <= n; ++x)
         s.term[size_t(x)] = (close[size_t(x)] - close[size_t(x - 1)]) * (volume[size_t(x)] / VolumeDivider);
     clearDays(VPTLine, n);
-    for (int x = T + 1; x <= n; ++x) {
-        double sum = 0;
-        for (int i = 0; i < T; ++i)
-            sum += s.term[size_t(x - i)];
-        VPTLine[size_t(x)] = sum;
-    }
+    addWindowsNewestFirst(VPTLine.data(), s.term.data(), T + 1, n, T);
     clearDays(SSLine, n);
     mf.SmoothFunctionCalculation(4, mf.PeriodenCounter, VPTLine, SSLine, 1);
     s.deviation = 0;

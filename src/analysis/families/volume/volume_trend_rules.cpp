@@ -2,6 +2,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
+#include <algorithm>
 #include <cmath>
 
 namespace families {
@@ -12,6 +13,16 @@ bool usableVolumeDivider(QuintaroAnalysis& mf, const QString& calculation, const
                QStringLiteral(" is not a usable divider"));
     mf.beep();
     return false;
+}
+
+void addWindowsNewestFirst(double* sum, const double* in, int first, int last, int span) {
+    constexpr int kBlock = 512;
+    for (int from = first; from <= last; from += kBlock) {
+        const int to = std::min(from + kBlock - 1, last);
+        for (int k = 0; k < span; ++k)
+            for (int x = from; x <= to; ++x)
+                sum[x] += in[x - k];
+    }
 }
 
 void reportZeroDivisor() {

@@ -32,6 +32,12 @@ inline bool meets(Crossing c, std::span<const double> a, std::span<const double>
     return false;
 }
 
+// sum(x) += in(x - k) for k = 0..span - 1 in that order and every x of first..last: each day's
+// window summed afresh, newest element first (sum(x) starts as the caller left it). The k-th
+// element of a block of days is added in one pass over the block, which keeps each day's order and
+// runs on contiguous, cache-resident days. in(first - span + 1) must exist.
+void addWindowsNewestFirst(double* sum, const double* in, int first, int last, int span);
+
 // A divider that a day's volume is divided by: any number but 0. Otherwise
 // "<calculation>: <setting> 0 is not a usable divider" on the status line with a beep, and false.
 bool usableVolumeDivider(QuintaroAnalysis& mf, const QString& calculation, const char* setting, double divider);
