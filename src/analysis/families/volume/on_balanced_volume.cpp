@@ -43,14 +43,16 @@ void OnBalancedVolumeMainControl(QuintaroAnalysis& mf) {
 
 void OnBalancedVolumeChartIndicator(QuintaroAnalysis& mf) {
     OBVSeries& s = buffers();
-    OnBalancedVolumeCalculation(mf, mf.OnBalancedVolumeChartIndicatorOnOff, mf.OBVMovingAverageTimeSpan, s.obv,
-                                s.ss, s.ma, mf.DrawOnBalancedVolumeOnOff, mf.DrawOnBalancedVolumeSSOnOff,
-                                mf.DrawOnBalancedVolumeMAOnOff, mf.DrawOnBalancedVolumeHistogramOnOff);
+    OnBalancedVolumeCalculation(mf, mf.OnBalancedVolumeChartIndicatorOnOff, mf.OBVMovingAverageTimeSpan,
+                                s.obv, s.ss, s.ma, mf.DrawOnBalancedVolumeOnOff,
+                                mf.DrawOnBalancedVolumeSSOnOff, mf.DrawOnBalancedVolumeMAOnOff,
+                                mf.DrawOnBalancedVolumeHistogramOnOff);
 }
 
-bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::span<double> OBVLine,
-                                 std::span<double> SSLine, std::span<double> MALine, int16_t DrawLineOnOff,
-                                 int16_t DrawSSOnOff, int16_t DrawMAOnOff, int16_t DrawHistogramOnOff) {
+bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                 std::span<double> OBVLine, std::span<double> SSLine,
+                                 std::span<double> MALine, int16_t DrawLineOnOff, int16_t DrawSSOnOff,
+                                 int16_t DrawMAOnOff, int16_t DrawHistogramOnOff) {
     if (OnOff == 0) return false;
     const QString calculation = QStringLiteral("On Balanced Volume calculation");
     mf.Message(calculation + QStringLiteral(" ..."));
@@ -80,13 +82,7 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     clearDays(h, std::max(n, 2));
     for (int x = span; x <= n; ++x)
         h[size_t(x)] = SSLine[size_t(x)] - MALine[size_t(x)];
-    double hi = 0, lo = 0, at = 0;
-    mf.HighestLowestValueSearch(hi, at, span, mf.PeriodenCounter, h, -1);
-    mf.HighestLowestValueSearch(lo, at, span, mf.PeriodenCounter, h, 0);
-    // Days 1 and 2 pin the histogram's automatic scale to -M..M around 0.
-    const double m = std::max(std::abs(hi), std::abs(lo));
-    h[1] = m;
-    h[2] = -m;
+    pinSymmetricScaleMarks(mf, h, span);
 
     const double pc = mf.PeriodenCounter;
     if (DrawHistogramOnOff == 1) paintHistogram(mf, mf.ScreenIndicator, {h, 1, pc}, h, span, pc, 11);
@@ -120,7 +116,8 @@ void OBVLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBVSys
         const std::span<const double> o = s.obv, m = s.ma;
         // Day 1 compares with the zeros of day 0.
         walkLongPositions(
-            mf, walkDays(1, lastDay(mf.PeriodenCounter)), {stopLossBelow(p.stopLoss), profitStopAbove(p.profitStop)},
+            mf, walkDays(1, lastDay(mf.PeriodenCounter)),
+            {stopLossBelow(p.stopLoss), profitStopAbove(p.profitStop)},
             [&](int x) { return meets(p.entry, o, m, x); }, [&](int x) { return meets(p.exit, o, m, x); });
     });
 }

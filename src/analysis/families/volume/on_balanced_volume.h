@@ -21,9 +21,10 @@ void OnBalancedVolumeChartIndicator(QuintaroAnalysis& mf);
 // simple average over TimeSpan days, 0 below it), all erased first; the histogram SS - MA from day
 // TimeSpan with its symmetric scale marks on days 1 and 2; draws the parts whose switch is exactly
 // 1. A negative TimeSpan is reported and nothing is computed (false).
-bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::span<double> OBVLine,
-                                 std::span<double> SSLine, std::span<double> MALine, int16_t DrawLineOnOff,
-                                 int16_t DrawSSOnOff, int16_t DrawMAOnOff, int16_t DrawHistogramOnOff);
+bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                 std::span<double> OBVLine, std::span<double> SSLine,
+                                 std::span<double> MALine, int16_t DrawLineOnOff, int16_t DrawSSOnOff,
+                                 int16_t DrawMAOnOff, int16_t DrawHistogramOnOff);
 // The histogram of the last calculation (days 1 and 2 hold its marks).
 std::span<const double> onBalancedVolumeHistogram();
 

@@ -43,10 +43,10 @@ void PriceVolumeTrendMainControl(QuintaroAnalysis& mf) {
 
 void PriceVolumeTrendChartIndicator(QuintaroAnalysis& mf) {
     PVTSeries& s = buffers();
-    PriceVolumeTrendCalculation(mf, mf.PriceVolumeTrendChartIndicatorOnOff, mf.PriceVolumeTrendMovingAverageTimeSpan,
-                                mf.PVTVolumeDivider, s.pvt, s.ma, mf.DrawPriceVolumeTrendOnOff,
-                                mf.DrawPriceVolumeTrendSSOnOff, mf.DrawPriceVolumeTrendMAOnOff,
-                                mf.DrawPVTHistogramOnOff);
+    PriceVolumeTrendCalculation(mf, mf.PriceVolumeTrendChartIndicatorOnOff,
+                                mf.PriceVolumeTrendMovingAverageTimeSpan, mf.PVTVolumeDivider, s.pvt, s.ma,
+                                mf.DrawPriceVolumeTrendOnOff, mf.DrawPriceVolumeTrendSSOnOff,
+                                mf.DrawPriceVolumeTrendMAOnOff, mf.DrawPVTHistogramOnOff);
 }
 
 bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double VolumeDivider,
@@ -87,14 +87,9 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     clearDays(h, std::max(n, 2));
     for (int x = 6; x <= n; ++x)
         h[size_t(x)] = s.ss[size_t(x)] - MALine[size_t(x)];
-    double hi = 0, lo = 0, at = 0;
-    mf.HighestLowestValueSearch(hi, at, S, mf.PeriodenCounter, h, -1);
-    mf.HighestLowestValueSearch(lo, at, S, mf.PeriodenCounter, h, 0);
-    // Days 1 and 2 pin the histogram's automatic scale to -M..M around 0; the days before S, which
-    // are not drawn, still take part in that scale.
-    const double m = std::max(std::abs(hi), std::abs(lo));
-    h[1] = m;
-    h[2] = -m;
+    // Marks from day S on; the drawing's scale runs over all days, so the days 6..S - 1, which
+    // are not drawn, widen it as well.
+    pinSymmetricScaleMarks(mf, h, S);
 
     const double pc = mf.PeriodenCounter;
     if (DrawHistogramOnOff == 1) paintHistogram(mf, mf.ScreenIndicator2, {h, 1, pc}, h, S, pc, 11);
@@ -124,8 +119,8 @@ void PVTLongFilterSystem(QuintaroAnalysis& mf, const QString& SystemName, const 
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
     PVTSeries& s = buffers();
-    if (PriceVolumeTrendCalculation(mf, 1, mf.PriceVolumeTrendMovingAverageTimeSpan, mf.PVTVolumeDivider, s.pvt,
-                                    s.ma, 0, 0, 0, 0)) {
+    if (PriceVolumeTrendCalculation(mf, 1, mf.PriceVolumeTrendMovingAverageTimeSpan, mf.PVTVolumeDivider,
+                                    s.pvt, s.ma, 0, 0, 0, 0)) {
         const int n = lastDay(mf.PeriodenCounter);
         clearDays(s.filter, n);
         mf.MovingAverageWeightedCalculation(mf.PVTSTSMAFilterTimeSpan, s.filter, mf.CloseK, 0, mf.ScreenMain);

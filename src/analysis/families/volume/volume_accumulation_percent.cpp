@@ -57,8 +57,9 @@ void VolumeAccumulationPercentMainControl(QuintaroAnalysis& mf) {
 
 void VolumeAccumulationPercentChartIndicator(QuintaroAnalysis& mf) {
     VAPSeries& s = buffers();
-    VolumeAccumulationPercentCalculation(mf, mf.VolumeAccumulationPercentChartIndicatorOnOff, mf.VAccPTimePeriode,
-                                         s.vap, s.ss, mf.DrawVAccPOnOff, mf.DrawVAccPSSOnOff);
+    VolumeAccumulationPercentCalculation(mf, mf.VolumeAccumulationPercentChartIndicatorOnOff,
+                                         mf.VAccPTimePeriode, s.vap, s.ss, mf.DrawVAccPOnOff,
+                                         mf.DrawVAccPSSOnOff);
 }
 
 bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
@@ -128,7 +129,8 @@ void VAccPLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VAcc
         const auto exit = [&](int x) { return meets(p.exit, v, other, x); };
         const WalkDays days = walkDays(spanDays(span) + 1, lastDay(mf.PeriodenCounter));
         if (p.positionFlag)
-            walkLongPositions(mf, days, {profitStopAbove(p.profitStop), stopLossBelow(p.stopLoss)}, entry, exit);
+            walkLongPositions(mf, days, {profitStopAbove(p.profitStop), stopLossBelow(p.stopLoss)}, entry,
+                              exit);
         else
             walkLongMarks(mf, days, entry, exit);
     });

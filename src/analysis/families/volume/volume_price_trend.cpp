@@ -42,8 +42,8 @@ void VolumePriceTrendMainControl(QuintaroAnalysis& mf) {
 void VolumePriceTrendChartIndicator(QuintaroAnalysis& mf) {
     VPTSeries& s = buffers();
     VolumePriceTrendCalculation(mf, mf.VolumePriceTrendChartIndicatorOnOff, mf.VolumePriceTrendTimeSpan,
-                                mf.VPTVolumeDivider, mf.VPTUpperSTD, mf.VPTLowerSTD, s.vpt, s.ss, mf.DrawVPTOnOff,
-                                mf.DrawVPTSSOnOff);
+                                mf.VPTVolumeDivider, mf.VPTUpperSTD, mf.VPTLowerSTD, s.vpt, s.ss,
+                                mf.DrawVPTOnOff, mf.DrawVPTSSOnOff);
 }
 
 bool VolumePriceTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double VolumeDivider,
@@ -99,8 +99,10 @@ void VPTLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VPTSys
         const std::span<const double> v = s.vpt;
         const std::span<const double> zero = zeroSeries();
         walkLongPositions(
-            mf, walkDays(11, lastDay(mf.PeriodenCounter)), {stopLossBelow(p.stopLoss), profitStopAbove(p.profitStop)},
-            [&](int x) { return meets(p.entry, v, zero, x); }, [&](int x) { return meets(p.exit, v, zero, x); });
+            mf, walkDays(11, lastDay(mf.PeriodenCounter)),
+            {stopLossBelow(p.stopLoss), profitStopAbove(p.profitStop)},
+            [&](int x) { return meets(p.entry, v, zero, x); },
+            [&](int x) { return meets(p.exit, v, zero, x); });
     });
 }
 

@@ -7,7 +7,8 @@
 
 namespace families {
 
-bool usableVolumeDivider(QuintaroAnalysis& mf, const QString& calculation, const char* setting, double divider) {
+bool usableVolumeDivider(QuintaroAnalysis& mf, const QString& calculation, const char* setting,
+                         double divider) {
     if (divider != 0 && !std::isnan(divider)) return true;
     mf.Message(calculation + QStringLiteral(": ") + QLatin1String(setting) + vb::str(divider) +
                QStringLiteral(" is not a usable divider"));
@@ -23,6 +24,15 @@ void addWindowsNewestFirst(double* sum, const double* in, int first, int last, i
             for (int x = from; x <= to; ++x)
                 sum[x] += in[x - k];
     }
+}
+
+void pinSymmetricScaleMarks(QuintaroAnalysis& mf, std::span<double> h, double from) {
+    double hi = 0, lo = 0, at = 0;
+    mf.HighestLowestValueSearch(hi, at, from, mf.PeriodenCounter, h, -1);
+    mf.HighestLowestValueSearch(lo, at, from, mf.PeriodenCounter, h, 0);
+    const double m = std::max(std::abs(hi), std::abs(lo));
+    h[1] = m;
+    h[2] = -m;
 }
 
 void reportZeroDivisor() {

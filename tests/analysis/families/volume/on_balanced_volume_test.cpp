@@ -20,8 +20,9 @@ protected:
         std::vector<double> out(size_t(n) + 1, 0.0);
         for (int x = 2; x <= n; ++x) {
             const double c = mf->CloseK[size_t(x)], p = mf->CloseK[size_t(x - 1)];
-            out[size_t(x)] = out[size_t(x - 1)] + (c > p ? mf->VolumeK[size_t(x)]
-                                                         : c < p ? -mf->VolumeK[size_t(x)] : 0.0);
+            out[size_t(x)] = out[size_t(x - 1)] + (c > p   ? mf->VolumeK[size_t(x)]
+                                                   : c < p ? -mf->VolumeK[size_t(x)]
+                                                           : 0.0);
         }
         return out;
     }
@@ -79,8 +80,8 @@ TEST_F(OnBalancedVolume, ShortFilesAndShortSpansGiveTheScaleMarksTheirEdgeValues
     EXPECT_EQ(hist[2], -999999999);
     for (int x = 1; x <= 15; ++x)
         EXPECT_EQ(ma[size_t(x)], 0) << x;
-    EXPECT_TRUE(blank(mf->ScreenIndicator));  // the histogram starts beyond the last day
-    EXPECT_FALSE(blank(mf->ScreenVolume));     // the line and the smoothed line still drawn
+    EXPECT_TRUE(blank(mf->ScreenIndicator)); // the histogram starts beyond the last day
+    EXPECT_FALSE(blank(mf->ScreenVolume));   // the line and the smoothed line still drawn
     // A span of 1: the histogram runs from day 1, whose bars become the marks.
     setWavyBars(40);
     ASSERT_TRUE(compute(1));
@@ -163,25 +164,14 @@ TEST_F(OnBalancedVolume, EveryRowTradesItsCrossingsOfLineAndAverage) {
     const std::vector<double> o = referenceObv(300);
     const std::vector<double> m = referenceSma(o, 300, 21);
     const auto meet = [&](Crossing c, int x) {
-        const double a0 = o[size_t(x - 1)], a1 = o[size_t(x)], b0 = m[size_t(x - 1)], b1 = m[size_t(x)];
-        switch (c) {
-        case Crossing::RisesOnto:
-            return a0 < b0 && a1 >= b1;
-        case Crossing::FallsOnto:
-            return a0 > b0 && a1 <= b1;
-        case Crossing::RisesThrough:
-            return a0 <= b0 && a1 > b1;
-        case Crossing::FallsThrough:
-            return a0 >= b0 && a1 < b1;
-        }
-        return false;
+        return referenceMeets(c, o[size_t(x - 1)], o[size_t(x)], m[size_t(x - 1)], m[size_t(x)]);
     };
     for (const OBVTradingSystem& row : families::obvTradingSystems()) {
         SCOPED_TRACE(row.SystemName);
         const families::OBVSystemParameters& p = row.parameters;
-        const ReferenceMarks want =
-            referenceWalk(mf->CloseK, 1, 300, [&](int x) { return meet(p.entry, x); },
-                          [&](int x) { return meet(p.exit, x); }, {{false, p.stopLoss}, {true, p.profitStop}});
+        const ReferenceMarks want = referenceWalk(
+            mf->CloseK, 1, 300, [&](int x) { return meet(p.entry, x); },
+            [&](int x) { return meet(p.exit, x); }, {{false, p.stopLoss}, {true, p.profitStop}});
         run(row.SystemName);
         EXPECT_EQ(opens(), want.opens);
         EXPECT_EQ(exits(), want.exits);

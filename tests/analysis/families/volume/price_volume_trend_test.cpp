@@ -141,14 +141,14 @@ TEST_F(PriceVolumeTrend, BothFilterSystemsMarkEveryCrossingWhileTheCloseIsAboveI
     const std::vector<double> a = referenceWma(p, 300, 28);
     const std::vector<double> f = referenceWma(mf->CloseK, 300, 20);
     const auto meet = [&](Crossing c, int x) {
-        const double a0 = p[size_t(x - 1)], a1 = p[size_t(x)], b0 = a[size_t(x - 1)], b1 = a[size_t(x)];
-        return c == Crossing::RisesThrough ? a0 <= b0 && a1 > b1 : a0 >= b0 && a1 < b1;
+        return referenceMeets(c, p[size_t(x - 1)], p[size_t(x)], a[size_t(x - 1)], a[size_t(x)]);
     };
     for (const PVTTradingSystem& row : families::pvtTradingSystems()) {
         SCOPED_TRACE(row.SystemName);
         ReferenceMarks want;
         for (int x = 28; x <= 300; ++x) {
-            if (meet(row.parameters.entry, x) && mf->CloseK[size_t(x)] > f[size_t(x)]) want.opens.push_back(x);
+            if (meet(row.parameters.entry, x) && mf->CloseK[size_t(x)] > f[size_t(x)])
+                want.opens.push_back(x);
             if (meet(row.parameters.exit, x)) want.exits.push_back(x);
         }
         shown.clear();

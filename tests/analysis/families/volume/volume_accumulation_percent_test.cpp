@@ -137,22 +137,14 @@ TEST_F(VolumeAccumulationPercent, EveryRowTradesItsRules) {
         const families::VAccPSystemParameters& p = row.parameters;
         const int span = p.fixedSpan != 0 ? int(p.fixedSpan) : int(mf->VAccPTimePeriode);
         const std::vector<double> v = referenceVap(300, span);
-        const std::vector<double> s = p.againstZero ? std::vector<double>(301, 0.0) : referenceSmooth(v, span + 4, 300);
+        const std::vector<double> s =
+            p.againstZero ? std::vector<double>(301, 0.0) : referenceSmooth(v, span + 4, 300);
         const auto meet = [&](Crossing c, int x) {
-            const double a0 = v[size_t(x - 1)], a1 = v[size_t(x)], b0 = s[size_t(x - 1)], b1 = s[size_t(x)];
-            switch (c) {
-            case Crossing::RisesOnto:
-                return a0 < b0 && a1 >= b1;
-            case Crossing::FallsOnto:
-                return a0 > b0 && a1 <= b1;
-            case Crossing::RisesThrough:
-                return a0 <= b0 && a1 > b1;
-            case Crossing::FallsThrough:
-                return a0 >= b0 && a1 < b1;
-            }
-            return false;
+            return referenceMeets(c, v[size_t(x - 1)], v[size_t(x)], s[size_t(x - 1)], s[size_t(x)]);
         };
-        const auto entry = [&](int x) { return meet(p.entry, x) && (!p.entryAtOrAboveZero || v[size_t(x)] >= 0); };
+        const auto entry = [&](int x) {
+            return meet(p.entry, x) && (!p.entryAtOrAboveZero || v[size_t(x)] >= 0);
+        };
         const auto exit = [&](int x) { return meet(p.exit, x); };
         ReferenceMarks want;
         if (p.positionFlag) {

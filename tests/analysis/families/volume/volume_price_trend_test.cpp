@@ -12,7 +12,8 @@ protected:
     std::vector<double> vpt = std::vector<double>(families::kSeriesSize),
                         ss = std::vector<double>(families::kSeriesSize);
     bool compute(double span, double divider, double upper = 2, double lower = 2, int16_t draw = 0) {
-        return families::VolumePriceTrendCalculation(*mf, 1, span, divider, upper, lower, vpt, ss, draw, draw);
+        return families::VolumePriceTrendCalculation(*mf, 1, span, divider, upper, lower, vpt, ss, draw,
+                                                     draw);
     }
     // Each day's sum over its last T close changes, each times its own day's volume, newest first.
     std::vector<double> referenceVpt(int n, int T, double divider) const {
@@ -88,8 +89,9 @@ TEST_F(VolumePriceTrend, BandsAndZeroLineAreDrawnWhateverTheDrawSwitches) {
         shown.clear();
         const uint64_t beeps = platform::beepCount();
         EXPECT_FALSE(compute(span, divider));
-        EXPECT_TRUE(shown.last().contains(divider == 0 ? "VPTVolumeDivider 0 is not a usable divider"
-                                                       : "VolumePriceTrendTimeSpan 0 is not a usable time span"));
+        EXPECT_TRUE(shown.last().contains(divider == 0
+                                              ? "VPTVolumeDivider 0 is not a usable divider"
+                                              : "VolumePriceTrendTimeSpan 0 is not a usable time span"));
         EXPECT_EQ(platform::beepCount(), beeps + 1);
         EXPECT_TRUE(blank(mf->ScreenIndicator));
     }
@@ -126,25 +128,14 @@ TEST_F(VolumePriceTrend, EveryRowTradesTheLineAgainstZero) {
     setWavyBars(300);
     const std::vector<double> v = referenceVpt(300, 10, 1);
     const auto meet = [&](Crossing c, int x) {
-        const double a0 = v[size_t(x - 1)], a1 = v[size_t(x)];
-        switch (c) {
-        case Crossing::RisesOnto:
-            return a0 < 0 && a1 >= 0;
-        case Crossing::FallsOnto:
-            return a0 > 0 && a1 <= 0;
-        case Crossing::RisesThrough:
-            return a0 <= 0 && a1 > 0;
-        case Crossing::FallsThrough:
-            return a0 >= 0 && a1 < 0;
-        }
-        return false;
+        return referenceMeets(c, v[size_t(x - 1)], v[size_t(x)], 0, 0);
     };
     for (const VPTTradingSystem& row : families::vptTradingSystems()) {
         SCOPED_TRACE(row.SystemName);
         const families::VPTSystemParameters& p = row.parameters;
-        const ReferenceMarks want =
-            referenceWalk(mf->CloseK, 11, 300, [&](int x) { return meet(p.entry, x); },
-                          [&](int x) { return meet(p.exit, x); }, {{false, p.stopLoss}, {true, p.profitStop}});
+        const ReferenceMarks want = referenceWalk(
+            mf->CloseK, 11, 300, [&](int x) { return meet(p.entry, x); },
+            [&](int x) { return meet(p.exit, x); }, {{false, p.stopLoss}, {true, p.profitStop}});
         run(row.SystemName);
         EXPECT_EQ(opens(), want.opens);
         EXPECT_EQ(exits(), want.exits);
@@ -156,8 +147,9 @@ TEST_F(VolumePriceTrend, EveryRowTradesTheLineAgainstZero) {
         Crossing entry, exit;
         double stopLoss, profitStop;
     };
-    for (const Row& r : {Row{"VPTLong1System", Crossing::RisesThrough, Crossing::FallsOnto, -2, 2},
-                         Row{"VPTLong1InvertSystem", Crossing::FallsThrough, Crossing::RisesThrough, -1, 1}}) {
+    for (const Row& r :
+         {Row{"VPTLong1System", Crossing::RisesThrough, Crossing::FallsOnto, -2, 2},
+          Row{"VPTLong1InvertSystem", Crossing::FallsThrough, Crossing::RisesThrough, -1, 1}}) {
         const VPTTradingSystem* s = evaluation::findSystem(families::vptTradingSystems(), r.name);
         ASSERT_NE(s, nullptr) << r.name;
         EXPECT_EQ(s->parameters.entry, r.entry) << r.name;

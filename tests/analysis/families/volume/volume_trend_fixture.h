@@ -2,11 +2,21 @@
 // The fixture of the volume trend family tests: bars with volumes of their own, the plain averages
 // the families' lines are checked against, and the log of the shared division.
 #include "../momentum/momentum_fixture.h"
+#include "analysis/families/volume/volume_trend_rules.h"
 #include "common/central_calculation.h"
 #include "platform/system.h"
 #include <vector>
 
 inline constexpr const char* kZeroDivisorLog = "Controlled Error. Could not calculate average. Divisior = 0";
+
+// Line a against line b from one day (a0, b0) to the next (a1, b1), written out per kind.
+inline bool referenceMeets(families::Crossing c, double a0, double a1, double b0, double b1) {
+    using families::Crossing;
+    if (c == Crossing::RisesOnto) return a0 < b0 && a1 >= b1;
+    if (c == Crossing::FallsOnto) return a0 > b0 && a1 <= b1;
+    if (c == Crossing::RisesThrough) return a0 <= b0 && a1 > b1;
+    return a0 >= b0 && a1 < b1;
+}
 
 class VolumeTrendTest : public MomentumTest {
 protected:
