@@ -22,7 +22,7 @@ int BestMATimeSpanSearch(QuintaroAnalysis& mf, double LastIndex, std::span<const
                                                               static_cast<size_t>(mainframe::kPriceArraySize)})) -
                         1;
     if (LastIndex > held || LastIndex != std::floor(LastIndex)) {
-        mf.Message(QStringLiteral("Best MA Time Span Search : last index ") + vb::str(LastIndex) +
+        mf.Message(QStringLiteral("Best MA Time Span Search : last index") + vb::str(LastIndex) +
                    QStringLiteral(" is not a day of the lists"));
         mf.beep();
         return 0;

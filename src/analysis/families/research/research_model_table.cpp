@@ -49,12 +49,14 @@ bool parseIndexLine(const QString& line, IndexDay& day, bool& dateOk) {
         qsizetype at = from;
         while (at < line.size() && line[at] != u',' && line[at] != u';')
             ++at;
-        if (at >= line.size()) return false;
         fields[f] = line.mid(from, at - from);
+        if (f == 0) {
+            day.date = vb::dateValue(fields[0], &dateOk);
+            if (!dateOk) return false;
+        }
+        if (at >= line.size()) return false;
         from = at + 1;
     }
-    day.date = vb::dateValue(fields[0], &dateOk);
-    if (!dateOk) return false;
     double* prices[] = {&day.open, &day.high, &day.low, &day.close};
     for (int f = 1; f < 5; ++f) {
         bool ok = false;
@@ -120,7 +122,7 @@ void IndexDataFileReader(QuintaroAnalysis& mf, ModelResearchData& data, bool& No
         bool dateOk = false;
         if (!parseIndexLine(line, d, dateOk)) {
             if (day == 0 && !dateOk && n == 0) continue; // a header line
-            mf.Message(QStringLiteral("Index data file line ") + vb::str(static_cast<double>(n + 1)) +
+            mf.Message(QStringLiteral("Index data file line") + vb::str(static_cast<double>(n + 1)) +
                        QStringLiteral(" unreadable : ") + path);
             mf.beep();
             clearIndexSeries(data);

@@ -21,8 +21,8 @@ void PercentAboveLevelCaption(QuintaroAnalysis& mf, double& Percent, std::span<c
     const int from = std::max(FromDay, 0);
     const int to = std::min<int64_t>(ToDay, static_cast<int64_t>(Values.size()) - 1);
     if (from > to) {
-        refuse(mf, QStringLiteral("Percent Above Level : no day from ") + vb::str(FromDay) +
-                       QStringLiteral(" to ") + vb::str(ToDay) + QStringLiteral(", nothing to divide by"));
+        refuse(mf, QStringLiteral("Percent Above Level : no day from") + vb::str(FromDay) +
+                       QStringLiteral(" to") + vb::str(ToDay) + QStringLiteral(", nothing to divide by"));
         return;
     }
     double Days = 0, Hits = 0;
@@ -121,7 +121,7 @@ void LongShortTableExport(QuintaroAnalysis& mf, const ResearchTable& LongTable, 
     const int held = std::min({LongTable.firstCount(), ShortTable.firstCount(), Combined.firstCount()}) - 1;
     if (Rows > held || LongTable.secondCount() < 9 || ShortTable.secondCount() < 9 ||
         Combined.secondCount() < 17) {
-        refuse(mf, QStringLiteral("Long Short Table Export : the tables do not hold ") + vb::str(Rows) +
+        refuse(mf, QStringLiteral("Long Short Table Export : the tables do not hold") + vb::str(Rows) +
                        QStringLiteral(" rows of eight columns, nothing written"));
         return;
     }

@@ -86,7 +86,7 @@ int EyeTrainerReplay(QuintaroAnalysis& mf, const std::function<void()>& mainCont
         }
         ok = ok && readDate(end);
         if (!ok) {
-            mf.Message(QStringLiteral("Eye Trainer file unreadable after move ") +
+            mf.Message(QStringLiteral("Eye Trainer file unreadable after move") +
                        vb::str(static_cast<double>(moves.size())) + QStringLiteral(" : ") + path);
             mf.beep();
             break;
@@ -179,8 +179,8 @@ void YearlyCloseChangeExport(QuintaroAnalysis& mf) {
         if (previous != 0) {
             Change = (mf.CloseK[x] - previous) / (previous / 100);
         } else {
-            mf.Message(QStringLiteral("Yearly Close Change Export : close of 0 on day ") +
-                       vb::str(static_cast<double>(i - 1)) + QStringLiteral(", the change into day ") +
+            mf.Message(QStringLiteral("Yearly Close Change Export : close of 0 on day") +
+                       vb::str(static_cast<double>(i - 1)) + QStringLiteral(", the change into day") +
                        vb::str(static_cast<double>(i)) + QStringLiteral(" is left out"));
             mf.beep();
         }

@@ -57,7 +57,7 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
     double column = 0, row = 0;
     while (reader.next(item)) {
         if (row > Table.secondCount() - 1) {
-            report(mf, QStringLiteral("Trade list file holds more than ") + vb::str(kTradeListLastRow + 1) +
+            report(mf, QStringLiteral("Trade list file holds more than") + vb::str(kTradeListLastRow + 1) +
                            QStringLiteral(" rows, the rest is not read : ") + FilePath);
             break;
         }
@@ -70,8 +70,8 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
         }
     }
     if (column != 0)
-        report(mf, vb::str(column) + QStringLiteral(" items after the last complete row of the trade list file are "
-                                                    "not studied : ") + FilePath);
+        report(mf, QStringLiteral("Trade list file :") + vb::str(column) +
+                       QStringLiteral(" items after the last complete row are not studied : ") + FilePath);
     RowCount = row;
     TradeListColumnCompaction(Compaction, Table, RowCount, LongestColumn);
     return true;

@@ -110,7 +110,7 @@ void ThresholdRuleSearch(QuintaroAnalysis& mf, double ThresholdFrom, double Thre
 void windowStatistic(QuintaroAnalysis& mf, WindowStatistic statistic, const ResearchTable& Input,
                      ResearchTable& Output, int Row) {
     if (Row < 3 || !Input.inside(kTradeListColumns, Row) || !Output.inside(kTradeListColumns, Row)) {
-        report(mf, QStringLiteral("Window statistics : row ") + vb::str(Row) +
+        report(mf, QStringLiteral("Window statistics : row") + vb::str(Row) +
                        QStringLiteral(" has no three rows before it in the tables"));
         return;
     }
