@@ -55,6 +55,7 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
     double column = 0, row = 0;
+    bool partialHoldsText = false; // an incomplete last group of empty items (a last line end) is no loss
     while (reader.next(item)) {
         if (row > Table.secondCount() - 1) {
             report(mf, QStringLiteral("Trade list file holds more than") + vb::str(kTradeListLastRow + 1) +
@@ -62,14 +63,16 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
             break;
         }
         centralCalculation().ADD(column, 1);
+        partialHoldsText = partialHoldsText || !item.empty();
         Table.set(static_cast<int64_t>(column), static_cast<int64_t>(row),
                   vb::val(itemText(item)));
         if (column == kTradeListItemsPerRow) {
             column = 0;
+            partialHoldsText = false;
             centralCalculation().ADD(row, 1);
         }
     }
-    if (column != 0)
+    if (column != 0 && partialHoldsText)
         report(mf, QStringLiteral("Trade list file :") + vb::str(column) +
                        QStringLiteral(" items after the last complete row are not studied : ") + FilePath);
     RowCount = row;

@@ -26,7 +26,8 @@ using ColumnVotes = std::array<int16_t, kTradeListColumns + 1>;
 // Reads the file 17 items at a time (across line ends) into columns 1..17 of rows 0, 1, ...; an
 // item's value is the number it begins with. RowCount becomes the number of complete groups. Then
 // compacts the columns when asked. A missing file, items beyond row 10000 (not read) and items
-// after the last complete group are reported. False when the file could not be read.
+// after the last complete group (unless all are empty, as after a last line end) are reported.
+// False when the file could not be read.
 bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& RowCount, double& LongestColumn,
                          bool Compaction, const QString& FilePath);
 // When Compaction is set: the non-zero values of rows 1..RowCount of each column 1..16 moved up to
