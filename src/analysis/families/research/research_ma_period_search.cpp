@@ -15,11 +15,11 @@ const QString kLineBreak = QStringLiteral("\r\n");
 } // namespace
 
 int BestMATimeSpanSearch(QuintaroAnalysis& mf, double LastIndex, std::span<const double> Gains,
-                         std::span<const double> Prices, bool& ResultFlag, const QString& Title, double& BestSpan,
-                         double& WorstSpan, int MaxTrials) {
+                         std::span<const double> Prices, bool& ResultFlag, const QString& Title,
+                         double& BestSpan, double& WorstSpan, int MaxTrials) {
     if (LastIndex < 2) return 0;
-    const double held = static_cast<double>(std::min<size_t>({Gains.size(), Prices.size(),
-                                                              static_cast<size_t>(mainframe::kPriceArraySize)})) -
+    const double held = static_cast<double>(std::min<size_t>(
+                            {Gains.size(), Prices.size(), static_cast<size_t>(mainframe::kPriceArraySize)})) -
                         1;
     if (LastIndex > held || LastIndex != std::floor(LastIndex)) {
         mf.Message(QStringLiteral("Best MA Time Span Search : last index") + vb::str(LastIndex) +
@@ -71,9 +71,9 @@ int BestMATimeSpanSearch(QuintaroAnalysis& mf, double LastIndex, std::span<const
 }
 
 void SelectedSystemRowCopy(double System, double Row, const ResearchTable& T1, const ResearchTable& T2,
-                           const ResearchTable& T3, const ResearchTable& T4, const ResearchTable& T5, double Value,
-                           double& O1, double& O2, double& O3, double& O4, double& O5, double& O6, double CompareA,
-                           double CompareB, std::span<const bool> Switches) {
+                           const ResearchTable& T3, const ResearchTable& T4, const ResearchTable& T5,
+                           double Value, double& O1, double& O2, double& O3, double& O4, double& O5,
+                           double& O6, double CompareA, double CompareB, std::span<const bool> Switches) {
     if (CompareA != CompareB) return;
     if (!(System >= 0) || System >= static_cast<double>(Switches.size())) return;
     const int64_t s = vb::toWhole(System);

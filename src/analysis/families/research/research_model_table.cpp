@@ -191,8 +191,8 @@ void CorrelationCoefficientCalculation(QuintaroAnalysis& mf, ModelResearchData& 
         const double Numerator = Sab - Sa * Sb / n;
         data.IndexCorrelationCoefficient = Numerator / std::sqrt(product);
     } else {
-        mf.Message(
-            QStringLiteral("Correlation Coefficient calculation, division error, calculation failed, check data"));
+        mf.Message(QStringLiteral(
+            "Correlation Coefficient calculation, division error, calculation failed, check data"));
     }
     mf.Message(QStringLiteral("Correlation Coefficient calculation, completed"));
 }
@@ -223,8 +223,8 @@ void TickerInfoTableExport(QuintaroAnalysis& mf, const QString& FilePath) {
 void SingleModelPredictionValuesCalculator(QuintaroAnalysis& mf, std::span<double> Out,
                                            const PredictionTable& Values, const PredictionTable& Weights) {
     mf.Message(QStringLiteral("Singel Model Prediction Values Calculator"));
-    const int64_t last = std::min<int64_t>({mf.PredictionTime, static_cast<int64_t>(Out.size()) - 1,
-                                            Values.lastT(), Weights.lastT()});
+    const int64_t last = std::min<int64_t>(
+        {mf.PredictionTime, static_cast<int64_t>(Out.size()) - 1, Values.lastT(), Weights.lastT()});
     for (int64_t t = 1; t <= last; ++t) {
         double SumV = 0, SumW = 0;
         countedLoop(-10, 10, 0.1, [&](double k) {

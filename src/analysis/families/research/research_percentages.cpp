@@ -15,9 +15,9 @@ void refuse(QuintaroAnalysis& mf, const QString& text) {
 
 } // namespace
 
-void PercentAboveLevelCaption(QuintaroAnalysis& mf, double& Percent, std::span<const double> Values, double Level,
-                              int16_t Above, int FromDay, int ToDay, QString& Caption, const QString& Label,
-                              const QString& Suffix) {
+void PercentAboveLevelCaption(QuintaroAnalysis& mf, double& Percent, std::span<const double> Values,
+                              double Level, int16_t Above, int FromDay, int ToDay, QString& Caption,
+                              const QString& Label, const QString& Suffix) {
     const int from = std::max(FromDay, 0);
     const int to = std::min<int64_t>(ToDay, static_cast<int64_t>(Values.size()) - 1);
     if (from > to) {
@@ -72,9 +72,8 @@ void FiveDayBarCompression(QuintaroAnalysis& mf, int16_t OnOff, int Start, int E
         refuse(mf, QStringLiteral("Five Day Bars : a step of 0 never ends, no bars built"));
         return;
     }
-    const int64_t passes = (Step > 0 ? End >= Start : End <= Start)
-                               ? (static_cast<int64_t>(End) - Start) / Step + 1
-                               : 0;
+    const int64_t passes =
+        (Step > 0 ? End >= Start : End <= Start) ? (static_cast<int64_t>(End) - Start) / Step + 1 : 0;
     const int64_t lastX = Start + (passes - 1) * static_cast<int64_t>(Step);
     const int64_t lastIndex = std::min<int64_t>(Series.lastIndex(), mainframe::kPriceArraySize - 1);
     if (passes > 0 && (std::min<int64_t>(Start, lastX) < 4 || std::max<int64_t>(Start, lastX) > lastIndex)) {
@@ -116,8 +115,9 @@ void FiveDayBarCompression(QuintaroAnalysis& mf, int16_t OnOff, int Start, int E
     }
 }
 
-void LongShortTableExport(QuintaroAnalysis& mf, const ResearchTable& LongTable, const ResearchTable& ShortTable,
-                          int Rows, const QString& FilePath, ResearchTable& Combined) {
+void LongShortTableExport(QuintaroAnalysis& mf, const ResearchTable& LongTable,
+                          const ResearchTable& ShortTable, int Rows, const QString& FilePath,
+                          ResearchTable& Combined) {
     const int held = std::min({LongTable.firstCount(), ShortTable.firstCount(), Combined.firstCount()}) - 1;
     if (Rows > held || LongTable.secondCount() < 9 || ShortTable.secondCount() < 9 ||
         Combined.secondCount() < 17) {

@@ -14,16 +14,17 @@ namespace families::research {
 // Percent = share of the days FromDay..ToDay (kept inside Values) with Values(x) > Level (Above -1)
 // or <= Level (Above 0), any other Above counting none; a Percent of 0 becomes 1. The caption
 // becomes Label " : " Percent Suffix. No day in the range is reported and changes nothing.
-void PercentAboveLevelCaption(QuintaroAnalysis& mf, double& Percent, std::span<const double> Values, double Level,
-                              int16_t Above, int FromDay, int ToDay, QString& Caption, const QString& Label,
-                              const QString& Suffix);
+void PercentAboveLevelCaption(QuintaroAnalysis& mf, double& Percent, std::span<const double> Values,
+                              double Level, int16_t Above, int FromDay, int ToDay, QString& Caption,
+                              const QString& Label, const QString& Suffix);
 // Percent = Part / (Base / 100), above 100 capped at 100, 0 shown as 1; the caption becomes Prefix,
 // Percent rounded to two decimals, Suffix. A Base of 0 is reported and changes nothing.
 void RatioPercentCaption(QuintaroAnalysis& mf, double& Percent, double Base, double Part, QString& Caption,
                          const QString& Prefix, const QString& Suffix);
 // Result = (Values(Day) + ... + Values(Day - Span + 1)) / (Span / 100) when Day >= Span and Day is
 // inside Values; a Span below 1 is reported and changes nothing.
-void WindowPercentSum(QuintaroAnalysis& mf, double Span, std::span<const double> Values, double& Result, double Day);
+void WindowPercentSum(QuintaroAnalysis& mf, double Span, std::span<const double> Values, double& Result,
+                      double Day);
 
 // When OnOff is not 0: bars of the five days x - 4..x for x = Start, Start + Step, ... to End
 // (date and close of day x, open of day x - 4, highest high, lowest low, summed volume), written
@@ -38,7 +39,8 @@ void FiveDayBarCompression(QuintaroAnalysis& mf, int16_t OnOff, int Start, int E
 // an empty line; Combined(r, c) gets the long values in columns 1..8 and the short ones in 9..16.
 // Tables indexed (row, column). Rows beyond a table, or a Combined table without 16 columns, are
 // reported and write nothing.
-void LongShortTableExport(QuintaroAnalysis& mf, const ResearchTable& LongTable, const ResearchTable& ShortTable,
-                          int Rows, const QString& FilePath, ResearchTable& Combined);
+void LongShortTableExport(QuintaroAnalysis& mf, const ResearchTable& LongTable,
+                          const ResearchTable& ShortTable, int Rows, const QString& FilePath,
+                          ResearchTable& Combined);
 
 } // namespace families::research

@@ -25,8 +25,8 @@ bool stopped(const QuintaroAnalysis& mf) {
 
 } // namespace
 
-void FixProfitStopExit(double& Target, double StopPercent, double& Entry, double& Exit, double Open, double High,
-                       double Low, double Close, double Side) {
+void FixProfitStopExit(double& Target, double StopPercent, double& Entry, double& Exit, double Open,
+                       double High, double Low, double Close, double Side) {
     Entry = Open;
     Exit = Close;
     if (Side == 1) {
@@ -142,8 +142,8 @@ int BestCumProfitSearchOpenClose(QuintaroAnalysis& mf, std::span<const double> D
                                  ProfitSearchBest& best, int MaxTrials) {
     return bestCumProfitSearch(mf, CumProfitRule::OpenClose, DaySignalValue, Side, best, MaxTrials);
 }
-int BestCumProfitSearchSignalCloseLimit(QuintaroAnalysis& mf, std::span<const double> DaySignalValue, double Side,
-                                        ProfitSearchBest& best, int MaxTrials) {
+int BestCumProfitSearchSignalCloseLimit(QuintaroAnalysis& mf, std::span<const double> DaySignalValue,
+                                        double Side, ProfitSearchBest& best, int MaxTrials) {
     return bestCumProfitSearch(mf, CumProfitRule::SignalCloseLimit, DaySignalValue, Side, best, MaxTrials);
 }
 int BestCumProfitSearchInverted(QuintaroAnalysis& mf, std::span<const double> DaySignalValue, double Side,
@@ -151,7 +151,8 @@ int BestCumProfitSearchInverted(QuintaroAnalysis& mf, std::span<const double> Da
     return bestCumProfitSearch(mf, CumProfitRule::Inverted, DaySignalValue, Side, best, MaxTrials);
 }
 
-std::optional<FixProfitStopTrade> BestFixProfitStopTest(QuintaroAnalysis& mf, std::span<const double> DaySignalValue,
+std::optional<FixProfitStopTrade> BestFixProfitStopTest(QuintaroAnalysis& mf,
+                                                        std::span<const double> DaySignalValue,
                                                         std::span<const bool> SignalFlags, double SignalDay,
                                                         double Side, int MaxTrials) {
     if (!signalFlagSet(SignalFlags, SignalDay)) return std::nullopt;

@@ -25,8 +25,8 @@ constexpr int kAllTrials = INT_MAX;
 // A day trade from the open: exit at the target (open plus or minus StopPercent, rounded to two
 // decimals) when the day reaches it, else at the close. Side other than 1 or -1: Target unchanged,
 // exit at the close.
-void FixProfitStopExit(double& Target, double StopPercent, double& Entry, double& Exit, double Open, double High,
-                       double Low, double Close, double Side);
+void FixProfitStopExit(double& Target, double StopPercent, double& Entry, double& Exit, double Open,
+                       double High, double Low, double Close, double Side);
 
 // Windows 0, 10, ... 250 and stops 0, 0.01, ... about 4.99: every day of the window is a day trade
 // from the open with the stop's target in the direction of the last matching signal. Windows that
@@ -43,8 +43,8 @@ int bestCumProfitSearch(QuintaroAnalysis& mf, CumProfitRule rule, std::span<cons
                         double Side, ProfitSearchBest& best, int MaxTrials = kAllTrials);
 int BestCumProfitSearchOpenClose(QuintaroAnalysis& mf, std::span<const double> DaySignalValue, double Side,
                                  ProfitSearchBest& best, int MaxTrials = kAllTrials);
-int BestCumProfitSearchSignalCloseLimit(QuintaroAnalysis& mf, std::span<const double> DaySignalValue, double Side,
-                                        ProfitSearchBest& best, int MaxTrials = kAllTrials);
+int BestCumProfitSearchSignalCloseLimit(QuintaroAnalysis& mf, std::span<const double> DaySignalValue,
+                                        double Side, ProfitSearchBest& best, int MaxTrials = kAllTrials);
 int BestCumProfitSearchInverted(QuintaroAnalysis& mf, std::span<const double> DaySignalValue, double Side,
                                 ProfitSearchBest& best, int MaxTrials = kAllTrials);
 
@@ -59,7 +59,8 @@ struct FixProfitStopTrade {
 };
 // Nothing (no text) for an unset flag or no side; a trade day outside the loaded days is reported
 // after the search and trades nothing.
-std::optional<FixProfitStopTrade> BestFixProfitStopTest(QuintaroAnalysis& mf, std::span<const double> DaySignalValue,
+std::optional<FixProfitStopTrade> BestFixProfitStopTest(QuintaroAnalysis& mf,
+                                                        std::span<const double> DaySignalValue,
                                                         std::span<const bool> SignalFlags, double SignalDay,
                                                         double Side, int MaxTrials = kAllTrials);
 

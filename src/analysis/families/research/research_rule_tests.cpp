@@ -19,8 +19,10 @@ constexpr RuleTestRow kRuleTests[] = {
      "Short = Open Position (Sell Open), Close Position (Buy Close)"},
     {"Try Go Long Open With Signal Day Close Price Or Less, Close Position With Close Preis",
      "Try Go Short Open With Signal Day Close Price Or Higher, Close Position With Close Preis"},
-    {"Open Position = OpenK; Close Position = CloseK; Reverse Long To Short If TomorrowOpenK > YesterdayHighK",
-     "Open Position = OpenK; Close Position = CloseK; Reverse Short To Long If TomorrowOpenK < YesterdayLowK"},
+    {"Open Position = OpenK; Close Position = CloseK; Reverse Long To Short If TomorrowOpenK > "
+     "YesterdayHighK",
+     "Open Position = OpenK; Close Position = CloseK; Reverse Short To Long If TomorrowOpenK < "
+     "YesterdayLowK"},
     {"Invert this Instruction : Open Position = OpenK; Close Position = CloseK; Reverse Long To Short If "
      "TomorrowOpenK > YesterdayHighK",
      "Invert this Instruction : Open Position = OpenK; Close Position = CloseK; Reverse Short To Long If "
@@ -39,8 +41,10 @@ void TradeProfitInProcent(double Side, bool Valid, std::optional<double>& Result
                           double ExitPrice) {
     Result.reset();
     if (EntryPrice == 0 || !Valid) return;
-    if (Side == 1) Result = (ExitPrice - EntryPrice) / (EntryPrice / 100);
-    else if (Side == -1) Result = (EntryPrice - ExitPrice) / (EntryPrice / 100);
+    if (Side == 1)
+        Result = (ExitPrice - EntryPrice) / (EntryPrice / 100);
+    else if (Side == -1)
+        Result = (EntryPrice - ExitPrice) / (EntryPrice / 100);
 }
 
 void TradeEntryExitOpenClose(double& Entry, double& Exit, double Open, double Close) {
@@ -75,7 +79,8 @@ void applyGapRule(GapRule rule, double& Entry, double& Exit, double Open, double
                   double ReferenceLow, double& TradedSide, double Side) {
     Entry = Open;
     Exit = Close;
-    const bool opposite = rule == GapRule::OppositeUnlessFavourableGap || rule == GapRule::OppositeUnlessAdverseGap;
+    const bool opposite =
+        rule == GapRule::OppositeUnlessFavourableGap || rule == GapRule::OppositeUnlessAdverseGap;
     TradedSide = opposite && (Side == 1 || Side == -1) ? -Side : Side;
     const bool gapUp = Open > ReferenceHigh;
     const bool gapDown = Open < ReferenceLow;
@@ -135,8 +140,9 @@ int loadedDay(const QuintaroAnalysis& mf, double day) {
     return day <= periodsHeld(mf) ? static_cast<int>(day) : 0;
 }
 
-std::optional<RuleTestResult> runRuleTest(QuintaroAnalysis& mf, RuleTest test, std::span<const bool> SignalFlags,
-                                          double SignalDay, double Side, double ReferenceDay) {
+std::optional<RuleTestResult> runRuleTest(QuintaroAnalysis& mf, RuleTest test,
+                                          std::span<const bool> SignalFlags, double SignalDay, double Side,
+                                          double ReferenceDay) {
     if (!signalFlagSet(SignalFlags, SignalDay)) return std::nullopt;
     if (Side != 1 && Side != -1) return std::nullopt;
     mf.Message(ruleTestText(test, Side));
@@ -169,7 +175,8 @@ std::optional<RuleTestResult> runRuleTest(QuintaroAnalysis& mf, RuleTest test, s
     case RuleTest::ReverseOnAdverseGap:
     case RuleTest::OppositeUnlessFavourableGap:
     case RuleTest::OppositeUnlessAdverseGap: {
-        const auto rule = static_cast<GapRule>(static_cast<int>(test) - static_cast<int>(RuleTest::ReverseOnFavourableGap));
+        const auto rule =
+            static_cast<GapRule>(static_cast<int>(test) - static_cast<int>(RuleTest::ReverseOnFavourableGap));
         applyGapRule(rule, r.entry, r.exit, open, close, mf.HighK[ref], mf.LowK[ref], r.tradedSide, Side);
         break;
     }
@@ -182,17 +189,20 @@ std::optional<RuleTestResult> RuleTestOpenClose(QuintaroAnalysis& mf, std::span<
                                                 double SignalDay, double Side, double ReferenceDay) {
     return runRuleTest(mf, RuleTest::OpenClose, SignalFlags, SignalDay, Side, ReferenceDay);
 }
-std::optional<RuleTestResult> RuleTestSignalCloseLimit(QuintaroAnalysis& mf, std::span<const bool> SignalFlags,
-                                                       double SignalDay, double Side, double ReferenceDay) {
+std::optional<RuleTestResult> RuleTestSignalCloseLimit(QuintaroAnalysis& mf,
+                                                       std::span<const bool> SignalFlags, double SignalDay,
+                                                       double Side, double ReferenceDay) {
     return runRuleTest(mf, RuleTest::SignalCloseLimit, SignalFlags, SignalDay, Side, ReferenceDay);
 }
 std::optional<RuleTestResult> RuleTestReverseOnFavourableGap(QuintaroAnalysis& mf,
-                                                             std::span<const bool> SignalFlags, double SignalDay,
-                                                             double Side, double ReferenceDay) {
+                                                             std::span<const bool> SignalFlags,
+                                                             double SignalDay, double Side,
+                                                             double ReferenceDay) {
     return runRuleTest(mf, RuleTest::ReverseOnFavourableGap, SignalFlags, SignalDay, Side, ReferenceDay);
 }
-std::optional<RuleTestResult> RuleTestReverseOnAdverseGap(QuintaroAnalysis& mf, std::span<const bool> SignalFlags,
-                                                          double SignalDay, double Side, double ReferenceDay) {
+std::optional<RuleTestResult> RuleTestReverseOnAdverseGap(QuintaroAnalysis& mf,
+                                                          std::span<const bool> SignalFlags, double SignalDay,
+                                                          double Side, double ReferenceDay) {
     return runRuleTest(mf, RuleTest::ReverseOnAdverseGap, SignalFlags, SignalDay, Side, ReferenceDay);
 }
 std::optional<RuleTestResult> RuleTestOppositeUnlessFavourableGap(QuintaroAnalysis& mf,
@@ -203,11 +213,13 @@ std::optional<RuleTestResult> RuleTestOppositeUnlessFavourableGap(QuintaroAnalys
 }
 std::optional<RuleTestResult> RuleTestOppositeUnlessAdverseGap(QuintaroAnalysis& mf,
                                                                std::span<const bool> SignalFlags,
-                                                               double SignalDay, double Side, double ReferenceDay) {
+                                                               double SignalDay, double Side,
+                                                               double ReferenceDay) {
     return runRuleTest(mf, RuleTest::OppositeUnlessAdverseGap, SignalFlags, SignalDay, Side, ReferenceDay);
 }
-std::optional<RuleTestResult> RuleTestInvertedOpenClose(QuintaroAnalysis& mf, std::span<const bool> SignalFlags,
-                                                        double SignalDay, double Side, double ReferenceDay) {
+std::optional<RuleTestResult> RuleTestInvertedOpenClose(QuintaroAnalysis& mf,
+                                                        std::span<const bool> SignalFlags, double SignalDay,
+                                                        double Side, double ReferenceDay) {
     return runRuleTest(mf, RuleTest::InvertedOpenClose, SignalFlags, SignalDay, Side, ReferenceDay);
 }
 

@@ -22,7 +22,12 @@ void SignalCloseLimitEntry(double& Entry, double& Exit, double Open, double High
                            double Side, double SignalClose, bool& Filled);
 
 // Open to close, and the side traded by the day's gap beyond the reference day's high or low.
-enum class GapRule { ReverseOnFavourableGap, ReverseOnAdverseGap, OppositeUnlessFavourableGap, OppositeUnlessAdverseGap };
+enum class GapRule {
+    ReverseOnFavourableGap,
+    ReverseOnAdverseGap,
+    OppositeUnlessFavourableGap,
+    OppositeUnlessAdverseGap
+};
 void applyGapRule(GapRule rule, double& Entry, double& Exit, double Open, double Close, double ReferenceHigh,
                   double ReferenceLow, double& TradedSide, double Side);
 void ReverseOnFavourableGap(double& Entry, double& Exit, double Open, double Close, double ReferenceHigh,
@@ -40,7 +45,7 @@ struct RuleTestResult {
     double entry = 0;
     double exit = 0;
     double tradedSide = 0;
-    bool filled = true;                 // the limit rule: whether the order filled
+    bool filled = true;                  // the limit rule: whether the order filled
     std::optional<double> percentProfit; // empty when no profit could be formed
 };
 
@@ -61,27 +66,33 @@ QString ruleTestText(RuleTest test, double Side);
 // (the limit's close, the gap rules' high and low) taken from ReferenceDay. Nothing (no text) for
 // an unset flag or no side; a trade day or reference day outside the loaded days is reported and
 // trades nothing.
-std::optional<RuleTestResult> runRuleTest(QuintaroAnalysis& mf, RuleTest test, std::span<const bool> SignalFlags,
-                                          double SignalDay, double Side, double ReferenceDay);
+std::optional<RuleTestResult> runRuleTest(QuintaroAnalysis& mf, RuleTest test,
+                                          std::span<const bool> SignalFlags, double SignalDay, double Side,
+                                          double ReferenceDay);
 
 std::optional<RuleTestResult> RuleTestOpenClose(QuintaroAnalysis& mf, std::span<const bool> SignalFlags,
                                                 double SignalDay, double Side, double ReferenceDay);
-std::optional<RuleTestResult> RuleTestSignalCloseLimit(QuintaroAnalysis& mf, std::span<const bool> SignalFlags,
-                                                       double SignalDay, double Side, double ReferenceDay);
+std::optional<RuleTestResult> RuleTestSignalCloseLimit(QuintaroAnalysis& mf,
+                                                       std::span<const bool> SignalFlags, double SignalDay,
+                                                       double Side, double ReferenceDay);
 std::optional<RuleTestResult> RuleTestReverseOnFavourableGap(QuintaroAnalysis& mf,
-                                                             std::span<const bool> SignalFlags, double SignalDay,
-                                                             double Side, double ReferenceDay);
-std::optional<RuleTestResult> RuleTestReverseOnAdverseGap(QuintaroAnalysis& mf, std::span<const bool> SignalFlags,
-                                                          double SignalDay, double Side, double ReferenceDay);
+                                                             std::span<const bool> SignalFlags,
+                                                             double SignalDay, double Side,
+                                                             double ReferenceDay);
+std::optional<RuleTestResult> RuleTestReverseOnAdverseGap(QuintaroAnalysis& mf,
+                                                          std::span<const bool> SignalFlags, double SignalDay,
+                                                          double Side, double ReferenceDay);
 std::optional<RuleTestResult> RuleTestOppositeUnlessFavourableGap(QuintaroAnalysis& mf,
                                                                   std::span<const bool> SignalFlags,
                                                                   double SignalDay, double Side,
                                                                   double ReferenceDay);
 std::optional<RuleTestResult> RuleTestOppositeUnlessAdverseGap(QuintaroAnalysis& mf,
                                                                std::span<const bool> SignalFlags,
-                                                               double SignalDay, double Side, double ReferenceDay);
-std::optional<RuleTestResult> RuleTestInvertedOpenClose(QuintaroAnalysis& mf, std::span<const bool> SignalFlags,
-                                                        double SignalDay, double Side, double ReferenceDay);
+                                                               double SignalDay, double Side,
+                                                               double ReferenceDay);
+std::optional<RuleTestResult> RuleTestInvertedOpenClose(QuintaroAnalysis& mf,
+                                                        std::span<const bool> SignalFlags, double SignalDay,
+                                                        double Side, double ReferenceDay);
 
 // True when the flag of `day` is set (a day outside the flags is unset).
 bool signalFlagSet(std::span<const bool> SignalFlags, double day);

@@ -41,9 +41,10 @@ QString generatorSignalText(GeneratorSignal s) {
     return {};
 }
 
-void MechanicalSignalGenerator(QuintaroAnalysis& mf, double FirstBar, double LastBar, std::span<const double> A,
-                               std::span<const double> B, std::span<const bool> Allowed, double& CumGain,
-                               const QString& /*Label*/, double /*Combination*/, std::span<GeneratorSignal> Signals) {
+void MechanicalSignalGenerator(QuintaroAnalysis& mf, double FirstBar, double LastBar,
+                               std::span<const double> A, std::span<const double> B,
+                               std::span<const bool> Allowed, double& CumGain, const QString& /*Label*/,
+                               double /*Combination*/, std::span<GeneratorSignal> Signals) {
     mf.Message(QStringLiteral("Mechanical Signal Generator"));
     CumGain = 0;
     const double held = static_cast<double>(std::min({A.size(), B.size(), Allowed.size()})) - 1;
@@ -110,9 +111,10 @@ SignalCombinationResult SignalCombinationSearch(QuintaroAnalysis& mf, int MaxTri
                    vb::str(c.Sq) + QStringLiteral(" FlC = ") + vb::str(c.Fl) + QStringLiteral(" SlC = ") +
                    vb::str(c.Sl) + kLineBreak + QStringLiteral("Kummulativer Gain Loss : ") +
                    vb::str(vb::roundHalfEven(cum)) + u'%' + kLineBreak + QStringLiteral("Best Gain Loss : ") +
-                   vb::str(vb::roundHalfEven(result.BestGain)) + u'%' + kLineBreak + QStringLiteral("BSq = ") +
-                   vb::str(result.BSq.value_or(0)) + QStringLiteral(" BFl = ") + vb::str(result.BFl.value_or(0)) +
-                   QStringLiteral(" BSl = ") + vb::str(result.BSl.value_or(0)));
+                   vb::str(vb::roundHalfEven(result.BestGain)) + u'%' + kLineBreak +
+                   QStringLiteral("BSq = ") + vb::str(result.BSq.value_or(0)) + QStringLiteral(" BFl = ") +
+                   vb::str(result.BFl.value_or(0)) + QStringLiteral(" BSl = ") +
+                   vb::str(result.BSl.value_or(0)));
     }
     return result;
 }

@@ -17,13 +17,20 @@ namespace families::research {
 struct SignalCombination {
     double Sq = 0; // the span of the closes' simple average: 1, 6, ... 96
     double Fl = 0; // the filter in percent above the average that opens and closes: 0.05 ... 1.5
-    double Sl = 0; // the widest stretch above the filter line, as a fraction of it, that still opens: 0.01 ... 0.1
+    double Sl =
+        0; // the widest stretch above the filter line, as a fraction of it, that still opens: 0.01 ... 0.1
 };
 // 20 x 11 x 10 = 2200 combinations, Sq outermost, Sl innermost; the steps are added in double
 // precision as the grid's loops add them.
 std::vector<SignalCombination> signalCombinationGrid();
 
-enum class GeneratorSignal : uint8_t { None, Avoid, HoldLongPosition, OpenLongBuySignal, CloseLongSellSignal };
+enum class GeneratorSignal : uint8_t {
+    None,
+    Avoid,
+    HoldLongPosition,
+    OpenLongBuySignal,
+    CloseLongSellSignal
+};
 QString generatorSignalText(GeneratorSignal s);
 
 // Bars FirstBar..LastBar (kept inside the lists): "AVOID" while flat, "HoldLongPosition" while long;
@@ -31,10 +38,10 @@ QString generatorSignalText(GeneratorSignal s);
 // ("CloseLongSellSignal"), never on the bar that opened. CumGain becomes the sum of the percent
 // changes of A over the bars held from the bar before (a change from an A of 0 counts nothing).
 // Signals (when not empty) receives each bar's signal.
-void MechanicalSignalGenerator(QuintaroAnalysis& mf, double FirstBar, double LastBar, std::span<const double> A,
-                               std::span<const double> B, std::span<const bool> Allowed, double& CumGain,
-                               const QString& Label, double Combination,
-                               std::span<GeneratorSignal> Signals = {});
+void MechanicalSignalGenerator(QuintaroAnalysis& mf, double FirstBar, double LastBar,
+                               std::span<const double> A, std::span<const double> B,
+                               std::span<const bool> Allowed, double& CumGain, const QString& Label,
+                               double Combination, std::span<GeneratorSignal> Signals = {});
 
 struct SignalCombinationResult {
     double count = 0; // combinations in the grid

@@ -73,14 +73,16 @@ int EyeTrainerReplay(QuintaroAnalysis& mf, const std::function<void()>& mainCont
     while (reader.next(item)) {
         if (item.empty() && reader.atEnd()) break;
         if (moves.size() == kEyeTrainerEntries) {
-            mf.Message(QStringLiteral("Eye Trainer file holds more than 1000 moves, the rest is not replayed"));
+            mf.Message(
+                QStringLiteral("Eye Trainer file holds more than 1000 moves, the rest is not replayed"));
             mf.beep();
             break;
         }
         double start = 0, end = 0;
         bool ok = readDate(start);
         if (ok && !reader.next(item)) {
-            mf.Message(QStringLiteral("Eye Trainer file ends without the end date of its last move : ") + path);
+            mf.Message(QStringLiteral("Eye Trainer file ends without the end date of its last move : ") +
+                       path);
             mf.beep();
             break;
         }
@@ -133,8 +135,8 @@ void MirroredPriceExport(QuintaroAnalysis& mf) {
         high[x] = Top - mf.LowK[x] + Bottom;
         low[x] = Top - mf.HighK[x] + Bottom;
         close[x] = Top - mf.CloseK[x] + Bottom;
-        lines << QStringLiteral("^EURUSD,D,") + vb::formatDate(mf.DatumK[x], QStringLiteral("yyyymmdd")) + u',' +
-                     vb::str(open[x]) + u',' + vb::str(high[x]) + u',' + vb::str(low[x]) + u',' +
+        lines << QStringLiteral("^EURUSD,D,") + vb::formatDate(mf.DatumK[x], QStringLiteral("yyyymmdd")) +
+                     u',' + vb::str(open[x]) + u',' + vb::str(high[x]) + u',' + vb::str(low[x]) + u',' +
                      vb::str(close[x]) + QStringLiteral(",1000,0");
     }
     writeStudyFile(mf, mirroredPriceFilePath(), lines);
@@ -168,9 +170,7 @@ void YearlyCloseChangeExport(QuintaroAnalysis& mf) {
         return;
     }
     QStringList lines;
-    auto yearLine = [](double date, double sum) {
-        return vb::str(vb::year(date)) + u';' + vb::str(sum);
-    };
+    auto yearLine = [](double date, double sum) { return vb::str(vb::year(date)) + u';' + vb::str(sum); };
     double Sum = 0;
     for (int i = 2; i <= N; ++i) {
         const auto x = static_cast<size_t>(i);
@@ -212,7 +212,8 @@ void HorizontalLevelLines(QuintaroAnalysis& mf, double FromLevel, double ToLevel
     int drawn = 0;
     const bool ends = countedLoop(FromLevel, ToLevel, StepLevel, [&](double level) {
         if (drawn == kMaxLevelLines) {
-            mf.Message(QStringLiteral("Horizontal Level Lines : more than 10000 levels, the rest is not drawn"));
+            mf.Message(
+                QStringLiteral("Horizontal Level Lines : more than 10000 levels, the rest is not drawn"));
             mf.beep();
             return false;
         }

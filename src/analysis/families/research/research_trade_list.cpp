@@ -64,8 +64,7 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
         }
         centralCalculation().ADD(column, 1);
         partialHoldsText = partialHoldsText || !item.empty();
-        Table.set(static_cast<int64_t>(column), static_cast<int64_t>(row),
-                  vb::val(itemText(item)));
+        Table.set(static_cast<int64_t>(column), static_cast<int64_t>(row), vb::val(itemText(item)));
         if (column == kTradeListItemsPerRow) {
             column = 0;
             partialHoldsText = false;
@@ -80,7 +79,8 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
     return true;
 }
 
-void TradeListColumnCompaction(bool Compaction, ResearchTable& Table, double RowCount, double& LongestColumn) {
+void TradeListColumnCompaction(bool Compaction, ResearchTable& Table, double RowCount,
+                               double& LongestColumn) {
     if (!Compaction) return;
     const auto rows = static_cast<int64_t>(std::min<double>(RowCount, Table.secondCount() - 1));
     for (int c = 1; c <= kTradeListColumns; ++c) {
@@ -95,7 +95,8 @@ void TradeListColumnCompaction(bool Compaction, ResearchTable& Table, double Row
     }
 }
 
-void TradeListColumnCopy(int First, int Last, const ResearchTable& Table, int Column, std::span<double> List) {
+void TradeListColumnCopy(int First, int Last, const ResearchTable& Table, int Column,
+                         std::span<double> List) {
     const int64_t last = std::min<int64_t>(Last, static_cast<int64_t>(List.size()) - 1);
     for (int64_t i = std::max(First, 0); i <= last; ++i)
         List[static_cast<size_t>(i)] = Table.value(Column, i);
@@ -113,7 +114,8 @@ void BestColumnVote(const ResearchTable& Cumulative, int HalfColumns, int Row, C
     if (best != 0) ++Votes[static_cast<size_t>(best)];
 }
 
-void RisingColumnVote(const ResearchTable& Cumulative, int HalfColumns, int Row, int LastRow, ColumnVotes& Votes) {
+void RisingColumnVote(const ResearchTable& Cumulative, int HalfColumns, int Row, int LastRow,
+                      ColumnVotes& Votes) {
     constexpr int kSpan = 3;
     for (int c = 1; c <= lastColumn(HalfColumns); ++c) {
         double average = 0;

@@ -40,13 +40,15 @@ void TradeListColumnCopy(int First, int Last, const ResearchTable& Table, int Co
 void BestColumnVote(const ResearchTable& Cumulative, int HalfColumns, int Row, ColumnVotes& Votes);
 // One vote to each column above its weighted average of span 3 at Row (0 below row 3 and beyond
 // LastRow, where the average is not formed).
-void RisingColumnVote(const ResearchTable& Cumulative, int HalfColumns, int Row, int LastRow, ColumnVotes& Votes);
+void RisingColumnVote(const ResearchTable& Cumulative, int HalfColumns, int Row, int LastRow,
+                      ColumnVotes& Votes);
 // One vote to each column above 0.
-void PositiveColumnVote(const ResearchTable& Cumulative, int HalfColumns, int Row, int LastRow, ColumnVotes& Votes);
+void PositiveColumnVote(const ResearchTable& Cumulative, int HalfColumns, int Row, int LastRow,
+                        ColumnVotes& Votes);
 
 struct TradeListStudyResult {
     bool read = false;
-    int lastRow = 0;                   // the last complete row studied
+    int lastRow = 0;                    // the last complete row studied
     std::vector<double> MasterGainLoss; // by row
     ColumnVotes Votes{};
     double BestColumn = 0;

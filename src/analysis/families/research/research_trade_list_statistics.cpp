@@ -74,11 +74,12 @@ void ColumnRangeRatio(QuintaroAnalysis& mf, int FirstRow, int LastRow, const Res
 }
 
 void ThresholdRuleSearch(QuintaroAnalysis& mf, double ThresholdFrom, double ThresholdTo, double ThresholdStep,
-                         int FirstRow, int LastRow, const ResearchTable& ConditionTable, const ResearchTable& GainTable,
-                         int Column, double& BestThreshold, double& BestSum, QString& RuleText, const QString& Label,
-                         QString& BestLabel) {
+                         int FirstRow, int LastRow, const ResearchTable& ConditionTable,
+                         const ResearchTable& GainTable, int Column, double& BestThreshold, double& BestSum,
+                         QString& RuleText, const QString& Label, QString& BestLabel) {
     if (ThresholdStep == 0) {
-        report(mf, QStringLiteral("Threshold Rule Search : a threshold step of 0 never ends, nothing searched"));
+        report(mf,
+               QStringLiteral("Threshold Rule Search : a threshold step of 0 never ends, nothing searched"));
         return;
     }
     // Row i counts the gain of row i + 1, which must lie inside the gain table.
@@ -103,7 +104,8 @@ void ThresholdRuleSearch(QuintaroAnalysis& mf, double ThresholdFrom, double Thre
             return true;
         });
         if (trials == kMaxThresholdTrials)
-            report(mf, QStringLiteral("Threshold Rule Search : more than 1000000 thresholds, the rest is not tried"));
+            report(mf, QStringLiteral(
+                           "Threshold Rule Search : more than 1000000 thresholds, the rest is not tried"));
     }
 }
 
@@ -136,7 +138,8 @@ void WindowNonZeroAverage(QuintaroAnalysis& mf, const ResearchTable& Input, Rese
 void WindowWinnerShare(QuintaroAnalysis& mf, const ResearchTable& Input, ResearchTable& Output, int Row) {
     windowStatistic(mf, WindowStatistic::WinnerShare, Input, Output, Row);
 }
-void WindowWinnerLoserRatio(QuintaroAnalysis& mf, const ResearchTable& Input, ResearchTable& Output, int Row) {
+void WindowWinnerLoserRatio(QuintaroAnalysis& mf, const ResearchTable& Input, ResearchTable& Output,
+                            int Row) {
     windowStatistic(mf, WindowStatistic::WinnerLoserRatio, Input, Output, Row);
 }
 

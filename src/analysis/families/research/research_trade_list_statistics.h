@@ -23,13 +23,20 @@ void ColumnRangeRatio(QuintaroAnalysis& mf, int FirstRow, int LastRow, const Res
 // the Stop button's flag.
 constexpr int kMaxThresholdTrials = 1000000;
 void ThresholdRuleSearch(QuintaroAnalysis& mf, double ThresholdFrom, double ThresholdTo, double ThresholdStep,
-                         int FirstRow, int LastRow, const ResearchTable& ConditionTable, const ResearchTable& GainTable,
-                         int Column, double& BestThreshold, double& BestSum, QString& RuleText, const QString& Label,
-                         QString& BestLabel);
+                         int FirstRow, int LastRow, const ResearchTable& ConditionTable,
+                         const ResearchTable& GainTable, int Column, double& BestThreshold, double& BestSum,
+                         QString& RuleText, const QString& Label, QString& BestLabel);
 
 // Window statistics: for columns 1..16 the values Input(c, Row - k), k = 0..3, give Output(c, Row).
 // A Row below 3 or outside the tables is reported and writes nothing.
-enum class WindowStatistic { GainLossRatio, NonZeroCount, Sum, NonZeroAverage, WinnerShare, WinnerLoserRatio };
+enum class WindowStatistic {
+    GainLossRatio,
+    NonZeroCount,
+    Sum,
+    NonZeroAverage,
+    WinnerShare,
+    WinnerLoserRatio
+};
 void windowStatistic(QuintaroAnalysis& mf, WindowStatistic statistic, const ResearchTable& Input,
                      ResearchTable& Output, int Row);
 void WindowGainLossRatio(QuintaroAnalysis& mf, const ResearchTable& Input, ResearchTable& Output, int Row);

@@ -56,10 +56,11 @@ TEST_F(MAPeriodSearch, FindsTheBestAndWorstSpans) {
         EXPECT_EQ(best, want.best);
         EXPECT_EQ(worst, want.worst);
         EXPECT_EQ(flag, want.flag);
-        EXPECT_EQ(shown.last(), "MATimeToChk : " + vb::str(last) + "\r\nTitle\r\nBestMA : " + vb::str(want.best) +
-                                    "\r\nBestCumProfLoss : " + vb::str(vb::roundHalfEven(want.bestGain, 1)) +
-                                    "%\r\nWorstMA : " + vb::str(want.worst) + "\r\nWorstCumProfLoss : " +
-                                    vb::str(vb::roundHalfEven(want.worstGain, 1)) + "%");
+        EXPECT_EQ(shown.last(),
+                  "MATimeToChk : " + vb::str(last) + "\r\nTitle\r\nBestMA : " + vb::str(want.best) +
+                      "\r\nBestCumProfLoss : " + vb::str(vb::roundHalfEven(want.bestGain, 1)) +
+                      "%\r\nWorstMA : " + vb::str(want.worst) +
+                      "\r\nWorstCumProfLoss : " + vb::str(vb::roundHalfEven(want.worstGain, 1)) + "%");
     }
 }
 
@@ -73,8 +74,9 @@ TEST_F(MAPeriodSearch, EdgesOfTheReplay) {
     // LastIndex 2: span 2 over period 2 alone, gain 0 both best and worst.
     prices[1] = 1, prices[2] = 2;
     EXPECT_EQ(BestMATimeSpanSearch(*mf, 2, gains, prices, flag, "T", best, worst), 1);
-    EXPECT_EQ(shown, QStringList({"MATimeToChk :  2\r\nT\r\nBestMA :  2\r\nBestCumProfLoss :  0%\r\nWorstMA :  2\r\n"
-                                  "WorstCumProfLoss :  0%"}));
+    EXPECT_EQ(shown,
+              QStringList({"MATimeToChk :  2\r\nT\r\nBestMA :  2\r\nBestCumProfLoss :  0%\r\nWorstMA :  2\r\n"
+                           "WorstCumProfLoss :  0%"}));
     EXPECT_EQ(best, 2);
     EXPECT_EQ(worst, 2);
     EXPECT_TRUE(flag); // 2 above the average 1.5
@@ -115,14 +117,18 @@ TEST_F(MAPeriodSearch, SelectedSystemRowCopyNeedsEqualValuesAndTheSwitch) {
         double system, row, a, b;
         bool copied;
     };
-    const Case cases[] = {{3, 2, 7, 7, true}, {3, 2, 7, 8, false}, {4, 2, 7, 7, false}, {12, 2, 7, 7, false},
+    const Case cases[] = {{3, 2, 7, 7, true},
+                          {3, 2, 7, 8, false},
+                          {4, 2, 7, 7, false},
+                          {12, 2, 7, 7, false},
                           {3, 9, 7, 7, false}};
     for (const Case& c : cases) {
         double o[6] = {-1, -1, -1, -1, -1, -1};
-        SelectedSystemRowCopy(c.system, c.row, t1, t2, t3, t4, t5, 42, o[0], o[1], o[2], o[3], o[4], o[5], c.a, c.b,
-                              switches);
+        SelectedSystemRowCopy(c.system, c.row, t1, t2, t3, t4, t5, 42, o[0], o[1], o[2], o[3], o[4], o[5],
+                              c.a, c.b, switches);
         const std::vector<double> got(o, o + 6);
-        const std::vector<double> want = c.copied ? std::vector<double>{1, 2, 3, 4, 5, 42} : std::vector<double>(6, -1);
+        const std::vector<double> want =
+            c.copied ? std::vector<double>{1, 2, 3, 4, 5, 42} : std::vector<double>(6, -1);
         EXPECT_EQ(got, want) << c.system << " " << c.row;
     }
 }

@@ -29,7 +29,7 @@ protected:
 TEST_F(ModelTable, ReaderFindsTheIndexOfTheFirstMatchingTickerRow) {
     const QString f = indexFolder();
     writeAll(f + "^GDAXI.csv", "02.01.2020,10,12,9,11,500\r\n03.01.2020;11;13;10;12;0\r\n"
-                                "06.01.2020,12,14,11,13,77 shares\r\n");
+                               "06.01.2020,12,14,11,13,77 shares\r\n");
     writeAll(f + "OTHER.csv", "02.01.2020,1,1,1,1,1\r\n");
     tickerRow(1, "sap", "^GDAXI");
     tickerRow(2, "SAP", "OTHER");
@@ -80,8 +80,10 @@ TEST_F(ModelTable, ReaderReportsNoIndexDataWithoutAUsableRowOrFile) {
         IndexDataFileReader(*mf, data, NoIndexData);
         EXPECT_TRUE(NoIndexData);
         EXPECT_EQ(data.IndexDaysRead, 0);
-        if (*c.message) EXPECT_TRUE(shownContains(c.message)) << shown.join("|").toStdString();
-        else EXPECT_TRUE(shown.isEmpty());
+        if (*c.message)
+            EXPECT_TRUE(shownContains(c.message)) << shown.join("|").toStdString();
+        else
+            EXPECT_TRUE(shown.isEmpty());
     }
     // No row at all: the table of a running system is empty.
     mf->TickerInfoTable.clear();
@@ -128,7 +130,8 @@ TEST_F(ModelTable, CorrelationOfTheLastSpanDays) {
     };
     // The plain Pearson coefficient over days 9..29 of a and `other`.
     double sa = 0, sb = 0;
-    for (int i = 9; i <= 29; ++i) sa += a[size_t(i)], sb += other[size_t(i)];
+    for (int i = 9; i <= 29; ++i)
+        sa += a[size_t(i)], sb += other[size_t(i)];
     const double ma = sa / 21, mb = sb / 21;
     double cov = 0, va = 0, vb2 = 0;
     for (int i = 9; i <= 29; ++i) {
@@ -150,7 +153,8 @@ TEST_F(ModelTable, CorrelationOfTheLastSpanDays) {
     CorrelationCoefficientCalculation(*mf, data, a, flat, 21);
     EXPECT_EQ(data.IndexCorrelationCoefficient, 0);
     EXPECT_EQ(shown.size(), 3);
-    EXPECT_EQ(shown[1], "Correlation Coefficient calculation, division error, calculation failed, check data");
+    EXPECT_EQ(shown[1],
+              "Correlation Coefficient calculation, division error, calculation failed, check data");
     // Fewer days than the span: the window begins at day 1; no day at all is the division error.
     mf->PeriodenCounter = 5;
     CorrelationCoefficientCalculation(*mf, data, a, same, 21);

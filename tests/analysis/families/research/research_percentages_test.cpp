@@ -17,10 +17,10 @@ TEST_F(Percentages, PercentAboveLevelInTheCaption) {
         const char* caption;
     };
     const Case cases[] = {
-        {-1, 1, 4, 50, "Share :  50 %"},   // 5 and 7 above 3
-        {0, 1, 4, 50, "Share :  50 %"},    // 1 and 2 at or below 3
-        {-1, 2, 2, 1, "Share :  1 %"},     // none above: 0 becomes 1
-        {5, 1, 4, 1, "Share :  1 %"},      // neither true nor false counts no day
+        {-1, 1, 4, 50, "Share :  50 %"}, // 5 and 7 above 3
+        {0, 1, 4, 50, "Share :  50 %"},  // 1 and 2 at or below 3
+        {-1, 2, 2, 1, "Share :  1 %"},   // none above: 0 becomes 1
+        {5, 1, 4, 1, "Share :  1 %"},    // neither true nor false counts no day
         {-1, 1, 3, 200.0 / 3, nullptr},
         {-1, 4, 9, 50, "Share :  50 %"}, // days 6..9 lie beyond the values and are not counted
     };
@@ -29,8 +29,10 @@ TEST_F(Percentages, PercentAboveLevelInTheCaption) {
         QString caption = "old";
         PercentAboveLevelCaption(*mf, percent, values, 3, c.above, c.from, c.to, caption, "Share", " %");
         EXPECT_EQ(percent, c.percent) << c.above << " " << c.from << " " << c.to;
-        if (c.caption) EXPECT_EQ(caption, c.caption);
-        else EXPECT_EQ(caption, "Share : " + vb::str(c.percent) + " %");
+        if (c.caption)
+            EXPECT_EQ(caption, c.caption);
+        else
+            EXPECT_EQ(caption, "Share : " + vb::str(c.percent) + " %");
     }
     // No day in the range: reported, nothing changed.
     double percent = -1;
@@ -47,8 +49,9 @@ TEST_F(Percentages, RatioPercentInTheCaption) {
         const char* caption;
     };
     const Case cases[] = {
-        {200, 50, 25, "Hit 25%"}, {200, 300, 100, "Hit 100%"}, {200, 0, 1, "Hit 1%"},
-        {300, 100, 100 / 3.0, "Hit 33.33%"}, {-200, 50, -25, "Hit-25%"},
+        {200, 50, 25, "Hit 25%"},   {200, 300, 100, "Hit 100%"},
+        {200, 0, 1, "Hit 1%"},      {300, 100, 100 / 3.0, "Hit 33.33%"},
+        {-200, 50, -25, "Hit-25%"},
     };
     for (const Case& c : cases) {
         double percent = -1;
@@ -125,7 +128,7 @@ TEST_F(Percentages, FiveDayBarsRefuseAWalkOutsideTheDays) {
         const char* message;
     };
     const Case cases[] = {
-        {0, 10, 5, -5, nullptr},             // switched off
+        {0, 10, 5, -5, nullptr},                  // switched off
         {1, 10, 0, -5, "leaves the loaded days"}, // x = 0 reads before day 0
         {1, 5, 25005, 25000, "leaves the loaded days"},
         {1, 10, 5, 0, "a step of 0"},
@@ -135,8 +138,10 @@ TEST_F(Percentages, FiveDayBarsRefuseAWalkOutsideTheDays) {
         FiveDayBarCompression(*mf, c.onOff, c.start, c.end, c.step, mf->workingSeries());
         EXPECT_EQ(mf->PeriodenCounter, 10);
         EXPECT_EQ(mf->CloseK[10], 10);
-        if (c.message) EXPECT_TRUE(shownContains(c.message));
-        else EXPECT_TRUE(shown.isEmpty());
+        if (c.message)
+            EXPECT_TRUE(shownContains(c.message));
+        else
+            EXPECT_TRUE(shown.isEmpty());
     }
     // A walk that never starts builds no bar.
     FiveDayBarCompression(*mf, 1, 5, 10, -5, mf->workingSeries());
@@ -154,10 +159,10 @@ TEST_F(Percentages, LongShortTableExportLinesAndTheCombinedTable) {
     const QString path = file("longshort.csv");
     LongShortTableExport(*mf, longs, shorts, 2, path, combined);
     const QByteArray header = "S1L,S2L,S3L,S4L,S5L,S6L,S7L,S8L,S1S,S2S,S3S,S4S,S5S,S6S,S7S,S8S,\r\n";
-    EXPECT_EQ(readAll(path), header +
-                                 " 1.12, 2.12, 3.12, 4.12, 5.12, 6.12, 7.12, 8.12,-1,-2,-3,-4,-5,-6,-7,-8,\r\n"
-                                 " 0, 0, 0, 0, 0, 0, 0, 0, 2.67, 2.67, 2.67, 2.67, 2.67, 2.67, 2.67, 2.67,\r\n"
-                                 "\r\n");
+    EXPECT_EQ(readAll(path),
+              header + " 1.12, 2.12, 3.12, 4.12, 5.12, 6.12, 7.12, 8.12,-1,-2,-3,-4,-5,-6,-7,-8,\r\n"
+                       " 0, 0, 0, 0, 0, 0, 0, 0, 2.67, 2.67, 2.67, 2.67, 2.67, 2.67, 2.67, 2.67,\r\n"
+                       "\r\n");
     EXPECT_EQ(combined.value(1, 3), 3.125);
     EXPECT_EQ(combined.value(1, 11), -3);
     EXPECT_EQ(combined.value(2, 16), 2.675);

@@ -58,9 +58,9 @@ TEST_F(ProfitSearches, FixProfitStopExitTargetsTheOpenPlusTheStop) {
         {1, 2, 100, 101.9, 99, 101, 102, 101},
         {-1, 2, 100, 101, 97, 99, 98, 98},
         {-1, 2, 100, 101, 98.5, 99, 98, 99},
-        {1, 1.5, 33.33, 40, 30, 31, 33.83, 33.83},          // 33.8299.. rounded to two decimals
-        {1, 0.5, 50.5, 60, 50, 51, 50.75, 50.75},           // 50.7525 rounds to 50.75
-        {0, 2, 100, 103, 97, 101, 7, 101},                  // no side: the target stays, exit at the close
+        {1, 1.5, 33.33, 40, 30, 31, 33.83, 33.83}, // 33.8299.. rounded to two decimals
+        {1, 0.5, 50.5, 60, 50, 51, 50.75, 50.75},  // 50.7525 rounds to 50.75
+        {0, 2, 100, 103, 97, 101, 7, 101},         // no side: the target stays, exit at the close
     };
     for (const Case& c : cases) {
         double target = 7, entry = 0, exit = 0;
@@ -120,7 +120,8 @@ TEST_F(ProfitSearches, CumulativeSearchesCountOnlyTheMatchingDays) {
         signalValues[size_t(d)] = 1;
     for (int d : {305, 311, 250, 90})
         signalValues[size_t(d)] = -2;
-    for (CumProfitRule rule : {CumProfitRule::OpenClose, CumProfitRule::SignalCloseLimit, CumProfitRule::Inverted}) {
+    for (CumProfitRule rule :
+         {CumProfitRule::OpenClose, CumProfitRule::SignalCloseLimit, CumProfitRule::Inverted}) {
         for (double side : {1.0, -1.0}) {
             SCOPED_TRACE(int(rule) * 10 + int(side));
             ProfitSearchBest best;
@@ -135,7 +136,8 @@ TEST_F(ProfitSearches, CumulativeSearchesCountOnlyTheMatchingDays) {
     BestCumProfitSearchOpenClose(*mf, signalValues, 1, best);
     EXPECT_NEAR(best.BestCumProfit, referenceCumSearch(CumProfitRule::OpenClose, 1).BestCumProfit, 1e-9);
     BestCumProfitSearchSignalCloseLimit(*mf, signalValues, -1, best);
-    EXPECT_NEAR(best.BestCumProfit, referenceCumSearch(CumProfitRule::SignalCloseLimit, -1).BestCumProfit, 1e-9);
+    EXPECT_NEAR(best.BestCumProfit, referenceCumSearch(CumProfitRule::SignalCloseLimit, -1).BestCumProfit,
+                1e-9);
     BestCumProfitSearchInverted(*mf, signalValues, 1, best);
     EXPECT_NEAR(best.BestCumProfit, referenceCumSearch(CumProfitRule::Inverted, 1).BestCumProfit, 1e-9);
 }

@@ -17,9 +17,13 @@ TEST_F(RuleTests, PercentProfitOfOneTrade) {
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {1, true, 100, 110, 10},           {-1, true, 100, 90, 10},  {-1, true, 100, 110, -10},
-        {1, true, 0, 110, std::nullopt},   {1, false, 100, 110, std::nullopt},
-        {0, true, 100, 110, std::nullopt}, {2, true, 100, 110, std::nullopt},
+        {1, true, 100, 110, 10},
+        {-1, true, 100, 90, 10},
+        {-1, true, 100, 110, -10},
+        {1, true, 0, 110, std::nullopt},
+        {1, false, 100, 110, std::nullopt},
+        {0, true, 100, 110, std::nullopt},
+        {2, true, 100, 110, std::nullopt},
     };
     for (const Case& c : cases) {
         std::optional<double> result = 123.0;
@@ -39,9 +43,9 @@ TEST_F(RuleTests, LimitEntryAtTheSignalClose) {
         double entry; // -1: the entry keeps its value
     };
     const Case cases[] = {
-        {1, 99, 105, 98, true, 99},      {1, 101, 105, 100, true, 100},  {1, 101, 105, 100.5, false, -1},
-        {1, 100, 105, 95, false, -1},    {-1, 100, 105, 95, false, -1},  {-1, 99, 100, 95, true, 100},
-        {-1, 101, 105, 95, true, 101},   {-1, 99, 99.5, 95, false, -1},  {0, 99, 105, 95, false, -1},
+        {1, 99, 105, 98, true, 99},    {1, 101, 105, 100, true, 100}, {1, 101, 105, 100.5, false, -1},
+        {1, 100, 105, 95, false, -1},  {-1, 100, 105, 95, false, -1}, {-1, 99, 100, 95, true, 100},
+        {-1, 101, 105, 95, true, 101}, {-1, 99, 99.5, 95, false, -1}, {0, 99, 105, 95, false, -1},
     };
     for (const Case& c : cases) {
         double entry = -1, exit = -1;
@@ -60,14 +64,22 @@ TEST_F(RuleTests, GapRulesPickTheSideTraded) {
         double side, open, traded;
     };
     const Case cases[] = {
-        {GapRule::ReverseOnFavourableGap, 1, 105, 1},      {GapRule::ReverseOnFavourableGap, 1, 105.5, -1},
-        {GapRule::ReverseOnFavourableGap, -1, 94, 1},      {GapRule::ReverseOnFavourableGap, -1, 106, -1},
-        {GapRule::ReverseOnAdverseGap, -1, 106, 1},        {GapRule::ReverseOnAdverseGap, 1, 94, -1},
-        {GapRule::ReverseOnAdverseGap, 1, 106, 1},         {GapRule::ReverseOnAdverseGap, -1, 95, -1},
-        {GapRule::OppositeUnlessFavourableGap, 1, 104, -1}, {GapRule::OppositeUnlessFavourableGap, 1, 106, 1},
-        {GapRule::OppositeUnlessFavourableGap, -1, 94, -1}, {GapRule::OppositeUnlessFavourableGap, -1, 100, 1},
-        {GapRule::OppositeUnlessAdverseGap, -1, 106, -1},   {GapRule::OppositeUnlessAdverseGap, 1, 94, 1},
-        {GapRule::OppositeUnlessAdverseGap, 1, 105, -1},    {GapRule::OppositeUnlessAdverseGap, 0, 94, 0},
+        {GapRule::ReverseOnFavourableGap, 1, 105, 1},
+        {GapRule::ReverseOnFavourableGap, 1, 105.5, -1},
+        {GapRule::ReverseOnFavourableGap, -1, 94, 1},
+        {GapRule::ReverseOnFavourableGap, -1, 106, -1},
+        {GapRule::ReverseOnAdverseGap, -1, 106, 1},
+        {GapRule::ReverseOnAdverseGap, 1, 94, -1},
+        {GapRule::ReverseOnAdverseGap, 1, 106, 1},
+        {GapRule::ReverseOnAdverseGap, -1, 95, -1},
+        {GapRule::OppositeUnlessFavourableGap, 1, 104, -1},
+        {GapRule::OppositeUnlessFavourableGap, 1, 106, 1},
+        {GapRule::OppositeUnlessFavourableGap, -1, 94, -1},
+        {GapRule::OppositeUnlessFavourableGap, -1, 100, 1},
+        {GapRule::OppositeUnlessAdverseGap, -1, 106, -1},
+        {GapRule::OppositeUnlessAdverseGap, 1, 94, 1},
+        {GapRule::OppositeUnlessAdverseGap, 1, 105, -1},
+        {GapRule::OppositeUnlessAdverseGap, 0, 94, 0},
     };
     for (const Case& c : cases) {
         double entry = 0, exit = 0, traded = 9;
@@ -100,7 +112,7 @@ TEST_F(RuleTests, RuleTestsTradeTheDayAfterTheSignal) {
         {RuleTest::OpenClose, 1, 1, longGain},
         {RuleTest::OpenClose, -1, -1, -longGain},
         {RuleTest::InvertedOpenClose, 1, -1, -longGain},
-        {RuleTest::SignalCloseLimit, 1, 1, limitGain},  // opens at 106 above 100, low 99 reaches it
+        {RuleTest::SignalCloseLimit, 1, 1, limitGain}, // opens at 106 above 100, low 99 reaches it
         {RuleTest::SignalCloseLimit, -1, -1, (106 - 110) / (106 / 100.0)},
         {RuleTest::ReverseOnFavourableGap, 1, -1, -longGain}, // 106 > 105: reversed to short
         {RuleTest::ReverseOnAdverseGap, 1, 1, longGain},
@@ -128,11 +140,13 @@ TEST_F(RuleTests, RuleTestsTradeTheDayAfterTheSignal) {
 }
 
 TEST_F(RuleTests, TestsTextsAndTheirOwnTextsForTheOppositeRules) {
-    EXPECT_EQ(ruleTestText(RuleTest::OpenClose, 1), "Long = Open Position (Buy Open), Close Position (Sell Close)");
+    EXPECT_EQ(ruleTestText(RuleTest::OpenClose, 1),
+              "Long = Open Position (Buy Open), Close Position (Sell Close)");
     EXPECT_EQ(ruleTestText(RuleTest::InvertedOpenClose, -1),
               "Original (Sell Open Buy Close) Invert = Buy Open Sell Close");
     EXPECT_EQ(ruleTestText(RuleTest::ReverseOnFavourableGap, -1),
-              "Open Position = OpenK; Close Position = CloseK; Reverse Short To Long If TomorrowOpenK < YesterdayLowK");
+              "Open Position = OpenK; Close Position = CloseK; Reverse Short To Long If TomorrowOpenK < "
+              "YesterdayLowK");
     QStringList texts;
     for (int t = 0; t <= int(RuleTest::InvertedOpenClose); ++t)
         for (double side : {1.0, -1.0})

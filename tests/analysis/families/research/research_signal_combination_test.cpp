@@ -63,8 +63,8 @@ TEST_F(SignalCombination, GeneratorOpensHoldsAndClosesOnItsLists) {
     QStringList texts;
     for (int bar = 49; bar <= 58; ++bar)
         texts << generatorSignalText(signalList[size_t(bar)]);
-    EXPECT_EQ(texts, QStringList({"", "AVOID", "OpenLongBuySignal", "HoldLongPosition", "CloseLongSellSignal", "AVOID",
-                                  "AVOID", "OpenLongBuySignal", "CloseLongSellSignal", ""}));
+    EXPECT_EQ(texts, QStringList({"", "AVOID", "OpenLongBuySignal", "HoldLongPosition", "CloseLongSellSignal",
+                                  "AVOID", "AVOID", "OpenLongBuySignal", "CloseLongSellSignal", ""}));
     // Held into bars 52, 53 and 57.
     EXPECT_DOUBLE_EQ(gain, (12 - 11) / 0.11 + (9 - 12) / 0.12 + (10 - 11) / 0.11);
     EXPECT_EQ(shown, QStringList{"Mechanical Signal Generator"});
@@ -101,8 +101,8 @@ TEST_F(SignalCombination, SearchKeepsTheCombinationWithTheHighestGain) {
     EXPECT_EQ(shown[0], "Building Combination :  1");
     EXPECT_EQ(shown[2199], "Building Combination :  2200");
     EXPECT_TRUE(shown.last().startsWith("Test of Combination No :  2200 of :  2200\r\nSqC =  96 FlC = "));
-    EXPECT_TRUE(shown.last().contains("\r\nBest Gain Loss : " + vb::str(vb::roundHalfEven(best)) + "%\r\nBSq = " +
-                                      vb::str(bestCombination.Sq) + " BFl = "));
+    EXPECT_TRUE(shown.last().contains("\r\nBest Gain Loss : " + vb::str(vb::roundHalfEven(best)) +
+                                      "%\r\nBSq = " + vb::str(bestCombination.Sq) + " BFl = "));
 }
 
 TEST_F(SignalCombination, FlatPricesEarnNothingAndKeepTheBestUnset) {

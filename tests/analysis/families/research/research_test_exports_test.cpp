@@ -36,7 +36,9 @@ TEST_F(TestExports, EyeTrainerRecordsFallsBeyondMoveDeltaWithinTheSpan) {
         {"a fall of exactly 10 %", {100, 95, 90, 100, 100, 100}, {}},
         {"a fall of 10.1 %", {100, 95, 89.9, 100, 100, 100}, {" 20200101, 20200104"}},
         // After a record the next start day is i + span + 1: day 5 falls again and is recorded too.
-        {"two falls", {100, 80, 100, 100, 100, 50, 60, 60, 60}, {" 20200101, 20200104", " 20200105, 20200108"}},
+        {"two falls",
+         {100, 80, 100, 100, 100, 50, 60, 60, 60},
+         {" 20200101, 20200104", " 20200105, 20200108"}},
         // The fall into day 2 is not recorded from day 1 when days 1 + span lie beyond the loaded days.
         {"look-ahead beyond the loaded days", {100, 50, 50}, {}},
         {"a close of 0 never falls", {0, 0, 0, 0, 0}, {}},
@@ -65,7 +67,9 @@ TEST_F(TestExports, EyeTrainerRefusesASpanThatIsNoWholeNumberOfDays) {
 
 TEST_F(TestExports, EyeTrainerReplaySetsTheEndChartDateForEachStartAndEnd) {
     std::vector<std::pair<int16_t, double>> runs;
-    const auto record = [&] { runs.emplace_back(mf->ManualPredictionDateOnOff, mf->ManualPredictionDateValue); };
+    const auto record = [&] {
+        runs.emplace_back(mf->ManualPredictionDateOnOff, mf->ManualPredictionDateValue);
+    };
     writeAll(eyeTrainerFilePath(), " 20200101, 20200104\r\n 20200105, 20200108\r\n");
     EXPECT_EQ(EyeTrainerReplay(*mf, record), 2);
     const std::vector<std::pair<int16_t, double>> want = {{1, vb::dateSerial(2020, 1, 1)},
@@ -93,8 +97,10 @@ TEST_F(TestExports, EyeTrainerReplaySetsTheEndChartDateForEachStartAndEnd) {
         writeAll(eyeTrainerFilePath(), c.file);
         EXPECT_EQ(EyeTrainerReplay(*mf, record), c.replayed);
         EXPECT_EQ(runs.size(), size_t(2 * c.replayed));
-        if (c.message) EXPECT_TRUE(shownContains(c.message));
-        else EXPECT_TRUE(shown.isEmpty());
+        if (c.message)
+            EXPECT_TRUE(shownContains(c.message));
+        else
+            EXPECT_TRUE(shown.isEmpty());
     }
     // More than 1000 moves: the first 1000 are replayed.
     QByteArray many;
@@ -176,7 +182,8 @@ TEST_F(TestExports, YearlyExportSumsTheChangesIntoEachYearsDays) {
         {"one day", {{d(2020, 5, 1), 100}}, {" 2020; 0"}},
         {"one year", {{d(2020, 5, 1), 100}, {d(2020, 5, 2), 110}, {d(2020, 5, 3), 99}}, {" 2020; 0"}},
         // 2019: +10 %; 2020: the change into its first day (-50 %) and +100 %.
-        {"two years", {{d(2019, 12, 30), 100}, {d(2019, 12, 31), 110}, {d(2020, 1, 2), 55}, {d(2020, 1, 3), 110}},
+        {"two years",
+         {{d(2019, 12, 30), 100}, {d(2019, 12, 31), 110}, {d(2020, 1, 2), 55}, {d(2020, 1, 3), 110}},
          {" 2019; 10", " 2020; 50"}},
     };
     for (const Case& c : cases) {
@@ -209,7 +216,8 @@ TEST_F(TestExports, HorizontalLevelsDrawOneLinePerLevel) {
         double from, to, step;
         int lines;
     };
-    const Case cases[] = {{100, 110, 5, 3}, {110, 100, -5, 3}, {100, 110, -5, 0}, {105, 105, 1, 1}, {100, 110, 0, 0}};
+    const Case cases[] = {
+        {100, 110, 5, 3}, {110, 100, -5, 3}, {100, 110, -5, 0}, {105, 105, 1, 1}, {100, 110, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         mf->ScreenMain.setBackColor(0);

@@ -116,7 +116,7 @@ TEST_F(TradeListStatistics, WindowStatisticsOverARowAndTheThreeBefore) {
     };
     const Case cases[] = {
         {WindowStatistic::GainLossRatio, {0, 0, 0, 0}, 1},
-        {WindowStatistic::GainLossRatio, {0, 0, -1, 2}, 3},          // N = 1 - 1 = 0: P is written
+        {WindowStatistic::GainLossRatio, {0, 0, -1, 2}, 3}, // N = 1 - 1 = 0: P is written
         {WindowStatistic::GainLossRatio, {4, -3, 0, 1}, 6.0 / -2.0},
         {WindowStatistic::NonZeroCount, {1, 0, -2, 0}, 2},
         {WindowStatistic::Sum, {1, 2, -4, 0.5}, -0.5},

@@ -49,7 +49,10 @@ TEST_F(TradeList, ReaderFillsSeventeenItemsPerRowAcrossLineEnds) {
          1,
          {{1, 0, 12}, {2, 0, 0}, {3, 0, 3}, {4, 0, -25}, {5, 0, 0}},
          false},
-        {"an incomplete last group", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\n5,6\n", 1, {{1, 1, 5}, {2, 1, 6}},
+        {"an incomplete last group",
+         "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\n5,6\n",
+         1,
+         {{1, 1, 5}, {2, 1, 6}},
          true},
         {"a last line end", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,\r\n\r\n", 1, {{16, 0, 16}}, false},
     };
@@ -123,17 +126,20 @@ TEST_F(TradeList, VotingRules) {
     };
     const Case cases[] = {
         {"best", 4, 9, {2}},
-        {"rising", 4, 9, {1, 16}},     // 3 > 14 / 6; 5 = 5 is no rise; -1 = -1 is none
-        {"rising", 4, 3, {1, 2, 16}},  // beyond the last row the average is 0
-        {"rising", 2, 9, {1, 2}},      // below row 3 the average is 0
+        {"rising", 4, 9, {1, 16}},    // 3 > 14 / 6; 5 = 5 is no rise; -1 = -1 is none
+        {"rising", 4, 3, {1, 2, 16}}, // beyond the last row the average is 0
+        {"rising", 2, 9, {1, 2}},     // below row 3 the average is 0
         {"positive", 4, 9, {1, 2, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.row) + " " + std::to_string(c.lastRow));
         ColumnVotes votes{};
-        if (std::string(c.rule) == "best") BestColumnVote(cum, 8, c.row, votes);
-        else if (std::string(c.rule) == "rising") RisingColumnVote(cum, 8, c.row, c.lastRow, votes);
-        else PositiveColumnVote(cum, 8, c.row, c.lastRow, votes);
+        if (std::string(c.rule) == "best")
+            BestColumnVote(cum, 8, c.row, votes);
+        else if (std::string(c.rule) == "rising")
+            RisingColumnVote(cum, 8, c.row, c.lastRow, votes);
+        else
+            PositiveColumnVote(cum, 8, c.row, c.lastRow, votes);
         std::vector<int> voted;
         for (int col = 0; col <= 16; ++col) {
             EXPECT_LE(votes[size_t(col)], 1);
