@@ -35,14 +35,15 @@ int BestMATimeSpanSearch(QuintaroAnalysis& mf, double LastIndex, std::span<const
     bool found = false;
     QString bestText, worstText;
     int trials = 0;
-    for (double span = 2; span <= limit; span += 1) {
+    for (int s = 2; s <= static_cast<int>(limit); ++s) {
+        const double span = s;
         if (trials >= MaxTrials || mf.StopProcessFlag == -1) break;
         ++trials;
         centralCalculation().DoEventsCalculation();
         mf.MovingAverageSimple(span, LastIndex, average, Prices, 1);
         bool inPosition = false;
         double cum = 0;
-        for (auto i = static_cast<size_t>(span); i <= last; ++i) {
+        for (auto i = static_cast<size_t>(s); i <= last; ++i) {
             if (inPosition) cum += Gains[i];
             inPosition = Prices[i] > average[i];
         }

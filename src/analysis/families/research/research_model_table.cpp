@@ -173,10 +173,10 @@ void CorrelationCoefficientCalculation(QuintaroAnalysis& mf, ModelResearchData& 
     const double N = std::floor(mf.PeriodenCounter);
     const double held = static_cast<double>(std::min(SeriesA.size(), SeriesB.size())) - 1;
     const double last = std::min(N, held);
-    const double first = std::max(N - std::floor(Span) + 1, 1.0);
+    const double first = std::clamp(N - std::floor(Span) + 1, 1.0, std::max(last + 1, 1.0));
     CentralCalculation& cc = centralCalculation();
     double n = 0, Sa = 0, Saa = 0, Sb = 0, Sbb = 0, Sab = 0;
-    for (double x = first; x <= last; x += 1) {
+    for (auto x = static_cast<int64_t>(first); x <= static_cast<int64_t>(last); ++x) {
         const auto i = static_cast<size_t>(x);
         const double a = SeriesA[i], b = SeriesB[i];
         cc.ADD(n, 1);

@@ -1,6 +1,7 @@
 #include "analysis/families/research/research_profit_searches.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/families/research/research_rule_tests.h"
+#include "analysis/families/research/research_table.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
@@ -17,6 +18,15 @@ int newestDay(const QuintaroAnalysis& mf, std::span<const double> DaySignalValue
 
 QString round2(double v) {
     return vb::str(vb::roundHalfEven(v, 2));
+}
+
+// A sum of exactly 0 is no result, and an equal sum keeps the earlier one.
+bool keepIfBetter(ProfitSearchBest& best, double Cum, double L, double S) {
+    if (!(Cum != 0 && Cum > best.BestCumProfit)) return false;
+    best.BestCumProfit = Cum;
+    best.LongCount = L;
+    best.ShortCount = S;
+    return true;
 }
 
 bool stopped(const QuintaroAnalysis& mf) {
@@ -50,8 +60,9 @@ int BestFixProfitStopSearch(QuintaroAnalysis& mf, std::span<const double> DaySig
         mf.Message(vb::str(Window) + u' ' + vb::str(SideSign) + QStringLiteral("\r BestCumProfit=") +
                    round2(best.BestCumProfit) + QStringLiteral("\r BestFixStopProfit=") +
                    round2(best.BestStop.value_or(0)));
-        for (double counter = 0; counter <= 50; counter += 0.1) {
-            if (trials >= MaxTrials || stopped(mf)) break;
+        // The counter grows by 0.1 in double precision: its last pass is near 49.9, never 50.
+        countedLoop(0, 50, 0.1, [&](double counter) {
+            if (trials >= MaxTrials || stopped(mf)) return false;
             ++trials;
             const double StopPercent = counter * 0.1;
             double Cum = 0, L = 0, S = 0;
@@ -72,13 +83,9 @@ int BestFixProfitStopSearch(QuintaroAnalysis& mf, std::span<const double> DaySig
                 TradeProfitInProcent(Side, true, Result, Entry, Exit);
                 Cum += Result.value_or(0);
             }
-            if (Cum != 0 && Cum > best.BestCumProfit) {
-                best.BestCumProfit = Cum;
-                best.BestStop = StopPercent;
-                best.LongCount = L;
-                best.ShortCount = S;
-            }
-        }
+            if (keepIfBetter(best, Cum, L, S)) best.BestStop = StopPercent;
+            return true;
+        });
     }
     return trials;
 }
@@ -129,11 +136,7 @@ int bestCumProfitSearch(QuintaroAnalysis& mf, CumProfitRule rule, std::span<cons
             TradeProfitInProcent(SideSign, Valid, Result, Entry, Exit);
             Cum += Result.value_or(0);
         }
-        if (Cum != 0 && Cum > best.BestCumProfit) {
-            best.BestCumProfit = Cum;
-            best.LongCount = L;
-            best.ShortCount = S;
-        }
+        keepIfBetter(best, Cum, L, S);
     }
     return trials;
 }

@@ -1,5 +1,6 @@
 #include "analysis/families/research/research_signal_combination.h"
 #include "analysis/chart/series_painter.h"
+#include "analysis/families/research/research_table.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
@@ -18,10 +19,15 @@ const QString kLineBreak = QStringLiteral("\r\n");
 std::vector<SignalCombination> signalCombinationGrid() {
     std::vector<SignalCombination> grid;
     grid.reserve(2200);
-    for (double Sq = 1; Sq <= 100; Sq += 5)
-        for (double Fl = 0.05; Fl <= 1.5; Fl += 0.145)
-            for (double Sl = 0.01; Sl <= 0.1; Sl += 0.01)
+    // Each value is the previous one plus the step in double precision, as the grid's loops add them.
+    countedLoop(1, 100, 5, [&](double Sq) {
+        return countedLoop(0.05, 1.5, 0.145, [&](double Fl) {
+            return countedLoop(0.01, 0.1, 0.01, [&](double Sl) {
                 grid.push_back({Sq, Fl, Sl});
+                return true;
+            });
+        });
+    });
     return grid;
 }
 
@@ -48,10 +54,10 @@ void MechanicalSignalGenerator(QuintaroAnalysis& mf, double FirstBar, double Las
     mf.Message(QStringLiteral("Mechanical Signal Generator"));
     CumGain = 0;
     const double held = static_cast<double>(std::min({A.size(), B.size(), Allowed.size()})) - 1;
-    const double first = std::max(std::ceil(FirstBar), 0.0);
     const double last = std::min(std::floor(LastBar), held);
+    const double first = std::clamp(std::ceil(FirstBar), 0.0, std::max(last + 1, 0.0));
     bool isLong = false;
-    for (double b = first; b <= last; b += 1) {
+    for (auto b = static_cast<int64_t>(first); b <= static_cast<int64_t>(last); ++b) {
         const auto bar = static_cast<size_t>(b);
         // A position held into this bar earns the bar's change.
         if (isLong && bar >= 1 && A[bar - 1] != 0) CumGain += (A[bar] - A[bar - 1]) / (A[bar - 1] / 100);

@@ -56,8 +56,9 @@ bool writeStudyText(QuintaroAnalysis& mf, const QString& path, const QString& te
 template <class Body> bool countedLoop(double from, double to, double step, Body body) {
     auto goesOn = [&](double x) { return step >= 0 ? x <= to : x >= to; };
     if (step == 0 && goesOn(from)) return false;
-    for (double x = from; goesOn(x); x += step)
-        if (!body(x)) break;
+    double x = from;
+    while (goesOn(x) && body(x))
+        x += step;
     return true;
 }
 

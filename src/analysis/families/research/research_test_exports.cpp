@@ -21,6 +21,22 @@ int loadedDays(const QuintaroAnalysis& mf) {
     return periodsHeld(mf);
 }
 
+// A painter call on ScreenMain over days 1 to N, scaled on `scale` over the same days without free
+// space.
+PaintMultiLineArgs loadedDaysArgs(QuintaroAnalysis& mf, int N, std::span<const double> scale) {
+    PaintMultiLineArgs a;
+    a.RefScreen = &mf.ScreenMain;
+    a.RefScaleWidth = N + N / 100.0 * mf.RightEdgeFreeSpace;
+    a.RefScaleArray = scale;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = N;
+    a.RefAutoScaleOnOff = -1;
+    a.RefDrawFrom = 1;
+    a.RefDrawTo = N;
+    a.RefDrawStep = 1;
+    return a;
+}
+
 QString yyyymmddNumber(double date) {
     return vb::str(vb::val(vb::formatDate(date, QStringLiteral("yyyymmdd"))));
 }
@@ -141,18 +157,9 @@ void MirroredPriceExport(QuintaroAnalysis& mf) {
     }
     writeStudyFile(mf, mirroredPriceFilePath(), lines);
 
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf.ScreenMain;
-    a.RefScaleWidth = N + N / 100.0 * mf.RightEdgeFreeSpace;
-    a.RefScaleArray = close;
+    PaintMultiLineArgs a = loadedDaysArgs(mf, N, close);
     a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
     a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
-    a.RefScaleFrom = 1;
-    a.RefScaleTo = N;
-    a.RefAutoScaleOnOff = -1;
-    a.RefDrawFrom = 1;
-    a.RefDrawTo = N;
-    a.RefDrawStep = 1;
     a.RefFirstSeries = high;
     a.RefSecondSeries = low;
     a.RefColorNumber = 10;
@@ -197,16 +204,12 @@ void YearlyCloseChangeExport(QuintaroAnalysis& mf) {
 
 void HorizontalLevelLines(QuintaroAnalysis& mf, double FromLevel, double ToLevel, double StepLevel) {
     const int N = loadedDays(mf);
-    PaintMultiLineArgs a;
-    a.RefScreen = &mf.ScreenMain;
-    a.RefScaleWidth = N + N / 100.0 * mf.RightEdgeFreeSpace;
-    a.RefScaleArray = mf.CloseK;
-    a.RefScaleFrom = 1;
-    a.RefScaleTo = N;
-    a.RefAutoScaleOnOff = -1;
-    a.RefDrawFrom = 1;
-    a.RefDrawTo = N;
-    a.RefDrawStep = 1;
+    if (N < 1) {
+        mf.Message(QStringLiteral("Horizontal Level Lines : no loaded days"));
+        mf.beep();
+        return;
+    }
+    PaintMultiLineArgs a = loadedDaysArgs(mf, N, mf.CloseK);
     a.RefColorNumber = 15;
     a.RefLevelLineOnOff = -1;
     int drawn = 0;

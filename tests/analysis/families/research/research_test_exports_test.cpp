@@ -235,6 +235,11 @@ TEST_F(TestExports, HorizontalLevelsDrawOneLinePerLevel) {
     // A tiny step stops at the bound instead of running on.
     HorizontalLevelLines(*mf, 0, 1, 1e-9);
     EXPECT_TRUE(shownContains("more than 10000 levels"));
+    // No loaded day: no scale to draw in, reported once.
+    mf->PeriodenCounter = 0;
+    shown.clear();
+    HorizontalLevelLines(*mf, 100, 110, 5);
+    EXPECT_EQ(shown, QStringList{"Horizontal Level Lines : no loaded days"});
 }
 
 } // namespace
