@@ -36,13 +36,13 @@ void PercentAboveLevelCaption(QuintaroAnalysis& mf, double& Percent, std::span<c
     Caption = Label + QStringLiteral(" : ") + vb::str(Percent) + Suffix;
 }
 
-void RatioPercentCaption(QuintaroAnalysis& mf, double& Percent, double Base, double Part, QString& Caption,
-                         const QString& Prefix, const QString& Suffix) {
+void RatioPercentCaption(QuintaroAnalysis& mf, double& Percent, double Base, double PartValue,
+                         QString& Caption, const QString& Prefix, const QString& Suffix) {
     if (Base == 0) {
         refuse(mf, QStringLiteral("Ratio Percent : a base of 0, nothing to divide by"));
         return;
     }
-    Percent = Part / (Base / 100);
+    Percent = PartValue / (Base / 100);
     if (Percent > 100) Percent = 100;
     if (Percent == 0) Percent = 1;
     Caption = Prefix + vb::str(vb::roundHalfEven(Percent, 2)) + Suffix;

@@ -17,10 +17,10 @@ namespace families::research {
 void PercentAboveLevelCaption(QuintaroAnalysis& mf, double& Percent, std::span<const double> Values,
                               double Level, int16_t Above, int FromDay, int ToDay, QString& Caption,
                               const QString& Label, const QString& Suffix);
-// Percent = Part / (Base / 100), above 100 capped at 100, 0 shown as 1; the caption becomes Prefix,
+// Percent = PartValue / (Base / 100), above 100 capped at 100, 0 shown as 1; the caption becomes Prefix,
 // Percent rounded to two decimals, Suffix. A Base of 0 is reported and changes nothing.
-void RatioPercentCaption(QuintaroAnalysis& mf, double& Percent, double Base, double Part, QString& Caption,
-                         const QString& Prefix, const QString& Suffix);
+void RatioPercentCaption(QuintaroAnalysis& mf, double& Percent, double Base, double PartValue,
+                         QString& Caption, const QString& Prefix, const QString& Suffix);
 // Result = (Values(Day) + ... + Values(Day - Span + 1)) / (Span / 100) when Day >= Span and Day is
 // inside Values; a Span below 1 is reported and changes nothing.
 void WindowPercentSum(QuintaroAnalysis& mf, double Span, std::span<const double> Values, double& Result,

@@ -184,7 +184,8 @@ TradeListStudyResult TradeListStudyMainControl(QuintaroAnalysis& mf, const QStri
         a.RefColorNumber = 14;
         PaintMultiLine(mf, a);
         BestColumnVote(cumulative, 8, row, result.Votes);
-        RisingColumnVote(cumulative, 8, row, lastRow, result.Votes);
+        // The shared weighted average forms its values up to the loaded price file's last day only.
+        RisingColumnVote(cumulative, 8, row, periodsHeld(mf), result.Votes);
         PositiveColumnVote(cumulative, 8, row, lastRow, result.Votes);
         result.BestColumn = 0;
         double bestCount = -9999;

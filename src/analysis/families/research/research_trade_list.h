@@ -39,7 +39,8 @@ void TradeListColumnCopy(int First, int Last, const ResearchTable& Table, int Co
 // One vote, at Row of the cumulative table, to the first column with the highest value.
 void BestColumnVote(const ResearchTable& Cumulative, int HalfColumns, int Row, ColumnVotes& Votes);
 // One vote to each column above its weighted average of span 3 at Row (0 below row 3 and beyond
-// LastRow, where the average is not formed).
+// LastRow, where the average is not formed; the study passes the loaded price file's last day, up
+// to which the shared weighted average forms its values).
 void RisingColumnVote(const ResearchTable& Cumulative, int HalfColumns, int Row, int LastRow,
                       ColumnVotes& Votes);
 // One vote to each column above 0.

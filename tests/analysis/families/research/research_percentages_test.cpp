@@ -45,7 +45,7 @@ TEST_F(Percentages, PercentAboveLevelInTheCaption) {
 
 TEST_F(Percentages, RatioPercentInTheCaption) {
     struct Case {
-        double base, part, percent;
+        double base, partValue, percent;
         const char* caption;
     };
     const Case cases[] = {
@@ -56,8 +56,8 @@ TEST_F(Percentages, RatioPercentInTheCaption) {
     for (const Case& c : cases) {
         double percent = -1;
         QString caption;
-        RatioPercentCaption(*mf, percent, c.base, c.part, caption, "Hit", "%");
-        EXPECT_EQ(percent, c.percent) << c.base << " " << c.part;
+        RatioPercentCaption(*mf, percent, c.base, c.partValue, caption, "Hit", "%");
+        EXPECT_EQ(percent, c.percent) << c.base << " " << c.partValue;
         EXPECT_EQ(caption, c.caption);
     }
     double percent = -1;

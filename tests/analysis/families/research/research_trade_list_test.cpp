@@ -175,6 +175,16 @@ TEST_F(TradeList, StudyFollowsTheColumnWithTheMostVotes) {
     EXPECT_GT(pixelsOf(mf->ScreenMain, 0), 0);  // column 16's curve
 }
 
+TEST_F(TradeList, RisingVotesCountOnlyUpToTheLoadedPriceFilesLastDay) {
+    // Column 3 falls from 10 after row 2: from row 4 on it lies below its weighted average.
+    exportRows({{0, 0, 0}, {0, 0, 10}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+    // Without a loaded price file the average is never formed: every positive row is a rise.
+    mf->PeriodenCounter = 0;
+    EXPECT_EQ(TradeListStudyMainControl(*mf).Votes[3], 3 * 4);
+    setCloses(std::vector<double>(20, 1.0));
+    EXPECT_EQ(TradeListStudyMainControl(*mf).Votes[3], 3 * 4 - 2);
+}
+
 TEST_F(TradeList, StudyOfAFileWithoutRowsOrWithoutFile) {
     exportRows({});
     TradeListStudyResult r = TradeListStudyMainControl(*mf);
