@@ -73,9 +73,9 @@ bool easeOfMovementDays(const QuintaroAnalysis& mf, std::span<double> EOM, int& 
     return true;
 }
 
-void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> EOM, std::span<double> SS,
-                               std::span<double> MA, double TimeSpan, int16_t DrawEOM, int16_t DrawSS,
-                               int16_t DrawMA) {
+void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> EOM,
+                               std::span<double> SS, std::span<double> MA, double TimeSpan, int16_t DrawEOM,
+                               int16_t DrawSS, int16_t DrawMA) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Ease Of Movement calculation");
     mf.Message(calculation + QStringLiteral(" ..."));
@@ -138,10 +138,12 @@ void EaseOfMovementSystem(QuintaroAnalysis& mf, const QString& SystemName, const
         const int n = lastDay(mf.PeriodenCounter);
         // Today on one side of zero after three days on the other side (zero counts as either).
         const auto turnBelow = [&](int i) {
-            return ma[size_t(i)] < 0 && ma[size_t(i - 1)] >= 0 && ma[size_t(i - 2)] >= 0 && ma[size_t(i - 3)] >= 0;
+            return ma[size_t(i)] < 0 && ma[size_t(i - 1)] >= 0 && ma[size_t(i - 2)] >= 0 &&
+                   ma[size_t(i - 3)] >= 0;
         };
         const auto turnAbove = [&](int i) {
-            return ma[size_t(i)] > 0 && ma[size_t(i - 1)] <= 0 && ma[size_t(i - 2)] <= 0 && ma[size_t(i - 3)] <= 0;
+            return ma[size_t(i)] > 0 && ma[size_t(i - 1)] <= 0 && ma[size_t(i - 2)] <= 0 &&
+                   ma[size_t(i - 3)] <= 0;
         };
         const auto crossAbove = [&](int i) { return ma[size_t(i)] > 0 && ma[size_t(i - 1)] <= 0; };
         const auto crossBelow = [&](int i) { return ma[size_t(i)] < 0 && ma[size_t(i - 1)] >= 0; };

@@ -27,9 +27,9 @@ bool easeOfMovementDays(const QuintaroAnalysis& mf, std::span<double> EOM, int& 
 // them first, and draws on ScreenVolume: the average (12), the smoothed line (14), the grey zero
 // line (always) and EOM (11), each line whose switch is exactly 1. A negative span, or a day
 // without a box ratio, is reported (status line and beep) and nothing is computed.
-void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> EOM, std::span<double> SS,
-                               std::span<double> MA, double TimeSpan, int16_t DrawEOM, int16_t DrawSS,
-                               int16_t DrawMA);
+void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> EOM,
+                               std::span<double> SS, std::span<double> MA, double TimeSpan, int16_t DrawEOM,
+                               int16_t DrawSS, int16_t DrawMA);
 // The chart part's last series.
 std::span<const double> easeOfMovementLine();
 std::span<const double> easeOfMovementAverage();
@@ -39,7 +39,7 @@ struct EOMSystemParameters {
     enum class Rules : uint8_t {
         ThreeDayTurnInverted, // entry when the 10-day average turns below zero after three days at or above
         ThreeDayTurn,         // the same turned over
-        CrossWithStops,       // flat: entry on a crossing above zero; long: exit below; stops at -2 % and +2 %
+        CrossWithStops, // flat: entry on a crossing above zero; long: exit below; stops at -2 % and +2 %
         CrossWithStopsInverted,
     };
     Rules rules = Rules::ThreeDayTurnInverted;

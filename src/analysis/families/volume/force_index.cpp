@@ -37,8 +37,8 @@ void ForceIndexMainControl(QuintaroAnalysis& mf) {
 
 void ForceIndexChartIndicator(QuintaroAnalysis& mf) {
     ForceIndexSeries& s = buffers();
-    ForceIndexCalculation(mf, mf.ForceIndexChartIndicatorOnOff, mf.ForceIndexVolumeDivider, s.chartFi, s.chartSs,
-                          mf.DrawForceIndexOnOff, mf.DrawForceIndexSpecialSmoothOnOff);
+    ForceIndexCalculation(mf, mf.ForceIndexChartIndicatorOnOff, mf.ForceIndexVolumeDivider, s.chartFi,
+                          s.chartSs, mf.DrawForceIndexOnOff, mf.DrawForceIndexSpecialSmoothOnOff);
 }
 
 void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDivider, std::span<double> FI,
@@ -52,7 +52,8 @@ void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDiv
     clearDays(FI, n);
     clearDays(SS, n);
     if (VolumeDivider == 0) {
-        mf.Message(calculation + QStringLiteral(": ForceIndexVolumeDivider 0 is not a usable volume divider"));
+        mf.Message(calculation +
+                   QStringLiteral(": ForceIndexVolumeDivider 0 is not a usable volume divider"));
         mf.beep();
         return;
     }
@@ -107,12 +108,12 @@ void ForceIndexSystem(QuintaroAnalysis& mf, const QString& SystemName, const For
         mf.MovingAverageWeightedCalculation(mf.ForceIndexSTSMATimeSpan, wma, mf.CloseK, 0, mf.ScreenMain);
         const std::vector<double>& c = mf.CloseK;
         const auto entry = [&](int i) {
-            return ss[size_t(i)] <= 0 && ss[size_t(i - 1)] > 0 && ss[size_t(i - 2)] > 0 && ss[size_t(i - 3)] > 0 &&
-                   fi[size_t(i)] < ss[size_t(i)] && c[size_t(i)] > wma[size_t(i)];
+            return ss[size_t(i)] <= 0 && ss[size_t(i - 1)] > 0 && ss[size_t(i - 2)] > 0 &&
+                   ss[size_t(i - 3)] > 0 && fi[size_t(i)] < ss[size_t(i)] && c[size_t(i)] > wma[size_t(i)];
         };
         const auto exit = [&](int i) {
-            return ss[size_t(i)] >= 0 && ss[size_t(i - 1)] < 0 && ss[size_t(i - 2)] < 0 && ss[size_t(i - 3)] < 0 &&
-                   fi[size_t(i)] > ss[size_t(i)];
+            return ss[size_t(i)] >= 0 && ss[size_t(i - 1)] < 0 && ss[size_t(i - 2)] < 0 &&
+                   ss[size_t(i - 3)] < 0 && fi[size_t(i)] > ss[size_t(i)];
         };
         walkLongMarks(mf, days, entry, exit);
     });

@@ -37,8 +37,9 @@ void OneDayStrenghWithVolumeMainControl(QuintaroAnalysis& mf) {
 void OneDayStrenghWithVolumeChartIndicator(QuintaroAnalysis& mf) {
     StrengthSeries& s = buffers();
     OneDayStrenghWithVolumeCalculation(mf, mf.TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff,
-                                       mf.TODSWVUpperLevel, mf.TODSWVMiddleLevel, mf.TODSWVLowerLevel, s.chartS,
-                                       s.chartSs, s.chartVc, mf.DrawTODSIWVOnOff, mf.DrawTODSIWVSSOnOff);
+                                       mf.TODSWVUpperLevel, mf.TODSWVMiddleLevel, mf.TODSWVLowerLevel,
+                                       s.chartS, s.chartSs, s.chartVc, mf.DrawTODSIWVOnOff,
+                                       mf.DrawTODSIWVSSOnOff);
 }
 
 void oneDayStrengthDays(const QuintaroAnalysis& mf, std::span<double> S, std::span<double> VC) {

@@ -34,14 +34,15 @@ int lastOf(double to, std::initializer_list<size_t> sizes) {
 void WildersVolatilityIndexMainControl(QuintaroAnalysis& mf) {
     VolatilitySeries& s = buffers();
     WildersVolatilityCalculation(mf, mf.WilderVolatilityChartIndicatorOnOff, 2, mf.PeriodenCounter, mf.HighK,
-                                 mf.LowK, mf.CloseK, s.tr, mf.AverageTrueRangeTimeSpan, s.atr, mf.DrawTrueRange,
-                                 mf.DrawAverageTrueRangeOnOff, mf.ScreenMain);
+                                 mf.LowK, mf.CloseK, s.tr, mf.AverageTrueRangeTimeSpan, s.atr,
+                                 mf.DrawTrueRange, mf.DrawAverageTrueRangeOnOff, mf.ScreenMain);
 }
 
 void WildersVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To,
                                   std::span<const double> High, std::span<const double> Low,
                                   std::span<const double> Close, std::span<double> TR, double TimeSpan,
-                                  std::span<double> ATR, int16_t DrawTR, int16_t DrawATR, PictureBox& /*Screen*/) {
+                                  std::span<double> ATR, int16_t DrawTR, int16_t DrawATR,
+                                  PictureBox& /*Screen*/) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Wilders Volatility Index / True Range calculation");
     mf.Message(calculation + QStringLiteral(" ..."));
@@ -54,7 +55,8 @@ void WildersVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
     const int first = std::max(spanDays(std::max(From, 0.0)), 1);
     const int last = std::min(lastOf(To, {High.size(), Low.size(), Close.size()}), cleared);
     for (int i = first; i <= last; ++i) {
-        const double candidates[3] = {High[size_t(i)] - Low[size_t(i)], High[size_t(i)] - Close[size_t(i - 1)],
+        const double candidates[3] = {High[size_t(i)] - Low[size_t(i)],
+                                      High[size_t(i)] - Close[size_t(i - 1)],
                                       Close[size_t(i - 1)] - Low[size_t(i)]};
         double highest = -999999999;
         for (double candidate : candidates)
@@ -68,7 +70,8 @@ void WildersVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
         const double from = TimeSpan + 1;
         paintConnectedLine(mf, mf.ScreenIndicator, LineScale{ATR, from, pc}, ATR, from, To, 13);
     }
-    if (DrawTR == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{TR, From, To}, TR, From + 1, To, 14);
+    if (DrawTR == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, LineScale{TR, From, To}, TR, From + 1, To, 14);
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
@@ -81,12 +84,14 @@ std::span<const double> wildersAverageTrueRange() {
 
 void ChaikinVolatilityMainControl(QuintaroAnalysis& mf) {
     VolatilitySeries& s = buffers();
-    ChaikinVolatilityCalculation(mf, mf.ChaikinVolatilityOnOff, mf.CVMovingAverage, mf.CVRateOfChange, s.cv, s.ss,
-                                 mf.DrawChaikinVolatilityOnOff, mf.DrawChaikinVolatilitySpecialSmoothedOnOff);
+    ChaikinVolatilityCalculation(mf, mf.ChaikinVolatilityOnOff, mf.CVMovingAverage, mf.CVRateOfChange, s.cv,
+                                 s.ss, mf.DrawChaikinVolatilityOnOff,
+                                 mf.DrawChaikinVolatilitySpecialSmoothedOnOff);
 }
 
 void ChaikinVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double MASpan, double ROCSpan,
-                                  std::span<double> CV, std::span<double> SS, int16_t DrawCV, int16_t DrawSS) {
+                                  std::span<double> CV, std::span<double> SS, int16_t DrawCV,
+                                  int16_t DrawSS) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Chaikin Volatility calculation");
     mf.Message(calculation + QStringLiteral(" ..."));

@@ -27,8 +27,8 @@ void VolumeSentimentMainControl(QuintaroAnalysis& mf) {
 
 void VolumeSentimentChartIndicator(QuintaroAnalysis& mf) {
     SentimentSeries& s = buffers();
-    VolumeSentimentCalculation(mf, mf.VolumeSentimentChartIndicatorOnOff, mf.VolumeSentimentTimeSpan, s.vs, s.ma,
-                               mf.DrawVolumeSentimentIndicatorOnOff,
+    VolumeSentimentCalculation(mf, mf.VolumeSentimentChartIndicatorOnOff, mf.VolumeSentimentTimeSpan, s.vs,
+                               s.ma, mf.DrawVolumeSentimentIndicatorOnOff,
                                mf.DrawVolumeSentimentIndicatorSpecialSmoothed,
                                mf.DrawVolumeSentimentIndicatorMAOnOff);
 }

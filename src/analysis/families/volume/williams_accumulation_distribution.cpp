@@ -90,7 +90,8 @@ void WilliamsAccumulationDistributionSystemsDispatcher(QuintaroAnalysis& mf) {
     evaluation::runDispatchedSystems(mf, williamsAccumulationDistributionTradingSystems());
 }
 
-void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName, const WADSystemParameters& p) {
+void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName,
+                                const WADSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         if (!usableSystemSpan(mf, SystemName, "WADMATriggerTimeSpan", mf.WADMATriggerTimeSpan, 0)) return;
         WADSeries& s = buffers();
@@ -108,16 +109,22 @@ void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName,
         const auto downCross = [&](int i) {
             return wad[size_t(i)] <= ma[size_t(i)] && wad[size_t(i - 1)] > ma[size_t(i - 1)];
         };
-        const auto upCross = [&](int i) { return wad[size_t(i)] > ma[size_t(i)] && wad[size_t(i - 1)] <= ma[size_t(i - 1)]; };
-        const auto plainUp = [&](int i) { return wad[size_t(i)] >= ma[size_t(i)] && wad[size_t(i - 1)] < ma[size_t(i - 1)]; };
+        const auto upCross = [&](int i) {
+            return wad[size_t(i)] > ma[size_t(i)] && wad[size_t(i - 1)] <= ma[size_t(i - 1)];
+        };
+        const auto plainUp = [&](int i) {
+            return wad[size_t(i)] >= ma[size_t(i)] && wad[size_t(i - 1)] < ma[size_t(i - 1)];
+        };
         const auto plainDown = [&](int i) {
             return wad[size_t(i)] < ma[size_t(i)] && wad[size_t(i - 1)] >= ma[size_t(i - 1)];
         };
         const WalkDays days = walkDays(spanDays(mf.WADMATriggerTimeSpan) + 1, n);
         if (p.inverted)
-            walkLongMarks(mf, days, [&](int i) { return downCross(i) && above(i); }, upCross);
+            walkLongMarks(
+                mf, days, [&](int i) { return downCross(i) && above(i); }, upCross);
         else
-            walkLongMarks(mf, days, [&](int i) { return plainUp(i) && above(i); }, plainDown);
+            walkLongMarks(
+                mf, days, [&](int i) { return plainUp(i) && above(i); }, plainDown);
     });
 }
 

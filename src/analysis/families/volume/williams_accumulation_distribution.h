@@ -37,6 +37,7 @@ std::span<const WADTradingSystem> williamsAccumulationDistributionTradingSystems
 void WilliamsAccumulationDistributionSystemsDispatcher(QuintaroAnalysis& mf);
 // No position flag: every crossing day gets its mark; an entry also needs the close above the
 // weighted average of the close over WADSTSMAWFilterTimeSpan days.
-void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName, const WADSystemParameters& p);
+void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName,
+                                const WADSystemParameters& p);
 
 } // namespace families

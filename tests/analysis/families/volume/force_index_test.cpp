@@ -55,7 +55,8 @@ TEST_F(ForceIndex, ADividerOfZeroIsReportedAndNothingComputed) {
     clearAllScreens();
     compute(0, 1, 1);
     EXPECT_GT(beeps(), before);
-    EXPECT_EQ(shown.last(), "Force Index calculation: ForceIndexVolumeDivider 0 is not a usable volume divider");
+    EXPECT_EQ(shown.last(),
+              "Force Index calculation: ForceIndexVolumeDivider 0 is not a usable volume divider");
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     for (int x = 0; x <= 40; ++x)
         EXPECT_EQ(fi[size_t(x)] + ss[size_t(x)], 0) << x;
@@ -79,7 +80,8 @@ TEST_F(ForceIndex, LiveSystemTurnsOfTheSmoothedLineFilteredByTheWeightedClose) {
         std::vector<int> wantOpens, wantExits, unfiltered;
         for (int i = 5; i <= 500; ++i) {
             const auto at = [&](int d) { return s[size_t(d)]; };
-            const bool down = at(i) <= 0 && at(i - 1) > 0 && at(i - 2) > 0 && at(i - 3) > 0 && f[size_t(i)] < at(i);
+            const bool down =
+                at(i) <= 0 && at(i - 1) > 0 && at(i - 2) > 0 && at(i - 3) > 0 && f[size_t(i)] < at(i);
             if (down) unfiltered.push_back(i);
             if (down && c[size_t(i)] > w[size_t(i)]) wantOpens.push_back(i);
             if (at(i) >= 0 && at(i - 1) < 0 && at(i - 2) < 0 && at(i - 3) < 0 && f[size_t(i)] > at(i))
@@ -129,7 +131,8 @@ TEST_F(ForceIndex, ShortHistoryAndSwitches) {
     mf->ForceIndexStaticTradingSystemOnOff = 1;
     families::ForceIndexMainControl(*mf);
     EXPECT_FALSE(blank(mf->ScreenIndicator));
-    EXPECT_LT(shown.indexOf("ForceIndexLongSystem2 calculation ..."), shown.indexOf("Force Index calculation ..."));
+    EXPECT_LT(shown.indexOf("ForceIndexLongSystem2 calculation ..."),
+              shown.indexOf("Force Index calculation ..."));
     EXPECT_EQ(shown.last(), "ForceIndexLongSystem2 calculation, completed");
     EXPECT_EQ(families::forceIndexLine()[60], 0);
     // Chart on: the chart part's series with the divider setting.

@@ -11,8 +11,8 @@ protected:
                         cv = std::vector<double>(families::kSeriesSize),
                         ss = std::vector<double>(families::kSeriesSize);
     void wilders(double span, int16_t drawTr = 0, int16_t drawAtr = 0) {
-        families::WildersVolatilityCalculation(*mf, 1, 2, mf->PeriodenCounter, mf->HighK, mf->LowK, mf->CloseK, tr,
-                                               span, atr, drawTr, drawAtr, mf->ScreenMain);
+        families::WildersVolatilityCalculation(*mf, 1, 2, mf->PeriodenCounter, mf->HighK, mf->LowK,
+                                               mf->CloseK, tr, span, atr, drawTr, drawAtr, mf->ScreenMain);
     }
     void chaikin(double maSpan, double rocSpan, int16_t drawCv = 0, int16_t drawSs = 0) {
         families::ChaikinVolatilityCalculation(*mf, 1, maSpan, rocSpan, cv, ss, drawCv, drawSs);

@@ -12,7 +12,8 @@ protected:
     void setWavyVolumeBars(int days) {
         setBars(wavyBars(days));
         for (int i = 1; i <= days; ++i)
-            mf->VolumeK[size_t(i)] = i % 11 == 0 ? 0 : std::round(1000 + 600 * std::sin(i / 3.0) * std::cos(i / 7.0));
+            mf->VolumeK[size_t(i)] =
+                i % 11 == 0 ? 0 : std::round(1000 + 600 * std::sin(i / 3.0) * std::cos(i / 7.0));
     }
     void setDay(int day, double high, double low, double close, double volume) {
         mf->HighK[size_t(day)] = high;
@@ -23,14 +24,16 @@ protected:
     }
     // The four screens emptied on black, so that the white lines (QBColor 15) show.
     void clearAllScreens() {
-        for (PictureBox* s : {&mf->ScreenMain, &mf->ScreenVolume, &mf->ScreenIndicator, &mf->ScreenIndicator2}) {
+        for (PictureBox* s :
+             {&mf->ScreenMain, &mf->ScreenVolume, &mf->ScreenIndicator, &mf->ScreenIndicator2}) {
             s->setBackColor(0);
             s->cls();
         }
     }
     // factor x (in(x) + in(x - 1) + ... + in(x - span + 1)) / span, summed newest first; 0 below
     // the span.
-    static std::vector<double> referenceSma(const std::vector<double>& in, int n, int span, double factor = 1) {
+    static std::vector<double> referenceSma(const std::vector<double>& in, int n, int span,
+                                            double factor = 1) {
         std::vector<double> out(size_t(n) + 1, 0.0);
         for (int x = std::max(span, 1); span > 0 && x <= n; ++x) {
             double sum = in[size_t(x)];
@@ -40,10 +43,13 @@ protected:
         }
         return out;
     }
-    template <class A, class B> static void expectSameDays(const A& got, const B& want, int n, const char* what) {
+    template <class A, class B>
+    static void expectSameDays(const A& got, const B& want, int n, const char* what) {
         for (int x = 0; x <= n; ++x)
             EXPECT_EQ(got[size_t(x)], want[size_t(x)]) << what << " day " << x;
     }
-    static std::vector<double> copy(std::span<const double> s, int n) { return {s.begin(), s.begin() + n + 1}; }
+    static std::vector<double> copy(std::span<const double> s, int n) {
+        return {s.begin(), s.begin() + n + 1};
+    }
     uint64_t beeps() const { return platform::beepCount(); }
 };

@@ -32,7 +32,7 @@ protected:
 TEST_F(WilliamsAccumulationDistribution, WorkedDays) {
     setCloses({10, 11, 10.5, 10.5, 12, 11});
     // high, low, close
-    setDay(2, 11.5, 10.6, 11, 1);  // rising, low above the previous close: TRL = 10, +1
+    setDay(2, 11.5, 10.6, 11, 1);   // rising, low above the previous close: TRL = 10, +1
     setDay(3, 11.2, 10.2, 10.5, 1); // falling, high above the previous close: TRH = 11.2, -0.7
     setDay(4, 10.9, 10.1, 10.5, 1); // unchanged close: 0
     setDay(5, 12.5, 10.5, 12, 1);   // rising, low equal to the previous close: TRL = 10.5, +1.5
@@ -83,9 +83,11 @@ TEST_F(WilliamsAccumulationDistribution, SystemsMarkTheCrossingsOfTheTriggerLine
         std::vector<int> invOpens, invExits, plainOpens, plainExits;
         for (int i = k.triggerSpan + 1; i <= 500; ++i) {
             const bool pass = c[size_t(i)] > filter[size_t(i)];
-            if (w[size_t(i)] <= m[size_t(i)] && w[size_t(i - 1)] > m[size_t(i - 1)] && pass) invOpens.push_back(i);
+            if (w[size_t(i)] <= m[size_t(i)] && w[size_t(i - 1)] > m[size_t(i - 1)] && pass)
+                invOpens.push_back(i);
             if (w[size_t(i)] > m[size_t(i)] && w[size_t(i - 1)] <= m[size_t(i - 1)]) invExits.push_back(i);
-            if (w[size_t(i)] >= m[size_t(i)] && w[size_t(i - 1)] < m[size_t(i - 1)] && pass) plainOpens.push_back(i);
+            if (w[size_t(i)] >= m[size_t(i)] && w[size_t(i - 1)] < m[size_t(i - 1)] && pass)
+                plainOpens.push_back(i);
             if (w[size_t(i)] < m[size_t(i)] && w[size_t(i - 1)] >= m[size_t(i - 1)]) plainExits.push_back(i);
         }
         run("WilliamsAccumulationLong1SystemInverted");
@@ -124,8 +126,8 @@ TEST_F(WilliamsAccumulationDistribution, SwitchesOfTheEntry) {
     families::WilliamsAccumulationDistributionMainControl(*mf);
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     expectSameDays(families::williamsAccumulationDistributionLine(), reference(150), 150, "WAD");
-    expectSameDays(families::williamsAccumulationDistributionTrigger(), referenceWma(reference(150), 150, 8), 150,
-                   "MA");
+    expectSameDays(families::williamsAccumulationDistributionTrigger(), referenceWma(reference(150), 150, 8),
+                   150, "MA");
 }
 
 } // namespace
