@@ -58,6 +58,7 @@ void WildersVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
         const double candidates[3] = {High[size_t(i)] - Low[size_t(i)],
                                       High[size_t(i)] - Close[size_t(i - 1)],
                                       Close[size_t(i - 1)] - Low[size_t(i)]};
+        // The search of the highest candidate: from -999999999, strictly greater values only.
         double highest = -999999999;
         for (double candidate : candidates)
             if (candidate > highest) highest = candidate;
