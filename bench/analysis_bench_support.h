@@ -59,19 +59,29 @@ inline void writeWavyBarsFile(const QString& folder, int days) {
 // run of the chain can be measured with every one of them or with none.
 inline void switchEveryBuiltFamily(frmZZMainframe& mf, int16_t on) {
     for (int16_t* family :
-         {&mf.MovingAvergeSimpleChartIndicatorOnOff, &mf.SMAStaticTradingSystemOnOff,
-          &mf.TypicalPriceChartIndicatorOnOff, &mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff,
-          &mf.RateOfChangeChartIndicatorOnOff, &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff,
-          &mf.DeltaOnOff, &mf.DeltaSTSOnOff, &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff,
-          &mf.ValueChartChartIndicatorOnOff, &mf.RelativeStrenghIndexChartIndicatorOnOff,
-          &mf.RSIStaticTradingSystemOnOff, &mf.SmoothedRelativeStrengthIndexOnOff,
-          &mf.SRSIStaticTradingSystemOnOff, &mf.ChandeMomentumChartIndicatorOnOff,
-          &mf.CMStaticTradingSystemOnOff, &mf.StochaistikChartIndicatorOnOff,
-          &mf.WilliamsRChartIndiactorOnOff, &mf.RelativeVigorIndexOnOff, &mf.RVIStaticTradingSystemOnOff,
+         {// trend
+          &mf.MovingAvergeSimpleChartIndicatorOnOff, &mf.SMAStaticTradingSystemOnOff,
+          &mf.TypicalPriceChartIndicatorOnOff,
+          // momentum
+          &mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
+          &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
+          &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
+          &mf.CoppockChartIndicatorOnOff, &mf.CoppockStaticTradingSignalsOnOff, &mf.MOMAChartIndicatorOnOff,
+          &mf.MOMASTSOnOff, &mf.UpDwTicksOnOff,
+          // oscillators
+          &mf.RelativeStrenghIndexChartIndicatorOnOff, &mf.RSIStaticTradingSystemOnOff,
+          &mf.SmoothedRelativeStrengthIndexOnOff, &mf.SRSIStaticTradingSystemOnOff,
+          &mf.ChandeMomentumChartIndicatorOnOff, &mf.CMStaticTradingSystemOnOff,
+          &mf.StochaistikChartIndicatorOnOff, &mf.WilliamsRChartIndiactorOnOff, &mf.RelativeVigorIndexOnOff,
+          &mf.RVIStaticTradingSystemOnOff,
+          // channels
           &mf.ChannelAnalyseByTovrinChartIndicatorOnOff, &mf.ChannelTVC1OnOff,
           &mf.ChannelTVCStaticTradingSystemtOnOff, &mf.TBCSTSOnOff,
           &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff, &mf.BollingerBandChartIndicatorOnOff,
-          &mf.BollingerBandSTSOnOff,
+          &mf.BollingerBandSTSOnOff, &mf.CeMAWChannel1ChartIndicatorOnOff,
+          &mf.CeMAWChannelStaticTradingSystemOnOff, &mf.KeltnerChannelOnOff,
+          &mf.WMAChannelChartIndicatorOnOff, &mf.WMACStaticTradingSystemOnOff,
+          &mf.PivotPointChartIndicatorOnOff, &mf.PivotPointStaticTradingSystemOnOff,
           // pattern studies
           &mf.NewLowBinaryIndexChartIndicatorOnOff, &mf.NewLowBinaryIndexSTSOnOff,
           &mf.GapUpBinaryIndexChartIndicatorOnOff, &mf.InsideDayBinaryIndexChartIndicatorOnOff,
@@ -79,6 +89,10 @@ inline void switchEveryBuiltFamily(frmZZMainframe& mf, int16_t on) {
           &mf.SeasonalPatternChartIndicatorOnOff, &mf.ThursdayLowFridayStrongBinaryIndexOnOff,
           &mf.RuleOfEightOnOff, &mf.GapVariableIndexChartIndicatorOnOff,
           &mf.FromOpenToLowIndexChartIndicatorOnOff,
+          // volume trend
+          &mf.OnBalancedVolumeChartIndicatorOnOff, &mf.OBVStaticTradingSystemOnOff,
+          &mf.VolumeAccumulationPercentChartIndicatorOnOff, &mf.PriceVolumeTrendChartIndicatorOnOff,
+          &mf.VolumePriceTrendChartIndicatorOnOff,
           // volume and volatility
           &mf.EasOfMovementChartIndicatorOnOff, &mf.EOMStaticTradingSystemOnOff,
           &mf.ForceIndexChartIndicatorOnOff, &mf.ForceIndexStaticTradingSystemOnOff,

@@ -53,9 +53,13 @@
 #include "analysis/families/volume/force_index.h"
 #include "analysis/families/volume/gap_indices.h"
 #include "analysis/families/volume/new_low_binary_index.h"
+#include "analysis/families/volume/on_balanced_volume.h"
 #include "analysis/families/volume/one_day_strength_with_volume.h"
+#include "analysis/families/volume/price_volume_trend.h"
 #include "analysis/families/volume/rule_of_eight.h"
 #include "analysis/families/volume/volatility_measures.h"
+#include "analysis/families/volume/volume_accumulation_percent.h"
+#include "analysis/families/volume/volume_price_trend.h"
 #include "analysis/families/volume/volume_sentiment.h"
 #include "analysis/families/volume/williams_accumulation_distribution.h"
 #include "analysis/run/price_filters.h"
@@ -145,8 +149,9 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"BollingerBandMainControl", "Bollinger band family", "families/channels",
      &families::BollingerBandMainControl},
     {"VolumeAccumulationPercentMainControl", "volume accumulation percent family", "families/volume",
-     nullptr},
-    {"OnBalancedVolumeMainControl", "on-balance volume family", "families/volume", nullptr},
+     &families::VolumeAccumulationPercentMainControl},
+    {"OnBalancedVolumeMainControl", "on-balance volume family", "families/volume",
+     &families::OnBalancedVolumeMainControl},
     {"EaseOfMovementMainControl", "ease-of-movement family", "families/volume",
      &families::EaseOfMovementMainControl},
     {"ForceIndexMainControl", "force index family", "families/volume", &families::ForceIndexMainControl},
@@ -186,8 +191,10 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", &families::RAVITrendMainControl},
     {"LinearRegressionOscilatorMainControl", "linear-regression oscillator family", "families/trend",
      &families::LinearRegressionOscilatorMainControl},
-    {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume", nullptr},
-    {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume", nullptr},
+    {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume",
+     &families::PriceVolumeTrendMainControl},
+    {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume",
+     &families::VolumePriceTrendMainControl},
     {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume", nullptr},
     {"GapVariableIndexMainControl", "gap index", "families/volume", &families::GapVariableIndexMainControl},
     {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
