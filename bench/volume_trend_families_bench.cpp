@@ -117,74 +117,12 @@ std::vector<int16_t*> theseFamilies(frmZZMainframe& mf) {
             &mf.VolumePriceTrendChartIndicatorOnOff};
 }
 
-// The chart and system switches of every other family built so far.
-std::vector<int16_t*> everyOtherBuiltFamily(frmZZMainframe& mf) {
-    return {&mf.MovingAvergeSimpleChartIndicatorOnOff,
-            &mf.SMAStaticTradingSystemOnOff,
-            &mf.TypicalPriceChartIndicatorOnOff,
-            &mf.KSTOnOff,
-            &mf.KSTStaticTradingSignalsOnOff,
-            &mf.RateOfChangeChartIndicatorOnOff,
-            &mf.SelvanChartIndicatorOnOff,
-            &mf.SelvanSTSOnOff,
-            &mf.DeltaOnOff,
-            &mf.DeltaSTSOnOff,
-            &mf.TrixChartIndicatorOnOff,
-            &mf.TrixSTSOnOff,
-            &mf.ValueChartChartIndicatorOnOff,
-            &mf.CoppockChartIndicatorOnOff,
-            &mf.CoppockStaticTradingSignalsOnOff,
-            &mf.MOMAChartIndicatorOnOff,
-            &mf.MOMASTSOnOff,
-            &mf.UpDwTicksOnOff,
-            &mf.RelativeStrenghIndexChartIndicatorOnOff,
-            &mf.RSIStaticTradingSystemOnOff,
-            &mf.SmoothedRelativeStrengthIndexOnOff,
-            &mf.SRSIStaticTradingSystemOnOff,
-            &mf.ChandeMomentumChartIndicatorOnOff,
-            &mf.CMStaticTradingSystemOnOff,
-            &mf.StochaistikChartIndicatorOnOff,
-            &mf.WilliamsRChartIndiactorOnOff,
-            &mf.RelativeVigorIndexOnOff,
-            &mf.RVIStaticTradingSystemOnOff,
-            &mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
-            &mf.ChannelTVC1OnOff,
-            &mf.ChannelTVCStaticTradingSystemtOnOff,
-            &mf.TBCSTSOnOff,
-            &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff,
-            &mf.BollingerBandChartIndicatorOnOff,
-            &mf.BollingerBandSTSOnOff,
-            &mf.CeMAWChannel1ChartIndicatorOnOff,
-            &mf.CeMAWChannelStaticTradingSystemOnOff,
-            &mf.KeltnerChannelOnOff,
-            &mf.WMAChannelChartIndicatorOnOff,
-            &mf.WMACStaticTradingSystemOnOff,
-            &mf.PivotPointChartIndicatorOnOff,
-            &mf.PivotPointStaticTradingSystemOnOff,
-            &mf.NewLowBinaryIndexChartIndicatorOnOff,
-            &mf.NewLowBinaryIndexSTSOnOff,
-            &mf.GapUpBinaryIndexChartIndicatorOnOff,
-            &mf.InsideDayBinaryIndexChartIndicatorOnOff,
-            &mf.Pattern3xUVol3xDChartIndicatorOnOff,
-            &mf.UpJumpBinaryIndexChartIndicatorOnOff,
-            &mf.SeasonalPatternChartIndicatorOnOff,
-            &mf.RuleOfEightOnOff,
-            &mf.GapVariableIndexChartIndicatorOnOff,
-            &mf.FromOpenToLowIndexChartIndicatorOnOff};
-}
-
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
+    bench::switchEveryBuiltFamily(mf, everyFamily ? 1 : 0);
     for (int16_t* on : theseFamilies(mf))
         *on = 1;
-    const int16_t others = everyFamily ? 1 : 0;
-    for (int16_t* family : everyOtherBuiltFamily(mf))
-        *family = others;
-    for (auto _ : state) {
-        mf.RuleOfEightTimePeriode = 64;
-        mainframe::MainControl(mf);
-    }
-    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+    bench::runWholeAnalysis(state, mf, kDays);
     for (int16_t* off : theseFamilies(mf))
         *off = 0;
 }

@@ -49,13 +49,19 @@
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/families/volume/binary_pattern_indices.h"
 #include "analysis/families/volume/calendar_patterns.h"
+#include "analysis/families/volume/ease_of_movement.h"
+#include "analysis/families/volume/force_index.h"
 #include "analysis/families/volume/gap_indices.h"
 #include "analysis/families/volume/new_low_binary_index.h"
 #include "analysis/families/volume/on_balanced_volume.h"
+#include "analysis/families/volume/one_day_strength_with_volume.h"
 #include "analysis/families/volume/price_volume_trend.h"
 #include "analysis/families/volume/rule_of_eight.h"
+#include "analysis/families/volume/volatility_measures.h"
 #include "analysis/families/volume/volume_accumulation_percent.h"
 #include "analysis/families/volume/volume_price_trend.h"
+#include "analysis/families/volume/volume_sentiment.h"
+#include "analysis/families/volume/williams_accumulation_distribution.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -119,7 +125,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"WilliamsRMainControl", "Williams %R family", "families/oscillators",
      &families::WilliamsRMainControl},
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
-     "families/volume", nullptr},
+     "families/volume", &families::WilliamsAccumulationDistributionMainControl},
     {"CoppockMainControl", "Coppock family", "families/momentum", &families::CoppockMainControl},
     {"PivotPointMainControl", "pivot point family", "families/channels", &families::PivotPointMainControl},
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators",
@@ -146,12 +152,15 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::VolumeAccumulationPercentMainControl},
     {"OnBalancedVolumeMainControl", "on-balance volume family", "families/volume",
      &families::OnBalancedVolumeMainControl},
-    {"EaseOfMovementMainControl", "ease-of-movement family", "families/volume", nullptr},
-    {"ForceIndexMainControl", "force index family", "families/volume", nullptr},
-    {"VolumeSentimentMainControl", "volume sentiment study", "families/volume", nullptr},
+    {"EaseOfMovementMainControl", "ease-of-movement family", "families/volume",
+     &families::EaseOfMovementMainControl},
+    {"ForceIndexMainControl", "force index family", "families/volume", &families::ForceIndexMainControl},
+    {"VolumeSentimentMainControl", "volume sentiment study", "families/volume",
+     &families::VolumeSentimentMainControl},
     {"LongSellShortOscilatorMainControl", "long-sell-short oscillator family", "families/oscillators",
      &families::LongSellShortOscilatorMainControl},
-    {"OneDayStrenghWithVolumeMainControl", "one-day strength with volume family", "families/volume", nullptr},
+    {"OneDayStrenghWithVolumeMainControl", "one-day strength with volume family", "families/volume",
+     &families::OneDayStrenghWithVolumeMainControl},
     {"GapUpBinaryIndexMainControl", "gap-up binary index", "families/volume",
      &families::GapUpBinaryIndexMainControl},
     {"InsideDayBinaryIndexMainControl", "inside-day binary index", "families/volume",
@@ -171,8 +180,10 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels",
      &families::TovrinscherAngleOfDirectionMainControl},
     {"WaveCalculation", "wave calculator", "chart", &::WaveCalculation},
-    {"WildersVolatilityIndexMainControl", "Wilders volatility index", "families/volume", nullptr},
-    {"ChaikinVolatilityMainControl", "Chaikin volatility study", "families/volume", nullptr},
+    {"WildersVolatilityIndexMainControl", "Wilders volatility index", "families/volume",
+     &families::WildersVolatilityIndexMainControl},
+    {"ChaikinVolatilityMainControl", "Chaikin volatility study", "families/volume",
+     &families::ChaikinVolatilityMainControl},
     {"LowerTradingRangeMainControl", "lower trading range overlay", "chart", &::LowerTradingRangeMainControl},
     {"StandartDeviationNextDayMoveMainControl", "standard-deviation next-day move", "chart",
      &::StandartDeviationNextDayMoveMainControl},

@@ -1,4 +1,3 @@
-#include "analysis/control/go_control.h"
 #include "volume_trend_fixture.h"
 #include <QDir>
 #include <gtest/gtest.h>
@@ -35,17 +34,7 @@ TEST_F(VolumeTrendGoForAll, EveryFamilyDrawsAndTheLiveSystemGetsItsRowPerFile) {
                         &mf->VolumeAccumulationPercentChartIndicatorOnOff,
                         &mf->PriceVolumeTrendChartIndicatorOnOff, &mf->VolumePriceTrendChartIndicatorOnOff})
         *on = 1;
-    mf->WritePoolLogOnOff = 1;
-    mf->DrawStaticTradingSignalsOnOff = 0;
-
-    QStringList rows;
-    reporter.onMessage = [&](const QString& text) {
-        if (!text.startsWith("Main Control calculation, Completed.")) return;
-        for (int r = 1; r < pool().rows(); ++r)
-            rows << cell(pool(), r, "Ticker") + " " + cell(pool(), r, "SystemName");
-    };
-
-    mainframe::GoForAllMainControl(*mf);
+    const QStringList rows = goForAllPoolRows();
 
     EXPECT_EQ(rows.join(", ").toStdString(), "AAA.csv OBVLong1Invert, BBB.csv OBVLong1Invert");
     for (const char* text :
