@@ -1,0 +1,60 @@
+#include "analysis/families/volume/price_times_volume.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/volume/indicator_result_file.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct PriceTimesVolumeSeries {
+    std::vector<double> priceAverage = std::vector<double>(kSeriesSize);
+    std::vector<double> volumeAverage = std::vector<double>(kSeriesSize);
+};
+PriceTimesVolumeSeries& buffers() {
+    static PriceTimesVolumeSeries s;
+    return s;
+}
+
+} // namespace
+
+void PriceTimesVolumeMainControl(QuintaroAnalysis& mf) {
+    PriceTimesVolumeChartIndicator(mf);
+}
+
+void PriceTimesVolumeChartIndicator(QuintaroAnalysis& mf) {
+    double result = 0;
+    PriceTimesVolumeCalculation(mf, mf.PriceTimesVolumeOnOff, mf.PriceTimeVolumePriceMATimeSpan,
+                                mf.PriceTimeVolumeVolumeMATimeSpan, mf.CloseK, mf.VolumeK,
+                                mf.PriceTimesVolumeResultFile, mf.PriceTimesVolumeFileDataDeliminator, result);
+}
+
+void PriceTimesVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double PriceSpan, double VolumeSpan,
+                                 std::span<const double> Prices, std::span<const double> Volumes,
+                                 const QString& ResultFile, QString& Delimiter, double& Result) {
+    if (OnOff == 0) return;
+    mf.Message(QStringLiteral("Create Price x Volume List calculation ..."));
+    PriceTimesVolumeSeries& s = buffers();
+    mf.MovingAverageSimple(PriceSpan, mf.PeriodenCounter, s.priceAverage, Prices, 1);
+    mf.MovingAverageSimple(VolumeSpan, mf.PeriodenCounter, s.volumeAverage, Volumes, 1);
+    const auto n = static_cast<size_t>(lastDay(mf.PeriodenCounter));
+    Result = s.priceAverage[n] * s.volumeAverage[n];
+    const QString value = vb::str(vb::roundHalfEven(Result, 2));
+    mf.Message(QStringLiteral("GetPriceTimeVolumeValue Fuer ") + mf.aFileName + QStringLiteral(" : ") + value);
+    bool written = true;
+    if (ResultFile.isEmpty()) {
+        mf.beep();
+        mf.Message(QStringLiteral(
+            "No result file is specifyed. Select an output file in order to save the generated Results."));
+    } else {
+        mapResultFileDelimiter(Delimiter);
+        written = appendResultLine(mf, ResultFile, resultLineFileName(mf.aFileName) + Delimiter + value);
+    }
+    mf.showValueLabel(ValueLabel::IndicatorValue1,
+                      QStringLiteral("Price Time Volume Value = ") + value + QStringLiteral(" Price Volume"));
+    if (written) mf.Message(QStringLiteral("Create Price x Volume List calculation, completed"));
+}
+
+} // namespace families
