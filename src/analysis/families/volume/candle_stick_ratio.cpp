@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/volume/indicator_result_file.h"
+#include "analysis/families/volume/newest_day_averages.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -63,7 +64,8 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
                                   const QString& ResultFile, QString& Delimiter) {
     if (OnOff == 0) return;
     // A negative span would start the lines before day 1.
-    if (!usableChartSpan(mf, QStringLiteral("Chandle Stick Ratio calculation"), "CSRRatiosMATimeSpan", TimeSpan, 0))
+    if (!usableChartSpan(mf, QStringLiteral("Chandle Stick Ratio calculation"), "CSRRatiosMATimeSpan",
+                         TimeSpan, 0))
         return;
     mf.Message(QStringLiteral("Chandle Stick Ratio calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
@@ -92,10 +94,17 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
         total[d] = (range - bodySize) / unit;
         opposite[d] = close[d] > open[d] ? (open[d] - low[d]) / unit : (high[d] - open[d]) / unit;
     }
-    for (size_t r = 0; r < kRatios; ++r)
-        mf.MovingAverageWeightedCalculation(TimeSpan, s.average[r], s.daily[r], 0, mf.ScreenIndicator);
+    const int16_t draws[kRatios] = {DrawUp, DrawDown, DrawBody, DrawTotal, DrawOpposite};
+    for (size_t r = 0; r < kRatios; ++r) {
+        if (draws[r] == 1)
+            mf.MovingAverageWeightedCalculation(TimeSpan, s.average[r], s.daily[r], 0, mf.ScreenIndicator);
+        else
+            newestWeightedAverage(mf, TimeSpan, s.average[r], s.daily[r], n);
+    }
 
-    const auto newest = [&](CandleRatio r) { return s.average[static_cast<size_t>(r)][static_cast<size_t>(n)]; };
+    const auto newest = [&](CandleRatio r) {
+        return s.average[static_cast<size_t>(r)][static_cast<size_t>(n)];
+    };
     bool written = true;
     if (ResultFile.isEmpty()) {
         mf.beep();
@@ -114,7 +123,6 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
         average[1] = 0;
         average[2] = 100;
     }
-    const int16_t draws[kRatios] = {DrawUp, DrawDown, DrawBody, DrawTotal, DrawOpposite};
     const double pc = mf.PeriodenCounter;
     const double from = spanDays(TimeSpan) + 1.0;
     for (size_t r = 0; r < kRatios; ++r)

@@ -27,7 +27,8 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
                                   const QString& ResultFile, QString& Delimiter);
 
 // The five averages of the last calculation, in the order up, down, body, total stick, opposite day
-// (days 1 and 2 hold the scale points).
+// (days 1 and 2 hold the scale points). An average whose line is drawn holds every day; one that is
+// not drawn only the newest day, the one its result value and label read.
 enum class CandleRatio { Up, Down, Body, TotalStick, OppositeDay, Count };
 std::span<const double> candleStickRatioAverage(CandleRatio ratio);
 

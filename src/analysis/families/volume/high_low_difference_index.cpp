@@ -43,8 +43,8 @@ const QString& calculationName() {
 HldiSeries& systemSeries(QuintaroAnalysis& mf, double span) {
     HldiSeries& s = buffers().system;
     freshSeries(s, lastDay(mf.PeriodenCounter));
-    HighKToLowKDifferenceCalculation(mf, 1, span, s.index, s.average, mf.HighK, mf.LowK, 1, s.smoothed, 14, 0, 0,
-                                     s.average, 11, mf.ScreenIndicator);
+    HighKToLowKDifferenceCalculation(mf, 1, span, s.index, s.average, mf.HighK, mf.LowK, 1, s.smoothed, 14, 0,
+                                     0, s.average, 11, mf.ScreenIndicator);
     return s;
 }
 
@@ -67,16 +67,18 @@ void HighKToLowKDifferenceChartIndicator(QuintaroAnalysis& mf) {
     if (mf.HighKToLowKDifferenceChartIndicatorOnOff == 0) return;
     freshSeries(s, lastDay(mf.PeriodenCounter));
     HighKToLowKDifferenceCalculation(mf, mf.HighKToLowKDifferenceChartIndicatorOnOff,
-                                     mf.HighKToLowKDifferenceMAWTimeSpan, s.index, s.average, mf.HighK, mf.LowK, 1,
-                                     s.smoothed, 14, mf.DrawHLDIMAWOnOff, mf.DrawHLDIMAWSSOnOff, s.average, 11,
-                                     mf.ScreenIndicator);
+                                     mf.HighKToLowKDifferenceMAWTimeSpan, s.index, s.average, mf.HighK,
+                                     mf.LowK, 1, s.smoothed, 14, mf.DrawHLDIMAWOnOff, mf.DrawHLDIMAWSSOnOff,
+                                     s.average, 11, mf.ScreenIndicator);
 }
 
-void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::span<double> Index,
-                                      std::span<double> Average, std::span<const double> Highs,
-                                      std::span<const double> Lows, int16_t SmoothOnOff, std::span<double> Smoothed,
-                                      int SmoothedColour, int16_t DrawAverage, int16_t DrawSmoothed,
-                                      std::span<const double> ScaleSeries, int AverageColour, PictureBox& Screen) {
+void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                      std::span<double> Index, std::span<double> Average,
+                                      std::span<const double> Highs, std::span<const double> Lows,
+                                      int16_t SmoothOnOff, std::span<double> Smoothed, int SmoothedColour,
+                                      int16_t DrawAverage, int16_t DrawSmoothed,
+                                      std::span<const double> ScaleSeries, int AverageColour,
+                                      PictureBox& Screen) {
     if (OnOff == 0) return;
     if (!usableChartSpan(mf, calculationName(), "HighKToLowKDifferenceMAWTimeSpan", TimeSpan, 3)) return;
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Index.size()) - 1,
@@ -125,8 +127,12 @@ void HighKToLowKDifferenceSystemsDispatcher(QuintaroAnalysis& mf) {
 void HLDISTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const HLDISystemParameters&) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const std::vector<double>& S = systemSeries(mf, 15).smoothed;
-        const auto entry = [&](int x) { return S[size_t(x)] > S[size_t(x - 1)] && S[size_t(x - 1)] > S[size_t(x - 2)]; };
-        const auto exit = [&](int x) { return S[size_t(x)] <= S[size_t(x - 1)] && S[size_t(x - 1)] <= S[size_t(x - 2)]; };
+        const auto entry = [&](int x) {
+            return S[size_t(x)] > S[size_t(x - 1)] && S[size_t(x - 1)] > S[size_t(x - 2)];
+        };
+        const auto exit = [&](int x) {
+            return S[size_t(x)] <= S[size_t(x - 1)] && S[size_t(x - 1)] <= S[size_t(x - 2)];
+        };
         walkLongPositions(mf, walkDays(31, lastDay(mf.PeriodenCounter)), kStops, entry, exit);
     });
 }

@@ -26,11 +26,13 @@ void HighKToLowKDifferenceChartIndicator(QuintaroAnalysis& mf);
 // over days TimeSpan + 1..PeriodenCounter; the histogram of Index on ScreenIndicator2 always. A
 // close of 0 (no index) or a span below 3 (the smoothing reaches three days back from the span) is
 // reported with a beep and nothing is computed or drawn.
-void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::span<double> Index,
-                                      std::span<double> Average, std::span<const double> Highs,
-                                      std::span<const double> Lows, int16_t SmoothOnOff, std::span<double> Smoothed,
-                                      int SmoothedColour, int16_t DrawAverage, int16_t DrawSmoothed,
-                                      std::span<const double> ScaleSeries, int AverageColour, PictureBox& Screen);
+void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                      std::span<double> Index, std::span<double> Average,
+                                      std::span<const double> Highs, std::span<const double> Lows,
+                                      int16_t SmoothOnOff, std::span<double> Smoothed, int SmoothedColour,
+                                      int16_t DrawAverage, int16_t DrawSmoothed,
+                                      std::span<const double> ScaleSeries, int AverageColour,
+                                      PictureBox& Screen);
 
 // The chart part's last series.
 std::span<const double> highKToLowKDifferenceIndex();

@@ -23,7 +23,7 @@ namespace families {
 namespace {
 
 constexpr int kNewestSlot = kMasterIndexSlots - 1; // 25000
-constexpr int kMaximumLines = kMasterIndexSlots;    // 25,001 lines fill slots 0 to 25000
+constexpr int kMaximumLines = kMasterIndexSlots;   // 25,001 lines fill slots 0 to 25000
 constexpr qint64 kMaximumLineLength = 1024;
 
 // The prices of one listed file while the button reads it; the loaded prices stay as they are.
@@ -43,9 +43,9 @@ bool readListedFile(QuintaroAnalysis& mf, const QString& name, double& days) {
     int16_t noGo = 0;
     double bufferDays = 0;
     days = 0;
-    centralCalculation().FileLoaderMainControl(mf.HistoricDataFolderVSQT + name, noGo, mf.InputDateDeliminator,
-                                               mf.VolumeZeroValue, kNewestSlot, days, bufferDays,
-                                               mf.FileLoaderConvertDayDateOnOff, prices, prices);
+    centralCalculation().FileLoaderMainControl(mf.HistoricDataFolderVSQT + name, noGo,
+                                               mf.InputDateDeliminator, mf.VolumeZeroValue, kNewestSlot, days,
+                                               bufferDays, mf.FileLoaderConvertDayDateOnOff, prices, prices);
     return noGo == 0;
 }
 
@@ -69,7 +69,8 @@ bool parseRecord(const QString& line, MasterIndexRecord& record) {
     }
     // The count is an Integer: it is rounded as the runtime stores it, and must fit.
     record[0] = vb::roundHalfEven(record[0], 0);
-    return record[0] >= std::numeric_limits<int16_t>::min() && record[0] <= std::numeric_limits<int16_t>::max();
+    return record[0] >= std::numeric_limits<int16_t>::min() &&
+           record[0] <= std::numeric_limits<int16_t>::max();
 }
 
 // The records of the file's first kMaximumLines lines (empty lines hold none); false on anything
@@ -110,7 +111,8 @@ QString masterIndexFilePath() {
     const FileStamp stamp = fileStamp(settings);
     SettingsFileSnapshot file;
     if (stamp.isFile && file.load(settings, stamp)) {
-        if (const QString* value = file.value(key); value && !value->trimmed().isEmpty()) name = value->trimmed();
+        if (const QString* value = file.value(key); value && !value->trimmed().isEmpty())
+            name = value->trimmed();
     } else if (!QFile::exists(settings)) {
         // Made once with the default, so the setting can be found and changed.
         platform::writeLinesAtomic(settings, {key, name});
@@ -207,8 +209,9 @@ void MasterIndexCalculation_InSignalProcess(QuintaroAnalysis& mf) {
     for (int d = n; d >= 2; --d) {
         const int m = n - d;
         if (index[kNewestSlot - m] == 0 || index[kNewestSlot - 1 - m] == 0 || close[d - 1] == 0) {
-            mf.Message(QStringLiteral("Master Index Ratio calculation: the master index or the close is 0 at day") +
-                       vb::str(d) + QStringLiteral(", no ratio is computed"));
+            mf.Message(
+                QStringLiteral("Master Index Ratio calculation: the master index or the close is 0 at day") +
+                vb::str(d) + QStringLiteral(", no ratio is computed"));
             mf.beep();
             return;
         }

@@ -42,7 +42,8 @@ void MaxTradingIndexChartIndicator(QuintaroAnalysis& mf) {
 }
 
 void MaxTradingIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> UpSeries,
-                                std::span<double> DownSeries, QString& TrendWord, int16_t DrawUp, int16_t DrawDown) {
+                                std::span<double> DownSeries, QString& TrendWord, int16_t DrawUp,
+                                int16_t DrawDown) {
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Max Trading Index Calculation ..."));
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(UpSeries.size()) - 1,
@@ -61,15 +62,18 @@ void MaxTradingIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<d
     const std::array<double, 3> scale = {0, 0, std::max(upFinal, downFinal)};
     const double pc = mf.PeriodenCounter;
     if (DrawUp == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 2}, UpSeries, 1, pc, 2);
-    if (DrawDown == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 2}, DownSeries, 1, pc, 4);
-    mf.showValueLabel(ValueLabel::IndicatorValue1, QStringLiteral("Max Up Trading Index = ") + percentText(upFinal));
+    if (DrawDown == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 2}, DownSeries, 1, pc, 4);
+    mf.showValueLabel(ValueLabel::IndicatorValue1,
+                      QStringLiteral("Max Up Trading Index = ") + percentText(upFinal));
     mf.showValueLabel(ValueLabel::IndicatorValue2,
                       QStringLiteral("Max Down Trading Index = ") + percentText(downFinal));
     mf.showValueLabel(ValueLabel::IndicatorValue3,
                       QStringLiteral("Total Trading Index = ") + percentText(upFinal + downFinal));
     const double upWhole = vb::roundHalfEven(upFinal, 0), downWhole = vb::roundHalfEven(downFinal, 0);
-    TrendWord = upWhole > downWhole ? QStringLiteral("Up")
-                                    : (downWhole > upWhole ? QStringLiteral("Down") : QStringLiteral("Sideway"));
+    TrendWord = upWhole > downWhole
+                    ? QStringLiteral("Up")
+                    : (downWhole > upWhole ? QStringLiteral("Down") : QStringLiteral("Sideway"));
     mf.showValueLabel(ValueLabel::IndicatorValue4,
                       QStringLiteral("The historic main Trend of this data is = ") + TrendWord);
     mf.Message(QStringLiteral("Max Trading Index Calculation, completed"));

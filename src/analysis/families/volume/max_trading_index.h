@@ -21,7 +21,8 @@ void MaxTradingIndexChartIndicator(QuintaroAnalysis& mf);
 // is exactly 1, the labels, and TrendWord "Up", "Down" or "Sideway" from the two final sums each
 // rounded to a whole number.
 void MaxTradingIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> UpSeries,
-                                std::span<double> DownSeries, QString& TrendWord, int16_t DrawUp, int16_t DrawDown);
+                                std::span<double> DownSeries, QString& TrendWord, int16_t DrawUp,
+                                int16_t DrawDown);
 
 // The chart part's last series.
 std::span<const double> maxUpTradingIndex();

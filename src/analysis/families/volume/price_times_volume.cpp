@@ -1,24 +1,11 @@
 #include "analysis/families/volume/price_times_volume.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/volume/indicator_result_file.h"
+#include "analysis/families/volume/newest_day_averages.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
-#include <vector>
 
 namespace families {
-
-namespace {
-
-struct PriceTimesVolumeSeries {
-    std::vector<double> priceAverage = std::vector<double>(kSeriesSize);
-    std::vector<double> volumeAverage = std::vector<double>(kSeriesSize);
-};
-PriceTimesVolumeSeries& buffers() {
-    static PriceTimesVolumeSeries s;
-    return s;
-}
-
-} // namespace
 
 void PriceTimesVolumeMainControl(QuintaroAnalysis& mf) {
     PriceTimesVolumeChartIndicator(mf);
@@ -26,9 +13,9 @@ void PriceTimesVolumeMainControl(QuintaroAnalysis& mf) {
 
 void PriceTimesVolumeChartIndicator(QuintaroAnalysis& mf) {
     double result = 0;
-    PriceTimesVolumeCalculation(mf, mf.PriceTimesVolumeOnOff, mf.PriceTimeVolumePriceMATimeSpan,
-                                mf.PriceTimeVolumeVolumeMATimeSpan, mf.CloseK, mf.VolumeK,
-                                mf.PriceTimesVolumeResultFile, mf.PriceTimesVolumeFileDataDeliminator, result);
+    PriceTimesVolumeCalculation(
+        mf, mf.PriceTimesVolumeOnOff, mf.PriceTimeVolumePriceMATimeSpan, mf.PriceTimeVolumeVolumeMATimeSpan,
+        mf.CloseK, mf.VolumeK, mf.PriceTimesVolumeResultFile, mf.PriceTimesVolumeFileDataDeliminator, result);
 }
 
 void PriceTimesVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double PriceSpan, double VolumeSpan,
@@ -36,13 +23,12 @@ void PriceTimesVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Pri
                                  const QString& ResultFile, QString& Delimiter, double& Result) {
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Create Price x Volume List calculation ..."));
-    PriceTimesVolumeSeries& s = buffers();
-    mf.MovingAverageSimple(PriceSpan, mf.PeriodenCounter, s.priceAverage, Prices, 1);
-    mf.MovingAverageSimple(VolumeSpan, mf.PeriodenCounter, s.volumeAverage, Volumes, 1);
-    const auto n = static_cast<size_t>(lastDay(mf.PeriodenCounter));
-    Result = s.priceAverage[n] * s.volumeAverage[n];
+    // Only the newest day of the two averages is read.
+    const int n = lastDay(mf.PeriodenCounter);
+    Result = newestSimpleAverage(PriceSpan, n, Prices, 1) * newestSimpleAverage(VolumeSpan, n, Volumes, 1);
     const QString value = vb::str(vb::roundHalfEven(Result, 2));
-    mf.Message(QStringLiteral("GetPriceTimeVolumeValue Fuer ") + mf.aFileName + QStringLiteral(" : ") + value);
+    mf.Message(QStringLiteral("GetPriceTimeVolumeValue Fuer ") + mf.aFileName + QStringLiteral(" : ") +
+               value);
     bool written = true;
     if (ResultFile.isEmpty()) {
         mf.beep();

@@ -2,21 +2,12 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/volume/indicator_result_file.h"
+#include "analysis/families/volume/newest_day_averages.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <array>
-#include <vector>
 
 namespace families {
-
-namespace {
-
-std::vector<double>& volumeAverage() {
-    static std::vector<double> s(kSeriesSize);
-    return s;
-}
-
-} // namespace
 
 void RemeetingPriceRatioIndexMainControl(QuintaroAnalysis& mf) {
     RemeetingPriceRatioIndexChartIndicator(mf);
@@ -42,8 +33,7 @@ void RemeetingPriceRatioIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, co
         if ((open[b] > p && low[b] <= p) || (open[b] < p && high[b] >= p) || open[b] == p) count += 1;
     }
     if (n >= 2) Index = count / ((mf.PeriodenCounter - 1) / 100);
-    std::vector<double>& volume = volumeAverage();
-    mf.MovingAverageSimple(50, mf.PeriodenCounter, volume, mf.VolumeK, 1);
+    const double volume = newestSimpleAverage(50, n, mf.VolumeK, 1);
 
     bool written = true;
     if (ResultFile.isEmpty()) {
@@ -54,13 +44,14 @@ void RemeetingPriceRatioIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, co
         written = appendResultLine(mf, ResultFile,
                                    resultLineFileName(mf.aFileName) + Delimiter +
                                        vb::str(vb::roundHalfEven(Index, 2)) + Delimiter +
-                                       vb::str(vb::roundHalfEven(volume[static_cast<size_t>(n)], 0)));
+                                       vb::str(vb::roundHalfEven(volume, 0)));
     }
     // The scale points make the screen span 0 to 100 percent.
     const std::array<double, 4> scale = {0, 0, 100, Index};
     paintLevelLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 3}, Index, 14);
     mf.showValueLabel(ValueLabel::IndicatorValue1, QStringLiteral("Remeeting Price Ratio Index = ") +
-                                                       vb::str(vb::roundHalfEven(Index, 2)) + QStringLiteral("%"));
+                                                       vb::str(vb::roundHalfEven(Index, 2)) +
+                                                       QStringLiteral("%"));
     if (written) mf.Message(QStringLiteral("Remeeting Price Ratio Index calculation, completed"));
 }
 

@@ -73,18 +73,21 @@ void StaticSignalCounterRatio(QuintaroAnalysis& mf) {
     counterLine(mf, mf.ScreenVolume, ratio, ratio, 1, 14);
 }
 
-void StaticLongSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Average, std::span<double> Smoothed) {
+void StaticLongSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Average,
+                                    std::span<double> Smoothed) {
     counterAverage(mf,
                    {staticSignalCounters(mf).StaticLongSignalCounter, mf.CalculateStaticLongSignalMAWOnOff,
-                    mf.StaticLongSignalMAWtimeSpan, mf.DrawStaticLongSignalMAWOnOff, mf.DrawSLSMAWSmoothedOnOff, 10},
+                    mf.StaticLongSignalMAWtimeSpan, mf.DrawStaticLongSignalMAWOnOff,
+                    mf.DrawSLSMAWSmoothedOnOff, 10},
                    Average, Smoothed);
 }
 
-void StaticShortSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Average, std::span<double> Smoothed) {
+void StaticShortSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Average,
+                                     std::span<double> Smoothed) {
     counterAverage(mf,
                    {staticSignalCounters(mf).StaticShortSignalCounter, mf.CalculateStaticShortSignalMAWOnOff,
-                    mf.StaticShortSignalMAWtimeSpan, mf.DrawStaticShortSignalMAWOnOff, mf.DrawSSSMAWSmoothedOnOff,
-                    12},
+                    mf.StaticShortSignalMAWtimeSpan, mf.DrawStaticShortSignalMAWOnOff,
+                    mf.DrawSSSMAWSmoothedOnOff, 12},
                    Average, Smoothed);
 }
 
@@ -92,7 +95,8 @@ void StaticTradingSignalIndicatorCalculation(QuintaroAnalysis& mf) {
     DrawStaticSignalCounters(mf);
     StsiSeries& s = buffers();
     const int n = lastDay(mf.PeriodenCounter);
-    for (std::vector<double>* v : {&s.longAverage, &s.longSmoothed, &s.shortAverage, &s.shortSmoothed, &s.signal})
+    for (std::vector<double>* v :
+         {&s.longAverage, &s.longSmoothed, &s.shortAverage, &s.shortSmoothed, &s.signal})
         clearDays(*v, std::max(n, 4));
     StaticLongSignalMAWCalculation(mf, s.longAverage, s.longSmoothed);
     StaticShortSignalMAWCalculation(mf, s.shortAverage, s.shortSmoothed);

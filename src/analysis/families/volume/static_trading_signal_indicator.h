@@ -21,9 +21,11 @@ void StaticSignalCounterRatio(QuintaroAnalysis& mf);
 // long counter over StaticLongSignalMAWtimeSpan, Smoothed = Average smoothed from day 4 when
 // DrawSLSMAWSmoothedOnOff is not 0; Average drawn on ScreenVolume in QBColor 10 when
 // DrawStaticLongSignalMAWOnOff is 1, Smoothed when DrawSLSMAWSmoothedOnOff is 1, both scaled on Average.
-void StaticLongSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Average, std::span<double> Smoothed);
+void StaticLongSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Average,
+                                    std::span<double> Smoothed);
 // The same for the short counter with its own settings, in QBColor 12.
-void StaticShortSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Average, std::span<double> Smoothed);
+void StaticShortSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Average,
+                                     std::span<double> Smoothed);
 // The counters drawn, both averages into fresh series, then the signal line P: 2 on a day whose
 // smoothed long average rose and lies above the day before's smoothed short average, else 1, days
 // 1 to 4 overwritten by the scale points 1, 2, 3, 1; P drawn on ScreenIndicator in QBColor 10 from

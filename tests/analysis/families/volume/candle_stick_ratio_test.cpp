@@ -12,14 +12,14 @@ struct CandleCase {
     double up, down, body, total, opposite;
 };
 const CandleCase kCases[] = {
-    {{10, 10, 10, 10}, 0, 0, 0, 0, 0},              // day 1: never computed
-    {{10, 10, 10, 10}, 0, 0, 0, 0, 0},              // day 2: never computed
-    {{10, 12, 8, 11}, 50, 50, 25, 75, 50},          // rising: the shadow below the open
-    {{11, 11.5, 9, 9.5}, 20, 80, 60, 40, 20},       // falling: the shadow above the open
-    {{10, 10, 10, 10}, 0, 0, 0, 100, 0},            // no range at all: the range counts as 1
-    {{10, 10, 10, 10.5}, 0, 0, 50, 50, 0},          // high = low, rising close: percent of 1
-    {{10.25, 10, 10, 10}, -25, 25, 25, 75, -25},    // high = low, open above: outside 0..100
-    {{20, 20.5, 19.5, 20}, 50, 50, 0, 100, 50},     // unchanged day: the upper shadow
+    {{10, 10, 10, 10}, 0, 0, 0, 0, 0},           // day 1: never computed
+    {{10, 10, 10, 10}, 0, 0, 0, 0, 0},           // day 2: never computed
+    {{10, 12, 8, 11}, 50, 50, 25, 75, 50},       // rising: the shadow below the open
+    {{11, 11.5, 9, 9.5}, 20, 80, 60, 40, 20},    // falling: the shadow above the open
+    {{10, 10, 10, 10}, 0, 0, 0, 100, 0},         // no range at all: the range counts as 1
+    {{10, 10, 10, 10.5}, 0, 0, 50, 50, 0},       // high = low, rising close: percent of 1
+    {{10.25, 10, 10, 10}, -25, 25, 25, 75, -25}, // high = low, open above: outside 0..100
+    {{20, 20.5, 19.5, 20}, 50, 50, 0, 100, 50},  // unchanged day: the upper shadow
 };
 constexpr int kDays = int(std::size(kCases));
 
@@ -45,7 +45,7 @@ protected:
         return referenceWma(daily(ratio), kDays, span);
     }
     static constexpr double CandleCase::*kRatios[] = {&CandleCase::up, &CandleCase::down, &CandleCase::body,
-                                                       &CandleCase::total, &CandleCase::opposite};
+                                                      &CandleCase::total, &CandleCase::opposite};
 };
 
 TEST_F(CandleStickRatio, AveragesOfTheWorkedDailyRatios) {
@@ -64,8 +64,6 @@ TEST_F(CandleStickRatio, AveragesOfTheWorkedDailyRatios) {
 }
 
 TEST_F(CandleStickRatio, ResultLineAndLabels) {
-    writeAll(file("csr.txt"), "Ticker;MAUpDochtRangeRatio\r\n");
-    families::ChandleStickRatioChartPart(*mf);
     QString line = "CSR.csv";
     for (int r = 0; r < 4; ++r)
         line += ";" + vb::str(vb::roundHalfEven(averageOf(kRatios[r], 3)[kDays], 2));
@@ -73,20 +71,42 @@ TEST_F(CandleStickRatio, ResultLineAndLabels) {
     const double opposite = averageOf(&CandleCase::opposite, 3)[kDays];
     line += ";" + vb::str(opposite);
     EXPECT_NE(vb::str(opposite), vb::str(vb::roundHalfEven(opposite, 2)));
-    EXPECT_EQ(fileLines(file("csr.txt")), QStringList({"Ticker;MAUpDochtRangeRatio", line}));
-
     const char* captions[] = {"Up Chandle Ratio = ", "Down Chandle Ratio = ", "Body Ratio = ",
                               "Total Stick Ratio = ", "Opposite Day Stick Ratio = "};
-    const ValueLabel labels[] = {ValueLabel::IndicatorValue1, ValueLabel::IndicatorValue2, ValueLabel::IndicatorValue3,
-                                 ValueLabel::IndicatorValue4, ValueLabel::IndicatorValue5};
-    for (int r = 0; r < 5; ++r) {
-        EXPECT_EQ(label(labels[r]),
-                  captions[r] + vb::str(vb::roundHalfEven(averageOf(kRatios[r], 3)[kDays], 2)) + "%");
-        EXPECT_TRUE(visible(labels[r]));
+    const ValueLabel labels[] = {ValueLabel::IndicatorValue1, ValueLabel::IndicatorValue2,
+                                 ValueLabel::IndicatorValue3, ValueLabel::IndicatorValue4,
+                                 ValueLabel::IndicatorValue5};
+
+    // The same values whether the lines are drawn (every day averaged) or not (the newest day alone).
+    for (int16_t draw : {1, 0}) {
+        writeAll(file("csr.txt"), "Ticker;MAUpDochtRangeRatio\r\n");
+        shown.clear();
+        families::ChandleStickRatioCalculation(*mf, 1, 3, draw, draw, draw, draw, draw,
+                                               mf->ChandleStickRatioOutputFile,
+                                               mf->ChandleStickRatioFileDataDeliminator);
+        EXPECT_EQ(fileLines(file("csr.txt")), QStringList({"Ticker;MAUpDochtRangeRatio", line})) << draw;
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(label(labels[r]),
+                      captions[r] + vb::str(vb::roundHalfEven(averageOf(kRatios[r], 3)[kDays], 2)) + "%")
+                << draw;
+            EXPECT_TRUE(visible(labels[r]));
+        }
+        EXPECT_EQ(shown.first(), "Chandle Stick Ratio calculation ...");
+        EXPECT_EQ(shown.last(), "Chandle Stick Ratio calculation, completed");
+        EXPECT_EQ(shown.count("Moving Average Weighted calculation ..."), 5) << draw;
+        EXPECT_EQ(shown.count("Moving Average Weighted calculation, completed"), 5) << draw;
     }
-    EXPECT_EQ(shown.first(), "Chandle Stick Ratio calculation ...");
-    EXPECT_EQ(shown.last(), "Chandle Stick Ratio calculation, completed");
-    EXPECT_EQ(shown.count("Moving Average Weighted calculation, completed"), 5);
+    // A span of 0 has no weights: each average reports its error with a beep and stays 0, drawn or not.
+    for (int16_t draw : {1, 0}) {
+        QFile::remove(file("csr.txt"));
+        shown.clear();
+        families::ChandleStickRatioCalculation(*mf, 1, 0, draw, draw, draw, draw, draw,
+                                               mf->ChandleStickRatioOutputFile,
+                                               mf->ChandleStickRatioFileDataDeliminator);
+        EXPECT_EQ(shown.count("Error in 'Private Sub MovingAverageWeightedCalculation'"), 5) << draw;
+        EXPECT_EQ(fileLines(file("csr.txt")), QStringList({"CSR.csv; 0; 0; 0; 0; 0"})) << draw;
+    }
+    EXPECT_EQ(beeps(), 10u);
 }
 
 TEST_F(CandleStickRatio, DrawSwitchesAndShortHistories) {
@@ -143,7 +163,9 @@ TEST_F(CandleStickRatio, SwitchOffNoFileAndBadSpans) {
     mf->ChandleStickRatioOutputFile = file("csr.txt");
     mf->CSRRatiosMATimeSpan = -2;
     families::ChandleStickRatioMainControl(*mf);
-    EXPECT_EQ(shown, QStringList({"Chandle Stick Ratio calculation: CSRRatiosMATimeSpan-2 is not a usable time span"}));
+    EXPECT_EQ(
+        shown,
+        QStringList({"Chandle Stick Ratio calculation: CSRRatiosMATimeSpan-2 is not a usable time span"}));
     EXPECT_FALSE(QFile::exists(file("csr.txt")));
 
     // A file that cannot be written is reported once and the run is not reported as completed.

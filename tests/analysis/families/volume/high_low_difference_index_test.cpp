@@ -32,7 +32,12 @@ protected:
 
 TEST_F(HighLowDifferenceIndex, WorkedIndexAverageAndSmoothedLine) {
     // (high - low) / (close / 100), worked by hand.
-    setBars({{10, 11, 9, 10}, {20, 20, 20, 20}, {4, 5, 3, 4}, {8, 8.5, 7.5, 8}, {25, 26, 24, 25}, {2, 2.5, 2, 2}});
+    setBars({{10, 11, 9, 10},
+             {20, 20, 20, 20},
+             {4, 5, 3, 4},
+             {8, 8.5, 7.5, 8},
+             {25, 26, 24, 25},
+             {2, 2.5, 2, 2}});
     const double handIndex[] = {0, 20, 0, 50, 12.5, 8, 25};
     families::HighKToLowKDifferenceChartIndicator(*mf);
     const std::span<const double> index = families::highKToLowKDifferenceIndex();
@@ -43,8 +48,8 @@ TEST_F(HighLowDifferenceIndex, WorkedIndexAverageAndSmoothedLine) {
         EXPECT_EQ(families::hldiMaw()[size_t(d)], 0) << d;
         EXPECT_EQ(families::hldiMawSmoothed()[size_t(d)], 0) << d;
     }
-    EXPECT_TRUE(blank(mf->ScreenIndicator));     // the lines start after the data
-    EXPECT_FALSE(blank(mf->ScreenIndicator2));   // the histogram does not
+    EXPECT_TRUE(blank(mf->ScreenIndicator));   // the lines start after the data
+    EXPECT_FALSE(blank(mf->ScreenIndicator2)); // the histogram does not
 
     // A longer history with span 4: the average and its smoothing from day 4 on.
     setBars(breathingBars(40));
@@ -71,7 +76,8 @@ TEST_F(HighLowDifferenceIndex, LinesFollowTheirSwitchesTheHistogramAlwaysDraws) 
         int16_t drawAverage, drawSmoothed;
         bool lines;
     };
-    for (const Case c : {Case{1, 1, true}, Case{1, 0, true}, Case{0, 1, true}, Case{0, 0, false}, Case{2, 2, false}}) {
+    for (const Case c :
+         {Case{1, 1, true}, Case{1, 0, true}, Case{0, 1, true}, Case{0, 0, false}, Case{2, 2, false}}) {
         clearScreens();
         mf->DrawHLDIMAWOnOff = c.drawAverage;
         mf->DrawHLDIMAWSSOnOff = c.drawSmoothed;
@@ -89,8 +95,9 @@ TEST_F(HighLowDifferenceIndex, UnusableSpanAndZeroCloseComputeNothing) {
         mf->HighKToLowKDifferenceMAWTimeSpan = span;
         families::HighKToLowKDifferenceChartIndicator(*mf);
         ASSERT_EQ(shown.size(), 1) << span;
-        EXPECT_EQ(shown.first(), "HighK to LowK Difference Index calculation: HighKToLowKDifferenceMAWTimeSpan" +
-                                     vb::str(span) + " is not a usable time span");
+        EXPECT_EQ(shown.first(),
+                  "HighK to LowK Difference Index calculation: HighKToLowKDifferenceMAWTimeSpan" +
+                      vb::str(span) + " is not a usable time span");
         EXPECT_TRUE(blank(mf->ScreenIndicator2)) << span;
     }
     mf->HighKToLowKDifferenceMAWTimeSpan = 3; // the smallest span the smoothing can start at
@@ -100,7 +107,8 @@ TEST_F(HighLowDifferenceIndex, UnusableSpanAndZeroCloseComputeNothing) {
     clearScreens();
     mf->CloseK[17] = 0;
     families::HighKToLowKDifferenceChartIndicator(*mf);
-    EXPECT_EQ(shown.last(), "HighK to LowK Difference Index calculation: the close of day 17 is 0 and gives no index");
+    EXPECT_EQ(shown.last(),
+              "HighK to LowK Difference Index calculation: the close of day 17 is 0 and gives no index");
     EXPECT_TRUE(blank(mf->ScreenIndicator2));
     EXPECT_EQ(beeps(), 4u);
 }
@@ -162,7 +170,8 @@ TEST_F(HighLowDifferenceIndex, StopsAndShortHistories) {
 }
 
 TEST_F(HighLowDifferenceIndex, SpareSystemAndFiveFallingClosesRunOnlyWhenCalled) {
-    const families::HLDITradingSystem* spare = evaluation::findSystem(families::hldiTradingSystems(), "HLDISTSSpare1");
+    const families::HLDITradingSystem* spare =
+        evaluation::findSystem(families::hldiTradingSystems(), "HLDISTSSpare1");
     ASSERT_NE(spare, nullptr);
     EXPECT_FALSE(spare->dispatched);
     setBars(breathingBars(300));
@@ -171,7 +180,8 @@ TEST_F(HighLowDifferenceIndex, SpareSystemAndFiveFallingClosesRunOnlyWhenCalled)
     const std::vector<double> A = referenceWma(referenceIndex(300), 300, 10);
     const std::vector<double> S = referenceSmooth(A, 10, 300);
     const ReferenceMarks want = referenceWalk(
-        mf->CloseK, 31, 300, [&](int x) { return A[size_t(x)] > S[size_t(x)] && mf->CloseK[size_t(x)] > W[size_t(x)]; },
+        mf->CloseK, 31, 300,
+        [&](int x) { return A[size_t(x)] > S[size_t(x)] && mf->CloseK[size_t(x)] > W[size_t(x)]; },
         [&](int x) { return A[size_t(x)] <= S[size_t(x)]; }, {{true, 4.5}, {false, -1.5}});
     ASSERT_FALSE(want.opens.empty());
     EXPECT_EQ(opens(), want.opens);

@@ -17,8 +17,8 @@ protected:
         QByteArray out;
         for (int i = 1; i <= days; ++i) {
             const QByteArray c = vb::cstr(closeOf(i, shift)).toLatin1();
-            out += "SYM,D," + vb::formatDate(vb::dateSerial(1980, 1, 1) + i, "yyyymmdd").toLatin1() + "," + c + "," +
-                   c + "," + c + "," + c + ",1000,0\r\n";
+            out += "SYM,D," + vb::formatDate(vb::dateSerial(1980, 1, 1) + i, "yyyymmdd").toLatin1() + "," +
+                   c + "," + c + "," + c + "," + c + ",1000,0\r\n";
         }
         return out;
     }
@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(MasterIndex, AveragesTheClosesByAgeOverTheFilesThatTakePart) {
-    listPriceFiles({{"A.csv", priceFile(400, 1)}, {"B.csv", priceFile(500, 2)}, {"C.csv", priceFile(349, 3)}});
+    listPriceFiles(
+        {{"A.csv", priceFile(400, 1)}, {"B.csv", priceFile(500, 2)}, {"C.csv", priceFile(349, 3)}});
     // The loaded prices are not the master index's business.
     setCloses({1, 2, 3});
     families::MasterIndexCalculation_Click(*mf);
@@ -104,12 +105,14 @@ TEST_F(MasterIndex, ThePathIsASettingOfItsOwn) {
     };
     const Case cases[] = {
         {"indices/market.txt", file("indices/market.txt")},
-        {"c:\\windows\\desktop\\qt\\Quintaro_MASTER_INDEX.txt", file("windows/desktop/qt/Quintaro_MASTER_INDEX.txt")},
+        {"c:\\windows\\desktop\\qt\\Quintaro_MASTER_INDEX.txt",
+         file("windows/desktop/qt/Quintaro_MASTER_INDEX.txt")},
         {file("elsewhere.txt"), file("elsewhere.txt")},
         {"  ", indexFile()},
     };
     for (const Case& c : cases) {
-        writeAll(file("QuintaroMasterIndexSettings.txt"), ("MasterIndexFile\r\n" + c.setting + "\r\n").toLatin1());
+        writeAll(file("QuintaroMasterIndexSettings.txt"),
+                 ("MasterIndexFile\r\n" + c.setting + "\r\n").toLatin1());
         EXPECT_EQ(families::masterIndexFilePath(), c.path) << c.setting.toStdString();
         QFile::remove(c.path);
         families::MasterIndexCalculation_Click(*mf);
@@ -233,8 +236,9 @@ TEST_F(MasterIndex, RatioOfTheFileToTheIndex) {
     a.MasterIndexAverage4[kNewest - 398] = 0;
     families::MasterIndexCalculation_InSignalProcess(*mf);
     EXPECT_EQ(a.MasterIndexRatio, ratio);
-    EXPECT_EQ(shown.last(), "Master Index Ratio calculation: the master index or the close is 0 at day 3, no ratio "
-                            "is computed");
+    EXPECT_EQ(shown.last(),
+              "Master Index Ratio calculation: the master index or the close is 0 at day 3, no ratio "
+              "is computed");
     EXPECT_EQ(beeps(), 1u);
 }
 

@@ -32,7 +32,8 @@ TEST_F(MaxTradingIndex, RunningSumsOfTheBodies) {
     EXPECT_EQ(label(ValueLabel::IndicatorValue3), "Total Trading Index =  60%");
     EXPECT_EQ(label(ValueLabel::IndicatorValue4), "The historic main Trend of this data is = Up");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
-    EXPECT_EQ(shown, QStringList({"Max Trading Index Calculation ...", "Max Trading Index Calculation, completed"}));
+    EXPECT_EQ(shown,
+              QStringList({"Max Trading Index Calculation ...", "Max Trading Index Calculation, completed"}));
 }
 
 TEST_F(MaxTradingIndex, VerdictFromTheRoundedFinalSums) {
@@ -53,7 +54,8 @@ TEST_F(MaxTradingIndex, VerdictFromTheRoundedFinalSums) {
     for (const Case& c : cases) {
         setBodies({{100, 100 + c.up}, {100, 100 - c.down}});
         families::MaxTradingIndexChartIndicator(*mf);
-        EXPECT_EQ(label(ValueLabel::IndicatorValue4), QString("The historic main Trend of this data is = ") + c.word)
+        EXPECT_EQ(label(ValueLabel::IndicatorValue4),
+                  QString("The historic main Trend of this data is = ") + c.word)
             << c.up << " " << c.down;
         EXPECT_EQ(label(ValueLabel::IndicatorValue3), QString("Total Trading Index = ") + c.total) << c.up;
     }

@@ -26,7 +26,8 @@ protected:
 TEST_F(PriceTimesVolume, ValueLineLabelAndMessages) {
     writeAll(file("ptv.txt"), "Symbol,Price x Volume Number\r\n");
     double result = -1;
-    families::PriceTimesVolumeCalculation(*mf, 1, 2, 3, mf->CloseK, mf->VolumeK, mf->PriceTimesVolumeResultFile,
+    families::PriceTimesVolumeCalculation(*mf, 1, 2, 3, mf->CloseK, mf->VolumeK,
+                                          mf->PriceTimesVolumeResultFile,
                                           mf->PriceTimesVolumeFileDataDeliminator, result);
     EXPECT_EQ(result, expected());
     EXPECT_EQ(vb::str(vb::roundHalfEven(expected(), 2)), " 2143.59");

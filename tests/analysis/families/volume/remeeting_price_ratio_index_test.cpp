@@ -21,7 +21,8 @@ protected:
     double index() {
         double result = 0;
         families::RemeetingPriceRatioIndexCalculation(*mf, 1, mf->RemeetingPriceRatioIndexResultFileName,
-                                                      mf->RemeetingPriceRatioIndexOutputFileDataDeliminator, result);
+                                                      mf->RemeetingPriceRatioIndexOutputFileDataDeliminator,
+                                                      result);
         return result;
     }
 };
@@ -52,7 +53,12 @@ TEST_F(RemeetingPriceRatioIndex, StepsThatComeBackToTheCloseBefore) {
     setSteps(steps);
     EXPECT_EQ(index(), 50);
     // Three of seven: 3 / (7 / 100).
-    setSteps({{10, 11, 9, 0}, {11, 12, 10.5, 0}, {9, 9.5, 8, 0}, {9, 10, 8, 0}, {11, 11, 11, 0}, {11, 12, 10, 0},
+    setSteps({{10, 11, 9, 0},
+              {11, 12, 10.5, 0},
+              {9, 9.5, 8, 0},
+              {9, 10, 8, 0},
+              {11, 11, 11, 0},
+              {11, 12, 10, 0},
               {12, 12, 12, 0}});
     EXPECT_EQ(index(), 3 / (7.0 / 100));
 }
@@ -90,8 +96,8 @@ TEST_F(RemeetingPriceRatioIndex, ResultLineLevelLineAndLabel) {
     EXPECT_EQ(label(ValueLabel::IndicatorValue1), "Remeeting Price Ratio Index =  0%");
     // One day keeps the index the caller passed.
     double kept = 42;
-    families::RemeetingPriceRatioIndexCalculation(*mf, 1, "", mf->RemeetingPriceRatioIndexOutputFileDataDeliminator,
-                                                  kept);
+    families::RemeetingPriceRatioIndexCalculation(
+        *mf, 1, "", mf->RemeetingPriceRatioIndexOutputFileDataDeliminator, kept);
     EXPECT_EQ(kept, 42);
 }
 

@@ -90,12 +90,8 @@ TEST_F(StaticTradingSignalIndicator, CountersRatioAndDrawSwitches) {
         bool drawn;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, false},
-        {1, 0, 0, 0, true},
-        {0, 1, 0, 0, true},
-        {0, 0, 1, 1, true},
-        {0, 0, 1, 0, false},
-        {0, 0, 0, 1, false}, // nothing computed, nothing drawn
+        {0, 0, 0, 0, false}, {1, 0, 0, 0, true},  {0, 1, 0, 0, true},
+        {0, 0, 1, 1, true},  {0, 0, 1, 0, false}, {0, 0, 0, 1, false}, // nothing computed, nothing drawn
         {2, 2, 1, 2, false},
     };
     for (const Case& k : cases) {
@@ -107,7 +103,8 @@ TEST_F(StaticTradingSignalIndicator, CountersRatioAndDrawSwitches) {
         std::vector<double> average(families::kSeriesSize), smoothed(families::kSeriesSize);
         families::DrawStaticSignalCounters(*mf);
         families::StaticLongSignalMAWCalculation(*mf, average, smoothed);
-        EXPECT_EQ(!blank(mf->ScreenVolume), k.drawn) << k.longCounter << k.shortCounter << k.calculate << k.drawAverage;
+        EXPECT_EQ(!blank(mf->ScreenVolume), k.drawn)
+            << k.longCounter << k.shortCounter << k.calculate << k.drawAverage;
     }
 
     // Every analysis run empties the counters.
