@@ -24,4 +24,40 @@ inline frmZZMainframe& loadedWithoutSystemDrawing(const QString& folder, const Q
     return mf;
 }
 
+// The chart and system switches of the families outside the volume and pattern studies that the
+// whole-analysis benchmarks switch on together ("every family built so far").
+inline void switchOtherBuiltFamilies(frmZZMainframe& mf, int16_t onOff) {
+    for (int16_t* family : {&mf.MovingAvergeSimpleChartIndicatorOnOff,
+                            &mf.SMAStaticTradingSystemOnOff,
+                            &mf.TypicalPriceChartIndicatorOnOff,
+                            &mf.KSTOnOff,
+                            &mf.KSTStaticTradingSignalsOnOff,
+                            &mf.RateOfChangeChartIndicatorOnOff,
+                            &mf.SelvanChartIndicatorOnOff,
+                            &mf.SelvanSTSOnOff,
+                            &mf.DeltaOnOff,
+                            &mf.DeltaSTSOnOff,
+                            &mf.TrixChartIndicatorOnOff,
+                            &mf.TrixSTSOnOff,
+                            &mf.ValueChartChartIndicatorOnOff,
+                            &mf.RelativeStrenghIndexChartIndicatorOnOff,
+                            &mf.RSIStaticTradingSystemOnOff,
+                            &mf.SmoothedRelativeStrengthIndexOnOff,
+                            &mf.SRSIStaticTradingSystemOnOff,
+                            &mf.ChandeMomentumChartIndicatorOnOff,
+                            &mf.CMStaticTradingSystemOnOff,
+                            &mf.StochaistikChartIndicatorOnOff,
+                            &mf.WilliamsRChartIndiactorOnOff,
+                            &mf.RelativeVigorIndexOnOff,
+                            &mf.RVIStaticTradingSystemOnOff,
+                            &mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
+                            &mf.ChannelTVC1OnOff,
+                            &mf.ChannelTVCStaticTradingSystemtOnOff,
+                            &mf.TBCSTSOnOff,
+                            &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff,
+                            &mf.BollingerBandChartIndicatorOnOff,
+                            &mf.BollingerBandSTSOnOff})
+        *family = onOff;
+}
+
 } // namespace bench

@@ -138,45 +138,14 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
           &mf.DrawCSRTotalStickRatioOnOff, &mf.DrawCSROppositeDayStickRatioOnOff, &mf.DrawHLDIMAWOnOff,
           &mf.DrawHLDIMAWSSOnOff, &mf.DrawMaxUpTradingIndexOnOff, &mf.DrawMaxDwTradingIndexOnOff})
         *off = 0;
-    const int16_t others = everyFamily ? 1 : 0;
-    for (int16_t* family : {&mf.MovingAvergeSimpleChartIndicatorOnOff,
-                            &mf.SMAStaticTradingSystemOnOff,
-                            &mf.TypicalPriceChartIndicatorOnOff,
-                            &mf.KSTOnOff,
-                            &mf.KSTStaticTradingSignalsOnOff,
-                            &mf.RateOfChangeChartIndicatorOnOff,
-                            &mf.SelvanChartIndicatorOnOff,
-                            &mf.SelvanSTSOnOff,
-                            &mf.DeltaOnOff,
-                            &mf.DeltaSTSOnOff,
-                            &mf.TrixChartIndicatorOnOff,
-                            &mf.TrixSTSOnOff,
-                            &mf.ValueChartChartIndicatorOnOff,
-                            &mf.RelativeStrenghIndexChartIndicatorOnOff,
-                            &mf.RSIStaticTradingSystemOnOff,
-                            &mf.SmoothedRelativeStrengthIndexOnOff,
-                            &mf.SRSIStaticTradingSystemOnOff,
-                            &mf.ChandeMomentumChartIndicatorOnOff,
-                            &mf.CMStaticTradingSystemOnOff,
-                            &mf.StochaistikChartIndicatorOnOff,
-                            &mf.WilliamsRChartIndiactorOnOff,
-                            &mf.RelativeVigorIndexOnOff,
-                            &mf.RVIStaticTradingSystemOnOff,
-                            &mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
-                            &mf.ChannelTVC1OnOff,
-                            &mf.ChannelTVCStaticTradingSystemtOnOff,
-                            &mf.TBCSTSOnOff,
-                            &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff,
-                            &mf.BollingerBandChartIndicatorOnOff,
-                            &mf.BollingerBandSTSOnOff,
-                            &mf.NewLowBinaryIndexChartIndicatorOnOff,
-                            &mf.NewLowBinaryIndexSTSOnOff,
-                            &mf.GapUpBinaryIndexChartIndicatorOnOff,
-                            &mf.InsideDayBinaryIndexChartIndicatorOnOff,
-                            &mf.RuleOfEightOnOff,
-                            &mf.GapVariableIndexChartIndicatorOnOff,
-                            &mf.FromOpenToLowIndexChartIndicatorOnOff})
-        *family = others;
+    // The pattern studies count among the families built before these.
+    for (int16_t* pattern :
+         {&mf.NewLowBinaryIndexChartIndicatorOnOff, &mf.NewLowBinaryIndexSTSOnOff,
+          &mf.GapUpBinaryIndexChartIndicatorOnOff, &mf.InsideDayBinaryIndexChartIndicatorOnOff,
+          &mf.RuleOfEightOnOff, &mf.GapVariableIndexChartIndicatorOnOff,
+          &mf.FromOpenToLowIndexChartIndicatorOnOff})
+        *pattern = everyFamily ? 1 : 0;
+    bench::switchOtherBuiltFamilies(mf, everyFamily ? 1 : 0);
     for (auto _ : state) {
         mf.RuleOfEightTimePeriode = 64;
         mainframe::MainControl(mf);

@@ -149,21 +149,7 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
         *on = 1;
     for (int16_t* off : {&mf.DrawGVIUpGap, &mf.DrawGVIDwGap, &mf.DrawGVIUpGapWMA, &mf.DrawGVIDwGapWMA})
         *off = 0;
-    const int16_t others = everyFamily ? 1 : 0;
-    for (int16_t* family :
-         {&mf.MovingAvergeSimpleChartIndicatorOnOff, &mf.SMAStaticTradingSystemOnOff,
-          &mf.TypicalPriceChartIndicatorOnOff, &mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff,
-          &mf.RateOfChangeChartIndicatorOnOff, &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff,
-          &mf.DeltaSTSOnOff, &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
-          &mf.RelativeStrenghIndexChartIndicatorOnOff, &mf.RSIStaticTradingSystemOnOff,
-          &mf.SmoothedRelativeStrengthIndexOnOff, &mf.SRSIStaticTradingSystemOnOff,
-          &mf.ChandeMomentumChartIndicatorOnOff, &mf.CMStaticTradingSystemOnOff, &mf.StochaistikChartIndicatorOnOff,
-          &mf.WilliamsRChartIndiactorOnOff, &mf.RelativeVigorIndexOnOff, &mf.RVIStaticTradingSystemOnOff,
-          &mf.ChannelAnalyseByTovrinChartIndicatorOnOff, &mf.ChannelTVC1OnOff,
-          &mf.ChannelTVCStaticTradingSystemtOnOff, &mf.TBCSTSOnOff,
-          &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff, &mf.BollingerBandChartIndicatorOnOff,
-          &mf.BollingerBandSTSOnOff})
-        *family = others;
+    bench::switchOtherBuiltFamilies(mf, everyFamily ? 1 : 0);
     for (auto _ : state) {
         mf.RuleOfEightTimePeriode = 64;
         mainframe::MainControl(mf);

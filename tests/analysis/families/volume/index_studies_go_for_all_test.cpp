@@ -4,32 +4,12 @@
 
 namespace {
 
-// `days` weekday bars from 4 January 2016 whose ranges breathe and whose closes swing; `shift`
-// makes each file differ.
-QByteArray barsFile(int days, double shift) {
-    QByteArray out;
-    vb::DateSerial date = vb::dateSerial(2016, 1, 4);
-    for (int i = 1; i <= days; ++i) {
-        const double close = 60 + 6 * std::sin(i / 8.0 + shift) + 0.01 * i;
-        const double open = close - 0.4 * std::sin(i * 1.9 + shift);
-        const double half = 0.5 + 0.4 * std::sin(i / 5.0);
-        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
-        for (double v : {open, std::max(open, close) + half, std::min(open, close) - half, close,
-                         3000.0 + (i % 9) * 250})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-        do
-            date += 1;
-        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
-    }
-    return out;
-}
-
 class IndexStudiesGoForAll : public IndexStudiesTest {};
 
 TEST_F(IndexStudiesGoForAll, EveryStudyWritesOneLinePerFileAndTheSystemItsRow) {
-    listPriceFiles(
-        {{"AAA.csv", barsFile(400, 0)}, {"BBB.csv", barsFile(300, 1.3)}, {"CCC.csv", barsFile(200, 2.6)}});
+    listPriceFiles({{"AAA.csv", wavyPriceFile(400, 0)},
+                    {"BBB.csv", wavyPriceFile(300, 1.3)},
+                    {"CCC.csv", wavyPriceFile(200, 2.6)}});
     for (int16_t* on :
          {&mf->PriceTimesVolumeOnOff, &mf->ChandleStickRatioChartIndicator,
           &mf->RemeetingPriceRatioIndexChartIndicatorOnOff, &mf->HighKToLowKDifferenceChartIndicatorOnOff,
