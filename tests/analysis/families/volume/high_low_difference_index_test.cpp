@@ -85,6 +85,15 @@ TEST_F(HighLowDifferenceIndex, LinesFollowTheirSwitchesTheHistogramAlwaysDraws) 
         EXPECT_EQ(!blank(mf->ScreenIndicator), c.lines) << c.drawAverage << c.drawSmoothed;
         EXPECT_FALSE(blank(mf->ScreenIndicator2));
     }
+    // Chart switch and system switch off: the entry computes and draws nothing.
+    clearScreens();
+    shown.clear();
+    mf->HighKToLowKDifferenceChartIndicatorOnOff = 0;
+    mf->HighKToLowKDifferenceSTSOnOff = 0;
+    families::HighKToLowKDifferenceMainControl(*mf);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(blank(mf->ScreenIndicator2));
+    EXPECT_EQ(pool().rows(), 1);
 }
 
 TEST_F(HighLowDifferenceIndex, UnusableSpanAndZeroCloseComputeNothing) {
