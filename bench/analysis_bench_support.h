@@ -98,7 +98,11 @@ inline void switchEveryBuiltFamily(frmZZMainframe& mf, int16_t on) {
           &mf.ForceIndexChartIndicatorOnOff, &mf.ForceIndexStaticTradingSystemOnOff,
           &mf.WilliamsAccumulationDistributionChartIndicatorOnOff, &mf.WADStaticTradingSystemOnOff,
           &mf.TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff, &mf.VolumeSentimentChartIndicatorOnOff,
-          &mf.WilderVolatilityChartIndicatorOnOff, &mf.ChaikinVolatilityOnOff})
+          &mf.WilderVolatilityChartIndicatorOnOff, &mf.ChaikinVolatilityOnOff,
+          // index studies
+          &mf.PriceTimesVolumeOnOff, &mf.ChandleStickRatioChartIndicator,
+          &mf.RemeetingPriceRatioIndexChartIndicatorOnOff, &mf.HighKToLowKDifferenceChartIndicatorOnOff,
+          &mf.HighKToLowKDifferenceSTSOnOff, &mf.MaxTradingIndexChartIndicatorOnOff})
         *family = on;
 }
 

@@ -51,11 +51,17 @@
 #include "analysis/families/volume/calendar_patterns.h"
 #include "analysis/families/volume/ease_of_movement.h"
 #include "analysis/families/volume/force_index.h"
+#include "analysis/families/volume/candle_stick_ratio.h"
 #include "analysis/families/volume/gap_indices.h"
+#include "analysis/families/volume/high_low_difference_index.h"
+#include "analysis/families/volume/index_study_arrays.h"
+#include "analysis/families/volume/max_trading_index.h"
 #include "analysis/families/volume/new_low_binary_index.h"
 #include "analysis/families/volume/on_balanced_volume.h"
 #include "analysis/families/volume/one_day_strength_with_volume.h"
 #include "analysis/families/volume/price_volume_trend.h"
+#include "analysis/families/volume/price_times_volume.h"
+#include "analysis/families/volume/remeeting_price_ratio_index.h"
 #include "analysis/families/volume/rule_of_eight.h"
 #include "analysis/families/volume/volatility_measures.h"
 #include "analysis/families/volume/volume_accumulation_percent.h"
@@ -101,7 +107,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"TrixMainControl", "Trix family", "families/momentum", &families::TrixMainControl},
     {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend",
      &families::MAWSpectrumMainControl},
-    {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
+    {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume",
+     &families::HighKToLowKDifferenceMainControl},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators",
      &families::CommodityChannelIndexMainControl},
     {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators",
@@ -195,7 +202,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::PriceVolumeTrendMainControl},
     {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume",
      &families::VolumePriceTrendMainControl},
-    {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume", nullptr},
+    {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume",
+     &families::ChandleStickRatioMainControl},
     {"GapVariableIndexMainControl", "gap index", "families/volume", &families::GapVariableIndexMainControl},
     {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
     {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research", nullptr},
@@ -210,9 +218,11 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research", nullptr},
     {"DeltaMainControl", "delta family", "families/momentum", &families::DeltaMainControl},
     {"EmptyChainStep", "empty step", "run", &EmptyChainStep},
-    {"RemeetingPriceRatioIndexMainControl", "remeeting price ratio index", "families/volume", nullptr},
-    {"PriceTimesVolumeMainControl", "price-times-volume list", "families/volume", nullptr},
-    {"MaxTradingIndexMainControl", "max trading index", "families/volume", nullptr},
+    {"RemeetingPriceRatioIndexMainControl", "remeeting price ratio index", "families/volume",
+     &families::RemeetingPriceRatioIndexMainControl},
+    {"PriceTimesVolumeMainControl", "price-times-volume list", "families/volume",
+     &families::PriceTimesVolumeMainControl},
+    {"MaxTradingIndexMainControl", "max trading index", "families/volume", &families::MaxTradingIndexMainControl},
 };
 
 // The writers the settings windows join for the walk-forward day loop's date boxes, and the
@@ -318,6 +328,7 @@ void ClearScreen(QuintaroAnalysis& mf, int16_t OnOff) {
 void ClearAll(QuintaroAnalysis& mf) {
     mf.Message("Clear all calculation ...");
     ClearSignalArrays(mf);
+    families::ClearStaticSignalCounters(mf);
     mf.CrosshairLastX = 0;
     mf.CrosshairLastY = 0;
     ClearScreen(mf, 1);
