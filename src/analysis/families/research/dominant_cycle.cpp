@@ -1,9 +1,9 @@
 #include "analysis/families/research/dominant_cycle.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/run/quintaro_analysis.h"
-#include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -50,13 +50,38 @@ void vectorPhaseStep(const CyclePhaseFrontEnd& fe, std::vector<double>& phase, s
     deltaPhase[x] = cycles::limitedDeltaPhase(delta);
 }
 
-// The instantaneous period of day x: the days its phase changes need for a full turn within the
-// count limit, else the day before's.
-void accumulatePeriod(const std::vector<double>& deltaPhase, std::vector<double>& instPeriod, size_t x,
-                      int countLimit) {
-    instPeriod[x] = cycles::fullTurnCount(deltaPhase.data(), ptrdiff_t(x), countLimit);
-    if (instPeriod[x] == 0) instPeriod[x] = instPeriod[x - 1];
+// The instantaneous periods of days first to last from their phase changes: the days the changes
+// need for a full turn within the count limit, else the day before's period.
+void accumulatePeriods(const std::vector<double>& deltaPhase, std::vector<double>& instPeriod, int first, int last,
+                       int countLimit) {
+    if (first > last) return;
+    cycles::fullTurnCounts(deltaPhase.data(), first, last, countLimit, instPeriod.data());
+    for (size_t x = size_t(first); x <= size_t(last); ++x)
+        if (instPeriod[x] == 0) instPeriod[x] = instPeriod[x - 1];
 }
+
+// sin and cos of the angles 360 * i / period degrees of the sinewave's Fourier sums, for the periods
+// a count limit of 40 allows; each entry is the very value the sum would compute for it.
+class FourierAngles {
+public:
+    static constexpr int kLargestPeriod = 40;
+    FourierAngles() {
+        const double pi = cycles::piValue();
+        for (int period = 1; period <= kLargestPeriod; ++period)
+            for (int i = 0; i < period; ++i) {
+                const double a = 360.0 * i / double(period);
+                sin_[at(period, i)] = std::sin(a * pi / 180);
+                cos_[at(period, i)] = std::cos(a * pi / 180);
+            }
+    }
+    double sinOf(int period, int i) const { return sin_[at(period, i)]; }
+    double cosOf(int period, int i) const { return cos_[at(period, i)]; }
+
+private:
+    static size_t at(int period, int i) { return size_t(period) * kLargestPeriod + size_t(i); }
+    std::vector<double> sin_ = std::vector<double>(size_t(kLargestPeriod + 1) * kLargestPeriod);
+    std::vector<double> cos_ = std::vector<double>(sin_.size());
+};
 
 // A measured line on ScreenIndicator from day `from`, scaled on itself over the drawn days.
 void paintMeasuredLine(QuintaroAnalysis& mf, std::span<const double> line, double from, int n, int color) {
@@ -93,8 +118,7 @@ void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     mf.Message(QStringLiteral("IQIFM Dominate Cycle calculation ..."));
     const int first = static_cast<int>(std::ceil(FirstDay));
     if (!(FirstDay >= 7)) {
-        mf.Message(QStringLiteral("IQIFM Dominate Cycle calculation: the first day must be 7 or later, not") +
-                   vb::str(FirstDay));
+        mf.Message(QStringLiteral("IQIFM Dominate Cycle calculation: the first day must be 7 or later."));
         mf.beep();
         return;
     }
@@ -106,6 +130,7 @@ void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
         zeroDays(*v, n);
     std::vector<double>& re = s.re;
     std::vector<double>& im = s.im;
+    // The phase changes first; the periods read only changes of their own day and before.
     for (int day = first; day <= n; ++day) {
         const size_t x = size_t(day);
         fe.step(x);
@@ -113,9 +138,10 @@ void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
         im[x] = 0.2 * (fe.inPhase(x) * fe.quad(x - 1) - fe.inPhase(x - 1) * fe.quad(x)) + 0.8 * im[x - 1];
         // Not limited: a negative change lowers the running sum.
         if (re[x] != 0) s.deltaPhase[x] = cycles::arctangentDegrees(im[x] / re[x]);
-        accumulatePeriod(s.deltaPhase, s.instPeriod, x, 50);
-        DominantCycle[x] = 0.25 * s.instPeriod[x] + 0.75 * DominantCycle[x - 1];
     }
+    accumulatePeriods(s.deltaPhase, s.instPeriod, first, n, 50);
+    for (int day = first; day <= n; ++day)
+        DominantCycle[size_t(day)] = 0.25 * s.instPeriod[size_t(day)] + 0.75 * DominantCycle[size_t(day) - 1];
     if (DrawOnOff == 1) paintMeasuredLine(mf, DominantCycle, DrawFrom, lastDay(mf.PeriodenCounter), 11);
     mf.Message(QStringLiteral("IQIFM Dominate Cycle calculation, completed"));
 }
@@ -139,12 +165,12 @@ void MeasureCyclePeriodCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t 
         zeroDays(*v, n);
     std::vector<double>& cyclePeriod = s.cyclePeriod;
     for (int day = 58; day <= n; ++day) {
-        const size_t x = size_t(day);
-        fe.step(x);
-        vectorPhaseStep(fe, s.phase, s.deltaPhase, x);
-        accumulatePeriod(s.deltaPhase, s.instPeriod, x, 50);
-        cyclePeriod[x] = 0.75 * cyclePeriod[x - 1] + 0.25 * s.instPeriod[x];
+        fe.step(size_t(day));
+        vectorPhaseStep(fe, s.phase, s.deltaPhase, size_t(day));
     }
+    accumulatePeriods(s.deltaPhase, s.instPeriod, 58, n, 50);
+    for (int day = 58; day <= n; ++day)
+        cyclePeriod[size_t(day)] = 0.75 * cyclePeriod[size_t(day) - 1] + 0.25 * s.instPeriod[size_t(day)];
     if (DrawOnOff == 1) paintMeasuredLine(mf, cyclePeriod, 80, n, 13);
     mf.Message(QStringLiteral("Measure Cycle Periode calculation, completed"));
 }
@@ -163,20 +189,32 @@ void SinewaveIndicatorCalculation(QuintaroAnalysis& mf) {
     const double pi = cycles::piValue();
     const auto sinDegrees = [pi](double a) { return std::sin(a * pi / 180); };
     const auto cosDegrees = [pi](double a) { return std::cos(a * pi / 180); };
+    static const FourierAngles angles;
+    for (int day = 43; day <= n; ++day) {
+        fe.step(size_t(day));
+        vectorPhaseStep(fe, s.phase, s.deltaPhase, size_t(day));
+    }
+    accumulatePeriods(s.deltaPhase, s.instPeriod, 43, n, 40);
     for (int day = 43; day <= n; ++day) {
         const size_t x = size_t(day);
-        fe.step(x);
-        vectorPhaseStep(fe, s.phase, s.deltaPhase, x);
-        accumulatePeriod(s.deltaPhase, s.instPeriod, x, 40);
         const double smoothed = 0.75 * s.dcPeriod[x - 1] + 0.25 * s.instPeriod[x];
         s.dcPeriod[x] = std::floor(smoothed);
         // The Fourier sums over one period; a period longer than the days before it stops at day 1.
         const int period = static_cast<int>(std::min(s.dcPeriod[x], double(day)));
         double realPart = 0, imagPart = 0;
+        const bool tabled = period <= FourierAngles::kLargestPeriod && double(period) == s.dcPeriod[x];
         for (int i = 0; i < period; ++i) {
-            const double a = 360.0 * i / s.dcPeriod[x];
-            realPart = realPart + fe.price(x - size_t(i)) * sinDegrees(a) * 180 / pi;
-            imagPart = imagPart + fe.price(x - size_t(i)) * cosDegrees(a) * 180 / pi;
+            double sinA = 0, cosA = 0;
+            if (tabled) {
+                sinA = angles.sinOf(period, i);
+                cosA = angles.cosOf(period, i);
+            } else {
+                const double a = 360.0 * i / s.dcPeriod[x];
+                sinA = sinDegrees(a);
+                cosA = cosDegrees(a);
+            }
+            realPart = realPart + fe.price(x - size_t(i)) * sinA * 180 / pi;
+            imagPart = imagPart + fe.price(x - size_t(i)) * cosA * 180 / pi;
         }
         double dcPhase = 0;
         if (std::fabs(imagPart) > 0.001)

@@ -66,7 +66,15 @@ void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int
         j = j + k;
     }
 
-    // Butterflies; the twiddle factor U advances by one rotation W per m.
+    // Butterflies. The twiddle factor U of the m-th butterfly of a span starts at 1 and advances by
+    // one rotation W per m; the factors are taken in that order once per stage, then every block
+    // of the stage is worked through contiguously (each butterfly is the same arithmetic on the
+    // same U, so the order of the blocks changes no bit).
+    static std::vector<double> twiddleRe, twiddleIm;
+    if (int64_t(twiddleRe.size()) < N / 2 + 1) {
+        twiddleRe.resize(size_t(N / 2 + 1));
+        twiddleIm.resize(size_t(N / 2 + 1));
+    }
     const double pi = cycles::piValue();
     for (int L = 1; L <= p; ++L) {
         const int64_t LE = int64_t(1) << L;
@@ -75,18 +83,27 @@ void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int
         const double wi = sign * std::sin(pi / double(LE2));
         double ur = 1, ui = 0;
         for (int64_t m = 1; m <= LE2; ++m) {
-            for (int64_t q = m; q <= N; q += LE) {
-                const int64_t r = q + LE2;
-                const double tr = ur * xr[r] - ui * xi[r];
-                const double ti = ur * xi[r] + ui * xr[r];
-                xr[r] = xr[q] - tr;
-                xi[r] = xi[q] - ti;
-                xr[q] = xr[q] + tr;
-                xi[q] = xi[q] + ti;
-            }
+            twiddleRe[size_t(m)] = ur;
+            twiddleIm[size_t(m)] = ui;
             const double next = ur * wr - ui * wi;
             ui = ur * wi + ui * wr;
             ur = next;
+        }
+        const double* uRe = twiddleRe.data();
+        const double* uIm = twiddleIm.data();
+        for (int64_t block = 0; block < N; block += LE) {
+            double* ar = xr + block;
+            double* ai = xi + block;
+            double* br = xr + block + LE2;
+            double* bi = xi + block + LE2;
+            for (int64_t m = 1; m <= LE2; ++m) {
+                const double tr = uRe[m] * br[m] - uIm[m] * bi[m];
+                const double ti = uRe[m] * bi[m] + uIm[m] * br[m];
+                br[m] = ar[m] - tr;
+                bi[m] = ai[m] - ti;
+                ar[m] = ar[m] + tr;
+                ai[m] = ai[m] + ti;
+            }
         }
     }
 

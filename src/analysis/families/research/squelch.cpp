@@ -1,6 +1,7 @@
 #include "analysis/families/research/squelch.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
@@ -76,7 +77,7 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
     std::vector<double>& Ph = s.ph;
     std::vector<double>& DP = s.dp;
     std::vector<double>& IP = s.ip;
-    double sum = 0, count = 0;
+    // The phase changes first; the periods read only changes of their own period and before.
     for (int period = kFirstPeriod; period <= n; ++period) {
         const size_t i = size_t(period);
         D[i] = P[i] - P[i - 6];
@@ -86,7 +87,11 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
         double delta = Ph[i - 1] - Ph[i];
         if (Ph[i - 1] < 90 && Ph[i] > 270) delta = Ph[i - 1] + 360 - Ph[i];
         DP[i] = cycles::limitedDeltaPhase(delta);
-        IP[i] = cycles::fullTurnCount(DP.data(), ptrdiff_t(i), kCountLimit);
+    }
+    if (kFirstPeriod <= n) cycles::fullTurnCounts(DP.data(), kFirstPeriod, n, kCountLimit, IP.data());
+    double sum = 0, count = 0;
+    for (int period = kFirstPeriod; period <= n; ++period) {
+        const size_t i = size_t(period);
         if (IP[i] == 0) IP[i] = IP[i - 1];
         SquelchPeriod[i] = 0.25 * IP[i] + 0.75 * SquelchPeriod[i - 1];
         // A later match overwrites an earlier one.
