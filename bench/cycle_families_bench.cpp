@@ -12,47 +12,24 @@
 #include "analysis/window/frm_zz_mainframe.h"
 #include "analysis_bench_support.h"
 #include "bench_support.h"
-#include "platform/vbtext.h"
+#include "trend_bench_support.h"
 #include <QDir>
-#include <QFile>
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr int kDays = 25000;
+constexpr int kDays = trendbench::kDays;
 constexpr int kLargestTransform = 16384;
 
 QString dataFolder() {
     return bench::folder().path() + "/data/";
 }
 
-// Closes that swing in several waves, so that the cycle measures have cycles to find.
-void writePriceFile(const QString& name) {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
-        const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 3 * std::sin(i / 2.3);
-        const double open = close - 0.4 * std::sin(i * 1.7);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
-        for (double v :
-             {open, close + 1 + 0.5 * std::sin(i * 0.9), close - 1 - 0.4 * std::cos(i * 1.3), close})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += "," + QByteArray::number(100000 + i % 977) + ",0\r\n";
-        day += 1;
-    }
-    QFile f(dataFolder() + name);
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
-}
-
 frmZZMainframe& loaded() {
     frmZZMainframe& mf = bench::loadedWithoutSystemDrawing(dataFolder(), QStringLiteral("A.csv"), kDays);
-    for (int16_t* off : {&mf.DrawFFTMiddleLineOnOff, &mf.DrawFFTUpperChannelLineOnOff,
-                         &mf.DrawFFTLowerChannelLineOnOff})
+    for (int16_t* off :
+         {&mf.DrawFFTMiddleLineOnOff, &mf.DrawFFTUpperChannelLineOnOff, &mf.DrawFFTLowerChannelLineOnOff})
         *off = 0;
     return mf;
 }
@@ -60,7 +37,9 @@ frmZZMainframe& loaded() {
 // The window's history cut to `days` while the benchmark runs.
 class CutHistory {
 public:
-    CutHistory(frmZZMainframe& mf, int days) : mf_(mf), kept_(mf.PeriodenCounter) { mf.PeriodenCounter = days; }
+    CutHistory(frmZZMainframe& mf, int days) : mf_(mf), kept_(mf.PeriodenCounter) {
+        mf.PeriodenCounter = days;
+    }
     ~CutHistory() { mf_.PeriodenCounter = kept_; }
     CutHistory(const CutHistory&) = delete;
     CutHistory& operator=(const CutHistory&) = delete;
@@ -97,8 +76,8 @@ void BM_MAMAIndicator(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
     static std::vector<double> fama(families::kSeriesSize);
     for (auto _ : state)
-        families::MovingAverageMAMACalculation(mf, 1, output(), fama, mf.MAMATriggerValue, mf.MAMALaggerValue, 0,
-                                               0, 0);
+        families::MovingAverageMAMACalculation(mf, 1, output(), fama, mf.MAMATriggerValue, mf.MAMALaggerValue,
+                                               0, 0, 0);
 }
 BENCHMARK(BM_MAMAIndicator)->Unit(benchmark::kMillisecond);
 
@@ -137,8 +116,8 @@ void BM_SquelchIndicator(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
     static std::vector<double> mode(families::kSeriesSize);
     for (auto _ : state)
-        families::SquelchCalculation(mf, 1, output(), mode, mf.InTrendModeTresholdValue, mf.NoTrendModeTresholdValue,
-                                     0, 0, 0, 0, 0);
+        families::SquelchCalculation(mf, 1, output(), mode, mf.InTrendModeTresholdValue,
+                                     mf.NoTrendModeTresholdValue, 0, 0, 0, 0, 0);
 }
 BENCHMARK(BM_SquelchIndicator)->Unit(benchmark::kMillisecond);
 
@@ -146,21 +125,22 @@ BENCHMARK(BM_SquelchIndicator)->Unit(benchmark::kMillisecond);
 // with every family built so far switched on as well.
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
-    for (int16_t* on : {&mf.MAMAChartIndicatorOnOff, &mf.FFTChannelOnOff, &mf.CycleFFTSummiertOnOff,
-                        &mf.IQIFMChartIndicatorOnOff, &mf.MeasureCyclePeriodOnOff,
-                        &mf.SquelchByEhlersChartIndicatorOnOff})
+    for (int16_t* on :
+         {&mf.MAMAChartIndicatorOnOff, &mf.FFTChannelOnOff, &mf.CycleFFTSummiertOnOff,
+          &mf.IQIFMChartIndicatorOnOff, &mf.MeasureCyclePeriodOnOff, &mf.SquelchByEhlersChartIndicatorOnOff})
         *on = 1;
-    for (int16_t* off : {&mf.DrawMAMAFastLimitOnOff, &mf.DrawMAMASlowLimitOnOff, &mf.DrawMAMAHistogramOnOff,
-                         &mf.DrawSquelchOnOff, &mf.DrawSquelchMedianOnOff, &mf.DrawSquelchTrendModeBinaryIndexOnOff,
-                         &mf.DrawSquelchInTrendThresholdOnOff, &mf.DrawSquelchNoTrendThresholdOnOff})
+    for (int16_t* off :
+         {&mf.DrawMAMAFastLimitOnOff, &mf.DrawMAMASlowLimitOnOff, &mf.DrawMAMAHistogramOnOff,
+          &mf.DrawSquelchOnOff, &mf.DrawSquelchMedianOnOff, &mf.DrawSquelchTrendModeBinaryIndexOnOff,
+          &mf.DrawSquelchInTrendThresholdOnOff, &mf.DrawSquelchNoTrendThresholdOnOff})
         *off = 0;
     if (everyFamily) {
         // Every family switch of the settings table on, every drawing switch of a family off;
         // the families not built yet pass unnoticed.
         for (const mainframe::VariableInfo& v : mainframe::variableTable()) {
             const QString member = QString::fromLatin1(v.member);
-            if (v.group != mainframe::SettingGroup::IndicatorSettings || v.type != mainframe::VarType::Integer ||
-                !member.endsWith("OnOff"))
+            if (v.group != mainframe::SettingGroup::IndicatorSettings ||
+                v.type != mainframe::VarType::Integer || !member.endsWith("OnOff"))
                 continue;
             const bool drawing = member.contains("Draw") || member.contains("Paint");
             *mainframe::variableRef(mf, v.id).integer = drawing ? 0 : 1;
@@ -184,6 +164,6 @@ BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::runWindowBenchmarks(argc, argv, [] {
         QDir().mkpath(dataFolder());
-        writePriceFile("A.csv");
+        trendbench::writePriceFile(dataFolder());
     });
 }

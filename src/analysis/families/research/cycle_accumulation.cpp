@@ -6,7 +6,8 @@
 
 namespace families::cycles {
 
-void fullTurnCounts(const double* deltaPhase, ptrdiff_t first, ptrdiff_t last, int countLimit, double* counts) {
+void fullTurnCounts(const double* deltaPhase, ptrdiff_t first, ptrdiff_t last, int countLimit,
+                    double* counts) {
     ptrdiff_t day = first;
     // Days whose loop would reach before day 0 take the single-day loop, which adds nothing there.
     for (; day <= last && day - countLimit < 0; ++day)

@@ -9,6 +9,7 @@
 namespace families::cycles {
 
 // counts[day] = fullTurnCount(deltaPhase, day, countLimit) for every day from first to last.
-void fullTurnCounts(const double* deltaPhase, ptrdiff_t first, ptrdiff_t last, int countLimit, double* counts);
+void fullTurnCounts(const double* deltaPhase, ptrdiff_t first, ptrdiff_t last, int countLimit,
+                    double* counts);
 
 } // namespace families::cycles

@@ -40,11 +40,11 @@ void zeroDays(std::vector<double>& v, int n) {
 
 // The phase of the component vector of day x with its quadrant, and its limited change from the
 // day before; a step from below 90 to above 270 degrees counts as a step forward past 360.
-void vectorPhaseStep(const CyclePhaseFrontEnd& fe, std::vector<double>& phase, std::vector<double>& deltaPhase,
-                     size_t x) {
+void vectorPhaseStep(const CyclePhaseFrontEnd& fe, std::vector<double>& phase,
+                     std::vector<double>& deltaPhase, size_t x) {
     const double i = fe.inPhase(x), q = fe.quad(x);
-    phase[x] = cycles::quadrantCorrectedPhase(
-        cycles::phaseOfSums(q + fe.quad(x - 1), i + fe.inPhase(x - 1)), i, q);
+    phase[x] =
+        cycles::quadrantCorrectedPhase(cycles::phaseOfSums(q + fe.quad(x - 1), i + fe.inPhase(x - 1)), i, q);
     double delta = phase[x - 1] - phase[x];
     if (phase[x - 1] < 90 && phase[x] > 270) delta = 360 + phase[x - 1] - phase[x];
     deltaPhase[x] = cycles::limitedDeltaPhase(delta);
@@ -52,8 +52,8 @@ void vectorPhaseStep(const CyclePhaseFrontEnd& fe, std::vector<double>& phase, s
 
 // The instantaneous periods of days first to last from their phase changes: the days the changes
 // need for a full turn within the count limit, else the day before's period.
-void accumulatePeriods(const std::vector<double>& deltaPhase, std::vector<double>& instPeriod, int first, int last,
-                       int countLimit) {
+void accumulatePeriods(const std::vector<double>& deltaPhase, std::vector<double>& instPeriod, int first,
+                       int last, int countLimit) {
     if (first > last) return;
     cycles::fullTurnCounts(deltaPhase.data(), first, last, countLimit, instPeriod.data());
     for (size_t x = size_t(first); x <= size_t(last); ++x)
@@ -90,12 +90,18 @@ void paintMeasuredLine(QuintaroAnalysis& mf, std::span<const double> line, doubl
 
 } // namespace
 
+void CyclePhaseFrontEnd::medianPrices(const QuintaroAnalysis& mf, int n, double* out) {
+    const double* low = mf.LowK.data();
+    const double* high = mf.HighK.data();
+    for (int x = 1; x <= n; ++x)
+        out[x] = (low[x] + high[x]) / 2;
+}
+
 void CyclePhaseFrontEnd::start(const QuintaroAnalysis& mf, int n) {
     CycleSeries& s = series();
     for (std::vector<double>* v : {&s.price, &s.v1, &s.inPhase, &s.quad})
         zeroDays(*v, n);
-    for (int x = 1; x <= n; ++x)
-        s.price[size_t(x)] = (mf.LowK[size_t(x)] + mf.HighK[size_t(x)]) / 2;
+    medianPrices(mf, n, s.price.data());
     price_ = s.price.data();
     v1_ = s.v1.data();
     inPhase_ = s.inPhase.data();

@@ -19,6 +19,9 @@ namespace families {
 // quadrature components. A day before the loop's first holds 0 in all but the median price.
 class CyclePhaseFrontEnd {
 public:
+    // The median price (LowK + HighK) / 2 of days 1 to n into out (the squelch and the MESA average
+    // start from it too).
+    static void medianPrices(const QuintaroAnalysis& mf, int n, double* out);
     // Median prices for days 1 to n, every other series 0 up to day n.
     void start(const QuintaroAnalysis& mf, int n);
     // V1, InPhase and Quad of day x (x >= 7).

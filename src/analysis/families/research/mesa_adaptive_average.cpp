@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/research/cycle_phase.h"
+#include "analysis/families/research/dominant_cycle.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
 #include <algorithm>
@@ -21,7 +22,10 @@ constexpr const char* kClose = "CloseLongSellSignal";
 constexpr MAMATradingSystem kSystems[] = {
     // The analysis run's systems step is empty: none of them is dispatched.
     {"MAMACrossStopsSystem", &MAMACrossStopsSystem, {.FastLimit = 0.5, .SlowLimit = 0.9}, false},
-    {"MAMACrossStopsSystemInverted", &MAMACrossStopsSystemInverted, {.FastLimit = 0.5, .SlowLimit = 0.9}, false},
+    {"MAMACrossStopsSystemInverted",
+     &MAMACrossStopsSystemInverted,
+     {.FastLimit = 0.5, .SlowLimit = 0.9},
+     false},
     {"MAMACrossSystem", &MAMACrossSystem, {.FastLimit = 0.6, .SlowLimit = 1}, false},
     {"MAMACrossSystemInverted", &MAMACrossSystemInverted, {.FastLimit = 0.6, .SlowLimit = 1}, false},
 };
@@ -69,18 +73,22 @@ enum class Crossing { Above, Below, InvertedEntry, InvertedExit };
 
 inline bool crosses(Crossing c, const std::vector<double>& mama, const std::vector<double>& fama, size_t x) {
     switch (c) {
-    case Crossing::Above: return mama[x] >= fama[x] && mama[x - 1] < fama[x - 1];
-    case Crossing::Below: return mama[x] < fama[x] && mama[x - 1] >= fama[x - 1];
-    case Crossing::InvertedEntry: return mama[x] <= fama[x] && mama[x - 1] > fama[x - 1];
-    case Crossing::InvertedExit: return mama[x] > fama[x] && mama[x - 1] <= fama[x - 1];
+    case Crossing::Above:
+        return mama[x] >= fama[x] && mama[x - 1] < fama[x - 1];
+    case Crossing::Below:
+        return mama[x] < fama[x] && mama[x - 1] >= fama[x - 1];
+    case Crossing::InvertedEntry:
+        return mama[x] <= fama[x] && mama[x - 1] > fama[x - 1];
+    case Crossing::InvertedExit:
+        return mama[x] > fama[x] && mama[x - 1] <= fama[x - 1];
     }
     return false;
 }
 
 // The frame of the four systems: the calculation with the row's limits, then the walk over days 75
 // to PeriodenCounter.
-void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p, Crossing entry,
-                    Crossing exit, bool withStops) {
+void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p,
+                    Crossing entry, Crossing exit, bool withStops) {
     runTradingSystemVariant(mf, SystemName, [&] {
         MAMASeries& s = series();
         const int n = lastDay(mf.PeriodenCounter);
@@ -128,28 +136,26 @@ void MAMAChartPart(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
     zeroDays(s.chartMama, n);
     zeroDays(s.chartFama, n);
-    MovingAverageMAMACalculation(mf, mf.MAMAChartIndicatorOnOff, s.chartMama, s.chartFama, mf.MAMATriggerValue,
-                                 mf.MAMALaggerValue, mf.DrawMAMAFastLimitOnOff, mf.DrawMAMASlowLimitOnOff,
-                                 mf.DrawMAMAHistogramOnOff);
+    MovingAverageMAMACalculation(mf, mf.MAMAChartIndicatorOnOff, s.chartMama, s.chartFama,
+                                 mf.MAMATriggerValue, mf.MAMALaggerValue, mf.DrawMAMAFastLimitOnOff,
+                                 mf.DrawMAMASlowLimitOnOff, mf.DrawMAMAHistogramOnOff);
 }
 
 void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> MAMA,
-                                  std::span<double> FAMA, double FastLimit, double SlowLimit, int16_t DrawMAMA,
-                                  int16_t DrawFAMA, int16_t DrawHistogram) {
+                                  std::span<double> FAMA, double FastLimit, double SlowLimit,
+                                  int16_t DrawMAMA, int16_t DrawFAMA, int16_t DrawHistogram) {
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Moving Average MAMA calculation ..."));
-    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(MAMA.size()) - 1,
-                            static_cast<int>(FAMA.size()) - 1});
+    const int n = std::min(
+        {lastDay(mf.PeriodenCounter), static_cast<int>(MAMA.size()) - 1, static_cast<int>(FAMA.size()) - 1});
     MAMASeries& s = series();
-    for (std::vector<double>* v : {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.jI, &s.jQ, &s.i2, &s.q2,
-                                   &s.re, &s.im, &s.period, &s.phase, &s.deltaPhase, &s.alpha, &s.histogram})
+    for (std::vector<double>* v :
+         {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.jI, &s.jQ, &s.i2, &s.q2, &s.re, &s.im,
+          &s.period, &s.phase, &s.deltaPhase, &s.alpha, &s.histogram})
         zeroDays(*v, std::max(n, 2));
 
-    const std::vector<double>& high = mf.HighK;
-    const std::vector<double>& low = mf.LowK;
     std::vector<double>& price = s.price;
-    for (int x = 1; x <= n; ++x)
-        price[size_t(x)] = (low[size_t(x)] + high[size_t(x)]) / 2;
+    CyclePhaseFrontEnd::medianPrices(mf, n, price.data());
 
     std::vector<double>& smooth = s.smooth;
     std::vector<double>& detrender = s.detrender;
@@ -180,17 +186,21 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
         im[x] = i2[x] * q2[x - 1] - q2[x] * i2[x - 1];
         re[x] = 0.2 * re[x] + 0.8 * re[x - 1];
         im[x] = 0.2 * im[x] + 0.8 * im[x - 1];
-        if (im[x] != 0 && re[x] != 0) period[x] = 360 / cycles::arctangentDegrees(im[x] / re[x]);
-        if (period[x] > 1.5 * period[x - 1]) period[x] = 1.5 * period[x - 1];
-        if (period[x] < 0.67 * period[x - 1]) period[x] = 0.67 * period[x - 1];
-        if (period[x] < 6) period[x] = 6;
-        if (period[x] > 50) period[x] = 50;
-        period[x] = 0.2 * period[x] + 0.8 * period[x - 1];
+        // The limits as selects: which way they go changes from day to day.
+        double p = 0;
+        if (im[x] != 0 && re[x] != 0) p = 360 / cycles::arctangentDegrees(im[x] / re[x]);
+        const double up = 1.5 * previousPeriod;
+        p = p > up ? up : p;
+        const double down = 0.67 * previousPeriod;
+        p = p < down ? down : p;
+        p = p < 6 ? 6 : p;
+        p = p > 50 ? 50 : p;
+        period[x] = 0.2 * p + 0.8 * previousPeriod;
         if (i1[x] != 0) phase[x] = cycles::arctangentDegrees(q1[x] / i1[x]);
-        deltaPhase[x] = phase[x - 1] - phase[x];
-        if (deltaPhase[x] < 1) deltaPhase[x] = 1;
-        alpha[x] = FastLimit / deltaPhase[x];
-        if (alpha[x] < SlowLimit) alpha[x] = SlowLimit;
+        const double change = phase[x - 1] - phase[x];
+        deltaPhase[x] = change < 1 ? 1 : change;
+        const double a = FastLimit / deltaPhase[x];
+        alpha[x] = a < SlowLimit ? SlowLimit : a;
         MAMA[x] = alpha[x] * price[x] + (1 - alpha[x]) * MAMA[x - 1];
         FAMA[x] = 0.5 * alpha[x] * MAMA[x] + (1 - 0.5 * alpha[x]) * FAMA[x - 1];
     }
@@ -227,7 +237,8 @@ void MAMACrossStopsSystem(QuintaroAnalysis& mf, const QString& SystemName, const
     crossingSystem(mf, SystemName, p, Crossing::Above, Crossing::Below, true);
 }
 
-void MAMACrossStopsSystemInverted(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
+void MAMACrossStopsSystemInverted(QuintaroAnalysis& mf, const QString& SystemName,
+                                  const MAMASystemParameters& p) {
     crossingSystem(mf, SystemName, p, Crossing::InvertedEntry, Crossing::InvertedExit, true);
 }
 
@@ -247,7 +258,8 @@ void MAMASystemPrototype(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
     for (int x = 50; x <= n; ++x)
         if (first[size_t(x)] > second[size_t(x)] && !(first[size_t(x) - 1] > second[size_t(x) - 1]))
-            mf.EmptyThreeArgumentHook(x, QStringLiteral("MAMA-SYS1-OPENLONG"), QStringLiteral("MAMA>FAMA GO LONG"));
+            mf.EmptyThreeArgumentHook(x, QStringLiteral("MAMA-SYS1-OPENLONG"),
+                                      QStringLiteral("MAMA>FAMA GO LONG"));
 }
 
 } // namespace families

@@ -21,8 +21,8 @@ void MAMAChartPart(QuintaroAnalysis& mf);
 // 6 to PeriodenCounter (the earlier days are read as they are), the histogram from day 50 with its
 // symmetric scale markers on days 1 and 2, and the drawings whose switch is exactly 1.
 void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> MAMA,
-                                  std::span<double> FAMA, double FastLimit, double SlowLimit, int16_t DrawMAMA,
-                                  int16_t DrawFAMA, int16_t DrawHistogram);
+                                  std::span<double> FAMA, double FastLimit, double SlowLimit,
+                                  int16_t DrawMAMA, int16_t DrawFAMA, int16_t DrawHistogram);
 // The working series of the last calculation, for a reader of the measured values.
 struct MAMAWorkingSeries {
     std::span<const double> price, period, phase, deltaPhase, alpha, histogram;
@@ -47,7 +47,8 @@ std::span<const MAMATradingSystem> mamaTradingSystems();
 // The stop systems keep a position: entry while flat, then while long the crossing exit, a profit
 // stop above 2.5 % and a stop loss below -1.5 % on the entry day's close.
 void MAMACrossStopsSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p);
-void MAMACrossStopsSystemInverted(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p);
+void MAMACrossStopsSystemInverted(QuintaroAnalysis& mf, const QString& SystemName,
+                                  const MAMASystemParameters& p);
 // Without a position: every crossing writes its signal.
 void MAMACrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p);
 void MAMACrossSystemInverted(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p);

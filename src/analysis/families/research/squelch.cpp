@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
+#include "analysis/families/research/dominant_cycle.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -56,8 +57,8 @@ void SquelchChart(QuintaroAnalysis& mf) {
 
 double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> SquelchPeriod,
                           std::span<double> SquelchTrendModeIndex, double InTrendThreshold,
-                          double NoTrendThreshold, int16_t DrawSquelch, int16_t DrawMedian, int16_t DrawModeIndex,
-                          int16_t DrawInTrendThreshold, int16_t DrawNoTrendThreshold) {
+                          double NoTrendThreshold, int16_t DrawSquelch, int16_t DrawMedian,
+                          int16_t DrawModeIndex, int16_t DrawInTrendThreshold, int16_t DrawNoTrendThreshold) {
     if (OnOff == 0) return 0;
     mf.Message(QStringLiteral("Squelch calculation ..."));
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(SquelchPeriod.size()) - 1,
@@ -68,8 +69,7 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
         zeroDays(*v, n);
 
     std::vector<double>& P = s.p;
-    for (int x = 1; x <= n; ++x)
-        P[size_t(x)] = (mf.HighK[size_t(x)] + mf.LowK[size_t(x)]) / 2;
+    CyclePhaseFrontEnd::medianPrices(mf, n, P.data());
 
     std::vector<double>& D = s.d;
     std::vector<double>& I = s.i;
@@ -83,7 +83,8 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
         D[i] = P[i] - P[i - 6];
         I[i] = 0.67 * I[i - 1] + 0.33 * D[i - 3];
         Q[i] = 0.8 * Q[i - 1] + 0.2 * (0.25 * (D[i - 2] - D[i - 4]) + 0.75 * (D[i] - D[i - 6]));
-        Ph[i] = cycles::quadrantCorrectedPhase(cycles::phaseOfSums(Q[i - 1] + Q[i], I[i - 1] + I[i]), I[i], Q[i]);
+        Ph[i] =
+            cycles::quadrantCorrectedPhase(cycles::phaseOfSums(Q[i - 1] + Q[i], I[i - 1] + I[i]), I[i], Q[i]);
         double delta = Ph[i - 1] - Ph[i];
         if (Ph[i - 1] < 90 && Ph[i] > 270) delta = Ph[i - 1] + 360 - Ph[i];
         DP[i] = cycles::limitedDeltaPhase(delta);

@@ -22,8 +22,8 @@ void SquelchChart(QuintaroAnalysis& mf);
 // mean of the period line over periods 41 to N (0 without such periods, or when switched off).
 double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> SquelchPeriod,
                           std::span<double> SquelchTrendModeIndex, double InTrendThreshold,
-                          double NoTrendThreshold, int16_t DrawSquelch, int16_t DrawMedian, int16_t DrawModeIndex,
-                          int16_t DrawInTrendThreshold, int16_t DrawNoTrendThreshold);
+                          double NoTrendThreshold, int16_t DrawSquelch, int16_t DrawMedian,
+                          int16_t DrawModeIndex, int16_t DrawInTrendThreshold, int16_t DrawNoTrendThreshold);
 // The label text for a median.
 QString squelchMedianText(double SquelchMedian);
 

@@ -1,7 +1,7 @@
 #include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -17,13 +17,17 @@ TEST(CycleAccumulation, EveryDayGetsTheCountOfItsOwnLoop) {
         changes[1][d] = d % 37 == 0 ? 400 : 80 * std::sin(d * 0.31) + 10;
         changes[2][d] = d < 150 ? 1 : 25;
     }
-    struct Range { ptrdiff_t first, last; int limit; };
+    struct Range {
+        ptrdiff_t first, last;
+        int limit;
+    };
     for (const std::vector<double>& dp : changes) {
         for (const Range r : {Range{0, 299, 50}, {41, 299, 40}, {7, 9, 50}, {298, 299, 3}, {5, 5, 0}}) {
             std::vector<double> counts(300, -1.0);
             fullTurnCounts(dp.data(), r.first, r.last, r.limit, counts.data());
             for (ptrdiff_t d = 0; d < 300; ++d) {
-                const double expected = d >= r.first && d <= r.last ? fullTurnCount(dp.data(), d, r.limit) : -1;
+                const double expected =
+                    d >= r.first && d <= r.last ? fullTurnCount(dp.data(), d, r.limit) : -1;
                 ASSERT_EQ(counts[size_t(d)], expected) << "day " << d << " limit " << r.limit;
             }
         }

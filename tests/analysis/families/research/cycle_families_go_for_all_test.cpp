@@ -10,11 +10,12 @@ class CycleFamiliesGoForAll : public CycleStudyTest {};
 
 TEST_F(CycleFamiliesGoForAll, TheChainRowsAreJoined) {
     for (const char* entry : {"MAMAMainControl", "FFTChannelMainControl", "CycleFFTSummiertCalculation",
-                              "IQIFMDominantCycleMainControl", "SquelchMainControl", "MeasureCyclePeriodMainControl",
-                              "EmptyIndicatorHook"}) {
+                              "IQIFMDominantCycleMainControl", "SquelchMainControl",
+                              "MeasureCyclePeriodMainControl", "EmptyIndicatorHook"}) {
         const auto rows = mainframe::familyEntries();
-        const auto row = std::find_if(rows.begin(), rows.end(),
-                                      [&](const mainframe::FamilyEntry& e) { return std::string_view(e.entry) == entry; });
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const mainframe::FamilyEntry& e) {
+            return std::string_view(e.entry) == entry;
+        });
         ASSERT_NE(row, rows.end()) << entry;
         EXPECT_NE(row->run, nullptr) << entry;
     }
@@ -30,7 +31,8 @@ TEST_F(CycleFamiliesGoForAll, EveryStudyRunsAndDrawsOnEachFileInChainOrder) {
     mf->WritePoolLogOnOff = 1;
 
     const QStringList completed = {"Moving Average MAMA calculation, completed", "FFT calculation, completed",
-                                   "IQIFM Dominate Cycle calculation, completed", "Squelch calculation, completed",
+                                   "IQIFM Dominate Cycle calculation, completed",
+                                   "Squelch calculation, completed",
                                    "Measure Cycle Periode calculation, completed"};
     struct FileRun {
         QStringList order;
@@ -44,7 +46,8 @@ TEST_F(CycleFamiliesGoForAll, EveryStudyRunsAndDrawsOnEachFileInChainOrder) {
         if (completed.contains(text) && !current.order.contains(text)) current.order << text;
         if (text == "FFT calculation, completed") ++current.fftPasses;
         if (!text.startsWith("Main Control calculation, Completed.")) return;
-        current.mainDrawn = shows(mf->ScreenMain, 13) && shows(mf->ScreenMain, 14) && shows(mf->ScreenMain, 11);
+        current.mainDrawn =
+            shows(mf->ScreenMain, 13) && shows(mf->ScreenMain, 14) && shows(mf->ScreenMain, 11);
         current.indicatorDrawn = shows(mf->ScreenIndicator, 11) && shows(mf->ScreenIndicator, 13);
         current.histogramDrawn = shows(mf->ScreenIndicator2, 11) && shows(mf->ScreenIndicator2, 14);
         for (const QString& name : systems(pool()))

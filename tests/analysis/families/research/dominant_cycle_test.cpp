@@ -16,8 +16,8 @@ double degreesOf(double ratio) {
 struct Plain {
     std::vector<double> price, v1, inPhase, quad, phase, delta, inst;
     explicit Plain(const QuintaroAnalysis& mf, int n)
-        : price(size_t(n) + 1), v1(price.size()), inPhase(price.size()), quad(price.size()), phase(price.size()),
-          delta(price.size()), inst(price.size()) {
+        : price(size_t(n) + 1), v1(price.size()), inPhase(price.size()), quad(price.size()),
+          phase(price.size()), delta(price.size()), inst(price.size()) {
         for (int x = 1; x <= n; ++x)
             price[size_t(x)] = (mf.LowK[size_t(x)] + mf.HighK[size_t(x)]) / 2;
     }
@@ -139,7 +139,8 @@ TEST_F(DominantCycle, ACleanCycleIsMeasuredNearItsLength) {
         families::MeasureCyclePeriodCalculation(*mf, 1, 0);
         for (int x : {500, 600}) {
             EXPECT_NEAR(dominant[size_t(x)], length, 0.25 * length) << length << " day " << x;
-            EXPECT_NEAR(families::measuredCyclePeriod()[size_t(x)], length, 0.25 * length) << length << " day " << x;
+            EXPECT_NEAR(families::measuredCyclePeriod()[size_t(x)], length, 0.25 * length)
+                << length << " day " << x;
         }
     }
 }
@@ -195,14 +196,16 @@ TEST_F(DominantCycle, SwitchesAndDrawing) {
 
     mf->IQIFMChartIndicatorOnOff = 5;
     families::IQIFMDominantCycleMainControl(*mf);
-    EXPECT_EQ(shown, QStringList({"IQIFM Dominate Cycle calculation ...", "IQIFM Dominate Cycle calculation, completed"}));
+    EXPECT_EQ(shown, QStringList({"IQIFM Dominate Cycle calculation ...",
+                                  "IQIFM Dominate Cycle calculation, completed"}));
     EXPECT_TRUE(shows(mf->ScreenIndicator, 11));
     EXPECT_FALSE(shows(mf->ScreenIndicator, 13));
 
     shown.clear();
     mf->MeasureCyclePeriodOnOff = -1;
     families::MeasureCyclePeriodMainControl(*mf);
-    EXPECT_EQ(shown, QStringList({"Measure Cycle Periode calculation ...", "Measure Cycle Periode calculation, completed"}));
+    EXPECT_EQ(shown, QStringList({"Measure Cycle Periode calculation ...",
+                                  "Measure Cycle Periode calculation, completed"}));
     EXPECT_TRUE(shows(mf->ScreenIndicator, 13));
 
     // A draw switch other than 1, or fewer days than the first drawn day, draws nothing.

@@ -93,20 +93,34 @@ TEST(FFTTransform, MatchesTheDefinitionBothWaysAndRoundTrips) {
 }
 
 TEST(FFTTransform, PaddedLengthAndKeptFrequencies) {
-    struct Length { int n, p, N; };
-    for (const Length c : {Length{1, 1, 2}, {2, 1, 2}, {3, 2, 4}, {300, 9, 512}, {512, 9, 512}, {513, 10, 1024},
-                           {16384, 14, 16384}, {16385, 0, 1}, {25000, 0, 1}}) {
+    struct Length {
+        int n, p, N;
+    };
+    for (const Length c : {Length{1, 1, 2},
+                           {2, 1, 2},
+                           {3, 2, 4},
+                           {300, 9, 512},
+                           {512, 9, 512},
+                           {513, 10, 1024},
+                           {16384, 14, 16384},
+                           {16385, 0, 1},
+                           {25000, 0, 1}}) {
         EXPECT_EQ(families::fftLength(c.n).p, c.p) << c.n;
         EXPECT_EQ(families::fftLength(c.n).N, c.N) << c.n;
     }
     // Halves go to the even neighbour.
-    struct Kept { int cutOff, K; };
-    for (const Kept c : {Kept{10, 5}, {5, 2}, {1, 0}, {0, 0}, {3, 2}, {7, 4}, {97, 48}, {-1, 0}, {-2, -1}, {-3, -2}})
+    struct Kept {
+        int cutOff, K;
+    };
+    for (const Kept c :
+         {Kept{10, 5}, {5, 2}, {1, 0}, {0, 0}, {3, 2}, {7, 4}, {97, 48}, {-1, 0}, {-2, -1}, {-3, -2}})
         EXPECT_EQ(families::fftKeptFrequencies(c.cutOff), c.K) << c.cutOff;
 }
 
 TEST_F(FFTChannel, LowPassCloseAndChannelFollowTheDefinition) {
-    struct Case { int days, cutOff, p; };
+    struct Case {
+        int days, cutOff, p;
+    };
     // 300 days pad to 512 with the mean of day 300 and day 9; 512 days need no pad; 100 days of a
     // cut-off above N keep every frequency.
     for (const Case c : {Case{300, 10, 9}, {300, 5, 9}, {512, 10, 9}, {100, 300, 7}}) {
@@ -118,7 +132,8 @@ TEST_F(FFTChannel, LowPassCloseAndChannelFollowTheDefinition) {
         FFTChannelCalculation(*mf, c.cutOff, output);
         const std::vector<double> expected = plainLowPass(closes, c.cutOff, c.p);
         for (int d = 1; d <= c.days; ++d)
-            ASSERT_NEAR(output[size_t(d)], expected[size_t(d)], 1e-8) << "day " << d << " cut-off " << c.cutOff;
+            ASSERT_NEAR(output[size_t(d)], expected[size_t(d)], 1e-8)
+                << "day " << d << " cut-off " << c.cutOff;
         EXPECT_EQ(output[0], 0);
         EXPECT_EQ(output[size_t(c.days) + 1], 0);
         const double deviation = plainDeviation(closesFromDay0(), output, 3, c.days);

@@ -13,16 +13,18 @@ struct PlainMama {
 PlainMama plainMama(const std::vector<double>& high, const std::vector<double>& low, int n, double fast,
                     double slow) {
     const size_t size = size_t(std::max(n, 2)) + 1;
-    std::vector<double> price(size), smooth(size), det(size), i1(size), q1(size), ji(size), jq(size), i2(size),
-        q2(size), re(size), im(size), period(size), phase(size), dphase(size), alpha(size), mama(size),
-        fama(size);
+    std::vector<double> price(size), smooth(size), det(size), i1(size), q1(size), ji(size), jq(size),
+        i2(size), q2(size), re(size), im(size), period(size), phase(size), dphase(size), alpha(size),
+        mama(size), fama(size);
     const double pi = 4 * std::atan(1.0);
     for (int x = 1; x <= n; ++x)
         price[size_t(x)] = (low[size_t(x)] + high[size_t(x)]) / 2;
     for (size_t x = 6; x <= size_t(n); ++x) {
         const double k = 0.075 * period[x - 1] + 0.54;
         smooth[x] = (4 * price[x] + 3 * price[x - 1] + 2 * price[x - 2] + price[x - 3]) / 10;
-        det[x] = (0.0962 * smooth[x] + 0.5769 * smooth[x - 2] - 0.5769 * smooth[x - 4] - 0.0962 * smooth[x - 6]) * k;
+        det[x] =
+            (0.0962 * smooth[x] + 0.5769 * smooth[x - 2] - 0.5769 * smooth[x - 4] - 0.0962 * smooth[x - 6]) *
+            k;
         q1[x] = (0.0962 * det[x] + 0.5769 * det[x - 2] - 0.5769 * det[x - 4] - 0.0962 * det[x - 6]) * k;
         i1[x] = det[x - 3];
         ji[x] = (0.0962 * i1[x] + 0.5769 * i1[x - 2] - 0.5769 * i1[x - 4] - 0.0962 * i1[x - 6]) * k;
@@ -53,7 +55,8 @@ protected:
     PlainMama plain(double fast, double slow) const {
         return plainMama(mf->HighK, mf->LowK, int(mf->PeriodenCounter), fast, slow);
     }
-    void calculate(double fast, double slow, int16_t drawMama = 0, int16_t drawFama = 0, int16_t drawHist = 0) {
+    void calculate(double fast, double slow, int16_t drawMama = 0, int16_t drawFama = 0,
+                   int16_t drawHist = 0) {
         std::fill(mama.begin(), mama.end(), 0.0);
         std::fill(fama.begin(), fama.end(), 0.0);
         MovingAverageMAMACalculation(*mf, 1, mama, fama, fast, slow, drawMama, drawFama, drawHist);
@@ -61,7 +64,9 @@ protected:
 };
 
 TEST_F(MesaAdaptiveAverage, MamaAndFamaFollowThePlainLoop) {
-    struct Case { double fast, slow; };
+    struct Case {
+        double fast, slow;
+    };
     for (const Case c : {Case{0.34, 0.07}, {0.5, 0.05}, {0.5, 0.9}, {0.6, 1}}) {
         setBars(wavyBars(160));
         calculate(c.fast, c.slow);
@@ -92,8 +97,8 @@ TEST_F(MesaAdaptiveAverage, SystemLimitsFixTheSmoothingFactor) {
 }
 
 TEST_F(MesaAdaptiveAverage, DaySixSmoothsThePeriodToOnePointTwoWhateverThePrices) {
-    for (const std::vector<double>& closes :
-         {std::vector<double>(20, 50.0), wavyCloses(20), risingWavyCloses(20, 3), std::vector<double>(20, 0.0)}) {
+    for (const std::vector<double>& closes : {std::vector<double>(20, 50.0), wavyCloses(20),
+                                              risingWavyCloses(20, 3), std::vector<double>(20, 0.0)}) {
         setCloses(closes);
         calculate(0.34, 0.07);
         EXPECT_DOUBLE_EQ(families::mamaWorkingSeries().period[6], 1.2);
@@ -132,7 +137,8 @@ TEST_F(MesaAdaptiveAverage, SwitchedOffItDoesNothingAndAnyOtherValueRunsIt) {
     EXPECT_TRUE(shown.isEmpty());
     mf->MAMAChartIndicatorOnOff = -3;
     families::MAMAMainControl(*mf);
-    EXPECT_EQ(shown, QStringList({"Moving Average MAMA calculation ...", "Moving Average MAMA calculation, completed"}));
+    EXPECT_EQ(shown, QStringList({"Moving Average MAMA calculation ...",
+                                  "Moving Average MAMA calculation, completed"}));
     EXPECT_TRUE(shows(mf->ScreenMain, 11));
     EXPECT_TRUE(shows(mf->ScreenMain, 14));
     EXPECT_TRUE(shows(mf->ScreenIndicator2, 11));
@@ -144,8 +150,11 @@ TEST_F(MesaAdaptiveAverage, WhatIsDrawnDependsOnTheDaysAndOnSwitchesOfExactlyOne
         int16_t draw;
         bool mamaLine, famaLine, histogram;
     };
-    for (const Case c : {Case{5, 1, false, false, false}, {30, 1, true, false, false}, {49, 1, true, false, false},
-                         {60, 1, true, true, true}, {60, 2, false, false, false}}) {
+    for (const Case c : {Case{5, 1, false, false, false},
+                         {30, 1, true, false, false},
+                         {49, 1, true, false, false},
+                         {60, 1, true, true, true},
+                         {60, 2, false, false, false}}) {
         setBars(wavyBars(c.days));
         clearScreens();
         calculate(0.34, 0.07, c.draw, c.draw, c.draw);
@@ -239,8 +248,8 @@ TEST_F(MesaAdaptiveAverage, StopSystemsLeaveOnTheStopsInTheirOrder) {
     const PlainMama p = plain(0.5, 0.9);
     const Rules r{p.mama, p.fama};
     const ReferenceMarks expected = referenceWalk(
-        mf->CloseK, 75, 120, [&](int x) { return r.above(size_t(x)); }, [&](int x) { return r.below(size_t(x)); },
-        {{true, 2.5}, {false, -1.5}});
+        mf->CloseK, 75, 120, [&](int x) { return r.above(size_t(x)); },
+        [&](int x) { return r.below(size_t(x)); }, {{true, 2.5}, {false, -1.5}});
     ASSERT_FALSE(expected.opens.empty());
     EXPECT_EQ(opens(), expected.opens);
     EXPECT_EQ(exits(), expected.exits);

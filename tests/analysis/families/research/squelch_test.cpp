@@ -4,8 +4,9 @@
 
 namespace {
 
-const QString kSentence = ". The higher the number, the more trending times occure in the data, and trend following "
-                          "systems should be applied.";
+const QString kSentence =
+    ". The higher the number, the more trending times occure in the data, and trend following "
+    "systems should be applied.";
 
 // The squelch by a plain loop: the smoothed period, the mode index (anchors included) and the mean.
 struct PlainSquelch {
@@ -24,7 +25,8 @@ PlainSquelch plainSquelch(const QuintaroAnalysis& mf, int n, double inTrend, dou
         d[x] = p[x] - p[x - 6];
         i[x] = 0.67 * i[x - 1] + 0.33 * d[x - 3];
         q[x] = 0.8 * q[x - 1] + 0.2 * (0.25 * (d[x - 2] - d[x - 4]) + 0.75 * (d[x] - d[x - 6]));
-        if (std::abs(i[x - 1] + i[x]) > 0) ph[x] = std::atan(std::abs((q[x - 1] + q[x]) / (i[x - 1] + i[x]))) * 180 / pi;
+        if (std::abs(i[x - 1] + i[x]) > 0)
+            ph[x] = std::atan(std::abs((q[x - 1] + q[x]) / (i[x - 1] + i[x]))) * 180 / pi;
         if (i[x] < 0 && q[x] > 0) ph[x] = 180 - ph[x];
         if (i[x] < 0 && q[x] < 0) ph[x] = 180 + ph[x];
         if (i[x] > 0 && q[x] < 0) ph[x] = 360 - ph[x];
@@ -55,7 +57,8 @@ protected:
     std::vector<double> mode = std::vector<double>(families::kSeriesSize, 0.0);
     double calculate(double inTrend, double noTrend, int16_t draw = 0) {
         std::fill(period.begin(), period.end(), 0.0);
-        return families::SquelchCalculation(*mf, 1, period, mode, inTrend, noTrend, draw, draw, draw, draw, draw);
+        return families::SquelchCalculation(*mf, 1, period, mode, inTrend, noTrend, draw, draw, draw, draw,
+                                            draw);
     }
     // Bars that trend for a while, then swing fast, then trend again.
     void setMixedBars(int days) {
@@ -70,7 +73,10 @@ protected:
 };
 
 TEST_F(Squelch, PeriodModeIndexAndMedianFollowThePlainLoop) {
-    struct Case { int days; double inTrend, noTrend; };
+    struct Case {
+        int days;
+        double inTrend, noTrend;
+    };
     // The defaults; thresholds that leave every class in use; the no-trend threshold above the
     // trend threshold, where the later test (index 1) wins.
     for (const Case c : {Case{300, 20, 15}, {300, 12, 8}, {300, 5, 30}, {41, 20, 15}, {120, 20, 15}}) {
@@ -108,7 +114,8 @@ TEST_F(Squelch, FewerThanFortyOnePeriodsLeaveOnlyTheAnchors) {
         setBars(wavyBars(days));
         std::fill(mode.begin(), mode.end(), 9.0);
         EXPECT_EQ(calculate(20, 15, 1), 0);
-        EXPECT_EQ(std::vector<double>(mode.begin(), mode.begin() + 8), std::vector<double>({0, 4, 3, 2, 1, 0, 0, 0}));
+        EXPECT_EQ(std::vector<double>(mode.begin(), mode.begin() + 8),
+                  std::vector<double>({0, 4, 3, 2, 1, 0, 0, 0}));
         EXPECT_TRUE(std::all_of(period.begin(), period.end(), [](double v) { return v == 0; }));
         EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue1).text, "Squelch Median =  0" + kSentence);
         EXPECT_TRUE(mf->valueLabel(ValueLabel::IndicatorValue1).visible);
@@ -125,9 +132,13 @@ TEST_F(Squelch, FlatPricesAreNoTrendEverywhere) {
 }
 
 TEST_F(Squelch, MedianLabelRoundsHalvesToEven) {
-    struct Case { double median; const char* text; };
+    struct Case {
+        double median;
+        const char* text;
+    };
     for (const Case c : {Case{17.125, " 17.12"}, {0.375, " .38"}, {3, " 3"}, {18.5, " 18.5"}, {0, " 0"}})
-        EXPECT_EQ(families::squelchMedianText(c.median), "Squelch Median = " + QString(c.text) + kSentence) << c.median;
+        EXPECT_EQ(families::squelchMedianText(c.median), "Squelch Median = " + QString(c.text) + kSentence)
+            << c.median;
 }
 
 TEST_F(Squelch, SwitchesAndDrawing) {
@@ -151,8 +162,9 @@ TEST_F(Squelch, SwitchesAndDrawing) {
     // Switches other than 1 draw nothing and leave the label alone.
     clearScreens();
     mf->setValueLabelVisible(ValueLabel::IndicatorValue1, false);
-    for (int16_t* draw : {&mf->DrawSquelchOnOff, &mf->DrawSquelchMedianOnOff, &mf->DrawSquelchTrendModeBinaryIndexOnOff,
-                          &mf->DrawSquelchInTrendThresholdOnOff, &mf->DrawSquelchNoTrendThresholdOnOff})
+    for (int16_t* draw :
+         {&mf->DrawSquelchOnOff, &mf->DrawSquelchMedianOnOff, &mf->DrawSquelchTrendModeBinaryIndexOnOff,
+          &mf->DrawSquelchInTrendThresholdOnOff, &mf->DrawSquelchNoTrendThresholdOnOff})
         *draw = 2;
     families::SquelchChart(*mf);
     EXPECT_TRUE(blank(mf->ScreenIndicator));
