@@ -54,6 +54,67 @@ double plainDeviation(const std::vector<double>& a, const std::vector<double>& b
     return std::sqrt(squares / (to - from));
 }
 
+// The transform step by step as it is written down: bit-reversal order, then per stage the
+// butterflies m = 1..LE2 with U advanced by W after each m, each m across all blocks, then 1 / sqrt(N).
+void plainRadix2(std::vector<double>& xr, std::vector<double>& xi, int p, int sign) {
+    const int N = 1 << p;
+    int j = 1;
+    for (int i = 1; i <= N - 1; ++i) {
+        if (i < j) {
+            std::swap(xr[size_t(i)], xr[size_t(j)]);
+            std::swap(xi[size_t(i)], xi[size_t(j)]);
+        }
+        int k = N / 2;
+        while (k < j) {
+            j -= k;
+            k /= 2;
+        }
+        j += k;
+    }
+    const double pi = 4 * std::atan(1.0);
+    for (int L = 1; L <= p; ++L) {
+        const int LE = 1 << L, LE2 = LE / 2;
+        const double wr = std::cos(pi / LE2), wi = sign * std::sin(pi / LE2);
+        double ur = 1, ui = 0;
+        for (int m = 1; m <= LE2; ++m) {
+            for (int q = m; q <= N; q += LE) {
+                const size_t r = size_t(q + LE2), a = size_t(q);
+                const double tr = ur * xr[r] - ui * xi[r];
+                const double ti = ur * xi[r] + ui * xr[r];
+                xr[r] = xr[a] - tr;
+                xi[r] = xi[a] - ti;
+                xr[a] = xr[a] + tr;
+                xi[a] = xi[a] + ti;
+            }
+            const double next = ur * wr - ui * wi;
+            ui = ur * wi + ui * wr;
+            ur = next;
+        }
+    }
+    for (int i = 1; i <= N; ++i) {
+        xr[size_t(i)] = xr[size_t(i)] * (1 / std::sqrt(double(N)));
+        xi[size_t(i)] = xi[size_t(i)] * (1 / std::sqrt(double(N)));
+    }
+}
+
+TEST(FFTTransform, KeepsTheOrderOfOperationsOfTheStepByStepTransform) {
+    for (int p : {1, 2, 5, 10, 14}) {
+        const int N = 1 << p;
+        std::vector<double> re(size_t(N) + 1), im(size_t(N) + 1, 0.0);
+        for (int t = 1; t <= N; ++t)
+            re[size_t(t)] = 100 + 7 * std::sin(t / 13.0) + std::cos(t * 1.9);
+        for (int sign : {-1, 1}) {
+            std::vector<double> r = re, i = im, pr = re, pi = im;
+            FFT(r, i, p, sign);
+            plainRadix2(pr, pi, p, sign);
+            for (int k = 1; k <= N; ++k) {
+                ASSERT_EQ(r[size_t(k)], pr[size_t(k)]) << "p " << p << " k " << k;
+                ASSERT_EQ(i[size_t(k)], pi[size_t(k)]) << "p " << p << " k " << k;
+            }
+        }
+    }
+}
+
 class FFTChannel : public CycleStudyTest {
 protected:
     std::vector<double> output = std::vector<double>(families::kSeriesSize, 0.0);
@@ -257,7 +318,7 @@ TEST_F(FFTChannel, SummedCyclesOnTooManyDaysReportEveryPassAndGoOn) {
     EXPECT_EQ(shown.count("Error in FFT calculation."), 25);
     EXPECT_EQ(platform::beepCount(), beeps + 25);
     // Day 1 sums the one-element passes (cut-off 1 keeps nothing); no later day is filled.
-    EXPECT_EQ(families::cycleFFTSummiertSeries()[1], 24 * mf->CloseK[1]);
+    EXPECT_DOUBLE_EQ(families::cycleFFTSummiertSeries()[1], 24 * mf->CloseK[1]);
     EXPECT_EQ(families::cycleFFTSummiertSeries()[2], 0);
 }
 
