@@ -26,6 +26,10 @@
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/research/dominant_cycle.h"
+#include "analysis/families/research/fft_channel.h"
+#include "analysis/families/research/mesa_adaptive_average.h"
+#include "analysis/families/research/squelch.h"
 #include "analysis/families/oscillators/commodity_channel_index.h"
 #include "analysis/families/oscillators/long_sell_short_oscillator.h"
 #include "analysis/families/oscillators/money_flow_index.h"
@@ -98,7 +102,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"EMAMainControl", "exponential moving-average family", "families/trend", &families::EMAMainControl},
     {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend",
      &families::MovingAverageWeightedMainControl},
-    {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
+    {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", &families::MAMAMainControl},
     {"MOMAMainControl", "MOMA family", "families/momentum", &families::MOMAMainControl},
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend",
      &families::FRAMAMainControl},
@@ -147,8 +151,9 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::VolatilityChannelMainControl},
     {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
      &families::CeMAWChannel1MainControl},
-    {"FFTChannelMainControl", "FFT channel", "families/research", nullptr},
-    {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research", nullptr},
+    {"FFTChannelMainControl", "FFT channel", "families/research", &families::FFTChannelMainControl},
+    {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research",
+     &families::CycleFFTSummiertCalculation},
     {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels",
      &families::KeltnerChannelsMainControl},
     {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels",
@@ -212,10 +217,12 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research", nullptr},
     {"EmptyIndicatorHook", "empty step", "run", &EmptyIndicatorHook},
     {"InstantaneousTrendLineMainControl", "instantaneous trendline family", "families/research", nullptr},
-    {"IQIFMDominantCycleMainControl", "IQIFM dominant cycle study", "families/research", nullptr},
+    {"IQIFMDominantCycleMainControl", "IQIFM dominant cycle study", "families/research",
+     &families::IQIFMDominantCycleMainControl},
     {"HilbertTransformMainControl", "Hilbert transform family", "families/research", nullptr},
-    {"SquelchMainControl", "squelch study", "families/research", nullptr},
-    {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research", nullptr},
+    {"SquelchMainControl", "squelch study", "families/research", &families::SquelchMainControl},
+    {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research",
+     &families::MeasureCyclePeriodMainControl},
     {"DeltaMainControl", "delta family", "families/momentum", &families::DeltaMainControl},
     {"EmptyChainStep", "empty step", "run", &EmptyChainStep},
     {"RemeetingPriceRatioIndexMainControl", "remeeting price ratio index", "families/volume",
