@@ -12,11 +12,7 @@
 #include "analysis_bench_support.h"
 #include "bench_support.h"
 #include "platform/forms.h"
-#include "platform/vbtext.h"
-#include <QDir>
-#include <QFile>
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,36 +24,12 @@ QString dataFolder() {
     return bench::folder().path() + "/data/";
 }
 
-// Weekday bars whose closes swing in a 9-day, a 31-day and a 250-day cycle, with ranges that vary
-// from day to day, so that the cycle measures find their periods and every system trades.
-void writeCyclePriceFile() {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
-        const double close = 300 + 40 * std::sin(2 * M_PI * i / 250) + 9 * std::sin(2 * M_PI * i / 31) +
-                             4 * std::sin(2 * M_PI * i / 9);
-        const double open = close + 0.7 * std::sin(i * 2.1);
-        const double high = std::max(open, close) + 0.5 + 0.4 * std::sin(i * 0.8);
-        const double low = std::min(open, close) - 0.5 - 0.4 * std::cos(i * 1.2);
-        out += "CYCLE,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
-        for (double v : {open, high, low, close})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += "," + QByteArray::number(50000 + (i * 53) % 911) + ",0\r\n";
-        day += 1;
-    }
-    QDir().mkpath(dataFolder());
-    QFile f(dataFolder() + "C.csv");
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
-}
-
-// The window with the file loaded once, every system drawing off. The channel of the tracking
-// filter runs to the drawn width: with free space right of 25,000 days it would run past the series,
-// which the calculation refuses, so the file is drawn without free space.
+// The window with the shared wavy file loaded once (its 12-, 38- and 250-day waves give the cycle
+// measures their periods), every system drawing off. The channel of the tracking filter runs to
+// the drawn width: with free space right of 25,000 days it would run past the series, which the
+// calculation refuses, so the file is drawn without free space.
 frmZZMainframe& loaded() {
-    frmZZMainframe& mf = bench::loadedWithoutSystemDrawing(dataFolder(), QStringLiteral("C.csv"), kDays);
+    frmZZMainframe& mf = bench::loadedWithoutSystemDrawing(dataFolder(), QStringLiteral("A.csv"), kDays);
     mf.RightEdgeFreeSpace = 0;
     return mf;
 }
@@ -127,7 +99,11 @@ void registerRows(const char* family, std::span<const evaluation::TradingSystem<
     }
 }
 
-void switchFamilies(frmZZMainframe& mf, bool everyFamily) {
+// The whole analysis of the file with these families and their systems on, drawing off; then with
+// every family built so far switched on as well.
+void wholeAnalysis(benchmark::State& state, bool everyFamily) {
+    frmZZMainframe& mf = loaded();
+    bench::switchEveryBuiltFamily(mf, everyFamily ? 1 : 0);
     for (int16_t* on :
          {&mf.TovrinscherModeIndexChartIndicatorOnOff, &mf.TVISTSOnOff,
           &mf.HilbertTransformChartIndicatorOnOff, &mf.InstantaneousTrendLineChartIndicatorOnOff,
@@ -139,60 +115,8 @@ void switchFamilies(frmZZMainframe& mf, bool everyFamily) {
           &mf.DrawOTFUpperChannel1OnOff, &mf.DrawOTFUpperChannel2OnOff, &mf.DrawOTFLowerChannel1OnOff,
           &mf.DrawOTFLowerChannel2OnOff})
         *off = 0;
-    const int16_t others = everyFamily ? 1 : 0;
-    for (int16_t* family : {&mf.MovingAvergeSimpleChartIndicatorOnOff,
-                            &mf.SMAStaticTradingSystemOnOff,
-                            &mf.TypicalPriceChartIndicatorOnOff,
-                            &mf.KSTOnOff,
-                            &mf.KSTStaticTradingSignalsOnOff,
-                            &mf.RateOfChangeChartIndicatorOnOff,
-                            &mf.SelvanChartIndicatorOnOff,
-                            &mf.SelvanSTSOnOff,
-                            &mf.DeltaOnOff,
-                            &mf.DeltaSTSOnOff,
-                            &mf.TrixChartIndicatorOnOff,
-                            &mf.TrixSTSOnOff,
-                            &mf.ValueChartChartIndicatorOnOff,
-                            &mf.RelativeStrenghIndexChartIndicatorOnOff,
-                            &mf.RSIStaticTradingSystemOnOff,
-                            &mf.SmoothedRelativeStrengthIndexOnOff,
-                            &mf.SRSIStaticTradingSystemOnOff,
-                            &mf.ChandeMomentumChartIndicatorOnOff,
-                            &mf.CMStaticTradingSystemOnOff,
-                            &mf.StochaistikChartIndicatorOnOff,
-                            &mf.WilliamsRChartIndiactorOnOff,
-                            &mf.RelativeVigorIndexOnOff,
-                            &mf.RVIStaticTradingSystemOnOff,
-                            &mf.CommodityChannelIndexChartIndicatorOnOff,
-                            &mf.CCIStaticTradingSystemOnOff,
-                            &mf.OscillatorByMomentumChartIndicatorOnOff,
-                            &mf.OBMStaticTradingSystemOnOff,
-                            &mf.MoneyFlowIndexChartIndicatorOnOff,
-                            &mf.MFIStaticTradingSignalsOnOff,
-                            &mf.LongSellShortOscilatorOnOff,
-                            &mf.LSSOStaticTradingSystemOnOff,
-                            &mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
-                            &mf.ChannelTVC1OnOff,
-                            &mf.ChannelTVCStaticTradingSystemtOnOff,
-                            &mf.TBCSTSOnOff,
-                            &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff,
-                            &mf.BollingerBandChartIndicatorOnOff,
-                            &mf.BollingerBandSTSOnOff,
-                            &mf.NewLowBinaryIndexChartIndicatorOnOff,
-                            &mf.NewLowBinaryIndexSTSOnOff,
-                            &mf.GapUpBinaryIndexChartIndicatorOnOff,
-                            &mf.RuleOfEightOnOff,
-                            &mf.SeasonalPatternChartIndicatorOnOff})
-        *family = others;
-}
-
-void wholeAnalysis(benchmark::State& state, bool everyFamily) {
-    frmZZMainframe& mf = loaded();
-    switchFamilies(mf, everyFamily);
-    for (auto _ : state)
-        mainframe::MainControl(mf);
-    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
-    switchFamilies(mf, false);
+    bench::runWholeAnalysis(state, mf, kDays);
+    bench::switchEveryBuiltFamily(mf, 0);
 }
 void BM_WholeAnalysisTrendlineFilterFamilies(benchmark::State& state) {
     wholeAnalysis(state, false);
@@ -207,7 +131,7 @@ BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runWindowBenchmarks(argc, argv, [] {
-        writeCyclePriceFile();
+        bench::writeWavyBarsFile(dataFolder(), kDays);
         registerRows("ModeIndex", families::tviTradingSystems());
         registerRows("HilbertTransform", families::htTradingSystems());
         registerRows("InstantaneousTrendline", families::istlTradingSystems());

@@ -1,5 +1,6 @@
 #include "analysis/families/research/hilbert_transform.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/research/dominant_cycle.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -113,10 +114,7 @@ void HilbertTransformCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Imu
     HTSeries& s = series();
     std::vector<double>& P = s.median;
     std::vector<double>& V = s.detrended;
-    const std::vector<double>& H = mf.HighK;
-    const std::vector<double>& L = mf.LowK;
-    for (int i = 1; i <= n; ++i)
-        P[size_t(i)] = (H[size_t(i)] + L[size_t(i)]) / 2;
+    CyclePhaseFrontEnd::medianPrices(mf, n, P.data());
     // The recursions start from the zeros before the first day.
     std::fill(V.begin(), V.begin() + kFirstDay, 0.0);
     double* I = InPhase.data();

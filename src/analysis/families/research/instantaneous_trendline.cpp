@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/research/cycle_phase.h"
+#include "analysis/families/research/dominant_cycle.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "platform/vbtext.h"
@@ -346,11 +347,8 @@ bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, doub
         return false;
     }
     TrendlineSeries& s = series();
-    const std::vector<double>& High = mf.HighK;
-    const std::vector<double>& Low = mf.LowK;
     s.P[0] = 0;
-    for (int i = 1; i <= n; ++i)
-        s.P[size_t(i)] = (High[size_t(i)] + Low[size_t(i)]) / 2;
+    CyclePhaseFrontEnd::medianPrices(mf, n, s.P.data());
     freshWork(s, TimeSpan, n);
     // The cycle sum adds TimeSpan + 1 changes; the loop runs only while TimeSpan <= n.
     const int countLimit = int(std::min(std::floor(TimeSpan), double(kSeriesSize)));
