@@ -103,7 +103,9 @@ inline void switchEveryBuiltFamily(frmZZMainframe& mf, int16_t on) {
           &mf.PriceTimesVolumeOnOff, &mf.ChandleStickRatioChartIndicator,
           &mf.RemeetingPriceRatioIndexChartIndicatorOnOff, &mf.HighKToLowKDifferenceChartIndicatorOnOff,
           &mf.HighKToLowKDifferenceSTSOnOff, &mf.MaxTradingIndexChartIndicatorOnOff,
-          // mode index, Hilbert transform, instantaneous trendline, optimal tracking filter
+          // cycle studies
+          &mf.MAMAChartIndicatorOnOff, &mf.FFTChannelOnOff, &mf.CycleFFTSummiertOnOff,
+          &mf.IQIFMChartIndicatorOnOff, &mf.MeasureCyclePeriodOnOff, &mf.SquelchByEhlersChartIndicatorOnOff,
           &mf.TovrinscherModeIndexChartIndicatorOnOff, &mf.TVISTSOnOff,
           &mf.HilbertTransformChartIndicatorOnOff, &mf.InstantaneousTrendLineChartIndicatorOnOff,
           &mf.OptimalTrackingFilterChartIndicatorOnOff, &mf.OTFStaticTradingSystemOnOff})

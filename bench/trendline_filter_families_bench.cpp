@@ -99,6 +99,16 @@ void registerRows(const char* family, std::span<const evaluation::TradingSystem<
     }
 }
 
+// The frame every system shares (status texts, emptied signal arrays, the evaluation) without any
+// rule: what a system costs beyond it is its own indicator and walk.
+void BM_SystemFrameOnly(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    const QString name = QStringLiteral("Frame");
+    for (auto _ : state)
+        evaluation::runTradingSystemVariant(mf, name, [] {});
+}
+BENCHMARK(BM_SystemFrameOnly)->Unit(benchmark::kMicrosecond);
+
 // The whole analysis of the file with these families and their systems on, drawing off; then with
 // every family built so far switched on as well.
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
