@@ -28,29 +28,6 @@ QString dataFolder() {
     return bench::folder().path() + "/data/";
 }
 
-// Weekday bars that swing in several waves with gaps now and then and volumes that rise and fall.
-void writePriceFile() {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
-        const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 4 * std::sin(i / 1.9);
-        const double open = close - 1.5 * std::sin(i * 1.7);
-        const double high = std::max(open, close) + 0.3 + 0.3 * std::sin(i * 0.9);
-        const double low = i % 9 == 0 ? close : std::min(open, close) - 0.3 - 0.3 * std::cos(i * 1.3);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
-        for (double v : {open, high, low, close})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += "," + QByteArray::number(100000 + (i * 37) % 977) + ",0\r\n";
-        day += 1;
-    }
-    QDir().mkpath(dataFolder());
-    QFile f(dataFolder() + "A.csv");
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
-}
-
 // The window with the file loaded once, every system drawing off.
 frmZZMainframe& loaded() {
     return bench::loadedWithoutSystemDrawing(dataFolder(), QStringLiteral("A.csv"), kDays);
@@ -140,35 +117,17 @@ BENCHMARK(BM_PatternRecognizerRun)->Unit(benchmark::kMillisecond);
 
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
-    for (int16_t* on :
-         {&mf.NewLowBinaryIndexChartIndicatorOnOff, &mf.NewLowBinaryIndexSTSOnOff,
-          &mf.GapUpBinaryIndexChartIndicatorOnOff, &mf.InsideDayBinaryIndexChartIndicatorOnOff,
-          &mf.Pattern3xUVol3xDChartIndicatorOnOff, &mf.UpJumpBinaryIndexChartIndicatorOnOff,
-          &mf.SeasonalPatternChartIndicatorOnOff, &mf.ThursdayLowFridayStrongBinaryIndexOnOff,
-          &mf.RuleOfEightOnOff, &mf.GapVariableIndexChartIndicatorOnOff, &mf.FromOpenToLowIndexChartIndicatorOnOff})
+    bench::switchEveryBuiltFamily(mf, everyFamily ? 1 : 0);
+    for (int16_t* on : {&mf.NewLowBinaryIndexChartIndicatorOnOff, &mf.NewLowBinaryIndexSTSOnOff,
+                        &mf.GapUpBinaryIndexChartIndicatorOnOff, &mf.InsideDayBinaryIndexChartIndicatorOnOff,
+                        &mf.Pattern3xUVol3xDChartIndicatorOnOff, &mf.UpJumpBinaryIndexChartIndicatorOnOff,
+                        &mf.SeasonalPatternChartIndicatorOnOff, &mf.ThursdayLowFridayStrongBinaryIndexOnOff,
+                        &mf.RuleOfEightOnOff, &mf.GapVariableIndexChartIndicatorOnOff,
+                        &mf.FromOpenToLowIndexChartIndicatorOnOff})
         *on = 1;
     for (int16_t* off : {&mf.DrawGVIUpGap, &mf.DrawGVIDwGap, &mf.DrawGVIUpGapWMA, &mf.DrawGVIDwGapWMA})
         *off = 0;
-    const int16_t others = everyFamily ? 1 : 0;
-    for (int16_t* family :
-         {&mf.MovingAvergeSimpleChartIndicatorOnOff, &mf.SMAStaticTradingSystemOnOff,
-          &mf.TypicalPriceChartIndicatorOnOff, &mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff,
-          &mf.RateOfChangeChartIndicatorOnOff, &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff,
-          &mf.DeltaSTSOnOff, &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
-          &mf.RelativeStrenghIndexChartIndicatorOnOff, &mf.RSIStaticTradingSystemOnOff,
-          &mf.SmoothedRelativeStrengthIndexOnOff, &mf.SRSIStaticTradingSystemOnOff,
-          &mf.ChandeMomentumChartIndicatorOnOff, &mf.CMStaticTradingSystemOnOff, &mf.StochaistikChartIndicatorOnOff,
-          &mf.WilliamsRChartIndiactorOnOff, &mf.RelativeVigorIndexOnOff, &mf.RVIStaticTradingSystemOnOff,
-          &mf.ChannelAnalyseByTovrinChartIndicatorOnOff, &mf.ChannelTVC1OnOff,
-          &mf.ChannelTVCStaticTradingSystemtOnOff, &mf.TBCSTSOnOff,
-          &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff, &mf.BollingerBandChartIndicatorOnOff,
-          &mf.BollingerBandSTSOnOff})
-        *family = others;
-    for (auto _ : state) {
-        mf.RuleOfEightTimePeriode = 64;
-        mainframe::MainControl(mf);
-    }
-    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+    bench::runWholeAnalysis(state, mf, kDays);
 }
 void BM_WholeAnalysisPatternStudies(benchmark::State& state) {
     wholeAnalysis(state, false);
@@ -182,5 +141,5 @@ BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWindowBenchmarks(argc, argv, [] { writePriceFile(); });
+    return bench::runWindowBenchmarks(argc, argv, [] { bench::writeWavyBarsFile(dataFolder(), kDays); });
 }

@@ -26,6 +26,14 @@
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/research/dominant_cycle.h"
+#include "analysis/families/research/fft_channel.h"
+#include "analysis/families/research/hilbert_transform.h"
+#include "analysis/families/research/instantaneous_trendline.h"
+#include "analysis/families/research/mesa_adaptive_average.h"
+#include "analysis/families/research/mode_index.h"
+#include "analysis/families/research/optimal_tracking_filter.h"
+#include "analysis/families/research/squelch.h"
 #include "analysis/families/oscillators/commodity_channel_index.h"
 #include "analysis/families/oscillators/long_sell_short_oscillator.h"
 #include "analysis/families/oscillators/money_flow_index.h"
@@ -49,9 +57,25 @@
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/families/volume/binary_pattern_indices.h"
 #include "analysis/families/volume/calendar_patterns.h"
+#include "analysis/families/volume/ease_of_movement.h"
+#include "analysis/families/volume/force_index.h"
+#include "analysis/families/volume/candle_stick_ratio.h"
 #include "analysis/families/volume/gap_indices.h"
+#include "analysis/families/volume/high_low_difference_index.h"
+#include "analysis/families/volume/index_study_arrays.h"
+#include "analysis/families/volume/max_trading_index.h"
 #include "analysis/families/volume/new_low_binary_index.h"
+#include "analysis/families/volume/on_balanced_volume.h"
+#include "analysis/families/volume/one_day_strength_with_volume.h"
+#include "analysis/families/volume/price_volume_trend.h"
+#include "analysis/families/volume/price_times_volume.h"
+#include "analysis/families/volume/remeeting_price_ratio_index.h"
 #include "analysis/families/volume/rule_of_eight.h"
+#include "analysis/families/volume/volatility_measures.h"
+#include "analysis/families/volume/volume_accumulation_percent.h"
+#include "analysis/families/volume/volume_price_trend.h"
+#include "analysis/families/volume/volume_sentiment.h"
+#include "analysis/families/volume/williams_accumulation_distribution.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -82,7 +106,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"EMAMainControl", "exponential moving-average family", "families/trend", &families::EMAMainControl},
     {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend",
      &families::MovingAverageWeightedMainControl},
-    {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", nullptr},
+    {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", &families::MAMAMainControl},
     {"MOMAMainControl", "MOMA family", "families/momentum", &families::MOMAMainControl},
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend",
      &families::FRAMAMainControl},
@@ -91,7 +115,8 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"TrixMainControl", "Trix family", "families/momentum", &families::TrixMainControl},
     {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend",
      &families::MAWSpectrumMainControl},
-    {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume", nullptr},
+    {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume",
+     &families::HighKToLowKDifferenceMainControl},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators",
      &families::CommodityChannelIndexMainControl},
     {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators",
@@ -115,7 +140,7 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"WilliamsRMainControl", "Williams %R family", "families/oscillators",
      &families::WilliamsRMainControl},
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
-     "families/volume", nullptr},
+     "families/volume", &families::WilliamsAccumulationDistributionMainControl},
     {"CoppockMainControl", "Coppock family", "families/momentum", &families::CoppockMainControl},
     {"PivotPointMainControl", "pivot point family", "families/channels", &families::PivotPointMainControl},
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators",
@@ -130,8 +155,9 @@ constexpr FamilyEntry kFamilyEntries[] = {
      &families::VolatilityChannelMainControl},
     {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
      &families::CeMAWChannel1MainControl},
-    {"FFTChannelMainControl", "FFT channel", "families/research", nullptr},
-    {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research", nullptr},
+    {"FFTChannelMainControl", "FFT channel", "families/research", &families::FFTChannelMainControl},
+    {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research",
+     &families::CycleFFTSummiertCalculation},
     {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels",
      &families::KeltnerChannelsMainControl},
     {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels",
@@ -139,14 +165,18 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"BollingerBandMainControl", "Bollinger band family", "families/channels",
      &families::BollingerBandMainControl},
     {"VolumeAccumulationPercentMainControl", "volume accumulation percent family", "families/volume",
-     nullptr},
-    {"OnBalancedVolumeMainControl", "on-balance volume family", "families/volume", nullptr},
-    {"EaseOfMovementMainControl", "ease-of-movement family", "families/volume", nullptr},
-    {"ForceIndexMainControl", "force index family", "families/volume", nullptr},
-    {"VolumeSentimentMainControl", "volume sentiment study", "families/volume", nullptr},
+     &families::VolumeAccumulationPercentMainControl},
+    {"OnBalancedVolumeMainControl", "on-balance volume family", "families/volume",
+     &families::OnBalancedVolumeMainControl},
+    {"EaseOfMovementMainControl", "ease-of-movement family", "families/volume",
+     &families::EaseOfMovementMainControl},
+    {"ForceIndexMainControl", "force index family", "families/volume", &families::ForceIndexMainControl},
+    {"VolumeSentimentMainControl", "volume sentiment study", "families/volume",
+     &families::VolumeSentimentMainControl},
     {"LongSellShortOscilatorMainControl", "long-sell-short oscillator family", "families/oscillators",
      &families::LongSellShortOscilatorMainControl},
-    {"OneDayStrenghWithVolumeMainControl", "one-day strength with volume family", "families/volume", nullptr},
+    {"OneDayStrenghWithVolumeMainControl", "one-day strength with volume family", "families/volume",
+     &families::OneDayStrenghWithVolumeMainControl},
     {"GapUpBinaryIndexMainControl", "gap-up binary index", "families/volume",
      &families::GapUpBinaryIndexMainControl},
     {"InsideDayBinaryIndexMainControl", "inside-day binary index", "families/volume",
@@ -166,8 +196,10 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels",
      &families::TovrinscherAngleOfDirectionMainControl},
     {"WaveCalculation", "wave calculator", "chart", &::WaveCalculation},
-    {"WildersVolatilityIndexMainControl", "Wilders volatility index", "families/volume", nullptr},
-    {"ChaikinVolatilityMainControl", "Chaikin volatility study", "families/volume", nullptr},
+    {"WildersVolatilityIndexMainControl", "Wilders volatility index", "families/volume",
+     &families::WildersVolatilityIndexMainControl},
+    {"ChaikinVolatilityMainControl", "Chaikin volatility study", "families/volume",
+     &families::ChaikinVolatilityMainControl},
     {"LowerTradingRangeMainControl", "lower trading range overlay", "chart", &::LowerTradingRangeMainControl},
     {"StandartDeviationNextDayMoveMainControl", "standard-deviation next-day move", "chart",
      &::StandartDeviationNextDayMoveMainControl},
@@ -175,26 +207,37 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", &families::RAVITrendMainControl},
     {"LinearRegressionOscilatorMainControl", "linear-regression oscillator family", "families/trend",
      &families::LinearRegressionOscilatorMainControl},
-    {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume", nullptr},
-    {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume", nullptr},
-    {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume", nullptr},
+    {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume",
+     &families::PriceVolumeTrendMainControl},
+    {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume",
+     &families::VolumePriceTrendMainControl},
+    {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume",
+     &families::ChandleStickRatioMainControl},
     {"GapVariableIndexMainControl", "gap index", "families/volume", &families::GapVariableIndexMainControl},
     {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
-    {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research", nullptr},
+    {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research",
+     &families::TovrinscherModeIndexMainControl},
     {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", &families::UpDownTickMainControl},
     {"SlopeTrendMainControl", "slope trend family", "families/trend", &families::SlopeTrendMainControl},
-    {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research", nullptr},
+    {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research",
+     &families::OptimalTrackingFilterMainControl},
     {"EmptyIndicatorHook", "empty step", "run", &EmptyIndicatorHook},
-    {"InstantaneousTrendLineMainControl", "instantaneous trendline family", "families/research", nullptr},
-    {"IQIFMDominantCycleMainControl", "IQIFM dominant cycle study", "families/research", nullptr},
-    {"HilbertTransformMainControl", "Hilbert transform family", "families/research", nullptr},
-    {"SquelchMainControl", "squelch study", "families/research", nullptr},
-    {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research", nullptr},
+    {"InstantaneousTrendLineMainControl", "instantaneous trendline family", "families/research",
+     &families::InstantaneousTrendLineMainControl},
+    {"IQIFMDominantCycleMainControl", "IQIFM dominant cycle study", "families/research",
+     &families::IQIFMDominantCycleMainControl},
+    {"HilbertTransformMainControl", "Hilbert transform family", "families/research",
+     &families::HilbertTransformMainControl},
+    {"SquelchMainControl", "squelch study", "families/research", &families::SquelchMainControl},
+    {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research",
+     &families::MeasureCyclePeriodMainControl},
     {"DeltaMainControl", "delta family", "families/momentum", &families::DeltaMainControl},
     {"EmptyChainStep", "empty step", "run", &EmptyChainStep},
-    {"RemeetingPriceRatioIndexMainControl", "remeeting price ratio index", "families/volume", nullptr},
-    {"PriceTimesVolumeMainControl", "price-times-volume list", "families/volume", nullptr},
-    {"MaxTradingIndexMainControl", "max trading index", "families/volume", nullptr},
+    {"RemeetingPriceRatioIndexMainControl", "remeeting price ratio index", "families/volume",
+     &families::RemeetingPriceRatioIndexMainControl},
+    {"PriceTimesVolumeMainControl", "price-times-volume list", "families/volume",
+     &families::PriceTimesVolumeMainControl},
+    {"MaxTradingIndexMainControl", "max trading index", "families/volume", &families::MaxTradingIndexMainControl},
 };
 
 // The writers the settings windows join for the walk-forward day loop's date boxes, and the
@@ -300,6 +343,7 @@ void ClearScreen(QuintaroAnalysis& mf, int16_t OnOff) {
 void ClearAll(QuintaroAnalysis& mf) {
     mf.Message("Clear all calculation ...");
     ClearSignalArrays(mf);
+    families::ClearStaticSignalCounters(mf);
     mf.CrosshairLastX = 0;
     mf.CrosshairLastY = 0;
     ClearScreen(mf, 1);

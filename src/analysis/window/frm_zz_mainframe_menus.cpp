@@ -4,6 +4,7 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
+#include "analysis/families/volume/master_index.h"
 #include "analysis/profile/profile_load_commands.h"
 #include "analysis/profile/profile_writer.h"
 #include "analysis/settings/chart_view_link.h"
@@ -254,9 +255,8 @@ void frmZZMainframe::connectCommands() {
     connect(cmdSignalEvaluator, &QPushButton::clicked, this, &frmZZMainframe::ShowSignalEvaluator);
     connect(cmdLoadSettings, &QPushButton::clicked, this, &frmZZMainframe::loadSettingsClicked);
     connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(*this); });
-    // The settings windows and the master index come with their own parts of the suite.
-    for (QPushButton* b : {MasterIndexCalculation})
-        b->setEnabled(false);
+    connect(MasterIndexCalculation, &QPushButton::clicked, this,
+            [this] { families::MasterIndexCalculation_Click(*this); });
     connect(cmdSettings1, &QPushButton::clicked, this, [] { settings::showSettings1(); });
     joinSettings1View();
     connect(cmdSettings2, &QPushButton::clicked, this, [] { settings::showSettings2(); });

@@ -36,8 +36,9 @@ TEST_F(RunPicturesTest, AWholeRunWithTheAverageSystemsDrawsTheSamePictures) {
     mf->SMAStaticTradingSystemOnOff = 1;
     mf->DrawStaticTradingSignalsOnOff = 1;
     mf->DrawEquityLineOnOff = 1;
-    // The RAVI line (on by default) came later than these fingerprints.
+    // The RAVI line and the FFT channel (both on by default) came later than these fingerprints.
     mf->RAVIChartIndicatorOnOff = 0;
+    mf->FFTChannelOnOff = 0;
 
     MainControl(*mf);
 

@@ -334,7 +334,7 @@ TEST_F(WindowMenus, ToolBoardControlsAsBuilt) {
         {"cmdSettings3", "Settings 3", true},
         {"cmdSettings4", "Settings 4", true},
         {"cmdSettings5", "Settings 5", true},
-        {"MasterIndexCalculation", "Master Index Calculation", false},
+        {"MasterIndexCalculation", "Master Index Calculation", true},
     };
     for (const Case& c : buttons) {
         const auto* b = mf.findChild<QPushButton*>(c.name);
@@ -438,4 +438,18 @@ TEST_F(WindowMenus, StopAndGoButtons) {
     QTest::mouseClick(mf.cmdGoForAll, Qt::LeftButton);
     QTest::mouseClick(mf.cmdGoForOne, Qt::LeftButton);
     EXPECT_EQ(shown, QStringList({mainframe::runRefusedText(), mainframe::runRefusedText()}));
+}
+
+TEST_F(WindowMenus, MasterIndexButtonBuildsTheIndexOverTheListedFiles) {
+    frmZZMainframe& mf = load();
+    addPriceFile("B.csv", wavyPriceFile(360, 0.5));
+    addPriceFile("A.csv", wavyPriceFile(350, 0));
+    usePriceFolder(mf);
+    QTest::mouseClick(mf.MasterIndexCalculation, Qt::LeftButton);
+    const QStringList lines = QString::fromLatin1(readAll(file("Quintaro_MASTER_INDEX.txt"))).split("\r\n");
+    EXPECT_EQ(lines.size(), 351); // 350 lines and the empty text after the last line end
+    EXPECT_TRUE(lines.first().startsWith(" 2,")) << lines.first().toStdString();
+    EXPECT_TRUE(shown.contains("No Data Loaded"));
+    EXPECT_EQ(mf.aFileName, "A.csv"); // the first entry selected again
+    EXPECT_EQ(mf.txtTickerName->text(), "A");
 }

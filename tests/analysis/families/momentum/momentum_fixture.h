@@ -2,6 +2,7 @@
 // The family fixture with whole bars, the marks of the long signal arrays, a wavy test series and
 // a check on what a screen shows.
 #include "../trend/family_fixture.h"
+#include "analysis/control/go_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/evaluation/trading_system_table.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -67,6 +68,22 @@ protected:
             for (int x = 0; x < image.width(); ++x)
                 if (image.pixel(x, y) != back) return false;
         return true;
+    }
+    // "GO ... for all" over the listed files with the pool log on and the signal markers off (they
+    // would redraw the indicator screens): the pool's "<Ticker> <SystemName>" rows as each file's
+    // run ends.
+    QStringList goForAllPoolRows() {
+        mf->WritePoolLogOnOff = 1;
+        mf->DrawStaticTradingSignalsOnOff = 0;
+        QStringList rows;
+        reporter.onMessage = [&](const QString& text) {
+            if (!text.startsWith("Main Control calculation, Completed.")) return;
+            for (int r = 1; r < pool().rows(); ++r)
+                rows << cell(pool(), r, "Ticker") + " " + cell(pool(), r, "SystemName");
+        };
+        mainframe::GoForAllMainControl(*mf);
+        reporter.onMessage = nullptr;
+        return rows;
     }
     void clearScreens() {
         for (PictureBox* s : {&mf->ScreenMain, &mf->ScreenIndicator, &mf->ScreenIndicator2})

@@ -38,19 +38,8 @@ TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
           &mf->MOMAChartIndicatorOnOff, &mf->MOMASTSOnOff, &mf->UpDwTicksOnOff})
         *on = 1;
     mf->KSTSTSMAWFilterTimeSpan = 20;
-    mf->WritePoolLogOnOff = 1;
-    // The drawings of the last file stay: the evaluation's markers would redraw ScreenIndicator.
-    mf->DrawStaticTradingSignalsOnOff = 0;
-
-    // What the pool holds as each file's run ends: "ticker system" per row.
-    QStringList rows;
-    reporter.onMessage = [&](const QString& text) {
-        if (!text.startsWith("Main Control calculation, Completed.")) return;
-        for (int r = 1; r < pool().rows(); ++r)
-            rows << cell(pool(), r, "Ticker") + " " + cell(pool(), r, "SystemName");
-    };
-
-    mainframe::GoForAllMainControl(*mf);
+    // The drawings of the last file stay: the evaluation's markers are off.
+    const QStringList rows = goForAllPoolRows();
 
     QStringList perFile = {"TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1",
                            "TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1Inverted",

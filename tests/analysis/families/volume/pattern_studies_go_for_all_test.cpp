@@ -1,6 +1,6 @@
+#include "../momentum/momentum_fixture.h"
 #include "analysis/control/go_control.h"
 #include "analysis/families/volume/rule_of_eight.h"
-#include "../momentum/momentum_fixture.h"
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -41,17 +41,7 @@ TEST_F(PatternStudiesGoForAll, EveryStudyRunsAndTheSystemGetsItsRowPerFile) {
           &mf->RuleOfEightOnOff, &mf->GapVariableIndexChartIndicatorOnOff,
           &mf->FromOpenToLowIndexChartIndicatorOnOff, &mf->DrawOpenToLowBinaryIndexOnOff})
         *on = 1;
-    mf->WritePoolLogOnOff = 1;
-    mf->DrawStaticTradingSignalsOnOff = 0;
-
-    QStringList rows;
-    reporter.onMessage = [&](const QString& text) {
-        if (!text.startsWith("Main Control calculation, Completed.")) return;
-        for (int r = 1; r < pool().rows(); ++r)
-            rows << cell(pool(), r, "Ticker") + " " + cell(pool(), r, "SystemName");
-    };
-
-    mainframe::GoForAllMainControl(*mf);
+    const QStringList rows = goForAllPoolRows();
 
     EXPECT_EQ(rows.join(", ").toStdString(), "AAA.csv NLBISTSLong1, BBB.csv NLBISTSLong1");
     for (const char* text :
@@ -62,7 +52,8 @@ TEST_F(PatternStudiesGoForAll, EveryStudyRunsAndTheSystemGetsItsRowPerFile) {
           "From OpenK to LowK Index calculation, completed", "NLBISTSLong1 calculation, completed"})
         EXPECT_TRUE(shown.contains(text)) << text;
     // The seasonal step runs before the families, as its own step of the chain.
-    EXPECT_LT(shown.indexOf("Seasonal Pattern calculation ..."), shown.indexOf("Gap Up Binary Index calculation ..."));
+    EXPECT_LT(shown.indexOf("Seasonal Pattern calculation ..."),
+              shown.indexOf("Gap Up Binary Index calculation ..."));
     EXPECT_EQ(mf->RuleOfEightTimePeriode, 64);
     EXPECT_FALSE(blank(mf->ScreenMain));
     EXPECT_FALSE(blank(mf->ScreenIndicator));

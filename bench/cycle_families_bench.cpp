@@ -1,0 +1,169 @@
+// The cycle studies over a 25,000-day price file with their drawing off: each study's computation,
+// the MESA average's four systems (signals + evaluation, run although nothing dispatches them),
+// and the whole analysis of the file with these studies switched on, then with every family built
+// so far. The FFT channel transforms at most 16,384 days; on the 25,000-day file it reports its
+// error at once, so it is also measured with the file cut to 16,384 days.
+#include "analysis/control/main_control.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/research/dominant_cycle.h"
+#include "analysis/families/research/fft_channel.h"
+#include "analysis/families/research/mesa_adaptive_average.h"
+#include "analysis/families/research/squelch.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "analysis_bench_support.h"
+#include "bench_support.h"
+#include "trend_bench_support.h"
+#include <QDir>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+constexpr int kDays = trendbench::kDays;
+constexpr int kLargestTransform = 16384;
+
+QString dataFolder() {
+    return bench::folder().path() + "/data/";
+}
+
+frmZZMainframe& loaded() {
+    frmZZMainframe& mf = bench::loadedWithoutSystemDrawing(dataFolder(), QStringLiteral("A.csv"), kDays);
+    for (int16_t* off :
+         {&mf.DrawFFTMiddleLineOnOff, &mf.DrawFFTUpperChannelLineOnOff, &mf.DrawFFTLowerChannelLineOnOff})
+        *off = 0;
+    return mf;
+}
+
+// The window's history cut to `days` while the benchmark runs.
+class CutHistory {
+public:
+    CutHistory(frmZZMainframe& mf, int days) : mf_(mf), kept_(mf.PeriodenCounter) {
+        mf.PeriodenCounter = days;
+    }
+    ~CutHistory() { mf_.PeriodenCounter = kept_; }
+    CutHistory(const CutHistory&) = delete;
+    CutHistory& operator=(const CutHistory&) = delete;
+
+private:
+    frmZZMainframe& mf_;
+    double kept_;
+};
+
+std::vector<double>& output() {
+    static std::vector<double> v(families::kSeriesSize);
+    return v;
+}
+
+void BM_FFTChannelIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    CutHistory cut(mf, int(state.range(0)));
+    for (auto _ : state)
+        families::FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, output());
+}
+BENCHMARK(BM_FFTChannelIndicator)->Arg(kDays)->Arg(kLargestTransform)->Unit(benchmark::kMillisecond);
+
+void BM_CycleFFTSummiert(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    CutHistory cut(mf, int(state.range(0)));
+    mf.CycleFFTSummiertOnOff = 1;
+    for (auto _ : state)
+        families::CycleFFTSummiertCalculation(mf);
+    mf.CycleFFTSummiertOnOff = 0;
+}
+BENCHMARK(BM_CycleFFTSummiert)->Arg(kDays)->Arg(kLargestTransform)->Unit(benchmark::kMillisecond);
+
+void BM_MAMAIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    static std::vector<double> fama(families::kSeriesSize);
+    for (auto _ : state)
+        families::MovingAverageMAMACalculation(mf, 1, output(), fama, mf.MAMATriggerValue, mf.MAMALaggerValue,
+                                               0, 0, 0);
+}
+BENCHMARK(BM_MAMAIndicator)->Unit(benchmark::kMillisecond);
+
+// One system row per iteration (the argument is its place in the table).
+void BM_MAMASystem(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    const auto& row = families::mamaTradingSystems()[size_t(state.range(0))];
+    state.SetLabel(row.SystemName);
+    for (auto _ : state)
+        evaluation::runSystem(mf, row);
+}
+BENCHMARK(BM_MAMASystem)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_IQIFMIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    for (auto _ : state)
+        families::IQIFMDominantCycleCalculation(mf, 1, 50, output(), 0, mf.IQIFMDrawXFrom);
+}
+BENCHMARK(BM_IQIFMIndicator)->Unit(benchmark::kMillisecond);
+
+void BM_MeasureCyclePeriodIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    for (auto _ : state)
+        families::MeasureCyclePeriodCalculation(mf, 1, 0);
+}
+BENCHMARK(BM_MeasureCyclePeriodIndicator)->Unit(benchmark::kMillisecond);
+
+void BM_SinewaveIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    for (auto _ : state)
+        families::SinewaveIndicatorCalculation(mf);
+}
+BENCHMARK(BM_SinewaveIndicator)->Unit(benchmark::kMillisecond);
+
+void BM_SquelchIndicator(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    static std::vector<double> mode(families::kSeriesSize);
+    for (auto _ : state)
+        families::SquelchCalculation(mf, 1, output(), mode, mf.InTrendModeTresholdValue,
+                                     mf.NoTrendModeTresholdValue, 0, 0, 0, 0, 0);
+}
+BENCHMARK(BM_SquelchIndicator)->Unit(benchmark::kMillisecond);
+
+// The whole analysis of the file again with the studies of this folder on (drawing off), then
+// with every family built so far switched on as well.
+void wholeAnalysis(benchmark::State& state, bool everyFamily) {
+    frmZZMainframe& mf = loaded();
+    for (int16_t* on :
+         {&mf.MAMAChartIndicatorOnOff, &mf.FFTChannelOnOff, &mf.CycleFFTSummiertOnOff,
+          &mf.IQIFMChartIndicatorOnOff, &mf.MeasureCyclePeriodOnOff, &mf.SquelchByEhlersChartIndicatorOnOff})
+        *on = 1;
+    for (int16_t* off :
+         {&mf.DrawMAMAFastLimitOnOff, &mf.DrawMAMASlowLimitOnOff, &mf.DrawMAMAHistogramOnOff,
+          &mf.DrawSquelchOnOff, &mf.DrawSquelchMedianOnOff, &mf.DrawSquelchTrendModeBinaryIndexOnOff,
+          &mf.DrawSquelchInTrendThresholdOnOff, &mf.DrawSquelchNoTrendThresholdOnOff})
+        *off = 0;
+    if (everyFamily) {
+        // Every family switch of the settings table on, every drawing switch of a family off;
+        // the families not built yet pass unnoticed.
+        for (const mainframe::VariableInfo& v : mainframe::variableTable()) {
+            const QString member = QString::fromLatin1(v.member);
+            if (v.group != mainframe::SettingGroup::IndicatorSettings ||
+                v.type != mainframe::VarType::Integer || !member.endsWith("OnOff"))
+                continue;
+            const bool drawing = member.contains("Draw") || member.contains("Paint");
+            *mainframe::variableRef(mf, v.id).integer = drawing ? 0 : 1;
+        }
+    }
+    for (auto _ : state)
+        mainframe::MainControl(mf);
+    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+}
+void BM_WholeAnalysisCycleStudies(benchmark::State& state) {
+    wholeAnalysis(state, false);
+}
+BENCHMARK(BM_WholeAnalysisCycleStudies)->Unit(benchmark::kMillisecond);
+void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
+    wholeAnalysis(state, true);
+}
+BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWindowBenchmarks(argc, argv, [] {
+        QDir().mkpath(dataFolder());
+        trendbench::writePriceFile(dataFolder());
+    });
+}

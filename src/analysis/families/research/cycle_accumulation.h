@@ -1,0 +1,15 @@
+#pragma once
+// The phase accumulation of the cycle measures over a whole range of days at once. A day's count
+// reads only the phase changes of that day and the days before it, so once the changes of a range
+// are known its days are independent: they are worked several at a time, each day's running sum still
+// added change by change from the day itself backwards, so every count equals the one
+// cycles::fullTurnCount gives for that day alone.
+#include <cstddef>
+
+namespace families::cycles {
+
+// counts[day] = fullTurnCount(deltaPhase, day, countLimit) for every day from first to last.
+void fullTurnCounts(const double* deltaPhase, ptrdiff_t first, ptrdiff_t last, int countLimit,
+                    double* counts);
+
+} // namespace families::cycles

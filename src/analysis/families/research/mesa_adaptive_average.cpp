@@ -1,0 +1,265 @@
+#include "analysis/families/research/mesa_adaptive_average.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/research/cycle_phase.h"
+#include "analysis/families/research/dominant_cycle.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/signal_writer.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using evaluation::runTradingSystemVariant;
+using evaluation::writeSignal;
+
+constexpr const char* kOpen = "OpenLongBuySignal";
+constexpr const char* kClose = "CloseLongSellSignal";
+
+constexpr MAMATradingSystem kSystems[] = {
+    // The analysis run's systems step is empty: none of them is dispatched.
+    {"MAMACrossStopsSystem", &MAMACrossStopsSystem, {.FastLimit = 0.5, .SlowLimit = 0.9}, false},
+    {"MAMACrossStopsSystemInverted",
+     &MAMACrossStopsSystemInverted,
+     {.FastLimit = 0.5, .SlowLimit = 0.9},
+     false},
+    {"MAMACrossSystem", &MAMACrossSystem, {.FastLimit = 0.6, .SlowLimit = 1}, false},
+    {"MAMACrossSystemInverted", &MAMACrossSystemInverted, {.FastLimit = 0.6, .SlowLimit = 1}, false},
+};
+
+// The family's series, allocated once; each call zeroes the days it works on.
+struct MAMASeries {
+    std::vector<double> price = std::vector<double>(kSeriesSize);
+    std::vector<double> smooth = std::vector<double>(kSeriesSize);
+    std::vector<double> detrender = std::vector<double>(kSeriesSize);
+    std::vector<double> i1 = std::vector<double>(kSeriesSize);
+    std::vector<double> q1 = std::vector<double>(kSeriesSize);
+    std::vector<double> jI = std::vector<double>(kSeriesSize);
+    std::vector<double> jQ = std::vector<double>(kSeriesSize);
+    std::vector<double> i2 = std::vector<double>(kSeriesSize);
+    std::vector<double> q2 = std::vector<double>(kSeriesSize);
+    std::vector<double> re = std::vector<double>(kSeriesSize);
+    std::vector<double> im = std::vector<double>(kSeriesSize);
+    std::vector<double> period = std::vector<double>(kSeriesSize);
+    std::vector<double> phase = std::vector<double>(kSeriesSize);
+    std::vector<double> deltaPhase = std::vector<double>(kSeriesSize);
+    std::vector<double> alpha = std::vector<double>(kSeriesSize);
+    std::vector<double> histogram = std::vector<double>(kSeriesSize);
+    // The chart part's MAMA and FAMA, and a system's own.
+    std::vector<double> chartMama = std::vector<double>(kSeriesSize);
+    std::vector<double> chartFama = std::vector<double>(kSeriesSize);
+    std::vector<double> systemMama = std::vector<double>(kSeriesSize);
+    std::vector<double> systemFama = std::vector<double>(kSeriesSize);
+};
+MAMASeries& series() {
+    static MAMASeries s;
+    return s;
+}
+
+void zeroDays(std::vector<double>& v, int n) {
+    std::fill(v.begin(), v.begin() + n + 1, 0.0);
+}
+
+// The Hilbert step of day x (x >= 6) with the previous day's period.
+inline double hilbert(const std::vector<double>& s, size_t x, double previousPeriod) {
+    return (0.0962 * s[x] + 0.5769 * s[x - 2] - 0.5769 * s[x - 4] - 0.0962 * s[x - 6]) *
+           (0.075 * previousPeriod + 0.54);
+}
+
+enum class Crossing { Above, Below, InvertedEntry, InvertedExit };
+
+inline bool crosses(Crossing c, const std::vector<double>& mama, const std::vector<double>& fama, size_t x) {
+    switch (c) {
+    case Crossing::Above:
+        return mama[x] >= fama[x] && mama[x - 1] < fama[x - 1];
+    case Crossing::Below:
+        return mama[x] < fama[x] && mama[x - 1] >= fama[x - 1];
+    case Crossing::InvertedEntry:
+        return mama[x] <= fama[x] && mama[x - 1] > fama[x - 1];
+    case Crossing::InvertedExit:
+        return mama[x] > fama[x] && mama[x - 1] <= fama[x - 1];
+    }
+    return false;
+}
+
+// The frame of the four systems: the calculation with the row's limits, then the walk over days 75
+// to PeriodenCounter.
+void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p,
+                    Crossing entry, Crossing exit, bool withStops) {
+    runTradingSystemVariant(mf, SystemName, [&] {
+        MAMASeries& s = series();
+        const int n = lastDay(mf.PeriodenCounter);
+        zeroDays(s.systemMama, n);
+        zeroDays(s.systemFama, n);
+        MovingAverageMAMACalculation(mf, 1, s.systemMama, s.systemFama, p.FastLimit, p.SlowLimit, 0, 0, 0);
+        const std::vector<double>& mama = s.systemMama;
+        const std::vector<double>& fama = s.systemFama;
+        const std::vector<double>& close = mf.CloseK;
+        int16_t flag = 0;
+        double entryClose = 0;
+        for (int x = 75; x <= n; ++x) {
+            const size_t d = size_t(x);
+            if (!withStops) {
+                if (crosses(entry, mama, fama, d)) writeSignal(mf, kOpen, x);
+                if (crosses(exit, mama, fama, d)) writeSignal(mf, kClose, x);
+                continue;
+            }
+            if (flag == 0 && crosses(entry, mama, fama, d)) {
+                writeSignal(mf, kOpen, x);
+                flag = -1;
+                entryClose = close[d];
+            }
+            if (flag == -1 && crosses(exit, mama, fama, d)) {
+                writeSignal(mf, kClose, x);
+                flag = 0;
+            }
+            ProfitStopCheck(mf, 1, 2.5, flag, close, entryClose, kClose, x, mf.DrawStaticTradingSignalsOnOff,
+                            mf.ScreenMain, mf.LowK);
+            StopLossCheck(mf, 1, -1.5, flag, close, entryClose, kClose, x, mf.DrawStaticTradingSignalsOnOff,
+                          mf.ScreenMain, mf.LowK);
+        }
+    });
+}
+
+} // namespace
+
+void MAMAMainControl(QuintaroAnalysis& mf) {
+    MAMAChartPart(mf);
+    mf.EmptyProcedure();
+}
+
+void MAMAChartPart(QuintaroAnalysis& mf) {
+    MAMASeries& s = series();
+    const int n = lastDay(mf.PeriodenCounter);
+    zeroDays(s.chartMama, n);
+    zeroDays(s.chartFama, n);
+    MovingAverageMAMACalculation(mf, mf.MAMAChartIndicatorOnOff, s.chartMama, s.chartFama,
+                                 mf.MAMATriggerValue, mf.MAMALaggerValue, mf.DrawMAMAFastLimitOnOff,
+                                 mf.DrawMAMASlowLimitOnOff, mf.DrawMAMAHistogramOnOff);
+}
+
+void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> MAMA,
+                                  std::span<double> FAMA, double FastLimit, double SlowLimit,
+                                  int16_t DrawMAMA, int16_t DrawFAMA, int16_t DrawHistogram) {
+    if (OnOff == 0) return;
+    mf.Message(QStringLiteral("Moving Average MAMA calculation ..."));
+    const int n = std::min(
+        {lastDay(mf.PeriodenCounter), static_cast<int>(MAMA.size()) - 1, static_cast<int>(FAMA.size()) - 1});
+    MAMASeries& s = series();
+    for (std::vector<double>* v :
+         {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.jI, &s.jQ, &s.i2, &s.q2, &s.re, &s.im,
+          &s.period, &s.phase, &s.deltaPhase, &s.alpha, &s.histogram})
+        zeroDays(*v, std::max(n, 2));
+
+    std::vector<double>& price = s.price;
+    CyclePhaseFrontEnd::medianPrices(mf, n, price.data());
+
+    std::vector<double>& smooth = s.smooth;
+    std::vector<double>& detrender = s.detrender;
+    std::vector<double>& i1 = s.i1;
+    std::vector<double>& q1 = s.q1;
+    std::vector<double>& i2 = s.i2;
+    std::vector<double>& q2 = s.q2;
+    std::vector<double>& re = s.re;
+    std::vector<double>& im = s.im;
+    std::vector<double>& period = s.period;
+    std::vector<double>& phase = s.phase;
+    std::vector<double>& deltaPhase = s.deltaPhase;
+    std::vector<double>& alpha = s.alpha;
+    for (int day = 6; day <= n; ++day) {
+        const size_t x = size_t(day);
+        const double previousPeriod = period[x - 1];
+        smooth[x] = (4 * price[x] + 3 * price[x - 1] + 2 * price[x - 2] + price[x - 3]) / 10;
+        detrender[x] = hilbert(smooth, x, previousPeriod);
+        q1[x] = hilbert(detrender, x, previousPeriod);
+        i1[x] = detrender[x - 3];
+        s.jI[x] = hilbert(i1, x, previousPeriod);
+        s.jQ[x] = hilbert(q1, x, previousPeriod);
+        i2[x] = i1[x] - s.jQ[x];
+        q2[x] = q1[x] + s.jI[x];
+        i2[x] = 0.2 * i2[x] + 0.8 * i2[x - 1];
+        q2[x] = 0.2 * q2[x] + 0.8 * q2[x - 1];
+        re[x] = i2[x] * i2[x - 1] + q2[x] * q2[x - 1];
+        im[x] = i2[x] * q2[x - 1] - q2[x] * i2[x - 1];
+        re[x] = 0.2 * re[x] + 0.8 * re[x - 1];
+        im[x] = 0.2 * im[x] + 0.8 * im[x - 1];
+        // The limits as selects: which way they go changes from day to day.
+        double p = 0;
+        if (im[x] != 0 && re[x] != 0) p = 360 / cycles::arctangentDegrees(im[x] / re[x]);
+        const double up = 1.5 * previousPeriod;
+        p = p > up ? up : p;
+        const double down = 0.67 * previousPeriod;
+        p = p < down ? down : p;
+        p = p < 6 ? 6 : p;
+        p = p > 50 ? 50 : p;
+        period[x] = 0.2 * p + 0.8 * previousPeriod;
+        if (i1[x] != 0) phase[x] = cycles::arctangentDegrees(q1[x] / i1[x]);
+        const double change = phase[x - 1] - phase[x];
+        deltaPhase[x] = change < 1 ? 1 : change;
+        const double a = FastLimit / deltaPhase[x];
+        alpha[x] = a < SlowLimit ? SlowLimit : a;
+        MAMA[x] = alpha[x] * price[x] + (1 - alpha[x]) * MAMA[x - 1];
+        FAMA[x] = 0.5 * alpha[x] * MAMA[x] + (1 - 0.5 * alpha[x]) * FAMA[x - 1];
+    }
+
+    std::vector<double>& hist = s.histogram;
+    for (int x = 50; x <= n; ++x)
+        hist[size_t(x)] = MAMA[size_t(x)] - FAMA[size_t(x)];
+    // Days 1 and 2 pin the automatic scale to -M..M with zero in the middle; they are not drawn.
+    double highest = 0, lowest = 0, at = 0;
+    mf.HighestLowestValueSearch(highest, at, 50, n, hist, -1);
+    mf.HighestLowestValueSearch(lowest, at, 50, n, hist, 0);
+    const double m = std::max(std::abs(highest), std::abs(lowest));
+    hist[1] = m;
+    hist[2] = -m;
+
+    if (DrawHistogram == 1)
+        paintHistogram(mf, mf.ScreenIndicator2, LineScale{hist, 1, double(n), 0, 0}, hist, 50, n, 11);
+    const LineScale prices{mf.CloseK, 1, double(n), mf.TOPedgeFREEspace, mf.LOWedgeFREEspace};
+    if (DrawMAMA == 1) paintConnectedLine(mf, mf.ScreenMain, prices, MAMA, 25, n, 11);
+    if (DrawFAMA == 1) paintConnectedLine(mf, mf.ScreenMain, prices, FAMA, 50, n, 14);
+    mf.Message(QStringLiteral("Moving Average MAMA calculation, completed"));
+}
+
+MAMAWorkingSeries mamaWorkingSeries() {
+    const MAMASeries& s = series();
+    return {s.price, s.period, s.phase, s.deltaPhase, s.alpha, s.histogram};
+}
+
+std::span<const MAMATradingSystem> mamaTradingSystems() {
+    return kSystems;
+}
+
+void MAMACrossStopsSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
+    crossingSystem(mf, SystemName, p, Crossing::Above, Crossing::Below, true);
+}
+
+void MAMACrossStopsSystemInverted(QuintaroAnalysis& mf, const QString& SystemName,
+                                  const MAMASystemParameters& p) {
+    crossingSystem(mf, SystemName, p, Crossing::InvertedEntry, Crossing::InvertedExit, true);
+}
+
+void MAMACrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
+    crossingSystem(mf, SystemName, p, Crossing::Above, Crossing::Below, false);
+}
+
+void MAMACrossSystemInverted(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
+    crossingSystem(mf, SystemName, p, Crossing::InvertedEntry, Crossing::InvertedExit, false);
+}
+
+void MAMASystemPrototype(QuintaroAnalysis& mf) {
+    mf.Message(QStringLiteral("SYSTEM 1 MAMA"));
+    // Its two series are never filled: both stay 0, so the scan never finds a crossing.
+    const std::span<const double> first = zeroSeries();
+    const std::span<const double> second = zeroSeries();
+    const int n = lastDay(mf.PeriodenCounter);
+    for (int x = 50; x <= n; ++x)
+        if (first[size_t(x)] > second[size_t(x)] && !(first[size_t(x) - 1] > second[size_t(x) - 1]))
+            mf.EmptyThreeArgumentHook(x, QStringLiteral("MAMA-SYS1-OPENLONG"),
+                                      QStringLiteral("MAMA>FAMA GO LONG"));
+}
+
+} // namespace families

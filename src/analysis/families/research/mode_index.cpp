@@ -1,0 +1,207 @@
+#include "analysis/families/research/mode_index.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using cycles::Crossing;
+using Compared = TVISystemParameters::Compared;
+
+constexpr const char* kCalculation = "Tovrinscher Mode Indicator caclulation";
+
+// The family's series, allocated once; the chart part and every system make them fresh for their
+// call.
+struct TVISeries {
+    std::vector<double> line = std::vector<double>(kSeriesSize);
+    std::vector<double> smoothed = std::vector<double>(kSeriesSize);
+    std::vector<double> average = std::vector<double>(kSeriesSize);
+    std::vector<double> histogram = std::vector<double>(kSeriesSize);
+};
+TVISeries& series() {
+    static TVISeries s;
+    return s;
+}
+
+// Columns: SystemName, procedure, fixed parameters, dispatched.
+constexpr TVITradingSystem kSystems[] = {
+    // TVISmoothedCrossSystem: every crossing of the smoothed copy, no position kept.
+    {"TVISTSLong1",
+     &TVICrossSystem,
+     {.span = 28,
+      .compared = Compared::SpecialSmoothed,
+      .opens = Crossing::Above,
+      .closes = Crossing::DownOnto},
+     true},
+    // TVIAverageCrossSL2PS2System.
+    {"TVISTSLong3PSp2SLm2",
+     &TVICrossSystem,
+     {.span = 5,
+      .compared = Compared::Average,
+      .opens = Crossing::Above,
+      .closes = Crossing::DownOnto,
+      .positionFlag = true,
+      .stops = {stopLossBelow(-2), profitStopAbove(2)}},
+     true},
+    // Built and tested, run by nothing.
+    {"TVISmoothedCrossInvertedSystem",
+     &TVICrossSystem,
+     {.span = 28,
+      .compared = Compared::SpecialSmoothed,
+      .opens = Crossing::Below,
+      .closes = Crossing::UpOnto},
+     false},
+    {"TVIAverageCrossSystem",
+     &TVICrossSystem,
+     {.span = 5, .compared = Compared::Average, .opens = Crossing::Above, .closes = Crossing::DownOnto},
+     false},
+    // Closes on the line crossing above, not back onto, its average.
+    {"TVIAverageCrossInvertedPS3SL3System",
+     &TVICrossSystem,
+     {.span = 5,
+      .compared = Compared::Average,
+      .opens = Crossing::Below,
+      .closes = Crossing::Above,
+      .positionFlag = true,
+      .stops = {profitStopAbove(3), stopLossBelow(-3)}},
+     false},
+    {"TVIAverageCrossInvertedSL2PS2System",
+     &TVICrossSystem,
+     {.span = 5,
+      .compared = Compared::Average,
+      .opens = Crossing::Below,
+      .closes = Crossing::UpOnto,
+      .positionFlag = true,
+      .stops = {stopLossBelow(-2), profitStopAbove(2)}},
+     false},
+    {"TVIAverageCrossSL1PS1System",
+     &TVICrossSystem,
+     {.span = 5,
+      .compared = Compared::Average,
+      .opens = Crossing::Above,
+      .closes = Crossing::DownOnto,
+      .positionFlag = true,
+      .stops = {stopLossBelow(-1), profitStopAbove(1)}},
+     false},
+    {"TVIAverageCrossInvertedSL1PS1System",
+     &TVICrossSystem,
+     {.span = 5,
+      .compared = Compared::Average,
+      .opens = Crossing::Below,
+      .closes = Crossing::UpOnto,
+      .positionFlag = true,
+      .stops = {stopLossBelow(-1), profitStopAbove(1)}},
+     false},
+};
+
+// The three series of one call, zero-filled for days 0..n.
+void freshSeries(TVISeries& s, int n) {
+    for (std::vector<double>* v : {&s.line, &s.smoothed, &s.average})
+        clearDays(*v, n);
+}
+
+void draw(QuintaroAnalysis& mf, double TimeSpan, int n, std::span<const double> TVILine,
+          std::span<const double> TVISpecialSmoothed, std::span<const double> TVIMA,
+          std::span<const double> histogram, int16_t DrawLineOnOff, int16_t DrawMAOnOff,
+          int16_t DrawSmoothedOnOff, int16_t DrawHistogramOnOff) {
+    const LineScale lineScale{TVILine, 1, double(n)};
+    if (DrawHistogramOnOff == 1)
+        paintHistogram(mf, mf.ScreenIndicator2, {histogram, 1, double(n)}, histogram, TimeSpan, n, 11);
+    if (DrawMAOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, lineScale, TVIMA, TimeSpan + 1, n, 11);
+    if (DrawSmoothedOnOff == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, lineScale, TVISpecialSmoothed, 4, n, 14);
+    if (DrawLineOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, lineScale, TVILine, 2, n, 13);
+}
+
+} // namespace
+
+void UpDownStepCounter(std::span<const double> Series, int FromIndex, int ToIndex, std::span<double> Out) {
+    std::fill(Out.begin(), Out.end(), 0.0);
+    const int last = std::min({ToIndex, int(Series.size()) - 1, int(Out.size()) - 1});
+    for (int i = std::max(FromIndex, 1); i <= last; ++i) {
+        const double today = Series[size_t(i)], before = Series[size_t(i - 1)];
+        if (today > before)
+            Out[size_t(i)] = Out[size_t(i - 1)] + 1;
+        else if (today < before)
+            Out[size_t(i)] = Out[size_t(i - 1)] - 1;
+        else
+            Out[size_t(i)] = Out[size_t(i - 1)];
+    }
+}
+
+void TovrinscherModeIndexMainControl(QuintaroAnalysis& mf) {
+    TovrinscherModeIndexChart(mf);
+    TovrinscherModeIndexSystemsDispatcher(mf);
+}
+
+void TovrinscherModeIndexChart(QuintaroAnalysis& mf) {
+    TVISeries& s = series();
+    freshSeries(s, lastDay(mf.PeriodenCounter));
+    TovrinscherModeIndicatorCalculation(mf, mf.TovrinscherModeIndexChartIndicatorOnOff, mf.TVITimeSpan,
+                                        s.line, s.smoothed, s.average, mf.DrawTVIOnOff, mf.DrawTVIMAOnOff,
+                                        mf.DrawTVISpeicalSmoothedOnOff, mf.DrawTVIHistogramOnOff);
+}
+
+void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                         std::span<double> TVILine, std::span<double> TVISpecialSmoothed,
+                                         std::span<double> TVIMA, int16_t DrawLineOnOff, int16_t DrawMAOnOff,
+                                         int16_t DrawSmoothedOnOff, int16_t DrawHistogramOnOff) {
+    if (OnOff == 0) return;
+    const QString name = QLatin1String(kCalculation);
+    mf.Message(name + QStringLiteral(" ..."));
+    // The average needs a span of a day at least; below it the histogram and the average would
+    // start before day 0.
+    if (!usableChartSpan(mf, name, "TVITimeSpan", TimeSpan, 1)) return;
+    const int n = lastDay(mf.PeriodenCounter);
+    UpDownStepCounter(mf.CloseK, 2, n, TVILine);
+    mf.MovingAverageSimple(TimeSpan, n, TVIMA, TVILine, 1);
+    mf.SmoothFunctionCalculation(4, n, TVILine, TVISpecialSmoothed, 1);
+
+    std::vector<double>& h = series().histogram;
+    h[0] = 0;
+    for (int i = 1; i <= n; ++i)
+        h[size_t(i)] = TVILine[size_t(i)] - TVIMA[size_t(i)];
+    double highest = 0, lowest = 0, at = 0;
+    mf.HighestLowestValueSearch(highest, at, 1, n, h, -1);
+    mf.HighestLowestValueSearch(lowest, at, 1, n, h, 0);
+    // Days 1 and 2 pin the histogram's automatic scale to -M..M around the zero level.
+    const double m = std::max(std::abs(highest), std::abs(lowest));
+    h[1] = m;
+    h[2] = -m;
+
+    draw(mf, TimeSpan, n, TVILine, TVISpecialSmoothed, TVIMA, h, DrawLineOnOff, DrawMAOnOff,
+         DrawSmoothedOnOff, DrawHistogramOnOff);
+    mf.Message(name + QStringLiteral(", completed"));
+}
+
+std::span<const double> tovrinscherModeIndexHistogram() {
+    return series().histogram;
+}
+
+std::span<const TVITradingSystem> tviTradingSystems() {
+    return kSystems;
+}
+
+void TovrinscherModeIndexSystemsDispatcher(QuintaroAnalysis& mf) {
+    if (mf.TVISTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, tviTradingSystems());
+}
+
+void TVICrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const TVISystemParameters& p) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        TVISeries& s = series();
+        freshSeries(s, n);
+        TovrinscherModeIndicatorCalculation(mf, 1, p.span, s.line, s.smoothed, s.average, 0, 0, 0, 0);
+        const std::span<const double> line = s.line;
+        const std::span<const double> x = p.compared == Compared::SpecialSmoothed ? s.smoothed : s.average;
+        cycles::walkCrossings(mf, walkDays(int(p.span) + 1, n), line, x, p.opens, p.closes, p.positionFlag,
+                              p.stops);
+    });
+}
+
+} // namespace families

@@ -1,0 +1,318 @@
+#include "analysis/families/research/optimal_tracking_filter.h"
+#include "analysis/evaluation/evaluator_data.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
+#include "analysis/run/signal_writer.h"
+#include "common/central_calculation.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+using cycles::Crossing;
+
+// The generator's marks reach one day past the last price day.
+constexpr int kMarkDays = 25100;
+
+struct OTFSeries {
+    std::vector<double> P = std::vector<double>(kSeriesSize);
+    std::vector<double> V1 = std::vector<double>(kSeriesSize);
+    std::vector<double> V2 = std::vector<double>(kSeriesSize);
+    std::vector<double> U1 = std::vector<double>(kSeriesSize);
+    std::vector<double> U2 = std::vector<double>(kSeriesSize);
+    std::vector<double> L1 = std::vector<double>(kSeriesSize);
+    std::vector<double> L2 = std::vector<double>(kSeriesSize);
+    double sd = 0;
+    int channelLast = 0;
+    std::vector<double> chartFilter = std::vector<double>(kSeriesSize);
+    std::vector<double> systemFilter = std::vector<double>(kSeriesSize);
+    std::vector<double> average = std::vector<double>(kSeriesSize);
+    std::vector<double> comparison = std::vector<double>(kSeriesSize);
+    std::vector<OTFDynamicMark> marks = std::vector<OTFDynamicMark>(kMarkDays);
+};
+OTFSeries& series() {
+    static OTFSeries s;
+    return s;
+}
+
+// Columns: SystemName, procedure, fixed parameters, dispatched.
+constexpr OTFTradingSystem kSystems[] = {
+    {"OTFLong2STS", &OTFStaticTradingSystemLong2, {}, true},
+    // Built and tested, run by nothing.
+    {"OTFMAWFilterCrossSystem",
+     &OTFMAWFilterCrossSystem,
+     {.opens = Crossing::UpOnto, .closes = Crossing::Below},
+     false},
+    {"OTFMAWFilterCrossSystemInverted",
+     &OTFMAWFilterCrossSystem,
+     {.opens = Crossing::DownOnto, .closes = Crossing::Above},
+     false},
+    {"OTFEmptySystem", &OTFEmptySystem, {}, false},
+};
+
+// Steps 3 and 4: the median price and the adaptive filter, days 2..n.
+void filterDays(OTFSeries& s, std::span<const double> High, std::span<const double> Low,
+                std::span<double> Filter, int n) {
+    std::vector<double>& P = s.P;
+    std::vector<double>& V1 = s.V1;
+    std::vector<double>& V2 = s.V2;
+    for (int i = 1; i <= n; ++i)
+        P[size_t(i)] = (High[size_t(i)] + Low[size_t(i)]) / 2;
+    V1[1] = 0;
+    V2[1] = 0;
+    double lambda = 0;
+    for (int i = 2; i <= n; ++i) {
+        const size_t d = size_t(i);
+        V1[d] = 0.2 * (P[d] - P[d - 1]) + 0.8 * V1[d - 1];
+        V2[d] = 0.1 * (High[d] - Low[d]) + 0.8 * V2[d - 1];
+        // Without a range the ratio keeps the previous day's value.
+        if (V2[d] != 0) lambda = std::fabs(V1[d] / V2[d]);
+        const double lambda2 = lambda * lambda;
+        const double alpha = (-lambda2 + std::sqrt(lambda2 * lambda2 + 16 * lambda2)) / 8;
+        Filter[d] = alpha * P[d] + (1 - alpha) * Filter[d - 1];
+    }
+}
+
+// Step 7: the channel lines for days 50..last, flat from day n on.
+void channelDays(OTFSeries& s, std::span<const double> Filter, int n, int last, double UpperFactor1,
+                 double UpperFactor2, double LowerFactor1, double LowerFactor2) {
+    for (std::vector<double>* v : {&s.U1, &s.U2, &s.L1, &s.L2})
+        clearDays(*v, std::max(last, n));
+    const double sd = s.sd;
+    for (int i = 50; i <= last; ++i) {
+        const size_t d = size_t(i);
+        if (i > n) {
+            // Into the free space right of the last day the channel runs on flat.
+            s.U1[d] = s.U1[size_t(n)];
+            s.U2[d] = s.U2[size_t(n)];
+            s.L1[d] = s.L1[size_t(n)];
+            s.L2[d] = s.L2[size_t(n)];
+            continue;
+        }
+        s.U1[d] = Filter[d] + std::fabs(sd * UpperFactor1);
+        s.U2[d] = Filter[d] + std::fabs(sd * UpperFactor2);
+        s.L1[d] = Filter[d] - std::fabs(sd * LowerFactor1);
+        s.L2[d] = Filter[d] - std::fabs(sd * LowerFactor2);
+    }
+}
+
+void drawLines(QuintaroAnalysis& mf, const OTFSeries& s, std::span<const double> Filter, double width,
+               int16_t DrawFilter, int16_t DrawUpper1, int16_t DrawUpper2, int16_t DrawLower1,
+               int16_t DrawLower2) {
+    const LineScale closes{mf.CloseK, 1, mf.PeriodenCounter, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace};
+    PictureBox& screen = mf.ScreenMain;
+    if (DrawFilter == 1) paintConnectedLine(mf, screen, closes, Filter, 25, mf.PeriodenCounter, 15);
+    if (DrawUpper1 == 1) paintConnectedLine(mf, screen, closes, s.U1, 51, width, 4);
+    if (DrawUpper2 == 1) paintConnectedLine(mf, screen, closes, s.U2, 51, width, 6);
+    if (DrawLower1 == 1) paintConnectedLine(mf, screen, closes, s.L1, 51, width, 2);
+    if (DrawLower2 == 1) paintConnectedLine(mf, screen, closes, s.L2, 51, width, 3);
+}
+
+void closeSignal(QuintaroAnalysis& mf, int day) {
+    evaluation::writeSignal(mf, kCloseLongSignal, day);
+}
+
+} // namespace
+
+void OptimalTrackingFilterMainControl(QuintaroAnalysis& mf) {
+    OptimalTrackingFilterChart(mf);
+    OptimalTrackingFilterSystemsDispatcher(mf);
+}
+
+void OptimalTrackingFilterChart(QuintaroAnalysis& mf) {
+    std::vector<double>& filter = series().chartFilter;
+    clearDays(filter, lastDay(mf.PeriodenCounter));
+    OptimalTrackingFilterCalculation(
+        mf, mf.OptimalTrackingFilterChartIndicatorOnOff,
+        QStringLiteral("Optimal Tracking Filter Chart Indicator"), mf.HighK, mf.LowK,
+        mf.OTFUpperChannelStandartDeviation1, mf.OTFUpperChannelStandartDeviation2,
+        mf.OTFLowerChannelStandartDeviation1, mf.OTFLowerChannelStandartDeviation2, filter, mf.DrawOTFOnOff,
+        mf.DrawOTFUpperChannel1OnOff, mf.DrawOTFUpperChannel2OnOff, mf.DrawOTFLowerChannel1OnOff,
+        mf.DrawOTFLowerChannel2OnOff);
+}
+
+void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name,
+                                      std::span<const double> High, std::span<const double> Low,
+                                      double UpperFactor1, double UpperFactor2, double LowerFactor1,
+                                      double LowerFactor2, std::span<double> Filter, int16_t DrawFilter,
+                                      int16_t DrawUpper1, int16_t DrawUpper2, int16_t DrawLower1,
+                                      int16_t DrawLower2) {
+    if (OnOff == 0) return;
+    mf.Message(Name + QStringLiteral(" calculation ..."));
+    const int n = std::min(
+        {lastDay(mf.PeriodenCounter), int(High.size()) - 1, int(Low.size()) - 1, int(Filter.size()) - 1});
+    OTFSeries& s = series();
+    filterDays(s, High, Low, Filter, n);
+    s.sd = 0;
+    mf.StandartDeviation(50, n, mf.CloseK, Filter, s.sd, 1);
+    const double width = mf.PeriodenCounter + mf.PeriodenCounter / 100 * mf.RightEdgeFreeSpace;
+    const double last = std::floor(width);
+    if (!(last <= kSeriesSize - 1)) {
+        // The channel would run past the last day the series hold.
+        mf.beep();
+        mf.Message(Name + QStringLiteral(". Error in Optimal Tracking Fitler Calculation"));
+        return;
+    }
+    s.channelLast = std::max(int(last), 0);
+    channelDays(s, Filter, n, s.channelLast, UpperFactor1, UpperFactor2, LowerFactor1, LowerFactor2);
+    drawLines(mf, s, Filter, width, DrawFilter, DrawUpper1, DrawUpper2, DrawLower1, DrawLower2);
+    mf.Message(Name + QStringLiteral(" calculation, competed"));
+}
+
+OTFChannel optimalTrackingFilterChannel() {
+    const OTFSeries& s = series();
+    const size_t days = size_t(s.channelLast) + 1;
+    return {std::span<const double>(s.U1).first(days), std::span<const double>(s.U2).first(days),
+            std::span<const double>(s.L1).first(days), std::span<const double>(s.L2).first(days), s.sd};
+}
+
+std::span<const OTFTradingSystem> otfTradingSystems() {
+    return kSystems;
+}
+
+void OptimalTrackingFilterSystemsDispatcher(QuintaroAnalysis& mf) {
+    if (mf.OTFStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, otfTradingSystems());
+}
+
+void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName,
+                                 const OTFSystemParameters&) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        OTFSeries& s = series();
+        std::vector<double>& F = s.systemFilter;
+        std::vector<double>& A = s.average;
+        clearDays(F, n);
+        clearDays(A, n);
+        OptimalTrackingFilterCalculation(
+            mf, 1, QStringLiteral("Optimal Tracking Filter Static Trading System"), mf.HighK, mf.LowK,
+            mf.OTFUpperChannelStandartDeviation1, mf.OTFUpperChannelStandartDeviation2,
+            mf.OTFLowerChannelStandartDeviation1, mf.OTFLowerChannelStandartDeviation2, F, 0, 0, 0, 0, 0);
+        mf.MovingAverageWeightedCalculation(5, A, F, 1, mf.ScreenMain);
+        const std::vector<double>& C = mf.CloseK;
+        int16_t flag = 0;
+        double entryPrice = 0;
+        for (int i = 51; i <= n; ++i) {
+            const size_t d = size_t(i);
+            if (F[d] > F[d - 1] && F[d] < A[d] && flag == 0) {
+                evaluation::writeSignal(mf, kOpenLongSignal, i);
+                flag = -1;
+                entryPrice = C[d];
+            }
+            if (F[d] < F[d - 1] && flag == -1) {
+                closeSignal(mf, i);
+                flag = 0;
+            }
+            ProfitStopCheck(mf, 1, 2, flag, C, entryPrice, kCloseLongSignal, i,
+                            mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+            StopLossCheck(mf, 1, -1, flag, C, entryPrice, kCloseLongSignal, i,
+                          mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+        }
+    });
+}
+
+void OTFMAWFilterCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const OTFSystemParameters& p) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        const int n = lastDay(mf.PeriodenCounter);
+        std::vector<double>& A = series().average;
+        clearDays(A, n);
+        mf.MovingAverageWeightedCalculation(mf.OTFSTSMAWFilterTimeSpan, A, mf.CloseK, 0, mf.ScreenMain);
+        const std::vector<double>& C = mf.CloseK;
+        cycles::walkCrossings(mf, walkDays(26, n), C, A, p.opens, p.closes, false, {});
+    });
+}
+
+void OTFEmptySystem(QuintaroAnalysis&, const QString&, const OTFSystemParameters&) {}
+
+void OTFDynamicTradingSystemHook(QuintaroAnalysis& mf) {
+    if (mf.OTFDynamicTradingSys1OnOff != 0) OTFDynamicTradingSystemTest(mf);
+}
+
+void OTFDynamicTradingSystemTest(QuintaroAnalysis& mf) {
+    if (mainframe::refuseWhileRunning(mf)) return;
+    evaluation::evaluatorOf(mf).MSFGSignalEvaluator.setRows(1);
+    const int n = lastDay(mf.PeriodenCounter);
+    OTFSeries& s = series();
+    std::vector<double>& A = s.average;
+    std::vector<double>& B = s.comparison;
+    clearDays(A, n);
+    mf.MovingAverageWeightedCalculation(3, A, mf.CloseK, 1, mf.ScreenMain);
+    double counter = 0;
+    centralCalculation().ADD(counter, 1);
+    clearDays(B, n);
+    OTFDynamicSignalGenerator(mf, 75, mf.PeriodenCounter, A, B, mf.HighK, QStringLiteral("OTF-DTS-1 = 1"),
+                              counter);
+    mf.Message(QStringLiteral("Test of Combination No : 1"));
+}
+
+QString otfDynamicMarkText(OTFDynamicMark mark) {
+    switch (mark) {
+    case OTFDynamicMark::Empty:
+        return {};
+    case OTFDynamicMark::Avoid:
+        return QStringLiteral("AVOID");
+    case OTFDynamicMark::HoldLongPosition:
+        return QStringLiteral("HoldLongPosition");
+    case OTFDynamicMark::OpenLongBuySignal:
+        return QStringLiteral("OpenLongBuySignal");
+    case OTFDynamicMark::OpenLongBuyExecute:
+        return QStringLiteral("OpenLongBuyExecute");
+    case OTFDynamicMark::CloseLongSellSignal:
+        return QStringLiteral("CloseLongSellSignal");
+    case OTFDynamicMark::CloseLongSellExecute:
+        return QStringLiteral("CloseLongSellExecute");
+    }
+    return {};
+}
+
+std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, double FromDay, double ToDay,
+                                                          std::span<const double> SeriesA,
+                                                          std::span<const double> SeriesB,
+                                                          std::span<const double>, const QString&, double) {
+    using Mark = OTFDynamicMark;
+    mf.Message(QStringLiteral("OTF DTS 1 calculation ..."));
+    std::vector<Mark>& text = series().marks;
+    std::fill(text.begin(), text.end(), Mark::Empty);
+    bool isLong = false;
+    double reference = 0;
+    const std::vector<double>& open = mf.OpenK;
+    const int first = std::max(spanDays(FromDay), 1);
+    const int last =
+        std::min({lastDay(ToDay), int(SeriesA.size()) - 1, int(SeriesB.size()) - 1, kMarkDays - 2});
+    for (int i = first; i <= last; ++i) {
+        const size_t d = size_t(i);
+        if (text[d] == Mark::Empty) text[d] = isLong ? Mark::HoldLongPosition : Mark::Avoid;
+        if (!isLong && SeriesA[d] > SeriesB[d] && SeriesA[d - 1] < SeriesB[d - 1]) {
+            text[d] = Mark::OpenLongBuySignal;
+            text[d + 1] = Mark::OpenLongBuyExecute;
+            isLong = true;
+            // The entry executes at the next day's open; on the last day the series hold no later
+            // day reads it.
+            if (d + 1 < open.size()) reference = open[d + 1];
+        }
+        const bool entryDay = text[d] == Mark::OpenLongBuyExecute || text[d] == Mark::OpenLongBuySignal;
+        if (!entryDay && SeriesA[d] > reference) reference = SeriesA[d];
+        if (isLong && !entryDay) {
+            double change = 0;
+            centralCalculation().DivisionCalc(SeriesA[d] - reference, reference / 100, change);
+            if (change < -3) {
+                text[d] = Mark::CloseLongSellSignal;
+                text[d + 1] = Mark::CloseLongSellExecute;
+                isLong = false;
+            }
+        }
+    }
+    mf.Message(QStringLiteral("OTF DTS 1 calculation, completed"));
+    return text;
+}
+
+std::span<const OTFDynamicMark> otfDynamicSignalMarks() {
+    return series().marks;
+}
+
+} // namespace families

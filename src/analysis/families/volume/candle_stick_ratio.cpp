@@ -1,0 +1,144 @@
+#include "analysis/families/volume/candle_stick_ratio.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/volume/indicator_result_file.h"
+#include "analysis/families/volume/newest_day_averages.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+constexpr size_t kRatios = static_cast<size_t>(CandleRatio::Count);
+
+struct CandleSeries {
+    std::array<std::vector<double>, kRatios> daily;
+    std::array<std::vector<double>, kRatios> average;
+    CandleSeries() {
+        for (std::vector<double>& v : daily)
+            v.assign(kSeriesSize, 0.0);
+        for (std::vector<double>& v : average)
+            v.assign(kSeriesSize, 0.0);
+    }
+};
+CandleSeries& buffers() {
+    static CandleSeries s;
+    return s;
+}
+
+struct RatioLook {
+    int color;
+    const char* label;
+    ValueLabel valueLabel;
+};
+constexpr std::array<RatioLook, kRatios> kLooks = {{
+    {2, "Up Chandle Ratio = ", ValueLabel::IndicatorValue1},
+    {4, "Down Chandle Ratio = ", ValueLabel::IndicatorValue2},
+    {1, "Body Ratio = ", ValueLabel::IndicatorValue3},
+    {14, "Total Stick Ratio = ", ValueLabel::IndicatorValue4},
+    {7, "Opposite Day Stick Ratio = ", ValueLabel::IndicatorValue5},
+}};
+
+} // namespace
+
+void ChandleStickRatioMainControl(QuintaroAnalysis& mf) {
+    ChandleStickRatioChartPart(mf);
+}
+
+void ChandleStickRatioChartPart(QuintaroAnalysis& mf) {
+    ChandleStickRatioCalculation(mf, mf.ChandleStickRatioChartIndicator, mf.CSRRatiosMATimeSpan,
+                                 mf.DrawCSRUpChandleRatioOnOff, mf.DrawCSRDwChandleRatioOnOff,
+                                 mf.DrawCSRBodyRatioOnOff, mf.DrawCSRTotalStickRatioOnOff,
+                                 mf.DrawCSROppositeDayStickRatioOnOff, mf.ChandleStickRatioOutputFile,
+                                 mf.ChandleStickRatioFileDataDeliminator);
+}
+
+void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, int16_t DrawUp,
+                                  int16_t DrawDown, int16_t DrawBody, int16_t DrawTotal, int16_t DrawOpposite,
+                                  const QString& ResultFile, QString& Delimiter) {
+    if (OnOff == 0) return;
+    // A negative span would start the lines before day 1.
+    if (!usableChartSpan(mf, QStringLiteral("Chandle Stick Ratio calculation"), "CSRRatiosMATimeSpan",
+                         TimeSpan, 0))
+        return;
+    mf.Message(QStringLiteral("Chandle Stick Ratio calculation ..."));
+    const int n = lastDay(mf.PeriodenCounter);
+    CandleSeries& s = buffers();
+    // Fresh series for the days the calculation, the drawing and the labels read (days 1 and 2 are
+    // the scale points, so at least those).
+    for (size_t r = 0; r < kRatios; ++r) {
+        clearDays(s.daily[r], std::max(n, 2));
+        clearDays(s.average[r], std::max(n, 2));
+    }
+    double* up = s.daily[0].data();
+    double* down = s.daily[1].data();
+    double* body = s.daily[2].data();
+    double* total = s.daily[3].data();
+    double* opposite = s.daily[4].data();
+    const double *open = mf.OpenK.data(), *high = mf.HighK.data(), *low = mf.LowK.data(),
+                 *close = mf.CloseK.data();
+    for (int d = 3; d <= n; ++d) {
+        double range = high[d] - low[d];
+        if (range == 0) range = 1;
+        const double unit = range / 100;
+        const double bodySize = std::abs(close[d] - open[d]);
+        up[d] = (high[d] - open[d]) / unit;
+        down[d] = (open[d] - low[d]) / unit;
+        body[d] = bodySize / unit;
+        total[d] = (range - bodySize) / unit;
+        opposite[d] = close[d] > open[d] ? (open[d] - low[d]) / unit : (high[d] - open[d]) / unit;
+    }
+    const int16_t draws[kRatios] = {DrawUp, DrawDown, DrawBody, DrawTotal, DrawOpposite};
+    for (size_t r = 0; r < kRatios; ++r) {
+        if (draws[r] == 1)
+            mf.MovingAverageWeightedCalculation(TimeSpan, s.average[r], s.daily[r], 0, mf.ScreenIndicator);
+        else
+            newestWeightedAverage(mf, TimeSpan, s.average[r], s.daily[r], n);
+    }
+
+    const auto newest = [&](CandleRatio r) {
+        return s.average[static_cast<size_t>(r)][static_cast<size_t>(n)];
+    };
+    bool written = true;
+    if (ResultFile.isEmpty()) {
+        mf.beep();
+        mf.Message(QStringLiteral("No Result File specifyed. Select an output file."));
+    } else {
+        mapResultFileDelimiter(Delimiter);
+        QString line = resultLineFileName(mf.aFileName);
+        for (CandleRatio r : {CandleRatio::Up, CandleRatio::Down, CandleRatio::Body, CandleRatio::TotalStick})
+            line += Delimiter + vb::str(vb::roundHalfEven(newest(r), 2));
+        line += Delimiter + vb::str(newest(CandleRatio::OppositeDay));
+        written = appendResultLine(mf, ResultFile, line);
+    }
+
+    // Every average spans at least 0 to 100, so lines within that range share one scale.
+    for (std::vector<double>& average : s.average) {
+        average[1] = 0;
+        average[2] = 100;
+    }
+    const double pc = mf.PeriodenCounter;
+    const double from = spanDays(TimeSpan) + 1.0;
+    for (size_t r = 0; r < kRatios; ++r)
+        if (draws[r] == 1)
+            paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.average[r], 1, pc}, s.average[r], from, pc,
+                               kLooks[r].color);
+    for (size_t r = 0; r < kRatios; ++r)
+        mf.showValueLabel(kLooks[r].valueLabel,
+                          QLatin1String(kLooks[r].label) +
+                              vb::str(vb::roundHalfEven(s.average[r][static_cast<size_t>(n)], 2)) +
+                              QStringLiteral("%"));
+    if (written) mf.Message(QStringLiteral("Chandle Stick Ratio calculation, completed"));
+}
+
+std::span<const double> candleStickRatioAverage(CandleRatio ratio) {
+    return buffers().average[static_cast<size_t>(ratio)];
+}
+
+} // namespace families

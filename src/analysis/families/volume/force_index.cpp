@@ -1,0 +1,122 @@
+#include "analysis/families/volume/force_index.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct ForceIndexSeries {
+    std::vector<double> chartFi = std::vector<double>(kSeriesSize);
+    std::vector<double> chartSs = std::vector<double>(kSeriesSize);
+    std::vector<double> fi = std::vector<double>(kSeriesSize);
+    std::vector<double> ss = std::vector<double>(kSeriesSize);
+    std::vector<double> wma = std::vector<double>(kSeriesSize);
+};
+ForceIndexSeries& buffers() {
+    static ForceIndexSeries s;
+    return s;
+}
+
+constexpr ForceIndexTradingSystem kSystems[] = {
+    {"ForceIndexLongSystem2", &ForceIndexSystem, {true}, true},
+    // Run by nothing; named after its rules.
+    {"ForceIndexLongSSCrossPSp2SLm2", &ForceIndexSystem, {false}, false},
+};
+
+} // namespace
+
+void ForceIndexMainControl(QuintaroAnalysis& mf) {
+    ForceIndexChartIndicator(mf);
+    ForceIndexSystemsDispatcher(mf);
+}
+
+void ForceIndexChartIndicator(QuintaroAnalysis& mf) {
+    ForceIndexSeries& s = buffers();
+    ForceIndexCalculation(mf, mf.ForceIndexChartIndicatorOnOff, mf.ForceIndexVolumeDivider, s.chartFi,
+                          s.chartSs, mf.DrawForceIndexOnOff, mf.DrawForceIndexSpecialSmoothOnOff);
+}
+
+void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDivider, std::span<double> FI,
+                           std::span<double> SS, int16_t DrawFI, int16_t DrawSS) {
+    if (OnOff == 0) return;
+    const QString calculation = QStringLiteral("Force Index calculation");
+    mf.Message(calculation + QStringLiteral(" ..."));
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(FI.size()) - 1,
+                            static_cast<int>(SS.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1,
+                            static_cast<int>(mf.VolumeK.size()) - 1});
+    clearDays(FI, n);
+    clearDays(SS, n);
+    if (VolumeDivider == 0) {
+        mf.Message(calculation +
+                   QStringLiteral(": ForceIndexVolumeDivider 0 is not a usable volume divider"));
+        mf.beep();
+        return;
+    }
+    const double* c = mf.CloseK.data();
+    const double* v = mf.VolumeK.data();
+    for (int i = 2; i <= n; ++i)
+        FI[size_t(i)] = (c[i] - c[i - 1]) * (v[i] / VolumeDivider);
+    mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, FI, SS, 1);
+
+    const double pc = mf.PeriodenCounter;
+    PictureBox& screen = mf.ScreenIndicator;
+    paintLevelLine(mf, screen, LineScale{FI, 1, pc}, 0, 15);
+    if (DrawSS == 1) paintConnectedLine(mf, screen, LineScale{FI, 6, pc}, SS, 6, pc, 13);
+    if (DrawFI == 1) paintConnectedLine(mf, screen, LineScale{FI, 2, pc}, FI, 2, pc, 11);
+    mf.Message(calculation + QStringLiteral(", completed"));
+}
+
+std::span<const double> forceIndexLine() {
+    return buffers().chartFi;
+}
+std::span<const double> forceIndexSmoothed() {
+    return buffers().chartSs;
+}
+
+std::span<const ForceIndexTradingSystem> forceIndexTradingSystems() {
+    return kSystems;
+}
+
+void ForceIndexSystemsDispatcher(QuintaroAnalysis& mf) {
+    if (mf.ForceIndexStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, forceIndexTradingSystems());
+}
+
+void ForceIndexSystem(QuintaroAnalysis& mf, const QString& SystemName, const ForceIndexSystemParameters& p) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        ForceIndexSeries& s = buffers();
+        ForceIndexCalculation(mf, 1, mf.ForceIndexVolumeDivider, s.fi, s.ss, 0, 0);
+        const std::vector<double>& fi = s.fi;
+        const std::vector<double>& ss = s.ss;
+        const int n = lastDay(mf.PeriodenCounter);
+        const WalkDays days = walkDays(5, n);
+        if (!p.threeDayTurn) {
+            const auto entry = [&](int i) { return ss[size_t(i)] > 0 && ss[size_t(i - 1)] <= 0; };
+            const auto exit = [&](int i) { return ss[size_t(i)] < 0 && ss[size_t(i - 1)] >= 0; };
+            walkLongPositions(mf, days, {profitStopAbove(2), stopLossBelow(-2)}, entry, exit);
+            return;
+        }
+        // The filter is 0 below its span (a failed average leaves it 0 throughout): a positive close
+        // passes there.
+        std::vector<double>& wma = s.wma;
+        clearDays(wma, n);
+        mf.MovingAverageWeightedCalculation(mf.ForceIndexSTSMATimeSpan, wma, mf.CloseK, 0, mf.ScreenMain);
+        const std::vector<double>& c = mf.CloseK;
+        const auto entry = [&](int i) {
+            return ss[size_t(i)] <= 0 && ss[size_t(i - 1)] > 0 && ss[size_t(i - 2)] > 0 &&
+                   ss[size_t(i - 3)] > 0 && fi[size_t(i)] < ss[size_t(i)] && c[size_t(i)] > wma[size_t(i)];
+        };
+        const auto exit = [&](int i) {
+            return ss[size_t(i)] >= 0 && ss[size_t(i - 1)] < 0 && ss[size_t(i - 2)] < 0 &&
+                   ss[size_t(i - 3)] < 0 && fi[size_t(i)] > ss[size_t(i)];
+        };
+        walkLongMarks(mf, days, entry, exit);
+    });
+}
+
+} // namespace families

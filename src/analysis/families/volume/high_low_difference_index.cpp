@@ -1,0 +1,177 @@
+#include "analysis/families/volume/high_low_difference_index.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct HldiSeries {
+    std::vector<double> index = std::vector<double>(kSeriesSize);
+    std::vector<double> average = std::vector<double>(kSeriesSize);
+    std::vector<double> smoothed = std::vector<double>(kSeriesSize);
+};
+struct HldiBuffers {
+    HldiSeries chart;
+    HldiSeries system;
+    std::vector<double> closeAverage = std::vector<double>(kSeriesSize);
+    std::vector<double> fiveFalling = std::vector<double>(kSeriesSize);
+};
+HldiBuffers& buffers() {
+    static HldiBuffers b;
+    return b;
+}
+
+// Fresh series for a day loop up to n.
+void freshSeries(HldiSeries& s, int n) {
+    clearDays(s.index, n);
+    clearDays(s.average, n);
+    clearDays(s.smoothed, n);
+}
+
+const QString& calculationName() {
+    static const QString name = QStringLiteral("HighK to LowK Difference Index calculation");
+    return name;
+}
+
+// The index, its average and the smoothed line with both lines off, as the systems compute them.
+HldiSeries& systemSeries(QuintaroAnalysis& mf, double span) {
+    HldiSeries& s = buffers().system;
+    freshSeries(s, lastDay(mf.PeriodenCounter));
+    HighKToLowKDifferenceCalculation(mf, 1, span, s.index, s.average, mf.HighK, mf.LowK, 1, s.smoothed, 14, 0,
+                                     0, s.average, 11, mf.ScreenIndicator);
+    return s;
+}
+
+constexpr LongStops kStops = {profitStopAbove(4.5), stopLossBelow(-1.5)};
+
+constexpr HLDITradingSystem kSystems[] = {
+    {"HLDISTSLong2", &HLDISTSLong2, {}, true},
+    {"HLDISTSSpare1", &HLDISTSSpare1, {}, false},
+};
+
+} // namespace
+
+void HighKToLowKDifferenceMainControl(QuintaroAnalysis& mf) {
+    HighKToLowKDifferenceChartIndicator(mf);
+    HighKToLowKDifferenceSystemsDispatcher(mf);
+}
+
+void HighKToLowKDifferenceChartIndicator(QuintaroAnalysis& mf) {
+    HldiSeries& s = buffers().chart;
+    if (mf.HighKToLowKDifferenceChartIndicatorOnOff == 0) return;
+    freshSeries(s, lastDay(mf.PeriodenCounter));
+    HighKToLowKDifferenceCalculation(mf, mf.HighKToLowKDifferenceChartIndicatorOnOff,
+                                     mf.HighKToLowKDifferenceMAWTimeSpan, s.index, s.average, mf.HighK,
+                                     mf.LowK, 1, s.smoothed, 14, mf.DrawHLDIMAWOnOff, mf.DrawHLDIMAWSSOnOff,
+                                     s.average, 11, mf.ScreenIndicator);
+}
+
+void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                      std::span<double> Index, std::span<double> Average,
+                                      std::span<const double> Highs, std::span<const double> Lows,
+                                      int16_t SmoothOnOff, std::span<double> Smoothed, int SmoothedColour,
+                                      int16_t DrawAverage, int16_t DrawSmoothed,
+                                      std::span<const double> ScaleSeries, int AverageColour,
+                                      PictureBox& Screen) {
+    if (OnOff == 0) return;
+    if (!usableChartSpan(mf, calculationName(), "HighKToLowKDifferenceMAWTimeSpan", TimeSpan, 3)) return;
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Index.size()) - 1,
+                            static_cast<int>(Highs.size()) - 1, static_cast<int>(Lows.size()) - 1});
+    const double* close = mf.CloseK.data();
+    for (int x = 1; x <= n; ++x)
+        if (close[x] == 0) {
+            mf.Message(calculationName() + QStringLiteral(": the close of day") + vb::str(x) +
+                       QStringLiteral(" is 0 and gives no index"));
+            mf.beep();
+            return;
+        }
+    mf.Message(calculationName() + QStringLiteral(" ..."));
+    for (int x = 1; x <= n; ++x)
+        Index[size_t(x)] = (Highs[size_t(x)] - Lows[size_t(x)]) / (close[x] / 100);
+    const int span = spanDays(TimeSpan);
+    mf.MovingAverageWeightedCalculation(span, Average, Index, 0, Screen);
+    mf.SmoothFunctionCalculation(span, mf.PeriodenCounter, Average, Smoothed, SmoothOnOff);
+    const double pc = mf.PeriodenCounter;
+    const LineScale lines{ScaleSeries, span + 1.0, pc, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace};
+    if (DrawSmoothed == 1) paintConnectedLine(mf, Screen, lines, Smoothed, span + 6.0, pc, SmoothedColour);
+    if (DrawAverage == 1) paintConnectedLine(mf, Screen, lines, Average, span + 1.0, pc, AverageColour);
+    paintHistogram(mf, mf.ScreenIndicator2, LineScale{Index, 1, pc}, Index, 1, pc, 11);
+    mf.Message(calculationName() + QStringLiteral(", completed"));
+}
+
+std::span<const double> highKToLowKDifferenceIndex() {
+    return buffers().chart.index;
+}
+std::span<const double> hldiMaw() {
+    return buffers().chart.average;
+}
+std::span<const double> hldiMawSmoothed() {
+    return buffers().chart.smoothed;
+}
+
+std::span<const HLDITradingSystem> hldiTradingSystems() {
+    return kSystems;
+}
+
+void HighKToLowKDifferenceSystemsDispatcher(QuintaroAnalysis& mf) {
+    if (mf.HighKToLowKDifferenceSTSOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, hldiTradingSystems());
+}
+
+void HLDISTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const HLDISystemParameters&) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        const std::vector<double>& S = systemSeries(mf, 15).smoothed;
+        const auto entry = [&](int x) {
+            return S[size_t(x)] > S[size_t(x - 1)] && S[size_t(x - 1)] > S[size_t(x - 2)];
+        };
+        const auto exit = [&](int x) {
+            return S[size_t(x)] <= S[size_t(x - 1)] && S[size_t(x - 1)] <= S[size_t(x - 2)];
+        };
+        walkLongPositions(mf, walkDays(31, lastDay(mf.PeriodenCounter)), kStops, entry, exit);
+    });
+}
+
+void HLDISTSSpare1(QuintaroAnalysis& mf, const QString& SystemName, const HLDISystemParameters&) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        const HldiSeries& s = systemSeries(mf, 10);
+        std::vector<double>& w = buffers().closeAverage;
+        clearDays(w, lastDay(mf.PeriodenCounter));
+        mf.MovingAverageWeightedCalculation(10, w, mf.CloseK, 0, mf.ScreenIndicator);
+        const std::vector<double>& close = mf.CloseK;
+        const auto entry = [&](int x) {
+            return s.average[size_t(x)] > s.smoothed[size_t(x)] && close[size_t(x)] > w[size_t(x)];
+        };
+        const auto exit = [&](int x) { return s.average[size_t(x)] <= s.smoothed[size_t(x)]; };
+        walkLongPositions(mf, walkDays(31, lastDay(mf.PeriodenCounter)), kStops, entry, exit);
+    });
+}
+
+void FiveFallingClosesIndicator(QuintaroAnalysis& mf) {
+    const int n = lastDay(mf.PeriodenCounter);
+    std::vector<double>& line = buffers().fiveFalling;
+    clearDays(line, std::max(n, 3));
+    const double* close = mf.CloseK.data();
+    for (int x = 5; x <= n; ++x) {
+        int fell = 0;
+        for (int k = 0; k <= 4; ++k)
+            if (close[x - k] < close[x - k - 1]) ++fell;
+        line[size_t(x)] = fell == 5 ? 2 : 1;
+    }
+    line[1] = 0;
+    line[2] = 2;
+    line[3] = 1;
+    const double pc = mf.PeriodenCounter;
+    paintConnectedLine(mf, mf.ScreenIndicator, LineScale{line, 1, pc}, line, 6, pc, 12);
+}
+
+std::span<const double> fiveFallingClosesLine() {
+    return buffers().fiveFalling;
+}
+
+} // namespace families

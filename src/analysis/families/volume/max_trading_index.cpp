@@ -1,0 +1,90 @@
+#include "analysis/families/volume/max_trading_index.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct MaxTradingSeries {
+    std::vector<double> up = std::vector<double>(kSeriesSize);
+    std::vector<double> down = std::vector<double>(kSeriesSize);
+};
+MaxTradingSeries& buffers() {
+    static MaxTradingSeries s;
+    return s;
+}
+
+QString percentText(double value) {
+    return vb::str(vb::roundHalfEven(value, 2)) + QStringLiteral("%");
+}
+
+} // namespace
+
+void MaxTradingIndexMainControl(QuintaroAnalysis& mf) {
+    MaxTradingIndexChartIndicator(mf);
+}
+
+void MaxTradingIndexChartIndicator(QuintaroAnalysis& mf) {
+    MaxTradingSeries& s = buffers();
+    // Days the calculation leaves alone stay 0 (day 0 is where the first day's line starts).
+    clearDays(s.up, lastDay(mf.PeriodenCounter));
+    clearDays(s.down, lastDay(mf.PeriodenCounter));
+    QString trendWord;
+    MaxTradingIndexCalculation(mf, mf.MaxTradingIndexChartIndicatorOnOff, s.up, s.down, trendWord,
+                               mf.DrawMaxUpTradingIndexOnOff, mf.DrawMaxDwTradingIndexOnOff);
+}
+
+void MaxTradingIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> UpSeries,
+                                std::span<double> DownSeries, QString& TrendWord, int16_t DrawUp,
+                                int16_t DrawDown) {
+    if (OnOff == 0) return;
+    mf.Message(QStringLiteral("Max Trading Index Calculation ..."));
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(UpSeries.size()) - 1,
+                            static_cast<int>(DownSeries.size()) - 1});
+    const double *open = mf.OpenK.data(), *close = mf.CloseK.data();
+    double upSum = 0, downSum = 0;
+    for (int d = 1; d <= n; ++d) {
+        if (close[d] > open[d] && open[d] != 0) upSum = upSum + (close[d] - open[d]) / (open[d] / 100);
+        if (close[d] < open[d] && open[d] != 0) downSum = downSum + (open[d] - close[d]) / (open[d] / 100);
+        UpSeries[static_cast<size_t>(d)] = upSum;
+        DownSeries[static_cast<size_t>(d)] = downSum;
+    }
+    const double upFinal = n >= 0 ? UpSeries[static_cast<size_t>(n)] : 0;
+    const double downFinal = n >= 0 ? DownSeries[static_cast<size_t>(n)] : 0;
+    // Both lines share the scale from 0 to the larger final sum.
+    const std::array<double, 3> scale = {0, 0, std::max(upFinal, downFinal)};
+    const double pc = mf.PeriodenCounter;
+    if (DrawUp == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 2}, UpSeries, 1, pc, 2);
+    if (DrawDown == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 2}, DownSeries, 1, pc, 4);
+    mf.showValueLabel(ValueLabel::IndicatorValue1,
+                      QStringLiteral("Max Up Trading Index = ") + percentText(upFinal));
+    mf.showValueLabel(ValueLabel::IndicatorValue2,
+                      QStringLiteral("Max Down Trading Index = ") + percentText(downFinal));
+    mf.showValueLabel(ValueLabel::IndicatorValue3,
+                      QStringLiteral("Total Trading Index = ") + percentText(upFinal + downFinal));
+    const double upWhole = vb::roundHalfEven(upFinal, 0), downWhole = vb::roundHalfEven(downFinal, 0);
+    TrendWord = upWhole > downWhole
+                    ? QStringLiteral("Up")
+                    : (downWhole > upWhole ? QStringLiteral("Down") : QStringLiteral("Sideway"));
+    mf.showValueLabel(ValueLabel::IndicatorValue4,
+                      QStringLiteral("The historic main Trend of this data is = ") + TrendWord);
+    mf.Message(QStringLiteral("Max Trading Index Calculation, completed"));
+}
+
+std::span<const double> maxUpTradingIndex() {
+    return buffers().up;
+}
+
+std::span<const double> maxDownTradingIndex() {
+    return buffers().down;
+}
+
+} // namespace families

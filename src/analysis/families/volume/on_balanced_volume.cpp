@@ -1,0 +1,125 @@
+#include "analysis/families/volume/on_balanced_volume.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
+#include <cmath>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct OBVSeries {
+    std::vector<double> obv = std::vector<double>(kSeriesSize);
+    std::vector<double> ss = std::vector<double>(kSeriesSize);
+    std::vector<double> ma = std::vector<double>(kSeriesSize);
+    std::vector<double> histogram = std::vector<double>(kSeriesSize);
+};
+OBVSeries& buffers() {
+    static OBVSeries s;
+    return s;
+}
+
+using C = Crossing;
+constexpr OBVTradingSystem kSystems[] = {
+    {"OBVLong1Invert",
+     &OBVLongSystem,
+     {.entry = C::FallsOnto, .exit = C::RisesOnto, .stopLoss = -1, .profitStop = 2},
+     true},
+    // Built and tested, run by nothing; they have no name of their own, so the rows carry their
+    // procedures' names.
+    {"OBVLong1System", &OBVLongSystem, {.entry = C::RisesOnto, .exit = C::FallsOnto}, false},
+    {"OBVLong2System", &OBVLongSystem, {.entry = C::RisesThrough, .exit = C::FallsThrough}, false},
+    {"OBVLong2InvertSystem", &OBVLongSystem, {.entry = C::FallsThrough, .exit = C::RisesThrough}, false},
+};
+
+} // namespace
+
+void OnBalancedVolumeMainControl(QuintaroAnalysis& mf) {
+    OnBalancedVolumeChartIndicator(mf);
+    OBVStaticTradingSystemMainControl(mf);
+}
+
+void OnBalancedVolumeChartIndicator(QuintaroAnalysis& mf) {
+    OBVSeries& s = buffers();
+    OnBalancedVolumeCalculation(mf, mf.OnBalancedVolumeChartIndicatorOnOff, mf.OBVMovingAverageTimeSpan,
+                                s.obv, s.ss, s.ma, mf.DrawOnBalancedVolumeOnOff,
+                                mf.DrawOnBalancedVolumeSSOnOff, mf.DrawOnBalancedVolumeMAOnOff,
+                                mf.DrawOnBalancedVolumeHistogramOnOff);
+}
+
+bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                 std::span<double> OBVLine, std::span<double> SSLine,
+                                 std::span<double> MALine, int16_t DrawLineOnOff, int16_t DrawSSOnOff,
+                                 int16_t DrawMAOnOff, int16_t DrawHistogramOnOff) {
+    if (OnOff == 0) return false;
+    const QString calculation = QStringLiteral("On Balanced Volume calculation");
+    mf.Message(calculation + QStringLiteral(" ..."));
+    // A span of 0 leaves the average at 0; below 0 the histogram would start before day 0.
+    if (!usableChartSpan(mf, calculation, "OBVMovingAverageTimeSpan", TimeSpan, 0)) return false;
+    const int span = spanDays(TimeSpan);
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(OBVLine.size()) - 1,
+                            static_cast<int>(SSLine.size()) - 1, static_cast<int>(MALine.size()) - 1});
+    const std::vector<double>& close = mf.CloseK;
+    const std::vector<double>& volume = mf.VolumeK;
+    clearDays(OBVLine, n);
+    // Day 1 never adds its volume: the sum starts at 0 there.
+    for (int x = 2; x <= n; ++x) {
+        const auto i = size_t(x);
+        if (close[i] > close[i - 1])
+            OBVLine[i] = OBVLine[i - 1] + volume[i];
+        else if (close[i] < close[i - 1])
+            OBVLine[i] = OBVLine[i - 1] - volume[i];
+        else
+            OBVLine[i] = OBVLine[i - 1];
+    }
+    series::movingAverageSimpleDays(span, n, MALine, OBVLine, 1);
+    clearDays(SSLine, n);
+    mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, OBVLine, SSLine, 1);
+
+    std::vector<double>& h = buffers().histogram;
+    clearDays(h, std::max(n, 2));
+    for (int x = span; x <= n; ++x)
+        h[size_t(x)] = SSLine[size_t(x)] - MALine[size_t(x)];
+    pinSymmetricScaleMarks(mf, h, span);
+
+    const double pc = mf.PeriodenCounter;
+    if (DrawHistogramOnOff == 1) paintHistogram(mf, mf.ScreenIndicator, {h, 1, pc}, h, span, pc, 11);
+    // The lines overlay the volume bars, each scaled on the on-balance volume line.
+    if (DrawMAOnOff == 1)
+        paintConnectedLine(mf, mf.ScreenVolume, {OBVLine, double(span), pc}, MALine, span + 1, pc, 11);
+    if (DrawSSOnOff == 1) paintConnectedLine(mf, mf.ScreenVolume, {OBVLine, 6, pc}, SSLine, 6, pc, 14);
+    if (DrawLineOnOff == 1) paintConnectedLine(mf, mf.ScreenVolume, {OBVLine, 2, pc}, OBVLine, 2, pc, 13);
+    mf.Message(calculation + QStringLiteral(", completed"));
+    return true;
+}
+
+std::span<const double> onBalancedVolumeHistogram() {
+    return buffers().histogram;
+}
+
+std::span<const OBVTradingSystem> obvTradingSystems() {
+    return kSystems;
+}
+
+void OBVStaticTradingSystemMainControl(QuintaroAnalysis& mf) {
+    if (mf.OBVStaticTradingSystemOnOff == 0) return;
+    evaluation::runDispatchedSystems(mf, obvTradingSystems());
+}
+
+void OBVLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBVSystemParameters& p) {
+    evaluation::runTradingSystemVariant(mf, SystemName, [&] {
+        OBVSeries& s = buffers();
+        if (!OnBalancedVolumeCalculation(mf, 1, mf.OBVMovingAverageTimeSpan, s.obv, s.ss, s.ma, 0, 0, 0, 0))
+            return;
+        const std::span<const double> o = s.obv, m = s.ma;
+        // Day 1 compares with the zeros of day 0.
+        walkLongPositions(
+            mf, walkDays(1, lastDay(mf.PeriodenCounter)),
+            {stopLossBelow(p.stopLoss), profitStopAbove(p.profitStop)},
+            [&](int x) { return meets(p.entry, o, m, x); }, [&](int x) { return meets(p.exit, o, m, x); });
+    });
+}
+
+} // namespace families

@@ -1,0 +1,124 @@
+#include "analysis/families/volume/one_day_strength_with_volume.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/oscillators/oscillator_by_momentum.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct StrengthSeries {
+    std::vector<double> chartS = std::vector<double>(kSeriesSize);
+    std::vector<double> chartSs = std::vector<double>(kSeriesSize);
+    std::vector<double> chartVc = std::vector<double>(kSeriesSize);
+    std::vector<double> s = std::vector<double>(kSeriesSize);
+    std::vector<double> vc = std::vector<double>(kSeriesSize);
+};
+StrengthSeries& buffers() {
+    static StrengthSeries s;
+    return s;
+}
+
+constexpr TODSWVTradingSystem kSystems[] = {
+    {"TODSWVSTSLongBestLevelPSp1SLm1", &TODSWVBestLevelSystem, {}, false},
+};
+
+} // namespace
+
+void OneDayStrenghWithVolumeMainControl(QuintaroAnalysis& mf) {
+    OneDayStrenghWithVolumeChartIndicator(mf);
+    mf.EmptyProcedure();
+}
+
+void OneDayStrenghWithVolumeChartIndicator(QuintaroAnalysis& mf) {
+    StrengthSeries& s = buffers();
+    OneDayStrenghWithVolumeCalculation(mf, mf.TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff,
+                                       mf.TODSWVUpperLevel, mf.TODSWVMiddleLevel, mf.TODSWVLowerLevel,
+                                       s.chartS, s.chartSs, s.chartVc, mf.DrawTODSIWVOnOff,
+                                       mf.DrawTODSIWVSSOnOff);
+}
+
+void oneDayStrengthDays(const QuintaroAnalysis& mf, std::span<double> S, std::span<double> VC) {
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(S.size()) - 1,
+                            static_cast<int>(VC.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1});
+    clearDays(S, n);
+    clearDays(VC, n);
+    const double* h = mf.HighK.data();
+    const double* l = mf.LowK.data();
+    const double* c = mf.CloseK.data();
+    const double* v = mf.VolumeK.data();
+    for (int i = 2; i <= n; ++i) {
+        // A day without range: a close above it (inconsistent data) shows as 100 per point.
+        if (h[i] == l[i])
+            S[size_t(i)] = vb::roundHalfEven((c[i] - l[i]) * 100, 0);
+        else
+            S[size_t(i)] = (c[i] - l[i]) * 100 / (h[i] - l[i]);
+        if (v[i - 1] != 0) VC[size_t(i)] = v[i] / (v[i - 1] / 100) - 100;
+    }
+}
+
+void OneDayStrenghWithVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Upper, double Middle,
+                                        double Lower, std::span<double> S, std::span<double> SS,
+                                        std::span<double> VC, int16_t DrawS, int16_t DrawSS) {
+    if (OnOff == 0) return;
+    const QString calculation = QStringLiteral("Tovrinscher One Day Strengh With Volume calculation");
+    mf.Message(calculation + QStringLiteral(" ..."));
+    oneDayStrengthDays(mf, S, VC);
+    clearDays(SS, std::min(lastDay(mf.PeriodenCounter), static_cast<int>(SS.size()) - 1));
+    mf.SmoothFunctionCalculation(4, mf.PeriodenCounter, S, SS, 1);
+
+    const double pc = mf.PeriodenCounter;
+    PictureBox& screen = mf.ScreenIndicator;
+    const LineScale levels{S, 1, pc};
+    paintLevelLine(mf, screen, levels, Upper, 12);
+    paintLevelLine(mf, screen, levels, Middle, 7);
+    paintLevelLine(mf, screen, levels, Lower, 10);
+    // The smoothed line is computed from day 4 but drawn from day 6.
+    if (DrawSS == 1) paintConnectedLine(mf, screen, LineScale{S, 6, pc}, SS, 6, pc, 14);
+    if (DrawS == 1) {
+        paintConnectedLine(mf, screen, LineScale{S, 2, pc}, S, 2, pc, 11);
+        paintConnectedLine(mf, mf.ScreenVolume, LineScale{VC, 3, pc}, VC, 2, pc, 14);
+    }
+    mf.Message(calculation + QStringLiteral(", completed"));
+}
+
+std::span<const double> oneDayStrengthLine() {
+    return buffers().chartS;
+}
+std::span<const double> oneDayStrengthSmoothed() {
+    return buffers().chartSs;
+}
+std::span<const double> oneDayVolumeChange() {
+    return buffers().chartVc;
+}
+
+std::span<const TODSWVTradingSystem> oneDayStrengthTradingSystems() {
+    return kSystems;
+}
+
+void TODSWVBestLevelSystem(QuintaroAnalysis& mf, const QString& SystemName, const TODSWVSystemParameters& p) {
+    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.signalArrays.clear();
+    // The search runs on the family's own oscillator, the strength, computed without drawing.
+    StrengthSeries& s = buffers();
+    oneDayStrengthDays(mf, s.s, s.vc);
+    double level = 0, hitRate = 0, count = 0;
+    bool found = false;
+    BestTriggerLevelSearch(mf, s.s, p.FromBar, mf.PeriodenCounter, p.MinHitRate, p.MinCount, level, hitRate,
+                           count, found);
+    if (!found) return;
+    const std::vector<double>& strength = s.s;
+    const double wanted = vb::roundHalfEven(level, 0);
+    const auto entry = [&](int i) { return vb::roundHalfEven(strength[size_t(i)], 0) == wanted; };
+    const auto noExit = [](int) { return false; };
+    walkLongPositions(mf, walkDays(spanDays(p.FromBar), lastDay(mf.PeriodenCounter)),
+                      {profitStopAbove(p.ProfitStop), stopLossBelow(p.StopLoss)}, entry, noExit);
+    evaluation::TradingSystemEvaluation(mf, SystemName);
+    mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+}
+
+} // namespace families

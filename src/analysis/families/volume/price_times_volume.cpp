@@ -1,0 +1,46 @@
+#include "analysis/families/volume/price_times_volume.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/volume/indicator_result_file.h"
+#include "analysis/families/volume/newest_day_averages.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+
+namespace families {
+
+void PriceTimesVolumeMainControl(QuintaroAnalysis& mf) {
+    PriceTimesVolumeChartIndicator(mf);
+}
+
+void PriceTimesVolumeChartIndicator(QuintaroAnalysis& mf) {
+    double result = 0;
+    PriceTimesVolumeCalculation(
+        mf, mf.PriceTimesVolumeOnOff, mf.PriceTimeVolumePriceMATimeSpan, mf.PriceTimeVolumeVolumeMATimeSpan,
+        mf.CloseK, mf.VolumeK, mf.PriceTimesVolumeResultFile, mf.PriceTimesVolumeFileDataDeliminator, result);
+}
+
+void PriceTimesVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double PriceSpan, double VolumeSpan,
+                                 std::span<const double> Prices, std::span<const double> Volumes,
+                                 const QString& ResultFile, QString& Delimiter, double& Result) {
+    if (OnOff == 0) return;
+    mf.Message(QStringLiteral("Create Price x Volume List calculation ..."));
+    // Only the newest day of the two averages is read.
+    const int n = lastDay(mf.PeriodenCounter);
+    Result = newestSimpleAverage(PriceSpan, n, Prices, 1) * newestSimpleAverage(VolumeSpan, n, Volumes, 1);
+    const QString value = vb::str(vb::roundHalfEven(Result, 2));
+    mf.Message(QStringLiteral("GetPriceTimeVolumeValue Fuer ") + mf.aFileName + QStringLiteral(" : ") +
+               value);
+    bool written = true;
+    if (ResultFile.isEmpty()) {
+        mf.beep();
+        mf.Message(QStringLiteral(
+            "No result file is specifyed. Select an output file in order to save the generated Results."));
+    } else {
+        mapResultFileDelimiter(Delimiter);
+        written = appendResultLine(mf, ResultFile, resultLineFileName(mf.aFileName) + Delimiter + value);
+    }
+    mf.showValueLabel(ValueLabel::IndicatorValue1,
+                      QStringLiteral("Price Time Volume Value = ") + value + QStringLiteral(" Price Volume"));
+    if (written) mf.Message(QStringLiteral("Create Price x Volume List calculation, completed"));
+}
+
+} // namespace families

@@ -1,0 +1,58 @@
+#include "analysis/families/volume/remeeting_price_ratio_index.h"
+#include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/volume/indicator_result_file.h"
+#include "analysis/families/volume/newest_day_averages.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "platform/vbtext.h"
+#include <array>
+
+namespace families {
+
+void RemeetingPriceRatioIndexMainControl(QuintaroAnalysis& mf) {
+    RemeetingPriceRatioIndexChartIndicator(mf);
+}
+
+void RemeetingPriceRatioIndexChartIndicator(QuintaroAnalysis& mf) {
+    double index = 0;
+    RemeetingPriceRatioIndexCalculation(mf, mf.RemeetingPriceRatioIndexChartIndicatorOnOff,
+                                        mf.RemeetingPriceRatioIndexResultFileName,
+                                        mf.RemeetingPriceRatioIndexOutputFileDataDeliminator, index);
+}
+
+void RemeetingPriceRatioIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& ResultFile,
+                                         QString& Delimiter, double& Index) {
+    if (OnOff == 0) return;
+    mf.Message(QStringLiteral("Remeeting Price Ratio Index calculation ..."));
+    const int n = lastDay(mf.PeriodenCounter);
+    const double *open = mf.OpenK.data(), *high = mf.HighK.data(), *low = mf.LowK.data(),
+                 *close = mf.CloseK.data();
+    double count = 0;
+    for (int b = 2; b <= n; ++b) {
+        const double p = close[b - 1];
+        if ((open[b] > p && low[b] <= p) || (open[b] < p && high[b] >= p) || open[b] == p) count += 1;
+    }
+    if (n >= 2) Index = count / ((mf.PeriodenCounter - 1) / 100);
+    const double volume = newestSimpleAverage(50, n, mf.VolumeK, 1);
+
+    bool written = true;
+    if (ResultFile.isEmpty()) {
+        mf.beep();
+        mf.Message(QStringLiteral("No result file specifyed. Select an output file."));
+    } else {
+        mapResultFileDelimiter(Delimiter);
+        written = appendResultLine(mf, ResultFile,
+                                   resultLineFileName(mf.aFileName) + Delimiter +
+                                       vb::str(vb::roundHalfEven(Index, 2)) + Delimiter +
+                                       vb::str(vb::roundHalfEven(volume, 0)));
+    }
+    // The scale points make the screen span 0 to 100 percent.
+    const std::array<double, 4> scale = {0, 0, 100, Index};
+    paintLevelLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 3}, Index, 14);
+    mf.showValueLabel(ValueLabel::IndicatorValue1, QStringLiteral("Remeeting Price Ratio Index = ") +
+                                                       vb::str(vb::roundHalfEven(Index, 2)) +
+                                                       QStringLiteral("%"));
+    if (written) mf.Message(QStringLiteral("Remeeting Price Ratio Index calculation, completed"));
+}
+
+} // namespace families

@@ -1,0 +1,75 @@
+#include "analysis/families/volume/volume_sentiment.h"
+#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <vector>
+
+namespace families {
+
+namespace {
+
+struct SentimentSeries {
+    std::vector<double> vs = std::vector<double>(kSeriesSize);
+    std::vector<double> ma = std::vector<double>(kSeriesSize);
+    std::vector<double> ss = std::vector<double>(kSeriesSize);
+};
+SentimentSeries& buffers() {
+    static SentimentSeries s;
+    return s;
+}
+
+} // namespace
+
+void VolumeSentimentMainControl(QuintaroAnalysis& mf) {
+    VolumeSentimentChartIndicator(mf);
+}
+
+void VolumeSentimentChartIndicator(QuintaroAnalysis& mf) {
+    SentimentSeries& s = buffers();
+    VolumeSentimentCalculation(mf, mf.VolumeSentimentChartIndicatorOnOff, mf.VolumeSentimentTimeSpan, s.vs,
+                               s.ma, mf.DrawVolumeSentimentIndicatorOnOff,
+                               mf.DrawVolumeSentimentIndicatorSpecialSmoothed,
+                               mf.DrawVolumeSentimentIndicatorMAOnOff);
+}
+
+void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::span<double> VS,
+                                std::span<double> MA, int16_t DrawVS, int16_t DrawSS, int16_t DrawMA) {
+    if (OnOff == 0) return;
+    const QString calculation = QStringLiteral("Volume Sentiment calculation");
+    mf.Message(calculation + QStringLiteral(" ..."));
+    std::vector<double>& ss = buffers().ss;
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(VS.size()) - 1,
+                            static_cast<int>(MA.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1});
+    for (std::span<double> out : {VS, MA, std::span<double>(ss)})
+        clearDays(out, n);
+    // The lines start the day after the span and join the day before it.
+    if (!usableChartSpan(mf, calculation, "VolumeSentimentTimeSpan", TimeSpan, 0)) return;
+    const double* c = mf.CloseK.data();
+    const double* v = mf.VolumeK.data();
+    // An unchanged close or volume leaves the day unmarked, like opposite moves.
+    for (int i = 2; i <= n; ++i)
+        VS[size_t(i)] = (c[i] > c[i - 1] && v[i] > v[i - 1]) || (c[i] < c[i - 1] && v[i] < v[i - 1]) ? 1 : 0;
+    mf.MovingAverageSimple(TimeSpan, mf.PeriodenCounter, MA, VS, 100);
+    mf.SmoothFunctionCalculation(4, mf.PeriodenCounter, VS, ss, 1);
+
+    const double pc = mf.PeriodenCounter;
+    const double from = TimeSpan + 1;
+    if (DrawMA == 1) paintConnectedLine(mf, mf.ScreenVolume, LineScale{MA, from, pc}, MA, from, pc, 15);
+    const LineScale marks{VS, from, pc};
+    if (DrawSS == 1) paintConnectedLine(mf, mf.ScreenIndicator, marks, ss, from, pc, 14);
+    if (DrawVS == 1) paintConnectedLine(mf, mf.ScreenIndicator, marks, VS, from, pc, 15);
+    mf.Message(calculation + QStringLiteral(", completed"));
+}
+
+std::span<const double> volumeSentimentMarks() {
+    return buffers().vs;
+}
+std::span<const double> volumeSentimentAverage() {
+    return buffers().ma;
+}
+std::span<const double> volumeSentimentSmoothed() {
+    return buffers().ss;
+}
+
+} // namespace families

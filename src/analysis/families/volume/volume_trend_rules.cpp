@@ -1,0 +1,43 @@
+#include "analysis/families/volume/volume_trend_rules.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "common/central_calculation.h"
+#include "platform/vbtext.h"
+#include <algorithm>
+#include <cmath>
+
+namespace families {
+
+bool usableVolumeDivider(QuintaroAnalysis& mf, const QString& calculation, const char* setting,
+                         double divider) {
+    if (divider != 0 && !std::isnan(divider)) return true;
+    mf.Message(calculation + QStringLiteral(": ") + QLatin1String(setting) + vb::str(divider) +
+               QStringLiteral(" is not a usable divider"));
+    mf.beep();
+    return false;
+}
+
+void addWindowsNewestFirst(double* sum, const double* in, int first, int last, int span) {
+    constexpr int kBlock = 512;
+    for (int from = first; from <= last; from += kBlock) {
+        const int to = std::min(from + kBlock - 1, last);
+        for (int k = 0; k < span; ++k)
+            for (int x = from; x <= to; ++x)
+                sum[x] += in[x - k];
+    }
+}
+
+void pinSymmetricScaleMarks(QuintaroAnalysis& mf, std::span<double> h, double from) {
+    double hi = 0, lo = 0, at = 0;
+    mf.HighestLowestValueSearch(hi, at, from, mf.PeriodenCounter, h, -1);
+    mf.HighestLowestValueSearch(lo, at, from, mf.PeriodenCounter, h, 0);
+    const double m = std::max(std::abs(hi), std::abs(lo));
+    h[1] = m;
+    h[2] = -m;
+}
+
+void reportZeroDivisor() {
+    double unchanged = 0;
+    centralCalculation().DivisionCalc(0, 0, unchanged);
+}
+
+} // namespace families

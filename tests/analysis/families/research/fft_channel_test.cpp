@@ -1,0 +1,325 @@
+#include "analysis/families/research/fft_channel.h"
+#include "cycle_study_fixture.h"
+#include <complex>
+#include <gtest/gtest.h>
+
+namespace {
+
+using families::FFT;
+using families::FFTChannelCalculation;
+
+// The discrete Fourier transform by its definition: X(k) = 1 / sqrt(N) * sum of
+// x(t) * e^(sign * 2 pi i k t / N), both 0-based.
+std::vector<std::complex<double>> plainDft(const std::vector<std::complex<double>>& x, int sign) {
+    const size_t N = x.size();
+    std::vector<std::complex<double>> out(N);
+    for (size_t k = 0; k < N; ++k) {
+        std::complex<double> sum = 0;
+        for (size_t t = 0; t < N; ++t)
+            sum += x[t] * std::polar(1.0, sign * 2 * M_PI * double(k * t % N) / double(N));
+        out[k] = sum / std::sqrt(double(N));
+    }
+    return out;
+}
+
+// The low-pass filter of the closes 1..n by the definition: the closes padded to N with
+// (close(n) + close(p)) / 2, the frequencies -K..K-1 kept, transformed back; day d at index d.
+std::vector<double> plainLowPass(const std::vector<double>& closes, int cutOff, int p) {
+    const int n = int(closes.size());
+    const int N = 1 << p;
+    const double pad = (closes[size_t(n - 1)] + closes[size_t(p - 1)]) / 2;
+    std::vector<std::complex<double>> x(size_t(N), pad);
+    for (int d = 0; d < n; ++d)
+        x[size_t(d)] = closes[size_t(d)];
+    std::vector<std::complex<double>> X = plainDft(x, -1);
+    const int K = int(std::nearbyint(cutOff / 2.0));
+    for (int k = K; k <= N - K - 1; ++k)
+        X[size_t(k)] = 0;
+    const std::vector<std::complex<double>> f = plainDft(X, 1);
+    std::vector<double> out(size_t(n) + 1, 0.0);
+    for (int d = 1; d <= n; ++d)
+        out[size_t(d)] = f[size_t(d - 1)].real();
+    return out;
+}
+
+// The sample standard deviation of a - b over days from..to.
+double plainDeviation(const std::vector<double>& a, const std::vector<double>& b, int from, int to) {
+    double mean = 0;
+    for (int d = from; d <= to; ++d)
+        mean += a[size_t(d)] - b[size_t(d)];
+    mean /= (to - from + 1);
+    double squares = 0;
+    for (int d = from; d <= to; ++d)
+        squares += (a[size_t(d)] - b[size_t(d)] - mean) * (a[size_t(d)] - b[size_t(d)] - mean);
+    return std::sqrt(squares / (to - from));
+}
+
+// The transform step by step as it is written down: bit-reversal order, then per stage the
+// butterflies m = 1..LE2 with U advanced by W after each m, each m across all blocks, then 1 / sqrt(N).
+void plainRadix2(std::vector<double>& xr, std::vector<double>& xi, int p, int sign) {
+    const int N = 1 << p;
+    int j = 1;
+    for (int i = 1; i <= N - 1; ++i) {
+        if (i < j) {
+            std::swap(xr[size_t(i)], xr[size_t(j)]);
+            std::swap(xi[size_t(i)], xi[size_t(j)]);
+        }
+        int k = N / 2;
+        while (k < j) {
+            j -= k;
+            k /= 2;
+        }
+        j += k;
+    }
+    const double pi = 4 * std::atan(1.0);
+    for (int L = 1; L <= p; ++L) {
+        const int LE = 1 << L, LE2 = LE / 2;
+        const double wr = std::cos(pi / LE2), wi = sign * std::sin(pi / LE2);
+        double ur = 1, ui = 0;
+        for (int m = 1; m <= LE2; ++m) {
+            for (int q = m; q <= N; q += LE) {
+                const size_t r = size_t(q + LE2), a = size_t(q);
+                const double tr = ur * xr[r] - ui * xi[r];
+                const double ti = ur * xi[r] + ui * xr[r];
+                xr[r] = xr[a] - tr;
+                xi[r] = xi[a] - ti;
+                xr[a] = xr[a] + tr;
+                xi[a] = xi[a] + ti;
+            }
+            const double next = ur * wr - ui * wi;
+            ui = ur * wi + ui * wr;
+            ur = next;
+        }
+    }
+    for (int i = 1; i <= N; ++i) {
+        xr[size_t(i)] = xr[size_t(i)] * (1 / std::sqrt(double(N)));
+        xi[size_t(i)] = xi[size_t(i)] * (1 / std::sqrt(double(N)));
+    }
+}
+
+TEST(FFTTransform, KeepsTheOrderOfOperationsOfTheStepByStepTransform) {
+    for (int p : {1, 2, 5, 10, 14}) {
+        const int N = 1 << p;
+        std::vector<double> re(size_t(N) + 1), im(size_t(N) + 1, 0.0);
+        for (int t = 1; t <= N; ++t)
+            re[size_t(t)] = 100 + 7 * std::sin(t / 13.0) + std::cos(t * 1.9);
+        for (int sign : {-1, 1}) {
+            std::vector<double> r = re, i = im, pr = re, pi = im;
+            FFT(r, i, p, sign);
+            plainRadix2(pr, pi, p, sign);
+            for (int k = 1; k <= N; ++k) {
+                ASSERT_EQ(r[size_t(k)], pr[size_t(k)]) << "p " << p << " k " << k;
+                ASSERT_EQ(i[size_t(k)], pi[size_t(k)]) << "p " << p << " k " << k;
+            }
+        }
+    }
+}
+
+class FFTChannel : public CycleStudyTest {
+protected:
+    std::vector<double> output = std::vector<double>(families::kSeriesSize, 0.0);
+    std::vector<double> closesFromDay0() const { return {mf->CloseK.begin(), mf->CloseK.begin() + 25001}; }
+};
+
+TEST(FFTTransform, MatchesTheDefinitionBothWaysAndRoundTrips) {
+    for (int p : {1, 3, 4, 7}) {
+        const int N = 1 << p;
+        std::vector<std::complex<double>> x(static_cast<size_t>(N));
+        std::vector<double> re(size_t(N) + 1, 0.0), im(size_t(N) + 1, 0.0);
+        for (int t = 0; t < N; ++t) {
+            x[size_t(t)] = {std::sin(t * 1.3) * 5 + t, std::cos(t * 0.7)};
+            re[size_t(t) + 1] = x[size_t(t)].real();
+            im[size_t(t) + 1] = x[size_t(t)].imag();
+        }
+        re[0] = im[0] = 42; // index 0 is not part of the transform
+        for (int sign : {-1, 1}) {
+            std::vector<double> r = re, i = im;
+            FFT(r, i, p, sign);
+            const std::vector<std::complex<double>> X = plainDft(x, sign);
+            for (int k = 0; k < N; ++k) {
+                EXPECT_NEAR(r[size_t(k) + 1], X[size_t(k)].real(), 1e-9) << "p " << p << " k " << k;
+                EXPECT_NEAR(i[size_t(k) + 1], X[size_t(k)].imag(), 1e-9) << "p " << p << " k " << k;
+            }
+            EXPECT_EQ(r[0], 42);
+            EXPECT_EQ(i[0], 42);
+        }
+        std::vector<double> r = re, i = im;
+        FFT(r, i, p, -1);
+        FFT(r, i, p, 1);
+        for (int k = 1; k <= N; ++k) {
+            EXPECT_NEAR(r[size_t(k)], re[size_t(k)], 1e-10);
+            EXPECT_NEAR(i[size_t(k)], im[size_t(k)], 1e-10);
+        }
+    }
+}
+
+TEST(FFTTransform, PaddedLengthAndKeptFrequencies) {
+    struct Length {
+        int n, p, N;
+    };
+    for (const Length c : {Length{1, 1, 2},
+                           {2, 1, 2},
+                           {3, 2, 4},
+                           {300, 9, 512},
+                           {512, 9, 512},
+                           {513, 10, 1024},
+                           {16384, 14, 16384},
+                           {16385, 0, 1},
+                           {25000, 0, 1}}) {
+        EXPECT_EQ(families::fftLength(c.n).p, c.p) << c.n;
+        EXPECT_EQ(families::fftLength(c.n).N, c.N) << c.n;
+    }
+    // Halves go to the even neighbour.
+    struct Kept {
+        int cutOff, K;
+    };
+    for (const Kept c :
+         {Kept{10, 5}, {5, 2}, {1, 0}, {0, 0}, {3, 2}, {7, 4}, {97, 48}, {-1, 0}, {-2, -1}, {-3, -2}})
+        EXPECT_EQ(families::fftKeptFrequencies(c.cutOff), c.K) << c.cutOff;
+}
+
+TEST_F(FFTChannel, LowPassCloseAndChannelFollowTheDefinition) {
+    struct Case {
+        int days, cutOff, p;
+    };
+    // 300 days pad to 512 with the mean of day 300 and day 9; 512 days need no pad; 100 days of a
+    // cut-off above N keep every frequency.
+    for (const Case c : {Case{300, 10, 9}, {300, 5, 9}, {512, 10, 9}, {100, 300, 7}}) {
+        const std::vector<double> closes = wavyCloses(c.days);
+        setCloses(closes);
+        mf->FFTUpperChannelSTDValue = 2;
+        mf->FFTLowerChannelSTDValue = 1.5;
+        std::fill(output.begin(), output.end(), 0.0);
+        FFTChannelCalculation(*mf, c.cutOff, output);
+        const std::vector<double> expected = plainLowPass(closes, c.cutOff, c.p);
+        for (int d = 1; d <= c.days; ++d)
+            ASSERT_NEAR(output[size_t(d)], expected[size_t(d)], 1e-8)
+                << "day " << d << " cut-off " << c.cutOff;
+        EXPECT_EQ(output[0], 0);
+        EXPECT_EQ(output[size_t(c.days) + 1], 0);
+        const double deviation = plainDeviation(closesFromDay0(), output, 3, c.days);
+        for (int d = 2; d <= c.days; ++d) {
+            ASSERT_NEAR(families::fftUpperChannel()[size_t(d)], output[size_t(d)] + 2 * deviation, 1e-8);
+            ASSERT_NEAR(families::fftLowerChannel()[size_t(d)], output[size_t(d)] - 1.5 * deviation, 1e-8);
+        }
+        EXPECT_EQ(families::fftUpperChannel()[1], 0);
+        EXPECT_EQ(families::fftLowerChannel()[1], 0);
+        if (c.cutOff >= (1 << c.p)) {
+            for (int d = 1; d <= c.days; ++d)
+                ASSERT_NEAR(output[size_t(d)], closes[size_t(d) - 1], 1e-9);
+        }
+    }
+    EXPECT_EQ(shown.count("FFT calculation ... "), 4);
+    EXPECT_EQ(shown.count("FFT calculation, completed"), 4);
+}
+
+TEST_F(FFTChannel, CutOffZeroOrOneRemovesEveryFrequency) {
+    const std::vector<double> closes = wavyCloses(60);
+    setCloses(closes);
+    for (int cutOff : {0, 1, -1}) {
+        std::fill(output.begin(), output.end(), 9.0);
+        FFTChannelCalculation(*mf, cutOff, output);
+        for (int d = 1; d <= 60; ++d)
+            ASSERT_EQ(output[size_t(d)], 0) << cutOff;
+        // The channel lies at 0 plus and minus the deviation of the closes themselves.
+        const double deviation = plainDeviation(closesFromDay0(), std::vector<double>(25001, 0.0), 3, 60);
+        EXPECT_NEAR(families::fftUpperChannel()[10], 2 * deviation, 1e-9);
+        EXPECT_NEAR(families::fftLowerChannel()[10], -2 * deviation, 1e-9);
+    }
+}
+
+TEST_F(FFTChannel, WithFewerThanFourDaysTheChannelLinesLieOnTheFilteredClose) {
+    setCloses({10, 12, 11});
+    FFTChannelCalculation(*mf, 10, output);
+    for (int d = 2; d <= 3; ++d) {
+        EXPECT_EQ(families::fftUpperChannel()[size_t(d)], output[size_t(d)]);
+        EXPECT_EQ(families::fftLowerChannel()[size_t(d)], output[size_t(d)]);
+    }
+    EXPECT_TRUE(shown.contains("FFT calculation, completed"));
+}
+
+TEST_F(FFTChannel, UnusableInputsReportTheErrorAndKeepWhatWasWritten) {
+    struct Case {
+        int days, cutOff;
+        bool dayOneWritten;
+    };
+    // No day at all; more days than 16384 (only day 1 can be filled); a cut-off whose zeroing
+    // would start below the first element.
+    for (const Case c : {Case{0, 10, false}, {16385, 10, true}, {25000, 10, true}, {300, -2, false}}) {
+        setCloses(wavyCloses(c.days));
+        clearScreens();
+        shown.clear();
+        std::fill(output.begin(), output.end(), -7.0);
+        const uint64_t beeps = platform::beepCount();
+        FFTChannelCalculation(*mf, c.cutOff, output);
+        EXPECT_EQ(platform::beepCount(), beeps + 1) << c.days;
+        EXPECT_EQ(shown, QStringList({"FFT calculation ... ", "Error in FFT calculation."})) << c.days;
+        EXPECT_EQ(output[1], c.dayOneWritten ? mf->CloseK[1] : -7.0) << c.days;
+        EXPECT_EQ(output[2], -7.0) << c.days;
+        EXPECT_TRUE(blank(mf->ScreenMain)) << c.days;
+    }
+}
+
+TEST_F(FFTChannel, ChartPartRunsOnTheSwitchAndDrawsOnlySwitchesOfExactlyOne) {
+    setCloses(wavyCloses(200));
+    mf->FFTChannelOnOff = 0;
+    families::FFTChannelMainControl(*mf);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(blank(mf->ScreenMain));
+
+    mf->FFTChannelOnOff = 2; // any value but 0 runs it
+    families::FFTChannelMainControl(*mf);
+    EXPECT_EQ(shown, QStringList({"FFT calculation ... ", "FFT calculation, completed"}));
+    EXPECT_TRUE(shows(mf->ScreenMain, 14));
+
+    clearScreens();
+    mf->DrawFFTUpperChannelLineOnOff = 2;
+    mf->DrawFFTLowerChannelLineOnOff = 0;
+    mf->DrawFFTMiddleLineOnOff = -1;
+    families::FFTChannelChartPart(*mf);
+    EXPECT_TRUE(blank(mf->ScreenMain));
+    mf->DrawFFTMiddleLineOnOff = 1;
+    families::FFTChannelChartPart(*mf);
+    EXPECT_TRUE(shows(mf->ScreenMain, 14));
+}
+
+TEST_F(FFTChannel, SummedCyclesAverageTwentyFourPassesAndDrawThemAll) {
+    const int n = 64;
+    const std::vector<double> closes = wavyCloses(n);
+    setCloses(closes);
+    mf->CycleFFTSummiertOnOff = 0;
+    families::CycleFFTSummiertCalculation(*mf);
+    EXPECT_TRUE(shown.isEmpty());
+
+    mf->CycleFFTSummiertOnOff = 1;
+    mf->FFTChannelOnOff = 0; // the passes run and draw whatever it says
+    families::CycleFFTSummiertCalculation(*mf);
+    EXPECT_EQ(shown.count("FFT calculation ... "), 25);
+    EXPECT_EQ(shown.count("FFT calculation, completed"), 25);
+    std::vector<double> sum(size_t(n) + 1, 0.0);
+    for (int cutOff = 1; cutOff <= 97; cutOff += 4) {
+        const std::vector<double> pass = plainLowPass(closes, cutOff, 6);
+        for (int d = 1; d <= n; ++d)
+            sum[size_t(d)] += pass[size_t(d)];
+    }
+    const std::span<const double> summed = families::cycleFFTSummiertSeries();
+    EXPECT_NEAR(summed[1], sum[1], 1e-8); // day 1 keeps the undivided sum
+    for (int d = 2; d <= n; ++d)
+        ASSERT_NEAR(summed[size_t(d)], sum[size_t(d)] / 24, 1e-8) << d;
+    EXPECT_TRUE(shows(mf->ScreenMain, 14));
+    EXPECT_TRUE(shows(mf->ScreenMain, 13));
+}
+
+TEST_F(FFTChannel, SummedCyclesOnTooManyDaysReportEveryPassAndGoOn) {
+    setCloses(wavyCloses(16400));
+    mf->CycleFFTSummiertOnOff = 1;
+    const uint64_t beeps = platform::beepCount();
+    families::CycleFFTSummiertCalculation(*mf);
+    EXPECT_EQ(shown.count("Error in FFT calculation."), 25);
+    EXPECT_EQ(platform::beepCount(), beeps + 25);
+    // Day 1 sums the one-element passes (cut-off 1 keeps nothing); no later day is filled.
+    EXPECT_DOUBLE_EQ(families::cycleFFTSummiertSeries()[1], 24 * mf->CloseK[1]);
+    EXPECT_EQ(families::cycleFFTSummiertSeries()[2], 0);
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "analysis/families/volume/candle_stick_ratio.h"
+#include "index_studies_fixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using families::CandleRatio;
+
+// Bars with their daily ratios worked out by hand: up, down, body, total stick, opposite day.
+struct CandleCase {
+    Bar bar;
+    double up, down, body, total, opposite;
+};
+const CandleCase kCases[] = {
+    {{10, 10, 10, 10}, 0, 0, 0, 0, 0},           // day 1: never computed
+    {{10, 10, 10, 10}, 0, 0, 0, 0, 0},           // day 2: never computed
+    {{10, 12, 8, 11}, 50, 50, 25, 75, 50},       // rising: the shadow below the open
+    {{11, 11.5, 9, 9.5}, 20, 80, 60, 40, 20},    // falling: the shadow above the open
+    {{10, 10, 10, 10}, 0, 0, 0, 100, 0},         // no range at all: the range counts as 1
+    {{10, 10, 10, 10.5}, 0, 0, 50, 50, 0},       // high = low, rising close: percent of 1
+    {{10.25, 10, 10, 10}, -25, 25, 25, 75, -25}, // high = low, open above: outside 0..100
+    {{20, 20.5, 19.5, 20}, 50, 50, 0, 100, 50},  // unchanged day: the upper shadow
+};
+constexpr int kDays = int(std::size(kCases));
+
+class CandleStickRatio : public IndexStudiesTest {
+protected:
+    void SetUp() override {
+        std::vector<Bar> bars;
+        for (const CandleCase& c : kCases)
+            bars.push_back(c.bar);
+        setBars(bars);
+        mf->aFileName = "CSR.csv";
+        mf->ChandleStickRatioChartIndicator = 1;
+        mf->CSRRatiosMATimeSpan = 3;
+        mf->ChandleStickRatioOutputFile = file("csr.txt");
+    }
+    static std::vector<double> daily(double CandleCase::*ratio) {
+        std::vector<double> out{0};
+        for (const CandleCase& c : kCases)
+            out.push_back(c.*ratio);
+        return out;
+    }
+    static std::vector<double> averageOf(double CandleCase::*ratio, int span) {
+        return referenceWma(daily(ratio), kDays, span);
+    }
+    static constexpr double CandleCase::*kRatios[] = {&CandleCase::up, &CandleCase::down, &CandleCase::body,
+                                                      &CandleCase::total, &CandleCase::opposite};
+};
+
+TEST_F(CandleStickRatio, AveragesOfTheWorkedDailyRatios) {
+    families::ChandleStickRatioChartPart(*mf);
+    for (int r = 0; r < 5; ++r) {
+        const std::vector<double> expected = averageOf(kRatios[r], 3);
+        const std::span<const double> got = families::candleStickRatioAverage(CandleRatio(r));
+        for (int d = 3; d <= kDays; ++d)
+            EXPECT_EQ(got[size_t(d)], expected[size_t(d)]) << "ratio " << r << " day " << d;
+        // Days 1 and 2 hold the scale points.
+        EXPECT_EQ(got[1], 0) << r;
+        EXPECT_EQ(got[2], 100) << r;
+    }
+    // The first average (day 3) takes the uncomputed days 1 and 2 as zeros.
+    EXPECT_EQ(families::candleStickRatioAverage(CandleRatio::Up)[3], 50.0 * 3 / 6);
+}
+
+TEST_F(CandleStickRatio, ResultLineAndLabels) {
+    QString line = "CSR.csv";
+    for (int r = 0; r < 4; ++r)
+        line += ";" + vb::str(vb::roundHalfEven(averageOf(kRatios[r], 3)[kDays], 2));
+    // The opposite-day average keeps all its digits.
+    const double opposite = averageOf(&CandleCase::opposite, 3)[kDays];
+    line += ";" + vb::str(opposite);
+    EXPECT_NE(vb::str(opposite), vb::str(vb::roundHalfEven(opposite, 2)));
+    const char* captions[] = {"Up Chandle Ratio = ", "Down Chandle Ratio = ", "Body Ratio = ",
+                              "Total Stick Ratio = ", "Opposite Day Stick Ratio = "};
+    const ValueLabel labels[] = {ValueLabel::IndicatorValue1, ValueLabel::IndicatorValue2,
+                                 ValueLabel::IndicatorValue3, ValueLabel::IndicatorValue4,
+                                 ValueLabel::IndicatorValue5};
+
+    // The same values whether the lines are drawn (every day averaged) or not (the newest day alone).
+    for (int16_t draw : {1, 0}) {
+        writeAll(file("csr.txt"), "Ticker;MAUpDochtRangeRatio\r\n");
+        shown.clear();
+        families::ChandleStickRatioCalculation(*mf, 1, 3, draw, draw, draw, draw, draw,
+                                               mf->ChandleStickRatioOutputFile,
+                                               mf->ChandleStickRatioFileDataDeliminator);
+        EXPECT_EQ(fileLines(file("csr.txt")), QStringList({"Ticker;MAUpDochtRangeRatio", line})) << draw;
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(label(labels[r]),
+                      captions[r] + vb::str(vb::roundHalfEven(averageOf(kRatios[r], 3)[kDays], 2)) + "%")
+                << draw;
+            EXPECT_TRUE(visible(labels[r]));
+        }
+        EXPECT_EQ(shown.first(), "Chandle Stick Ratio calculation ...");
+        EXPECT_EQ(shown.last(), "Chandle Stick Ratio calculation, completed");
+        EXPECT_EQ(shown.count("Moving Average Weighted calculation ..."), 5) << draw;
+        EXPECT_EQ(shown.count("Moving Average Weighted calculation, completed"), 5) << draw;
+    }
+    // A span of 0 has no weights: each average reports its error with a beep and stays 0, drawn or not.
+    for (int16_t draw : {1, 0}) {
+        QFile::remove(file("csr.txt"));
+        shown.clear();
+        families::ChandleStickRatioCalculation(*mf, 1, 0, draw, draw, draw, draw, draw,
+                                               mf->ChandleStickRatioOutputFile,
+                                               mf->ChandleStickRatioFileDataDeliminator);
+        EXPECT_EQ(shown.count("Error in 'Private Sub MovingAverageWeightedCalculation'"), 5) << draw;
+        EXPECT_EQ(fileLines(file("csr.txt")), QStringList({"CSR.csv; 0; 0; 0; 0; 0"})) << draw;
+    }
+    EXPECT_EQ(beeps(), 10u);
+}
+
+TEST_F(CandleStickRatio, DrawSwitchesAndShortHistories) {
+    struct Case {
+        int days;
+        double span;
+        int16_t drawUp, drawOthers;
+        bool drawn;
+        const char* line;
+        const char* upLabel;
+    };
+    const Case cases[] = {
+        {kDays, 3, 1, 1, true, nullptr, nullptr},
+        {kDays, 3, 0, 0, false, nullptr, nullptr},
+        {kDays, 3, 2, 0, false, nullptr, nullptr}, // only exactly 1 draws
+        {kDays, 3, 1, 0, true, nullptr, nullptr},
+        // Fewer days than the span: zeros at the newest day, the lines start after the data.
+        {5, 6, 1, 1, false, "CSR.csv; 0; 0; 0; 0; 0", "Up Chandle Ratio =  0%"},
+        // Two days: no daily ratio at all; the newest day then shows the scale point 100.
+        {2, 2, 1, 1, false, "CSR.csv; 0; 0; 0; 0; 0", "Up Chandle Ratio =  100%"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(file("csr.txt"));
+        clearScreens();
+        mf->PeriodenCounter = c.days;
+        mf->CSRRatiosMATimeSpan = c.span;
+        mf->DrawCSRUpChandleRatioOnOff = c.drawUp;
+        mf->DrawCSRDwChandleRatioOnOff = mf->DrawCSRBodyRatioOnOff = mf->DrawCSRTotalStickRatioOnOff =
+            mf->DrawCSROppositeDayStickRatioOnOff = c.drawOthers;
+        mf->ChandleStickRatioFileDataDeliminator = "SEMICOLONE";
+        families::ChandleStickRatioMainControl(*mf);
+        EXPECT_EQ(!blank(mf->ScreenIndicator), c.drawn) << c.days << " " << c.drawUp;
+        if (c.line) EXPECT_EQ(fileLines(file("csr.txt")), QStringList({c.line})) << c.days;
+        if (c.upLabel) EXPECT_EQ(label(ValueLabel::IndicatorValue1), c.upLabel) << c.days;
+        EXPECT_TRUE(visible(ValueLabel::IndicatorValue5));
+    }
+}
+
+TEST_F(CandleStickRatio, SwitchOffNoFileAndBadSpans) {
+    mf->ChandleStickRatioChartIndicator = 0;
+    families::ChandleStickRatioMainControl(*mf);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(QFile::exists(file("csr.txt")));
+
+    mf->ChandleStickRatioChartIndicator = 1;
+    mf->ChandleStickRatioOutputFile = "";
+    families::ChandleStickRatioMainControl(*mf);
+    EXPECT_TRUE(shown.contains("No Result File specifyed. Select an output file."));
+    EXPECT_EQ(shown.last(), "Chandle Stick Ratio calculation, completed");
+    EXPECT_EQ(beeps(), 1u);
+
+    // A negative span is refused before anything is computed.
+    shown.clear();
+    mf->ChandleStickRatioOutputFile = file("csr.txt");
+    mf->CSRRatiosMATimeSpan = -2;
+    families::ChandleStickRatioMainControl(*mf);
+    EXPECT_EQ(
+        shown,
+        QStringList({"Chandle Stick Ratio calculation: CSRRatiosMATimeSpan-2 is not a usable time span"}));
+    EXPECT_FALSE(QFile::exists(file("csr.txt")));
+
+    // A file that cannot be written is reported once and the run is not reported as completed.
+    shown.clear();
+    mf->CSRRatiosMATimeSpan = 3;
+    mf->ChandleStickRatioOutputFile = unwritable();
+    families::ChandleStickRatioMainControl(*mf);
+    EXPECT_EQ(shown.filter("Could Not Write to Result File").size(), 1);
+    EXPECT_FALSE(shown.contains("Chandle Stick Ratio calculation, completed"));
+    EXPECT_EQ(beeps(), 3u);
+}
+
+} // namespace
