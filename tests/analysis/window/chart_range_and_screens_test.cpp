@@ -3,6 +3,7 @@
 // restacks the screens as soon as it has read their heights.
 #include "analysis/control/go_control.h"
 #include "analysis/profile/profile_writer.h"
+#include "analysis/settings/frm_zz_filter_after_load_price_data.h"
 #include "window_fixture.h"
 #include <QAction>
 #include <QFile>
@@ -174,6 +175,39 @@ TEST_F(ChartRangeAndScreens, GoForAllShowsWhichFileOfHowManyAndAStop) {
     EXPECT_EQ(mf.pbGoForAll->format(), "Go For All stopped after file 2 of 3");
     EXPECT_EQ(mf.pbGoForAll->value(), 2);
     EXPECT_EQ(mf.StopProcessFlag, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The walk-forward day loop shows each run's day in the after-load filter window's newest-date box
+// (and the Settings 1 end-date box), the window loaded hidden for it.
+TEST_F(ChartRangeAndScreens, TheWalkForwardDayLoopShowsEachDayInTheNewestDateBox) {
+    addPriceFile("DIA.csv", wavyPriceFile(30, 0)); // weekdays from Monday 4 January 2010
+    frmZZMainframe& mf = load();
+    mf.completeStartUp(); // joins the settings windows' date boxes
+    usePriceFolder(mf);
+    mf.RWFTRealWalkForwardTestOnOff = 1;
+    mf.RWFTStartDay = "8";
+    mf.RWFTStartMonth = "1";
+    mf.RWFTStartYear = "2010";
+    mf.RWFTEndDay = "12";
+    mf.RWFTEndMonth = "1";
+    mf.RWFTEndYear = "2010";
+    mf.RollBackTestStartDate = vb::dateSerial(2010, 1, 8); // a Friday
+    mf.RollBackTestEndDate = vb::dateSerial(2010, 1, 12);
+    QStringList newestDates;
+    QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) {
+        if (t != "Main Control calculation ..." || !Forms::isLoaded<frmZZFilterAfterLoadPriceData>()) return;
+        newestDates << Forms::get<frmZZFilterAfterLoadPriceData>().text("txtALPDNewestDataDateValidationFilterValue");
+    });
+    mf.txtTickerName->setText("DIA");
+    mf.cmdGoForOne->click();
+    EXPECT_EQ(newestDates, QStringList({vb::dateText(vb::dateSerial(2010, 1, 8)),
+                                        vb::dateText(vb::dateSerial(2010, 1, 11)),
+                                        vb::dateText(vb::dateSerial(2010, 1, 12))}));
+    EXPECT_TRUE(Forms::get<frmZZFilterAfterLoadPriceData>().isHidden());
 }
 
 } // namespace
