@@ -200,7 +200,8 @@ TEST_F(ChartRangeAndScreens, TheWalkForwardDayLoopShowsEachDayInTheNewestDateBox
     QStringList newestDates;
     QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) {
         if (t != "Main Control calculation ..." || !Forms::isLoaded<frmZZFilterAfterLoadPriceData>()) return;
-        newestDates << Forms::get<frmZZFilterAfterLoadPriceData>().text("txtALPDNewestDataDateValidationFilterValue");
+        newestDates << Forms::get<frmZZFilterAfterLoadPriceData>().text(
+            "txtALPDNewestDataDateValidationFilterValue");
     });
     mf.txtTickerName->setText("DIA");
     mf.cmdGoForOne->click();
