@@ -1,5 +1,6 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include <QFileInfo>
 #include <cmath>
@@ -57,8 +58,20 @@ void QuintaroAnalysis::CommonDialogMainControl(CommonDialog& RefdlgName, bool Re
         return;
     }
     if (RefHowToShowForm == 2 && !RefdlgName.FileName.isEmpty() && !RefdlgName.DefaultExt.isEmpty() &&
-        QFileInfo(RefdlgName.FileName).suffix().isEmpty())
-        RefdlgName.FileName += "." + RefdlgName.DefaultExt;
+        QFileInfo(RefdlgName.FileName).suffix().isEmpty()) {
+        const QString chosen = RefdlgName.FileName;
+        const QString withExtension = chosen + "." + RefdlgName.DefaultExt;
+        // The save dialog asked about the name as typed; the file actually written is asked about
+        // here, as the dialog would have.
+        if (QFileInfo::exists(withExtension) &&
+            dialogs().messageBox(withExtension + " already exists.\r\nDo you want to replace it?",
+                                 MsgButtons::YesNo, MsgIcon::Exclamation, RefDialogTitle) != MsgAnswer::Yes) {
+            Message(RefErrorMessage);
+            beep();
+            return;
+        }
+        RefdlgName.FileName = withExtension;
+    }
     GetFileName = RefdlgName.FileName;
 }
 

@@ -139,6 +139,30 @@ TEST_F(ChartRangeAndScreens, ThePictureDialogStartsWithoutTheProfilesName) {
     EXPECT_EQ(dialogs.calls()[0].fileName, "");
 }
 
+// The dialog asks about the name as typed; the file written with the added extension is asked about
+// before it replaces an existing one.
+TEST_F(ChartRangeAndScreens, APictureReplacesAnExistingFileOnlyAfterTheQuestion) {
+    frmZZMainframe& mf = load();
+    writeAll(file("chart.bmp"), "old picture");
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        dialogs.clear();
+        dialogs.answer(file("chart")).answer(answer);
+        shown.clear();
+        mf.mSaveMainScreenAsPicture->trigger();
+        ASSERT_EQ(dialogs.calls().size(), 2u);
+        EXPECT_EQ(dialogs.calls()[1].kind, "message");
+        EXPECT_EQ(dialogs.calls()[1].buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(dialogs.calls()[1].text.startsWith(file("chart.bmp") + " already exists."));
+        if (answer == MsgAnswer::No) {
+            EXPECT_EQ(readAll(file("chart.bmp")), "old picture");
+            EXPECT_EQ(shown, QStringList({"Save Main Screen ...", "Settings Not Saved"}));
+        } else {
+            EXPECT_TRUE(readAll(file("chart.bmp")).startsWith("BM"));
+            EXPECT_EQ(shown.last(), "Save Main Screen, completed");
+        }
+    }
+}
+
 } // namespace
 
 namespace {
