@@ -121,6 +121,27 @@ TEST_F(ProfileReader, ParticularKeysAndValues) {
     EXPECT_EQ(mf.InsideDayBinaryIndexChartIndicatorOnOff, 1);
 }
 
+TEST_F(ProfileReader, FoldersOutsideTheSingleByteSetAndLineBreaksSurviveARoundTrip) {
+    const QString folder = QStringLiteral("/daten/") + QChar(0x3A9) + QChar(0x6587) + QStringLiteral("/\u20ac/");
+    mf.HistoricDataFolderVSQT = folder + "\r\nTickerName\r\nEVIL";
+    mf.TickerName = QStringLiteral("\u00c4BC");
+    const QString path = file("wide.csv");
+    ASSERT_TRUE(writeAnalysisProfile(mf, path));
+    EXPECT_TRUE(readAll(path).startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(readAll(path).contains('?'));
+    frmZZMainframe other;
+    ReadSettingsQuintaroMainControl(other, path);
+    EXPECT_EQ(other.HistoricDataFolderVSQT, folder + "TickerNameEVIL");
+    EXPECT_EQ(other.TickerName, QStringLiteral("\u00c4BC"));
+    // A profile that fits stays single-byte, the euro sign one byte.
+    mf.HistoricDataFolderVSQT = QStringLiteral("/daten/\u20ac/");
+    ASSERT_TRUE(writeAnalysisProfile(mf, path));
+    EXPECT_FALSE(readAll(path).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(readAll(path).contains("/daten/\x80/"));
+    ReadSettingsQuintaroMainControl(other, path);
+    EXPECT_EQ(other.HistoricDataFolderVSQT, QStringLiteral("/daten/\u20ac/"));
+}
+
 TEST_F(ProfileReader, NegativeGridLineCountIsRefused) {
     for (const char* value : {" -1", "-32768", " -0.6"}) {
         mf.GridLineNumbers = 20;
