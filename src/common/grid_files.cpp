@@ -102,7 +102,7 @@ void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const 
         }
         // The grid keeps its columns: an item beyond the last one has no cell to go to.
         if (RefGrid.contains(row, col))
-            GridPositioner(RefGrid, row, col, itemText(item), 0, 7);
+            GridPositioner(RefGrid, row, col, reader.text(item), 0, 7);
         else
             ++dropped;
         ++col;

@@ -16,7 +16,7 @@ QString lastItemOfFile(const QString& path) {
     QString last;
     std::string_view item;
     while (reader.next(item))
-        last = itemText(item);
+        last = reader.text(item);
     return last;
 }
 

@@ -8,6 +8,7 @@
 // A price file is read here byte by byte, hundreds of thousands of items per load: the reading of
 // an item and of a plain number are inline, and an item's end is looked for a machine word at a
 // time.
+#include "platform/text_encoding.h"
 #include <QString>
 #include <array>
 #include <bit>
@@ -62,8 +63,18 @@ bool numberByPlatformRules(std::string_view item, double& value);
 
 class SequentialItemReader {
 public:
+    // A byte-order mark at the start is not an item: it says the items are UTF-8 text.
     explicit SequentialItemReader(std::string_view bytes)
-        : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+        : p_(bytes.data()), end_(bytes.data() + bytes.size()),
+          utf8_(platform::startsWithByteOrderMark(bytes.data(), static_cast<qsizetype>(bytes.size()))) {
+        if (utf8_) p_ += 3;
+    }
+
+    // An item as text, in the form of the file it came from.
+    QString text(std::string_view item) const {
+        const auto size = static_cast<qsizetype>(item.size());
+        return utf8_ ? QString::fromUtf8(item.data(), size) : platform::decodeSingleByte(item.data(), size);
+    }
 
     // True when every byte has been read: the runtime's EOF.
     bool atEnd() const { return p_ == end_; }
@@ -106,6 +117,7 @@ public:
 private:
     const char* p_;
     const char* end_;
+    bool utf8_;
 };
 
 // The number an item spells in the runtime's syntax (blanks around it, sign, digits with one ".",
@@ -148,8 +160,10 @@ inline bool numberFromItem(std::string_view item, double& value) {
     return numberByPlatformRules(item, value);
 }
 
+// An item of a single-byte file as text (numbers and dates, which read alike in either form); a
+// reader's text() gives names and other free text in the form of their file.
 inline QString itemText(std::string_view item) {
-    return QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size()));
+    return platform::decodeSingleByte(item.data(), static_cast<qsizetype>(item.size()));
 }
 
 // The last item of a file read item by item (an auto-load file: the last item counts); empty when

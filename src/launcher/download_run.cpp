@@ -235,8 +235,8 @@ void DownloadRun::UpdateQuickSuccessList(const QString& symbol) {
         std::string_view second;
         while (symbols.size() < kMaxRecords && reader.next(first)) {
             if (!reader.next(second)) second = {};
-            symbols << itemText(first);
-            dates << itemText(second);
+            symbols << reader.text(first);
+            dates << reader.text(second);
         }
     }
     const QString dateText = QString::number(s_.EndYear) + twoDigits(s_.EndMonth) + twoDigits(s_.EndDay);

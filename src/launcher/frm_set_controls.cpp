@@ -142,7 +142,7 @@ bool ReadControlSetting(QString& RefFontSize, QString& RefBackColor, QString& Re
     for (QString& item : items) {
         std::string_view text;
         if (!reader.next(text)) return false;
-        item = itemText(text).trimmed();
+        item = reader.text(text).trimmed();
     }
     RefFontSize = items[0];
     RefBackColor = items[1];

@@ -144,7 +144,7 @@ void QuickSetup::writeSettingsFile(const QString& path, const QStringList& lines
 }
 
 void QuickSetup::writeAutoLoadFile(const QString& autoLoadName, const QString& profilePath) {
-    QString file = inProgramFolder(autoLoadName.toLatin1().constData());
+    QString file = platform::programPath(QStringLiteral("\\") + autoLoadName);
     QString profile = profilePath;
     QString noControl;
     ctx_.services.SelectAutoLoadProfileSaving(file, profile, noControl);

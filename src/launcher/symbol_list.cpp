@@ -92,7 +92,7 @@ void SymbolList::ReadSymbolList(const QString& name, LauncherContext& ctx) {
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
     while (reader.next(item)) {
-        const QString symbol = itemText(item);
+        const QString symbol = reader.text(item);
         if (ValidateSymbol(symbol, errorsFlag, ctx)) {
             if (count() >= kMaxSymbols) {
                 ctx.services.UM(kLoadedWithErrorsOrTooMany);

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,13 +17,21 @@ QString& folderOverride() {
     return f;
 }
 
-QByteArray crLfBytes(const QStringList& lines) {
+// The lines in UTF-8, each followed by CR LF, for a file that already holds that form.
+QByteArray utf8Lines(const QStringList& lines) {
     QByteArray out;
     for (const QString& l : lines) {
-        out += toFileBytes(l);
+        out += l.toUtf8();
         out += "\r\n";
     }
     return out;
+}
+
+// The first bytes of a file, to tell its text form; empty when it is missing or empty.
+QByteArray fileHead(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.read(3);
 }
 } // namespace
 
@@ -75,10 +84,10 @@ QString singleLineText(const QString& text) {
 }
 
 QByteArray toFileBytes(const QString& text) {
-    return text.toLatin1();
+    return encodeFileText(text);
 }
 QString fromFileBytes(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes);
+    return decodeFileText(bytes);
 }
 
 bool isRegularFileOrAbsent(const QString& path) {
@@ -112,10 +121,26 @@ bool writeAllAndClose(int fd, const QByteArray& bytes, bool sync) {
 
 bool appendLines(const QString& path, const QStringList& lines) {
     if (path.isEmpty() || !isRegularFileOrAbsent(path)) return false;
+    // The new lines take the form of what the file holds. Lines that do not fit a single-byte file
+    // turn the whole file into the UTF-8 form, rewritten in one piece so that it never holds two.
+    const QByteArray head = fileHead(path);
+    QByteArray bytes;
+    if (startsWithByteOrderMark(head)) {
+        bytes = utf8Lines(lines);
+    } else {
+        bytes = encodeFileLines(lines);
+        if (!head.isEmpty() && startsWithByteOrderMark(bytes)) {
+            QByteArray old;
+            if (!readFileBytes(path, old)) return false;
+            return writeFileAtomic(path, QByteArray(kUtf8ByteOrderMark) +
+                                             decodeSingleByte(old.constData(), old.size()).toUtf8() +
+                                             utf8Lines(lines));
+        }
+    }
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    return writeAllAndClose(fd, crLfBytes(lines), false);
+    return writeAllAndClose(fd, bytes, false);
 }
 
 bool appendLine(const QString& path, const QString& line) {
@@ -154,7 +179,7 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
 }
 
 bool writeLinesAtomic(const QString& path, const QStringList& lines) {
-    return writeFileAtomic(path, crLfBytes(lines));
+    return writeFileAtomic(path, encodeFileLines(lines));
 }
 
 bool readFileBytes(const QString& path, QByteArray& bytes) {
@@ -174,17 +199,21 @@ bool readLines(const QString& path, QStringList& lines) {
 
 QStringList splitLines(const QByteArray& all) {
     QStringList lines;
-    qsizetype start = 0;
+    const bool utf8 = startsWithByteOrderMark(all);
+    const auto decode = [&](qsizetype from, qsizetype size) {
+        return utf8 ? QString::fromUtf8(all.constData() + from, size) : decodeSingleByte(all.constData() + from, size);
+    };
+    qsizetype start = utf8 ? 3 : 0;
     const qsizetype n = all.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = start; i < n; ++i) {
         const char c = all[i];
         if (c == '\r' || c == '\n') {
-            lines << fromFileBytes(all.mid(start, i - start));
+            lines << decode(start, i - start);
             if (c == '\r' && i + 1 < n && all[i + 1] == '\n') ++i;
             start = i + 1;
         }
     }
-    if (start < n) lines << fromFileBytes(all.mid(start));
+    if (start < n) lines << decode(start, n - start);
     return lines;
 }
 

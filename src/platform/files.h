@@ -24,7 +24,9 @@ bool containsPathSyntax(const QString& name);
 // a line break would otherwise add a key of its own).
 QString singleLineText(const QString& text);
 
-// Text to file bytes and back, one byte per character (Latin-1).
+// A whole file's text to its bytes and back, in the suite's file form (platform/text_encoding.h):
+// one byte per character by the Windows-1252 code page when the text fits, otherwise UTF-8 behind a
+// byte-order mark.
 QByteArray toFileBytes(const QString& text);
 QString fromFileBytes(const QByteArray& bytes);
 
@@ -32,7 +34,8 @@ QString fromFileBytes(const QByteArray& bytes);
 // FIFO or a device named as a file would block or swallow a read or write, so it is refused.
 bool isRegularFileOrAbsent(const QString& path);
 
-// Appends `line` and CR LF; false when the file cannot be opened, is not a regular file, or the
+// Appends `line` and CR LF in the form the file already holds (a single-byte file whose new line
+// does not fit is rewritten whole in the UTF-8 form); false when the file cannot be opened, is not a regular file, or the
 // disk refuses the bytes (checked when they are flushed, not only when they are buffered).
 bool appendLine(const QString& path, const QString& line);
 // Appends several lines with one open.
@@ -45,7 +48,8 @@ bool writeLinesAtomic(const QString& path, const QStringList& lines); // CR LF a
 QString temporaryFileFor(const QString& path);
 // The whole content of a regular file; false when it is missing, not a regular file or unreadable.
 bool readFileBytes(const QString& path, QByteArray& bytes);
-// Reads the lines of a text file, accepting CR LF, LF and CR line ends; false when unreadable.
+// Reads the lines of a text file in either form, accepting CR LF, LF and CR line ends; false when
+// unreadable.
 bool readLines(const QString& path, QStringList& lines);
 // The lines of a file's bytes, by the same rule.
 QStringList splitLines(const QByteArray& bytes);

@@ -89,6 +89,10 @@ FlexGrid::FlexGrid(FlexGrid&& other) noexcept {
     moveContent(other);
 }
 
+FlexGrid::~FlexGrid() {
+    if (gone_) gone_();
+}
+
 FlexGrid& FlexGrid::operator=(const FlexGrid& other) {
     if (this == &other) return *this;
     copyContent(other);

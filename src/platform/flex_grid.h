@@ -17,6 +17,7 @@ public:
     FlexGrid(FlexGrid&& other) noexcept;
     FlexGrid& operator=(const FlexGrid& other);
     FlexGrid& operator=(FlexGrid&& other);
+    ~FlexGrid();
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
@@ -63,6 +64,9 @@ public:
     // Tells a view what changed. Bulk work can be batched with beginUpdate()/endUpdate().
     using Listener = std::function<void(bool shapeChanged)>;
     void setListener(Listener listener) { listener_ = std::move(listener); }
+    // Called when the grid is destroyed, so that a view outliving it lets go of it. Like the
+    // listener, it stays with this grid through copies and moves of content.
+    void setGoneListener(std::function<void()> gone) { gone_ = std::move(gone); }
     void beginUpdate() { ++updateDepth_; }
     void endUpdate();
 
@@ -84,6 +88,7 @@ private:
     std::vector<int8_t> back_;
     std::vector<int> colWidths_;
     Listener listener_;
+    std::function<void()> gone_;
     int updateDepth_ = 0;
     bool pendingChange_ = false;
     bool pendingShape_ = false;

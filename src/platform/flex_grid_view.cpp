@@ -15,12 +15,22 @@ const auto kRefreshEvent = static_cast<QEvent::Type>(QEvent::registerEventType()
 } // namespace
 
 FlexGridModel::FlexGridModel(FlexGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid), rows_(grid.rows()), cols_(grid.cols()) {
-    grid_.setListener([this](bool shape) { scheduleRefresh(shape); });
+    : QAbstractTableModel(parent), grid_(&grid), rows_(grid.rows()), cols_(grid.cols()) {
+    grid_->setListener([this](bool shape) { scheduleRefresh(shape); });
+    grid_->setGoneListener([this] { letGo(); });
 }
 
 FlexGridModel::~FlexGridModel() {
-    grid_.setListener({});
+    grid_->setListener({});
+    grid_->setGoneListener({});
+}
+
+void FlexGridModel::letGo() {
+    beginResetModel();
+    grid_ = &detached_;
+    rows_ = cols_ = 0;
+    refreshPending_ = shapePending_ = false;
+    endResetModel();
 }
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const {
@@ -35,17 +45,17 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int r = index.row();
     const int c = index.column();
-    const bool fixed = r < grid_.fixedRows() || c < grid_.fixedCols();
+    const bool fixed = r < grid_->fixedRows() || c < grid_->fixedCols();
     switch (role) {
     case Qt::DisplayRole:
-        return grid_.text(r, c);
+        return grid_->text(r, c);
     case Qt::ForegroundRole: {
-        const int qb = grid_.foreColor(r, c);
+        const int qb = grid_->foreColor(r, c);
         if (qb >= 0) return qbColor(qb);
         return {};
     }
     case Qt::BackgroundRole: {
-        const int qb = grid_.backColor(r, c);
+        const int qb = grid_->backColor(r, c);
         if (qb >= 0) return qbColor(qb);
         if (fixed) return QGuiApplication::palette().color(QPalette::Button);
         return {};
@@ -78,13 +88,13 @@ bool FlexGridModel::event(QEvent* e) {
 }
 
 void FlexGridModel::refresh() {
-    const bool shape = shapePending_ || rows_ != grid_.rows() || cols_ != grid_.cols();
+    const bool shape = shapePending_ || rows_ != grid_->rows() || cols_ != grid_->cols();
     refreshPending_ = false;
     shapePending_ = false;
     if (shape) {
         beginResetModel();
-        rows_ = grid_.rows();
-        cols_ = grid_.cols();
+        rows_ = grid_->rows();
+        cols_ = grid_->cols();
         endResetModel();
         emit layoutRefreshed();
     } else if (rows_ > 0 && cols_ > 0) {

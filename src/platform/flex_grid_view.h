@@ -13,7 +13,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    FlexGrid& grid() { return grid_; }
+    // The grid shown; an empty grid of the model's own once the shown one was destroyed.
+    FlexGrid& grid() { return *grid_; }
 
 signals:
     void layoutRefreshed(); // after a change of shape or column widths reached the view
@@ -24,7 +25,9 @@ protected:
 private:
     void scheduleRefresh(bool shape);
     void refresh();
-    FlexGrid& grid_;
+    void letGo();
+    FlexGrid* grid_;
+    FlexGrid detached_{0, 0, 0, 0};
     // The shape the view was last told of; the grid may already differ until the refresh runs.
     int rows_ = 0;
     int cols_ = 0;

@@ -1,3 +1,4 @@
+#include <memory>
 #include "platform/flex_grid.h"
 #include "platform/flex_grid_view.h"
 #include "platform/qb_color.h"
@@ -452,4 +453,16 @@ TEST(FlexGridViewTest, ModelLetsGoOfTheGridWhenDestroyed) {
     FlexGrid g(2, 2);
     { FlexGridView view(g); }
     EXPECT_TRUE(g.setText(1, 1, "still fine"));
+}
+
+TEST(FlexGridViewTest, ViewOutlivingItsGridShowsNothingAndTouchesNoFreedGrid) {
+    auto g = std::make_unique<FlexGrid>(3, 2);
+    g->setText(1, 1, "gone soon");
+    FlexGridView view(*g);
+    FlexGridModel* model = view.flexModel();
+    ASSERT_EQ(model->rowCount(), 3);
+    g.reset(); // the grid's owner ends first, as at shut-down
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->columnCount(), 0);
+    EXPECT_EQ(view.grid().rows(), 0);
 }

@@ -89,7 +89,7 @@ bool importFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
             continue;
         }
         if (grid.contains(row, col))
-            GridCellWriter(grid, row, col, itemText(item), 0, 7);
+            GridCellWriter(grid, row, col, reader.text(item), 0, 7);
         else
             ++dropped;
         ++col;

@@ -113,6 +113,9 @@ frmZZSignalEvaluator::frmZZSignalEvaluator(QuintaroAnalysis& analysis)
 
 frmZZSignalEvaluator::~frmZZSignalEvaluator() {
     if (!analysisLifetime_.expired()) analysis_->unloadEvaluator(data_.get());
+    // The grid views and curves show data_, which ends with the members - before QWidget's own
+    // end would delete the children: they go first.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void frmZZSignalEvaluator::buildDailyAnalysisDisplay(QWidget* page) {

@@ -207,8 +207,11 @@ void frmZZSignalEvaluator::closeEvent(QCloseEvent* event) {
 }
 
 bool frmZZSignalEvaluator::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == SSTab1->tabBar() && event->type() == QEvent::MouseButtonDblClick) ||
-        (watched == pbProgressBarSE && event->type() == QEvent::MouseButtonPress))
+    // The event type first: the tab bar sends other events while the window is destroyed, when its
+    // tab widget can no longer be asked for it.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonDblClick && watched == SSTab1->tabBar()) ||
+        (type == QEvent::MouseButtonPress && watched == pbProgressBarSE))
         platform::beep();
     return QWidget::eventFilter(watched, event);
 }

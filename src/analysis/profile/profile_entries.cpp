@@ -1,5 +1,6 @@
 #include "analysis/profile/profile_entries.h"
 #include "platform/files.h"
+#include "common/settings_file.h"
 #include "platform/vbtext.h"
 
 namespace profile {
@@ -87,6 +88,13 @@ bool convertSetting(const QString& text, YyyymmddDate target) {
     const vb::DateSerial date = vb::dateFromYyyymmdd(text.trimmed(), &ok);
     if (ok) target.value = date;
     return ok;
+}
+
+bool convertSetting(const QString& text, BoundedInteger target) {
+    int16_t number = target.value;
+    if (!::convertSetting(text, number) || number < target.lowest) return false;
+    target.value = number;
+    return true;
 }
 
 QStringList profileLines(const mainframe::MainframeVariables& variables) {

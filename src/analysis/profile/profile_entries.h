@@ -42,6 +42,14 @@ struct YyyymmddDate {
 };
 bool convertSetting(const QString& text, YyyymmddDate target);
 
+// A whole number that may not fall below `lowest`: a value under it is refused like one that does
+// not fit 16 bits, and the variable keeps its value.
+struct BoundedInteger {
+    int16_t& value;
+    int16_t lowest;
+};
+bool convertSetting(const QString& text, BoundedInteger target);
+
 // The whole profile: key line and value line of every entry, 1530 lines.
 QStringList profileLines(const mainframe::MainframeVariables& variables);
 

@@ -21,7 +21,10 @@ void lookUp(QuintaroAnalysis& mf, const QString& key, VarId id, SettingsFileSnap
     switch (ref.type()) {
     case VarType::Integer:
     case VarType::Boolean:
-        cc.ReadSettingsFromFile(key, *ref.integer, file);
+        if (const auto lowest = mainframe::lowestAccepted(id))
+            cc.ReadSettingsFromFile(key, profile::BoundedInteger{*ref.integer, *lowest}, file);
+        else
+            cc.ReadSettingsFromFile(key, *ref.integer, file);
         break;
     case VarType::Double:
         cc.ReadSettingsFromFile(key, *ref.real, file);

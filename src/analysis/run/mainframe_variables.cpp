@@ -82,6 +82,15 @@ ConstVariableRef variableRef(const MainframeVariables& variables, VarId id) {
     return makeRef<ConstVariableRef>(variables, id);
 }
 
+std::optional<int16_t> lowestAccepted(VarId id) {
+    switch (id) {
+    case VarId::GridLineNumbers:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<VarId> findVariable(const QString& name) {
     const auto it = nameIndex().constFind(name);
     if (it == nameIndex().constEnd()) return std::nullopt;

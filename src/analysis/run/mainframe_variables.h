@@ -103,6 +103,11 @@ struct ConstVariableRef {
 };
 ConstVariableRef variableRef(const MainframeVariables& variables, VarId id);
 
+// The lowest value a whole-number variable accepts where its 16 bits alone would allow less: a
+// count that has no meaning below 0. Profiles and settings boxes refuse a value under it like one
+// outside 16 bits; std::nullopt where the type's range is the only limit.
+std::optional<int16_t> lowestAccepted(VarId id);
+
 // Look-up by the variable's exact name ("ChannelLinienStärke", case-sensitive) or by its C++ member
 // name ("ChannelLinienStaerke").
 std::optional<VarId> findVariable(const QString& name);

@@ -62,6 +62,8 @@ bool storeText(const mainframe::VariableRef& variable, const QString& text, Rule
         // A number outside the 16-bit range is refused like any other text that does not fit.
         if (whole < std::numeric_limits<int16_t>::min() || whole > std::numeric_limits<int16_t>::max())
             return false;
+        if (const auto lowest = mainframe::lowestAccepted(variable.info->id); lowest && whole < *lowest)
+            return false;
         *variable.integer = static_cast<int16_t>(whole);
         return true;
     }

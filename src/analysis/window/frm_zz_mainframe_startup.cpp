@@ -144,9 +144,11 @@ bool frmZZMainframe::eventFilter(QObject* watched, QEvent* event) {
     const bool click = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     const bool clickEnd = type == QEvent::MouseButtonRelease;
     const bool typed = type == QEvent::KeyPress || type == QEvent::Drop;
-    const bool guarded = FileListerBox && (watched == txtTickerName || watched == FileListerBox ||
-                                           watched == FileListerBox->viewport());
-    if (guarded && (click || clickEnd || typed) && mainframe::runInProgress(*this)) {
+    // Only input events ask for the list's viewport: the list sends others while it is destroyed.
+    const bool input = click || clickEnd || typed;
+    const bool guarded = input && FileListerBox && (watched == txtTickerName || watched == FileListerBox ||
+                                                    watched == FileListerBox->viewport());
+    if (guarded && mainframe::runInProgress(*this)) {
         if (click || typed) mainframe::refuseWhileRunning(*this);
         return true;
     }

@@ -21,7 +21,7 @@ bool readListBoxFile(const QString& path, QStringList& entries) {
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
     entries.clear();
-    while (reader.next(item)) entries << itemText(item);
+    while (reader.next(item)) entries << reader.text(item);
     return true;
 }
 

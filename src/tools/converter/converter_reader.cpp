@@ -86,13 +86,13 @@ bool readInputField(int16_t kind, ConverterRecord& r, SequentialItemReader& read
     };
     switch (kind) {
     case kFieldSymbole:
-        r.ticker = itemText(item);
+        r.ticker = reader.text(item);
         return true;
     case kFieldInterval:
-        r.interval = itemText(item);
+        r.interval = reader.text(item);
         return true;
     case kFieldDate:
-        r.date = applyMonthNames(itemText(item), recogniseDates);
+        r.date = applyMonthNames(reader.text(item), recogniseDates);
         return true;
     case kFieldOpen:
         return number(r.open);

@@ -1,5 +1,6 @@
 // The converter's output writer: one line per record in the chosen output layout.
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 #include "tools/converter/converter_records.h"
 
 QString outputNumber(double value) {
@@ -79,16 +80,16 @@ QString outputLine(const ConverterRecordStore& store, int position, const Conver
 
 QByteArray outputText(const ConverterRecordStore& store, const ConverterSettings& settings,
                       const QString& name, const ConverterStatus& progress) {
-    QByteArray out;
+    QStringList lines;
     const int n = store.count();
+    lines.reserve(n);
     const bool reverse = settings.ReverseDataSequenz == 1;
     for (int k = 0; k < n; ++k) {
         const int position = reverse ? n - k : k + 1;
-        out += platform::toFileBytes(outputLine(store, position, settings));
-        out += "\r\n";
+        lines << outputLine(store, position, settings);
         if (!reverse && progress)
             progress(QStringLiteral("Data Conversion for \r\n") + name + QStringLiteral(" ") +
                      vb::str(vb::roundHalfEven(position / (n / 100.0), 2)) + QStringLiteral("%"));
     }
-    return out;
+    return platform::encodeFileLines(lines);
 }

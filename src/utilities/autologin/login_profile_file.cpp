@@ -1,5 +1,6 @@
 #include "utilities/autologin/login_profile_file.h"
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 #include "platform/secret_store.h"
 #include "tools/cleaner/cleaner_lists.h"
 #include <algorithm>
@@ -157,10 +158,7 @@ LoginProfileLines loginProfileFileLines(const QStringList& components) {
 QString writeLoginProfileFile(const QString& path, const QStringList& components) {
     const LoginProfileLines made = loginProfileFileLines(components);
     if (!made.error.isEmpty()) return made.error;
-    QByteArray bytes;
-    for (const QString& l : made.lines)
-        bytes += platform::toFileBytes(l) + "\r\n";
-    if (!platform::writePrivateFileAtomic(path, bytes)) return QStringLiteral("Could not write : ") + path;
+    if (!platform::writePrivateFileAtomic(path, platform::encodeFileLines(made.lines))) return QStringLiteral("Could not write : ") + path;
     return {};
 }
 

@@ -30,11 +30,11 @@ using Record = std::array<QString, PriceFileEditor::kColumns>;
 // empty item of a numeric field reads as 0, a volume of 0 becomes 1), texts as read. An item of a
 // numeric field that is no number keeps its text, so nothing of the file is lost. The last field
 // takes any value: a number, a text, or nothing.
-QString itemForGrid(std::string_view item, int field, int& zeroVolumes) {
-    if (field < 2) return itemText(item);
-    if (field == kOthersItem && itemText(item).trimmed().isEmpty()) return QString();
+QString itemForGrid(const SequentialItemReader& reader, std::string_view item, int field, int& zeroVolumes) {
+    if (field < 2) return reader.text(item);
+    if (field == kOthersItem && reader.text(item).trimmed().isEmpty()) return QString();
     double value = 0;
-    if (!numberFromItem(item, value)) return itemText(item);
+    if (!numberFromItem(item, value)) return reader.text(item);
     if (field == kVolumeItem && value == 0) {
         value = 1;
         ++zeroVolumes;
@@ -183,7 +183,7 @@ int16_t PriceFileEditor::loadPriceFileToGrid(const QString& folder, const QStrin
         int items = 0;
         std::string_view item;
         while (items < kColumns && reader.next(item)) {
-            record[items] = itemForGrid(item, items, zeroVolumes);
+            record[items] = itemForGrid(reader, item, items, zeroVolumes);
             ++items;
         }
         centralCalculation().ADD(n, 1);

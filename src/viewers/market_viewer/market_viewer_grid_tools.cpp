@@ -90,7 +90,7 @@ void MarketViewer::Import() {
             continue;
         }
         // Cells beyond the grid's columns are not written: the import keeps the column count.
-        GridCellWriter(grid, static_cast<int>(row), static_cast<int>(col), itemText(item), 0, 7);
+        GridCellWriter(grid, static_cast<int>(row), static_cast<int>(col), items.text(item), 0, 7);
         cc.ADD(col, 1);
     }
     // Cells after the last "<CR>" are cut off; the header row stays even when no row was read.

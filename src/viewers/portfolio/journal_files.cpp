@@ -69,7 +69,7 @@ JournalImport readJournalFile(const QString& path, FlexGrid& grid, int emptyRows
             out.badRow = static_cast<int>(rows.size()) - 1;
             return out;
         }
-        row << itemText(item);
+        row << reader.text(item);
     }
     for (const QString& cell : rows.back())
         if (!cell.isEmpty()) out.partialRow = true;

@@ -135,7 +135,7 @@ QuickChart::LoadResult QuickChart::LoadQuickChartFile(const QString& path) {
                 ok = false;
                 break;
             }
-            (*t)[static_cast<qsizetype>(i)] = itemText(item);
+            (*t)[static_cast<qsizetype>(i)] = reader.text(item);
         }
         for (int k = 0; ok && k < 6; ++k) {
             double value = 0;

@@ -38,7 +38,7 @@ bool DescriptionTable::load(const QString& path, bool* truncated) {
         std::string_view item;
         for (QString& field : r) {
             if (!reader.next(item)) break;
-            field = platform::fromFileBytes(QByteArray(item.data(), static_cast<qsizetype>(item.size())));
+            field = reader.text(item);
         }
         records_.push_back(std::move(r));
     }

@@ -31,8 +31,12 @@ TEST_F(ProfileReader, EveryValueComesBackAsWritten) {
     for (const profile::ProfileEntry& e : profile::profileEntries()) {
         const mainframe::VariableRef ref = mainframe::variableRef(mf, e.variable);
         ++i;
-        if (ref.integer)
+        if (ref.integer) {
             *ref.integer = static_cast<int16_t>((i * 37) % 601 - 300);
+            // a bounded count keeps a value it accepts
+            if (const auto lowest = mainframe::lowestAccepted(e.variable); lowest && *ref.integer < *lowest)
+                *ref.integer = static_cast<int16_t>(*lowest - *ref.integer);
+        }
         else if (ref.type() == mainframe::VarType::Date)
             *ref.real = vb::dateSerial(1990 + i % 30, 1 + i % 12, 1 + i % 28);
         else if (ref.real)
@@ -115,6 +119,39 @@ TEST_F(ProfileReader, ParticularKeysAndValues) {
 
     ReadSettingsQuintaroMainControl(mf, profileOf({"InsideDayBinaryIndexChartIndicatorOnOff ", " 1"}));
     EXPECT_EQ(mf.InsideDayBinaryIndexChartIndicatorOnOff, 1);
+}
+
+TEST_F(ProfileReader, FoldersOutsideTheSingleByteSetAndLineBreaksSurviveARoundTrip) {
+    const QString folder = QStringLiteral("/daten/") + QChar(0x3A9) + QChar(0x6587) + QStringLiteral("/\u20ac/");
+    mf.HistoricDataFolderVSQT = folder + "\r\nTickerName\r\nEVIL";
+    mf.TickerName = QStringLiteral("\u00c4BC");
+    const QString path = file("wide.csv");
+    ASSERT_TRUE(writeAnalysisProfile(mf, path));
+    EXPECT_TRUE(readAll(path).startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(readAll(path).contains('?'));
+    frmZZMainframe other;
+    ReadSettingsQuintaroMainControl(other, path);
+    EXPECT_EQ(other.HistoricDataFolderVSQT, folder + "TickerNameEVIL");
+    EXPECT_EQ(other.TickerName, QStringLiteral("\u00c4BC"));
+    // A profile that fits stays single-byte, the euro sign one byte.
+    mf.HistoricDataFolderVSQT = QStringLiteral("/daten/\u20ac/");
+    ASSERT_TRUE(writeAnalysisProfile(mf, path));
+    EXPECT_FALSE(readAll(path).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(readAll(path).contains("/daten/\x80/"));
+    ReadSettingsQuintaroMainControl(other, path);
+    EXPECT_EQ(other.HistoricDataFolderVSQT, QStringLiteral("/daten/\u20ac/"));
+}
+
+TEST_F(ProfileReader, NegativeGridLineCountIsRefused) {
+    for (const char* value : {" -1", "-32768", " -0.6"}) {
+        mf.GridLineNumbers = 20;
+        ReadSettingsQuintaroMainControl(mf, profileOf({"GridLineNumbers", value}));
+        EXPECT_EQ(mf.GridLineNumbers, 20) << value;
+    }
+    ReadSettingsQuintaroMainControl(mf, profileOf({"GridLineNumbers", " 0"}));
+    EXPECT_EQ(mf.GridLineNumbers, 0);
+    ReadSettingsQuintaroMainControl(mf, profileOf({"GridLineNumbers", " 7"}));
+    EXPECT_EQ(mf.GridLineNumbers, 7);
 }
 
 TEST_F(ProfileReader, NumbersReadWithAPointWhateverTheLocale) {

@@ -60,9 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
     Integer, StoreText,
     ::testing::Values(StoreCase{VarId::GridLineNumbers, Rule::Standard, "2.5", true, "2"},
                       StoreCase{VarId::GridLineNumbers, Rule::Standard, "3.5", true, "4"},
-                      StoreCase{VarId::GridLineNumbers, Rule::Standard, "-7", true, "-7"},
+                      StoreCase{VarId::GridLineNumbers, Rule::Standard, "0", true, "0"},
                       StoreCase{VarId::GridLineNumbers, Rule::Standard, "32767", true, "32767"},
-                      StoreCase{VarId::GridLineNumbers, Rule::Standard, "-32768", true, "-32768"},
+                      // a count of grid lines has no meaning below 0: refused like 40000
+                      StoreCase{VarId::GridLineNumbers, Rule::Standard, "-7", false, "20"},
+                      StoreCase{VarId::GridLineNumbers, Rule::Standard, "-1", false, "20"},
+                      StoreCase{VarId::GridLineNumbers, Rule::Standard, "-0.4", true, "0"},
+                      StoreCase{VarId::GridLineNumbers, Rule::Standard, "-32768", false, "20"},
+                      // other whole numbers keep the whole 16-bit range
+                      StoreCase{VarId::RightEdgeFreeSpace, Rule::ValReader, "-32768", true, "-32768"},
                       // outside the 16-bit range: refused, the variable keeps its value
                       StoreCase{VarId::GridLineNumbers, Rule::Standard, "32767.5", false, "20"},
                       StoreCase{VarId::GridLineNumbers, Rule::Standard, "40000", false, "20"},
