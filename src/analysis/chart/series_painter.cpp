@@ -42,6 +42,61 @@ private:
     int64_t whole_ = 0;
 };
 
+// The lines k = 0..n-1 from pixel (c1, r1) to pixel (c2, r2), all of one colour. A chart of more
+// days than pixel columns draws most of its lines inside one pixel row or column (a level stretch,
+// a histogram bar, the steps of a line inside one column). Lines that follow each other in one row
+// (or one column), each touching or overlapping the pixels of those before, together set exactly
+// the pixels of one run from their least to their greatest pixel, so they are drawn as that run.
+// The last line's end in user units (x2, y2) becomes the box's current point, as line by line.
+void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, const double* c2, const double* r2,
+                    const double* x2, const double* y2, int64_t n, int colour) {
+    // Whole pixel numbers well inside the exact range of doubles, so that a neighbour is one more.
+    const auto plain = [](double v) { return std::fabs(v) < 0x1p52; };
+    const auto plainLine = [&](int64_t j) { return plain(c1[j]) && plain(r1[j]) && plain(c2[j]) && plain(r2[j]); };
+    // Whether line j lies in pixel row (or column) `line` with pixels that reach low..high or its
+    // neighbours; if so, low..high grows by its pixels.
+    const auto joins = [&](int64_t j, bool inRow, double line, double& low, double& high) {
+        if (!plainLine(j)) return false;
+        const double p1 = inRow ? c1[j] : r1[j], p2 = inRow ? c2[j] : r2[j];
+        const double q1 = inRow ? r1[j] : c1[j], q2 = inRow ? r2[j] : c2[j];
+        if (q1 != line || q2 != line) return false;
+        const double from = std::min(p1, p2), to = std::max(p1, p2);
+        if (from > high + 1 || to < low - 1) return false;
+        low = std::min(low, from);
+        high = std::max(high, to);
+        return true;
+    };
+    int64_t k = 0;
+    while (k < n) {
+        const double a = c1[k], b = r1[k], c = c2[k], d = r2[k];
+        if (!plainLine(k) || (a != c && b != d)) {
+            raster.linePixels(a, b, c, d, colour, x2[k], y2[k]);
+            ++k;
+            continue;
+        }
+        // A point, a level or an upright line: the lines after it that join it in its row, or else
+        // in its column.
+        bool inRow = b == d;
+        double low = inRow ? std::min(a, c) : std::min(b, d);
+        double high = inRow ? std::max(a, c) : std::max(b, d);
+        if (a == c && b == d && k + 1 < n) {
+            double rowLow = low, rowHigh = high;
+            if (!joins(k + 1, true, b, rowLow, rowHigh)) {
+                inRow = false;
+                low = high = b;
+            }
+        }
+        int64_t last = k;
+        while (last + 1 < n && joins(last + 1, inRow, inRow ? b : a, low, high))
+            ++last;
+        if (inRow)
+            raster.linePixels(low, b, high, b, colour, x2[last], y2[last]);
+        else
+            raster.linePixels(a, low, a, high, colour, x2[last], y2[last]);
+        k = last + 1;
+    }
+}
+
 // Connected lines of one colour from J = from to `to` in steps of 1, both series with whole offsets,
 // straight into the pixels: the points' pixels are placed a block at a time, then the lines drawn
 // between them, as the line-by-line loop would draw them. False where that loop fails: at the first
@@ -73,8 +128,7 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
         raster.pixelRows(b.y1, b.r1, count);
         raster.pixelColumns(b.x2, b.c2, count);
         raster.pixelRows(b.y2, b.r2, count);
-        for (int64_t k = 0; k < n; ++k)
-            raster.linePixels(b.c1[k], b.r1[k], b.c2[k], b.r2[k], a.RefColorNumber, b.x2[k], b.y2[k]);
+        drawPixelLines(raster, b.c1, b.r1, b.c2, b.r2, b.x2, b.y2, n, a.RefColorNumber);
     }
     return stop >= to;
 }
