@@ -66,6 +66,13 @@ public:
         span(a, b, c, d, colourOf(qbIndex));
         finish(x2, y2);
     }
+    // Upright lines k = 0..n-1, in this order, each in pixel column columns[k] from pixel row `base`
+    // to pixel row rows[k] in QBColor qbIndexes[k] (bars standing on one line); (x2, y2) is the last
+    // line's end in user units. Only while direct(). The pixels are those of the lines drawn one by
+    // one: bars that share a column are drawn from the last back, each only where no later bar
+    // covers it, so every pixel is set once.
+    void uprightLinesFromRow(const double* columns, const double* rows, double base, const int* qbIndexes,
+                             std::size_t n, double x2, double y2);
 
 private:
     static bool sameBits(double a, double b) {
