@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -42,6 +43,29 @@ private:
     int64_t whole_ = 0;
 };
 
+// Whole pixel numbers well inside the exact range of doubles, so that a neighbour is one more.
+bool plainPixel(double v) {
+    return std::fabs(v) < 0x1p52;
+}
+
+// The lines j = k + 1, k + 2, ... that lie in one pixel line (a row: `across` holds the rows and
+// `along` the columns; a column: the other way round) at `line`, each touching or overlapping the
+// pixels low..high of those before; low..high grows by their pixels. Returns the last such line.
+int64_t runEnd(const double* along1, const double* across1, const double* along2, const double* across2,
+               int64_t k, int64_t n, double line, double& low, double& high) {
+    int64_t j = k + 1;
+    for (; j < n; ++j) {
+        if (across1[j] != line || across2[j] != line) break;
+        const double p1 = along1[j], p2 = along2[j];
+        if (!plainPixel(p1) || !plainPixel(p2)) break;
+        const double from = std::min(p1, p2), to = std::max(p1, p2);
+        if (from > high + 1 || to < low - 1) break;
+        low = std::min(low, from);
+        high = std::max(high, to);
+    }
+    return j - 1;
+}
+
 // The lines k = 0..n-1 from pixel (c1, r1) to pixel (c2, r2), all of one colour. A chart of more
 // days than pixel columns draws most of its lines inside one pixel row or column (a level stretch,
 // a histogram bar, the steps of a line inside one column). Lines that follow each other in one row
@@ -50,51 +74,40 @@ private:
 // The last line's end in user units (x2, y2) becomes the box's current point, as line by line.
 void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, const double* c2, const double* r2,
                     const double* x2, const double* y2, int64_t n, int colour) {
-    // Whole pixel numbers well inside the exact range of doubles, so that a neighbour is one more.
-    const auto plain = [](double v) { return std::fabs(v) < 0x1p52; };
-    const auto plainLine = [&](int64_t j) { return plain(c1[j]) && plain(r1[j]) && plain(c2[j]) && plain(r2[j]); };
-    // Whether line j lies in pixel row (or column) `line` with pixels that reach low..high or its
-    // neighbours; if so, low..high grows by its pixels.
-    const auto joins = [&](int64_t j, bool inRow, double line, double& low, double& high) {
-        if (!plainLine(j)) return false;
-        const double p1 = inRow ? c1[j] : r1[j], p2 = inRow ? c2[j] : r2[j];
-        const double q1 = inRow ? r1[j] : c1[j], q2 = inRow ? r2[j] : c2[j];
-        if (q1 != line || q2 != line) return false;
-        const double from = std::min(p1, p2), to = std::max(p1, p2);
-        if (from > high + 1 || to < low - 1) return false;
-        low = std::min(low, from);
-        high = std::max(high, to);
-        return true;
-    };
     int64_t k = 0;
     while (k < n) {
         const double a = c1[k], b = r1[k], c = c2[k], d = r2[k];
-        if (!plainLine(k) || (a != c && b != d)) {
+        if (!plainPixel(a) || !plainPixel(b) || !plainPixel(c) || !plainPixel(d) || (a != c && b != d)) {
             raster.linePixels(a, b, c, d, colour, x2[k], y2[k]);
             ++k;
             continue;
         }
         // A point, a level or an upright line: the lines after it that join it in its row, or else
-        // in its column.
-        bool inRow = b == d;
-        double low = inRow ? std::min(a, c) : std::min(b, d);
-        double high = inRow ? std::max(a, c) : std::max(b, d);
-        if (a == c && b == d && k + 1 < n) {
-            double rowLow = low, rowHigh = high;
-            if (!joins(k + 1, true, b, rowLow, rowHigh)) {
-                inRow = false;
-                low = high = b;
+        // (a point that no line joins in its row) in its column.
+        int64_t last = k;
+        if (b == d) {
+            double low = std::min(a, c), high = std::max(a, c);
+            last = runEnd(c1, r1, c2, r2, k, n, b, low, high);
+            if (last > k || a != c) {
+                raster.linePixels(low, b, high, b, colour, x2[last], y2[last]);
+                k = last + 1;
+                continue;
             }
         }
-        int64_t last = k;
-        while (last + 1 < n && joins(last + 1, inRow, inRow ? b : a, low, high))
-            ++last;
-        if (inRow)
-            raster.linePixels(low, b, high, b, colour, x2[last], y2[last]);
-        else
-            raster.linePixels(a, low, a, high, colour, x2[last], y2[last]);
+        double low = std::min(b, d), high = std::max(b, d);
+        last = runEnd(r1, c1, r2, c2, k, n, a, low, high);
+        raster.linePixels(a, low, a, high, colour, x2[last], y2[last]);
         k = last + 1;
     }
+}
+
+// Whether every line k > 0 starts on the very point (the same bits) where line k - 1 ends.
+bool startsWherePreviousEnds(const double* x1, const double* y1, const double* x2, const double* y2, int64_t n) {
+    uint64_t differ = 0;
+    for (int64_t k = 1; k < n; ++k)
+        differ |= (std::bit_cast<uint64_t>(x1[k]) ^ std::bit_cast<uint64_t>(x2[k - 1])) |
+                  (std::bit_cast<uint64_t>(y1[k]) ^ std::bit_cast<uint64_t>(y2[k - 1]));
+    return differ == 0;
 }
 
 // Connected lines of one colour from J = from to `to` in steps of 1, both series with whole offsets,
@@ -109,7 +122,9 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
     constexpr int64_t kBlock = 512;
     struct Block {
         double x1[kBlock], y1[kBlock], x2[kBlock], y2[kBlock];
-        double c1[kBlock], r1[kBlock], c2[kBlock], r2[kBlock];
+        // The second points' pixels from index 1 on: a line through one series finds its first
+        // points' pixels one place before them.
+        double c1[kBlock], r1[kBlock], c2[kBlock + 1], r2[kBlock + 1];
     };
     thread_local Block b;
     const double multiplier = static_cast<double>(a.RefXMultiplier);
@@ -124,11 +139,19 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
             b.y2[k] = scale.y(second.atValid(j));
         }
         const auto count = static_cast<std::size_t>(n);
-        raster.pixelColumns(b.x1, b.c1, count);
-        raster.pixelRows(b.y1, b.r1, count);
-        raster.pixelColumns(b.x2, b.c2, count);
-        raster.pixelRows(b.y2, b.r2, count);
-        drawPixelLines(raster, b.c1, b.r1, b.c2, b.r2, b.x2, b.y2, n, a.RefColorNumber);
+        raster.pixelColumns(b.x2, b.c2 + 1, count);
+        raster.pixelRows(b.y2, b.r2 + 1, count);
+        if (startsWherePreviousEnds(b.x1, b.y1, b.x2, b.y2, n)) {
+            // A line through one series: each line starts at the point the line before ended on,
+            // whose pixel is known.
+            raster.pixelColumns(b.x1, b.c2, 1);
+            raster.pixelRows(b.y1, b.r2, 1);
+            drawPixelLines(raster, b.c2, b.r2, b.c2 + 1, b.r2 + 1, b.x2, b.y2, n, a.RefColorNumber);
+        } else {
+            raster.pixelColumns(b.x1, b.c1, count);
+            raster.pixelRows(b.y1, b.r1, count);
+            drawPixelLines(raster, b.c1, b.r1, b.c2 + 1, b.r2 + 1, b.x2, b.y2, n, a.RefColorNumber);
+        }
     }
     return stop >= to;
 }
