@@ -156,6 +156,50 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
     return stop >= to;
 }
 
+// Lines from J = from to `to` in steps of 1, each coloured 12 where its first compared value is
+// above its second and 10 elsewhere, every series inside the range with a whole offset: placed a
+// block at a time, then drawn a stretch of one colour at a time, as line by line. Returns the last
+// line's colour.
+int paintComparedLines(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScaling& scale,
+                       const OffsetSeries& first, const OffsetSeries& second, const OffsetSeries& compareA,
+                       const OffsetSeries& compareB, int64_t from, int64_t to) {
+    constexpr int64_t kBlock = 512;
+    struct Block {
+        double x1[kBlock], y1[kBlock], x2[kBlock], y2[kBlock];
+        double c1[kBlock], r1[kBlock], c2[kBlock], r2[kBlock];
+        int colour[kBlock];
+    };
+    thread_local Block b;
+    const double multiplier = static_cast<double>(a.RefXMultiplier);
+    int colour = a.RefColorNumber;
+    for (int64_t j0 = from; j0 <= to; j0 += kBlock) {
+        const int64_t n = std::min(kBlock, to - j0 + 1);
+        for (int64_t k = 0; k < n; ++k) {
+            const int64_t j = j0 + k;
+            const double m = multiplier * static_cast<double>(j);
+            b.x1[k] = a.RefFirstXOffset + m;
+            b.x2[k] = a.RefSecondXOffset + m;
+            b.y1[k] = scale.y(first.atValid(j));
+            b.y2[k] = scale.y(second.atValid(j));
+            b.colour[k] = compareA.atValid(j) > compareB.atValid(j) ? 12 : 10;
+        }
+        const auto count = static_cast<std::size_t>(n);
+        raster.pixelColumns(b.x1, b.c1, count);
+        raster.pixelRows(b.y1, b.r1, count);
+        raster.pixelColumns(b.x2, b.c2, count);
+        raster.pixelRows(b.y2, b.r2, count);
+        for (int64_t k = 0; k < n;) {
+            int64_t end = k + 1;
+            while (end < n && b.colour[end] == b.colour[k])
+                ++end;
+            drawPixelLines(raster, b.c1 + k, b.r1 + k, b.c2 + k, b.r2 + k, b.x2 + k, b.y2 + k, end - k, b.colour[k]);
+            k = end;
+        }
+        colour = b.colour[n - 1];
+    }
+    return colour;
+}
+
 } // namespace
 
 PaintMultiLineArgs closesScaleArgs(QuintaroAnalysis& mf, double scaleWidth) {
@@ -276,6 +320,13 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     if (raster.direct() && step == 1 && !compare && !asBox && !drawsNothing && first.integral() &&
         second.integral()) {
         if (!paintConnectedLines(raster, a, scale, first, second, from, to)) return fail();
+        return result;
+    }
+    if (raster.direct() && step == 1 && compare && !asBox && !drawsNothing && from <= to && first.integral() &&
+        second.integral() && compareA.integral() && compareB.integral() &&
+        from >= std::max({first.firstValid(), second.firstValid(), compareA.firstValid(), compareB.firstValid()}) &&
+        to <= std::min({first.lastValid(), second.lastValid(), compareA.lastValid(), compareB.lastValid()})) {
+        result.RefColorNumber = paintComparedLines(raster, a, scale, first, second, compareA, compareB, from, to);
         return result;
     }
     int colour = a.RefColorNumber;

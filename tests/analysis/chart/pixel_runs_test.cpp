@@ -108,6 +108,58 @@ TEST_F(PixelRunsTest, SeriesLinesInOneRowOrColumnSetThePixelsOfTheirLinesDrawnOn
     }
 }
 
+TEST_F(PixelRunsTest, ComparedLinesGiveThePixelsAndLastColourOfTheirLinesDrawnOneByOne) {
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<double> price(40, 60), spread(0, 3);
+    for (const int days : {2500, 120}) {
+        std::vector<double> high(static_cast<size_t>(days) + 1), low(high.size()), open(high.size()),
+            close(high.size());
+        for (size_t i = 0; i < high.size(); ++i) {
+            open[i] = price(rng);
+            close[i] = i % 5 == 0 ? open[i] : price(rng);
+            low[i] = std::min(open[i], close[i]) - spread(rng);
+            high[i] = std::max(open[i], close[i]) + spread(rng);
+        }
+        const std::vector<double> scaleSeries = {0, 37, 63};
+        PictureBox batched(300, 90), oneByOne(300, 90);
+        PaintMultiLineArgs a;
+        a.RefScreen = &batched;
+        a.RefScaleWidth = ChartScaling::scaleWidth(days, 5);
+        a.RefScaleArray = scaleSeries;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = 2;
+        a.RefDrawFrom = 1;
+        a.RefDrawTo = days;
+        a.RefFirstSeries = high;
+        a.RefSecondSeries = low;
+        a.RefColorNumber = 3;
+        a.RefCompareColorOnOff = -1;
+        a.RefCompareSeriesA = open;
+        a.RefCompareSeriesB = close;
+        const PaintMultiLineResult result = PaintMultiLine(*mf, a);
+        ASSERT_TRUE(result.ok);
+
+        ChartScaling scale;
+        ASSERT_TRUE(paintScale(a, scale));
+        ASSERT_TRUE(oneByOne.setScaleHeight(scale.H) && oneByOne.setScaleWidth(a.RefScaleWidth));
+        int colour = 3;
+        {
+            LineRaster raster(oneByOne);
+            for (int j = 1; j <= days; ++j) {
+                const auto k = static_cast<size_t>(j);
+                colour = open[k] > close[k] ? 12 : 10;
+                raster.line(j, scale.y(high[k]), j, scale.y(low[k]), colour);
+            }
+        }
+        EXPECT_GT(countOf(batched, 12), 0);
+        EXPECT_GT(countOf(batched, 10), 0);
+        EXPECT_TRUE(batched.image() == oneByOne.image()) << days;
+        EXPECT_EQ(result.RefColorNumber, colour);
+        EXPECT_EQ(batched.currentX(), oneByOne.currentX());
+        EXPECT_EQ(batched.currentY(), oneByOne.currentY());
+    }
+}
+
 TEST_F(PixelRunsTest, BarsSharingAColumnKeepTheColourOfTheLastBarOnEachPixel) {
     // Bars from row 10 of a 6 x 20 box, up and down, most in column 3; a later, shorter bar of
     // another colour must stay on top of a taller earlier one, and a bar with no row draws nothing.
