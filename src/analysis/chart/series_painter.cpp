@@ -54,6 +54,26 @@ bool plainPixel(double v) {
 int64_t runEnd(const double* along1, const double* across1, const double* along2, const double* across2,
                int64_t k, int64_t n, double line, double& low, double& high) {
     int64_t j = k + 1;
+    // First the lines that each start on the pixel where the line before ended (a line through a
+    // series): each touches the run, so the run's ends are the least and greatest end pixels.
+    while (j < n && across1[j] == line && across2[j] == line && along1[j] == along2[j - 1] &&
+           plainPixel(along2[j]))
+        ++j;
+    if (j > k + 1) {
+        double lows[4] = {low, low, low, low}, highs[4] = {high, high, high, high};
+        int64_t i = k + 1;
+        for (; i + 4 <= j; i += 4)
+            for (int lane = 0; lane < 4; ++lane) {
+                lows[lane] = std::min(lows[lane], along2[i + lane]);
+                highs[lane] = std::max(highs[lane], along2[i + lane]);
+            }
+        for (; i < j; ++i) {
+            lows[0] = std::min(lows[0], along2[i]);
+            highs[0] = std::max(highs[0], along2[i]);
+        }
+        low = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+        high = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    }
     for (; j < n; ++j) {
         if (across1[j] != line || across2[j] != line) break;
         const double p1 = along1[j], p2 = along2[j];
