@@ -130,6 +130,47 @@ bool startsWherePreviousEnds(const double* x1, const double* y1, const double* x
     return differ == 0;
 }
 
+// The lines J = j0 .. j0 + n - 1 of a painter call, both series with whole offsets and inside the
+// range, with their end points' pixels. The second points' pixels stand from index 1 on: a line
+// through one series takes its first points' pixels from one place before them.
+constexpr int64_t kLineBlock = 512;
+struct LineBlock {
+    double x1[kLineBlock], y1[kLineBlock], x2[kLineBlock], y2[kLineBlock];
+    double c1[kLineBlock], r1[kLineBlock], c2[kLineBlock + 1], r2[kLineBlock + 1];
+    const double* firstColumns = c1;
+    const double* firstRows = r1;
+    const double* secondColumns() const { return c2 + 1; }
+    const double* secondRows() const { return r2 + 1; }
+};
+void placeLines(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScaling& scale,
+                const OffsetSeries& first, const OffsetSeries& second, int64_t j0, int64_t n, LineBlock& b) {
+    const double multiplier = static_cast<double>(a.RefXMultiplier);
+    for (int64_t k = 0; k < n; ++k) {
+        const int64_t j = j0 + k;
+        const double m = multiplier * static_cast<double>(j);
+        b.x1[k] = a.RefFirstXOffset + m;
+        b.x2[k] = a.RefSecondXOffset + m;
+        b.y1[k] = scale.y(first.atValid(j));
+        b.y2[k] = scale.y(second.atValid(j));
+    }
+    const auto count = static_cast<std::size_t>(n);
+    raster.pixelColumns(b.x2, b.c2 + 1, count);
+    raster.pixelRows(b.y2, b.r2 + 1, count);
+    if (startsWherePreviousEnds(b.x1, b.y1, b.x2, b.y2, n)) {
+        // A line through one series: each line starts at the point the line before ended on,
+        // whose pixel is known.
+        raster.pixelColumns(b.x1, b.c2, 1);
+        raster.pixelRows(b.y1, b.r2, 1);
+        b.firstColumns = b.c2;
+        b.firstRows = b.r2;
+    } else {
+        raster.pixelColumns(b.x1, b.c1, count);
+        raster.pixelRows(b.y1, b.r1, count);
+        b.firstColumns = b.c1;
+        b.firstRows = b.r1;
+    }
+}
+
 // Connected lines of one colour from J = from to `to` in steps of 1, both series with whole offsets,
 // straight into the pixels: the points' pixels are placed a block at a time, then the lines drawn
 // between them, as the line-by-line loop would draw them. False where that loop fails: at the first
@@ -139,39 +180,12 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
     if (from > to) return true;
     if (from < std::max(first.firstValid(), second.firstValid())) return false;
     const int64_t stop = std::min({to, first.lastValid(), second.lastValid()});
-    constexpr int64_t kBlock = 512;
-    struct Block {
-        double x1[kBlock], y1[kBlock], x2[kBlock], y2[kBlock];
-        // The second points' pixels from index 1 on: a line through one series finds its first
-        // points' pixels one place before them.
-        double c1[kBlock], r1[kBlock], c2[kBlock + 1], r2[kBlock + 1];
-    };
-    thread_local Block b;
-    const double multiplier = static_cast<double>(a.RefXMultiplier);
-    for (int64_t j0 = from; j0 <= stop; j0 += kBlock) {
-        const int64_t n = std::min(kBlock, stop - j0 + 1);
-        for (int64_t k = 0; k < n; ++k) {
-            const int64_t j = j0 + k;
-            const double m = multiplier * static_cast<double>(j);
-            b.x1[k] = a.RefFirstXOffset + m;
-            b.x2[k] = a.RefSecondXOffset + m;
-            b.y1[k] = scale.y(first.atValid(j));
-            b.y2[k] = scale.y(second.atValid(j));
-        }
-        const auto count = static_cast<std::size_t>(n);
-        raster.pixelColumns(b.x2, b.c2 + 1, count);
-        raster.pixelRows(b.y2, b.r2 + 1, count);
-        if (startsWherePreviousEnds(b.x1, b.y1, b.x2, b.y2, n)) {
-            // A line through one series: each line starts at the point the line before ended on,
-            // whose pixel is known.
-            raster.pixelColumns(b.x1, b.c2, 1);
-            raster.pixelRows(b.y1, b.r2, 1);
-            drawPixelLines(raster, b.c2, b.r2, b.c2 + 1, b.r2 + 1, b.x2, b.y2, n, a.RefColorNumber);
-        } else {
-            raster.pixelColumns(b.x1, b.c1, count);
-            raster.pixelRows(b.y1, b.r1, count);
-            drawPixelLines(raster, b.c1, b.r1, b.c2 + 1, b.r2 + 1, b.x2, b.y2, n, a.RefColorNumber);
-        }
+    thread_local LineBlock b;
+    for (int64_t j0 = from; j0 <= stop; j0 += kLineBlock) {
+        const int64_t n = std::min(kLineBlock, stop - j0 + 1);
+        placeLines(raster, a, scale, first, second, j0, n, b);
+        drawPixelLines(raster, b.firstColumns, b.firstRows, b.secondColumns(), b.secondRows(), b.x2, b.y2, n,
+                       a.RefColorNumber);
     }
     return stop >= to;
 }
@@ -183,39 +197,23 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
 int paintComparedLines(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScaling& scale,
                        const OffsetSeries& first, const OffsetSeries& second, const OffsetSeries& compareA,
                        const OffsetSeries& compareB, int64_t from, int64_t to) {
-    constexpr int64_t kBlock = 512;
-    struct Block {
-        double x1[kBlock], y1[kBlock], x2[kBlock], y2[kBlock];
-        double c1[kBlock], r1[kBlock], c2[kBlock], r2[kBlock];
-        int colour[kBlock];
-    };
-    thread_local Block b;
-    const double multiplier = static_cast<double>(a.RefXMultiplier);
+    thread_local LineBlock b;
+    thread_local int colours[kLineBlock];
     int colour = a.RefColorNumber;
-    for (int64_t j0 = from; j0 <= to; j0 += kBlock) {
-        const int64_t n = std::min(kBlock, to - j0 + 1);
-        for (int64_t k = 0; k < n; ++k) {
-            const int64_t j = j0 + k;
-            const double m = multiplier * static_cast<double>(j);
-            b.x1[k] = a.RefFirstXOffset + m;
-            b.x2[k] = a.RefSecondXOffset + m;
-            b.y1[k] = scale.y(first.atValid(j));
-            b.y2[k] = scale.y(second.atValid(j));
-            b.colour[k] = compareA.atValid(j) > compareB.atValid(j) ? 12 : 10;
-        }
-        const auto count = static_cast<std::size_t>(n);
-        raster.pixelColumns(b.x1, b.c1, count);
-        raster.pixelRows(b.y1, b.r1, count);
-        raster.pixelColumns(b.x2, b.c2, count);
-        raster.pixelRows(b.y2, b.r2, count);
+    for (int64_t j0 = from; j0 <= to; j0 += kLineBlock) {
+        const int64_t n = std::min(kLineBlock, to - j0 + 1);
+        for (int64_t k = 0; k < n; ++k)
+            colours[k] = compareA.atValid(j0 + k) > compareB.atValid(j0 + k) ? 12 : 10;
+        placeLines(raster, a, scale, first, second, j0, n, b);
         for (int64_t k = 0; k < n;) {
             int64_t end = k + 1;
-            while (end < n && b.colour[end] == b.colour[k])
+            while (end < n && colours[end] == colours[k])
                 ++end;
-            drawPixelLines(raster, b.c1 + k, b.r1 + k, b.c2 + k, b.r2 + k, b.x2 + k, b.y2 + k, end - k, b.colour[k]);
+            drawPixelLines(raster, b.firstColumns + k, b.firstRows + k, b.secondColumns() + k, b.secondRows() + k,
+                           b.x2 + k, b.y2 + k, end - k, colours[k]);
             k = end;
         }
-        colour = b.colour[n - 1];
+        colour = colours[n - 1];
     }
     return colour;
 }
