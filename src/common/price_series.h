@@ -3,9 +3,6 @@
 // never filled. Each series is one contiguous array with the fixed bounds 0 to 25000, allocated
 // once by its owner and reused for every file.
 #include <algorithm>
-#include <bit>
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
 constexpr int kPriceSeriesUpperBound = 25000;
@@ -43,23 +40,6 @@ struct PriceSeriesRefs {
     }
     void clear() const {
         for (std::vector<double>* v : {&DatumK, &OpenK, &HighK, &LowK, &CloseK, &VolumeK})
-            std::fill(v->begin(), v->begin() + static_cast<std::ptrdiff_t>(usedEnd(*v)), 0.0);
-    }
-
-    // One past the last element that is not +0 (every bit clear): a file of fewer days than the
-    // arrays hold leaves their end as the clear before left it, and reading it is cheaper than
-    // writing it again.
-    static size_t usedEnd(const std::vector<double>& v) {
-        size_t end = v.size();
-        while (end >= 8) {
-            uint64_t bits = 0;
-            for (size_t k = end - 8; k < end; ++k)
-                bits |= std::bit_cast<uint64_t>(v[k]);
-            if (bits != 0) break;
-            end -= 8;
-        }
-        while (end > 0 && std::bit_cast<uint64_t>(v[end - 1]) == 0)
-            --end;
-        return end;
+            std::fill(v->begin(), v->end(), 0.0);
     }
 };

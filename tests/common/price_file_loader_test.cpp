@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <bit>
-#include <cstdint>
 #include <iterator>
 #include <map>
 
@@ -499,24 +497,4 @@ TEST(SequentialItemReader, NumbersReadAsThePlatformReadsThem) {
     double v = 3;
     EXPECT_TRUE(numberFromItem("", v));
     EXPECT_EQ(v, 0);
-}
-
-TEST(PriceSeriesClear, EveryElementBecomesPlusZeroWhereverTheValuesStood) {
-    PriceSeriesSet set;
-    const PriceSeriesRefs refs(set);
-    // Values near the start, the very end, a lone minus zero and values at every distance from the
-    // end within a block of eight.
-    set.DatumK[1] = 7;
-    set.OpenK[kPriceSeriesUpperBound] = 3;
-    set.HighK[12345] = -0.0;
-    for (int back = 0; back < 9; ++back)
-        set.LowK[static_cast<size_t>(kPriceSeriesUpperBound - back)] = back + 1;
-    set.CloseK[8] = 1e-300;
-    refs.clear();
-    for (const std::vector<double>* v : {&set.DatumK, &set.OpenK, &set.HighK, &set.LowK, &set.CloseK, &set.VolumeK})
-        for (size_t i = 0; i < v->size(); ++i)
-            ASSERT_EQ(std::bit_cast<uint64_t>((*v)[i]), 0u) << i;
-    EXPECT_EQ(PriceSeriesRefs::usedEnd(set.DatumK), 0u);
-    set.VolumeK[20] = 1;
-    EXPECT_EQ(PriceSeriesRefs::usedEnd(set.VolumeK), 21u);
 }

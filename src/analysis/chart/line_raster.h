@@ -116,10 +116,13 @@ private:
         const double dx = px2 - px1;
         const double dy = py2 - py1;
         const uint32_t c = colour;
+        // Held apart: a pixel store could otherwise be taken to change them.
+        uint32_t* const bits = bits_;
+        const int stride = stride_;
         if (std::fabs(dx) >= std::fabs(dy)) {
             if (dx == 0) {
                 if (px1 >= 0 && px1 < width_ && py1 >= 0 && py1 < height_)
-                    bits_[static_cast<int>(py1) * stride_ + static_cast<int>(px1)] = c;
+                    bits[static_cast<int>(py1) * stride + static_cast<int>(px1)] = c;
                 return;
             }
             const double from = std::max(std::min(px1, px2), 0.0);
@@ -127,7 +130,7 @@ private:
             if (from > to) return;
             if (dy == 0) {
                 if (!(py1 >= 0 && py1 < height_)) return;
-                uint32_t* row = bits_ + static_cast<int>(py1) * stride_;
+                uint32_t* row = bits + static_cast<int>(py1) * stride;
                 for (int x = static_cast<int>(from), end = static_cast<int>(to); x <= end; ++x)
                     row[x] = c;
                 return;
@@ -138,7 +141,7 @@ private:
                 stepRuns(static_cast<int>(from), static_cast<int>(to), px1, py1, slope,
                          [&](int x1, int x2, double y) {
                              if (!(y >= 0 && y < height_)) return;
-                             uint32_t* row = bits_ + static_cast<int>(y) * stride_;
+                             uint32_t* row = bits + static_cast<int>(y) * stride;
                              for (int x = x1; x <= x2; ++x)
                                  row[x] = c;
                          });
@@ -146,7 +149,7 @@ private:
             }
             for (int x = static_cast<int>(from), end = static_cast<int>(to); x <= end; ++x) {
                 const double y = floorOf(py1 + (x - px1) * slope + 0.5);
-                if (y >= 0 && y < height_) bits_[static_cast<int>(y) * stride_ + x] = c;
+                if (y >= 0 && y < height_) bits[static_cast<int>(y) * stride + x] = c;
             }
             return;
         }
@@ -155,8 +158,8 @@ private:
         if (from > to) return;
         if (dx == 0) {
             if (px1 < 0 || px1 >= width_) return;
-            uint32_t* p = bits_ + static_cast<int>(from) * stride_ + static_cast<int>(px1);
-            for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y, p += stride_)
+            uint32_t* p = bits + static_cast<int>(from) * stride + static_cast<int>(px1);
+            for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y, p += stride)
                 *p = c;
             return;
         }
@@ -166,15 +169,15 @@ private:
             // stretch is one run.
             stepRuns(static_cast<int>(from), static_cast<int>(to), py1, px1, slope, [&](int y1, int y2, double x) {
                 if (!(x >= 0 && x < width_)) return;
-                uint32_t* p = bits_ + y1 * stride_ + static_cast<int>(x);
-                for (int y = y1; y <= y2; ++y, p += stride_)
+                uint32_t* p = bits + y1 * stride + static_cast<int>(x);
+                for (int y = y1; y <= y2; ++y, p += stride)
                     *p = c;
             });
             return;
         }
         for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y) {
             const double x = floorOf(px1 + (y - py1) * slope + 0.5);
-            if (x >= 0 && x < width_) bits_[y * stride_ + static_cast<int>(x)] = c;
+            if (x >= 0 && x < width_) bits[y * stride + static_cast<int>(x)] = c;
         }
     }
 
