@@ -7,19 +7,19 @@
 namespace {
 
 struct SignalKind {
-    QLatin1StringView name;
+    QUtf8StringView name;
     mainframe::SignalArray mainframe::SignalArrays::*signal;
     mainframe::SignalArray mainframe::SignalArrays::*execute;
 };
 
 constexpr SignalKind kSignalKinds[] = {
-    {QLatin1StringView("OpenLongBuySignal"), &mainframe::SignalArrays::OpenLongBuySignal,
+    {QUtf8StringView("OpenLongBuySignal"), &mainframe::SignalArrays::OpenLongBuySignal,
      &mainframe::SignalArrays::OpenLongBuyExecute},
-    {QLatin1StringView("CloseLongSellSignal"), &mainframe::SignalArrays::CloseLongSellSignal,
+    {QUtf8StringView("CloseLongSellSignal"), &mainframe::SignalArrays::CloseLongSellSignal,
      &mainframe::SignalArrays::CloseLongSellExecute},
-    {QLatin1StringView("OpenShortSellSignal"), &mainframe::SignalArrays::OpenShortSellSignal,
+    {QUtf8StringView("OpenShortSellSignal"), &mainframe::SignalArrays::OpenShortSellSignal,
      &mainframe::SignalArrays::OpenShortSellExecute},
-    {QLatin1StringView("CloseShortBuySignal"), &mainframe::SignalArrays::CloseShortBuySignal,
+    {QUtf8StringView("CloseShortBuySignal"), &mainframe::SignalArrays::CloseShortBuySignal,
      &mainframe::SignalArrays::CloseShortBuyExecute},
 };
 
@@ -57,7 +57,8 @@ void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalN
     const int nextDay = dayIndex(i + 1);
     for (const SignalKind& kind : kSignalKinds) {
         // The names are ASCII: a name of another length, in any encoding, is another name, and
-        // no two kinds share a name.
+        // no two kinds share a name. Kept as UTF-8, the form the families pass their literals in,
+        // so the usual comparison needs no conversion.
         if (SignalName.size() != kind.name.size() ||
             QAnyStringView::compare(SignalName, kind.name, Qt::CaseSensitive) != 0)
             continue;
