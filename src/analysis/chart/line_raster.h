@@ -167,12 +167,13 @@ private:
         if (fewRuns(from, to, px1, px2, py1, py2)) {
             // A steep line over few columns (a marker's side, a step of a band): each column's
             // stretch is one run.
-            stepRuns(static_cast<int>(from), static_cast<int>(to), py1, px1, slope, [&](int y1, int y2, double x) {
-                if (!(x >= 0 && x < width_)) return;
-                uint32_t* p = bits + y1 * stride + static_cast<int>(x);
-                for (int y = y1; y <= y2; ++y, p += stride)
-                    *p = c;
-            });
+            stepRuns(static_cast<int>(from), static_cast<int>(to), py1, px1, slope,
+                     [&](int y1, int y2, double x) {
+                         if (!(x >= 0 && x < width_)) return;
+                         uint32_t* p = bits + y1 * stride + static_cast<int>(x);
+                         for (int y = y1; y <= y2; ++y, p += stride)
+                             *p = c;
+                     });
             return;
         }
         for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y) {
@@ -208,7 +209,8 @@ private:
     // exact range of doubles.
     static bool fewRuns(double from, double to, double c1, double c2, double a1, double a2) {
         const double limit = 0x1p40;
-        if (!(std::fabs(c1) < limit && std::fabs(c2) < limit && std::fabs(a1) < limit && std::fabs(a2) < limit))
+        if (!(std::fabs(c1) < limit && std::fabs(c2) < limit && std::fabs(a1) < limit &&
+              std::fabs(a2) < limit))
             return false;
         const double steps = to - from + 1;
         return steps >= 16 && (std::fabs(c2 - c1) + 1) * 8 <= steps;

@@ -92,8 +92,8 @@ int64_t runEnd(const double* along1, const double* across1, const double* along2
 // (or one column), each touching or overlapping the pixels of those before, together set exactly
 // the pixels of one run from their least to their greatest pixel, so they are drawn as that run.
 // The last line's end in user units (x2, y2) becomes the box's current point, as line by line.
-void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, const double* c2, const double* r2,
-                    const double* x2, const double* y2, int64_t n, int colour) {
+void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, const double* c2,
+                    const double* r2, const double* x2, const double* y2, int64_t n, int colour) {
     int64_t k = 0;
     while (k < n) {
         const double a = c1[k], b = r1[k], c = c2[k], d = r2[k];
@@ -122,7 +122,8 @@ void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, cons
 }
 
 // Whether every line k > 0 starts on the very point (the same bits) where line k - 1 ends.
-bool startsWherePreviousEnds(const double* x1, const double* y1, const double* x2, const double* y2, int64_t n) {
+bool startsWherePreviousEnds(const double* x1, const double* y1, const double* x2, const double* y2,
+                             int64_t n) {
     uint64_t differ = 0;
     for (int64_t k = 1; k < n; ++k)
         differ |= (std::bit_cast<uint64_t>(x1[k]) ^ std::bit_cast<uint64_t>(x2[k - 1])) |
@@ -209,8 +210,8 @@ int paintComparedLines(LineRaster& raster, const PaintMultiLineArgs& a, const Ch
             int64_t end = k + 1;
             while (end < n && colours[end] == colours[k])
                 ++end;
-            drawPixelLines(raster, b.firstColumns + k, b.firstRows + k, b.secondColumns() + k, b.secondRows() + k,
-                           b.x2 + k, b.y2 + k, end - k, colours[k]);
+            drawPixelLines(raster, b.firstColumns + k, b.firstRows + k, b.secondColumns() + k,
+                           b.secondRows() + k, b.x2 + k, b.y2 + k, end - k, colours[k]);
             k = end;
         }
         colour = colours[n - 1];
@@ -340,11 +341,13 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
         if (!paintConnectedLines(raster, a, scale, first, second, from, to)) return fail();
         return result;
     }
-    if (raster.direct() && step == 1 && compare && !asBox && !drawsNothing && from <= to && first.integral() &&
-        second.integral() && compareA.integral() && compareB.integral() &&
-        from >= std::max({first.firstValid(), second.firstValid(), compareA.firstValid(), compareB.firstValid()}) &&
+    if (raster.direct() && step == 1 && compare && !asBox && !drawsNothing && from <= to &&
+        first.integral() && second.integral() && compareA.integral() && compareB.integral() &&
+        from >= std::max({first.firstValid(), second.firstValid(), compareA.firstValid(),
+                          compareB.firstValid()}) &&
         to <= std::min({first.lastValid(), second.lastValid(), compareA.lastValid(), compareB.lastValid()})) {
-        result.RefColorNumber = paintComparedLines(raster, a, scale, first, second, compareA, compareB, from, to);
+        result.RefColorNumber =
+            paintComparedLines(raster, a, scale, first, second, compareA, compareB, from, to);
         return result;
     }
     int colour = a.RefColorNumber;

@@ -69,7 +69,8 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
     bool valid = false;
     const int linesPerGlyph = kind.glyph == MarkerGlyph::Triangle ? 3 : 2;
     std::optional<LineRaster> raster;
-    for (int i = marks.nextMarked(bars.from, bars.to + 1); i <= bars.to; i = marks.nextMarked(i + 1, bars.to + 1)) {
+    for (int i = marks.nextMarked(bars.from, bars.to + 1); i <= bars.to;
+         i = marks.nextMarked(i + 1, bars.to + 1)) {
         if (codes[i] != code) continue;
         if (!scaled) {
             scaled = true;
@@ -164,9 +165,8 @@ void DrawSignalMarkers(QuintaroAnalysis& mf) {
     const double n = mf.PeriodenCounter;
     for (size_t k = 0; k < kinds.size(); ++k) {
         const SignalMarkerKind& kind = kinds[k];
-        SignalMarkerLevels(mf.signalArrays.*kind.array, texts[k],
-                           kind.onHighs ? mf.HighK : mf.LowK, buffers.farLevel[k], buffers.nearLevel[k],
-                           kind.farFactor, kind.nearFactor, n);
+        SignalMarkerLevels(mf.signalArrays.*kind.array, texts[k], kind.onHighs ? mf.HighK : mf.LowK,
+                           buffers.farLevel[k], buffers.nearLevel[k], kind.farFactor, kind.nearFactor, n);
     }
     PositionBandLevels(mf.signalArrays.LongPositionStatus, u"HoldLongPosition", buffers.longBand[0],
                        buffers.longBand[1], n);
@@ -222,8 +222,8 @@ void PositionBandLevels(const SignalArray& Status, QStringView HoldText, std::sp
               const SignalArray& Signals, std::span<const double> NearLevel,                                 \
               std::span<const double> FarLevel) {                                                            \
         MarkerScale scale;                                                                                   \
-        drawMarkers(mf, Screen, FromBar, ToBar, Signals, NearLevel, FarLevel, signalMarkerKinds()[kindIndex], \
-                    scale);                                                                                  \
+        drawMarkers(mf, Screen, FromBar, ToBar, Signals, NearLevel, FarLevel,                                \
+                    signalMarkerKinds()[kindIndex], scale);                                                  \
     }
 PELMORA_MARKER_PAINTER(DrawOpenLongBuySignalMarker, 0)
 PELMORA_MARKER_PAINTER(DrawOpenLongBuyExecuteMarker, 1)

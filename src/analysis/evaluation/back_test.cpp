@@ -217,7 +217,8 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     int nextOpen = -1;
     int nextClose = -1;
     const auto nextMarkedBar = [&](int from) {
-        if (nextOpen < from) nextOpen = mainframe::nextMarkedDay(marks.open, from, std::min(end, marks.openSize), end);
+        if (nextOpen < from)
+            nextOpen = mainframe::nextMarkedDay(marks.open, from, std::min(end, marks.openSize), end);
         if (nextClose < from)
             nextClose = mainframe::nextMarkedDay(marks.close, from, std::min(end, marks.closeSize), end);
         return std::min(nextOpen, nextClose);

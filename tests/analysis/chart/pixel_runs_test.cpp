@@ -183,7 +183,8 @@ TEST_F(PixelRunsTest, BarsSharingAColumnKeepTheColourOfTheLastBarOnEachPixel) {
     EXPECT_EQ(rowsOf(runs, 3, 14), (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}))
         << "the last bar, over the others and clipped at the bottom";
     EXPECT_EQ(rowsOf(runs, 3, 12), (std::vector<int>{8, 9})) << "the bar before it, where it stands out";
-    EXPECT_EQ(rowsOf(runs, 3, 6), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "the tallest, above the later ones";
+    EXPECT_EQ(rowsOf(runs, 3, 6), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}))
+        << "the tallest, above the later ones";
     EXPECT_TRUE(rowsOf(runs, 3, 1).empty()) << "the first bar, covered by the tallest";
     EXPECT_EQ(rowsOf(runs, 5, 9), (std::vector<int>{10, 11, 12}));
     EXPECT_DOUBLE_EQ(runs.currentX(), 3.5);
@@ -211,7 +212,8 @@ TEST_F(PixelRunsTest, VolumeBarsGiveThePixelsAndColourValueOfBarByBarDrawing) {
             const double highest = mf->HighestVolumeK;
             double average = 0;
             AverageOverRange(1, days, mf->VolumeK, average);
-            ASSERT_TRUE(oneByOne.setScaleWidth(ChartScaling::scaleWidth(days, mf->RightEdgeFreeSpace, spacing)));
+            ASSERT_TRUE(
+                oneByOne.setScaleWidth(ChartScaling::scaleWidth(days, mf->RightEdgeFreeSpace, spacing)));
             ASSERT_TRUE(oneByOne.setScaleHeight(highest));
             {
                 LineRaster raster(oneByOne);

@@ -302,8 +302,9 @@ BacktestStatistics plainBacktest(const evaluation::BacktestInput& input, const m
     BacktestStatistics stats;
     stats.StartCapitalGainLossResult = input.BacktestTradingEquityInPts;
     const evaluation::BarRange range = evaluation::barRange(from, to, input);
-    const int lastUsed = std::clamp(std::max(range.to, static_cast<int>(std::floor(input.PeriodenCounter))) + 1, 0,
-                                    BacktestWorkspace::kSize - 1);
+    const int lastUsed =
+        std::clamp(std::max(range.to, static_cast<int>(std::floor(input.PeriodenCounter))) + 1, 0,
+                   BacktestWorkspace::kSize - 1);
     std::fill(ws.equity.begin(), ws.equity.begin() + lastUsed + 1, 0.0);
     const evaluation::ExecuteMarks marks(open, close);
     evaluation::BacktestTrade trade;
@@ -323,12 +324,14 @@ BacktestStatistics plainBacktest(const evaluation::BacktestInput& input, const m
         if (holding) {
             ++n;
             ws.inPositionReturns[static_cast<size_t>(n)] =
-                entryPrice != 0 ? (input.HighK[static_cast<size_t>(bar)] - entryPrice) / (entryPrice / 100) : 0.0;
+                entryPrice != 0 ? (input.HighK[static_cast<size_t>(bar)] - entryPrice) / (entryPrice / 100)
+                                : 0.0;
         }
         if (holding && (marks.closesLong(bar) || marks.closesShort(bar))) holding = false;
     }
     ws.inPositionDays = n;
-    evaluation::SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD, ws.zeros);
+    evaluation::SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD,
+                                              ws.zeros);
     double highest = 0;
     int at = 0;
     series::highestLowestValueSearch(highest, at, range.from, range.to, ws.equity, -1);
@@ -344,8 +347,8 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
         int marksPer1000; // of each kind
         double from, to;
     };
-    const Case cases[] = {{25000, 2, 1, 25000}, {25000, 40, 1, 25000}, {3000, 300, 17.5, 2990},
-                          {2500, 900, 0, 25100}, {60, 0, 1, 60},       {5000, 20, 4000, 100}};
+    const Case cases[] = {{25000, 2, 1, 25000},  {25000, 40, 1, 25000}, {3000, 300, 17.5, 2990},
+                          {2500, 900, 0, 25100}, {60, 0, 1, 60},        {5000, 20, 4000, 100}};
     for (const Case& c : cases) {
         MarkedSeries s(c.days);
         std::uniform_real_distribution<double> price(20, 80);
@@ -373,12 +376,14 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
                 std::fill(w->equity.begin(), w->equity.end(), 7.0);
                 std::fill(w->inPositionReturns.begin(), w->inPositionReturns.end(), 7.0);
             }
-            const BacktestStatistics got =
-                evaluation::BacktestCalculation(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to, skipping);
-            const BacktestStatistics want = plainBacktest(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to, plain);
+            const BacktestStatistics got = evaluation::BacktestCalculation(in, s.arrays->OpenLongBuyExecute,
+                                                                           close, c.from, c.to, skipping);
+            const BacktestStatistics want =
+                plainBacktest(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to, plain);
             EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.days << " " << c.marksPer1000;
             EXPECT_EQ(got.TradeCounter, want.TradeCounter);
-            EXPECT_EQ(std::memcmp(skipping.equity.data(), plain.equity.data(), sizeof(double) * plain.equity.size()),
+            EXPECT_EQ(std::memcmp(skipping.equity.data(), plain.equity.data(),
+                                  sizeof(double) * plain.equity.size()),
                       0)
                 << c.days;
             ASSERT_EQ(skipping.inPositionDays, plain.inPositionDays) << c.days;

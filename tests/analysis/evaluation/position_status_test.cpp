@@ -79,7 +79,8 @@ TEST(PositionStatus, StretchesBetweenMarksGiveThePlainDayLoopsStatus) {
             a->LongPositionStatus.clear();
             a->ShortPositionStatus.clear();
             evaluation::PositionStatusCalculation(*a, days);
-            const auto plain = [&](const SignalArray& open, const SignalArray& close, const SignalArray& status) {
+            const auto plain = [&](const SignalArray& open, const SignalArray& close,
+                                   const SignalArray& status) {
                 bool holding = false;
                 for (int day = 1; day <= static_cast<int>(days); ++day) {
                     if (holding || open.code(day) == SignalArray::First) holding = true;

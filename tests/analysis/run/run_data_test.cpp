@@ -112,7 +112,8 @@ TEST(SignalArrays, ClearsAfterEveryKindOfWriteAndFindsEachMarkInOrder) {
                 int plain = from;
                 while (plain < end && a.isEmpty(plain))
                     ++plain;
-                EXPECT_EQ(a.nextMarked(from, end), std::min(plain, end)) << marks << " " << from << " " << end;
+                EXPECT_EQ(a.nextMarked(from, end), std::min(plain, end))
+                    << marks << " " << from << " " << end;
             }
         }
         a.clear();
