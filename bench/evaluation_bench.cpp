@@ -1,11 +1,12 @@
 // The trading-system evaluation: one system's position status, back test and result row over 25,000
-// days (no drawing, no trading log); the simple moving-average family with its five systems on a
-// 25,000-day file with drawing off; "GO ... for all" over 500 files of 2,500 days with the average
-// systems on and the signal evaluator shown.
+// days (no drawing, no trading log); one whole trading system's shared frame over 25,000 days; the
+// simple moving-average family with its five systems on a 25,000-day file with drawing off; "GO ...
+// for all" over 500 files of 2,500 days with the average systems on and the signal evaluator shown.
 #include "analysis/control/go_control.h"
 #include "analysis/evaluation/back_test.h"
 #include "analysis/evaluation/position_status.h"
 #include "analysis/evaluation/result_rows.h"
+#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/window/frm_zz_mainframe.h"
@@ -25,6 +26,21 @@ namespace {
 // Closes that swing around a slow rise, so the average systems trade now and then.
 double wavyClose(int day, double phase) {
     return 100 + 8 * std::sin(day / 6.0 + phase) + 3 * std::sin(day / 2.3) + 0.002 * day;
+}
+
+// The analysis window holding `days` wavy days, as a loaded price file leaves it.
+frmZZMainframe& windowWithWavyDays(int days, double phase) {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    mf.PeriodenCounter = days;
+    for (int d = 1; d <= days; ++d) {
+        mf.DatumK[d] = 9000 + d;
+        mf.CloseK[d] = wavyClose(d, phase);
+        mf.OpenK[d] = mf.CloseK[d] - 0.3;
+        mf.HighK[d] = mf.CloseK[d] + 1;
+        mf.LowK[d] = mf.CloseK[d] - 1;
+        mf.VolumeK[d] = 1000;
+    }
+    return mf;
 }
 
 FlexGrid resultGrid() {
@@ -71,16 +87,7 @@ BENCHMARK(BM_OneSystemEvaluation)->Unit(benchmark::kMicrosecond);
 
 void BM_SmaFamilyFiveSystems(benchmark::State& state) {
     constexpr int kDays = 25000;
-    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    mf.PeriodenCounter = kDays;
-    for (int d = 1; d <= kDays; ++d) {
-        mf.DatumK[d] = 9000 + d;
-        mf.CloseK[d] = wavyClose(d, 1);
-        mf.OpenK[d] = mf.CloseK[d] - 0.3;
-        mf.HighK[d] = mf.CloseK[d] + 1;
-        mf.LowK[d] = mf.CloseK[d] - 1;
-        mf.VolumeK[d] = 1000;
-    }
+    frmZZMainframe& mf = windowWithWavyDays(kDays, 1);
     mf.MovingAvergeSimpleChartIndicatorOnOff = 0;
     mf.SMAStaticTradingSystemOnOff = 1;
     mf.DrawStaticTradingSignalsOnOff = 0;
@@ -94,6 +101,54 @@ void BM_SmaFamilyFiveSystems(benchmark::State& state) {
     if (results.rows() != 6) state.SkipWithError("the five systems did not all write their rows");
 }
 BENCHMARK(BM_SmaFamilyFiveSystems)->Unit(benchmark::kMillisecond);
+
+// The shared part of one trading system at 25,000 days: the frame every system runs in (status
+// texts, emptied signal arrays), its signals written through the signal writer as the families do,
+// and the whole evaluation (position status, markers, back test, result rows, trading log switch).
+// The rules themselves cost next to nothing: the close crossing a 20-day average worked out
+// beforehand. Argument 0: drawing off, as the family benchmarks run their systems; 1: the default
+// drawing of markers, position bands and equity line.
+void BM_OneTradingSystemFrame(benchmark::State& state) {
+    constexpr int kDays = 25000;
+    frmZZMainframe& mf = windowWithWavyDays(kDays, 2);
+    std::vector<double> average(kDays + 1, 0.0);
+    for (int d = 20; d <= kDays; ++d) {
+        double sum = 0;
+        for (int k = 0; k < 20; ++k)
+            sum += mf.CloseK[d - k];
+        average[d] = sum / 20;
+    }
+    const bool drawing = state.range(0) == 1;
+    mf.DrawStaticTradingSignalsOnOff = drawing ? 1 : 0;
+    mf.DrawEquityLineOnOff = drawing ? 1 : 0;
+    FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
+    const QString name = QStringLiteral("BenchCrossing");
+    int written = 0;
+    for (auto _ : state) {
+        results.setRows(1);
+        written = 0;
+        evaluation::runTradingSystemVariant(mf, name, [&] {
+            bool holding = false;
+            for (int i = 21; i <= kDays; ++i) {
+                const bool above = mf.CloseK[i] > average[i];
+                const bool wasAbove = mf.CloseK[i - 1] > average[i - 1];
+                if (!holding && above && !wasAbove) {
+                    evaluation::writeSignal(mf, "OpenLongBuySignal", i);
+                    holding = true;
+                    ++written;
+                } else if (holding && !above && wasAbove) {
+                    evaluation::writeSignal(mf, "CloseLongSellSignal", i);
+                    holding = false;
+                    ++written;
+                }
+            }
+        });
+        benchmark::DoNotOptimize(results.rows());
+    }
+    state.counters["signals"] = written;
+    if (results.rows() != 2) state.SkipWithError("the system wrote no result row");
+}
+BENCHMARK(BM_OneTradingSystemFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // 500 files of 2,500 weekdays each, written once.
 QString goForAllFolder() {

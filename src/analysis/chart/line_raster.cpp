@@ -132,6 +132,44 @@ void LineRaster::pixelRows(const double* ys, double* rows, std::size_t n) const 
     placePixels(ys, rows, n, top_, height_, scaleHeight_, inverseHeight_);
 }
 
+void LineRaster::uprightLinesFromRow(const double* columns, const double* rows, double base,
+                                     const int* qbIndexes, std::size_t n, double x2, double y2) {
+    if (n == 0) return;
+    // Whole pixel numbers well inside the exact range of doubles, so that a neighbour is one more.
+    const auto plain = [](double v) { return std::fabs(v) < 0x1p52; };
+    std::size_t k = 0;
+    while (k < n) {
+        const double column = columns[k];
+        if (!plain(column) || !plain(rows[k]) || !plain(base)) {
+            span(column, base, column, rows[k], colourOf(qbIndexes[k]));
+            ++k;
+            continue;
+        }
+        // The bars k..last share this column; each covers `base`, so the rows the later ones
+        // cover are always one run, low..high.
+        std::size_t last = k;
+        while (last + 1 < n && columns[last + 1] == column && plain(rows[last + 1]))
+            ++last;
+        double low = 0, high = -1;
+        for (std::size_t j = last + 1; j-- > k;) {
+            const double from = std::min(base, rows[j]), to = std::max(base, rows[j]);
+            const QRgb colour = colourOf(qbIndexes[j]);
+            if (low > high) {
+                span(column, from, column, to, colour);
+                low = from;
+                high = to;
+                continue;
+            }
+            if (from < low) span(column, from, column, low - 1, colour);
+            if (to > high) span(column, high + 1, column, to, colour);
+            low = std::min(low, from);
+            high = std::max(high, to);
+        }
+        k = last + 1;
+    }
+    finish(x2, y2);
+}
+
 void LineRaster::boxLine(double x1, double y1, double x2, double y2, int qbIndex) {
     box_.line(x1, y1, x2, y2, qbIndex);
 }

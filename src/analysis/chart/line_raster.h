@@ -66,6 +66,13 @@ public:
         span(a, b, c, d, colourOf(qbIndex));
         finish(x2, y2);
     }
+    // Upright lines k = 0..n-1, in this order, each in pixel column columns[k] from pixel row `base`
+    // to pixel row rows[k] in QBColor qbIndexes[k] (bars standing on one line); (x2, y2) is the last
+    // line's end in user units. Only while direct(). The pixels are those of the lines drawn one by
+    // one: bars that share a column are drawn from the last back, each only where no later bar
+    // covers it, so every pixel is set once.
+    void uprightLinesFromRow(const double* columns, const double* rows, double base, const int* qbIndexes,
+                             std::size_t n, double x2, double y2);
 
 private:
     static bool sameBits(double a, double b) {
@@ -109,10 +116,13 @@ private:
         const double dx = px2 - px1;
         const double dy = py2 - py1;
         const uint32_t c = colour;
+        // Held apart: a pixel store could otherwise be taken to change them.
+        uint32_t* const bits = bits_;
+        const int stride = stride_;
         if (std::fabs(dx) >= std::fabs(dy)) {
             if (dx == 0) {
                 if (px1 >= 0 && px1 < width_ && py1 >= 0 && py1 < height_)
-                    bits_[static_cast<int>(py1) * stride_ + static_cast<int>(px1)] = c;
+                    bits[static_cast<int>(py1) * stride + static_cast<int>(px1)] = c;
                 return;
             }
             const double from = std::max(std::min(px1, px2), 0.0);
@@ -120,15 +130,26 @@ private:
             if (from > to) return;
             if (dy == 0) {
                 if (!(py1 >= 0 && py1 < height_)) return;
-                uint32_t* row = bits_ + static_cast<int>(py1) * stride_;
+                uint32_t* row = bits + static_cast<int>(py1) * stride;
                 for (int x = static_cast<int>(from), end = static_cast<int>(to); x <= end; ++x)
                     row[x] = c;
                 return;
             }
             const double slope = dy / dx;
+            if (fewRuns(from, to, py1, py2, px1, px2)) {
+                // Few rows over many columns: each row's stretch is one run.
+                stepRuns(static_cast<int>(from), static_cast<int>(to), px1, py1, slope,
+                         [&](int x1, int x2, double y) {
+                             if (!(y >= 0 && y < height_)) return;
+                             uint32_t* row = bits + static_cast<int>(y) * stride;
+                             for (int x = x1; x <= x2; ++x)
+                                 row[x] = c;
+                         });
+                return;
+            }
             for (int x = static_cast<int>(from), end = static_cast<int>(to); x <= end; ++x) {
                 const double y = floorOf(py1 + (x - px1) * slope + 0.5);
-                if (y >= 0 && y < height_) bits_[static_cast<int>(y) * stride_ + x] = c;
+                if (y >= 0 && y < height_) bits[static_cast<int>(y) * stride + x] = c;
             }
             return;
         }
@@ -137,16 +158,62 @@ private:
         if (from > to) return;
         if (dx == 0) {
             if (px1 < 0 || px1 >= width_) return;
-            uint32_t* p = bits_ + static_cast<int>(from) * stride_ + static_cast<int>(px1);
-            for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y, p += stride_)
+            uint32_t* p = bits + static_cast<int>(from) * stride + static_cast<int>(px1);
+            for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y, p += stride)
                 *p = c;
             return;
         }
         const double slope = dx / dy;
+        if (fewRuns(from, to, px1, px2, py1, py2)) {
+            // A steep line over few columns (a marker's side, a step of a band): each column's
+            // stretch is one run.
+            stepRuns(static_cast<int>(from), static_cast<int>(to), py1, px1, slope,
+                     [&](int y1, int y2, double x) {
+                         if (!(x >= 0 && x < width_)) return;
+                         uint32_t* p = bits + y1 * stride + static_cast<int>(x);
+                         for (int y = y1; y <= y2; ++y, p += stride)
+                             *p = c;
+                     });
+            return;
+        }
         for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y) {
             const double x = floorOf(px1 + (y - py1) * slope + 0.5);
-            if (x >= 0 && x < width_) bits_[y * stride_ + static_cast<int>(x)] = c;
+            if (x >= 0 && x < width_) bits[y * stride + static_cast<int>(x)] = c;
         }
+    }
+
+    // The steps from..to along a line's longer axis set the pixel floorOf(cross1 + (step - along1)
+    // x slope + 0.5) across it. That pixel moves only one way as the step grows (each operation
+    // keeps the order of its operands), so the steps on one cross pixel are a stretch, whose end is
+    // found by halving; put(first, last, cross) sets each stretch. The cross pixels are exactly
+    // those of stepping one by one.
+    template <class Put>
+    static void stepRuns(int from, int to, double along1, double cross1, double slope, Put put) {
+        const auto crossAt = [&](int step) { return floorOf(cross1 + (step - along1) * slope + 0.5); };
+        for (int step = from; step <= to;) {
+            const double cross = crossAt(step);
+            int low = step, high = to;
+            while (low < high) {
+                const int mid = low + (high - low + 1) / 2;
+                if (crossAt(mid) == cross)
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            put(step, low, cross);
+            step = low + 1;
+        }
+    }
+    // Whether stepping from..to along a line whose cross pixels run from c1 to c2 is better done a
+    // stretch at a time: few stretches for many steps, all pixel numbers whole and well inside the
+    // exact range of doubles.
+    static bool fewRuns(double from, double to, double c1, double c2, double a1, double a2) {
+        const double limit = 0x1p40;
+        if (!(std::fabs(c1) < limit && std::fabs(c2) < limit && std::fabs(a1) < limit &&
+              std::fabs(a2) < limit))
+            return false;
+        const double steps = to - from + 1;
+        return steps >= 16 && (std::fabs(c2 - c1) + 1) * 8 <= steps;
     }
 
     void finish(double x, double y) {

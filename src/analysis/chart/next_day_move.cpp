@@ -72,11 +72,17 @@ void StandartDeviationNextDayMoveCalculation(
     const double upLevel = lastClose + std::abs(u);
     const double downLevel = lastClose - std::abs(d);
 
+    // Each array is read only where it is written below: the percents over days 1..last, the
+    // projections from day last on.
     thread_local std::vector<double> risePercent, fallPercent, projectedHigh, projectedLow;
     for (auto* v : {&risePercent, &fallPercent, &projectedHigh, &projectedLow})
-        v->assign(mf.CloseK.size(), 0.0);
+        if (v->size() != mf.CloseK.size()) v->assign(mf.CloseK.size(), 0.0);
     for (int i = 1; i <= last; ++i) {
-        if (RefOpenK[i] == 0) continue;
+        if (RefOpenK[i] == 0) {
+            risePercent[i] = 0;
+            fallPercent[i] = 0;
+            continue;
+        }
         risePercent[i] = (RefHighK[i] - RefOpenK[i]) / (RefOpenK[i] / 100);
         fallPercent[i] = (RefOpenK[i] - RefLowK[i]) / (RefOpenK[i] / 100);
     }

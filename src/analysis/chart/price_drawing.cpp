@@ -94,6 +94,34 @@ double colourValueOf(int qbIndex) {
     return qRed(c) + 256.0 * qGreen(c) + 65536.0 * qBlue(c);
 }
 
+// The volume bars of periods bars.first..bars.last straight into the pixels: a block of bars at a
+// time placed at once, then drawn standing on the bottom line `highest`, as bar by bar.
+void drawVolumeBars(LineRaster& raster, const PeriodRange& bars, int spacing, double highest, double average,
+                    std::span<const double> volume, std::span<const double> open,
+                    std::span<const double> close) {
+    constexpr int64_t kBlock = 512;
+    struct Block {
+        double x[kBlock], top[kBlock], column[kBlock], row[kBlock];
+        int colour[kBlock];
+    };
+    thread_local Block b;
+    double base = 0;
+    raster.pixelRows(&highest, &base, 1);
+    for (int64_t i0 = bars.first; i0 <= bars.last; i0 += kBlock) {
+        const int64_t n = std::min(kBlock, bars.last - i0 + 1);
+        for (int64_t j = 0; j < n; ++j) {
+            const auto k = static_cast<size_t>(i0 + j);
+            b.x[j] = spacing * static_cast<double>(i0 + j);
+            b.top[j] = highest - volume[k] * highest / (1.75 * average);
+            b.colour[j] = open[k] > close[k] ? 12 : 10;
+        }
+        const auto count = static_cast<std::size_t>(n);
+        raster.pixelColumns(b.x, b.column, count);
+        raster.pixelRows(b.top, b.row, count);
+        raster.uprightLinesFromRow(b.column, b.row, base, b.colour, count, b.x[n - 1], b.top[n - 1]);
+    }
+}
+
 } // namespace
 
 void KurseUndVolumenZeichnen(QuintaroAnalysis& mf) {
@@ -155,12 +183,21 @@ void VolumeDrawing(QuintaroAnalysis& mf, int RefDrawVolumeOnOff, double RefPerio
     const PeriodRange bars = periodRange(1, n, held);
     {
         LineRaster raster(RefScreen);
-        for (int64_t i = bars.first; i <= bars.last; ++i) {
-            const auto k = static_cast<size_t>(i);
-            SelectColorByComparison(mf, mf.OpenK[k], mf.CloseK[k]);
-            const int colour = mf.OpenK[k] > mf.CloseK[k] ? 12 : 10;
-            const double x = d * static_cast<double>(i);
-            raster.line(x, highest, x, highest - RefVolumeK[k] * highest / (1.75 * average), colour);
+        if (raster.direct()) {
+            drawVolumeBars(raster, bars, d, highest, average, RefVolumeK, mf.OpenK, mf.CloseK);
+            // The colour value the last bar selected.
+            if (bars.first <= bars.last) {
+                const auto k = static_cast<size_t>(bars.last);
+                SelectColorByComparison(mf, mf.OpenK[k], mf.CloseK[k]);
+            }
+        } else {
+            for (int64_t i = bars.first; i <= bars.last; ++i) {
+                const auto k = static_cast<size_t>(i);
+                SelectColorByComparison(mf, mf.OpenK[k], mf.CloseK[k]);
+                const int colour = mf.OpenK[k] > mf.CloseK[k] ? 12 : 10;
+                const double x = d * static_cast<double>(i);
+                raster.line(x, highest, x, highest - RefVolumeK[k] * highest / (1.75 * average), colour);
+            }
         }
     }
     if (n > static_cast<double>(held - 1)) return fail();

@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -42,6 +43,135 @@ private:
     int64_t whole_ = 0;
 };
 
+// Whole pixel numbers well inside the exact range of doubles, so that a neighbour is one more.
+bool plainPixel(double v) {
+    return std::fabs(v) < 0x1p52;
+}
+
+// The lines j = k + 1, k + 2, ... that lie in one pixel line (a row: `across` holds the rows and
+// `along` the columns; a column: the other way round) at `line`, each touching or overlapping the
+// pixels low..high of those before; low..high grows by their pixels. Returns the last such line.
+int64_t runEnd(const double* along1, const double* across1, const double* along2, const double* across2,
+               int64_t k, int64_t n, double line, double& low, double& high) {
+    int64_t j = k + 1;
+    // First the lines that each start on the pixel where the line before ended (a line through a
+    // series): each touches the run, so the run's ends are the least and greatest end pixels.
+    while (j < n && across1[j] == line && across2[j] == line && along1[j] == along2[j - 1] &&
+           plainPixel(along2[j]))
+        ++j;
+    if (j > k + 1) {
+        double lows[4] = {low, low, low, low}, highs[4] = {high, high, high, high};
+        int64_t i = k + 1;
+        for (; i + 4 <= j; i += 4)
+            for (int lane = 0; lane < 4; ++lane) {
+                lows[lane] = std::min(lows[lane], along2[i + lane]);
+                highs[lane] = std::max(highs[lane], along2[i + lane]);
+            }
+        for (; i < j; ++i) {
+            lows[0] = std::min(lows[0], along2[i]);
+            highs[0] = std::max(highs[0], along2[i]);
+        }
+        low = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+        high = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    }
+    for (; j < n; ++j) {
+        if (across1[j] != line || across2[j] != line) break;
+        const double p1 = along1[j], p2 = along2[j];
+        if (!plainPixel(p1) || !plainPixel(p2)) break;
+        const double from = std::min(p1, p2), to = std::max(p1, p2);
+        if (from > high + 1 || to < low - 1) break;
+        low = std::min(low, from);
+        high = std::max(high, to);
+    }
+    return j - 1;
+}
+
+// The lines k = 0..n-1 from pixel (c1, r1) to pixel (c2, r2), all of one colour. A chart of more
+// days than pixel columns draws most of its lines inside one pixel row or column (a level stretch,
+// a histogram bar, the steps of a line inside one column). Lines that follow each other in one row
+// (or one column), each touching or overlapping the pixels of those before, together set exactly
+// the pixels of one run from their least to their greatest pixel, so they are drawn as that run.
+// The last line's end in user units (x2, y2) becomes the box's current point, as line by line.
+void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, const double* c2,
+                    const double* r2, const double* x2, const double* y2, int64_t n, int colour) {
+    int64_t k = 0;
+    while (k < n) {
+        const double a = c1[k], b = r1[k], c = c2[k], d = r2[k];
+        if (!plainPixel(a) || !plainPixel(b) || !plainPixel(c) || !plainPixel(d) || (a != c && b != d)) {
+            raster.linePixels(a, b, c, d, colour, x2[k], y2[k]);
+            ++k;
+            continue;
+        }
+        // A point, a level or an upright line: the lines after it that join it in its row, or else
+        // (a point that no line joins in its row) in its column.
+        int64_t last = k;
+        if (b == d) {
+            double low = std::min(a, c), high = std::max(a, c);
+            last = runEnd(c1, r1, c2, r2, k, n, b, low, high);
+            if (last > k || a != c) {
+                raster.linePixels(low, b, high, b, colour, x2[last], y2[last]);
+                k = last + 1;
+                continue;
+            }
+        }
+        double low = std::min(b, d), high = std::max(b, d);
+        last = runEnd(r1, c1, r2, c2, k, n, a, low, high);
+        raster.linePixels(a, low, a, high, colour, x2[last], y2[last]);
+        k = last + 1;
+    }
+}
+
+// Whether every line k > 0 starts on the very point (the same bits) where line k - 1 ends.
+bool startsWherePreviousEnds(const double* x1, const double* y1, const double* x2, const double* y2,
+                             int64_t n) {
+    uint64_t differ = 0;
+    for (int64_t k = 1; k < n; ++k)
+        differ |= (std::bit_cast<uint64_t>(x1[k]) ^ std::bit_cast<uint64_t>(x2[k - 1])) |
+                  (std::bit_cast<uint64_t>(y1[k]) ^ std::bit_cast<uint64_t>(y2[k - 1]));
+    return differ == 0;
+}
+
+// The lines J = j0 .. j0 + n - 1 of a painter call, both series with whole offsets and inside the
+// range, with their end points' pixels. The second points' pixels stand from index 1 on: a line
+// through one series takes its first points' pixels from one place before them.
+constexpr int64_t kLineBlock = 512;
+struct LineBlock {
+    double x1[kLineBlock], y1[kLineBlock], x2[kLineBlock], y2[kLineBlock];
+    double c1[kLineBlock], r1[kLineBlock], c2[kLineBlock + 1], r2[kLineBlock + 1];
+    const double* firstColumns = c1;
+    const double* firstRows = r1;
+    const double* secondColumns() const { return c2 + 1; }
+    const double* secondRows() const { return r2 + 1; }
+};
+void placeLines(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScaling& scale,
+                const OffsetSeries& first, const OffsetSeries& second, int64_t j0, int64_t n, LineBlock& b) {
+    const double multiplier = static_cast<double>(a.RefXMultiplier);
+    for (int64_t k = 0; k < n; ++k) {
+        const int64_t j = j0 + k;
+        const double m = multiplier * static_cast<double>(j);
+        b.x1[k] = a.RefFirstXOffset + m;
+        b.x2[k] = a.RefSecondXOffset + m;
+        b.y1[k] = scale.y(first.atValid(j));
+        b.y2[k] = scale.y(second.atValid(j));
+    }
+    const auto count = static_cast<std::size_t>(n);
+    raster.pixelColumns(b.x2, b.c2 + 1, count);
+    raster.pixelRows(b.y2, b.r2 + 1, count);
+    if (startsWherePreviousEnds(b.x1, b.y1, b.x2, b.y2, n)) {
+        // A line through one series: each line starts at the point the line before ended on,
+        // whose pixel is known.
+        raster.pixelColumns(b.x1, b.c2, 1);
+        raster.pixelRows(b.y1, b.r2, 1);
+        b.firstColumns = b.c2;
+        b.firstRows = b.r2;
+    } else {
+        raster.pixelColumns(b.x1, b.c1, count);
+        raster.pixelRows(b.y1, b.r1, count);
+        b.firstColumns = b.c1;
+        b.firstRows = b.r1;
+    }
+}
+
 // Connected lines of one colour from J = from to `to` in steps of 1, both series with whole offsets,
 // straight into the pixels: the points' pixels are placed a block at a time, then the lines drawn
 // between them, as the line-by-line loop would draw them. False where that loop fails: at the first
@@ -51,32 +181,42 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
     if (from > to) return true;
     if (from < std::max(first.firstValid(), second.firstValid())) return false;
     const int64_t stop = std::min({to, first.lastValid(), second.lastValid()});
-    constexpr int64_t kBlock = 512;
-    struct Block {
-        double x1[kBlock], y1[kBlock], x2[kBlock], y2[kBlock];
-        double c1[kBlock], r1[kBlock], c2[kBlock], r2[kBlock];
-    };
-    thread_local Block b;
-    const double multiplier = static_cast<double>(a.RefXMultiplier);
-    for (int64_t j0 = from; j0 <= stop; j0 += kBlock) {
-        const int64_t n = std::min(kBlock, stop - j0 + 1);
-        for (int64_t k = 0; k < n; ++k) {
-            const int64_t j = j0 + k;
-            const double m = multiplier * static_cast<double>(j);
-            b.x1[k] = a.RefFirstXOffset + m;
-            b.x2[k] = a.RefSecondXOffset + m;
-            b.y1[k] = scale.y(first.atValid(j));
-            b.y2[k] = scale.y(second.atValid(j));
-        }
-        const auto count = static_cast<std::size_t>(n);
-        raster.pixelColumns(b.x1, b.c1, count);
-        raster.pixelRows(b.y1, b.r1, count);
-        raster.pixelColumns(b.x2, b.c2, count);
-        raster.pixelRows(b.y2, b.r2, count);
-        for (int64_t k = 0; k < n; ++k)
-            raster.linePixels(b.c1[k], b.r1[k], b.c2[k], b.r2[k], a.RefColorNumber, b.x2[k], b.y2[k]);
+    thread_local LineBlock b;
+    for (int64_t j0 = from; j0 <= stop; j0 += kLineBlock) {
+        const int64_t n = std::min(kLineBlock, stop - j0 + 1);
+        placeLines(raster, a, scale, first, second, j0, n, b);
+        drawPixelLines(raster, b.firstColumns, b.firstRows, b.secondColumns(), b.secondRows(), b.x2, b.y2, n,
+                       a.RefColorNumber);
     }
     return stop >= to;
+}
+
+// Lines from J = from to `to` in steps of 1, each coloured 12 where its first compared value is
+// above its second and 10 elsewhere, every series inside the range with a whole offset: placed a
+// block at a time, then drawn a stretch of one colour at a time, as line by line. Returns the last
+// line's colour.
+int paintComparedLines(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScaling& scale,
+                       const OffsetSeries& first, const OffsetSeries& second, const OffsetSeries& compareA,
+                       const OffsetSeries& compareB, int64_t from, int64_t to) {
+    thread_local LineBlock b;
+    thread_local int colours[kLineBlock];
+    int colour = a.RefColorNumber;
+    for (int64_t j0 = from; j0 <= to; j0 += kLineBlock) {
+        const int64_t n = std::min(kLineBlock, to - j0 + 1);
+        for (int64_t k = 0; k < n; ++k)
+            colours[k] = compareA.atValid(j0 + k) > compareB.atValid(j0 + k) ? 12 : 10;
+        placeLines(raster, a, scale, first, second, j0, n, b);
+        for (int64_t k = 0; k < n;) {
+            int64_t end = k + 1;
+            while (end < n && colours[end] == colours[k])
+                ++end;
+            drawPixelLines(raster, b.firstColumns + k, b.firstRows + k, b.secondColumns() + k,
+                           b.secondRows() + k, b.x2 + k, b.y2 + k, end - k, colours[k]);
+            k = end;
+        }
+        colour = colours[n - 1];
+    }
+    return colour;
 }
 
 } // namespace
@@ -199,6 +339,15 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     if (raster.direct() && step == 1 && !compare && !asBox && !drawsNothing && first.integral() &&
         second.integral()) {
         if (!paintConnectedLines(raster, a, scale, first, second, from, to)) return fail();
+        return result;
+    }
+    if (raster.direct() && step == 1 && compare && !asBox && !drawsNothing && from <= to &&
+        first.integral() && second.integral() && compareA.integral() && compareB.integral() &&
+        from >= std::max({first.firstValid(), second.firstValid(), compareA.firstValid(),
+                          compareB.firstValid()}) &&
+        to <= std::min({first.lastValid(), second.lastValid(), compareA.lastValid(), compareB.lastValid()})) {
+        result.RefColorNumber =
+            paintComparedLines(raster, a, scale, first, second, compareA, compareB, from, to);
         return result;
     }
     int colour = a.RefColorNumber;

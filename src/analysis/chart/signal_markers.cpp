@@ -29,19 +29,27 @@ BarRange barRange(double from, double to, size_t size) {
 }
 
 // The code an element holds when its text is `text`; Empty when the array never holds that text.
-SignalArray::Code codeOf(const SignalArray& a, QStringView text) {
+template <class Text> SignalArray::Code codeOf(const SignalArray& a, Text text) {
     if (!text.isEmpty() && a.firstText() == text) return SignalArray::First;
     if (!text.isEmpty() && !a.secondText().isEmpty() && a.secondText() == text) return SignalArray::Second;
     return SignalArray::Empty;
 }
+
+// The scale of a kind's markers (its price array over bars 1..PeriodenCounter), found when its first
+// marker is drawn; the kinds placed on the same prices share it.
+struct MarkerScale {
+    bool found = false;
+    bool valid = false;
+    ChartScaling scale;
+};
 
 // The kind's glyph at every marked bar. Every line is a level line of the series painter on one
 // scale (the price array's over bars 1..PeriodenCounter), so the scale is found once per kind; a
 // scale the painter refuses is reported once per line, as each line's own call would.
 void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, double toBar,
                  const SignalArray& marks, std::span<const double> nearLevel,
-                 std::span<const double> farLevel, const SignalMarkerKind& kind) {
-    const SignalArray::Code code = codeOf(marks, QString::fromLatin1(kind.text));
+                 std::span<const double> farLevel, const SignalMarkerKind& kind, MarkerScale& known) {
+    const SignalArray::Code code = codeOf(marks, QLatin1StringView(kind.text));
     if (code == SignalArray::Empty) return;
     const size_t size = std::min({static_cast<size_t>(marks.size()), nearLevel.size(), farLevel.size()});
     const BarRange bars = barRange(fromBar, toBar, size);
@@ -56,17 +64,21 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
     a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
     a.RefScaleFrom = 1;
     a.RefScaleTo = n;
-    ChartScaling scale;
+    const ChartScaling& scale = known.scale;
     bool scaled = false;
     bool valid = false;
     const int linesPerGlyph = kind.glyph == MarkerGlyph::Triangle ? 3 : 2;
     std::optional<LineRaster> raster;
-    for (int i = bars.from; i <= bars.to; ++i) {
+    for (int i = marks.nextMarked(bars.from, bars.to + 1); i <= bars.to;
+         i = marks.nextMarked(i + 1, bars.to + 1)) {
         if (codes[i] != code) continue;
         if (!scaled) {
             scaled = true;
-            valid = paintScale(a, scale) && screen.setScaleHeight(scale.H) &&
-                    screen.setScaleWidth(a.RefScaleWidth);
+            if (!known.found) {
+                known.found = true;
+                known.valid = paintScale(a, known.scale);
+            }
+            valid = known.valid && screen.setScaleHeight(scale.H) && screen.setScaleWidth(a.RefScaleWidth);
             if (valid) raster.emplace(screen);
         }
         if (!valid) {
@@ -121,12 +133,6 @@ struct MarkerBuffers {
     }
 };
 
-constexpr MarkerPainter kPainters[8] = {
-    DrawOpenLongBuySignalMarker,    DrawOpenLongBuyExecuteMarker,   DrawCloseLongSellSignalMarker,
-    DrawCloseLongSellExecuteMarker, DrawOpenShortSellSignalMarker,  DrawOpenShortSellExecuteMarker,
-    DrawCloseShortBuySignalMarker,  DrawCloseShortBuyExecuteMarker,
-};
-
 } // namespace
 
 const std::array<SignalMarkerKind, 8>& signalMarkerKinds() {
@@ -150,20 +156,27 @@ void DrawSignalMarkers(QuintaroAnalysis& mf) {
     if (mf.DrawStaticTradingSignalsOnOff == 0) return;
     thread_local MarkerBuffers buffers;
     const auto& kinds = signalMarkerKinds();
+    static const std::array<QString, 8> texts = [&kinds] {
+        std::array<QString, 8> t;
+        for (size_t k = 0; k < kinds.size(); ++k)
+            t[k] = QString::fromLatin1(kinds[k].text);
+        return t;
+    }();
     const double n = mf.PeriodenCounter;
     for (size_t k = 0; k < kinds.size(); ++k) {
         const SignalMarkerKind& kind = kinds[k];
-        SignalMarkerLevels(mf.signalArrays.*kind.array, QString::fromLatin1(kind.text),
-                           kind.onHighs ? mf.HighK : mf.LowK, buffers.farLevel[k], buffers.nearLevel[k],
-                           kind.farFactor, kind.nearFactor, n);
+        SignalMarkerLevels(mf.signalArrays.*kind.array, texts[k], kind.onHighs ? mf.HighK : mf.LowK,
+                           buffers.farLevel[k], buffers.nearLevel[k], kind.farFactor, kind.nearFactor, n);
     }
     PositionBandLevels(mf.signalArrays.LongPositionStatus, u"HoldLongPosition", buffers.longBand[0],
                        buffers.longBand[1], n);
     PositionBandLevels(mf.signalArrays.ShortPositionStatus, u"HoldShortPosition", buffers.shortBand[0],
                        buffers.shortBand[1], n);
+    // The painters' work with one scale search per price array instead of one per kind.
+    MarkerScale lows, highs;
     for (size_t k = 0; k < kinds.size(); ++k)
-        kPainters[k](mf, mf.ScreenMain, 1, n, mf.signalArrays.*kinds[k].array, buffers.nearLevel[k],
-                     buffers.farLevel[k]);
+        drawMarkers(mf, mf.ScreenMain, 1, n, mf.signalArrays.*kinds[k].array, buffers.nearLevel[k],
+                    buffers.farLevel[k], kinds[k], kinds[k].onHighs ? highs : lows);
     DrawLongPositionBand(mf, mf.ScreenVolume, 1, n, mf.signalArrays.LongPositionStatus, buffers.longBand[0],
                          buffers.longBand[1]);
     DrawShortPositionBand(mf, mf.ScreenIndicator, 1, n, mf.signalArrays.ShortPositionStatus,
@@ -179,7 +192,8 @@ void SignalMarkerLevels(const SignalArray& Signals, QStringView KindText, std::s
         std::min({static_cast<size_t>(Signals.size()), Price.size(), FarLevel.size(), NearLevel.size()});
     const BarRange bars = barRange(1, Periods, size);
     const uint8_t* codes = Signals.data();
-    for (int i = bars.from; i <= bars.to; ++i) {
+    for (int i = Signals.nextMarked(bars.from, bars.to + 1); i <= bars.to;
+         i = Signals.nextMarked(i + 1, bars.to + 1)) {
         if (codes[i] != code) continue;
         NearLevel[static_cast<size_t>(i)] = NearFactor * Price[static_cast<size_t>(i)];
         FarLevel[static_cast<size_t>(i)] = FarFactor * Price[static_cast<size_t>(i)];
@@ -207,8 +221,9 @@ void PositionBandLevels(const SignalArray& Status, QStringView HoldText, std::sp
     void name(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,                        \
               const SignalArray& Signals, std::span<const double> NearLevel,                                 \
               std::span<const double> FarLevel) {                                                            \
+        MarkerScale scale;                                                                                   \
         drawMarkers(mf, Screen, FromBar, ToBar, Signals, NearLevel, FarLevel,                                \
-                    signalMarkerKinds()[kindIndex]);                                                         \
+                    signalMarkerKinds()[kindIndex], scale);                                                  \
     }
 PELMORA_MARKER_PAINTER(DrawOpenLongBuySignalMarker, 0)
 PELMORA_MARKER_PAINTER(DrawOpenLongBuyExecuteMarker, 1)

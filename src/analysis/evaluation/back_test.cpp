@@ -59,8 +59,8 @@ BacktestWorkspace::BacktestWorkspace()
 
 ExecuteMarks::ExecuteMarks(const mainframe::SignalArray& OpenExecute,
                            const mainframe::SignalArray& CloseExecute)
-    : open(OpenExecute.data()), close(CloseExecute.data()), openSize(OpenExecute.size()),
-      closeSize(CloseExecute.size()),
+    : open(OpenExecute.data()), close(CloseExecute.data()), openSize(OpenExecute.usedEnd()),
+      closeSize(CloseExecute.usedEnd()),
       openMask(codeMask(OpenExecute, {"OpenLongBuyExecute", "OpenShortSellExecute"})),
       closeLongMask(codeMask(CloseExecute, {"CloseLongSellExecute"})),
       closeShortMask(codeMask(CloseExecute, {"CloseShortBuyExecute"})) {}
@@ -202,21 +202,43 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     // The equity line reads days 0 to PeriodenCounter: every day the trade loop does not reach is 0.
     const int lastUsed =
         std::clamp(std::max(range.to, lastDay(input.PeriodenCounter)) + 1, 0, BacktestWorkspace::kSize - 1);
-    std::fill(ws.equity.begin(), ws.equity.begin() + lastUsed + 1, 0.0);
+    double* equity = ws.equity.data();
+    if (range.from <= range.to) {
+        std::fill(equity, equity + range.from, 0.0);
+        if (range.to < lastUsed) std::fill(equity + range.to + 1, equity + lastUsed + 1, 0.0);
+    } else {
+        std::fill(equity, equity + lastUsed + 1, 0.0);
+    }
 
     const ExecuteMarks marks(OpenExecute, CloseExecute);
+    // Only a day with an open or a close mark can change the trade; the days between take the
+    // equity of the day before, a stretch at a time.
+    const int end = range.to + 1;
+    int nextOpen = -1;
+    int nextClose = -1;
+    const auto nextMarkedBar = [&](int from) {
+        if (nextOpen < from)
+            nextOpen = mainframe::nextMarkedDay(marks.open, from, std::min(end, marks.openSize), end);
+        if (nextClose < from)
+            nextClose = mainframe::nextMarkedDay(marks.close, from, std::min(end, marks.closeSize), end);
+        return std::min(nextOpen, nextClose);
+    };
     BacktestTrade trade;
     // The sum changes only when a trade closes, so its rounding is redone only then.
     double lastSum = 0;
     double lastRounded = 0;
-    for (int bar = range.from; bar <= range.to; ++bar) {
-        BacktestOpenTrade(bar, input, marks, trade, stats);
-        BacktestCloseTrade(bar, input, marks, trade, stats, ws);
+    for (int bar = range.from; bar <= range.to;) {
+        const int next = nextMarkedBar(bar);
+        std::fill(equity + bar, equity + next, lastRounded);
+        if (next == end) break;
+        BacktestOpenTrade(next, input, marks, trade, stats);
+        BacktestCloseTrade(next, input, marks, trade, stats, ws);
         if (stats.NetCumGainLossInProcent != lastSum) {
             lastSum = stats.NetCumGainLossInProcent;
             lastRounded = vb::roundHalfEven(lastSum, 2);
         }
-        ws.equity[static_cast<size_t>(bar)] = lastRounded;
+        equity[next] = lastRounded;
+        bar = next + 1;
     }
 
     // In-position returns at the highs: a pass of its own over the raw marks, so an entry that the
@@ -224,18 +246,33 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     bool holding = false;
     double entryPrice = 0;
     int n = 0;
-    for (int bar = range.from; bar <= range.to; ++bar) {
-        if (marks.opens(bar)) {
+    double* returns = ws.inPositionReturns.data();
+    const double* highs = input.HighK.data();
+    nextOpen = nextClose = -1;
+    for (int bar = range.from; bar <= range.to;) {
+        const int next = nextMarkedBar(bar);
+        if (holding) {
+            // The held days without a mark.
+            if (entryPrice != 0) {
+                const double hundredth = entryPrice / 100;
+                for (int b = bar; b < next; ++b)
+                    returns[++n] = (highs[b] - entryPrice) / hundredth;
+            } else {
+                for (int b = bar; b < next; ++b)
+                    returns[++n] = 0.0;
+            }
+        }
+        if (next == end) break;
+        if (marks.opens(next)) {
             holding = true;
-            entryPrice = input.OpenK[static_cast<size_t>(bar)];
+            entryPrice = input.OpenK[static_cast<size_t>(next)];
         }
         if (holding) {
             ++n;
-            ws.inPositionReturns[static_cast<size_t>(n)] =
-                entryPrice != 0 ? (input.HighK[static_cast<size_t>(bar)] - entryPrice) / (entryPrice / 100)
-                                : 0.0;
+            returns[n] = entryPrice != 0 ? (highs[next] - entryPrice) / (entryPrice / 100) : 0.0;
         }
-        if (holding && (marks.closesLong(bar) || marks.closesShort(bar))) holding = false;
+        if (holding && (marks.closesLong(next) || marks.closesShort(next))) holding = false;
+        bar = next + 1;
     }
     ws.inPositionDays = n;
     if (!SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD, ws.zeros))

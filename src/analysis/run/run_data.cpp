@@ -34,7 +34,8 @@ bool SignalArray::setText(int day, QStringView text) {
 }
 
 void SignalArray::clear() {
-    std::fill(codes_.begin(), codes_.end(), Empty);
+    std::fill(codes_.begin(), codes_.begin() + used_, Empty);
+    used_ = 0;
 }
 
 void SignalArrays::clear() {

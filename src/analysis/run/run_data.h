@@ -3,8 +3,11 @@
 // memory, the ticker info table and the trading game's state. The price series live in the
 // price sets (price_sets.h). Everything is allocated once, when the analysis object is made.
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +16,22 @@ namespace mainframe {
 // Signal arrays hold indexes 0 to 25099, so that a signal on the last possible day 25000 can still
 // place its execution mark on day 25001.
 constexpr int kSignalArraySize = 25100;
+
+// The first index from `from` up to before `stop` whose code is not 0, else `none`. Signal arrays are
+// mostly empty: eight codes are looked at in one machine word.
+inline int nextMarkedDay(const uint8_t* codes, int from, int stop, int none) {
+    int i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= stop; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, codes + i, sizeof word);
+            if (word != 0) return i + std::countr_zero(word) / 8;
+        }
+    }
+    for (; i < stop; ++i)
+        if (codes[i] != 0) return i;
+    return none;
+}
 
 // One per-day signal array: each element is empty or one of at most two fixed texts, kept as a
 // one-byte code. Indexes outside the array read as empty and are never written.
@@ -30,7 +49,9 @@ public:
     bool holds(int day, QStringView text) const;
 
     void set(int day, Code c = First) {
-        if (inside(day)) codes_[day] = c;
+        if (!inside(day)) return;
+        codes_[day] = c;
+        if (day >= used_) used_ = day + 1;
     }
     // Stores `text` when it is empty or one of the array's texts; false otherwise (nothing changes).
     bool setText(int day, QStringView text);
@@ -38,6 +59,18 @@ public:
 
     int size() const { return static_cast<int>(codes_.size()); }
     const uint8_t* data() const { return codes_.data(); }
+    // Every element from this index on is empty (it is at most size()).
+    int usedEnd() const { return used_; }
+    // The first day from `from` up to before `end` whose element is not empty; `end` when none is.
+    int nextMarked(int from, int end) const {
+        return nextMarkedDay(codes_.data(), std::max(from, 0), std::min(end, used_), end);
+    }
+    // The codes of days 0..last (inside the array) for a loop that writes them all; the elements
+    // beyond keep what they hold.
+    uint8_t* writableUpTo(int last) {
+        if (last >= used_) used_ = last + 1;
+        return codes_.data();
+    }
     QString firstText() const { return texts_[1]; }
     QString secondText() const { return texts_[2]; }
 
@@ -45,6 +78,8 @@ private:
     bool inside(int day) const { return day >= 0 && day < static_cast<int>(codes_.size()); }
     std::vector<uint8_t> codes_;
     std::array<QString, 3> texts_;
+    // One past the last element written since the last clear: a clear empties only up to it.
+    int used_ = 0;
 };
 
 struct SignalArrays {

@@ -7,24 +7,29 @@
 namespace {
 
 struct SignalKind {
-    const char* name;
+    QUtf8StringView name;
     mainframe::SignalArray mainframe::SignalArrays::*signal;
     mainframe::SignalArray mainframe::SignalArrays::*execute;
 };
 
 constexpr SignalKind kSignalKinds[] = {
-    {"OpenLongBuySignal", &mainframe::SignalArrays::OpenLongBuySignal,
+    {QUtf8StringView("OpenLongBuySignal"), &mainframe::SignalArrays::OpenLongBuySignal,
      &mainframe::SignalArrays::OpenLongBuyExecute},
-    {"CloseLongSellSignal", &mainframe::SignalArrays::CloseLongSellSignal,
+    {QUtf8StringView("CloseLongSellSignal"), &mainframe::SignalArrays::CloseLongSellSignal,
      &mainframe::SignalArrays::CloseLongSellExecute},
-    {"OpenShortSellSignal", &mainframe::SignalArrays::OpenShortSellSignal,
+    {QUtf8StringView("OpenShortSellSignal"), &mainframe::SignalArrays::OpenShortSellSignal,
      &mainframe::SignalArrays::OpenShortSellExecute},
-    {"CloseShortBuySignal", &mainframe::SignalArrays::CloseShortBuySignal,
+    {QUtf8StringView("CloseShortBuySignal"), &mainframe::SignalArrays::CloseShortBuySignal,
      &mainframe::SignalArrays::CloseShortBuyExecute},
 };
 
 // The day as an array index, rounded half to even; days beyond any array map to -1 (never written).
 int dayIndex(double day) {
+    // A whole day (what the day loops pass) is its own index.
+    if (day >= -1.0 && day <= 1.0e9) {
+        const int whole = static_cast<int>(day);
+        if (static_cast<double>(whole) == day) return whole;
+    }
     const double r = vb::roundHalfEven(day);
     if (!(r >= -1.0 && r <= 1.0e9)) return -1;
     return static_cast<int>(r);
@@ -51,11 +56,15 @@ void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalN
     const int day = dayIndex(i);
     const int nextDay = dayIndex(i + 1);
     for (const SignalKind& kind : kSignalKinds) {
-        // The names are ASCII, the same in every encoding; the families pass them as UTF-8 literals,
-        // which compare with UTF-8 without a conversion.
-        if (QAnyStringView::compare(SignalName, QUtf8StringView(kind.name), Qt::CaseSensitive) != 0) continue;
+        // The names are ASCII: a name of another length, in any encoding, is another name, and
+        // no two kinds share a name. Kept as UTF-8, the form the families pass their literals in,
+        // so the usual comparison needs no conversion.
+        if (SignalName.size() != kind.name.size() ||
+            QAnyStringView::compare(SignalName, kind.name, Qt::CaseSensitive) != 0)
+            continue;
         (mf.signalArrays.*kind.signal).set(day);
         (mf.signalArrays.*kind.execute).set(nextDay);
+        break;
     }
     mf.Message(QStringLiteral("Trading Signal Writer calculation, completed"));
 }

@@ -1,7 +1,11 @@
 #include "analysis/evaluation/back_test.h"
+#include "analysis/run/series_routines.h"
 #include "evaluation_fixtures.h"
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 using evaluation::BacktestStatistics;
 using evaluation::BacktestWorkspace;
@@ -288,6 +292,107 @@ TEST(BackTest, RangeBeyondTheArraysStaysInside) {
         s.input(), s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, -5, 30000, ws);
     EXPECT_EQ(r.CumTotalCommissionPaidInPoints, 11);
     EXPECT_EQ(ws.inPositionDays, 11);
+}
+
+// The back test as a plain loop over every day of the range, in the same order of operations: the
+// reference the day-skipping loops must match bit for bit.
+BacktestStatistics plainBacktest(const evaluation::BacktestInput& input, const mainframe::SignalArray& open,
+                                 const mainframe::SignalArray& close, double from, double to,
+                                 BacktestWorkspace& ws) {
+    BacktestStatistics stats;
+    stats.StartCapitalGainLossResult = input.BacktestTradingEquityInPts;
+    const evaluation::BarRange range = evaluation::barRange(from, to, input);
+    const int lastUsed =
+        std::clamp(std::max(range.to, static_cast<int>(std::floor(input.PeriodenCounter))) + 1, 0,
+                   BacktestWorkspace::kSize - 1);
+    std::fill(ws.equity.begin(), ws.equity.begin() + lastUsed + 1, 0.0);
+    const evaluation::ExecuteMarks marks(open, close);
+    evaluation::BacktestTrade trade;
+    for (int bar = range.from; bar <= range.to; ++bar) {
+        evaluation::BacktestOpenTrade(bar, input, marks, trade, stats);
+        evaluation::BacktestCloseTrade(bar, input, marks, trade, stats, ws);
+        ws.equity[static_cast<size_t>(bar)] = vb::roundHalfEven(stats.NetCumGainLossInProcent, 2);
+    }
+    bool holding = false;
+    double entryPrice = 0;
+    int n = 0;
+    for (int bar = range.from; bar <= range.to; ++bar) {
+        if (marks.opens(bar)) {
+            holding = true;
+            entryPrice = input.OpenK[static_cast<size_t>(bar)];
+        }
+        if (holding) {
+            ++n;
+            ws.inPositionReturns[static_cast<size_t>(n)] =
+                entryPrice != 0 ? (input.HighK[static_cast<size_t>(bar)] - entryPrice) / (entryPrice / 100)
+                                : 0.0;
+        }
+        if (holding && (marks.closesLong(bar) || marks.closesShort(bar))) holding = false;
+    }
+    ws.inPositionDays = n;
+    evaluation::SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD,
+                                              ws.zeros);
+    double highest = 0;
+    int at = 0;
+    series::highestLowestValueSearch(highest, at, range.from, range.to, ws.equity, -1);
+    stats.DiffBTHighestCumGainLossProcentToEndValue = highest - evaluation::equityEndValue(ws, to);
+    evaluation::TradingSystemPerformanceRatios(stats, input.PeriodenCounter, ws);
+    return stats;
+}
+
+TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
+    std::mt19937 rng(2024);
+    struct Case {
+        int days;
+        int marksPer1000; // of each kind
+        double from, to;
+    };
+    const Case cases[] = {{25000, 2, 1, 25000},  {25000, 40, 1, 25000}, {3000, 300, 17.5, 2990},
+                          {2500, 900, 0, 25100}, {60, 0, 1, 60},        {5000, 20, 4000, 100}};
+    for (const Case& c : cases) {
+        MarkedSeries s(c.days);
+        std::uniform_real_distribution<double> price(20, 80);
+        std::uniform_int_distribution<int> per1000(0, 999);
+        for (int d = 1; d <= c.days; ++d) {
+            s.open[d] = d % 211 == 0 ? 0.0 : vb::roundHalfEven(price(rng), 2);
+            s.high[d] = s.open[d] + 1.5;
+            if (per1000(rng) < c.marksPer1000) s.arrays->OpenLongBuyExecute.set(d);
+            if (per1000(rng) < c.marksPer1000) s.arrays->CloseLongSellExecute.set(d);
+        }
+        // Marks beyond the last day, and a close mark of the short side.
+        s.arrays->OpenLongBuyExecute.set(c.days + 1);
+        s.arrays->CloseLongSellExecute.set(std::min(c.days + 40, 25099));
+        evaluation::BacktestInput in = s.input();
+        for (const bool shortClose : {false, true}) {
+            const mainframe::SignalArray& close =
+                shortClose ? s.arrays->CloseShortBuyExecute : s.arrays->CloseLongSellExecute;
+            if (shortClose) {
+                for (int d = 1; d <= c.days; d += 37)
+                    s.arrays->CloseShortBuyExecute.set(d);
+            }
+            BacktestWorkspace skipping, plain;
+            // Leftovers of an earlier run, the same in both.
+            for (BacktestWorkspace* w : {&skipping, &plain}) {
+                std::fill(w->equity.begin(), w->equity.end(), 7.0);
+                std::fill(w->inPositionReturns.begin(), w->inPositionReturns.end(), 7.0);
+            }
+            const BacktestStatistics got = evaluation::BacktestCalculation(in, s.arrays->OpenLongBuyExecute,
+                                                                           close, c.from, c.to, skipping);
+            const BacktestStatistics want =
+                plainBacktest(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to, plain);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.days << " " << c.marksPer1000;
+            EXPECT_EQ(got.TradeCounter, want.TradeCounter);
+            EXPECT_EQ(std::memcmp(skipping.equity.data(), plain.equity.data(),
+                                  sizeof(double) * plain.equity.size()),
+                      0)
+                << c.days;
+            ASSERT_EQ(skipping.inPositionDays, plain.inPositionDays) << c.days;
+            EXPECT_EQ(std::memcmp(skipping.inPositionReturns.data() + 1, plain.inPositionReturns.data() + 1,
+                                  sizeof(double) * static_cast<size_t>(plain.inPositionDays)),
+                      0)
+                << c.days;
+        }
+    }
 }
 
 TEST(BackTest, EquityLabels) {

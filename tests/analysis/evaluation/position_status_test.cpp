@@ -1,6 +1,7 @@
 #include "analysis/evaluation/position_status.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,42 @@ TEST(PositionStatus, ShortSideIsIndependent) {
     EXPECT_TRUE(a->ShortPositionStatus.holds(2, u"HoldShortPosition"));
     EXPECT_TRUE(a->ShortPositionStatus.holds(3, u"HoldShortPosition"));
     EXPECT_TRUE(a->ShortPositionStatus.holds(4, u"NoShortPosition"));
+}
+
+TEST(PositionStatus, StretchesBetweenMarksGiveThePlainDayLoopsStatus) {
+    std::mt19937 rng(9);
+    for (const int per1000 : {0, 3, 50, 500}) {
+        auto a = std::make_unique<SignalArrays>();
+        std::uniform_int_distribution<int> draw(0, 999);
+        for (int d = 0; d < mainframe::kSignalArraySize; ++d) {
+            if (draw(rng) < per1000) a->OpenLongBuyExecute.set(d);
+            if (draw(rng) < per1000) a->CloseLongSellExecute.set(d);
+            // The second code is no mark of a position.
+            if (draw(rng) < per1000) a->OpenShortSellExecute.set(d, SignalArray::Second);
+            if (draw(rng) < per1000) a->OpenShortSellExecute.set(d);
+            if (draw(rng) < per1000) a->CloseShortBuyExecute.set(d);
+        }
+        for (const double days : {25000.0, 777.0, 1.0}) {
+            a->LongPositionStatus.clear();
+            a->ShortPositionStatus.clear();
+            evaluation::PositionStatusCalculation(*a, days);
+            const auto plain = [&](const SignalArray& open, const SignalArray& close,
+                                   const SignalArray& status) {
+                bool holding = false;
+                for (int day = 1; day <= static_cast<int>(days); ++day) {
+                    if (holding || open.code(day) == SignalArray::First) holding = true;
+                    const SignalArray::Code want = holding ? SignalArray::First : SignalArray::Second;
+                    if (status.code(day) != want) return day;
+                    if (holding && close.code(day) == SignalArray::First) holding = false;
+                }
+                return status.isEmpty(0) && status.isEmpty(static_cast<int>(days) + 1) ? 0 : -1;
+            };
+            EXPECT_EQ(plain(a->OpenLongBuyExecute, a->CloseLongSellExecute, a->LongPositionStatus), 0)
+                << per1000 << " " << days;
+            EXPECT_EQ(plain(a->OpenShortSellExecute, a->CloseShortBuyExecute, a->ShortPositionStatus), 0)
+                << per1000 << " " << days;
+        }
+    }
 }
 
 TEST(PositionStatus, DaysOutsideTheRangeKeepTheirText) {

@@ -1,5 +1,8 @@
 #include "analysis/window/frm_zz_mainframe.h"
 #include "test_support.h"
+#include <algorithm>
+#include <random>
+#include <vector>
 
 using namespace mainframe;
 
@@ -87,6 +90,40 @@ TEST(SignalArrays, ClearEmptiesAllTen) {
           &s.OpenLongBuyExecute, &s.CloseLongSellExecute, &s.OpenShortSellExecute, &s.CloseShortBuyExecute,
           &s.LongPositionStatus, &s.ShortPositionStatus})
         EXPECT_EQ(std::count(a->data(), a->data() + a->size(), 0), a->size());
+}
+
+TEST(SignalArrays, ClearsAfterEveryKindOfWriteAndFindsEachMarkInOrder) {
+    std::mt19937 rng(5);
+    for (const int marks : {0, 1, 30, 3000}) {
+        SignalArray a("OpenLongBuyExecute", "Second");
+        std::vector<int> days;
+        std::uniform_int_distribution<int> day(0, a.size() - 1);
+        for (int k = 0; k < marks; ++k)
+            days.push_back(day(rng));
+        days.push_back(a.size() - 1);
+        for (size_t k = 0; k < days.size(); ++k) {
+            if (k % 3 == 0) a.set(days[k]);
+            if (k % 3 == 1) a.setText(days[k], u"Second");
+            if (k % 3 == 2) a.writableUpTo(days[k])[days[k]] = SignalArray::First;
+        }
+        // Every marked day from any start, as a plain scan finds it.
+        for (const int from : {0, 1, 7, 8, 9, 12345, a.size() - 9, a.size() - 1}) {
+            for (const int end : {a.size(), a.size() - 1, from + 9}) {
+                int plain = from;
+                while (plain < end && a.isEmpty(plain))
+                    ++plain;
+                EXPECT_EQ(a.nextMarked(from, end), std::min(plain, end))
+                    << marks << " " << from << " " << end;
+            }
+        }
+        a.clear();
+        EXPECT_EQ(std::count(a.data(), a.data() + a.size(), 0), a.size()) << marks;
+        EXPECT_EQ(a.nextMarked(0, a.size()), a.size());
+        // Written again after a clear, cleared again.
+        a.set(25099);
+        a.clear();
+        EXPECT_TRUE(a.isEmpty(25099));
+    }
 }
 
 TEST(RunData, WindowLoadState) {
