@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace bench {
 
@@ -120,6 +121,19 @@ inline void runWholeAnalysis(benchmark::State& state, frmZZMainframe& mf, int da
         mainframe::MainControl(mf);
     }
     if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != days) state.SkipWithError("run incomplete");
+}
+
+// Registers the two whole-analysis benchmarks of a family benchmark: "BM_WholeAnalysis<name>" with
+// only that bench's families on, and "BM_WholeAnalysisEveryBuiltFamily" with every family built so
+// far on as well. `run(state, everyFamily)` sets the switches and measures.
+inline bool registerWholeAnalysis(const std::string& name, void (*run)(benchmark::State&, bool)) {
+    benchmark::RegisterBenchmark(("BM_WholeAnalysis" + name).c_str(), [run](benchmark::State& state) {
+        run(state, false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WholeAnalysisEveryBuiltFamily", [run](benchmark::State& state) {
+        run(state, true);
+    })->Unit(benchmark::kMillisecond);
+    return true;
 }
 
 } // namespace bench

@@ -146,18 +146,9 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
             *mainframe::variableRef(mf, v.id).integer = drawing ? 0 : 1;
         }
     }
-    for (auto _ : state)
-        mainframe::MainControl(mf);
-    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+    bench::runWholeAnalysis(state, mf, kDays);
 }
-void BM_WholeAnalysisCycleStudies(benchmark::State& state) {
-    wholeAnalysis(state, false);
-}
-BENCHMARK(BM_WholeAnalysisCycleStudies)->Unit(benchmark::kMillisecond);
-void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
-    wholeAnalysis(state, true);
-}
-BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("CycleStudies", &wholeAnalysis);
 
 } // namespace
 

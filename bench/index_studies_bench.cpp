@@ -141,14 +141,7 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     bench::switchEveryBuiltFamily(mf, everyFamily ? 1 : 0);
     bench::runWholeAnalysis(state, mf, kDays);
 }
-void BM_WholeAnalysisIndexStudies(benchmark::State& state) {
-    wholeAnalysis(state, false);
-}
-BENCHMARK(BM_WholeAnalysisIndexStudies)->Unit(benchmark::kMillisecond);
-void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
-    wholeAnalysis(state, true);
-}
-BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("IndexStudies", &wholeAnalysis);
 
 } // namespace
 

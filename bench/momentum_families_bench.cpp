@@ -223,18 +223,9 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     mf.MovingAvergeSimpleChartIndicatorOnOff = others;
     mf.SMAStaticTradingSystemOnOff = others;
     mf.TypicalPriceChartIndicatorOnOff = others;
-    for (auto _ : state)
-        mainframe::MainControl(mf);
-    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
+    bench::runWholeAnalysis(state, mf, kDays);
 }
-void BM_WholeAnalysisMomentumFamilies(benchmark::State& state) {
-    wholeAnalysis(state, false);
-}
-BENCHMARK(BM_WholeAnalysisMomentumFamilies)->Unit(benchmark::kMillisecond);
-void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
-    wholeAnalysis(state, true);
-}
-BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("MomentumFamilies", &wholeAnalysis);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // each of its trading systems (signals and evaluation), and the whole analysis of one 25,000-day
 // price file: with the commodity channel index, oscillator by momentum, money-flow index and
 // long-sell-short oscillator switched on, and with every family built so far switched on.
+#include "analysis_bench_support.h"
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
@@ -312,14 +313,7 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     }
     if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
 }
-void BM_WholeAnalysisTheseFamilies(benchmark::State& state) {
-    wholeAnalysis(state, false);
-}
-BENCHMARK(BM_WholeAnalysisTheseFamilies)->Unit(benchmark::kMillisecond);
-void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
-    wholeAnalysis(state, true);
-}
-BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("TheseFamilies", &wholeAnalysis);
 
 } // namespace
 

@@ -129,14 +129,7 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
         *off = 0;
     bench::runWholeAnalysis(state, mf, kDays);
 }
-void BM_WholeAnalysisPatternStudies(benchmark::State& state) {
-    wholeAnalysis(state, false);
-}
-BENCHMARK(BM_WholeAnalysisPatternStudies)->Unit(benchmark::kMillisecond);
-void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
-    wholeAnalysis(state, true);
-}
-BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("PatternStudies", &wholeAnalysis);
 
 } // namespace
 

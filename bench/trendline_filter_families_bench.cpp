@@ -128,14 +128,7 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     bench::runWholeAnalysis(state, mf, kDays);
     bench::switchEveryBuiltFamily(mf, 0);
 }
-void BM_WholeAnalysisTrendlineFilterFamilies(benchmark::State& state) {
-    wholeAnalysis(state, false);
-}
-BENCHMARK(BM_WholeAnalysisTrendlineFilterFamilies)->Unit(benchmark::kMillisecond);
-void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
-    wholeAnalysis(state, true);
-}
-BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("TrendlineFilterFamilies", &wholeAnalysis);
 
 } // namespace
 

@@ -155,14 +155,7 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
         *off = 0;
     bench::runWholeAnalysis(state, mf, kDays);
 }
-void BM_WholeAnalysisVolumeStrengthFamilies(benchmark::State& state) {
-    wholeAnalysis(state, false);
-}
-BENCHMARK(BM_WholeAnalysisVolumeStrengthFamilies)->Unit(benchmark::kMillisecond);
-void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
-    wholeAnalysis(state, true);
-}
-BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("VolumeStrengthFamilies", &wholeAnalysis);
 
 } // namespace
 

@@ -126,14 +126,7 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     for (int16_t* off : theseFamilies(mf))
         *off = 0;
 }
-void BM_WholeAnalysisVolumeTrendFamilies(benchmark::State& state) {
-    wholeAnalysis(state, false);
-}
-BENCHMARK(BM_WholeAnalysisVolumeTrendFamilies)->Unit(benchmark::kMillisecond);
-void BM_WholeAnalysisEveryBuiltFamily(benchmark::State& state) {
-    wholeAnalysis(state, true);
-}
-BENCHMARK(BM_WholeAnalysisEveryBuiltFamily)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("VolumeTrendFamilies", &wholeAnalysis);
 
 } // namespace
 
