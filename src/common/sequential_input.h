@@ -72,8 +72,7 @@ public:
 
     // An item as text, in the form of the file it came from.
     QString text(std::string_view item) const {
-        const auto size = static_cast<qsizetype>(item.size());
-        return utf8_ ? QString::fromUtf8(item.data(), size) : platform::decodeSingleByte(item.data(), size);
+        return platform::decodeText(item.data(), static_cast<qsizetype>(item.size()), utf8_);
     }
 
     // True when every byte has been read: the runtime's EOF.

@@ -17,16 +17,6 @@ QString& folderOverride() {
     return f;
 }
 
-// The lines in UTF-8, each followed by CR LF, for a file that already holds that form.
-QByteArray utf8Lines(const QStringList& lines) {
-    QByteArray out;
-    for (const QString& l : lines) {
-        out += l.toUtf8();
-        out += "\r\n";
-    }
-    return out;
-}
-
 // The first bytes of a file, to tell its text form; empty when it is missing or empty.
 QByteArray fileHead(const QString& path) {
     QFile f(path);
@@ -126,7 +116,7 @@ bool appendLines(const QString& path, const QStringList& lines) {
     const QByteArray head = fileHead(path);
     QByteArray bytes;
     if (startsWithByteOrderMark(head)) {
-        bytes = utf8Lines(lines);
+        bytes = encodeUtf8Lines(lines);
     } else {
         bytes = encodeFileLines(lines);
         if (!head.isEmpty() && startsWithByteOrderMark(bytes)) {
@@ -134,7 +124,7 @@ bool appendLines(const QString& path, const QStringList& lines) {
             if (!readFileBytes(path, old)) return false;
             return writeFileAtomic(path, QByteArray(kUtf8ByteOrderMark) +
                                              decodeSingleByte(old.constData(), old.size()).toUtf8() +
-                                             utf8Lines(lines));
+                                             encodeUtf8Lines(lines));
         }
     }
     const int fd =
@@ -200,9 +190,7 @@ bool readLines(const QString& path, QStringList& lines) {
 QStringList splitLines(const QByteArray& all) {
     QStringList lines;
     const bool utf8 = startsWithByteOrderMark(all);
-    const auto decode = [&](qsizetype from, qsizetype size) {
-        return utf8 ? QString::fromUtf8(all.constData() + from, size) : decodeSingleByte(all.constData() + from, size);
-    };
+    const auto decode = [&](qsizetype from, qsizetype size) { return decodeText(all.constData() + from, size, utf8); };
     qsizetype start = utf8 ? 3 : 0;
     const qsizetype n = all.size();
     for (qsizetype i = start; i < n; ++i) {

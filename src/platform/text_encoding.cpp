@@ -48,10 +48,8 @@ bool encodeSingleByte(const QString& text, QByteArray& out) {
     return true;
 }
 
-bool fitsSingleByte(const QString& text) {
-    for (QChar c : text)
-        if (byteOf(c.unicode()) < 0) return false;
-    return true;
+QString decodeText(const char* data, qsizetype size, bool utf8) {
+    return utf8 ? QString::fromUtf8(data, size) : decodeSingleByte(data, size);
 }
 
 QByteArray encodeFileText(const QString& text) {
@@ -61,23 +59,26 @@ QByteArray encodeFileText(const QString& text) {
 }
 
 QString decodeFileText(const QByteArray& bytes) {
-    if (startsWithByteOrderMark(bytes)) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    return decodeSingleByte(bytes.constData(), bytes.size());
+    const bool utf8 = startsWithByteOrderMark(bytes);
+    const qsizetype skip = utf8 ? 3 : 0;
+    return decodeText(bytes.constData() + skip, bytes.size() - skip, utf8);
 }
 
 QByteArray encodeFileLines(const QStringList& lines) {
     QByteArray out;
     QByteArray line;
     for (const QString& l : lines) {
-        if (!encodeSingleByte(l, line)) {
-            QByteArray utf8(kUtf8ByteOrderMark);
-            for (const QString& u : lines) {
-                utf8 += u.toUtf8();
-                utf8 += "\r\n";
-            }
-            return utf8;
-        }
+        if (!encodeSingleByte(l, line)) return QByteArray(kUtf8ByteOrderMark) + encodeUtf8Lines(lines);
         out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+QByteArray encodeUtf8Lines(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& l : lines) {
+        out += l.toUtf8();
         out += "\r\n";
     }
     return out;

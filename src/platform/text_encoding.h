@@ -21,9 +21,10 @@ inline bool startsWithByteOrderMark(const QByteArray& bytes) {
 
 // One character per byte by the code page.
 QString decodeSingleByte(const char* data, qsizetype size);
+// Bytes of a file in either form (UTF-8 when `utf8`, the mark already skipped).
+QString decodeText(const char* data, qsizetype size, bool utf8);
 // The code page's bytes of `text`; false (and `out` unspecified) when a character does not fit.
 bool encodeSingleByte(const QString& text, QByteArray& out);
-bool fitsSingleByte(const QString& text);
 
 // A whole file's text: single-byte when it fits, otherwise the mark and UTF-8.
 QByteArray encodeFileText(const QString& text);
@@ -31,6 +32,8 @@ QByteArray encodeFileText(const QString& text);
 QString decodeFileText(const QByteArray& bytes);
 // Lines of one file, each followed by CR LF, in one form for the whole file.
 QByteArray encodeFileLines(const QStringList& lines);
+// The lines in UTF-8, each followed by CR LF, without the mark: for a file already in that form.
+QByteArray encodeUtf8Lines(const QStringList& lines);
 
 // Text for a peer that reads bytes as they come (a mail server): single-byte when it fits,
 // otherwise UTF-8 without a mark.
