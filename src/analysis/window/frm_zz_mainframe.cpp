@@ -1,5 +1,6 @@
 #include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/control/go_control.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/evaluator/evaluator_activation.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -233,6 +235,11 @@ void frmZZMainframe::LayoutScreensToFormWidth() {
 void frmZZMainframe::statusMessage(const QString& text) {
     platform::pumpEvents();
     lblMessage->setText(text);
+    // The loader alone sends a text per record: with nobody listening they go to the line only.
+    static const QMetaMethod shownSignal = QMetaMethod::fromSignal(&frmZZMainframe::messageShown);
+    if (!isSignalConnected(shownSignal)) return;
+    // A listener may look at the window: it finds the value labels sized.
+    labelSizes_.flush();
     emit messageShown(text);
 }
 
@@ -244,8 +251,10 @@ void frmZZMainframe::valueLabelChanged(ValueLabel label) {
     if (i >= std::size(labels) || !labels[i]) return;
     const LabelText& text = valueLabel(label);
     labels[i]->setText(text.text);
-    // Placed labels do not grow with their text on their own.
-    labels[i]->adjustSize();
+    // Placed labels do not grow with their text on their own. Sizing waits only inside a batch
+    // (a batch left by an exception holds no more once its run is over).
+    if (!mainframe::runInProgress(*this)) labelSizes_.setHolding(false);
+    labelSizes_.fit(labels[i], text.visible);
     labels[i]->setVisible(text.visible);
 }
 
@@ -333,6 +342,9 @@ void frmZZMainframe::exportFocusList() {
 }
 
 void frmZZMainframe::batchProgress(int file, int count, const QString& fileName) {
+    // Between two files the labels stand sized, as they were always; within a file they wait.
+    labelSizes_.flush();
+    labelSizes_.setHolding(true);
     // The bar fills with the files done; its text names the one in work.
     pbGoForAll->setRange(0, std::max(count, 1));
     pbGoForAll->setValue(file - 1);
@@ -341,6 +353,7 @@ void frmZZMainframe::batchProgress(int file, int count, const QString& fileName)
 }
 
 void frmZZMainframe::batchFinished(int analysed, int count, bool stopped) {
+    labelSizes_.setHolding(false);
     pbGoForAll->setRange(0, std::max(count, 1));
     pbGoForAll->setValue(analysed);
     pbGoForAll->setFormat(stopped ? mainframe::batchStoppedText(analysed, count)

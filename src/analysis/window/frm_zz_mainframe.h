@@ -4,6 +4,7 @@
 // to the object's steps, and reports for it (status line, caption, ticker box, quick view list, the
 // evaluator and focus list windows).
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/window/deferred_label_sizes.h"
 #include "platform/status_line_label.h"
 #include <QMainWindow>
 
@@ -230,4 +231,6 @@ private:
 
     bool startUpCompleted_ = false;
     bool startUpQueued_ = false;
+    // The value labels' sizes, held during a "GO ... for all".
+    DeferredLabelSizes labelSizes_;
 };
