@@ -1,5 +1,6 @@
 #include "analysis/window/deferred_label_sizes.h"
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <algorithm>
 
@@ -43,7 +44,9 @@ void DeferredLabelSizes::flush() {
         if (label) label->adjustSize();
 }
 
-bool DeferredLabelSizes::eventFilter(QObject* /*watched*/, QEvent* /*event*/) {
+bool DeferredLabelSizes::eventFilter(QObject* /*watched*/, QEvent* event) {
+    // A window told its new title (the run's caption names every file) looks at no label.
+    if (event->type() == QEvent::WindowTitleChange) return false;
     flush();
     return false;
 }

@@ -4,7 +4,8 @@
 // for all" rewrites the same value labels several times per file. A label's size is seen only
 // when events run (a paint, a click, a grab or a show all arrive as events) or when the run is
 // over, so while held the sizing waits: every waiting label is sized before the next event is
-// delivered to any object of the program, and when the hold ends. A label that is shown or hidden
+// delivered to any object of the program (but a window's title change, which looks at no label),
+// and when the hold ends. A label that is shown or hidden
 // with its text is sized at once, as before, so its show or hide sees its new size.
 #include <QObject>
 #include <QPointer>

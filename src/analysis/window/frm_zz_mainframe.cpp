@@ -236,11 +236,32 @@ void frmZZMainframe::statusMessage(const QString& text) {
     platform::pumpEvents();
     lblMessage->setText(text);
     // The loader alone sends a text per record: with nobody listening they go to the line only.
-    static const QMetaMethod shownSignal = QMetaMethod::fromSignal(&frmZZMainframe::messageShown);
-    if (!isSignalConnected(shownSignal)) return;
+    if (messageListeners_ == 0) return;
     // A listener may look at the window: it finds the value labels sized.
     labelSizes_.flush();
     emit messageShown(text);
+}
+
+namespace {
+
+const QMetaMethod& messageShownSignal() {
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&frmZZMainframe::messageShown);
+    return signal;
+}
+
+} // namespace
+
+// Both run under Qt's connection lock: they only count. A disconnect that removes several
+// connections at once, or every signal (it names none), counts one or none down, so the count never
+// falls below the connections there are.
+void frmZZMainframe::connectNotify(const QMetaMethod& signal) {
+    if (signal == messageShownSignal()) ++messageListeners_;
+    QMainWindow::connectNotify(signal);
+}
+
+void frmZZMainframe::disconnectNotify(const QMetaMethod& signal) {
+    if (signal == messageShownSignal() && messageListeners_ > 0) --messageListeners_;
+    QMainWindow::disconnectNotify(signal);
 }
 
 void frmZZMainframe::valueLabelChanged(ValueLabel label) {
@@ -342,8 +363,6 @@ void frmZZMainframe::exportFocusList() {
 }
 
 void frmZZMainframe::batchProgress(int file, int count, const QString& fileName) {
-    // Between two files the labels stand sized, as they were always; within a file they wait.
-    labelSizes_.flush();
     labelSizes_.setHolding(true);
     // The bar fills with the files done; its text names the one in work.
     pbGoForAll->setRange(0, std::max(count, 1));

@@ -7,6 +7,7 @@
 #include "analysis/window/deferred_label_sizes.h"
 #include "platform/status_line_label.h"
 #include <QMainWindow>
+#include <atomic>
 
 class QAction;
 class QComboBox;
@@ -191,6 +192,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether anybody listens to messageShown.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     void buildToolBoard(QWidget* parent);
@@ -233,4 +237,7 @@ private:
     bool startUpQueued_ = false;
     // The value labels' sizes, held during a "GO ... for all".
     DeferredLabelSizes labelSizes_;
+    // Connections to messageShown, never fewer than there are (a receiver that is destroyed may
+    // leave its connection counted: the texts are then sent for nobody, as they always were).
+    std::atomic<int> messageListeners_ = 0;
 };
