@@ -1,0 +1,490 @@
+#include "analysis/families/research/fft_transform.h"
+#include "platform/unfused_arithmetic.h"
+
+#include "analysis/families/research/cycle_phase.h"
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define FFT_TRANSFORM_X86 1
+#endif
+
+namespace families {
+
+namespace {
+
+using series::KernelVersion;
+
+// Transforms up to 2^14 points (the channel's longest) take their twiddle factors and swaps from
+// tables made once; longer ones work them out per call in the same way.
+constexpr int kTabledExponent = 14;
+constexpr int kLargestExponent = 30;
+
+// The factors U of the butterflies m = 1..LE2 of stage L in out[0..LE2 - 1]: U starts at 1 and
+// advances by one rotation W per m.
+void stageTwiddles(int L, int sign, double* re, double* im) {
+    const double pi = cycles::piValue();
+    const int64_t LE = int64_t(1) << L;
+    const int64_t LE2 = LE / 2;
+    const double wr = std::cos(pi / double(LE2));
+    const double wi = sign * std::sin(pi / double(LE2));
+    double ur = 1, ui = 0;
+    for (int64_t m = 0; m < LE2; ++m) {
+        re[m] = ur;
+        im[m] = ui;
+        const double next = ur * wr - ui * wi;
+        ui = ur * wi + ui * wr;
+        ur = next;
+    }
+}
+
+// The source of every element after the bit-reversal order of 2^p points, 0-based: the index walk
+// exchanges elements i and j (1-based) whenever i < j, so element i - 1 comes from j - 1.
+void bitReversalSources(int64_t N, uint32_t* from) {
+    for (int64_t i = 0; i < N; ++i)
+        from[i] = uint32_t(i);
+    int64_t j = 1;
+    for (int64_t i = 1; i <= N - 1; ++i) {
+        if (i < j) std::swap(from[i - 1], from[j - 1]);
+        int64_t k = N / 2;
+        while (k < j && k > 0) {
+            j = j - k;
+            k = k / 2;
+        }
+        j = j + k;
+    }
+}
+
+// The factors of two stages L, L + 1 done in one pass (half span H of stage L) in the order that
+// pass reads them: per group of 8 butterflies m, the 8 factors m of stage L (real, imaginary), the 8
+// factors m of stage L + 1 and the 8 factors H + m of stage L + 1. One stream instead of six keeps
+// the factors from crowding the data out of the cache (all their offsets are powers of two apart).
+constexpr int64_t kPairGroup = 8;
+constexpr int64_t pairFactorsSize(int64_t H) {
+    return (H + kPairGroup - 1) / kPairGroup * 6 * kPairGroup;
+}
+void pairFactors(int64_t H, const double* u1r, const double* u1i, const double* u2r, const double* u2i,
+                 double* out) {
+    for (int64_t m = 0; m < H; ++m) {
+        double* g = out + m / kPairGroup * 6 * kPairGroup + m % kPairGroup;
+        g[0] = u1r[m];
+        g[kPairGroup] = u1i[m];
+        g[2 * kPairGroup] = u2r[m];
+        g[3 * kPairGroup] = u2i[m];
+        g[4 * kPairGroup] = u2r[H + m];
+        g[5 * kPairGroup] = u2i[H + m];
+    }
+}
+
+struct Tables {
+    // Stage L's factors for sign -1 (index 0) and +1 (index 1) from offset 2^(L - 1) on.
+    std::array<std::vector<double>, 2> re, im;
+    // The factors of stages L and L + 1 together from offset pairFrom[L] on.
+    std::array<std::vector<double>, 2> pairs;
+    std::array<size_t, kTabledExponent + 1> pairFrom{};
+    // The sources of the bit-reversal order of 2^p points from offset 2^p on.
+    std::vector<uint32_t> sources;
+
+    Tables() {
+        for (int s = 0; s < 2; ++s) {
+            re[size_t(s)].assign(size_t(1) << kTabledExponent, 0.0);
+            im[size_t(s)].assign(size_t(1) << kTabledExponent, 0.0);
+            for (int L = 1; L <= kTabledExponent; ++L) {
+                const size_t at = size_t(1) << (L - 1);
+                stageTwiddles(L, s == 0 ? -1 : 1, re[size_t(s)].data() + at, im[size_t(s)].data() + at);
+            }
+        }
+        for (int L = 1; L < kTabledExponent; ++L)
+            pairFrom[size_t(L) + 1] = pairFrom[size_t(L)] + size_t(pairFactorsSize(int64_t(1) << (L - 1)));
+        for (int s = 0; s < 2; ++s) {
+            pairs[size_t(s)].assign(pairFrom[kTabledExponent], 0.0);
+            for (int L = 1; L < kTabledExponent; ++L) {
+                const size_t H = size_t(1) << (L - 1);
+                pairFactors(int64_t(H), re[size_t(s)].data() + H, im[size_t(s)].data() + H,
+                            re[size_t(s)].data() + 2 * H, im[size_t(s)].data() + 2 * H,
+                            pairs[size_t(s)].data() + pairFrom[size_t(L)]);
+            }
+        }
+        sources.assign(size_t(2) << kTabledExponent, 0);
+        for (int p = 0; p <= kTabledExponent; ++p)
+            bitReversalSources(int64_t(1) << p, sources.data() + (size_t(1) << p));
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+
+// What one transform works from: the input copied aside (the bit-reversal order gathers from it),
+// the sources of that order and the factors of every stage.
+struct Plan {
+    const double* inRe;
+    const double* inIm;
+    const uint32_t* sources;
+    std::array<const double*, kLargestExponent + 1> uRe, uIm;
+    std::array<const double*, kLargestExponent + 1> pairs; // stages L and L + 1 as pairFactors lays them out
+    double scale;
+};
+
+// W doubles in one vector register; the operators work lane by lane.
+template <int W> struct Lanes {
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    typedef long long I __attribute__((vector_size(W * sizeof(long long))));
+};
+
+template <int W> [[gnu::always_inline]] inline void load(typename Lanes<W>::V& v, const double* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+template <int W> [[gnu::always_inline]] inline void store(double* p, const typename Lanes<W>::V& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// One butterfly per lane: T = U x B, B = A - T, A = A + T.
+template <typename V>
+[[gnu::always_inline]] inline void butterfly(V& ar, V& ai, V& br, V& bi, const V& ur, const V& ui) {
+    const V tr = ur * br - ui * bi;
+    const V ti = ur * bi + ui * br;
+    br = ar - tr;
+    bi = ai - ti;
+    ar = ar + tr;
+    ai = ai + ti;
+}
+
+// Shuffle masks for a stage of half span H < W over 2W consecutive elements (W / H blocks): the A
+// elements of the blocks, the B elements, and the way back from (A, B) to the element order.
+template <int W, int H> constexpr std::array<long long, 4 * W> stageLanes() {
+    std::array<long long, 4 * W> m{};
+    for (int l = 0; l < W; ++l) {
+        m[size_t(l)] = (l / H) * 2 * H + l % H;
+        m[size_t(W + l)] = (l / H) * 2 * H + l % H + H;
+    }
+    for (int q = 0; q < 2 * W; ++q) {
+        const int block = q / (2 * H), r = q % (2 * H);
+        m[size_t(2 * W + q)] = r < H ? block * H + r : W + block * H + r - H;
+    }
+    return m;
+}
+template <int W, size_t M, size_t... Is>
+[[gnu::always_inline]] inline void maskOf(typename Lanes<W>::I& mask, const std::array<long long, M>& m,
+                                          size_t from, std::index_sequence<Is...>) {
+    mask = typename Lanes<W>::I{m[from + Is]...};
+}
+
+// The butterflies of a stage of half span H < W over the 2W consecutive elements held in (low,
+// high): W / H blocks side by side, their A and B elements gathered and put back.
+template <int W, int H> struct NarrowStage {
+    using V = typename Lanes<W>::V;
+    using I = typename Lanes<W>::I;
+    I toA, toB, toLow, toHigh;
+    V ur, ui;
+
+    NarrowStage(const double* uRe, const double* uIm) {
+        constexpr auto seq = std::make_index_sequence<W>();
+        constexpr std::array<long long, 4 * W> lanes = stageLanes<W, H>();
+        maskOf<W>(toA, lanes, 0, seq);
+        maskOf<W>(toB, lanes, W, seq);
+        maskOf<W>(toLow, lanes, 2 * W, seq);
+        maskOf<W>(toHigh, lanes, 3 * W, seq);
+        for (int l = 0; l < W; ++l) {
+            ur[l] = uRe[l % H];
+            ui[l] = uIm[l % H];
+        }
+    }
+    [[gnu::always_inline]] void operator()(V& rLow, V& rHigh, V& iLow, V& iHigh) const {
+        V ar = __builtin_shuffle(rLow, rHigh, toA), br = __builtin_shuffle(rLow, rHigh, toB);
+        V ai = __builtin_shuffle(iLow, iHigh, toA), bi = __builtin_shuffle(iLow, iHigh, toB);
+        butterfly(ar, ai, br, bi, ur, ui);
+        rLow = __builtin_shuffle(ar, br, toLow);
+        rHigh = __builtin_shuffle(ar, br, toHigh);
+        iLow = __builtin_shuffle(ai, bi, toLow);
+        iHigh = __builtin_shuffle(ai, bi, toHigh);
+    }
+};
+
+// The elements put in bit-reversed order and the stages 1..log2(W) + 1 (every block of those fits
+// in 2W consecutive elements), worked through 2W elements at a time in registers; scaled as well
+// when these are all the stages.
+template <int W, bool Last>
+[[gnu::always_inline]] inline void firstStages(double* xr, double* xi, int64_t N, const Plan& plan) {
+    using V = typename Lanes<W>::V;
+    const NarrowStage<W, 1> stage1(plan.uRe[1], plan.uIm[1]);
+    const NarrowStage<W, (W > 2 ? 2 : 1)> stage2(plan.uRe[2], plan.uIm[2]);
+    const NarrowStage<W, (W > 4 ? 4 : 1)> stage3(plan.uRe[3], plan.uIm[3]);
+    constexpr int kWide = W == 2 ? 2 : W == 4 ? 3 : 4; // the stage whose half span is W
+    V ur, ui;
+    load<W>(ur, plan.uRe[kWide]);
+    load<W>(ui, plan.uIm[kWide]);
+    const V scale = V{} + plan.scale;
+    for (int64_t q = 0; q < N; q += 2 * W) {
+        V rLow, rHigh, iLow, iHigh;
+        const uint32_t* from = plan.sources + q;
+        for (int l = 0; l < W; ++l) {
+            rLow[l] = plan.inRe[from[l]];
+            rHigh[l] = plan.inRe[from[W + l]];
+            iLow[l] = plan.inIm[from[l]];
+            iHigh[l] = plan.inIm[from[W + l]];
+        }
+        stage1(rLow, rHigh, iLow, iHigh);
+        if constexpr (W > 2) stage2(rLow, rHigh, iLow, iHigh);
+        if constexpr (W > 4) stage3(rLow, rHigh, iLow, iHigh);
+        butterfly(rLow, iLow, rHigh, iHigh, ur, ui);
+        if constexpr (Last) {
+            rLow = rLow * scale;
+            rHigh = rHigh * scale;
+            iLow = iLow * scale;
+            iHigh = iHigh * scale;
+        }
+        store<W>(xr + q, rLow);
+        store<W>(xr + q + W, rHigh);
+        store<W>(xi + q, iLow);
+        store<W>(xi + q + W, iHigh);
+    }
+}
+
+// Stage L (half span H >= W) alone, the butterflies m of a block side by side; scaled as well when
+// it is the last stage.
+template <int W, bool Last>
+[[gnu::always_inline]] inline void oneStage(double* xr, double* xi, int64_t N, int L, const Plan& plan) {
+    using V = typename Lanes<W>::V;
+    const int64_t H = int64_t(1) << (L - 1);
+    const V scale = V{} + plan.scale;
+    for (int64_t block = 0; block < N; block += 2 * H) {
+        double* ar = xr + block;
+        double* ai = xi + block;
+        double* br = ar + H;
+        double* bi = ai + H;
+        for (int64_t m = 0; m < H; m += W) {
+            V var, vai, vbr, vbi, ur, ui;
+            load<W>(var, ar + m);
+            load<W>(vai, ai + m);
+            load<W>(vbr, br + m);
+            load<W>(vbi, bi + m);
+            load<W>(ur, plan.uRe[L] + m);
+            load<W>(ui, plan.uIm[L] + m);
+            butterfly(var, vai, vbr, vbi, ur, ui);
+            if constexpr (Last) {
+                var = var * scale;
+                vai = vai * scale;
+                vbr = vbr * scale;
+                vbi = vbi * scale;
+            }
+            store<W>(ar + m, var);
+            store<W>(ai + m, vai);
+            store<W>(br + m, vbr);
+            store<W>(bi + m, vbi);
+        }
+    }
+}
+
+// Stages L and L + 1 (half span H >= W) in one pass: the four quarters of a block of 4H elements
+// first go through stage L (quarters 0 with 1 and 2 with 3, factor m), then through stage L + 1
+// (quarters 0 with 2, factor m, and 1 with 3, factor H + m): every element meets its two
+// butterflies in the order of the stages. Scaled as well when L + 1 is the last stage.
+template <int W, bool Last>
+[[gnu::always_inline]] inline void twoStages(double* xr, double* xi, int64_t N, int L, const Plan& plan) {
+    using V = typename Lanes<W>::V;
+    const int64_t H = int64_t(1) << (L - 1);
+    const double* factors = plan.pairs[L];
+    const V scale = V{} + plan.scale;
+    for (int64_t block = 0; block < N; block += 4 * H) {
+        double* r = xr + block;
+        double* i = xi + block;
+        for (int64_t m = 0; m < H; m += W) {
+            const double* u = factors + m / kPairGroup * 6 * kPairGroup + m % kPairGroup;
+            V r0, r1, r2, r3, i0, i1, i2, i3, ur, ui;
+            load<W>(r0, r + m);
+            load<W>(r1, r + H + m);
+            load<W>(r2, r + 2 * H + m);
+            load<W>(r3, r + 3 * H + m);
+            load<W>(i0, i + m);
+            load<W>(i1, i + H + m);
+            load<W>(i2, i + 2 * H + m);
+            load<W>(i3, i + 3 * H + m);
+            load<W>(ur, u);
+            load<W>(ui, u + kPairGroup);
+            butterfly(r0, i0, r1, i1, ur, ui);
+            butterfly(r2, i2, r3, i3, ur, ui);
+            load<W>(ur, u + 2 * kPairGroup);
+            load<W>(ui, u + 3 * kPairGroup);
+            butterfly(r0, i0, r2, i2, ur, ui);
+            load<W>(ur, u + 4 * kPairGroup);
+            load<W>(ui, u + 5 * kPairGroup);
+            butterfly(r1, i1, r3, i3, ur, ui);
+            if constexpr (Last) {
+                r0 = r0 * scale;
+                r1 = r1 * scale;
+                r2 = r2 * scale;
+                r3 = r3 * scale;
+                i0 = i0 * scale;
+                i1 = i1 * scale;
+                i2 = i2 * scale;
+                i3 = i3 * scale;
+            }
+            store<W>(r + m, r0);
+            store<W>(r + H + m, r1);
+            store<W>(r + 2 * H + m, r2);
+            store<W>(r + 3 * H + m, r3);
+            store<W>(i + m, i0);
+            store<W>(i + H + m, i1);
+            store<W>(i + 2 * H + m, i2);
+            store<W>(i + 3 * H + m, i3);
+        }
+    }
+}
+
+// The whole transform of elements 0..2^p - 1 one butterfly at a time (transforms shorter than two
+// vectors).
+void scalarTransform(double* xr, double* xi, int p, const Plan& plan) {
+    const int64_t N = int64_t(1) << p;
+    for (int64_t q = 0; q < N; ++q) {
+        xr[q] = plan.inRe[plan.sources[q]];
+        xi[q] = plan.inIm[plan.sources[q]];
+    }
+    for (int L = 1; L <= p; ++L) {
+        const int64_t H = int64_t(1) << (L - 1);
+        for (int64_t block = 0; block < N; block += 2 * H)
+            for (int64_t m = 0; m < H; ++m)
+                butterfly(xr[block + m], xi[block + m], xr[block + H + m], xi[block + H + m], plan.uRe[L][m],
+                          plan.uIm[L][m]);
+    }
+    for (int64_t q = 0; q < N; ++q) {
+        xr[q] = xr[q] * plan.scale;
+        xi[q] = xi[q] * plan.scale;
+    }
+}
+
+// The transform of elements 0..2^p - 1 with W lanes: the first stages together, then the rest two
+// at a time, the scaling folded into the last pass.
+template <int W> [[gnu::always_inline]] inline void transform(double* xr, double* xi, int p, const Plan& plan) {
+    constexpr int kFirst = W == 2 ? 2 : W == 4 ? 3 : 4; // stages done by firstStages
+    const int64_t N = int64_t(1) << p;
+    if (p < kFirst) return scalarTransform(xr, xi, p, plan);
+    if (p == kFirst) return firstStages<W, true>(xr, xi, N, plan);
+    firstStages<W, false>(xr, xi, N, plan);
+    int L = kFirst + 1;
+    for (; L + 1 < p; L += 2)
+        twoStages<W, false>(xr, xi, N, L, plan);
+    if (L + 1 == p)
+        twoStages<W, true>(xr, xi, N, L, plan);
+    else
+        oneStage<W, true>(xr, xi, N, L, plan);
+}
+
+using TransformKernel = void (*)(double*, double*, int, const Plan&);
+
+struct Kernels {
+    KernelVersion version;
+    TransformKernel transform;
+};
+
+// Two-lane vectors are in every x86-64 processor; elsewhere the compiler spells them out.
+void transformPortable(double* xr, double* xi, int p, const Plan& plan) {
+    transform<2>(xr, xi, p, plan);
+}
+constexpr Kernels kPortable{KernelVersion::Portable, &transformPortable};
+
+#ifdef FFT_TRANSFORM_X86
+[[gnu::target("avx2")]] void transformAvx2(double* xr, double* xi, int p, const Plan& plan) {
+    transform<4>(xr, xi, p, plan);
+}
+[[gnu::target("avx512f")]] void transformAvx512(double* xr, double* xi, int p, const Plan& plan) {
+    transform<8>(xr, xi, p, plan);
+}
+constexpr Kernels kAvx2{KernelVersion::Avx2, &transformAvx2};
+constexpr Kernels kAvx512{KernelVersion::Avx512, &transformAvx512};
+#endif
+
+const Kernels* kernelsOf(KernelVersion version) {
+#ifdef FFT_TRANSFORM_X86
+    if (version == KernelVersion::Avx512) return &kAvx512;
+    if (version == KernelVersion::Avx2) return &kAvx2;
+#endif
+    (void)version;
+    return &kPortable;
+}
+
+bool processorRuns(KernelVersion version) {
+    for (KernelVersion v : series::supportedKernelVersions())
+        if (v == version) return true;
+    return false;
+}
+
+std::atomic<const Kernels*>& activeKernels() {
+    static std::atomic<const Kernels*> active{[] {
+        const std::vector<KernelVersion> versions = series::supportedKernelVersions();
+        return kernelsOf(versions.empty() ? KernelVersion::Portable : versions.back());
+    }()};
+    return active;
+}
+
+} // namespace
+
+void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int sign) {
+    if (p < 0 || p > kLargestExponent) return;
+    const int64_t N = int64_t(1) << p;
+    if (int64_t(RealPart.size()) <= N || int64_t(ImaginaryPart.size()) <= N) return;
+    double* xr = RealPart.data() + 1; // element 1 of the transform
+    double* xi = ImaginaryPart.data() + 1;
+
+    thread_local std::vector<double> input;
+    if (int64_t(input.size()) < 2 * N) input.resize(size_t(2 * N));
+    std::memcpy(input.data(), xr, size_t(N) * sizeof(double));
+    std::memcpy(input.data() + N, xi, size_t(N) * sizeof(double));
+    Plan plan{input.data(), input.data() + N, nullptr, {}, {}, {}, 1 / std::sqrt(double(N))};
+
+    // A transform longer than the tables, or of another sign, works out its order and factors here.
+    std::vector<uint32_t> sources;
+    std::vector<double> factors, pairs;
+    if (p <= kTabledExponent && (sign == -1 || sign == 1)) {
+        const Tables& t = tables();
+        const size_t s = sign == -1 ? 0 : 1;
+        plan.sources = t.sources.data() + N;
+        for (int L = 1; L <= p; ++L) {
+            plan.uRe[size_t(L)] = t.re[s].data() + (size_t(1) << (L - 1));
+            plan.uIm[size_t(L)] = t.im[s].data() + (size_t(1) << (L - 1));
+            if (L < p) plan.pairs[size_t(L)] = t.pairs[s].data() + t.pairFrom[size_t(L)];
+        }
+    } else {
+        sources.resize(size_t(N));
+        bitReversalSources(N, sources.data());
+        plan.sources = sources.data();
+        factors.resize(size_t(2 * N));
+        for (int L = 1; L <= p; ++L) {
+            const size_t at = size_t(1) << (L - 1);
+            stageTwiddles(L, sign, factors.data() + at, factors.data() + N + at);
+            plan.uRe[size_t(L)] = factors.data() + at;
+            plan.uIm[size_t(L)] = factors.data() + N + at;
+        }
+        // Only the pairs the kernels run: from stage 3 on, the first of them at stage 3, 4 or 5.
+        std::array<size_t, kLargestExponent + 1> pairFrom{};
+        for (int L = 3; L < p; ++L)
+            pairFrom[size_t(L) + 1] = pairFrom[size_t(L)] + size_t(pairFactorsSize(int64_t(1) << (L - 1)));
+        pairs.resize(pairFrom[size_t(std::max(p, 3))]);
+        for (int L = 3; L < p; ++L) {
+            const size_t H = size_t(1) << (L - 1);
+            pairFactors(int64_t(H), plan.uRe[size_t(L)], plan.uIm[size_t(L)], plan.uRe[size_t(L) + 1],
+                        plan.uIm[size_t(L) + 1], pairs.data() + pairFrom[size_t(L)]);
+            plan.pairs[size_t(L)] = pairs.data() + pairFrom[size_t(L)];
+        }
+    }
+    activeKernels().load(std::memory_order_relaxed)->transform(xr, xi, p, plan);
+}
+
+series::KernelVersion activeFFTVersion() {
+    return activeKernels().load(std::memory_order_relaxed)->version;
+}
+
+bool selectFFTVersion(series::KernelVersion version) {
+    if (!processorRuns(version)) return false;
+    activeKernels().store(kernelsOf(version), std::memory_order_relaxed);
+    return true;
+}
+
+} // namespace families
