@@ -208,29 +208,63 @@ template <int W, int H> struct NarrowStage {
     }
 };
 
-// The elements put in bit-reversed order and the stages 1..log2(W) + 1 (every block of those fits
-// in 2W consecutive elements), worked through 2W elements at a time in registers; scaled as well
-// when these are all the stages.
-template <int W, bool Last>
-[[gnu::always_inline]] inline void firstStages(double* xr, double* xi, int64_t N, const Plan& plan) {
+// Masks for one step of transposing W rows of W lanes: rows r and r + 2^T (bit T of r clear)
+// exchange the lanes whose bit T differs from the row's.
+template <int W, int T> constexpr std::array<long long, 2 * W> transposeLanes() {
+    std::array<long long, 2 * W> m{};
+    for (int c = 0; c < W; ++c) {
+        const bool set = (c >> T) & 1;
+        m[size_t(c)] = set ? W + (c ^ (1 << T)) : c;
+        m[size_t(W + c)] = set ? W + c : (c | (1 << T));
+    }
+    return m;
+}
+template <int W, int T> [[gnu::always_inline]] inline void transposeStep(typename Lanes<W>::V* rows) {
     using V = typename Lanes<W>::V;
-    const NarrowStage<W, 1> stage1(plan.uRe[1], plan.uIm[1]);
-    const NarrowStage<W, (W > 2 ? 2 : 1)> stage2(plan.uRe[2], plan.uIm[2]);
-    const NarrowStage<W, (W > 4 ? 4 : 1)> stage3(plan.uRe[3], plan.uIm[3]);
-    constexpr int kWide = W == 2 ? 2 : W == 4 ? 3 : 4; // the stage whose half span is W
-    V ur, ui;
-    load<W>(ur, plan.uRe[kWide]);
-    load<W>(ui, plan.uIm[kWide]);
-    const V scale = V{} + plan.scale;
-    for (int64_t q = 0; q < N; q += 2 * W) {
-        V rLow, rHigh, iLow, iHigh;
-        const uint32_t* from = plan.sources + q;
-        for (int l = 0; l < W; ++l) {
-            rLow[l] = plan.inRe[from[l]];
-            rHigh[l] = plan.inRe[from[W + l]];
-            iLow[l] = plan.inIm[from[l]];
-            iHigh[l] = plan.inIm[from[W + l]];
-        }
+    constexpr auto seq = std::make_index_sequence<W>();
+    constexpr std::array<long long, 2 * W> lanes = transposeLanes<W, T>();
+    typename Lanes<W>::I low, high;
+    maskOf<W>(low, lanes, 0, seq);
+    maskOf<W>(high, lanes, W, seq);
+    for (int r = 0; r < W; ++r) {
+        if ((r >> T) & 1) continue;
+        const V a = rows[r], b = rows[r | (1 << T)];
+        rows[r] = __builtin_shuffle(a, b, low);
+        rows[r | (1 << T)] = __builtin_shuffle(a, b, high);
+    }
+}
+// Row r of W rows becomes lane r of every row.
+template <int W> [[gnu::always_inline]] inline void transpose(typename Lanes<W>::V* rows) {
+    transposeStep<W, 0>(rows);
+    if constexpr (W > 2) transposeStep<W, 1>(rows);
+    if constexpr (W > 4) transposeStep<W, 2>(rows);
+}
+
+// l with its lowest `bits` bits in reverse order.
+constexpr int reversedBits(int l, int bits) {
+    int r = 0;
+    for (int b = 0; b < bits; ++b)
+        r |= ((l >> b) & 1) << (bits - 1 - b);
+    return r;
+}
+
+// The stages 1..log2(W) + 1 (every block of those fits in 2W consecutive elements) of the 2W
+// elements held in (low, high), in registers; scaled as well when these are all the stages.
+template <int W, bool Last> struct FirstStages {
+    using V = typename Lanes<W>::V;
+    NarrowStage<W, 1> stage1;
+    NarrowStage<W, (W > 2 ? 2 : 1)> stage2;
+    NarrowStage<W, (W > 4 ? 4 : 1)> stage3;
+    static constexpr int kWide = W == 2 ? 2 : W == 4 ? 3 : 4; // the stage whose half span is W
+    V ur, ui, scale;
+
+    explicit FirstStages(const Plan& plan)
+        : stage1(plan.uRe[1], plan.uIm[1]), stage2(plan.uRe[2], plan.uIm[2]), stage3(plan.uRe[3], plan.uIm[3]),
+          scale(V{} + plan.scale) {
+        load<W>(ur, plan.uRe[kWide]);
+        load<W>(ui, plan.uIm[kWide]);
+    }
+    [[gnu::always_inline]] void operator()(double* xr, double* xi, V rLow, V rHigh, V iLow, V iHigh) const {
         stage1(rLow, rHigh, iLow, iHigh);
         if constexpr (W > 2) stage2(rLow, rHigh, iLow, iHigh);
         if constexpr (W > 4) stage3(rLow, rHigh, iLow, iHigh);
@@ -241,10 +275,52 @@ template <int W, bool Last>
             iLow = iLow * scale;
             iHigh = iHigh * scale;
         }
-        store<W>(xr + q, rLow);
-        store<W>(xr + q + W, rHigh);
-        store<W>(xi + q, iLow);
-        store<W>(xi + q + W, iHigh);
+        store<W>(xr, rLow);
+        store<W>(xr + W, rHigh);
+        store<W>(xi, iLow);
+        store<W>(xi + W, iHigh);
+    }
+};
+
+// The elements put in bit-reversed order and the first stages, 2W elements at a time. Reversing
+// the bits of an element's place sends its lowest log2(2W) bits to the top: the 2W elements of
+// the chunk at place sources[b] (b < S = N / 2W) come from b + reversed(l) x S, l = 0..2W - 1. So
+// 2W rows of W consecutive inputs from b0 + reversed(l) x S on, transposed, are the chunks of
+// b0..b0 + W - 1.
+template <int W, bool Last>
+[[gnu::always_inline]] inline void firstStages(double* xr, double* xi, int64_t N, const Plan& plan) {
+    using V = typename Lanes<W>::V;
+    const FirstStages<W, Last> stages(plan);
+    const int64_t S = N / (2 * W);
+    if (S < W) {
+        for (int64_t q = 0; q < N; q += 2 * W) {
+            V rLow, rHigh, iLow, iHigh;
+            const uint32_t* from = plan.sources + q;
+            for (int l = 0; l < W; ++l) {
+                rLow[l] = plan.inRe[from[l]];
+                rHigh[l] = plan.inRe[from[W + l]];
+                iLow[l] = plan.inIm[from[l]];
+                iHigh[l] = plan.inIm[from[W + l]];
+            }
+            stages(xr + q, xi + q, rLow, rHigh, iLow, iHigh);
+        }
+        return;
+    }
+    constexpr int kBits = W == 2 ? 2 : W == 4 ? 3 : 4; // log2(2W)
+    for (int64_t b0 = 0; b0 < S; b0 += W) {
+        V re[2 * W], im[2 * W];
+        for (int l = 0; l < 2 * W; ++l) {
+            load<W>(re[l], plan.inRe + b0 + reversedBits(l, kBits) * S);
+            load<W>(im[l], plan.inIm + b0 + reversedBits(l, kBits) * S);
+        }
+        transpose<W>(re);
+        transpose<W>(re + W);
+        transpose<W>(im);
+        transpose<W>(im + W);
+        for (int c = 0; c < W; ++c) {
+            const int64_t q = plan.sources[b0 + c];
+            stages(xr + q, xi + q, re[c], re[W + c], im[c], im[W + c]);
+        }
     }
 }
 
