@@ -60,9 +60,8 @@ void FFTChannelMainControl(QuintaroAnalysis& mf) {
 
 void FFTChannelChartPart(QuintaroAnalysis& mf) {
     if (mf.FFTChannelOnOff == 0) return;
-    std::vector<double>& output = series().chartOutput;
-    std::fill(output.begin(), output.begin() + lastDay(mf.PeriodenCounter) + 1, 0.0);
-    FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, output);
+    // Nothing reads this output (the calculation only writes it), so it is not cleared first.
+    FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, series().chartOutput);
 }
 
 void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output) {
@@ -105,8 +104,9 @@ void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> O
     mf.StandartDeviation(3, n, close, filtered, upperDeviation, mf.FFTUpperChannelSTDValue);
     mf.StandartDeviation(3, n, close, filtered, lowerDeviation, mf.FFTLowerChannelSTDValue);
 
-    std::fill(s.upper.begin(), s.upper.begin() + n + 1, 0.0);
-    std::fill(s.lower.begin(), s.lower.begin() + n + 1, 0.0);
+    // Days 0 and 1 lie outside the channel; days 2 to n are all written below.
+    s.upper[0] = s.upper[1] = 0;
+    s.lower[0] = s.lower[1] = 0;
     for (int i = 2; i <= n; ++i) {
         s.upper[size_t(i)] = re[size_t(i)] + upperDeviation;
         s.lower[size_t(i)] = re[size_t(i)] - lowerDeviation;

@@ -122,11 +122,15 @@ const Tables& tables() {
     return t;
 }
 
-// What one transform works from: the input copied aside (the bit-reversal order gathers from it),
-// the sources of that order and the factors of every stage.
+// Room between the parts of the input copied aside: whole cache lines, so that parts a power of
+// two apart in the transform do not share the same few sets of the first-level cache.
+constexpr int64_t kAsidePad = 8;
+constexpr int64_t kAsideParts = 16; // at most 2W parts
+
+// What one transform works from: room for its input copied aside (the bit-reversal order reads
+// it), the sources of that order and the factors of every stage.
 struct Plan {
-    const double* inRe;
-    const double* inIm;
+    double* aside; // 2 x (N + kAsideParts x kAsidePad) elements
     const uint32_t* sources;
     std::array<const double*, kLargestExponent + 1> uRe, uIm;
     std::array<const double*, kLargestExponent + 1> pairs; // stages L and L + 1 as pairFactors lays them out
@@ -157,56 +161,11 @@ template <typename V>
     ai = ai + ti;
 }
 
-// Shuffle masks for a stage of half span H < W over 2W consecutive elements (W / H blocks): the A
-// elements of the blocks, the B elements, and the way back from (A, B) to the element order.
-template <int W, int H> constexpr std::array<long long, 4 * W> stageLanes() {
-    std::array<long long, 4 * W> m{};
-    for (int l = 0; l < W; ++l) {
-        m[size_t(l)] = (l / H) * 2 * H + l % H;
-        m[size_t(W + l)] = (l / H) * 2 * H + l % H + H;
-    }
-    for (int q = 0; q < 2 * W; ++q) {
-        const int block = q / (2 * H), r = q % (2 * H);
-        m[size_t(2 * W + q)] = r < H ? block * H + r : W + block * H + r - H;
-    }
-    return m;
-}
 template <int W, size_t M, size_t... Is>
 [[gnu::always_inline]] inline void maskOf(typename Lanes<W>::I& mask, const std::array<long long, M>& m,
                                           size_t from, std::index_sequence<Is...>) {
     mask = typename Lanes<W>::I{m[from + Is]...};
 }
-
-// The butterflies of a stage of half span H < W over the 2W consecutive elements held in (low,
-// high): W / H blocks side by side, their A and B elements gathered and put back.
-template <int W, int H> struct NarrowStage {
-    using V = typename Lanes<W>::V;
-    using I = typename Lanes<W>::I;
-    I toA, toB, toLow, toHigh;
-    V ur, ui;
-
-    NarrowStage(const double* uRe, const double* uIm) {
-        constexpr auto seq = std::make_index_sequence<W>();
-        constexpr std::array<long long, 4 * W> lanes = stageLanes<W, H>();
-        maskOf<W>(toA, lanes, 0, seq);
-        maskOf<W>(toB, lanes, W, seq);
-        maskOf<W>(toLow, lanes, 2 * W, seq);
-        maskOf<W>(toHigh, lanes, 3 * W, seq);
-        for (int l = 0; l < W; ++l) {
-            ur[l] = uRe[l % H];
-            ui[l] = uIm[l % H];
-        }
-    }
-    [[gnu::always_inline]] void operator()(V& rLow, V& rHigh, V& iLow, V& iHigh) const {
-        V ar = __builtin_shuffle(rLow, rHigh, toA), br = __builtin_shuffle(rLow, rHigh, toB);
-        V ai = __builtin_shuffle(iLow, iHigh, toA), bi = __builtin_shuffle(iLow, iHigh, toB);
-        butterfly(ar, ai, br, bi, ur, ui);
-        rLow = __builtin_shuffle(ar, br, toLow);
-        rHigh = __builtin_shuffle(ar, br, toHigh);
-        iLow = __builtin_shuffle(ai, bi, toLow);
-        iHigh = __builtin_shuffle(ai, bi, toHigh);
-    }
-};
 
 // Masks for one step of transposing W rows of W lanes: rows r and r + 2^T (bit T of r clear)
 // exchange the lanes whose bit T differs from the row's.
@@ -248,78 +207,54 @@ constexpr int reversedBits(int l, int bits) {
     return r;
 }
 
-// The stages 1..log2(W) + 1 (every block of those fits in 2W consecutive elements) of the 2W
-// elements held in (low, high), in registers; scaled as well when these are all the stages.
-template <int W, bool Last> struct FirstStages {
-    using V = typename Lanes<W>::V;
-    NarrowStage<W, 1> stage1;
-    NarrowStage<W, (W > 2 ? 2 : 1)> stage2;
-    NarrowStage<W, (W > 4 ? 4 : 1)> stage3;
-    static constexpr int kWide = W == 2 ? 2 : W == 4 ? 3 : 4; // the stage whose half span is W
-    V ur, ui, scale;
-
-    explicit FirstStages(const Plan& plan)
-        : stage1(plan.uRe[1], plan.uIm[1]), stage2(plan.uRe[2], plan.uIm[2]), stage3(plan.uRe[3], plan.uIm[3]),
-          scale(V{} + plan.scale) {
-        load<W>(ur, plan.uRe[kWide]);
-        load<W>(ui, plan.uIm[kWide]);
-    }
-    [[gnu::always_inline]] void operator()(double* xr, double* xi, V rLow, V rHigh, V iLow, V iHigh) const {
-        stage1(rLow, rHigh, iLow, iHigh);
-        if constexpr (W > 2) stage2(rLow, rHigh, iLow, iHigh);
-        if constexpr (W > 4) stage3(rLow, rHigh, iLow, iHigh);
-        butterfly(rLow, iLow, rHigh, iHigh, ur, ui);
-        if constexpr (Last) {
-            rLow = rLow * scale;
-            rHigh = rHigh * scale;
-            iLow = iLow * scale;
-            iHigh = iHigh * scale;
-        }
-        store<W>(xr, rLow);
-        store<W>(xr + W, rHigh);
-        store<W>(xi, iLow);
-        store<W>(xi + W, iHigh);
-    }
-};
-
-// The elements put in bit-reversed order and the first stages, 2W elements at a time. Reversing
-// the bits of an element's place sends its lowest log2(2W) bits to the top: the 2W elements of
-// the chunk at place sources[b] (b < S = N / 2W) come from b + reversed(l) x S, l = 0..2W - 1. So
-// 2W rows of W consecutive inputs from b0 + reversed(l) x S on, transposed, are the chunks of
-// b0..b0 + W - 1.
-template <int W, bool Last>
+// The elements put in bit-reversed order and the stages 1..log2(2W) (every block of those lies in
+// one chunk of 2W consecutive elements), for N >= 2W x W. Reversing
+// the bits of an element's place sends its lowest log2(2W) bits to the top: the chunk at place
+// sources[b] (b < S = N / 2W) holds the inputs b + reversed(l) x S, l = 0..2W - 1. So row l of
+// W consecutive inputs from b0 + reversed(l) x S on (copied aside first) holds element l of the chunks of b0..b0 + W - 1,
+// one chunk per lane: the butterflies of these stages join whole rows, W chunks side by side, and
+// the rows transposed are the chunks.
+template <int W>
 [[gnu::always_inline]] inline void firstStages(double* xr, double* xi, int64_t N, const Plan& plan) {
     using V = typename Lanes<W>::V;
-    const FirstStages<W, Last> stages(plan);
-    const int64_t S = N / (2 * W);
-    if (S < W) {
-        for (int64_t q = 0; q < N; q += 2 * W) {
-            V rLow, rHigh, iLow, iHigh;
-            const uint32_t* from = plan.sources + q;
-            for (int l = 0; l < W; ++l) {
-                rLow[l] = plan.inRe[from[l]];
-                rHigh[l] = plan.inRe[from[W + l]];
-                iLow[l] = plan.inIm[from[l]];
-                iHigh[l] = plan.inIm[from[W + l]];
-            }
-            stages(xr + q, xi + q, rLow, rHigh, iLow, iHigh);
-        }
-        return;
-    }
     constexpr int kBits = W == 2 ? 2 : W == 4 ? 3 : 4; // log2(2W)
+    const int64_t S = N / (2 * W);
+    // The input aside in 2W parts of S elements (the rows' starting places), kAsidePad apart.
+    const int64_t stride = S + kAsidePad;
+    double* inRe = plan.aside;
+    double* inIm = plan.aside + 2 * W * stride;
+    for (int k = 0; k < 2 * W; ++k) {
+        std::memcpy(inRe + k * stride, xr + k * S, size_t(S) * sizeof(double));
+        std::memcpy(inIm + k * stride, xi + k * S, size_t(S) * sizeof(double));
+    }
     for (int64_t b0 = 0; b0 < S; b0 += W) {
         V re[2 * W], im[2 * W];
+#pragma GCC unroll 16
         for (int l = 0; l < 2 * W; ++l) {
-            load<W>(re[l], plan.inRe + b0 + reversedBits(l, kBits) * S);
-            load<W>(im[l], plan.inIm + b0 + reversedBits(l, kBits) * S);
+            load<W>(re[l], inRe + b0 + reversedBits(l, kBits) * stride);
+            load<W>(im[l], inIm + b0 + reversedBits(l, kBits) * stride);
+        }
+#pragma GCC unroll 4
+        for (int L = 1; L <= kBits; ++L) {
+            const int H = 1 << (L - 1);
+#pragma GCC unroll 16
+            for (int k = 0; k < W; ++k) {
+                const int m = k % H, a = k / H * 2 * H + m;
+                const V ur = V{} + plan.uRe[L][m], ui = V{} + plan.uIm[L][m];
+                butterfly(re[a], im[a], re[a + H], im[a + H], ur, ui);
+            }
         }
         transpose<W>(re);
         transpose<W>(re + W);
         transpose<W>(im);
         transpose<W>(im + W);
+#pragma GCC unroll 8
         for (int c = 0; c < W; ++c) {
             const int64_t q = plan.sources[b0 + c];
-            stages(xr + q, xi + q, re[c], re[W + c], im[c], im[W + c]);
+            store<W>(xr + q, re[c]);
+            store<W>(xr + q + W, re[W + c]);
+            store<W>(xi + q, im[c]);
+            store<W>(xi + q + W, im[W + c]);
         }
     }
 }
@@ -415,13 +350,15 @@ template <int W, bool Last>
     }
 }
 
-// The whole transform of elements 0..2^p - 1 one butterfly at a time (transforms shorter than two
-// vectors).
+// The whole transform of elements 0..2^p - 1 one butterfly at a time (transforms of fewer than
+// 2W x W points, too short for the rows of firstStages).
 void scalarTransform(double* xr, double* xi, int p, const Plan& plan) {
     const int64_t N = int64_t(1) << p;
+    std::memcpy(plan.aside, xr, size_t(N) * sizeof(double));
+    std::memcpy(plan.aside + N, xi, size_t(N) * sizeof(double));
     for (int64_t q = 0; q < N; ++q) {
-        xr[q] = plan.inRe[plan.sources[q]];
-        xi[q] = plan.inIm[plan.sources[q]];
+        xr[q] = plan.aside[plan.sources[q]];
+        xi[q] = plan.aside[N + plan.sources[q]];
     }
     for (int L = 1; L <= p; ++L) {
         const int64_t H = int64_t(1) << (L - 1);
@@ -436,21 +373,45 @@ void scalarTransform(double* xr, double* xi, int p, const Plan& plan) {
     }
 }
 
+// Stages `from`..`to` (half span W or more) of the N elements, two at a time; the last pass scales
+// as well when `last`.
+template <int W>
+[[gnu::always_inline]] inline void laterStages(double* xr, double* xi, int64_t N, int from, int to, bool last,
+                                               const Plan& plan) {
+    int L = from;
+    for (; L + 1 < to; L += 2)
+        twoStages<W, false>(xr, xi, N, L, plan);
+    if (L + 1 == to) {
+        if (last)
+            twoStages<W, true>(xr, xi, N, L, plan);
+        else
+            twoStages<W, false>(xr, xi, N, L, plan);
+    } else if (L == to) {
+        if (last)
+            oneStage<W, true>(xr, xi, N, L, plan);
+        else
+            oneStage<W, false>(xr, xi, N, L, plan);
+    }
+}
+
+// Stages up to this span work block by block, each block staying in the first-level cache while
+// it goes through them; only the longer stages pass over the whole transform.
+constexpr int kBlockExponent = 10; // 1024 points, 16 KB of real and imaginary parts
+
 // The transform of elements 0..2^p - 1 with W lanes: the first stages together, then the rest two
-// at a time, the scaling folded into the last pass.
+// at a time (block by block as far as the blocks reach), the scaling folded into the last pass.
+// Every butterfly of a stage reads only what the stages before left in its own block, so working
+// the blocks one after the other gives each butterfly the operands of the stage-by-stage order.
 template <int W> [[gnu::always_inline]] inline void transform(double* xr, double* xi, int p, const Plan& plan) {
     constexpr int kFirst = W == 2 ? 2 : W == 4 ? 3 : 4; // stages done by firstStages
     const int64_t N = int64_t(1) << p;
-    if (p < kFirst) return scalarTransform(xr, xi, p, plan);
-    if (p == kFirst) return firstStages<W, true>(xr, xi, N, plan);
-    firstStages<W, false>(xr, xi, N, plan);
-    int L = kFirst + 1;
-    for (; L + 1 < p; L += 2)
-        twoStages<W, false>(xr, xi, N, L, plan);
-    if (L + 1 == p)
-        twoStages<W, true>(xr, xi, N, L, plan);
-    else
-        oneStage<W, true>(xr, xi, N, L, plan);
+    if (N < 2 * W * W) return scalarTransform(xr, xi, p, plan);
+    firstStages<W>(xr, xi, N, plan); // N >= 2W x W: more stages follow
+    if (p <= kBlockExponent) return laterStages<W>(xr, xi, N, kFirst + 1, p, true, plan);
+    const int64_t block = int64_t(1) << kBlockExponent;
+    for (int64_t b = 0; b < N; b += block)
+        laterStages<W>(xr + b, xi + b, block, kFirst + 1, kBlockExponent, false, plan);
+    laterStages<W>(xr, xi, N, kBlockExponent + 1, p, true, plan);
 }
 
 using TransformKernel = void (*)(double*, double*, int, const Plan&);
@@ -509,11 +470,10 @@ void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int
     double* xr = RealPart.data() + 1; // element 1 of the transform
     double* xi = ImaginaryPart.data() + 1;
 
-    thread_local std::vector<double> input;
-    if (int64_t(input.size()) < 2 * N) input.resize(size_t(2 * N));
-    std::memcpy(input.data(), xr, size_t(N) * sizeof(double));
-    std::memcpy(input.data() + N, xi, size_t(N) * sizeof(double));
-    Plan plan{input.data(), input.data() + N, nullptr, {}, {}, {}, 1 / std::sqrt(double(N))};
+    thread_local std::vector<double> aside;
+    const size_t asideSize = size_t(2 * (N + kAsideParts * kAsidePad));
+    if (aside.size() < asideSize) aside.resize(asideSize);
+    Plan plan{aside.data(), nullptr, {}, {}, {}, 1 / std::sqrt(double(N))};
 
     // A transform longer than the tables, or of another sign, works out its order and factors here.
     std::vector<uint32_t> sources;
