@@ -115,15 +115,16 @@ bool sameBits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
-// Each version the processor runs, on every size up to two past the largest tabled one, both
-// directions and a sign of another magnitude, gives the bits of the step-by-step loop; index 0 and
-// the elements past 2^p keep theirs.
+// Each version the processor runs, on every size up to two past the largest tabled one (longer
+// and shorter ones mixed, so no size leans on what a longer one left behind), both directions and
+// a sign of another magnitude, gives the bits of the step-by-step loop; index 0 and the elements
+// past 2^p keep theirs.
 TEST(FFTTransform, KeepsTheOrderOfOperationsOfTheStepByStepTransform) {
     const series::KernelVersion kept = families::activeFFTVersion();
     for (series::KernelVersion version : series::supportedKernelVersions()) {
         ASSERT_TRUE(families::selectFFTVersion(version));
         std::mt19937_64 random(7);
-        for (int p = 0; p <= 16; ++p) {
+        for (int p : {16, 2, 14, 0, 12, 5, 15, 1, 10, 3, 13, 4, 11, 6, 9, 7, 8}) {
             const int N = 1 << p;
             const size_t size = size_t(N) + 5; // room past the transform that must stay untouched
             for (int sign : {-1, 1, 2}) {
@@ -324,6 +325,37 @@ TEST_F(FFTChannel, ChartPartRunsOnTheSwitchAndDrawsOnlySwitchesOfExactlyOne) {
     EXPECT_TRUE(blank(mf->ScreenMain));
     mf->DrawFFTMiddleLineOnOff = 1;
     families::FFTChannelChartPart(*mf);
+    EXPECT_TRUE(shows(mf->ScreenMain, 14));
+}
+
+TEST_F(FFTChannel, AShortHistoryAfterALongerOneGetsItsOwnLinesAndPicture) {
+    struct Lines {
+        std::vector<double> output, upper, lower;
+        QImage screen;
+    };
+    const auto run = [this](int days) {
+        setCloses(wavyCloses(days));
+        clearScreens();
+        std::fill(output.begin(), output.end(), 0.0);
+        families::FFTChannelMainControl(*mf);
+        FFTChannelCalculation(*mf, 10, output);
+        const auto upTo = [days](std::span<const double> line) {
+            return std::vector<double>(line.begin(), line.begin() + days + 1);
+        };
+        return Lines{output, upTo(families::fftUpperChannel()), upTo(families::fftLowerChannel()),
+                     mf->ScreenMain.image()};
+    };
+    const Lines alone = run(300);
+    run(9000);
+    const Lines after = run(300);
+    ASSERT_EQ(after.output.size(), alone.output.size());
+    for (size_t d = 0; d < alone.output.size(); ++d)
+        ASSERT_TRUE(sameBits(after.output[d], alone.output[d])) << d;
+    for (size_t d = 0; d < alone.upper.size(); ++d) {
+        ASSERT_TRUE(sameBits(after.upper[d], alone.upper[d])) << d;
+        ASSERT_TRUE(sameBits(after.lower[d], alone.lower[d])) << d;
+    }
+    EXPECT_EQ(after.screen, alone.screen);
     EXPECT_TRUE(shows(mf->ScreenMain, 14));
 }
 
