@@ -238,7 +238,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     }
     bench::runWholeAnalysis(state, mf, kDays);
 }
-[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("CycleStudies", &wholeAnalysis);
+[[maybe_unused]] const bool kWholeAnalysisRegistered =
+    bench::registerWholeAnalysis("CycleStudies", &wholeAnalysis);
 
 } // namespace
 

@@ -21,8 +21,8 @@ namespace {
 
 using series::KernelVersion;
 
-// Transforms up to 2^14 points (the channel's longest) take their twiddle factors and swaps from
-// tables made once; longer ones work them out per call in the same way.
+// Transforms up to 2^14 points (the channel's longest) of sign -1 or +1 take their twiddle factors
+// and bit-reversal order from tables made once; the others work them out per call the same way.
 constexpr int kTabledExponent = 14;
 constexpr int kLargestExponent = 30;
 
@@ -138,10 +138,7 @@ struct Plan {
 };
 
 // W doubles in one vector register; the operators work lane by lane.
-template <int W> struct Lanes {
-    typedef double V __attribute__((vector_size(W * sizeof(double))));
-    typedef long long I __attribute__((vector_size(W * sizeof(long long))));
-};
+template <int W> struct Lanes { typedef double V __attribute__((vector_size(W * sizeof(double)))); };
 
 template <int W> [[gnu::always_inline]] inline void load(typename Lanes<W>::V& v, const double* p) {
     std::memcpy(&v, p, sizeof v);
@@ -161,12 +158,6 @@ template <typename V>
     ai = ai + ti;
 }
 
-template <int W, size_t M, size_t... Is>
-[[gnu::always_inline]] inline void maskOf(typename Lanes<W>::I& mask, const std::array<long long, M>& m,
-                                          size_t from, std::index_sequence<Is...>) {
-    mask = typename Lanes<W>::I{m[from + Is]...};
-}
-
 // Masks for one step of transposing W rows of W lanes: rows r and r + 2^T (bit T of r clear)
 // exchange the lanes whose bit T differs from the row's.
 template <int W, int T> constexpr std::array<long long, 2 * W> transposeLanes() {
@@ -178,25 +169,23 @@ template <int W, int T> constexpr std::array<long long, 2 * W> transposeLanes() 
     }
     return m;
 }
-template <int W, int T> [[gnu::always_inline]] inline void transposeStep(typename Lanes<W>::V* rows) {
+template <int W, int T, size_t... Is>
+[[gnu::always_inline]] inline void transposeStep(typename Lanes<W>::V* rows, std::index_sequence<Is...>) {
     using V = typename Lanes<W>::V;
-    constexpr auto seq = std::make_index_sequence<W>();
     constexpr std::array<long long, 2 * W> lanes = transposeLanes<W, T>();
-    typename Lanes<W>::I low, high;
-    maskOf<W>(low, lanes, 0, seq);
-    maskOf<W>(high, lanes, W, seq);
     for (int r = 0; r < W; ++r) {
         if ((r >> T) & 1) continue;
         const V a = rows[r], b = rows[r | (1 << T)];
-        rows[r] = __builtin_shuffle(a, b, low);
-        rows[r | (1 << T)] = __builtin_shuffle(a, b, high);
+        rows[r] = __builtin_shufflevector(a, b, lanes[Is]...);
+        rows[r | (1 << T)] = __builtin_shufflevector(a, b, lanes[W + Is]...);
     }
 }
 // Row r of W rows becomes lane r of every row.
 template <int W> [[gnu::always_inline]] inline void transpose(typename Lanes<W>::V* rows) {
-    transposeStep<W, 0>(rows);
-    if constexpr (W > 2) transposeStep<W, 1>(rows);
-    if constexpr (W > 4) transposeStep<W, 2>(rows);
+    constexpr auto lanes = std::make_index_sequence<W>();
+    transposeStep<W, 0>(rows, lanes);
+    if constexpr (W > 2) transposeStep<W, 1>(rows, lanes);
+    if constexpr (W > 4) transposeStep<W, 2>(rows, lanes);
 }
 
 // l with its lowest `bits` bits in reverse order.
@@ -208,10 +197,10 @@ constexpr int reversedBits(int l, int bits) {
 }
 
 // The elements put in bit-reversed order and the stages 1..log2(2W) (every block of those lies in
-// one chunk of 2W consecutive elements), for N >= 2W x W. Reversing
-// the bits of an element's place sends its lowest log2(2W) bits to the top: the chunk at place
-// sources[b] (b < S = N / 2W) holds the inputs b + reversed(l) x S, l = 0..2W - 1. So row l of
-// W consecutive inputs from b0 + reversed(l) x S on (copied aside first) holds element l of the chunks of b0..b0 + W - 1,
+// one chunk of 2W consecutive elements), for N >= 2W x W. Reversing the bits of an element's place
+// sends its lowest log2(2W) bits to the top: the chunk at place sources[b] (b < S = N / 2W) holds
+// the inputs b + reversed(l) x S, l = 0..2W - 1. So row l of W consecutive inputs from
+// b0 + reversed(l) x S on (copied aside first) holds element l of the chunks of b0..b0 + W - 1,
 // one chunk per lane: the butterflies of these stages join whole rows, W chunks side by side, and
 // the rows transposed are the chunks.
 template <int W>
@@ -402,7 +391,8 @@ constexpr int kBlockExponent = 10; // 1024 points, 16 KB of real and imaginary p
 // at a time (block by block as far as the blocks reach), the scaling folded into the last pass.
 // Every butterfly of a stage reads only what the stages before left in its own block, so working
 // the blocks one after the other gives each butterfly the operands of the stage-by-stage order.
-template <int W> [[gnu::always_inline]] inline void transform(double* xr, double* xi, int p, const Plan& plan) {
+template <int W>
+[[gnu::always_inline]] inline void transform(double* xr, double* xi, int p, const Plan& plan) {
     constexpr int kFirst = W == 2 ? 2 : W == 4 ? 3 : 4; // stages done by firstStages
     const int64_t N = int64_t(1) << p;
     if (N < 2 * W * W) return scalarTransform(xr, xi, p, plan);

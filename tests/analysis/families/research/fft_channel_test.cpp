@@ -152,7 +152,8 @@ TEST(FFTTransform, LeavesArraysAloneWhenTheyDoNotHoldTheTransform) {
     // Index 2^p missing from either array, an exponent below 0 or above 30.
     for (const Case c : {Case{3, 8, 9}, {3, 9, 8}, {0, 1, 2}, {-1, 9, 9}, {31, 9, 9}}) {
         std::mt19937_64 random(3);
-        const std::vector<double> re = randomPart(random, c.realSize), im = randomPart(random, c.imaginarySize);
+        const std::vector<double> re = randomPart(random, c.realSize),
+                                  im = randomPart(random, c.imaginarySize);
         std::vector<double> r = re, i = im;
         FFT(r, i, c.p, -1);
         EXPECT_EQ(r, re) << c.p;
