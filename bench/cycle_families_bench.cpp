@@ -3,8 +3,7 @@
 // and the whole analysis of the file with these studies switched on, then with every family built
 // so far. The FFT channel transforms at most 16,384 days; on the 25,000-day file it reports its
 // error at once, so it is also measured with the file cut to 16,384 days and to 2,500 days (a
-// typical file of a GO for all). The transform alone is measured in each instruction-set version
-// beside the plain one-butterfly-at-a-time loop written here.
+// typical file of a GO for all). The transform alone is measured in each instruction-set version.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/research/dominant_cycle.h"
@@ -79,62 +78,8 @@ std::pair<std::vector<double>, std::vector<double>> transformInput(int p) {
     return {re, im};
 }
 
-// The transform as plainly written: the index walk of the bit-reversal order, then per stage the
-// factor U advanced by W after each m, the butterflies of that m across every block.
-void plainTransform(std::vector<double>& xr, std::vector<double>& xi, int p, int sign) {
-    const int N = 1 << p;
-    int j = 1;
-    for (int i = 1; i <= N - 1; ++i) {
-        if (i < j) {
-            std::swap(xr[size_t(i)], xr[size_t(j)]);
-            std::swap(xi[size_t(i)], xi[size_t(j)]);
-        }
-        int k = N / 2;
-        while (k < j) {
-            j -= k;
-            k /= 2;
-        }
-        j += k;
-    }
-    const double pi = 4 * std::atan(1.0);
-    for (int L = 1; L <= p; ++L) {
-        const int LE = 1 << L, LE2 = LE / 2;
-        const double wr = std::cos(pi / LE2), wi = sign * std::sin(pi / LE2);
-        double ur = 1, ui = 0;
-        for (int m = 1; m <= LE2; ++m) {
-            for (int q = m; q <= N; q += LE) {
-                const size_t r = size_t(q + LE2), a = size_t(q);
-                const double tr = ur * xr[r] - ui * xi[r];
-                const double ti = ur * xi[r] + ui * xr[r];
-                xr[r] = xr[a] - tr;
-                xi[r] = xi[a] - ti;
-                xr[a] = xr[a] + tr;
-                xi[a] = xi[a] + ti;
-            }
-            const double next = ur * wr - ui * wi;
-            ui = ur * wi + ui * wr;
-            ur = next;
-        }
-    }
-    for (int i = 1; i <= N; ++i) {
-        xr[size_t(i)] = xr[size_t(i)] * (1 / std::sqrt(double(N)));
-        xi[size_t(i)] = xi[size_t(i)] * (1 / std::sqrt(double(N)));
-    }
-}
-
-// A forward and an inverse transform of 2^p points per iteration (as the channel runs them).
-void BM_FFTPlainTransform(benchmark::State& state) {
-    const int p = int(state.range(0));
-    auto [re, im] = transformInput(p);
-    for (auto _ : state) {
-        plainTransform(re, im, p, -1);
-        plainTransform(re, im, p, 1);
-        benchmark::DoNotOptimize(re.data());
-    }
-}
-BENCHMARK(BM_FFTPlainTransform)->Arg(12)->Arg(14)->Unit(benchmark::kMicrosecond);
-
-// The same in each version the processor runs (the second argument: portable, AVX2, AVX-512).
+// A forward and an inverse transform of 2^p points per iteration (as the channel runs them), in
+// each version the processor runs (the second argument: portable, AVX2, AVX-512).
 void BM_FFTTransformVersion(benchmark::State& state) {
     const int p = int(state.range(0));
     const series::KernelVersion kept = families::activeFFTVersion();

@@ -158,6 +158,11 @@ template <typename V>
     ai = ai + ti;
 }
 
+// Every given vector multiplied by s, lane by lane.
+template <typename V, typename... Vs> [[gnu::always_inline]] inline void scaleAll(const V& s, Vs&... v) {
+    ((v = v * s), ...);
+}
+
 // Masks for one step of transposing W rows of W lanes: rows r and r + 2^T (bit T of r clear)
 // exchange the lanes whose bit T differs from the row's.
 template <int W, int T> constexpr std::array<long long, 2 * W> transposeLanes() {
@@ -269,12 +274,7 @@ template <int W, bool Last>
             load<W>(ur, plan.uRe[L] + m);
             load<W>(ui, plan.uIm[L] + m);
             butterfly(var, vai, vbr, vbi, ur, ui);
-            if constexpr (Last) {
-                var = var * scale;
-                vai = vai * scale;
-                vbr = vbr * scale;
-                vbi = vbi * scale;
-            }
+            if constexpr (Last) scaleAll(scale, var, vai, vbr, vbi);
             store<W>(ar + m, var);
             store<W>(ai + m, vai);
             store<W>(br + m, vbr);
@@ -317,16 +317,7 @@ template <int W, bool Last>
             load<W>(ur, u + 4 * kPairGroup);
             load<W>(ui, u + 5 * kPairGroup);
             butterfly(r1, i1, r3, i3, ur, ui);
-            if constexpr (Last) {
-                r0 = r0 * scale;
-                r1 = r1 * scale;
-                r2 = r2 * scale;
-                r3 = r3 * scale;
-                i0 = i0 * scale;
-                i1 = i1 * scale;
-                i2 = i2 * scale;
-                i3 = i3 * scale;
-            }
+            if constexpr (Last) scaleAll(scale, r0, r1, r2, r3, i0, i1, i2, i3);
             store<W>(r + m, r0);
             store<W>(r + H + m, r1);
             store<W>(r + 2 * H + m, r2);
