@@ -69,6 +69,23 @@ BENCHMARK(BM_FFTChannelIndicator)
     ->Arg(2500)
     ->Unit(benchmark::kMicrosecond);
 
+// The same with the second-level cache refilled with other data before each calculation, as in a
+// GO for all, where the other families of the file run between two calculations.
+void BM_FFTChannelIndicatorAfterOtherWork(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    CutHistory cut(mf, int(state.range(0)));
+    static std::vector<double> other(size_t(1) << 18); // 2 MB
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (double& v : other)
+            v = v + 1;
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        families::FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, output());
+    }
+}
+BENCHMARK(BM_FFTChannelIndicatorAfterOtherWork)->Arg(2500)->Unit(benchmark::kMicrosecond);
+
 // 2^p points of a wavy series from index 1 on.
 std::pair<std::vector<double>, std::vector<double>> transformInput(int p) {
     const int N = 1 << p;
