@@ -5,7 +5,6 @@
 #include "platform/system.h"
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 namespace families {

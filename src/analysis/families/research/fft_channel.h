@@ -26,8 +26,8 @@ int fftKeptFrequencies(int cutOff);
 
 // Entry of the main control chain: the chart part only.
 void FFTChannelMainControl(QuintaroAnalysis& mf);
-// When FFTChannelOnOff is not 0, the calculation with FFTFrequencyCutOffValue on a fresh output
-// series that nothing reads afterwards.
+// When FFTChannelOnOff is not 0, the calculation with FFTFrequencyCutOffValue into an output series
+// of the family's own that nothing reads.
 void FFTChannelChartPart(QuintaroAnalysis& mf);
 // The low-pass filter of the closes into days 1 to PeriodenCounter of Output, the channel lines
 // (days 2 to PeriodenCounter) and the drawings whose switch is exactly 1. No day at all, more than
