@@ -2,6 +2,7 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -15,6 +16,7 @@ namespace {
 struct AngleTables {
     std::vector<double> typical = std::vector<double>(kSeriesSize);
     std::vector<double> angle = std::vector<double>(kSeriesSize);
+    WrittenDays written; // of both series: zeroed and written together
     double rise = 0;
 };
 AngleTables& tables() {
@@ -40,8 +42,7 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
         return false;
     }
     AngleTables& t = tables();
-    std::fill(t.typical.begin(), t.typical.end(), 0.0);
-    std::fill(t.angle.begin(), t.angle.end(), 0.0);
+    t.written.zero({&t.typical, &t.angle}, mf.PeriodenCounter);
     t.rise = 0;
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.High.size()) - 1,
                             static_cast<int>(a.Low.size()) - 1, static_cast<int>(a.Close.size()) - 1});
