@@ -21,10 +21,10 @@ namespace families {
 class WrittenDays {
 public:
     // One past the furthest day a calculation over `periods` loaded days writes: the last day, the
-    // two days after it and the fixed days 1 and 2 some families pin their scale with.
+    // two days after it and the fixed first days (up to day 5) some families pin their scale with.
     static size_t writeEnd(double periods) {
         if (std::isnan(periods)) return size_t(kSeriesSize);
-        const double last = std::clamp(std::floor(periods), 2.0, double(kSeriesSize));
+        const double last = std::clamp(std::floor(periods), 5.0, double(kSeriesSize));
         return std::min(size_t(last) + 3, size_t(kSeriesSize));
     }
 
