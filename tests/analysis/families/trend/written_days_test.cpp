@@ -1,10 +1,11 @@
 // The families keep their series between files and zero only the days an earlier calculation
-// wrote. A short file after a long one must then see exactly what it sees after another short
+// wrote, or none where every day read is written again. A short file after a long one must then see exactly what it sees after another short
 // file: the same pictures, labels, signals and, where a series is shown to others, the same
 // values on every day, zeros past its own days included.
 #include "../momentum/momentum_fixture.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/weighted_average_channel.h"
+#include "analysis/families/momentum/trix.h"
 #include "analysis/families/research/squelch.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
@@ -111,6 +112,18 @@ const Case kCases[] = {
      },
      [](QuintaroAnalysis& mf) { families::TovrinscherAngleOfDirectionChartIndicator(mf); },
      [] { return std::vector{families::angleOfDirectionAngles()}; }},
+    // Its averages are not zeroed at all: they overwrite every day the lines read.
+    {"Trix",
+     [](QuintaroAnalysis& mf) {
+         mf.DrawTrixOnOff = 1;
+         mf.DrawTrixTriggerOnOff = 1;
+     },
+     [](QuintaroAnalysis& mf) { families::TrixChartIndicator(mf); }, [] { return kNone; }},
+    {"Trix system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) {
+         runNamed(mf, families::trixTradingSystems(), "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5");
+     },
+     [] { return kNone; }},
     {"Squelch", [](QuintaroAnalysis& mf) { mf.SquelchByEhlersChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::SquelchChart(mf); }, [] { return kNone; }},
 };
