@@ -47,6 +47,8 @@ void SquelchMainControl(QuintaroAnalysis& mf) {
 }
 
 void SquelchChart(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.SquelchByEhlersChartIndicatorOnOff == 0) return;
     SquelchSeries& s = series();
     const int n = std::max(lastDay(mf.PeriodenCounter), 5);
     zeroDays(s.chartPeriod, n);
