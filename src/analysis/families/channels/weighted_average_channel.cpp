@@ -73,6 +73,8 @@ bool WMAChannelCalculation(QuintaroAnalysis& mf, const WMAChannelArgs& a) {
 }
 
 void WMAChannelChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.WMAChannelChartIndicatorOnOff == 0) return;
     channels::ChannelLines& t = tables();
     t.clear(mf.PeriodenCounter);
     WMAChannelArgs a;

@@ -91,6 +91,8 @@ void FRAMAMainControl(QuintaroAnalysis& mf) {
 }
 
 void FRAMAChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.FRAMAChartIndicatorOnOff == 0) return;
     FramaSeries& s = series();
     std::vector<double>& f = s.chart;
     s.chartWritten.zero(f, mf.PeriodenCounter);

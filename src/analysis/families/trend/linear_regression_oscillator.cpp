@@ -86,6 +86,8 @@ void LinearRegressionOscilatorMainControl(QuintaroAnalysis& mf) {
 }
 
 void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff == 0) return;
     LrvSeries& s = series();
     s.chartSlopeWritten.zero(s.chartSlope, mf.PeriodenCounter);
     s.chartSmoothedWritten.zero(s.chartSmoothed, mf.PeriodenCounter);

@@ -91,6 +91,8 @@ void MACDMainControl(QuintaroAnalysis& mf) {
 }
 
 void MACDChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.MACDChartIndicatorOnOff == 0) return;
     MacdSeries& s = series();
     s.mWritten.zero(s.m, mf.PeriodenCounter);
     s.sWritten.zero(s.s, mf.PeriodenCounter);

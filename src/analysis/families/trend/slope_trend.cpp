@@ -109,6 +109,8 @@ void SlopeTrendMainControl(QuintaroAnalysis& mf) {
 }
 
 void SlopeTrendChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.TrendSlopeChartIndicatorOnOff == 0) return;
     SlopeSeries& s = series();
     std::vector<double>& st = s.chart;
     s.chartWritten.zero(st, mf.PeriodenCounter);

@@ -42,6 +42,8 @@ void MAWSpectrumMainControl(QuintaroAnalysis& mf) {
 }
 
 void MAWSpectrumChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.MAWSpectrumChartIndicatorOnOff == 0) return;
     SpectrumSeries& s = series();
     std::vector<double>& spectrum = s.chartSpectrum;
     s.chartSpectrumWritten.zero(spectrum, mf.PeriodenCounter);
