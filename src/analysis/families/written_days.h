@@ -46,12 +46,6 @@ public:
         end_ = writeEnd(periods);
     }
 
-    // A calculation over `periods` days writes the series without zeroing it first.
-    void writes(double periods) { end_ = std::max(end_, writeEnd(periods)); }
-
-    // One past the furthest day that may differ from zero.
-    size_t end() const { return end_; }
-
 private:
     size_t end_ = 0; // a new series is all zero
 };

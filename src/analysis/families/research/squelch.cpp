@@ -52,7 +52,6 @@ void SquelchChart(QuintaroAnalysis& mf) {
     SquelchSeries& s = series();
     const int n = std::max(lastDay(mf.PeriodenCounter), 5);
     zeroDays(s.chartPeriod, n);
-    s.chartModeIndexWritten.zero(s.chartModeIndex, mf.PeriodenCounter);
     SquelchCalculation(mf, mf.SquelchByEhlersChartIndicatorOnOff, s.chartPeriod, s.chartModeIndex,
                        mf.InTrendModeTresholdValue, mf.NoTrendModeTresholdValue, mf.DrawSquelchOnOff,
                        mf.DrawSquelchMedianOnOff, mf.DrawSquelchTrendModeBinaryIndexOnOff,

@@ -215,13 +215,6 @@ TEST(WrittenDays, ZeroingLeavesTheWholeSeriesZeroAfterAnyOrderOfLengths) {
         for (size_t d = 0; d < end; ++d)
             a[d] = b[d] = double(d) + 1;
     }
-    // A write without zeroing first widens the stretch.
-    families::WrittenDays widened;
-    widened.zero(a, 10);
-    widened.writes(20000);
-    a[20000] = 1;
-    widened.zero(a, 10);
-    EXPECT_EQ(a[20000], 0.0);
 }
 
 } // namespace
