@@ -184,7 +184,9 @@ TEST_P(WrittenDaysOfFamilies, AShortFileAfterALongOneSeesWhatItSeesAfterAShortOn
         ASSERT_EQ(again.series[k].size(), size_t(families::kSeriesSize));
         for (size_t d = 0; d < again.series[k].size(); ++d) {
             ASSERT_EQ(first.series[k][d], again.series[k][d]) << "series " << k << " day " << d;
-            if (d >= writtenEnd) ASSERT_EQ(again.series[k][d], 0.0) << "series " << k << " day " << d;
+            if (d >= writtenEnd) {
+                ASSERT_EQ(again.series[k][d], 0.0) << "series " << k << " day " << d;
+            }
         }
     }
 }
