@@ -4,6 +4,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -43,6 +44,55 @@ struct MarkerScale {
     ChartScaling scale;
 };
 
+// One glyph at bar i between its far and near level (in user units), a line at a time.
+void drawGlyph(LineRaster& raster, int i, double f, double near, const SignalMarkerKind& kind) {
+    raster.line(i - 1, f, i + 1, f, kind.colour);
+    if (kind.glyph == MarkerGlyph::Triangle) {
+        raster.line(i - 1, f, i, near, kind.colour);
+        raster.line(i + 1, f, i, near, kind.colour);
+    } else {
+        raster.line(i, f, i, near, kind.colour);
+    }
+}
+
+// The glyphs at the bars `days` (rising), straight into the pixels. A glyph has five distinct
+// points' coordinates (the columns of bars i - 1, i and i + 1, the rows of its two levels) for its
+// two or three lines; they are placed all at once, each exactly as a line places it, and the lines
+// drawn between them in the order drawGlyph draws them.
+void drawGlyphs(LineRaster& raster, const ChartScaling& scale, const std::vector<int>& days,
+                std::span<const double> nearLevel, std::span<const double> farLevel,
+                const SignalMarkerKind& kind) {
+    thread_local std::vector<double> xs, columns, ys, rows;
+    const size_t n = days.size();
+    xs.resize(3 * n);
+    columns.resize(3 * n);
+    ys.resize(2 * n);
+    rows.resize(2 * n);
+    for (size_t k = 0; k < n; ++k) {
+        const int i = days[k];
+        xs[3 * k] = i - 1;
+        xs[3 * k + 1] = i;
+        xs[3 * k + 2] = i + 1;
+        ys[2 * k] = scale.y(farLevel[static_cast<size_t>(i)]);
+        ys[2 * k + 1] = scale.y(nearLevel[static_cast<size_t>(i)]);
+    }
+    raster.pixelColumns(xs.data(), columns.data(), 3 * n);
+    raster.pixelRows(ys.data(), rows.data(), 2 * n);
+    const int colour = kind.colour;
+    for (size_t k = 0; k < n; ++k) {
+        const double left = columns[3 * k], middle = columns[3 * k + 1], right = columns[3 * k + 2];
+        const double farRow = rows[2 * k], nearRow = rows[2 * k + 1];
+        const double f = ys[2 * k], near = ys[2 * k + 1];
+        raster.linePixels(left, farRow, right, farRow, colour, xs[3 * k + 2], f);
+        if (kind.glyph == MarkerGlyph::Triangle) {
+            raster.linePixels(left, farRow, middle, nearRow, colour, xs[3 * k + 1], near);
+            raster.linePixels(right, farRow, middle, nearRow, colour, xs[3 * k + 1], near);
+        } else {
+            raster.linePixels(middle, farRow, middle, nearRow, colour, xs[3 * k + 1], near);
+        }
+    }
+}
+
 // The kind's glyph at every marked bar. Every line is a level line of the series painter on one
 // scale (the price array's over bars 1..PeriodenCounter), so the scale is found once per kind; a
 // scale the painter refuses is reported once per line, as each line's own call would.
@@ -69,6 +119,8 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
     bool valid = false;
     const int linesPerGlyph = kind.glyph == MarkerGlyph::Triangle ? 3 : 2;
     std::optional<LineRaster> raster;
+    thread_local std::vector<int> glyphs;
+    glyphs.clear();
     for (int i = marks.nextMarked(bars.from, bars.to + 1); i <= bars.to;
          i = marks.nextMarked(i + 1, bars.to + 1)) {
         if (codes[i] != code) continue;
@@ -86,16 +138,63 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
                 reportPaintMultiLineError(mf);
             continue;
         }
-        const double f = scale.y(farLevel[static_cast<size_t>(i)]);
-        const double near = scale.y(nearLevel[static_cast<size_t>(i)]);
-        raster->line(i - 1, f, i + 1, f, kind.colour);
-        if (kind.glyph == MarkerGlyph::Triangle) {
-            raster->line(i - 1, f, i, near, kind.colour);
-            raster->line(i + 1, f, i, near, kind.colour);
-        } else {
-            raster->line(i, f, i, near, kind.colour);
+        if (!raster->direct()) {
+            drawGlyph(*raster, i, scale.y(farLevel[static_cast<size_t>(i)]),
+                      scale.y(nearLevel[static_cast<size_t>(i)]), kind);
+            continue;
         }
+        glyphs.push_back(i);
     }
+    if (!glyphs.empty()) drawGlyphs(*raster, scale, glyphs, nearLevel, farLevel, kind);
+}
+
+// Line J of a band, J = from..to, joins the points of bars J - 1 and J. A stretch of bars with one
+// value lies in one pixel row, and its lines, each starting on the pixel the one before ended on,
+// set exactly the pixels of that row from the stretch's first to its last column (columns only
+// grow, or only shrink, with the bar). So the band is drawn a stretch at a time: the row of each
+// stretch, and the one line from a stretch's last bar to the next stretch's first. Only the points
+// at the ends of stretches are placed; the box's current point ends on bar `to` as line by line.
+// False, with nothing drawn, where the series painter has to draw it: a scale it refuses, a box
+// that does not take its lines straight into the pixels, bars outside the band.
+bool drawBandStretches(PictureBox& screen, const PaintMultiLineArgs& a, int from, int to) {
+    const std::span<const double> band = a.RefFirstSeries.series;
+    if (from < 1 || from > to || static_cast<size_t>(to) >= band.size()) return false;
+    ChartScaling scale;
+    if (!paintScale(a, scale) || !screen.setScaleHeight(scale.H) || !screen.setScaleWidth(a.RefScaleWidth))
+        return false;
+    LineRaster raster(screen);
+    if (!raster.direct()) return false;
+
+    // Stretch k covers bars starts[k]..ends[k]; its bars' user x in xs[2k], xs[2k + 1].
+    thread_local std::vector<double> xs, columns, ys, rows;
+    xs.clear();
+    ys.clear();
+    const auto bits = [&band](int bar) { return std::bit_cast<uint64_t>(band[static_cast<size_t>(bar)]); };
+    for (int first = from - 1; first <= to;) {
+        const uint64_t v = bits(first);
+        int last = first;
+        while (last < to && bits(last + 1) == v)
+            ++last;
+        xs.push_back(first);
+        xs.push_back(last);
+        ys.push_back(scale.y(band[static_cast<size_t>(first)]));
+        first = last + 1;
+    }
+    const size_t stretches = ys.size();
+    columns.resize(xs.size());
+    rows.resize(stretches);
+    raster.pixelColumns(xs.data(), columns.data(), xs.size());
+    raster.pixelRows(ys.data(), rows.data(), stretches);
+    for (size_t k = 0; k < stretches; ++k) {
+        const double c1 = columns[2 * k], c2 = columns[2 * k + 1];
+        if (xs[2 * k] < xs[2 * k + 1])
+            raster.linePixels(std::min(c1, c2), rows[k], std::max(c1, c2), rows[k], a.RefColorNumber,
+                              xs[2 * k + 1], ys[k]);
+        if (k + 1 < stretches)
+            raster.linePixels(c2, rows[k], columns[2 * k + 2], rows[k + 1], a.RefColorNumber, xs[2 * k + 2],
+                              ys[k + 1]);
+    }
+    return true;
 }
 
 void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> band, int colour) {
@@ -114,6 +213,9 @@ void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> 
     a.RefColorNumber = colour;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
+    // Bars 4..n when n is a whole number of bars, as the painter counts them.
+    if (n >= 4 && n <= 1e9 && std::floor(n) == n && drawBandStretches(screen, a, 4, static_cast<int>(n)))
+        return;
     PaintMultiLine(mf, a);
 }
 

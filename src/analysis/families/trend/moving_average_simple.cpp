@@ -69,22 +69,26 @@ constexpr SMATradingSystem kSystems[] = {
 };
 
 // The average of the closes over `span` days into `line`; false for a span that cannot be one. It
-// writes days 0..lastDay, all a system reads; the systems' buffers are cleared once per file, so
-// they hold what an erasing average would leave without being erased for every system.
+// writes every day from 0 to lastDay (0 below the span), and a system reads no other day of its
+// buffer, so what a buffer holds beyond lastDay (a longer earlier file's days) is never seen and the
+// buffers need no clearing.
 bool closeAverage(QuintaroAnalysis& mf, int span, int lastDay, std::vector<double>& line) {
     if (span < 0) return false;
     series::movingAverageSimpleDays(span, lastDay, line, mf.CloseK, 1);
     return true;
 }
 
+// Both checks act only in a position; outside one the call is skipped, which it would do itself.
 void profitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
                 int day) {
+    if (flag != -1) return;
     ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
                     mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
 void stopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
               int day) {
+    if (flag != -1) return;
     StopLossCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
@@ -243,9 +247,6 @@ std::span<const SMATradingSystem> smaTradingSystems() {
 
 void MovingAverageSimpleSTSMainControl(QuintaroAnalysis& mf) {
     if (mf.SMAStaticTradingSystemOnOff == 0) return;
-    SmaSeries& s = series();
-    for (std::vector<double>* buffer : {&s.line, &s.fast, &s.slow})
-        std::fill(buffer->begin(), buffer->end(), 0.0);
     evaluation::runDispatchedSystems(mf, smaTradingSystems());
 }
 
