@@ -1,6 +1,10 @@
+#include "analysis/chart/line_raster.h"
+#include "analysis/chart/series_painter.h"
 #include "analysis/chart/signal_markers.h"
 #include "analysis/run/signal_writer.h"
 #include "chart_fixture.h"
+#include <QImage>
+#include <random>
 
 using mainframe::SignalArray;
 
@@ -167,5 +171,155 @@ TEST(MarkerKinds, EightKindsInDrawingOrderWithTheirLevelsAndColours) {
             EXPECT_TRUE(1 < kinds[k].nearFactor && kinds[k].nearFactor < kinds[k].farFactor) << order[k];
         else
             EXPECT_TRUE(1 > kinds[k].nearFactor && kinds[k].nearFactor > kinds[k].farFactor) << order[k];
+    }
+}
+
+namespace {
+
+// Markers and bands over random marks and position stretches must set exactly the pixels, and leave
+// exactly the current point, of drawing every line of every glyph and every bar of a band one by
+// one, however many days share a pixel column.
+class MarkerPixelsTest : public ChartTest {
+protected:
+    MarkerPixelsTest() {
+        mf->RightEdgeFreeSpace = 5;
+        mf->TOPedgeFREEspace = 10;
+        mf->LOWedgeFREEspace = 10;
+        mf->DrawStaticTradingSignalsOnOff = 1;
+    }
+    struct Drawn {
+        QImage image;
+        double x, y;
+    };
+    static Drawn drawn(const PictureBox& box) { return {box.image(), box.currentX(), box.currentY()}; }
+    void clearScreens() {
+        for (PictureBox* s : screens())
+            s->cls();
+    }
+
+    // Every kind's glyphs, a line at a time, on its price array's scale.
+    void markersOneByOne(int days) {
+        for (const SignalMarkerKind& kind : signalMarkerKinds()) {
+            const std::vector<double>& price = kind.onHighs ? mf->HighK : mf->LowK;
+            PaintMultiLineArgs a;
+            a.RefScaleArray = price;
+            a.RefTopEdgeFreeSpace = mf->TOPedgeFREEspace;
+            a.RefLowEdgeFreeSpace = mf->LOWedgeFREEspace;
+            a.RefScaleFrom = 1;
+            a.RefScaleTo = days;
+            ChartScaling scale;
+            ASSERT_TRUE(paintScale(a, scale));
+            const SignalArray& marks = mf->signalArrays.*kind.array;
+            bool any = false;
+            for (int i = 1; i <= days; ++i)
+                any = any || !marks.isEmpty(i);
+            if (!any) continue;
+            ASSERT_TRUE(mf->ScreenMain.setScaleHeight(scale.H) &&
+                        mf->ScreenMain.setScaleWidth(ChartScaling::scaleWidth(days, mf->RightEdgeFreeSpace)));
+            LineRaster raster(mf->ScreenMain);
+            for (int i = 1; i <= days; ++i) {
+                if (marks.isEmpty(i)) continue;
+                const double f = scale.y(kind.farFactor * price[static_cast<size_t>(i)]);
+                const double near = scale.y(kind.nearFactor * price[static_cast<size_t>(i)]);
+                raster.line(i - 1, f, i + 1, f, kind.colour);
+                if (kind.glyph == MarkerGlyph::Triangle) {
+                    raster.line(i - 1, f, i, near, kind.colour);
+                    raster.line(i + 1, f, i, near, kind.colour);
+                } else {
+                    raster.line(i, f, i, near, kind.colour);
+                }
+            }
+        }
+    }
+
+    // A band from bar 4 on, bar by bar, on the scale of its values.
+    void bandOneByOne(PictureBox& screen, const SignalArray& status, const char16_t* hold, int days,
+                      int colour) {
+        std::vector<double> band1(mainframe::kPriceArraySize), band(mainframe::kPriceArraySize);
+        PositionBandLevels(status, hold, band1, band, days);
+        PaintMultiLineArgs a;
+        a.RefScaleArray = band;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = days;
+        ChartScaling scale;
+        ASSERT_TRUE(paintScale(a, scale));
+        ASSERT_TRUE(screen.setScaleHeight(scale.H) &&
+                    screen.setScaleWidth(ChartScaling::scaleWidth(days, mf->RightEdgeFreeSpace)));
+        LineRaster raster(screen);
+        for (int j = 4; j <= days; ++j)
+            raster.line(j - 1, scale.y(band[static_cast<size_t>(j - 1)]), j, scale.y(band[static_cast<size_t>(j)]),
+                        colour);
+    }
+};
+
+void expectSame(const char* what, const char* screen, const PictureBox& box, const QImage& image, double x,
+                double y) {
+    EXPECT_TRUE(box.image() == image) << what << ", " << screen;
+    EXPECT_EQ(box.currentX(), x) << what << ", " << screen;
+    EXPECT_EQ(box.currentY(), y) << what << ", " << screen;
+}
+
+} // namespace
+
+TEST_F(MarkerPixelsTest, MarkersAndBandsSetThePixelsOfTheirLinesDrawnOneByOne) {
+    struct Case {
+        const char* what;
+        int days, width, height;
+        int markChance;  // a mark on about one bar in markChance, per kind
+        int longestHold; // stretches of one position status of 1..longestHold bars
+    };
+    const Case cases[] = {
+        {"a file of 2,500 days on a chart screen", 2500, 1016, 120, 60, 80},
+        {"more pixel columns than days", 150, 600, 90, 8, 12},
+        {"thousands of days on a few pixels", 4000, 9, 5, 30, 200},
+        {"a mark on most bars, the position changing on every bar", 400, 300, 60, 1, 1},
+        {"one pixel row", 800, 100, 1, 20, 30},
+        {"four bars: one line of each band", 4, 50, 40, 2, 2},
+    };
+    std::mt19937_64 rng(20261213);
+    for (const Case& c : cases) {
+        for (PictureBox* s : screens())
+            s->resize(c.width, c.height);
+        std::uniform_real_distribution<double> move(-2, 2);
+        std::vector<Bar> bars;
+        double close = 100;
+        for (int d = 1; d <= c.days; ++d) {
+            close = std::max(close + move(rng), 5.0);
+            bars.push_back({close, close + 1.5, close - 1.5, close, 1000});
+        }
+        setBars(bars);
+        mainframe::SignalArrays& arrays = mf->signalArrays;
+        arrays.clear();
+        std::uniform_int_distribution<int> chance(1, c.markChance);
+        for (const SignalMarkerKind& kind : signalMarkerKinds())
+            for (int d = 1; d <= c.days + 1; ++d)
+                if (chance(rng) == 1) (arrays.*kind.array).set(d);
+        std::uniform_int_distribution<int> stretch(1, c.longestHold);
+        std::uniform_int_distribution<int> code(0, 2);
+        for (SignalArray* status : {&arrays.LongPositionStatus, &arrays.ShortPositionStatus})
+            for (int d = 1; d <= c.days + 1;) {
+                const auto value = static_cast<SignalArray::Code>(code(rng));
+                for (int k = stretch(rng); k > 0 && d <= c.days + 1; --k, ++d)
+                    status->set(d, value);
+            }
+        // Held on bar 4 at least, so each band shows.
+        arrays.LongPositionStatus.set(4, SignalArray::First);
+        arrays.ShortPositionStatus.set(4, SignalArray::First);
+
+        clearScreens();
+        DrawSignalMarkers(*mf);
+        const Drawn main = drawn(mf->ScreenMain), longBand = drawn(mf->ScreenVolume),
+                    shortBand = drawn(mf->ScreenIndicator);
+        EXPECT_GT(countOf(mf->ScreenVolume, 10), 0) << c.what;
+        EXPECT_GT(countOf(mf->ScreenIndicator, 12), 0) << c.what;
+
+        clearScreens();
+        markersOneByOne(c.days);
+        bandOneByOne(mf->ScreenVolume, arrays.LongPositionStatus, u"HoldLongPosition", c.days, 10);
+        bandOneByOne(mf->ScreenIndicator, arrays.ShortPositionStatus, u"HoldShortPosition", c.days, 12);
+        expectSame(c.what, "markers", mf->ScreenMain, main.image, main.x, main.y);
+        expectSame(c.what, "long band", mf->ScreenVolume, longBand.image, longBand.x, longBand.y);
+        expectSame(c.what, "short band", mf->ScreenIndicator, shortBand.image, shortBand.x, shortBand.y);
+        EXPECT_TRUE(errorLines().isEmpty()) << c.what;
     }
 }
