@@ -148,28 +148,37 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
     if (!glyphs.empty()) drawGlyphs(*raster, scale, glyphs, nearLevel, farLevel, kind);
 }
 
-// Line J of a band, J = from..to, joins the points of bars J - 1 and J. A stretch of bars with one
-// value lies in one pixel row, and its lines, each starting on the pixel the one before ended on,
-// set exactly the pixels of that row from the stretch's first to its last column (columns only
-// grow, or only shrink, with the bar). So the band is drawn a stretch at a time: the row of each
-// stretch, and the one line from a stretch's last bar to the next stretch's first. Only the points
-// at the ends of stretches are placed; the box's current point ends on bar `to` as line by line.
-// False, with nothing drawn, where the series painter has to draw it: a scale it refuses, a box
-// that does not take its lines straight into the pixels, bars outside the band.
-bool drawBandStretches(PictureBox& screen, const PaintMultiLineArgs& a, int from, int to) {
-    const std::span<const double> band = a.RefFirstSeries.series;
-    if (from < 1 || from > to || static_cast<size_t>(to) >= band.size()) return false;
+// Whether a number of the painter's arguments is the whole number `v` (as it rounds and counts).
+bool wholeNumber(double x, int& v) {
+    if (!(x >= -1e9 && x <= 1e9) || std::floor(x) != x) return false;
+    v = static_cast<int>(x);
+    return true;
+}
+
+} // namespace
+
+bool paintStepLine(const PaintMultiLineArgs& a) {
+    const std::span<const double> s = a.RefFirstSeries.series;
+    int from = 0, to = 0;
+    if (!a.RefScreen || s.data() != a.RefSecondSeries.series.data() ||
+        s.size() != a.RefSecondSeries.series.size() || a.RefFirstOffset != -1 || a.RefSecondOffset != 0 ||
+        a.RefFirstXOffset != -1 || a.RefSecondXOffset != 0 || a.RefXMultiplier != 1 || a.RefDrawStep != 1 ||
+        a.RefBoxOnOff != 0 || a.RefLevelLineOnOff != 0 || a.RefCompareColorOnOff == -1 ||
+        a.RefColorNumber < 0 || a.RefColorNumber > 15 || !wholeNumber(a.RefDrawFrom, from) ||
+        !wholeNumber(a.RefDrawTo, to) || from < 1 || from > to || static_cast<size_t>(to) >= s.size())
+        return false;
+    PictureBox& screen = *a.RefScreen;
     ChartScaling scale;
     if (!paintScale(a, scale) || !screen.setScaleHeight(scale.H) || !screen.setScaleWidth(a.RefScaleWidth))
         return false;
     LineRaster raster(screen);
     if (!raster.direct()) return false;
 
-    // Stretch k covers bars starts[k]..ends[k]; its bars' user x in xs[2k], xs[2k + 1].
+    // Stretch k covers bars xs[2k]..xs[2k + 1] at the user y ys[k].
     thread_local std::vector<double> xs, columns, ys, rows;
     xs.clear();
     ys.clear();
-    const auto bits = [&band](int bar) { return std::bit_cast<uint64_t>(band[static_cast<size_t>(bar)]); };
+    const auto bits = [&s](int bar) { return std::bit_cast<uint64_t>(s[static_cast<size_t>(bar)]); };
     for (int first = from - 1; first <= to;) {
         const uint64_t v = bits(first);
         int last = first;
@@ -177,7 +186,7 @@ bool drawBandStretches(PictureBox& screen, const PaintMultiLineArgs& a, int from
             ++last;
         xs.push_back(first);
         xs.push_back(last);
-        ys.push_back(scale.y(band[static_cast<size_t>(first)]));
+        ys.push_back(scale.y(s[static_cast<size_t>(first)]));
         first = last + 1;
     }
     const size_t stretches = ys.size();
@@ -185,17 +194,18 @@ bool drawBandStretches(PictureBox& screen, const PaintMultiLineArgs& a, int from
     rows.resize(stretches);
     raster.pixelColumns(xs.data(), columns.data(), xs.size());
     raster.pixelRows(ys.data(), rows.data(), stretches);
+    const int colour = a.RefColorNumber;
     for (size_t k = 0; k < stretches; ++k) {
         const double c1 = columns[2 * k], c2 = columns[2 * k + 1];
         if (xs[2 * k] < xs[2 * k + 1])
-            raster.linePixels(std::min(c1, c2), rows[k], std::max(c1, c2), rows[k], a.RefColorNumber,
-                              xs[2 * k + 1], ys[k]);
+            raster.linePixels(std::min(c1, c2), rows[k], std::max(c1, c2), rows[k], colour, xs[2 * k + 1], ys[k]);
         if (k + 1 < stretches)
-            raster.linePixels(c2, rows[k], columns[2 * k + 2], rows[k + 1], a.RefColorNumber, xs[2 * k + 2],
-                              ys[k + 1]);
+            raster.linePixels(c2, rows[k], columns[2 * k + 2], rows[k + 1], colour, xs[2 * k + 2], ys[k + 1]);
     }
     return true;
 }
+
+namespace {
 
 void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> band, int colour) {
     screen.cls();
@@ -213,10 +223,7 @@ void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> 
     a.RefColorNumber = colour;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    // Bars 4..n when n is a whole number of bars, as the painter counts them.
-    if (n >= 4 && n <= 1e9 && std::floor(n) == n && drawBandStretches(screen, a, 4, static_cast<int>(n)))
-        return;
-    PaintMultiLine(mf, a);
+    if (!paintStepLine(a)) PaintMultiLine(mf, a);
 }
 
 // The working arrays, made once: every marker painter reads only the bars its level pass wrote.

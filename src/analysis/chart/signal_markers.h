@@ -3,6 +3,7 @@
 // carries one of the eight signal texts, and the bars in a long and a short position as a two-level
 // band on ScreenVolume and ScreenIndicator. Markers pile up over the systems of a run; each call
 // clears the two band screens.
+#include "analysis/chart/series_painter.h"
 #include "analysis/run/run_data.h"
 #include <QStringView>
 #include <array>
@@ -80,3 +81,14 @@ void DrawLongPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double FromB
 void DrawShortPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                            const mainframe::SignalArray& Status, std::span<const double> Band1,
                            std::span<const double> Band2);
+
+// The painter's line through one series (lines J = RefDrawFrom..RefDrawTo from bar J - 1 to bar J,
+// as the position bands and the equity line are drawn) with exactly the pixels, scale and current
+// point PaintMultiLine leaves, for a series that changes on few bars: each stretch of bars with one
+// value lies in one pixel row, and its lines, each starting on the pixel where the one before
+// ended, set exactly that row's pixels from the stretch's first to its last column (the columns
+// only grow, or only shrink, with the bar). So it draws a row per stretch and one line from each
+// stretch's last bar to the next one's first, placing only those points. False, with nothing
+// drawn, for any call it does not take: other arguments, a scale the painter refuses (the painter
+// reports it), a box whose lines do not go straight into its pixels, bars outside the series.
+bool paintStepLine(const PaintMultiLineArgs& a);

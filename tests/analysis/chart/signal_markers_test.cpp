@@ -4,6 +4,7 @@
 #include "analysis/run/signal_writer.h"
 #include "chart_fixture.h"
 #include <QImage>
+#include <limits>
 #include <random>
 
 using mainframe::SignalArray;
@@ -322,4 +323,158 @@ TEST_F(MarkerPixelsTest, MarkersAndBandsSetThePixelsOfTheirLinesDrawnOneByOne) {
         expectSame(c.what, "short band", mf->ScreenIndicator, shortBand.image, shortBand.x, shortBand.y);
         EXPECT_TRUE(errorLines().isEmpty()) << c.what;
     }
+}
+
+namespace {
+
+// A step series: stretches of one value of random length, a few odd values among them.
+std::vector<double> stepSeries(int days, int longest, std::mt19937_64& rng) {
+    std::vector<double> s(static_cast<size_t>(days) + 1, 0.0);
+    std::uniform_int_distribution<int> stretch(1, longest);
+    std::uniform_real_distribution<double> value(-40, 60);
+    for (size_t i = 1; i < s.size();) {
+        const double v = std::round(value(rng) * 100) / 100;
+        for (int k = stretch(rng); k > 0 && i < s.size(); --k, ++i)
+            s[i] = v;
+    }
+    return s;
+}
+
+class StepLineTest : public ChartTest {};
+
+} // namespace
+
+TEST_F(StepLineTest, AStepLineSetsThePixelsOfThePainterAndOfItsLinesDrawnOneByOne) {
+    struct Case {
+        const char* what;
+        int days, width, height, longest, from;
+        double freeSpace;
+        double left;                             // the boxes' scale left, which the painter keeps
+        std::vector<std::pair<int, double>> odd; // bars given values no pixel can hold
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"an equity line of 2,500 days", 2500, 1016, 150, 120, 1, 0, 0, {}},
+        {"a change on every bar", 700, 300, 80, 1, 1, 10, 0, {}},
+        {"more pixel columns than days", 90, 700, 100, 6, 1, 0, 0, {}},
+        {"thousands of days on a few pixels", 5000, 9, 5, 300, 4, 0, 0, {}},
+        {"a negative scale width: columns fall as the bars rise", 400, 200, 60, 20, 2, -250, 405, {}},
+        {"values no pixel can hold",
+         900,
+         400,
+         90,
+         40,
+         1,
+         0,
+         0,
+         {{100, nan}, {101, nan}, {300, inf}, {500, 1e300}}},
+        {"one line", 1, 50, 50, 1, 1, 0, 0, {}},
+    };
+    std::mt19937_64 rng(77);
+    for (const Case& c : cases) {
+        std::vector<double> s = stepSeries(c.days, c.longest, rng);
+        for (const auto& [bar, v] : c.odd)
+            s[static_cast<size_t>(bar)] = v;
+        // The scale: the extremes of two bars of their own, so odd values leave it finite.
+        std::vector<double> scaleSeries = {0, -40, 60};
+        PictureBox steps(c.width, c.height), painter(c.width, c.height), oneByOne(c.width, c.height);
+        for (PictureBox* box : {&steps, &painter, &oneByOne})
+            box->setScale(c.left, 0, 1, 1);
+        PaintMultiLineArgs a;
+        a.RefScaleWidth = ChartScaling::scaleWidth(c.days, c.freeSpace);
+        a.RefScaleArray = scaleSeries;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = 2;
+        a.RefDrawFrom = c.from;
+        a.RefDrawTo = c.days;
+        a.RefFirstSeries = s;
+        a.RefSecondSeries = s;
+        a.RefColorNumber = 14;
+        a.RefFirstOffset = -1;
+        a.RefFirstXOffset = -1;
+        a.RefScreen = &steps;
+        ASSERT_TRUE(paintStepLine(a)) << c.what;
+        a.RefScreen = &painter;
+        ASSERT_TRUE(PaintMultiLine(*mf, a).ok) << c.what;
+        ChartScaling scale;
+        ASSERT_TRUE(paintScale(a, scale));
+        ASSERT_TRUE(oneByOne.setScaleHeight(scale.H) && oneByOne.setScaleWidth(a.RefScaleWidth));
+        {
+            LineRaster raster(oneByOne);
+            for (int j = c.from; j <= c.days; ++j)
+                raster.line(j - 1, scale.y(s[static_cast<size_t>(j - 1)]), j, scale.y(s[static_cast<size_t>(j)]),
+                            14);
+        }
+        EXPECT_GT(countOf(steps, 14), 0) << c.what;
+        for (const PictureBox* other : {&painter, &oneByOne}) {
+            EXPECT_TRUE(steps.image() == other->image()) << c.what;
+            EXPECT_EQ(steps.currentX(), other->currentX()) << c.what;
+            EXPECT_EQ(steps.currentY(), other->currentY()) << c.what;
+            EXPECT_EQ(steps.scaleHeight(), other->scaleHeight()) << c.what;
+            EXPECT_EQ(steps.scaleWidth(), other->scaleWidth()) << c.what;
+        }
+    }
+}
+
+TEST_F(StepLineTest, CallsItDoesNotTakeDrawNothingAndAreLeftToThePainter) {
+    const std::vector<double> s = {0, 1, 2, 2, 3, 3, 3, 1, 1, 2, 2};
+    const std::vector<double> other = s;
+    const std::vector<double> flat(11, 5.0);
+    const auto base = [&] {
+        PaintMultiLineArgs a;
+        a.RefScaleWidth = 12;
+        a.RefScaleArray = s;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = 10;
+        a.RefDrawFrom = 1;
+        a.RefDrawTo = 10;
+        a.RefFirstSeries = s;
+        a.RefSecondSeries = s;
+        a.RefColorNumber = 10;
+        a.RefFirstOffset = -1;
+        a.RefFirstXOffset = -1;
+        return a;
+    };
+    struct Refused {
+        const char* what;
+        void (*change)(PaintMultiLineArgs&, const std::vector<double>&, const std::vector<double>&);
+    };
+    const Refused refused[] = {
+        {"two different series",
+         [](PaintMultiLineArgs& a, const std::vector<double>& o, const std::vector<double>&) {
+             a.RefSecondSeries = o;
+         }},
+        {"another offset", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefFirstOffset = 0; }},
+        {"another x offset", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefSecondXOffset = 1; }},
+        {"an x multiplier", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefXMultiplier = 2; }},
+        {"a step of 2", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawStep = 2; }},
+        {"boxes", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefBoxOnOff = -1; }},
+        {"a level line", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefLevelLineOnOff = -1; }},
+        {"compared colours", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefCompareColorOnOff = -1; }},
+        {"a colour outside the palette", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefColorNumber = 16; }},
+        {"a bar between whole bars", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawTo = 9.5; }},
+        {"bar 0 first", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawFrom = 0; }},
+        {"no bars", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawFrom = 11; }},
+        {"bars beyond the series", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawTo = 11; }},
+        {"a scale range beyond the series", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefScaleTo = 11; }},
+        {"a flat scale", [](PaintMultiLineArgs& a, const auto&, const std::vector<double>& f) { a.RefScaleArray = f; }},
+        {"a scale width of 0", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefScaleWidth = 0; }},
+    };
+    for (const Refused& r : refused) {
+        PictureBox box(60, 40);
+        box.setCurrentX(7);
+        PaintMultiLineArgs a = base();
+        a.RefScreen = &box;
+        r.change(a, other, flat);
+        EXPECT_FALSE(paintStepLine(a)) << r.what;
+        EXPECT_TRUE(blank(box)) << r.what;
+        EXPECT_EQ(box.currentX(), 7) << r.what;
+    }
+    PictureBox box(60, 40);
+    box.setDrawWidth(2);
+    PaintMultiLineArgs a = base();
+    a.RefScreen = &box;
+    EXPECT_FALSE(paintStepLine(a)) << "wide lines are the box's own";
+    EXPECT_TRUE(blank(box));
 }
