@@ -2,8 +2,8 @@
 // days (no drawing, no trading log); one whole trading system's shared frame over 25,000 days; the
 // simple moving-average family with its five systems on a 25,000-day file with drawing off; "GO ...
 // for all" over 500 files of 2,500 days with the average systems on and the signal evaluator shown.
-#include "analysis/control/go_control.h"
 #include "analysis/chart/signal_markers.h"
+#include "analysis/control/go_control.h"
 #include "analysis/evaluation/back_test.h"
 #include "analysis/evaluation/position_status.h"
 #include "analysis/evaluation/result_rows.h"

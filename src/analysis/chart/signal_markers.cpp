@@ -198,7 +198,8 @@ bool paintStepLine(const PaintMultiLineArgs& a) {
     for (size_t k = 0; k < stretches; ++k) {
         const double c1 = columns[2 * k], c2 = columns[2 * k + 1];
         if (xs[2 * k] < xs[2 * k + 1])
-            raster.linePixels(std::min(c1, c2), rows[k], std::max(c1, c2), rows[k], colour, xs[2 * k + 1], ys[k]);
+            raster.linePixels(std::min(c1, c2), rows[k], std::max(c1, c2), rows[k], colour, xs[2 * k + 1],
+                              ys[k]);
         if (k + 1 < stretches)
             raster.linePixels(c2, rows[k], columns[2 * k + 2], rows[k + 1], colour, xs[2 * k + 2], ys[k + 1]);
     }

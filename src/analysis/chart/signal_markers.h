@@ -89,6 +89,7 @@ void DrawShortPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double From
 // ended, set exactly that row's pixels from the stretch's first to its last column (the columns
 // only grow, or only shrink, with the bar). So it draws a row per stretch and one line from each
 // stretch's last bar to the next one's first, placing only those points. False, with nothing
-// drawn, for any call it does not take: other arguments, a scale the painter refuses (the painter
-// reports it), a box whose lines do not go straight into its pixels, bars outside the series.
+// drawn, for any call it does not take (the painter's call then does what it always did): other
+// arguments, a scale the painter refuses, a box whose lines do not go straight into its pixels,
+// bars outside the series. The screen's scale may then be set already, as the painter sets it.
 bool paintStepLine(const PaintMultiLineArgs& a);

@@ -248,8 +248,8 @@ protected:
                     screen.setScaleWidth(ChartScaling::scaleWidth(days, mf->RightEdgeFreeSpace)));
         LineRaster raster(screen);
         for (int j = 4; j <= days; ++j)
-            raster.line(j - 1, scale.y(band[static_cast<size_t>(j - 1)]), j, scale.y(band[static_cast<size_t>(j)]),
-                        colour);
+            raster.line(j - 1, scale.y(band[static_cast<size_t>(j - 1)]), j,
+                        scale.y(band[static_cast<size_t>(j)]), colour);
     }
 };
 
@@ -403,8 +403,8 @@ TEST_F(StepLineTest, AStepLineSetsThePixelsOfThePainterAndOfItsLinesDrawnOneByOn
         {
             LineRaster raster(oneByOne);
             for (int j = c.from; j <= c.days; ++j)
-                raster.line(j - 1, scale.y(s[static_cast<size_t>(j - 1)]), j, scale.y(s[static_cast<size_t>(j)]),
-                            14);
+                raster.line(j - 1, scale.y(s[static_cast<size_t>(j - 1)]), j,
+                            scale.y(s[static_cast<size_t>(j)]), 14);
         }
         EXPECT_GT(countOf(steps, 14), 0) << c.what;
         for (const PictureBox* other : {&painter, &oneByOne}) {
@@ -441,24 +441,27 @@ TEST_F(StepLineTest, CallsItDoesNotTakeDrawNothingAndAreLeftToThePainter) {
         void (*change)(PaintMultiLineArgs&, const std::vector<double>&, const std::vector<double>&);
     };
     const Refused refused[] = {
-        {"two different series",
-         [](PaintMultiLineArgs& a, const std::vector<double>& o, const std::vector<double>&) {
-             a.RefSecondSeries = o;
-         }},
+        {"two different series", [](PaintMultiLineArgs& a, const std::vector<double>& o,
+                                    const std::vector<double>&) { a.RefSecondSeries = o; }},
         {"another offset", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefFirstOffset = 0; }},
         {"another x offset", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefSecondXOffset = 1; }},
         {"an x multiplier", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefXMultiplier = 2; }},
         {"a step of 2", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawStep = 2; }},
         {"boxes", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefBoxOnOff = -1; }},
         {"a level line", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefLevelLineOnOff = -1; }},
-        {"compared colours", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefCompareColorOnOff = -1; }},
-        {"a colour outside the palette", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefColorNumber = 16; }},
-        {"a bar between whole bars", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawTo = 9.5; }},
+        {"compared colours",
+         [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefCompareColorOnOff = -1; }},
+        {"a colour outside the palette",
+         [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefColorNumber = 16; }},
+        {"a bar between whole bars",
+         [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawTo = 9.5; }},
         {"bar 0 first", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawFrom = 0; }},
         {"no bars", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawFrom = 11; }},
         {"bars beyond the series", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawTo = 11; }},
-        {"a scale range beyond the series", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefScaleTo = 11; }},
-        {"a flat scale", [](PaintMultiLineArgs& a, const auto&, const std::vector<double>& f) { a.RefScaleArray = f; }},
+        {"a scale range beyond the series",
+         [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefScaleTo = 11; }},
+        {"a flat scale",
+         [](PaintMultiLineArgs& a, const auto&, const std::vector<double>& f) { a.RefScaleArray = f; }},
         {"a scale width of 0", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefScaleWidth = 0; }},
     };
     for (const Refused& r : refused) {
