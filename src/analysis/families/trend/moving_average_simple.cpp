@@ -16,8 +16,9 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr const char* kOpen = "OpenLongBuySignal";
-constexpr const char* kClose = "CloseLongSellSignal";
+// Kept with their lengths, as the signal writer compares them.
+constexpr QUtf8StringView kOpen("OpenLongBuySignal");
+constexpr QUtf8StringView kClose("CloseLongSellSignal");
 
 // The family's series, allocated once; every use rewrites or zeroes what it reads.
 struct SmaSeries {
@@ -78,17 +79,24 @@ bool closeAverage(QuintaroAnalysis& mf, int span, int lastDay, std::vector<doubl
     return true;
 }
 
-// Both checks act only in a position; outside one the call is skipped, which it would do itself.
+// The percent exits, called only on the days they fire: checked here with the move they take, the
+// call repeats the check and writes the exit.
 void profitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
                 int day) {
-    if (flag != -1) return;
+    double change = 0;
+    if (onOff == 0 || flag != -1 || !moveSinceEntryInProcent(mf.CloseK, entryClose, day, change) ||
+        !(change > threshold))
+        return;
     ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
                     mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
 void stopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
               int day) {
-    if (flag != -1) return;
+    double change = 0;
+    if (onOff == 0 || flag != -1 || !moveSinceEntryInProcent(mf.CloseK, entryClose, day, change) ||
+        !(change < threshold))
+        return;
     StopLossCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
