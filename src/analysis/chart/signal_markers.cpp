@@ -155,6 +155,23 @@ bool wholeNumber(double x, int& v) {
     return true;
 }
 
+// The last bar of the stretch from `first` (at most `to`) whose values have the very bits of the
+// first one's; eight bars compared at a time.
+int stretchEnd(const double* s, int first, int to) {
+    const auto bits = [s](int bar) { return std::bit_cast<uint64_t>(s[bar]); };
+    const uint64_t v = bits(first);
+    int bar = first + 1;
+    for (; bar + 8 <= to + 1; bar += 8) {
+        uint64_t differ = 0;
+        for (int k = 0; k < 8; ++k)
+            differ |= bits(bar + k) ^ v;
+        if (differ != 0) break;
+    }
+    while (bar <= to && bits(bar) == v)
+        ++bar;
+    return bar - 1;
+}
+
 } // namespace
 
 bool paintStepLine(const PaintMultiLineArgs& a) {
@@ -178,12 +195,8 @@ bool paintStepLine(const PaintMultiLineArgs& a) {
     thread_local std::vector<double> xs, columns, ys, rows;
     xs.clear();
     ys.clear();
-    const auto bits = [&s](int bar) { return std::bit_cast<uint64_t>(s[static_cast<size_t>(bar)]); };
     for (int first = from - 1; first <= to;) {
-        const uint64_t v = bits(first);
-        int last = first;
-        while (last < to && bits(last + 1) == v)
-            ++last;
+        const int last = stretchEnd(s.data(), first, to);
         xs.push_back(first);
         xs.push_back(last);
         ys.push_back(scale.y(s[static_cast<size_t>(first)]));
