@@ -44,21 +44,10 @@ struct MarkerScale {
     ChartScaling scale;
 };
 
-// One glyph at bar i between its far and near level (in user units), a line at a time.
-void drawGlyph(LineRaster& raster, int i, double f, double near, const SignalMarkerKind& kind) {
-    raster.line(i - 1, f, i + 1, f, kind.colour);
-    if (kind.glyph == MarkerGlyph::Triangle) {
-        raster.line(i - 1, f, i, near, kind.colour);
-        raster.line(i + 1, f, i, near, kind.colour);
-    } else {
-        raster.line(i, f, i, near, kind.colour);
-    }
-}
-
 // The glyphs at the bars `days` (rising), straight into the pixels. A glyph has five distinct
 // points' coordinates (the columns of bars i - 1, i and i + 1, the rows of its two levels) for its
 // two or three lines; they are placed all at once, each exactly as a line places it, and the lines
-// drawn between them in the order drawGlyph draws them.
+// drawn between them in the order drawMarkerGlyph draws them.
 void drawGlyphs(LineRaster& raster, const ChartScaling& scale, const std::vector<int>& days,
                 std::span<const double> nearLevel, std::span<const double> farLevel,
                 const SignalMarkerKind& kind) {
@@ -139,8 +128,8 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
             continue;
         }
         if (!raster->direct()) {
-            drawGlyph(*raster, i, scale.y(farLevel[static_cast<size_t>(i)]),
-                      scale.y(nearLevel[static_cast<size_t>(i)]), kind);
+            drawMarkerGlyph(*raster, i, scale.y(farLevel[static_cast<size_t>(i)]),
+                            scale.y(nearLevel[static_cast<size_t>(i)]), kind);
             continue;
         }
         glyphs.push_back(i);
@@ -273,6 +262,16 @@ const std::array<SignalMarkerKind, 8>& signalMarkerKinds() {
         {"CloseShortBuyExecute", &SignalArrays::CloseShortBuyExecute, true, 1.04, 1.07, MarkerGlyph::T, 14},
     }};
     return kinds;
+}
+
+void drawMarkerGlyph(LineRaster& raster, int i, double farY, double nearY, const SignalMarkerKind& kind) {
+    raster.line(i - 1, farY, i + 1, farY, kind.colour);
+    if (kind.glyph == MarkerGlyph::Triangle) {
+        raster.line(i - 1, farY, i, nearY, kind.colour);
+        raster.line(i + 1, farY, i, nearY, kind.colour);
+    } else {
+        raster.line(i, farY, i, nearY, kind.colour);
+    }
 }
 
 void DrawSignalMarkers(QuintaroAnalysis& mf) {

@@ -11,6 +11,7 @@
 
 class QuintaroAnalysis;
 class PictureBox;
+class LineRaster;
 
 enum class MarkerGlyph { Triangle, T };
 
@@ -28,6 +29,11 @@ struct SignalMarkerKind {
 };
 // In drawing order: open long signal and execution, close long, open short, close short.
 const std::array<SignalMarkerKind, 8>& signalMarkerKinds();
+
+// The kind's glyph at bar i between its far and near level (user y of the raster's scale), a line at
+// a time: the base from bar i - 1 to bar i + 1 at the far level, then a triangle's two sides up to
+// the near level on bar i, or a T's stem.
+void drawMarkerGlyph(LineRaster& raster, int i, double farY, double nearY, const SignalMarkerKind& kind);
 
 // Nothing at all when DrawStaticTradingSignalsOnOff is 0. Otherwise every kind's markers over bars
 // 1 to PeriodenCounter on ScreenMain, the long band on ScreenVolume, the short band on

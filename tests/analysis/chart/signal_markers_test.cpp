@@ -220,15 +220,8 @@ protected:
             LineRaster raster(mf->ScreenMain);
             for (int i = 1; i <= days; ++i) {
                 if (marks.isEmpty(i)) continue;
-                const double f = scale.y(kind.farFactor * price[static_cast<size_t>(i)]);
-                const double near = scale.y(kind.nearFactor * price[static_cast<size_t>(i)]);
-                raster.line(i - 1, f, i + 1, f, kind.colour);
-                if (kind.glyph == MarkerGlyph::Triangle) {
-                    raster.line(i - 1, f, i, near, kind.colour);
-                    raster.line(i + 1, f, i, near, kind.colour);
-                } else {
-                    raster.line(i, f, i, near, kind.colour);
-                }
+                drawMarkerGlyph(raster, i, scale.y(kind.farFactor * price[static_cast<size_t>(i)]),
+                                scale.y(kind.nearFactor * price[static_cast<size_t>(i)]), kind);
             }
         }
     }
