@@ -5,8 +5,8 @@
 // when events run (a paint, a click, a grab or a show all arrive as events) or when the run is
 // over, so while held the sizing waits: every waiting label is sized before the next event is
 // delivered to any object of the program (but a window's title change, which looks at no label),
-// and when the hold ends. A label that is shown or hidden
-// with its text is sized at once, as before, so its show or hide sees its new size.
+// and when the hold ends. A label that is shown or hidden with its text is sized at once, as
+// before, so its show or hide sees its new size.
 #include <QObject>
 #include <QPointer>
 #include <vector>
@@ -23,7 +23,6 @@ public:
     // While holding, fit() of a label whose visibility stays leaves the sizing for later. Ending
     // the hold sizes every waiting label.
     void setHolding(bool holding);
-    bool holding() const { return holding_; }
 
     // `label` got its new text and is to be shown (visible) or hidden next: sizes it now, or, while
     // holding and when its visibility stays as it is, before the next event.

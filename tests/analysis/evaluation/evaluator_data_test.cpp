@@ -59,10 +59,15 @@ namespace {
 
 // Each whole segment of the daily analysis's header ("<Ticker     ") measured in `metrics`.
 std::vector<int> dailyAnalysisWidths(const QFontMetrics& metrics) {
-    const char* segments[] = {"<Pos Number ", "<Ticker     ", "<Date            ",
-                              "<CloseK          ", "<OpenLongBuySignal         ",
-                              "<CloseLongSellSignal         ", "<PositionStatus         ",
-                              "<Long Trading System         ", "<Remarks"};
+    const char* segments[] = {"<Pos Number ",
+                              "<Ticker     ",
+                              "<Date            ",
+                              "<CloseK          ",
+                              "<OpenLongBuySignal         ",
+                              "<CloseLongSellSignal         ",
+                              "<PositionStatus         ",
+                              "<Long Trading System         ",
+                              "<Remarks"};
     std::vector<int> widths;
     for (const char* s : segments)
         widths.push_back(metrics.horizontalAdvance(QLatin1String(s)));

@@ -63,9 +63,7 @@ const std::vector<std::vector<Step>> kSequences = {
      {"Up Gap Counter  : 12", true},
      {"", true}},
     // Hidden from the start and rewritten while hidden, then shown.
-    {{"Anzahl Versuche :  1", false},
-     {"Anzahl Versuche :  10000", false},
-     {"Anzahl Versuche :  7", true}},
+    {{"Anzahl Versuche :  1", false}, {"Anzahl Versuche :  10000", false}, {"Anzahl Versuche :  7", true}},
 };
 
 TEST_F(DeferredLabelSizing, AnEventAnywhereFindsTheLabelSizedAsAfterEveryText) {

@@ -108,9 +108,11 @@ TEST_F(StatusLine, EveryListenerGetsTheTextsSentWhileItIsConnected) {
     QObject::disconnect(&mf, &frmZZMainframe::messageShown, nullptr, nullptr);
     mf.Message("unheard");
     QStringList first, second, third;
-    const auto a = QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) { first << t; });
+    const auto a =
+        QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) { first << t; });
     mf.Message("one");
-    const auto b = QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) { second << t; });
+    const auto b =
+        QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) { second << t; });
     {
         QObject context;
         QObject::connect(&mf, &frmZZMainframe::messageShown, &context, [&](const QString& t) { third << t; });

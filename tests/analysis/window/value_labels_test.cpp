@@ -52,9 +52,9 @@ protected:
     }
     // The same for every label the run writes.
     void expectLabelsShowTheirTexts(const QString& where) const {
-        for (const ValueLabel which : {ValueLabel::IndicatorValue1, ValueLabel::IndicatorValue2,
-                                       ValueLabel::IndicatorValue3, ValueLabel::IndicatorValue4,
-                                       ValueLabel::Screen3Label1, ValueLabel::Screen3Label2})
+        for (const ValueLabel which :
+             {ValueLabel::IndicatorValue1, ValueLabel::IndicatorValue2, ValueLabel::IndicatorValue3,
+              ValueLabel::IndicatorValue4, ValueLabel::Screen3Label1, ValueLabel::Screen3Label2})
             expectLabelShowsItsText(which, where);
     }
 
