@@ -21,11 +21,13 @@ void DeferredLabelSizes::fit(QLabel* label, bool visible) {
         label->testAttribute(Qt::WA_WState_ExplicitShowHide) && label->isHidden() == !visible;
     QCoreApplication* app = QCoreApplication::instance();
     if (!holding_ || !visibilityStays || !app) {
-        waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), label), waiting_.end());
+        waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), static_cast<QWidget*>(label)),
+                       waiting_.end());
         label->adjustSize();
         return;
     }
-    if (std::find(waiting_.begin(), waiting_.end(), label) == waiting_.end()) waiting_.emplace_back(label);
+    if (std::find(waiting_.begin(), waiting_.end(), static_cast<QWidget*>(label)) == waiting_.end())
+        waiting_.emplace_back(label);
     if (!filtering_) {
         app->installEventFilter(this);
         filtering_ = true;
@@ -38,10 +40,11 @@ void DeferredLabelSizes::flush() {
         if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
         filtering_ = false;
     }
-    const std::vector<QPointer<QLabel>> labels = std::move(waiting_);
+    const std::vector<QPointer<QWidget>> labels = std::move(waiting_);
     waiting_.clear();
-    for (const QPointer<QLabel>& label : labels)
-        if (label) label->adjustSize();
+    // A label in its destructor is no label any more (the cast fails) and is not sized.
+    for (const QPointer<QWidget>& widget : labels)
+        if (auto* label = qobject_cast<QLabel*>(widget.data())) label->adjustSize();
 }
 
 bool DeferredLabelSizes::eventFilter(QObject* /*watched*/, QEvent* event) {

@@ -36,7 +36,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::vector<QPointer<QLabel>> waiting_;
+    std::vector<QPointer<QWidget>> waiting_;
     bool holding_ = false;
     bool filtering_ = false; // installed on the application, to size before any event
 };
