@@ -93,20 +93,32 @@ public:
             split = {b, b, d, d, true};
             return true;
         }
-        // Stepped down the rows: the column moves once, from a to c; its last row in column a
-        // is found by halving, with the stepping's own arithmetic.
+        // Stepped down the rows: the column moves once, from a to c, about halfway. The step
+        // is taken where the stepping's own arithmetic puts it: the middle rows are tried
+        // first, and the rows are halved where neither is the last of column a.
         const double slope = dx / dy;
         const double direction = dy > 0 ? 1 : -1;
         if (crossPixel(a, b, slope, b) != a || crossPixel(a, b, slope, d) != c) return false;
-        double low = 0, high = std::fabs(dy) - 1;
-        while (low < high) {
-            const double mid = low + floorOf((high - low + 1) / 2);
-            if (crossPixel(a, b, slope, b + direction * mid) == a)
-                low = mid;
-            else
-                high = mid - 1;
+        const auto inFirst = [&](double t) { return crossPixel(a, b, slope, b + direction * t) == a; };
+        const double rows = std::fabs(dy);
+        double last = -1;
+        for (const double t : {floorOf(rows / 2), floorOf((rows - 1) / 2)})
+            if (t < rows && inFirst(t) && !inFirst(t + 1)) {
+                last = t;
+                break;
+            }
+        if (last < 0) {
+            double low = 0, high = rows - 1;
+            while (low < high) {
+                const double mid = low + floorOf((high - low + 1) / 2);
+                if (inFirst(mid))
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            last = low;
         }
-        const double lastInFirst = b + direction * low;
+        const double lastInFirst = b + direction * last;
         const double firstInSecond = lastInFirst + direction;
         split = {std::min(b, lastInFirst), std::max(b, lastInFirst), std::min(firstInSecond, d),
                  std::max(firstInSecond, d), true};

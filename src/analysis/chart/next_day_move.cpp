@@ -8,6 +8,40 @@
 
 namespace {
 
+// The rise from open to high and the fall from open to low of days from..to in percent of the
+// open, 0 on days opened at 0. Written to be vectorised: each day divides on its own, so the
+// vector forms give the bits of the plain loop.
+[[gnu::always_inline]] inline void movePercentsOf(const double* __restrict open, const double* __restrict high,
+                           const double* __restrict low, double* __restrict rise, double* __restrict fall,
+                           int from, int to) {
+    for (int i = from; i <= to; ++i) {
+        const double o = open[i];
+        const double r = (high[i] - o) / (o / 100);
+        const double f = (o - low[i]) / (o / 100);
+        rise[i] = o == 0 ? 0.0 : r;
+        fall[i] = o == 0 ? 0.0 : f;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void movePercentsAvx2(const double* open, const double* high, const double* low,
+                                              double* rise, double* fall, int from, int to) {
+    movePercentsOf(open, high, low, rise, fall, from, to);
+}
+#endif
+
+void movePercents(const double* open, const double* high, const double* low, double* rise, double* fall,
+                  int from, int to) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (avx2) return movePercentsAvx2(open, high, low, rise, fall, from, to);
+#endif
+    movePercentsOf(open, high, low, rise, fall, from, to);
+}
+
 PaintMultiLineArgs overlayLine(QuintaroAnalysis& mf, double scaleWidth, int colour) {
     PaintMultiLineArgs a = closesScaleArgs(mf, scaleWidth);
     a.RefColorNumber = colour;
@@ -77,15 +111,8 @@ void StandartDeviationNextDayMoveCalculation(
     thread_local std::vector<double> risePercent, fallPercent, projectedHigh, projectedLow;
     for (auto* v : {&risePercent, &fallPercent, &projectedHigh, &projectedLow})
         if (v->size() != mf.CloseK.size()) v->assign(mf.CloseK.size(), 0.0);
-    for (int i = 1; i <= last; ++i) {
-        if (RefOpenK[i] == 0) {
-            risePercent[i] = 0;
-            fallPercent[i] = 0;
-            continue;
-        }
-        risePercent[i] = (RefHighK[i] - RefOpenK[i]) / (RefOpenK[i] / 100);
-        fallPercent[i] = (RefOpenK[i] - RefLowK[i]) / (RefOpenK[i] / 100);
-    }
+    movePercents(RefOpenK.data(), RefHighK.data(), RefLowK.data(), risePercent.data(), fallPercent.data(), 1,
+                 last);
     double r = 0, f = 0, at = 0;
     mf.HighestLowestValueSearch(r, at, 1, last, risePercent, -1);
     mf.HighestLowestValueSearch(f, at, 1, last, fallPercent, -1);
