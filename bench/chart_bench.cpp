@@ -265,6 +265,33 @@ void BM_ShortFileCandleBars(benchmark::State& state) {
 }
 BENCHMARK(BM_ShortFileCandleBars)->Unit(benchmark::kMicrosecond);
 
+// A position band: level stretches of 1 and 2 with a step now and then, on an indicator screen.
+void BM_ShortFileBand(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    std::vector<double> band(kShortDays + 1, 1.0);
+    for (int i = 1; i <= kShortDays; ++i)
+        band[static_cast<size_t>(i)] = (i / 40) % 3 == 1 ? 2 : 1;
+    band[1] = 1;
+    band[2] = 3;
+    PictureBox screen(1016, 81);
+    PaintMultiLineArgs a = shortFileCall(mf, screen, band);
+    a.RefTopEdgeFreeSpace = 0;
+    a.RefLowEdgeFreeSpace = 0;
+    a.RefDrawFrom = 4;
+    a.RefFirstSeries = band;
+    a.RefSecondSeries = band;
+    a.RefColorNumber = 10;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    for (auto _ : state) {
+        screen.cls();
+        PaintMultiLine(mf, a);
+        benchmark::DoNotOptimize(screen.image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * kShortDays);
+}
+BENCHMARK(BM_ShortFileBand)->Unit(benchmark::kMicrosecond);
+
 // Clearing a screen that nothing was drawn on since it was last cleared, as the run's clearing of
 // all four screens meets the screens the file did not draw on.
 void BM_ClsOfClearScreen(benchmark::State& state) {

@@ -6,27 +6,43 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // The rise from open to high and the fall from open to low of days from..to in percent of the
-// open, 0 on days opened at 0. Written to be vectorised: each day divides on its own, so the
-// vector forms give the bits of the plain loop.
-[[gnu::always_inline]] inline void movePercentsOf(const double* __restrict open, const double* __restrict high,
-                           const double* __restrict low, double* __restrict rise, double* __restrict fall,
-                           int from, int to) {
+// open, 0 on days opened at 0. Each day divides on its own, so the vector form, four days at a
+// time, gives the bits of the plain loop.
+void movePercentsPlain(const double* open, const double* high, const double* low, double* rise, double* fall,
+                       int from, int to) {
     for (int i = from; i <= to; ++i) {
-        const double o = open[i];
-        const double r = (high[i] - o) / (o / 100);
-        const double f = (o - low[i]) / (o / 100);
-        rise[i] = o == 0 ? 0.0 : r;
-        fall[i] = o == 0 ? 0.0 : f;
+        if (open[i] == 0) {
+            rise[i] = 0;
+            fall[i] = 0;
+            continue;
+        }
+        rise[i] = (high[i] - open[i]) / (open[i] / 100);
+        fall[i] = (open[i] - low[i]) / (open[i] / 100);
     }
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void movePercentsAvx2(const double* open, const double* high, const double* low,
                                               double* rise, double* fall, int from, int to) {
-    movePercentsOf(open, high, low, rise, fall, from, to);
+    const __m256d hundred = _mm256_set1_pd(100), zero = _mm256_setzero_pd();
+    int i = from;
+    for (; i + 3 <= to; i += 4) {
+        const __m256d o = _mm256_loadu_pd(open + i);
+        const __m256d base = _mm256_div_pd(o, hundred);
+        const __m256d r = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(high + i), o), base);
+        const __m256d f = _mm256_div_pd(_mm256_sub_pd(o, _mm256_loadu_pd(low + i)), base);
+        const __m256d opened = _mm256_cmp_pd(o, zero, _CMP_NEQ_UQ); // a NaN open divides, as plainly
+        _mm256_storeu_pd(rise + i, _mm256_and_pd(r, opened));
+        _mm256_storeu_pd(fall + i, _mm256_and_pd(f, opened));
+    }
+    movePercentsPlain(open, high, low, rise, fall, i, to);
 }
 #endif
 
@@ -39,7 +55,7 @@ void movePercents(const double* open, const double* high, const double* low, dou
     }();
     if (avx2) return movePercentsAvx2(open, high, low, rise, fall, from, to);
 #endif
-    movePercentsOf(open, high, low, rise, fall, from, to);
+    movePercentsPlain(open, high, low, rise, fall, from, to);
 }
 
 PaintMultiLineArgs overlayLine(QuintaroAnalysis& mf, double scaleWidth, int colour) {

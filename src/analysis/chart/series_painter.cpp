@@ -121,12 +121,13 @@ private:
     double column_ = 0, low_ = 0, high_ = 0;
 };
 
-// The lines k = 0..n-1 from pixel (c1, r1) to pixel (c2, r2), all of one colour. A chart of more
-// days than pixel columns draws most of its lines inside one pixel column or between two
-// neighbouring ones. Such a line sets a run of rows in each of its columns, so all of them
-// together set, column by column, the union of those runs: drawn as runs down the columns, each
-// pixel is set once. Lines that span more columns follow each other along one row (a level
-// stretch) or are drawn one by one. All pixels have the one colour, so the order in which the
+// The lines k = 0..n-1 from pixel (c1, r1) to pixel (c2, r2), all of one colour. Lines that follow
+// each other in one row (a level stretch), each touching or overlapping the pixels of those
+// before, set exactly the pixels of one run along the row. A chart of more days than pixel
+// columns draws most of its other lines inside one pixel column or between two neighbouring ones.
+// Such a line sets a run of rows in each of its columns, so all of them together set, column by
+// column, the union of those runs: drawn as runs down the columns, each pixel is set once. Lines
+// over more columns are drawn one by one. All pixels have the one colour, so the order in which the
 // runs are drawn does not matter. The last line's end in user units (x2, y2) becomes the box's
 // current point, as line by line.
 void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, const double* c2,
@@ -136,6 +137,18 @@ void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, cons
     int64_t k = 0;
     while (k < n) {
         const double a = c1[k], b = r1[k], c = c2[k], d = r2[k];
+        if (b == d && k + 1 < n && r1[k + 1] == b && r2[k + 1] == b && plainPixel(a) && plainPixel(b) &&
+            plainPixel(c)) {
+            // A level stretch (a band, a flat series): the lines after it that join it in its row
+            // are one run along the row.
+            double low = std::min(a, c), high = std::max(a, c);
+            const int64_t last = runEnd(c1, r1, c2, r2, k, n, b, low, high);
+            if (last > k) {
+                raster.linePixels(low, b, high, b, colour, x2[last], y2[last]);
+                k = last + 1;
+                continue;
+            }
+        }
         if (a == c && nearPixel(a) && nearPixel(b) && nearPixel(d)) {
             // A line down one column, and the lines after it in that column that start on or next
             // to the rows of those before (a line through a series, bars from one row): one run.
