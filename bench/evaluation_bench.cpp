@@ -2,6 +2,7 @@
 // days (no drawing, no trading log); one whole trading system's shared frame over 25,000 days; the
 // simple moving-average family with its five systems on a 25,000-day file with drawing off; "GO ...
 // for all" over 500 files of 2,500 days with the average systems on and the signal evaluator shown.
+#include "analysis/chart/signal_markers.h"
 #include "analysis/control/go_control.h"
 #include "analysis/evaluation/back_test.h"
 #include "analysis/evaluation/position_status.h"
@@ -149,6 +150,43 @@ void BM_OneTradingSystemFrame(benchmark::State& state) {
     if (results.rows() != 2) state.SkipWithError("the system wrote no result row");
 }
 BENCHMARK(BM_OneTradingSystemFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The marks of one system on a file of 2,500 days, as GO for all draws them for every system: the
+// markers on ScreenMain, the long and short position bands, and the equity line of its back test.
+// A trade every 40 days, held 15 days, long and short in turn.
+void BM_SignalMarkersAndEquityLine2500Days(benchmark::State& state) {
+    constexpr int kDays = 2500;
+    frmZZMainframe& mf = windowWithWavyDays(kDays, 3);
+    mf.DrawStaticTradingSignalsOnOff = 1;
+    mf.DrawEquityLineOnOff = 1;
+    mainframe::SignalArrays& a = mf.signalArrays;
+    a.clear();
+    for (int d = 1; d <= kDays; ++d) {
+        const bool longTrade = (d / 40) % 2 == 0;
+        if (d % 40 == 1) {
+            (longTrade ? a.OpenLongBuySignal : a.OpenShortSellSignal).set(d);
+            (longTrade ? a.OpenLongBuyExecute : a.OpenShortSellExecute).set(d + 1);
+        }
+        if (d % 40 == 16) {
+            (longTrade ? a.CloseLongSellSignal : a.CloseShortBuySignal).set(d);
+            (longTrade ? a.CloseLongSellExecute : a.CloseShortBuyExecute).set(d + 1);
+        }
+    }
+    evaluation::PositionStatusCalculation(a, kDays);
+    evaluation::BacktestWorkspace ws;
+    evaluation::BacktestCalculation(
+        evaluation::backtestInput(mf, mf.DatumK, mf.OpenK, mf.HighK, mf.CloseK, mf.PeriodenCounter),
+        a.OpenLongBuyExecute, a.CloseLongSellExecute, 1, kDays, ws);
+    const bool equity = state.range(0) == 1;
+    for (auto _ : state) {
+        if (equity)
+            evaluation::DrawEquityLine(mf, 1, mf.ScreenIndicator2, ws.equity, kDays);
+        else
+            DrawSignalMarkers(mf);
+        benchmark::DoNotOptimize(mf.ScreenMain.image().constBits());
+    }
+}
+BENCHMARK(BM_SignalMarkersAndEquityLine2500Days)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // 500 files of 2,500 weekdays each, written once.
 QString goForAllFolder() {

@@ -1,6 +1,7 @@
 #include "platform/picture_box.h"
 #include "platform/qb_color.h"
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -92,6 +93,20 @@ struct PictureBox::TextFont {
     int generation;
     QFont font;
     QFontMetricsF metrics;
+    // Advances of texts measured in this font: a chart measures the same scale labels over and
+    // over, and each measure shapes the text anew. The font and the device are fixed for the
+    // life of this object, so the text alone is the key.
+    mutable QHash<QString, qreal> advances = {};
+
+    qreal advance(const QString& text) const {
+        if (const auto found = advances.constFind(text); found != advances.cend()) return *found;
+        // A bound on the memory a long session may hold; the texts repeat within a chart.
+        constexpr qsizetype kMostAdvances = 4096;
+        if (advances.size() >= kMostAdvances) advances.clear();
+        const qreal measured = metrics.horizontalAdvance(text);
+        advances.insert(text, measured);
+        return measured;
+    }
 };
 
 const PictureBox::TextFont& PictureBox::textFont() const {
@@ -176,8 +191,7 @@ double PictureBox::textHeight(const QString& text) const {
 }
 
 double PictureBox::textWidth(const QString& text) const {
-    const QFontMetricsF& fm = textFont().metrics;
-    return fm.horizontalAdvance(text) * std::abs(width_) / image_.width();
+    return textFont().advance(text) * std::abs(width_) / image_.width();
 }
 
 void PictureBox::cls() {

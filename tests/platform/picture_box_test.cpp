@@ -1,6 +1,8 @@
 #include "platform/picture_box.h"
 #include "platform/qb_color.h"
 #include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -421,6 +423,24 @@ TEST(PictureBoxText, SizesFollowTheUserScale) {
     EXPECT_NEAR(box.textHeight(), hPx / 2, 1e-9) << "height as a magnitude";
     EXPECT_NEAR(box.textWidth("12345"), wPx * 2, 1e-9);
     EXPECT_EQ(box.textWidth(""), 0);
+}
+
+// The widths are the font's own advances of each text, in the size the box has at the time: a size
+// measured before must not lend its widths to another.
+TEST(PictureBoxText, WidthsAreTheAdvancesOfTheFontSizeInUse) {
+    PictureBox box(300, 100);
+    box.setScale(0, 0, 150, 100);
+    const QString texts[] = {"103.25", "1000", "1", "", "W.W", "-0.5", "103.25"};
+    for (const int size : {8, 12, 8, 5}) {
+        box.setFontSize(size);
+        QFont font;
+        font.setPointSize(size);
+        font.setStyleStrategy(QFont::NoAntialias);
+        const QFontMetricsF metrics(font, &box.image());
+        for (const QString& text : texts)
+            EXPECT_EQ(box.textWidth(text), metrics.horizontalAdvance(text) * 150.0 / 300)
+                << size << " points: " << text.toStdString();
+    }
 }
 
 // ---- picture file ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -43,6 +44,44 @@ struct MarkerScale {
     ChartScaling scale;
 };
 
+// The glyphs at the bars `days` (rising), straight into the pixels. A glyph has five distinct
+// points' coordinates (the columns of bars i - 1, i and i + 1, the rows of its two levels) for its
+// two or three lines; they are placed all at once, each exactly as a line places it, and the lines
+// drawn between them in the order drawMarkerGlyph draws them.
+void drawGlyphs(LineRaster& raster, const ChartScaling& scale, const std::vector<int>& days,
+                std::span<const double> nearLevel, std::span<const double> farLevel,
+                const SignalMarkerKind& kind) {
+    thread_local std::vector<double> xs, columns, ys, rows;
+    const size_t n = days.size();
+    xs.resize(3 * n);
+    columns.resize(3 * n);
+    ys.resize(2 * n);
+    rows.resize(2 * n);
+    for (size_t k = 0; k < n; ++k) {
+        const int i = days[k];
+        xs[3 * k] = i - 1;
+        xs[3 * k + 1] = i;
+        xs[3 * k + 2] = i + 1;
+        ys[2 * k] = scale.y(farLevel[static_cast<size_t>(i)]);
+        ys[2 * k + 1] = scale.y(nearLevel[static_cast<size_t>(i)]);
+    }
+    raster.pixelColumns(xs.data(), columns.data(), 3 * n);
+    raster.pixelRows(ys.data(), rows.data(), 2 * n);
+    const int colour = kind.colour;
+    for (size_t k = 0; k < n; ++k) {
+        const double left = columns[3 * k], middle = columns[3 * k + 1], right = columns[3 * k + 2];
+        const double farRow = rows[2 * k], nearRow = rows[2 * k + 1];
+        const double f = ys[2 * k], near = ys[2 * k + 1];
+        raster.linePixels(left, farRow, right, farRow, colour, xs[3 * k + 2], f);
+        if (kind.glyph == MarkerGlyph::Triangle) {
+            raster.linePixels(left, farRow, middle, nearRow, colour, xs[3 * k + 1], near);
+            raster.linePixels(right, farRow, middle, nearRow, colour, xs[3 * k + 1], near);
+        } else {
+            raster.linePixels(middle, farRow, middle, nearRow, colour, xs[3 * k + 1], near);
+        }
+    }
+}
+
 // The kind's glyph at every marked bar. Every line is a level line of the series painter on one
 // scale (the price array's over bars 1..PeriodenCounter), so the scale is found once per kind; a
 // scale the painter refuses is reported once per line, as each line's own call would.
@@ -69,6 +108,8 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
     bool valid = false;
     const int linesPerGlyph = kind.glyph == MarkerGlyph::Triangle ? 3 : 2;
     std::optional<LineRaster> raster;
+    thread_local std::vector<int> glyphs;
+    glyphs.clear();
     for (int i = marks.nextMarked(bars.from, bars.to + 1); i <= bars.to;
          i = marks.nextMarked(i + 1, bars.to + 1)) {
         if (codes[i] != code) continue;
@@ -86,17 +127,88 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
                 reportPaintMultiLineError(mf);
             continue;
         }
-        const double f = scale.y(farLevel[static_cast<size_t>(i)]);
-        const double near = scale.y(nearLevel[static_cast<size_t>(i)]);
-        raster->line(i - 1, f, i + 1, f, kind.colour);
-        if (kind.glyph == MarkerGlyph::Triangle) {
-            raster->line(i - 1, f, i, near, kind.colour);
-            raster->line(i + 1, f, i, near, kind.colour);
-        } else {
-            raster->line(i, f, i, near, kind.colour);
+        if (!raster->direct()) {
+            drawMarkerGlyph(*raster, i, scale.y(farLevel[static_cast<size_t>(i)]),
+                            scale.y(nearLevel[static_cast<size_t>(i)]), kind);
+            continue;
         }
+        glyphs.push_back(i);
     }
+    if (!glyphs.empty()) drawGlyphs(*raster, scale, glyphs, nearLevel, farLevel, kind);
 }
+
+// Whether a number of the painter's arguments is the whole number `v` (as it rounds and counts).
+bool wholeNumber(double x, int& v) {
+    if (!(x >= -1e9 && x <= 1e9) || std::floor(x) != x) return false;
+    v = static_cast<int>(x);
+    return true;
+}
+
+// The last bar of the stretch from `first` (at most `to`) whose values have the very bits of the
+// first one's; eight bars compared at a time.
+int stretchEnd(const double* s, int first, int to) {
+    const auto bits = [s](int bar) { return std::bit_cast<uint64_t>(s[bar]); };
+    const uint64_t v = bits(first);
+    int bar = first + 1;
+    for (; bar + 8 <= to + 1; bar += 8) {
+        uint64_t differ = 0;
+        for (int k = 0; k < 8; ++k)
+            differ |= bits(bar + k) ^ v;
+        if (differ != 0) break;
+    }
+    while (bar <= to && bits(bar) == v)
+        ++bar;
+    return bar - 1;
+}
+
+} // namespace
+
+bool paintStepLine(const PaintMultiLineArgs& a) {
+    const std::span<const double> s = a.RefFirstSeries.series;
+    int from = 0, to = 0;
+    if (!a.RefScreen || s.data() != a.RefSecondSeries.series.data() ||
+        s.size() != a.RefSecondSeries.series.size() || a.RefFirstOffset != -1 || a.RefSecondOffset != 0 ||
+        a.RefFirstXOffset != -1 || a.RefSecondXOffset != 0 || a.RefXMultiplier != 1 || a.RefDrawStep != 1 ||
+        a.RefBoxOnOff != 0 || a.RefLevelLineOnOff != 0 || a.RefCompareColorOnOff == -1 ||
+        a.RefColorNumber < 0 || a.RefColorNumber > 15 || !wholeNumber(a.RefDrawFrom, from) ||
+        !wholeNumber(a.RefDrawTo, to) || from < 1 || from > to || static_cast<size_t>(to) >= s.size())
+        return false;
+    PictureBox& screen = *a.RefScreen;
+    ChartScaling scale;
+    if (!paintScale(a, scale) || !screen.setScaleHeight(scale.H) || !screen.setScaleWidth(a.RefScaleWidth))
+        return false;
+    LineRaster raster(screen);
+    if (!raster.direct()) return false;
+
+    // Stretch k covers bars xs[2k]..xs[2k + 1] at the user y ys[k].
+    thread_local std::vector<double> xs, columns, ys, rows;
+    xs.clear();
+    ys.clear();
+    for (int first = from - 1; first <= to;) {
+        const int last = stretchEnd(s.data(), first, to);
+        xs.push_back(first);
+        xs.push_back(last);
+        ys.push_back(scale.y(s[static_cast<size_t>(first)]));
+        first = last + 1;
+    }
+    const size_t stretches = ys.size();
+    columns.resize(xs.size());
+    rows.resize(stretches);
+    raster.pixelColumns(xs.data(), columns.data(), xs.size());
+    raster.pixelRows(ys.data(), rows.data(), stretches);
+    const int colour = a.RefColorNumber;
+    for (size_t k = 0; k < stretches; ++k) {
+        const double c1 = columns[2 * k], c2 = columns[2 * k + 1];
+        if (xs[2 * k] < xs[2 * k + 1])
+            raster.linePixels(std::min(c1, c2), rows[k], std::max(c1, c2), rows[k], colour, xs[2 * k + 1],
+                              ys[k]);
+        if (k + 1 < stretches)
+            raster.linePixels(c2, rows[k], columns[2 * k + 2], rows[k + 1], colour, xs[2 * k + 2], ys[k + 1]);
+    }
+    return true;
+}
+
+namespace {
 
 void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> band, int colour) {
     screen.cls();
@@ -114,7 +226,7 @@ void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> 
     a.RefColorNumber = colour;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    PaintMultiLine(mf, a);
+    if (!paintStepLine(a)) PaintMultiLine(mf, a);
 }
 
 // The working arrays, made once: every marker painter reads only the bars its level pass wrote.
@@ -150,6 +262,16 @@ const std::array<SignalMarkerKind, 8>& signalMarkerKinds() {
         {"CloseShortBuyExecute", &SignalArrays::CloseShortBuyExecute, true, 1.04, 1.07, MarkerGlyph::T, 14},
     }};
     return kinds;
+}
+
+void drawMarkerGlyph(LineRaster& raster, int i, double farY, double nearY, const SignalMarkerKind& kind) {
+    raster.line(i - 1, farY, i + 1, farY, kind.colour);
+    if (kind.glyph == MarkerGlyph::Triangle) {
+        raster.line(i - 1, farY, i, nearY, kind.colour);
+        raster.line(i + 1, farY, i, nearY, kind.colour);
+    } else {
+        raster.line(i, farY, i, nearY, kind.colour);
+    }
 }
 
 void DrawSignalMarkers(QuintaroAnalysis& mf) {

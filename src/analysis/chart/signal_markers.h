@@ -3,6 +3,7 @@
 // carries one of the eight signal texts, and the bars in a long and a short position as a two-level
 // band on ScreenVolume and ScreenIndicator. Markers pile up over the systems of a run; each call
 // clears the two band screens.
+#include "analysis/chart/series_painter.h"
 #include "analysis/run/run_data.h"
 #include <QStringView>
 #include <array>
@@ -10,6 +11,7 @@
 
 class QuintaroAnalysis;
 class PictureBox;
+class LineRaster;
 
 enum class MarkerGlyph { Triangle, T };
 
@@ -27,6 +29,11 @@ struct SignalMarkerKind {
 };
 // In drawing order: open long signal and execution, close long, open short, close short.
 const std::array<SignalMarkerKind, 8>& signalMarkerKinds();
+
+// The kind's glyph at bar i between its far and near level (user y of the raster's scale), a line at
+// a time: the base from bar i - 1 to bar i + 1 at the far level, then a triangle's two sides up to
+// the near level on bar i, or a T's stem.
+void drawMarkerGlyph(LineRaster& raster, int i, double farY, double nearY, const SignalMarkerKind& kind);
 
 // Nothing at all when DrawStaticTradingSignalsOnOff is 0. Otherwise every kind's markers over bars
 // 1 to PeriodenCounter on ScreenMain, the long band on ScreenVolume, the short band on
@@ -80,3 +87,15 @@ void DrawLongPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double FromB
 void DrawShortPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double FromBar, double ToBar,
                            const mainframe::SignalArray& Status, std::span<const double> Band1,
                            std::span<const double> Band2);
+
+// The painter's line through one series (lines J = RefDrawFrom..RefDrawTo from bar J - 1 to bar J,
+// as the position bands and the equity line are drawn) with exactly the pixels, scale and current
+// point PaintMultiLine leaves, for a series that changes on few bars: each stretch of bars with one
+// value lies in one pixel row, and its lines, each starting on the pixel where the one before
+// ended, set exactly that row's pixels from the stretch's first to its last column (the columns
+// only grow, or only shrink, with the bar). So it draws a row per stretch and one line from each
+// stretch's last bar to the next one's first, placing only those points. False, with nothing
+// drawn, for any call it does not take (the painter's call then does what it always did): other
+// arguments, a scale the painter refuses, a box whose lines do not go straight into its pixels,
+// bars outside the series. The screen's scale may then be set already, as the painter sets it.
+bool paintStepLine(const PaintMultiLineArgs& a);

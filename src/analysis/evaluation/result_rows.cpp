@@ -3,6 +3,7 @@
 #include "platform/flex_grid.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace evaluation {
@@ -119,13 +120,24 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatisti
     Grid.beginUpdate();
     Grid.setRows(Grid.rows() + 1);
     const int row = Grid.rows() - 1;
-    for (const ResultColumn& column : kColumns) {
+    // The header row is searched once for every column; the grid's current cell still ends where
+    // a search per column would leave it (the header row's last cell after a header not found).
+    std::array<int, std::size(kColumns)> columnOf;
+    columnOf.fill(-1);
+    for (int col = 0; col < Grid.cols(); ++col) {
+        const QString& header = Grid.text(0, col);
+        for (size_t k = 0; k < std::size(kColumns); ++k)
+            if (columnOf[k] < 0 && header == QLatin1String(kColumns[k].header)) columnOf[k] = col;
+    }
+    for (size_t k = 0; k < std::size(kColumns); ++k) {
+        const ResultColumn& column = kColumns[k];
         if (column.kind == Kind::Rank) continue;
-        int col = 0;
-        int16_t found = 0;
-        FindGridColumnByHeader(Grid, 0, QLatin1String(column.header), col, found);
-        if (found == 0) continue;
-        GridCellWriter(Grid, row, col, resultCellText(column, stats, texts), 0, 7);
+        if (columnOf[k] < 0) {
+            Grid.setRow(0);
+            if (Grid.cols() > 0) Grid.setCol(Grid.cols() - 1);
+            continue;
+        }
+        GridCellWriter(Grid, row, columnOf[k], resultCellText(column, stats, texts), 0, 7);
     }
     Grid.endUpdate();
 }

@@ -107,7 +107,8 @@ void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen
     a.RefColorNumber = 14;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    PaintMultiLine(mf, a);
+    // The equity moves only when a trade closes.
+    if (!paintStepLine(a)) PaintMultiLine(mf, a);
     EquityEndValueLabels(mf, ToBar, EquitySeries);
 }
 

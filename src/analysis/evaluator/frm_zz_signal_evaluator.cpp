@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -30,6 +31,16 @@ QLineEdit* displayBox(QWidget* parent, QFormLayout* form, const char* name, cons
     box->setReadOnly(true);
     form->addRow(QString::fromLatin1(caption), box);
     return box;
+}
+
+// A read-out box gets its text. The same text again would only put the cursor at the end, drop a
+// selection and forget the edit history (which a read-only box does not offer): a box that shows
+// the text with the cursor at its end and nothing selected is left as it is.
+void showReadOut(QLineEdit* box, const QString& text) {
+    if (box->isReadOnly() && box->text() == text && !box->hasSelectedText() &&
+        box->cursorPosition() == text.size() && !box->isModified())
+        return;
+    box->setText(text);
 }
 
 } // namespace
@@ -140,11 +151,11 @@ void frmZZSignalEvaluator::buildDailyAnalysisDisplay(QWidget* page) {
 void frmZZSignalEvaluator::showDailyAnalysisDisplay() {
     const DailyAnalysisDisplay& d = data_->dailyAnalysisDisplay;
     if (!d.CurrentPeriodesInTrade.isEmpty()) lblCurrentPeriodesInTrade->setText(d.CurrentPeriodesInTrade);
-    txtNumberOfOpenLongBuySignal->setText(d.NumberOfOpenLongBuySignal);
-    txtNumberOfCloseLongSellSignal->setText(d.NumberOfCloseLongSellSignal);
-    txtSumOfOLBSAndCLSS->setText(d.SumOfOLBSAndCLSS);
-    txtOpenLongBuySignalConflictRate->setText(d.OpenLongBuySignalConflictRate);
-    txtOpenLongBuySignalPowerRate->setText(d.OpenLongBuySignalPowerRate);
+    showReadOut(txtNumberOfOpenLongBuySignal, d.NumberOfOpenLongBuySignal);
+    showReadOut(txtNumberOfCloseLongSellSignal, d.NumberOfCloseLongSellSignal);
+    showReadOut(txtSumOfOLBSAndCLSS, d.SumOfOLBSAndCLSS);
+    showReadOut(txtOpenLongBuySignalConflictRate, d.OpenLongBuySignalConflictRate);
+    showReadOut(txtOpenLongBuySignalPowerRate, d.OpenLongBuySignalPowerRate);
 }
 
 evaluation::EvaluatorHeaders frmZZSignalEvaluator::headers() {
@@ -170,7 +181,9 @@ QuintaroAnalysis& frmZZSignalEvaluator::mainframe() {
 
 void frmZZSignalEvaluator::UserMessageSE(const QString& Text) {
     lblUserMessageSE->setText(Text);
-    emit messageShown(Text);
+    // The header routines send two texts per analysed file: with nobody listening, no signal.
+    static const QMetaMethod shownSignal = QMetaMethod::fromSignal(&frmZZSignalEvaluator::messageShown);
+    if (isSignalConnected(shownSignal)) emit messageShown(Text);
     platform::pumpEvents();
 }
 

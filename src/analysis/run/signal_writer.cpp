@@ -37,10 +37,7 @@ int dayIndex(double day) {
 
 // The move since entry in percent; false when there is none to take (no such day, no entry price).
 bool moveSinceEntry(std::span<const double> prices, double entryPrice, double day, double& change) {
-    const int d = dayIndex(day);
-    if (d < 0 || d >= static_cast<int>(prices.size()) || entryPrice == 0) return false;
-    change = (prices[static_cast<size_t>(d)] - entryPrice) / (entryPrice / 100);
-    return true;
+    return moveSinceEntryInProcent(prices, entryPrice, dayIndex(day), change);
 }
 
 } // namespace

@@ -17,6 +17,16 @@ void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& RefScreen, QAnyStringV
                         std::span<const double> RefPriceArray, int RefDrawSwitch);
 void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i);
 
+// The move since entry at a whole day, in percent of the entry price, as the percent exits below
+// take it; false where there is none (a day outside the prices, an entry price of 0). Inline for the
+// systems that look at it every day they hold a position and call an exit only when it fires.
+inline bool moveSinceEntryInProcent(std::span<const double> prices, double entryPrice, int day,
+                                    double& change) {
+    if (day < 0 || static_cast<size_t>(day) >= prices.size() || entryPrice == 0) return false;
+    change = (prices[static_cast<size_t>(day)] - entryPrice) / (entryPrice / 100);
+    return true;
+}
+
 // Exit when the move since entry, in percent of the entry price, is strictly above the threshold
 // (profit stop) or strictly below it (stop loss; the threshold is negative). Only acts while the
 // switch is not 0 and InPositionFlag is -1; an exit sets the flag to 0 and writes the exit signal.

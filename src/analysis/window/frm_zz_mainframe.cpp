@@ -6,6 +6,7 @@
 #include "analysis/evaluator/zz_frm_filter.h"
 #include "analysis/game/trading_game.h"
 #include "analysis/profile/profile_activation.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/quick_view_list.h"
 #include "common/central_calculation.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -233,7 +235,33 @@ void frmZZMainframe::LayoutScreensToFormWidth() {
 void frmZZMainframe::statusMessage(const QString& text) {
     platform::pumpEvents();
     lblMessage->setText(text);
+    // The loader alone sends a text per record: with nobody listening they go to the line only.
+    if (messageListeners_ == 0) return;
+    // A listener may look at the window: it finds the value labels sized.
+    labelSizes_.flush();
     emit messageShown(text);
+}
+
+namespace {
+
+const QMetaMethod& messageShownSignal() {
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&frmZZMainframe::messageShown);
+    return signal;
+}
+
+} // namespace
+
+// Both run under Qt's connection lock: they only count. A disconnect that removes several
+// connections at once, or every signal (it names none), counts one or none down, so the count never
+// falls below the connections there are.
+void frmZZMainframe::connectNotify(const QMetaMethod& signal) {
+    if (signal == messageShownSignal()) ++messageListeners_;
+    QMainWindow::connectNotify(signal);
+}
+
+void frmZZMainframe::disconnectNotify(const QMetaMethod& signal) {
+    if (signal == messageShownSignal() && messageListeners_ > 0) --messageListeners_;
+    QMainWindow::disconnectNotify(signal);
 }
 
 void frmZZMainframe::valueLabelChanged(ValueLabel label) {
@@ -244,8 +272,10 @@ void frmZZMainframe::valueLabelChanged(ValueLabel label) {
     if (i >= std::size(labels) || !labels[i]) return;
     const LabelText& text = valueLabel(label);
     labels[i]->setText(text.text);
-    // Placed labels do not grow with their text on their own.
-    labels[i]->adjustSize();
+    // Placed labels do not grow with their text on their own. Sizing waits only inside a batch
+    // (a batch left by an exception holds no more once its run is over).
+    if (!mainframe::runInProgress(*this)) labelSizes_.setHolding(false);
+    labelSizes_.fit(labels[i], text.visible);
     labels[i]->setVisible(text.visible);
 }
 
@@ -333,6 +363,7 @@ void frmZZMainframe::exportFocusList() {
 }
 
 void frmZZMainframe::batchProgress(int file, int count, const QString& fileName) {
+    labelSizes_.setHolding(true);
     // The bar fills with the files done; its text names the one in work.
     pbGoForAll->setRange(0, std::max(count, 1));
     pbGoForAll->setValue(file - 1);
@@ -341,6 +372,7 @@ void frmZZMainframe::batchProgress(int file, int count, const QString& fileName)
 }
 
 void frmZZMainframe::batchFinished(int analysed, int count, bool stopped) {
+    labelSizes_.setHolding(false);
     pbGoForAll->setRange(0, std::max(count, 1));
     pbGoForAll->setValue(analysed);
     pbGoForAll->setFormat(stopped ? mainframe::batchStoppedText(analysed, count)

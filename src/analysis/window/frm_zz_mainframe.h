@@ -4,8 +4,10 @@
 // to the object's steps, and reports for it (status line, caption, ticker box, quick view list, the
 // evaluator and focus list windows).
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/window/deferred_label_sizes.h"
 #include "platform/status_line_label.h"
 #include <QMainWindow>
+#include <atomic>
 
 class QAction;
 class QComboBox;
@@ -190,6 +192,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether anybody listens to messageShown.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     void buildToolBoard(QWidget* parent);
@@ -230,4 +235,9 @@ private:
 
     bool startUpCompleted_ = false;
     bool startUpQueued_ = false;
+    // The value labels' sizes, held during a "GO ... for all".
+    DeferredLabelSizes labelSizes_;
+    // Connections to messageShown, never fewer than there are (a receiver that is destroyed may
+    // leave its connection counted: the texts are then sent for nobody, as they always were).
+    std::atomic<int> messageListeners_ = 0;
 };

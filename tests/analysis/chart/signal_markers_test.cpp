@@ -1,6 +1,11 @@
+#include "analysis/chart/line_raster.h"
+#include "analysis/chart/series_painter.h"
 #include "analysis/chart/signal_markers.h"
 #include "analysis/run/signal_writer.h"
 #include "chart_fixture.h"
+#include <QImage>
+#include <limits>
+#include <random>
 
 using mainframe::SignalArray;
 
@@ -168,4 +173,304 @@ TEST(MarkerKinds, EightKindsInDrawingOrderWithTheirLevelsAndColours) {
         else
             EXPECT_TRUE(1 > kinds[k].nearFactor && kinds[k].nearFactor > kinds[k].farFactor) << order[k];
     }
+}
+
+namespace {
+
+// Markers and bands over random marks and position stretches must set exactly the pixels, and leave
+// exactly the current point, of drawing every line of every glyph and every bar of a band one by
+// one, however many days share a pixel column.
+class MarkerPixelsTest : public ChartTest {
+protected:
+    MarkerPixelsTest() {
+        mf->RightEdgeFreeSpace = 5;
+        mf->TOPedgeFREEspace = 10;
+        mf->LOWedgeFREEspace = 10;
+        mf->DrawStaticTradingSignalsOnOff = 1;
+    }
+    struct Drawn {
+        QImage image;
+        double x, y;
+    };
+    static Drawn drawn(const PictureBox& box) { return {box.image(), box.currentX(), box.currentY()}; }
+    void clearScreens() {
+        for (PictureBox* s : screens())
+            s->cls();
+    }
+
+    // Every kind's glyphs, a line at a time, on its price array's scale.
+    void markersOneByOne(int days) {
+        for (const SignalMarkerKind& kind : signalMarkerKinds()) {
+            const std::vector<double>& price = kind.onHighs ? mf->HighK : mf->LowK;
+            PaintMultiLineArgs a;
+            a.RefScaleArray = price;
+            a.RefTopEdgeFreeSpace = mf->TOPedgeFREEspace;
+            a.RefLowEdgeFreeSpace = mf->LOWedgeFREEspace;
+            a.RefScaleFrom = 1;
+            a.RefScaleTo = days;
+            ChartScaling scale;
+            ASSERT_TRUE(paintScale(a, scale));
+            const SignalArray& marks = mf->signalArrays.*kind.array;
+            bool any = false;
+            for (int i = 1; i <= days; ++i)
+                any = any || !marks.isEmpty(i);
+            if (!any) continue;
+            ASSERT_TRUE(mf->ScreenMain.setScaleHeight(scale.H) &&
+                        mf->ScreenMain.setScaleWidth(ChartScaling::scaleWidth(days, mf->RightEdgeFreeSpace)));
+            LineRaster raster(mf->ScreenMain);
+            for (int i = 1; i <= days; ++i) {
+                if (marks.isEmpty(i)) continue;
+                drawMarkerGlyph(raster, i, scale.y(kind.farFactor * price[static_cast<size_t>(i)]),
+                                scale.y(kind.nearFactor * price[static_cast<size_t>(i)]), kind);
+            }
+        }
+    }
+
+    // A band from bar 4 on, bar by bar, on the scale of its values.
+    void bandOneByOne(PictureBox& screen, const SignalArray& status, const char16_t* hold, int days,
+                      int colour) {
+        std::vector<double> band1(mainframe::kPriceArraySize), band(mainframe::kPriceArraySize);
+        PositionBandLevels(status, hold, band1, band, days);
+        PaintMultiLineArgs a;
+        a.RefScaleArray = band;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = days;
+        ChartScaling scale;
+        ASSERT_TRUE(paintScale(a, scale));
+        ASSERT_TRUE(screen.setScaleHeight(scale.H) &&
+                    screen.setScaleWidth(ChartScaling::scaleWidth(days, mf->RightEdgeFreeSpace)));
+        LineRaster raster(screen);
+        for (int j = 4; j <= days; ++j)
+            raster.line(j - 1, scale.y(band[static_cast<size_t>(j - 1)]), j,
+                        scale.y(band[static_cast<size_t>(j)]), colour);
+    }
+};
+
+void expectSame(const char* what, const char* screen, const PictureBox& box, const QImage& image, double x,
+                double y) {
+    EXPECT_TRUE(box.image() == image) << what << ", " << screen;
+    EXPECT_EQ(box.currentX(), x) << what << ", " << screen;
+    EXPECT_EQ(box.currentY(), y) << what << ", " << screen;
+}
+
+} // namespace
+
+TEST_F(MarkerPixelsTest, MarkersAndBandsSetThePixelsOfTheirLinesDrawnOneByOne) {
+    struct Case {
+        const char* what;
+        int days, width, height;
+        int markChance;  // a mark on about one bar in markChance, per kind
+        int longestHold; // stretches of one position status of 1..longestHold bars
+    };
+    const Case cases[] = {
+        {"a file of 2,500 days on a chart screen", 2500, 1016, 120, 60, 80},
+        {"more pixel columns than days", 150, 600, 90, 8, 12},
+        {"thousands of days on a few pixels", 4000, 9, 5, 30, 200},
+        {"a mark on most bars, the position changing on every bar", 400, 300, 60, 1, 1},
+        {"one pixel row", 800, 100, 1, 20, 30},
+        {"four bars: one line of each band", 4, 50, 40, 2, 2},
+    };
+    std::mt19937_64 rng(20261213);
+    for (const Case& c : cases) {
+        for (PictureBox* s : screens())
+            s->resize(c.width, c.height);
+        std::uniform_real_distribution<double> move(-2, 2);
+        std::vector<Bar> bars;
+        double close = 100;
+        for (int d = 1; d <= c.days; ++d) {
+            close = std::max(close + move(rng), 5.0);
+            bars.push_back({close, close + 1.5, close - 1.5, close, 1000});
+        }
+        setBars(bars);
+        mainframe::SignalArrays& arrays = mf->signalArrays;
+        arrays.clear();
+        std::uniform_int_distribution<int> chance(1, c.markChance);
+        for (const SignalMarkerKind& kind : signalMarkerKinds())
+            for (int d = 1; d <= c.days + 1; ++d)
+                if (chance(rng) == 1) (arrays.*kind.array).set(d);
+        std::uniform_int_distribution<int> stretch(1, c.longestHold);
+        std::uniform_int_distribution<int> code(0, 2);
+        for (SignalArray* status : {&arrays.LongPositionStatus, &arrays.ShortPositionStatus})
+            for (int d = 1; d <= c.days + 1;) {
+                const auto value = static_cast<SignalArray::Code>(code(rng));
+                for (int k = stretch(rng); k > 0 && d <= c.days + 1; --k, ++d)
+                    status->set(d, value);
+            }
+        // Held on bar 4 at least, so each band shows.
+        arrays.LongPositionStatus.set(4, SignalArray::First);
+        arrays.ShortPositionStatus.set(4, SignalArray::First);
+
+        clearScreens();
+        DrawSignalMarkers(*mf);
+        const Drawn main = drawn(mf->ScreenMain), longBand = drawn(mf->ScreenVolume),
+                    shortBand = drawn(mf->ScreenIndicator);
+        EXPECT_GT(countOf(mf->ScreenVolume, 10), 0) << c.what;
+        EXPECT_GT(countOf(mf->ScreenIndicator, 12), 0) << c.what;
+
+        clearScreens();
+        markersOneByOne(c.days);
+        bandOneByOne(mf->ScreenVolume, arrays.LongPositionStatus, u"HoldLongPosition", c.days, 10);
+        bandOneByOne(mf->ScreenIndicator, arrays.ShortPositionStatus, u"HoldShortPosition", c.days, 12);
+        expectSame(c.what, "markers", mf->ScreenMain, main.image, main.x, main.y);
+        expectSame(c.what, "long band", mf->ScreenVolume, longBand.image, longBand.x, longBand.y);
+        expectSame(c.what, "short band", mf->ScreenIndicator, shortBand.image, shortBand.x, shortBand.y);
+        EXPECT_TRUE(errorLines().isEmpty()) << c.what;
+    }
+}
+
+namespace {
+
+// A step series: stretches of one value of random length, a few odd values among them.
+std::vector<double> stepSeries(int days, int longest, std::mt19937_64& rng) {
+    std::vector<double> s(static_cast<size_t>(days) + 1, 0.0);
+    std::uniform_int_distribution<int> stretch(1, longest);
+    std::uniform_real_distribution<double> value(-40, 60);
+    for (size_t i = 1; i < s.size();) {
+        const double v = std::round(value(rng) * 100) / 100;
+        for (int k = stretch(rng); k > 0 && i < s.size(); --k, ++i)
+            s[i] = v;
+    }
+    return s;
+}
+
+class StepLineTest : public ChartTest {};
+
+} // namespace
+
+TEST_F(StepLineTest, AStepLineSetsThePixelsOfThePainterAndOfItsLinesDrawnOneByOne) {
+    struct Case {
+        const char* what;
+        int days, width, height, longest, from;
+        double freeSpace;
+        double left;                             // the boxes' scale left, which the painter keeps
+        std::vector<std::pair<int, double>> odd; // bars given values no pixel can hold
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"an equity line of 2,500 days", 2500, 1016, 150, 120, 1, 0, 0, {}},
+        {"a change on every bar", 700, 300, 80, 1, 1, 10, 0, {}},
+        {"more pixel columns than days", 90, 700, 100, 6, 1, 0, 0, {}},
+        {"thousands of days on a few pixels", 5000, 9, 5, 300, 4, 0, 0, {}},
+        {"a negative scale width: columns fall as the bars rise", 400, 200, 60, 20, 2, -250, 405, {}},
+        {"values no pixel can hold",
+         900,
+         400,
+         90,
+         40,
+         1,
+         0,
+         0,
+         {{100, nan}, {101, nan}, {300, inf}, {500, 1e300}}},
+        {"one line", 1, 50, 50, 1, 1, 0, 0, {}},
+    };
+    std::mt19937_64 rng(77);
+    for (const Case& c : cases) {
+        std::vector<double> s = stepSeries(c.days, c.longest, rng);
+        for (const auto& [bar, v] : c.odd)
+            s[static_cast<size_t>(bar)] = v;
+        // The scale: the extremes of two bars of their own, so odd values leave it finite.
+        std::vector<double> scaleSeries = {0, -40, 60};
+        PictureBox steps(c.width, c.height), painter(c.width, c.height), oneByOne(c.width, c.height);
+        for (PictureBox* box : {&steps, &painter, &oneByOne})
+            box->setScale(c.left, 0, 1, 1);
+        PaintMultiLineArgs a;
+        a.RefScaleWidth = ChartScaling::scaleWidth(c.days, c.freeSpace);
+        a.RefScaleArray = scaleSeries;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = 2;
+        a.RefDrawFrom = c.from;
+        a.RefDrawTo = c.days;
+        a.RefFirstSeries = s;
+        a.RefSecondSeries = s;
+        a.RefColorNumber = 14;
+        a.RefFirstOffset = -1;
+        a.RefFirstXOffset = -1;
+        a.RefScreen = &steps;
+        ASSERT_TRUE(paintStepLine(a)) << c.what;
+        a.RefScreen = &painter;
+        ASSERT_TRUE(PaintMultiLine(*mf, a).ok) << c.what;
+        ChartScaling scale;
+        ASSERT_TRUE(paintScale(a, scale));
+        ASSERT_TRUE(oneByOne.setScaleHeight(scale.H) && oneByOne.setScaleWidth(a.RefScaleWidth));
+        {
+            LineRaster raster(oneByOne);
+            for (int j = c.from; j <= c.days; ++j)
+                raster.line(j - 1, scale.y(s[static_cast<size_t>(j - 1)]), j,
+                            scale.y(s[static_cast<size_t>(j)]), 14);
+        }
+        EXPECT_GT(countOf(steps, 14), 0) << c.what;
+        for (const PictureBox* other : {&painter, &oneByOne}) {
+            EXPECT_TRUE(steps.image() == other->image()) << c.what;
+            EXPECT_EQ(steps.currentX(), other->currentX()) << c.what;
+            EXPECT_EQ(steps.currentY(), other->currentY()) << c.what;
+            EXPECT_EQ(steps.scaleHeight(), other->scaleHeight()) << c.what;
+            EXPECT_EQ(steps.scaleWidth(), other->scaleWidth()) << c.what;
+        }
+    }
+}
+
+TEST_F(StepLineTest, CallsItDoesNotTakeDrawNothingAndAreLeftToThePainter) {
+    const std::vector<double> s = {0, 1, 2, 2, 3, 3, 3, 1, 1, 2, 2};
+    const std::vector<double> other = s;
+    const std::vector<double> flat(11, 5.0);
+    const auto base = [&] {
+        PaintMultiLineArgs a;
+        a.RefScaleWidth = 12;
+        a.RefScaleArray = s;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = 10;
+        a.RefDrawFrom = 1;
+        a.RefDrawTo = 10;
+        a.RefFirstSeries = s;
+        a.RefSecondSeries = s;
+        a.RefColorNumber = 10;
+        a.RefFirstOffset = -1;
+        a.RefFirstXOffset = -1;
+        return a;
+    };
+    struct Refused {
+        const char* what;
+        void (*change)(PaintMultiLineArgs&, const std::vector<double>&, const std::vector<double>&);
+    };
+    const Refused refused[] = {
+        {"two different series", [](PaintMultiLineArgs& a, const std::vector<double>& o,
+                                    const std::vector<double>&) { a.RefSecondSeries = o; }},
+        {"another offset", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefFirstOffset = 0; }},
+        {"another x offset", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefSecondXOffset = 1; }},
+        {"an x multiplier", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefXMultiplier = 2; }},
+        {"a step of 2", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawStep = 2; }},
+        {"boxes", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefBoxOnOff = -1; }},
+        {"a level line", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefLevelLineOnOff = -1; }},
+        {"compared colours",
+         [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefCompareColorOnOff = -1; }},
+        {"a colour outside the palette",
+         [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefColorNumber = 16; }},
+        {"a bar between whole bars",
+         [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawTo = 9.5; }},
+        {"bar 0 first", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawFrom = 0; }},
+        {"no bars", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawFrom = 11; }},
+        {"bars beyond the series", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefDrawTo = 11; }},
+        {"a scale range beyond the series",
+         [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefScaleTo = 11; }},
+        {"a flat scale",
+         [](PaintMultiLineArgs& a, const auto&, const std::vector<double>& f) { a.RefScaleArray = f; }},
+        {"a scale width of 0", [](PaintMultiLineArgs& a, const auto&, const auto&) { a.RefScaleWidth = 0; }},
+    };
+    for (const Refused& r : refused) {
+        PictureBox box(60, 40);
+        box.setCurrentX(7);
+        PaintMultiLineArgs a = base();
+        a.RefScreen = &box;
+        r.change(a, other, flat);
+        EXPECT_FALSE(paintStepLine(a)) << r.what;
+        EXPECT_TRUE(blank(box)) << r.what;
+        EXPECT_EQ(box.currentX(), 7) << r.what;
+    }
+    PictureBox box(60, 40);
+    box.setDrawWidth(2);
+    PaintMultiLineArgs a = base();
+    a.RefScreen = &box;
+    EXPECT_FALSE(paintStepLine(a)) << "wide lines are the box's own";
+    EXPECT_TRUE(blank(box));
 }

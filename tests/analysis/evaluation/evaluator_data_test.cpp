@@ -54,3 +54,59 @@ TEST_F(EvaluatorData, AnUnloadedEvaluatorLoadsAgainWithEmptyGrids) {
 }
 
 } // namespace
+
+namespace {
+
+// Each whole segment of the daily analysis's header ("<Ticker     ") measured in `metrics`.
+std::vector<int> dailyAnalysisWidths(const QFontMetrics& metrics) {
+    const char* segments[] = {"<Pos Number ",
+                              "<Ticker     ",
+                              "<Date            ",
+                              "<CloseK          ",
+                              "<OpenLongBuySignal         ",
+                              "<CloseLongSellSignal         ",
+                              "<PositionStatus         ",
+                              "<Long Trading System         ",
+                              "<Remarks"};
+    std::vector<int> widths;
+    for (const char* s : segments)
+        widths.push_back(metrics.horizontalAdvance(QLatin1String(s)));
+    widths.back() = metrics.horizontalAdvance("<Remarks" + QString(50, ' '));
+    return widths;
+}
+
+std::vector<int> columnWidths(const FlexGrid& grid) {
+    std::vector<int> widths;
+    for (int c = 0; c < grid.cols(); ++c)
+        widths.push_back(grid.colWidth(c));
+    return widths;
+}
+
+} // namespace
+
+// The header is written again for every analysed file: its widths follow the font of the grids it
+// is written for, whichever font was measured before, and a column the user widened is set back.
+TEST_F(EvaluatorData, TheDailyAnalysisHeaderWidthsFollowTheFontOfItsGrids) {
+    QFont small;
+    small.setPointSize(7);
+    QFont large;
+    large.setPointSize(15);
+    const QFontMetrics smallMetrics(small);
+    const QFontMetrics largeMetrics(large);
+    ASSERT_NE(dailyAnalysisWidths(smallMetrics), dailyAnalysisWidths(largeMetrics));
+
+    EvaluatorGrids first, second;
+    const auto quiet = [](const QString&) {};
+    for (int round = 0; round < 2; ++round) {
+        evaluation::EvaluatorHeaders(first, &smallMetrics, quiet).HeaderMSFGDailyAnalysisCalculation();
+        evaluation::EvaluatorHeaders(second, &largeMetrics, quiet).HeaderMSFGDailyAnalysisCalculation();
+        EXPECT_EQ(columnWidths(first.MSFGDailyAnalysis), dailyAnalysisWidths(smallMetrics)) << round;
+        EXPECT_EQ(columnWidths(second.MSFGDailyAnalysis), dailyAnalysisWidths(largeMetrics)) << round;
+        EXPECT_EQ(first.MSFGDailyAnalysis.text(0, 1), "Ticker");
+        first.MSFGDailyAnalysis.setColWidth(1, 999);
+    }
+    // Without metrics the texts are written and the widths left as they are.
+    evaluation::EvaluatorHeaders(first, nullptr, quiet).HeaderMSFGDailyAnalysisCalculation();
+    EXPECT_EQ(first.MSFGDailyAnalysis.colWidth(1), 999);
+    EXPECT_EQ(first.MSFGDailyAnalysis.rows(), 1);
+}

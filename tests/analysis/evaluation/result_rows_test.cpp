@@ -2,9 +2,11 @@
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/run/mainframe_variables.h"
 #include "evaluation_fixtures.h"
+#include "common/grid_files.h"
 #include "platform/flex_grid.h"
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 using evaluation::BacktestStatistics;
@@ -157,6 +159,70 @@ TEST(ResultRow, SkipFlagAndMissingHeaders) {
     EXPECT_EQ(narrow.text(2, 0), "X");
     EXPECT_EQ(narrow.text(2, 1), "");
     EXPECT_EQ(narrow.text(2, 2), " 7");
+}
+
+// The row as a search of the header row per column writes it: every cell, its colours and the
+// grid's current cell afterwards.
+void writeRowColumnByColumn(FlexGrid& grid, const BacktestStatistics& stats, const ResultRowTexts& texts) {
+    grid.setRows(grid.rows() + 1);
+    const int row = grid.rows() - 1;
+    for (const evaluation::ResultColumn& column : evaluation::backtestResultColumns()) {
+        if (QLatin1String(column.header) == QLatin1String("Rank")) continue;
+        int col = 0;
+        int16_t found = 0;
+        evaluation::FindGridColumnByHeader(grid, 0, QLatin1String(column.header), col, found);
+        if (found == 0) continue;
+        GridCellWriter(grid, row, col, evaluation::resultCellText(column, stats, texts), 0, 7);
+    }
+}
+
+TEST(ResultRow, SameCellsAndCurrentCellAsASearchPerColumn) {
+    const auto columns = evaluation::backtestResultColumns();
+    QStringList all;
+    for (const auto& column : columns)
+        all << QLatin1String(column.header);
+    QStringList reversed = all;
+    std::reverse(reversed.begin(), reversed.end());
+    QStringList lastMissing = all;
+    lastMissing.removeAll("ClosePositionSignal");
+    QStringList doubled = all.mid(0, 10) + all.mid(5, 10) + QStringList{"", "Other", "SystemName"};
+    const std::pair<const char*, QStringList> layouts[] = {
+        {"table order", all},
+        {"reversed", reversed},
+        {"last header missing", lastMissing},
+        {"headers twice, unknown and empty ones", doubled},
+        {"one unknown header", {"Other"}},
+        {"no columns", {}},
+    };
+    MarkedSeries s = evaluation_test::winLossAndOpen();
+    evaluation::BacktestWorkspace ws;
+    const BacktestStatistics stats = s.run(ws);
+    const ResultRowTexts texts = evaluation::resultRowTexts("ABC.csv", "SMASTSGPExeLong1a", s.date, 20,
+                                                            s.arrays->OpenLongBuySignal,
+                                                            s.arrays->CloseLongSellSignal);
+    for (const auto& [name, headers] : layouts) {
+        SCOPED_TRACE(name);
+        FlexGrid expected(1, static_cast<int>(headers.size()));
+        for (int c = 0; c < headers.size(); ++c)
+            expected.setText(0, c, headers[c]);
+        expected.setRow(0);
+        expected.setCol(0);
+        FlexGrid actual = expected;
+        for (int pass = 0; pass < 2; ++pass) {
+            writeRowColumnByColumn(expected, stats, texts);
+            evaluation::WriteBacktestResultRow(0, actual, stats, texts);
+        }
+        ASSERT_EQ(actual.rows(), expected.rows());
+        for (int r = 0; r < expected.rows(); ++r) {
+            for (int c = 0; c < expected.cols(); ++c) {
+                EXPECT_EQ(actual.text(r, c), expected.text(r, c)) << r << "," << c;
+                EXPECT_EQ(actual.foreColor(r, c), expected.foreColor(r, c)) << r << "," << c;
+                EXPECT_EQ(actual.backColor(r, c), expected.backColor(r, c)) << r << "," << c;
+            }
+        }
+        EXPECT_EQ(actual.row(), expected.row());
+        EXPECT_EQ(actual.col(), expected.col());
+    }
 }
 
 TEST(ResultRow, NoTradeRow) {

@@ -1,3 +1,4 @@
+#include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/grid_header.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 
 namespace {
 
@@ -224,6 +226,38 @@ TEST_F(SignalEvaluator, TheResetButtonResetsAndAHeaderOnlyGridCompletes) {
     se.cmdRankReset->click();
     EXPECT_EQ(se.lblUserMessageSE->text(), "Reseting R-Row calculation, completed");
     EXPECT_EQ(se.MSFGSignalEvaluator.rows(), 1);
+}
+
+// The read-outs show their newest texts; the same text again puts the cursor at its end and drops a
+// selection the user made, as a fresh text does.
+TEST_F(SignalEvaluator, TheDailyReadOutsShowTheirTextsAgainAsNew) {
+    QuintaroAnalysis& analysis = QuintaroAnalysis::programAnalysis();
+    ASSERT_TRUE(se.shows(analysis));
+    DailyAnalysisDisplay& display = evaluation::evaluatorOf(analysis).dailyAnalysisDisplay;
+    QLineEdit* box = se.txtNumberOfOpenLongBuySignal;
+    display.NumberOfOpenLongBuySignal = " 12";
+    se.showDailyAnalysisDisplay();
+    EXPECT_EQ(box->text(), " 12");
+
+    struct Case {
+        const char* what;
+        std::function<void()> userDoes;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"a selection", [&] { box->setSelection(0, 2); }},
+        {"the cursor moved", [&] { box->setCursorPosition(1); }},
+    };
+    for (const Case& c : cases) {
+        c.userDoes();
+        se.showDailyAnalysisDisplay();
+        EXPECT_EQ(box->text(), " 12") << c.what;
+        EXPECT_FALSE(box->hasSelectedText()) << c.what;
+        EXPECT_EQ(box->cursorPosition(), 3) << c.what;
+    }
+    display.NumberOfOpenLongBuySignal = " 3";
+    se.showDailyAnalysisDisplay();
+    EXPECT_EQ(box->text(), " 3");
 }
 
 TEST_F(SignalEvaluator, ResultFilterWindowHasItsCaptionAndFiveHeaders) {

@@ -101,3 +101,30 @@ TEST_F(StatusLine, SetToolTipText) {
     mf.SetToolTipText(*mf.FileListerBox, " 3 Files");
     EXPECT_EQ(mf.FileListerBox->toolTip(), " 3 Files");
 }
+
+// The window sends its texts only while somebody listens: every listener gets exactly the texts
+// sent while it is connected, however the others come and go.
+TEST_F(StatusLine, EveryListenerGetsTheTextsSentWhileItIsConnected) {
+    QObject::disconnect(&mf, &frmZZMainframe::messageShown, nullptr, nullptr);
+    mf.Message("unheard");
+    QStringList first, second, third;
+    const auto a =
+        QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) { first << t; });
+    mf.Message("one");
+    const auto b =
+        QObject::connect(&mf, &frmZZMainframe::messageShown, [&](const QString& t) { second << t; });
+    {
+        QObject context;
+        QObject::connect(&mf, &frmZZMainframe::messageShown, &context, [&](const QString& t) { third << t; });
+        mf.Message("two");
+    }
+    QObject::disconnect(a);
+    mf.Message("three");
+    QObject::disconnect(b);
+    mf.Message("four");
+    EXPECT_EQ(first, QStringList({"one", "two"}));
+    EXPECT_EQ(second, QStringList({"two", "three"}));
+    EXPECT_EQ(third, QStringList({"two"}));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(mf.lblMessage->text(), "four") << "the line shows the newest text, heard or not";
+}

@@ -16,8 +16,9 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr const char* kOpen = "OpenLongBuySignal";
-constexpr const char* kClose = "CloseLongSellSignal";
+// Kept with their lengths, as the signal writer compares them.
+constexpr QUtf8StringView kOpen("OpenLongBuySignal");
+constexpr QUtf8StringView kClose("CloseLongSellSignal");
 
 // The family's series, allocated once; every use rewrites or zeroes what it reads.
 struct SmaSeries {
@@ -69,22 +70,33 @@ constexpr SMATradingSystem kSystems[] = {
 };
 
 // The average of the closes over `span` days into `line`; false for a span that cannot be one. It
-// writes days 0..lastDay, all a system reads; the systems' buffers are cleared once per file, so
-// they hold what an erasing average would leave without being erased for every system.
+// writes every day from 0 to lastDay (0 below the span), and a system reads no other day of its
+// buffer, so what a buffer holds beyond lastDay (a longer earlier file's days) is never seen and the
+// buffers need no clearing.
 bool closeAverage(QuintaroAnalysis& mf, int span, int lastDay, std::vector<double>& line) {
     if (span < 0) return false;
     series::movingAverageSimpleDays(span, lastDay, line, mf.CloseK, 1);
     return true;
 }
 
+// The percent exits, called only on the days they fire: checked here with the move they take, the
+// call repeats the check and writes the exit.
 void profitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
                 int day) {
+    double change = 0;
+    if (onOff == 0 || flag != -1 || !moveSinceEntryInProcent(mf.CloseK, entryClose, day, change) ||
+        !(change > threshold))
+        return;
     ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
                     mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
 void stopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
               int day) {
+    double change = 0;
+    if (onOff == 0 || flag != -1 || !moveSinceEntryInProcent(mf.CloseK, entryClose, day, change) ||
+        !(change < threshold))
+        return;
     StopLossCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
@@ -243,9 +255,6 @@ std::span<const SMATradingSystem> smaTradingSystems() {
 
 void MovingAverageSimpleSTSMainControl(QuintaroAnalysis& mf) {
     if (mf.SMAStaticTradingSystemOnOff == 0) return;
-    SmaSeries& s = series();
-    for (std::vector<double>* buffer : {&s.line, &s.fast, &s.slow})
-        std::fill(buffer->begin(), buffer->end(), 0.0);
     evaluation::runDispatchedSystems(mf, smaTradingSystems());
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/families/trend/moving_average_simple.h"
 #include "family_fixture.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 using families::SMASystemParameters;
@@ -305,3 +306,46 @@ TEST_F(SmaFamily, RandomSearchIsBoundedAndNamesItsRuns) {
 }
 
 } // namespace
+
+// The systems' averages are not cleared between files: a short file after a long one must still
+// trade on its own days only, as it does with nothing run before it.
+TEST_F(SmaFamily, AShortFileAfterALongOneGivesItsOwnResults) {
+    mf->MovingAvergeSimpleChartIndicatorOnOff = 0;
+    mf->SMAStaticTradingSystemOnOff = 1;
+    const auto wavy = [](int days, double phase) {
+        std::vector<double> closes;
+        for (int d = 1; d <= days; ++d)
+            closes.push_back(100 + 8 * std::sin(d / 6.0 + phase) + 3 * std::sin(d / 2.3));
+        return closes;
+    };
+    // The loader empties every price array before a file; the averages' buffers it does not know.
+    const auto load = [this](const std::vector<double>& closes) {
+        for (auto* s : {&mf->OpenK, &mf->HighK, &mf->LowK, &mf->CloseK, &mf->VolumeK, &mf->DatumK})
+            std::fill(s->begin(), s->end(), 0.0);
+        setCloses(closes);
+    };
+    const auto rowsOf = [this] {
+        QStringList rows;
+        for (int row = 1; row < results().rows(); ++row)
+            for (int col = 0; col < results().cols(); ++col)
+                rows << results().text(row, col);
+        return rows;
+    };
+    // Short files whose last days lie in a rise (an open trade, the exits tested up to the end) and
+    // in a fall.
+    for (const double phase : {0.0, 2.0}) {
+        const std::vector<double> shortFile = wavy(230, phase);
+        load(shortFile);
+        results().setRows(1);
+        families::MovingAverageSimpleSTSMainControl(*mf);
+        const QStringList alone = rowsOf();
+        ASSERT_EQ(results().rows(), 6);
+
+        load(wavy(3000, 1.0));
+        families::MovingAverageSimpleSTSMainControl(*mf);
+        load(shortFile);
+        results().setRows(1);
+        families::MovingAverageSimpleSTSMainControl(*mf);
+        EXPECT_EQ(rowsOf(), alone) << phase;
+    }
+}

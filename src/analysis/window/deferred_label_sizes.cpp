@@ -1,0 +1,52 @@
+#include "analysis/window/deferred_label_sizes.h"
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <algorithm>
+
+DeferredLabelSizes::~DeferredLabelSizes() {
+    if (filtering_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void DeferredLabelSizes::setHolding(bool holding) {
+    holding_ = holding;
+    if (!holding_) flush();
+}
+
+void DeferredLabelSizes::fit(QLabel* label, bool visible) {
+    if (!label) return;
+    // setVisible() of a label explicitly shown or hidden as asked does nothing; any other sends the
+    // label events, which must find it sized.
+    const bool visibilityStays =
+        label->testAttribute(Qt::WA_WState_ExplicitShowHide) && label->isHidden() == !visible;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!holding_ || !visibilityStays || !app) {
+        waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), label), waiting_.end());
+        label->adjustSize();
+        return;
+    }
+    if (std::find(waiting_.begin(), waiting_.end(), label) == waiting_.end()) waiting_.emplace_back(label);
+    if (!filtering_) {
+        app->installEventFilter(this);
+        filtering_ = true;
+    }
+}
+
+void DeferredLabelSizes::flush() {
+    // Out of the application's filters first: sizing a shown label sends it events.
+    if (filtering_) {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+        filtering_ = false;
+    }
+    const std::vector<QPointer<QLabel>> labels = std::move(waiting_);
+    waiting_.clear();
+    for (const QPointer<QLabel>& label : labels)
+        if (label) label->adjustSize();
+}
+
+bool DeferredLabelSizes::eventFilter(QObject* /*watched*/, QEvent* event) {
+    // A window told its new title (the run's caption names every file) looks at no label.
+    if (event->type() == QEvent::WindowTitleChange) return false;
+    flush();
+    return false;
+}

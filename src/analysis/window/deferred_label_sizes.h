@@ -1,0 +1,42 @@
+#pragma once
+// Placed labels that take the size of their text (adjustSize) every time it changes. Sizing a
+// label shapes its text three times (size hint, one-line height, narrowest width), and a "GO ...
+// for all" rewrites the same value labels several times per file. A label's size is seen only
+// when events run (a paint, a click, a grab or a show all arrive as events) or when the run is
+// over, so while held the sizing waits: every waiting label is sized before the next event is
+// delivered to any object of the program (but a window's title change, which looks at no label),
+// and when the hold ends. A label that is shown or hidden with its text is sized at once, as
+// before, so its show or hide sees its new size.
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QLabel;
+
+class DeferredLabelSizes : public QObject {
+public:
+    DeferredLabelSizes() = default;
+    ~DeferredLabelSizes() override;
+    DeferredLabelSizes(const DeferredLabelSizes&) = delete;
+    DeferredLabelSizes& operator=(const DeferredLabelSizes&) = delete;
+
+    // While holding, fit() of a label whose visibility stays leaves the sizing for later. Ending
+    // the hold sizes every waiting label.
+    void setHolding(bool holding);
+
+    // `label` got its new text and is to be shown (visible) or hidden next: sizes it now, or, while
+    // holding and when its visibility stays as it is, before the next event.
+    void fit(QLabel* label, bool visible);
+    // Sizes every waiting label now.
+    void flush();
+    // True while some label waits for its size.
+    bool waiting() const { return !waiting_.empty(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<QPointer<QLabel>> waiting_;
+    bool holding_ = false;
+    bool filtering_ = false; // installed on the application, to size before any event
+};

@@ -1,0 +1,111 @@
+#include "analysis/control/go_control.h"
+#include "analysis/run/run_scope.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "test_support.h"
+#include <QDir>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+// "GO ... for all" over files of different lengths, the longest first, with the moving-average
+// systems, their equity line and the max trading index: the back test's two end values and four
+// indicator labels are rewritten for every file.
+class ValueLabels : public ProgramFolderTest {
+protected:
+    ValueLabels() {
+        const QString data = folder.path() + "/data";
+        QDir().mkpath(data);
+        const int days[] = {2000, 300, 900};
+        for (int f = 0; f < 3; ++f)
+            writeAll(data + QString("/F%1.csv").arg(f), wavyPriceFile(days[f], 0.7 * f));
+        mf = &Forms::get<frmZZMainframe>();
+        mf->HistoricDataFolderVSQT = data + "/";
+        mf->fileListerBox.setPath(data);
+        mf->SMAStaticTradingSystemOnOff = 1;
+        mf->DrawStaticTradingSignalsOnOff = 1;
+        mf->DrawEquityLineOnOff = 1;
+        mf->MaxTradingIndexChartIndicatorOnOff = 1;
+    }
+    ~ValueLabels() override { Forms::destroyAll(); }
+
+    QLabel* label(ValueLabel which) const {
+        QLabel* labels[] = {mf->lblIndicatorValue1, mf->lblIndicatorValue2, mf->lblIndicatorValue3,
+                            mf->lblIndicatorValue4, mf->lblIndicatorValue5, mf->lblScreen3Lbl1,
+                            mf->lblScreen3Lbl2};
+        return labels[static_cast<size_t>(which)];
+    }
+
+    // The label shows the object's text and visibility, at the size a label of that text takes on
+    // that screen.
+    void expectLabelShowsItsText(ValueLabel which, const QString& where) const {
+        const int i = static_cast<int>(which);
+        const QLabel* shown = label(which);
+        const LabelText& text = mf->valueLabel(which);
+        QLabel fresh(text.text, shown->parentWidget());
+        fresh.adjustSize();
+        EXPECT_EQ(shown->text(), text.text) << where.toStdString() << " label " << i;
+        EXPECT_EQ(shown->isHidden(), !text.visible) << where.toStdString() << " label " << i;
+        EXPECT_EQ(shown->size(), fresh.size()) << where.toStdString() << " label " << i;
+    }
+    // The same for every label the run writes.
+    void expectLabelsShowTheirTexts(const QString& where) const {
+        for (const ValueLabel which :
+             {ValueLabel::IndicatorValue1, ValueLabel::IndicatorValue2, ValueLabel::IndicatorValue3,
+              ValueLabel::IndicatorValue4, ValueLabel::Screen3Label1, ValueLabel::Screen3Label2})
+            expectLabelShowsItsText(which, where);
+    }
+
+    ScopedScriptedDialogs dialogs;
+    frmZZMainframe* mf = nullptr;
+};
+
+TEST_F(ValueLabels, AfterABatchAndForEveryStatusListenerTheLabelsAreSizedToTheirTexts) {
+    QStringList endValues;
+    QObject::connect(mf, &frmZZMainframe::messageShown, [&](const QString& text) {
+        if (!text.startsWith("Main Control calculation, Completed.")) return;
+        endValues << mf->lblScreen3Lbl1->text();
+        expectLabelsShowTheirTexts("after " + mf->aFileName);
+    });
+    mainframe::GoForAllMainControl(*mf);
+    ASSERT_EQ(endValues.size(), 3);
+    EXPECT_TRUE(endValues[0].startsWith("Long Gain / Loss end value : "));
+    EXPECT_FALSE(mf->lblIndicatorValue1->text().isEmpty()) << "the indicator wrote its labels";
+    expectLabelsShowTheirTexts("after the batch");
+}
+
+TEST_F(ValueLabels, WithoutListenersTheBatchEndStillLeavesThemSized) {
+    mainframe::GoForAllMainControl(*mf);
+    expectLabelsShowTheirTexts("after the batch");
+    // A single run afterwards sizes its labels at once.
+    mf->showValueLabel(ValueLabel::Screen3Label2, "Buy and Hold Performance :  123456.78%");
+    expectLabelsShowTheirTexts("after a later text");
+}
+
+// The same within one file of a batch, with nothing else going on between the texts: the end of
+// the batch, and a status text that somebody listens to, find the label sized.
+TEST_F(ValueLabels, ABatchsEndAndAStatusListenerFindTheLabelSized) {
+    const QString wide = "Long Gain / Loss end value :  123456.75%";
+    QSize sizeSeenByListener;
+    QObject::connect(mf, &frmZZMainframe::messageShown,
+                     [&](const QString&) { sizeSeenByListener = mf->lblScreen3Lbl1->size(); });
+    {
+        const mainframe::RunScope running(*mf);
+        mf->reporter().batchProgress(1, 2, "F0.csv");
+        mf->showValueLabel(ValueLabel::Screen3Label1, "Long Gain / Loss end value :  1.5%");
+        // The status line lets events run, but not again right after: the next text finds none.
+        mf->Message("Trading System Performance Analysis calculation ...");
+        mf->showValueLabel(ValueLabel::Screen3Label1, wide);
+        mf->Message("Trading System Performance Analysis calculation, completed");
+        mf->showValueLabel(ValueLabel::Screen3Label1, wide + wide);
+        mf->reporter().batchFinished(1, 2, true);
+        expectLabelShowsItsText(ValueLabel::Screen3Label1, "after the batch");
+    }
+    QLabel fresh(wide, mf->lblScreen3Lbl1->parentWidget());
+    fresh.adjustSize();
+    EXPECT_EQ(sizeSeenByListener, fresh.size());
+}
+
+} // namespace
