@@ -209,6 +209,16 @@ PaintMultiLineArgs shortFileCall(frmZZMainframe& mf, PictureBox& screen, const s
     return a;
 }
 
+void paintOnClearedScreen(benchmark::State& state, frmZZMainframe& mf, PictureBox& screen,
+                          const PaintMultiLineArgs& a) {
+    for (auto _ : state) {
+        screen.cls();
+        PaintMultiLine(mf, a);
+        benchmark::DoNotOptimize(screen.image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * kShortDays);
+}
+
 void BM_ShortFileLine(benchmark::State& state) {
     frmZZMainframe& mf = window();
     const ShortFile& f = shortFile();
@@ -219,12 +229,7 @@ void BM_ShortFileLine(benchmark::State& state) {
     a.RefColorNumber = 9;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    for (auto _ : state) {
-        screen.cls();
-        PaintMultiLine(mf, a);
-        benchmark::DoNotOptimize(screen.image().constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * kShortDays);
+    paintOnClearedScreen(state, mf, screen, a);
 }
 BENCHMARK(BM_ShortFileLine)->Unit(benchmark::kMicrosecond);
 
@@ -236,12 +241,7 @@ void BM_ShortFileHistogram(benchmark::State& state) {
     a.RefFirstSeries = f.zero;
     a.RefSecondSeries = f.histogram;
     a.RefColorNumber = 13;
-    for (auto _ : state) {
-        screen.cls();
-        PaintMultiLine(mf, a);
-        benchmark::DoNotOptimize(screen.image().constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * kShortDays);
+    paintOnClearedScreen(state, mf, screen, a);
 }
 BENCHMARK(BM_ShortFileHistogram)->Unit(benchmark::kMicrosecond);
 
@@ -256,12 +256,7 @@ void BM_ShortFileCandleBars(benchmark::State& state) {
     a.RefCompareColorOnOff = -1;
     a.RefCompareSeriesA = f.open;
     a.RefCompareSeriesB = f.close;
-    for (auto _ : state) {
-        screen.cls();
-        PaintMultiLine(mf, a);
-        benchmark::DoNotOptimize(screen.image().constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * kShortDays);
+    paintOnClearedScreen(state, mf, screen, a);
 }
 BENCHMARK(BM_ShortFileCandleBars)->Unit(benchmark::kMicrosecond);
 
@@ -283,12 +278,7 @@ void BM_ShortFileBand(benchmark::State& state) {
     a.RefColorNumber = 10;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    for (auto _ : state) {
-        screen.cls();
-        PaintMultiLine(mf, a);
-        benchmark::DoNotOptimize(screen.image().constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * kShortDays);
+    paintOnClearedScreen(state, mf, screen, a);
 }
 BENCHMARK(BM_ShortFileBand)->Unit(benchmark::kMicrosecond);
 

@@ -12,7 +12,25 @@
 
 namespace {
 
-class PixelRunsTest : public ChartTest {};
+class PixelRunsTest : public ChartTest {
+protected:
+    // Draws the call on its screen and gives `oneByOne` the scale the call set.
+    ChartScaling paintAndScaleAlike(const PaintMultiLineArgs& a, PictureBox& oneByOne, const char* what) {
+        EXPECT_TRUE(PaintMultiLine(*mf, a).ok) << what;
+        ChartScaling scale;
+        EXPECT_TRUE(paintScale(a, scale)) << what;
+        EXPECT_TRUE(oneByOne.setScaleHeight(scale.H) && oneByOne.setScaleWidth(a.RefScaleWidth)) << what;
+        return scale;
+    }
+    // The same pixels, some of them in `colour`, and the same current point.
+    static void expectSamePicture(const PictureBox& runs, const PictureBox& oneByOne, int colour,
+                                  const char* what) {
+        EXPECT_GT(countOf(runs, colour), 0) << what;
+        EXPECT_TRUE(runs.image() == oneByOne.image()) << what;
+        EXPECT_EQ(runs.currentX(), oneByOne.currentX()) << what;
+        EXPECT_EQ(runs.currentY(), oneByOne.currentY()) << what;
+    }
+};
 
 struct SeriesCase {
     const char* what;
@@ -88,11 +106,7 @@ TEST_F(PixelRunsTest, SeriesLinesInOneRowOrColumnSetThePixelsOfTheirLinesDrawnOn
             a.RefFirstOffset = -1;
             a.RefFirstXOffset = -1;
         }
-        ASSERT_TRUE(PaintMultiLine(*mf, a).ok) << c.what;
-
-        ChartScaling scale;
-        ASSERT_TRUE(paintScale(a, scale));
-        ASSERT_TRUE(oneByOne.setScaleHeight(scale.H) && oneByOne.setScaleWidth(a.RefScaleWidth));
+        const ChartScaling scale = paintAndScaleAlike(a, oneByOne, c.what);
         {
             LineRaster raster(oneByOne);
             for (int j = 2; j <= c.days; ++j) {
@@ -102,10 +116,7 @@ TEST_F(PixelRunsTest, SeriesLinesInOneRowOrColumnSetThePixelsOfTheirLinesDrawnOn
                 raster.line(x1, scale.y(v1), j, scale.y(s[static_cast<size_t>(j)]), 9);
             }
         }
-        EXPECT_GT(countOf(runs, 9), 0) << c.what;
-        EXPECT_TRUE(runs.image() == oneByOne.image()) << c.what;
-        EXPECT_EQ(runs.currentX(), oneByOne.currentX()) << c.what;
-        EXPECT_EQ(runs.currentY(), oneByOne.currentY()) << c.what;
+        expectSamePicture(runs, oneByOne, 9, c.what);
     }
 }
 
@@ -295,11 +306,7 @@ TEST_F(PixelRunsTest, SeriesOfEveryShapeSetThePixelsOfTheirLinesDrawnOneByOne) {
             a.RefFirstXOffset += a.RefScaleWidth;
             a.RefSecondXOffset = a.RefScaleWidth;
         }
-        ASSERT_TRUE(PaintMultiLine(*mf, a).ok) << c.what;
-
-        ChartScaling scale;
-        ASSERT_TRUE(paintScale(a, scale));
-        ASSERT_TRUE(oneByOne.setScaleHeight(scale.H) && oneByOne.setScaleWidth(a.RefScaleWidth));
+        const ChartScaling scale = paintAndScaleAlike(a, oneByOne, c.what);
         {
             LineRaster raster(oneByOne);
             for (int j = 2; j <= c.days; ++j) {
@@ -309,9 +316,6 @@ TEST_F(PixelRunsTest, SeriesOfEveryShapeSetThePixelsOfTheirLinesDrawnOneByOne) {
                             scale.y(s[static_cast<size_t>(j)]), 5);
             }
         }
-        EXPECT_GT(countOf(runs, 5), 0) << c.what;
-        EXPECT_TRUE(runs.image() == oneByOne.image()) << c.what;
-        EXPECT_EQ(runs.currentX(), oneByOne.currentX()) << c.what;
-        EXPECT_EQ(runs.currentY(), oneByOne.currentY()) << c.what;
+        expectSamePicture(runs, oneByOne, 5, c.what);
     }
 }
