@@ -1,6 +1,6 @@
 // Chart screens over a 25,000-day file: prices and volume in candle mode, one series through the
 // series painter, the markers of a system with 500 trades, and the full redraw of prices, volume
-// and ten indicator lines.
+// and ten indicator lines; the same drawings at the size of a GO for all.
 #include "analysis/chart/price_drawing.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/chart/signal_markers.h"
@@ -161,6 +161,137 @@ void BM_FullRedraw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kDays);
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+// The size a GO for all draws at: files of 2,500 days on the analysis window's screens (1016 pixels
+// wide), where two or three days share a pixel column. A connected line on the price screen, a
+// histogram from 0 and the high-low bars coloured by the candle rule, each on a cleared screen.
+constexpr int kShortDays = 2500;
+
+struct ShortFile {
+    std::vector<double> line, histogram, high, low, open, close, zero;
+};
+
+const ShortFile& shortFile() {
+    static const ShortFile f = [] {
+        ShortFile out;
+        std::mt19937 rng(11);
+        std::normal_distribution<double> step(0.0, 1.0);
+        for (auto* v : {&out.line, &out.histogram, &out.high, &out.low, &out.open, &out.close, &out.zero})
+            v->assign(kShortDays + 1, 0.0);
+        double close = 100, oscillator = 0;
+        for (int i = 1; i <= kShortDays; ++i) {
+            const double open = close;
+            close = std::max(1.0, close + step(rng));
+            oscillator = 0.9 * oscillator + step(rng);
+            out.open[i] = open;
+            out.close[i] = close;
+            out.high[i] = std::max(open, close) + std::abs(step(rng)) * 0.5;
+            out.low[i] = std::min(open, close) - std::abs(step(rng)) * 0.5;
+            out.line[i] = close;
+            out.histogram[i] = oscillator;
+        }
+        return out;
+    }();
+    return f;
+}
+
+PaintMultiLineArgs shortFileCall(frmZZMainframe& mf, PictureBox& screen, const std::vector<double>& scale) {
+    PaintMultiLineArgs a;
+    a.RefScreen = &screen;
+    a.RefScaleWidth = ChartScaling::scaleWidth(kShortDays, mf.RightEdgeFreeSpace);
+    a.RefScaleArray = scale;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = kShortDays;
+    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
+    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+    a.RefDrawFrom = 2;
+    a.RefDrawTo = kShortDays;
+    return a;
+}
+
+void paintOnClearedScreen(benchmark::State& state, frmZZMainframe& mf, PictureBox& screen,
+                          const PaintMultiLineArgs& a) {
+    for (auto _ : state) {
+        screen.cls();
+        PaintMultiLine(mf, a);
+        benchmark::DoNotOptimize(screen.image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * kShortDays);
+}
+
+void BM_ShortFileLine(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    const ShortFile& f = shortFile();
+    PictureBox screen(1016, 286);
+    PaintMultiLineArgs a = shortFileCall(mf, screen, f.line);
+    a.RefFirstSeries = f.line;
+    a.RefSecondSeries = f.line;
+    a.RefColorNumber = 9;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    paintOnClearedScreen(state, mf, screen, a);
+}
+BENCHMARK(BM_ShortFileLine)->Unit(benchmark::kMicrosecond);
+
+void BM_ShortFileHistogram(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    const ShortFile& f = shortFile();
+    PictureBox screen(1016, 81);
+    PaintMultiLineArgs a = shortFileCall(mf, screen, f.histogram);
+    a.RefFirstSeries = f.zero;
+    a.RefSecondSeries = f.histogram;
+    a.RefColorNumber = 13;
+    paintOnClearedScreen(state, mf, screen, a);
+}
+BENCHMARK(BM_ShortFileHistogram)->Unit(benchmark::kMicrosecond);
+
+void BM_ShortFileCandleBars(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    const ShortFile& f = shortFile();
+    PictureBox screen(1016, 286);
+    PaintMultiLineArgs a = shortFileCall(mf, screen, f.close);
+    a.RefFirstSeries = f.high;
+    a.RefSecondSeries = f.low;
+    a.RefColorNumber = 10;
+    a.RefCompareColorOnOff = -1;
+    a.RefCompareSeriesA = f.open;
+    a.RefCompareSeriesB = f.close;
+    paintOnClearedScreen(state, mf, screen, a);
+}
+BENCHMARK(BM_ShortFileCandleBars)->Unit(benchmark::kMicrosecond);
+
+// A position band: level stretches of 1 and 2 with a step now and then, on an indicator screen.
+void BM_ShortFileBand(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    std::vector<double> band(kShortDays + 1, 1.0);
+    for (int i = 1; i <= kShortDays; ++i)
+        band[static_cast<size_t>(i)] = (i / 40) % 3 == 1 ? 2 : 1;
+    band[1] = 1;
+    band[2] = 3;
+    PictureBox screen(1016, 81);
+    PaintMultiLineArgs a = shortFileCall(mf, screen, band);
+    a.RefTopEdgeFreeSpace = 0;
+    a.RefLowEdgeFreeSpace = 0;
+    a.RefDrawFrom = 4;
+    a.RefFirstSeries = band;
+    a.RefSecondSeries = band;
+    a.RefColorNumber = 10;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    paintOnClearedScreen(state, mf, screen, a);
+}
+BENCHMARK(BM_ShortFileBand)->Unit(benchmark::kMicrosecond);
+
+// Clearing a screen that nothing was drawn on since it was last cleared, as the run's clearing of
+// all four screens meets the screens the file did not draw on.
+void BM_ClsOfClearScreen(benchmark::State& state) {
+    PictureBox screen(1016, 286);
+    for (auto _ : state) {
+        screen.cls();
+        benchmark::DoNotOptimize(screen.image().constBits());
+    }
+}
+BENCHMARK(BM_ClsOfClearScreen)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

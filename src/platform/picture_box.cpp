@@ -36,7 +36,9 @@ PictureBox::PictureBox(int widthPx, int heightPx)
     : image_(std::max(widthPx, 1), std::max(heightPx, 1), QImage::Format_RGB32) {
     width_ = image_.width();
     height_ = image_.height();
-    image_.fill(qbColorRgb(backColor_));
+    blankColour_ = qbColorRgb(backColor_);
+    image_.fill(blankColour_);
+    blank_ = true;
 }
 
 PictureBox::~PictureBox() = default;
@@ -47,6 +49,8 @@ void PictureBox::flush() const {
 }
 
 QPainter& PictureBox::painter(int qbIndex) {
+    // Every drawing goes through the painter: the picture may not be blank from here on.
+    blank_ = false;
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
@@ -136,6 +140,7 @@ void PictureBox::resize(int widthPx, int heightPx) {
         p.drawImage(0, 0, image_);
     }
     image_ = std::move(resized);
+    blank_ = false;
     if (scaleMode_ == ScaleMode::Characters) setScaleMode(ScaleMode::Characters);
     changed();
 }
@@ -191,7 +196,12 @@ double PictureBox::textWidth(const QString& text) const {
 
 void PictureBox::cls() {
     flush();
-    image_.fill(qbColorRgb(backColor_));
+    const QRgb back = qbColorRgb(backColor_);
+    if (!blank_ || blankColour_ != back) {
+        image_.fill(back);
+        blank_ = true;
+        blankColour_ = back;
+    }
     curX_ = left_;
     curY_ = top_;
     changed();

@@ -89,6 +89,7 @@ public:
     // the open painter; call pixelsChanged() after writing.
     QImage& pixels() {
         flush();
+        blank_ = false;
         return image_;
     }
     void pixelsChanged() { changed(); }
@@ -118,6 +119,10 @@ private:
     void drawSegment(const QPointF& a, const QPointF& b);
 
     QImage image_;
+    // True while every pixel has the colour blankColour_ (set by a clear, ended by anything that
+    // may draw): clearing such a picture again to that colour changes nothing.
+    bool blank_ = false;
+    QRgb blankColour_ = 0;
     mutable std::unique_ptr<QPainter> painter_;
     int painterColor_ = -1; // the state the open painter was set up with
     int painterWidth_ = 0;

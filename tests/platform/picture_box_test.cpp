@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 
 namespace {
@@ -242,6 +243,65 @@ TEST(PictureBoxDrawing, ClsFillsBackColourAndHomesCurrentPoint) {
     EXPECT_EQ(box.image().pixel(9, 9), qbColorRgb(1));
     EXPECT_EQ(box.currentX(), -5);
     EXPECT_EQ(box.currentY(), 50);
+}
+
+// A clear of a picture that is already clear may skip the filling; every way of drawing in between
+// must still be wiped by the next clear, in the back colour of that clear.
+TEST(PictureBoxDrawing, ClsAfterAClearWipesEveryKindOfDrawing) {
+    struct DrawCase {
+        const char* what;
+        std::function<void(PictureBox&)> draw;
+    };
+    const DrawCase cases[] = {
+        {"line", [](PictureBox& b) { b.line(0, 0, 9, 9, 0); }},
+        {"box", [](PictureBox& b) { b.box(1, 1, 8, 8, 4); }},
+        {"point", [](PictureBox& b) { b.pset(3, 3, 2); }},
+        {"polyline", [](PictureBox& b) {
+             const double xs[] = {0, 5, 9}, ys[] = {9, 0, 9};
+             b.polyline(xs, ys, 3, 1);
+         }},
+        {"text", [](PictureBox& b) {
+             b.setCurrentX(0);
+             b.setCurrentY(0);
+             b.print("WW");
+         }},
+        {"pixels set directly", [](PictureBox& b) {
+             b.pixels().setPixel(4, 4, qbColorRgb(12));
+             b.pixelsChanged();
+         }},
+        {"inverted line", [](PictureBox& b) {
+             b.setDrawMode(PictureBox::DrawMode::Invert);
+             b.line(0, 5, 9, 5, 0);
+             b.setDrawMode(PictureBox::DrawMode::Copy);
+         }},
+        {"grown", [](PictureBox& b) {
+             b.setBackColor(3);
+             b.resize(12, 12);
+             b.setBackColor(15);
+         }},
+        {"nothing, a new back colour", [](PictureBox& b) { b.setBackColor(9); }},
+    };
+    for (const DrawCase& c : cases) {
+        PictureBox box(10, 10);
+        box.setScale(0, 0, 10, 10);
+        box.cls();
+        box.cls(); // twice over a clear picture
+        c.draw(box);
+        box.cls();
+        const QImage& image = box.image();
+        const QRgb back = qbColorRgb(box.backColor());
+        int other = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                other += image.pixel(x, y) != back;
+        EXPECT_EQ(other, 0) << c.what;
+        // A copy taken of the clear picture keeps it through the next drawing.
+        const QImage copy = box.image();
+        box.line(0, 0, 9, 0, 0);
+        box.cls();
+        EXPECT_EQ(copy.pixel(4, 0), back) << c.what;
+        EXPECT_EQ(box.image().pixel(4, 0), back) << c.what;
+    }
 }
 
 TEST(PictureBoxDrawing, ImageCopyDoesNotSeeLaterDrawing) {

@@ -66,6 +66,79 @@ public:
         span(a, b, c, d, colourOf(qbIndex));
         finish(x2, y2);
     }
+
+    // The pixels of a line from pixel (a, b) to pixel (c, d) whose columns differ by at most one,
+    // as runs down the two columns: rows firstLow..firstHigh in column a, and where c != a rows
+    // secondLow..secondHigh in column c. Together they are exactly the pixels the line sets,
+    // before the image's edges are applied. False for any other line, or pixel numbers too large
+    // to split exactly (those are drawn with linePixels).
+    struct ColumnSplit {
+        double firstLow, firstHigh;
+        double secondLow, secondHigh;
+        bool second;
+    };
+    static bool splitByColumn(double a, double b, double c, double d, ColumnSplit& split) {
+        const double limit = 0x1p40;
+        if (!(std::fabs(a) < limit && std::fabs(b) < limit && std::fabs(c) < limit && std::fabs(d) < limit))
+            return false;
+        const double dx = c - a;
+        const double dy = d - b;
+        if (dx == 0) {
+            split = {std::min(b, d), std::max(b, d), 0, -1, false};
+            return true;
+        }
+        if (std::fabs(dx) != 1) return false;
+        if (std::fabs(dy) <= 1) {
+            // Stepped along the row: one pixel in each column, the ends themselves.
+            split = {b, b, d, d, true};
+            return true;
+        }
+        // Stepped down the rows: the column moves once, from a to c, about halfway. The step
+        // is taken where the stepping's own arithmetic puts it: the middle rows are tried
+        // first, and the rows are halved where neither is the last of column a.
+        const double slope = dx / dy;
+        const double direction = dy > 0 ? 1 : -1;
+        if (crossPixel(a, b, slope, b) != a || crossPixel(a, b, slope, d) != c) return false;
+        const auto inFirst = [&](double t) { return crossPixel(a, b, slope, b + direction * t) == a; };
+        const double rows = std::fabs(dy);
+        double last = -1;
+        for (const double t : {floorOf(rows / 2), floorOf((rows - 1) / 2)})
+            if (t < rows && inFirst(t) && !inFirst(t + 1)) {
+                last = t;
+                break;
+            }
+        if (last < 0) {
+            double low = 0, high = rows - 1;
+            while (low < high) {
+                const double mid = low + floorOf((high - low + 1) / 2);
+                if (inFirst(mid))
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            last = low;
+        }
+        const double lastInFirst = b + direction * last;
+        const double firstInSecond = lastInFirst + direction;
+        split = {std::min(b, lastInFirst), std::max(b, lastInFirst), std::min(firstInSecond, d),
+                 std::max(firstInSecond, d), true};
+        return true;
+    }
+    // Rows low..high of pixel column `column` (whole pixel numbers, low <= high), the part inside
+    // the image. Only while direct().
+    void columnRun(double column, double low, double high, int qbIndex) {
+        if (!(column >= 0 && column < width_)) return;
+        const double from = std::max(low, 0.0);
+        const double to = std::min(high, height_ - 1);
+        if (from > to) return;
+        const uint32_t c = colourOf(qbIndex);
+        const int stride = stride_;
+        uint32_t* p = bits_ + static_cast<int>(from) * stride + static_cast<int>(column);
+        for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y, p += stride)
+            *p = c;
+    }
+    // Makes (x, y) in user units the end of the last line drawn, as linePixels does.
+    void endAt(double x, double y) { finish(x, y); }
     // Upright lines k = 0..n-1, in this order, each in pixel column columns[k] from pixel row `base`
     // to pixel row rows[k] in QBColor qbIndexes[k] (bars standing on one line); (x2, y2) is the last
     // line's end in user units. Only while direct(). The pixels are those of the lines drawn one by
@@ -98,6 +171,12 @@ private:
             if (q - k > margin && k + 1 - q > margin) return k;
         }
         return std::floor(p / scale);
+    }
+
+    // The pixel across a line's longer axis at `step` along it, for a line from (cross1, along1)
+    // with `slope` pixels across per pixel along.
+    static double crossPixel(double cross1, double along1, double slope, double step) {
+        return floorOf(cross1 + (step - along1) * slope + 0.5);
     }
 
     QRgb colourOf(int qbIndex) {
@@ -148,7 +227,7 @@ private:
                 return;
             }
             for (int x = static_cast<int>(from), end = static_cast<int>(to); x <= end; ++x) {
-                const double y = floorOf(py1 + (x - px1) * slope + 0.5);
+                const double y = crossPixel(py1, px1, slope, x);
                 if (y >= 0 && y < height_) bits[static_cast<int>(y) * stride + x] = c;
             }
             return;
@@ -177,7 +256,7 @@ private:
             return;
         }
         for (int y = static_cast<int>(from), end = static_cast<int>(to); y <= end; ++y) {
-            const double x = floorOf(px1 + (y - py1) * slope + 0.5);
+            const double x = crossPixel(px1, py1, slope, y);
             if (x >= 0 && x < width_) bits[y * stride + static_cast<int>(x)] = c;
         }
     }
@@ -189,7 +268,7 @@ private:
     // those of stepping one by one.
     template <class Put>
     static void stepRuns(int from, int to, double along1, double cross1, double slope, Put put) {
-        const auto crossAt = [&](int step) { return floorOf(cross1 + (step - along1) * slope + 0.5); };
+        const auto crossAt = [&](int step) { return crossPixel(cross1, along1, slope, step); };
         for (int step = from; step <= to;) {
             const double cross = crossAt(step);
             int low = step, high = to;

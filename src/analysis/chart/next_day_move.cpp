@@ -6,7 +6,57 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
+
+// The rise from open to high and the fall from open to low of days from..to in percent of the
+// open, 0 on days opened at 0. Each day divides on its own, so the vector form, four days at a
+// time, gives the bits of the plain loop.
+void movePercentsPlain(const double* open, const double* high, const double* low, double* rise, double* fall,
+                       int from, int to) {
+    for (int i = from; i <= to; ++i) {
+        if (open[i] == 0) {
+            rise[i] = 0;
+            fall[i] = 0;
+            continue;
+        }
+        rise[i] = (high[i] - open[i]) / (open[i] / 100);
+        fall[i] = (open[i] - low[i]) / (open[i] / 100);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void movePercentsAvx2(const double* open, const double* high, const double* low,
+                                              double* rise, double* fall, int from, int to) {
+    const __m256d hundred = _mm256_set1_pd(100), zero = _mm256_setzero_pd();
+    int i = from;
+    for (; i + 3 <= to; i += 4) {
+        const __m256d o = _mm256_loadu_pd(open + i);
+        const __m256d base = _mm256_div_pd(o, hundred);
+        const __m256d r = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(high + i), o), base);
+        const __m256d f = _mm256_div_pd(_mm256_sub_pd(o, _mm256_loadu_pd(low + i)), base);
+        const __m256d opened = _mm256_cmp_pd(o, zero, _CMP_NEQ_UQ); // a NaN open divides, as plainly
+        _mm256_storeu_pd(rise + i, _mm256_and_pd(r, opened));
+        _mm256_storeu_pd(fall + i, _mm256_and_pd(f, opened));
+    }
+    movePercentsPlain(open, high, low, rise, fall, i, to);
+}
+#endif
+
+void movePercents(const double* open, const double* high, const double* low, double* rise, double* fall,
+                  int from, int to) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (avx2) return movePercentsAvx2(open, high, low, rise, fall, from, to);
+#endif
+    movePercentsPlain(open, high, low, rise, fall, from, to);
+}
 
 PaintMultiLineArgs overlayLine(QuintaroAnalysis& mf, double scaleWidth, int colour) {
     PaintMultiLineArgs a = closesScaleArgs(mf, scaleWidth);
@@ -77,15 +127,8 @@ void StandartDeviationNextDayMoveCalculation(
     thread_local std::vector<double> risePercent, fallPercent, projectedHigh, projectedLow;
     for (auto* v : {&risePercent, &fallPercent, &projectedHigh, &projectedLow})
         if (v->size() != mf.CloseK.size()) v->assign(mf.CloseK.size(), 0.0);
-    for (int i = 1; i <= last; ++i) {
-        if (RefOpenK[i] == 0) {
-            risePercent[i] = 0;
-            fallPercent[i] = 0;
-            continue;
-        }
-        risePercent[i] = (RefHighK[i] - RefOpenK[i]) / (RefOpenK[i] / 100);
-        fallPercent[i] = (RefOpenK[i] - RefLowK[i]) / (RefOpenK[i] / 100);
-    }
+    movePercents(RefOpenK.data(), RefHighK.data(), RefLowK.data(), risePercent.data(), fallPercent.data(), 1,
+                 last);
     double r = 0, f = 0, at = 0;
     mf.HighestLowestValueSearch(r, at, 1, last, risePercent, -1);
     mf.HighestLowestValueSearch(f, at, 1, last, fallPercent, -1);

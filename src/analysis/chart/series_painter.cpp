@@ -86,39 +86,104 @@ int64_t runEnd(const double* along1, const double* across1, const double* along2
     return j - 1;
 }
 
-// The lines k = 0..n-1 from pixel (c1, r1) to pixel (c2, r2), all of one colour. A chart of more
-// days than pixel columns draws most of its lines inside one pixel row or column (a level stretch,
-// a histogram bar, the steps of a line inside one column). Lines that follow each other in one row
-// (or one column), each touching or overlapping the pixels of those before, together set exactly
-// the pixels of one run from their least to their greatest pixel, so they are drawn as that run.
-// The last line's end in user units (x2, y2) becomes the box's current point, as line by line.
+// Pixel numbers small enough that the lines at them are split into column runs exactly.
+bool nearPixel(double v) {
+    return std::fabs(v) < 0x1p40;
+}
+
+// Runs down pixel columns of one colour, each run joined to the one before where it lies in the
+// same column and touches or overlaps it: a line through a series that has several days in a
+// pixel column sets one run of that column instead of its lines' pixels one by one.
+class ColumnRuns {
+public:
+    ColumnRuns(LineRaster& raster, int colour) : raster_(raster), colour_(colour) {}
+    void add(double column, double low, double high) {
+        if (open_ && column == column_ && low <= high_ + 1 && high >= low_ - 1) {
+            low_ = std::min(low_, low);
+            high_ = std::max(high_, high);
+            return;
+        }
+        flush();
+        open_ = true;
+        column_ = column;
+        low_ = low;
+        high_ = high;
+    }
+    void flush() {
+        if (open_) raster_.columnRun(column_, low_, high_, colour_);
+        open_ = false;
+    }
+
+private:
+    LineRaster& raster_;
+    int colour_;
+    bool open_ = false;
+    double column_ = 0, low_ = 0, high_ = 0;
+};
+
+// The lines k = 0..n-1 from pixel (c1, r1) to pixel (c2, r2), all of one colour. Lines that follow
+// each other in one row (a level stretch), each touching or overlapping the pixels of those
+// before, set exactly the pixels of one run along the row. A chart of more days than pixel
+// columns draws most of its other lines inside one pixel column or between two neighbouring ones.
+// Such a line sets a run of rows in each of its columns, so all of them together set, column by
+// column, the union of those runs: drawn as runs down the columns, each pixel is set once. Lines
+// over more columns are drawn one by one. All pixels have the one colour, so the order in which the
+// runs are drawn does not matter. The last line's end in user units (x2, y2) becomes the box's
+// current point, as line by line.
 void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, const double* c2,
                     const double* r2, const double* x2, const double* y2, int64_t n, int colour) {
+    if (n <= 0) return;
+    ColumnRuns runs(raster, colour);
     int64_t k = 0;
     while (k < n) {
         const double a = c1[k], b = r1[k], c = c2[k], d = r2[k];
-        if (!plainPixel(a) || !plainPixel(b) || !plainPixel(c) || !plainPixel(d) || (a != c && b != d)) {
-            raster.linePixels(a, b, c, d, colour, x2[k], y2[k]);
-            ++k;
-            continue;
-        }
-        // A point, a level or an upright line: the lines after it that join it in its row, or else
-        // (a point that no line joins in its row) in its column.
-        int64_t last = k;
-        if (b == d) {
+        if (b == d && k + 1 < n && r1[k + 1] == b && r2[k + 1] == b && plainPixel(a) && plainPixel(b) &&
+            plainPixel(c)) {
+            // A level stretch (a band, a flat series): the lines after it that join it in its row
+            // are one run along the row.
             double low = std::min(a, c), high = std::max(a, c);
-            last = runEnd(c1, r1, c2, r2, k, n, b, low, high);
-            if (last > k || a != c) {
+            const int64_t last = runEnd(c1, r1, c2, r2, k, n, b, low, high);
+            if (last > k) {
                 raster.linePixels(low, b, high, b, colour, x2[last], y2[last]);
                 k = last + 1;
                 continue;
             }
         }
-        double low = std::min(b, d), high = std::max(b, d);
-        last = runEnd(r1, c1, r2, c2, k, n, a, low, high);
-        raster.linePixels(a, low, a, high, colour, x2[last], y2[last]);
+        if (a == c && nearPixel(a) && nearPixel(b) && nearPixel(d)) {
+            // A line down one column, and the lines after it in that column that start on or next
+            // to the rows of those before (a line through a series, bars from one row): one run.
+            double low = std::min(b, d), high = std::max(b, d);
+            int64_t j = k + 1;
+            for (; j < n && c1[j] == a && c2[j] == a && r1[j] >= low - 1 && r1[j] <= high + 1 &&
+                   nearPixel(r2[j]);
+                 ++j) {
+                low = std::min({low, r1[j], r2[j]});
+                high = std::max({high, r1[j], r2[j]});
+            }
+            runs.add(a, low, high);
+            k = j;
+            continue;
+        }
+        LineRaster::ColumnSplit split;
+        if (LineRaster::splitByColumn(a, b, c, d, split)) {
+            runs.add(a, split.firstLow, split.firstHigh);
+            if (split.second) runs.add(c, split.secondLow, split.secondHigh);
+            ++k;
+            continue;
+        }
+        if (!plainPixel(a) || !plainPixel(b) || !plainPixel(c) || !plainPixel(d) || b != d) {
+            raster.linePixels(a, b, c, d, colour, x2[k], y2[k]);
+            ++k;
+            continue;
+        }
+        // A level line over several columns: the lines after it that join it in its row.
+        double low = std::min(a, c), high = std::max(a, c);
+        const int64_t last = runEnd(c1, r1, c2, r2, k, n, b, low, high);
+        raster.linePixels(low, b, high, b, colour, x2[last], y2[last]);
         k = last + 1;
     }
+    runs.flush();
+    raster.endAt(x2[n - 1], y2[n - 1]);
 }
 
 // Whether every line k > 0 starts on the very point (the same bits) where line k - 1 ends.

@@ -97,3 +97,47 @@ TEST(LineRasterPlacement, EveryPointLandsOnThePixelTheDivisionGives) {
         }
     }
 }
+
+// A line between neighbouring pixel columns (or inside one) split into runs down its columns sets
+// exactly the pixels of stepping it pixel by pixel: every such line between the pixels of a small
+// box and a margin around it (clipped at the edges), steep and flat, up and down, left and right.
+TEST(LineRasterColumnSplit, RunsDownTheColumnsSetThePixelsOfTheSteppedLine) {
+    constexpr int width = 4, height = 40;
+    for (double a = -2; a <= width + 1; ++a)
+        for (const double dx : {-1.0, 0.0, 1.0})
+            for (double b = -3; b <= height + 2; ++b)
+                for (double d = -3; d <= height + 2; ++d) {
+                    const double c = a + dx;
+                    PictureBox stepped(width, height), runs(width, height);
+                    for (PictureBox* box : {&stepped, &runs})
+                        ASSERT_TRUE(box->setScale(0, 0, width, height));
+                    {
+                        LineRaster raster(stepped);
+                        raster.linePixels(a, b, c, d, 12, 0, 0);
+                    }
+                    LineRaster::ColumnSplit s;
+                    ASSERT_TRUE(LineRaster::splitByColumn(a, b, c, d, s)) << a << " " << b << " " << c << " " << d;
+                    ASSERT_LE(s.firstLow, s.firstHigh);
+                    {
+                        LineRaster raster(runs);
+                        raster.columnRun(a, s.firstLow, s.firstHigh, 12);
+                        if (s.second) {
+                            ASSERT_LE(s.secondLow, s.secondHigh);
+                            raster.columnRun(c, s.secondLow, s.secondHigh, 12);
+                        }
+                    }
+                    ASSERT_TRUE(stepped.image() == runs.image()) << a << " " << b << " " << c << " " << d;
+                }
+}
+
+// Lines the split does not take: further apart than one column, or at points no pixel holds.
+TEST(LineRasterColumnSplit, RefusesLinesItCannotSplitExactly) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double a, b, c, d;
+    } cases[] = {{0, 0, 2, 5}, {3, 0, 0, 1}, {nan, 0, 0, 1}, {0, inf, 0, 1}, {0, 0, 1, -inf}, {0x1p45, 0, 0x1p45, 3}};
+    for (const auto& c : cases) {
+        LineRaster::ColumnSplit s;
+        EXPECT_FALSE(LineRaster::splitByColumn(c.a, c.b, c.c, c.d, s)) << c.a << " " << c.b << " " << c.c << " " << c.d;
+    }
+}

@@ -1,5 +1,7 @@
 #include "analysis/chart/next_day_move.h"
 #include "chart_fixture.h"
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -133,4 +135,34 @@ TEST_F(NextDayTest, UncalledRoutinesComputeTheirLinesAndTouches) {
     EXPECT_DOUBLE_EQ(marks[30], 0) << "no window reaches the last day";
     EXPECT_DOUBLE_EQ(marks[29], 29) << "the newest high of the last window";
     EXPECT_DOUBLE_EQ(marks[8], 0) << "cleared by the later windows";
+}
+
+// The largest rise and fall over files of every length, whichever day holds them (the last one,
+// one within the last few, the first), and days opened at 0 counted as no move at all.
+TEST_F(NextDayTest, LargestMovesAreFoundOnEveryDayAndDaysOpenedAtZeroDoNotCount) {
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> price(50, 150), move(0, 4);
+    for (const int n : {1, 2, 3, 4, 5, 7, 8, 9, 17, 2500, 2503}) {
+        for (const int peak : {n, std::max(1, n - 2), 1}) {
+            std::vector<Bar> b;
+            for (int i = 1; i <= n; ++i) {
+                const double open = i % 11 == 3 && i != peak ? 0.0 : price(rng);
+                b.push_back({open, open + move(rng) + (i % 11 == 3 ? 1000 : 0), std::max(0.0, open - move(rng)),
+                             open, 1});
+            }
+            b[static_cast<size_t>(peak - 1)].high = b[static_cast<size_t>(peak - 1)].open * 1.3;
+            b[static_cast<size_t>(peak - 1)].low = b[static_cast<size_t>(peak - 1)].open * 0.8;
+            setBars(b);
+            double rise = 0, fall = 0;
+            for (const Bar& bar : b) {
+                if (bar.open == 0) continue;
+                rise = std::max(rise, (bar.high - bar.open) / (bar.open / 100));
+                fall = std::max(fall, (bar.open - bar.low) / (bar.open / 100));
+            }
+            calculate(1, 0);
+            const double lastClose = b.back().close;
+            EXPECT_EQ(best, lastClose / 100 * (rise + 100)) << n << " " << peak;
+            EXPECT_EQ(worst, lastClose / 100 * (100 - fall)) << n << " " << peak;
+        }
+    }
 }

@@ -6,12 +6,31 @@
 #include "analysis/chart/series_painter.h"
 #include "chart_fixture.h"
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
 namespace {
 
-class PixelRunsTest : public ChartTest {};
+class PixelRunsTest : public ChartTest {
+protected:
+    // Draws the call on its screen and gives `oneByOne` the scale the call set.
+    ChartScaling paintAndScaleAlike(const PaintMultiLineArgs& a, PictureBox& oneByOne, const char* what) {
+        EXPECT_TRUE(PaintMultiLine(*mf, a).ok) << what;
+        ChartScaling scale;
+        EXPECT_TRUE(paintScale(a, scale)) << what;
+        EXPECT_TRUE(oneByOne.setScaleHeight(scale.H) && oneByOne.setScaleWidth(a.RefScaleWidth)) << what;
+        return scale;
+    }
+    // The same pixels, some of them in `colour`, and the same current point.
+    static void expectSamePicture(const PictureBox& runs, const PictureBox& oneByOne, int colour,
+                                  const char* what) {
+        EXPECT_GT(countOf(runs, colour), 0) << what;
+        EXPECT_TRUE(runs.image() == oneByOne.image()) << what;
+        EXPECT_EQ(runs.currentX(), oneByOne.currentX()) << what;
+        EXPECT_EQ(runs.currentY(), oneByOne.currentY()) << what;
+    }
+};
 
 struct SeriesCase {
     const char* what;
@@ -87,11 +106,7 @@ TEST_F(PixelRunsTest, SeriesLinesInOneRowOrColumnSetThePixelsOfTheirLinesDrawnOn
             a.RefFirstOffset = -1;
             a.RefFirstXOffset = -1;
         }
-        ASSERT_TRUE(PaintMultiLine(*mf, a).ok) << c.what;
-
-        ChartScaling scale;
-        ASSERT_TRUE(paintScale(a, scale));
-        ASSERT_TRUE(oneByOne.setScaleHeight(scale.H) && oneByOne.setScaleWidth(a.RefScaleWidth));
+        const ChartScaling scale = paintAndScaleAlike(a, oneByOne, c.what);
         {
             LineRaster raster(oneByOne);
             for (int j = 2; j <= c.days; ++j) {
@@ -101,10 +116,7 @@ TEST_F(PixelRunsTest, SeriesLinesInOneRowOrColumnSetThePixelsOfTheirLinesDrawnOn
                 raster.line(x1, scale.y(v1), j, scale.y(s[static_cast<size_t>(j)]), 9);
             }
         }
-        EXPECT_GT(countOf(runs, 9), 0) << c.what;
-        EXPECT_TRUE(runs.image() == oneByOne.image()) << c.what;
-        EXPECT_EQ(runs.currentX(), oneByOne.currentX()) << c.what;
-        EXPECT_EQ(runs.currentY(), oneByOne.currentY()) << c.what;
+        expectSamePicture(runs, oneByOne, 9, c.what);
     }
 }
 
@@ -229,5 +241,81 @@ TEST_F(PixelRunsTest, VolumeBarsGiveThePixelsAndColourValueOfBarByBarDrawing) {
             const size_t last = static_cast<size_t>(days);
             EXPECT_EQ(mf->ColorValue, mf->OpenK[last] > mf->CloseK[last] ? 255 : 65280);
         }
+    }
+}
+
+// Series of every shape against their lines drawn one by one: steep waves of many days per column
+// (the runs down the columns), flat stretches, points no pixel holds, values far off the screen,
+// a screen one column wide, several columns per day and lines drawn right to left.
+TEST_F(PixelRunsTest, SeriesOfEveryShapeSetThePixelsOfTheirLinesDrawnOneByOne) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct ShapeCase {
+        const char* what;
+        int days, width, height;
+        bool histogram;
+        int multiplier;
+        double low, high; // the scale's extremes
+        std::function<double(int, std::mt19937_64&)> value;
+    };
+    std::uniform_real_distribution<double> noise(-1, 1);
+    const ShapeCase cases[] = {
+        {"steep waves", 2500, 1016, 286, false, 1, 88, 112,
+         [&](int d, std::mt19937_64&) { return 100 + 8 * std::sin(d / 6.0) + 3 * std::sin(d / 2.3); }},
+        {"steep waves as bars", 2500, 1016, 81, true, 1, -12, 12, [&](int d, std::mt19937_64&) { return 8 * std::sin(d / 2.3); }},
+        {"random jumps", 3000, 500, 120, false, 1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
+        {"flat with single steps", 2000, 300, 60, false, 1, -1.2, 1.2,
+         [&](int d, std::mt19937_64&) { return d % 97 < 50 ? 1.0 : d % 13 == 0 ? 1.5 : 0.0; }},
+        {"holes no pixel holds", 2500, 400, 100, false, 1, -1.2, 1.2,
+         [&](int d, std::mt19937_64& r) {
+             return d % 101 == 0 ? nan : d % 103 == 0 ? inf : d % 107 == 0 ? -inf : d % 109 == 0 ? 1e300 : noise(r);
+         }},
+        {"holes as bars", 2500, 400, 100, true, 1, -1.2, 1.2,
+         [&](int d, std::mt19937_64& r) { return d % 101 == 0 ? nan : d % 103 == 0 ? -inf : noise(r); }},
+        {"far off the screen", 2500, 400, 100, false, 1, -1.2, 1.2,
+         [&](int d, std::mt19937_64& r) { return d % 50 < 10 ? noise(r) * 1e6 : d % 50 < 20 ? 1e9 : noise(r); }},
+        {"one column", 800, 1, 50, false, 1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
+        {"one column of bars", 800, 1, 50, true, 1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
+        {"several columns per day", 120, 700, 90, false, 1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
+        {"right to left", 2500, 600, 90, false, -1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
+        {"right to left, bars", 2500, 600, 90, true, -1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
+    };
+    std::mt19937_64 rng(2024);
+    for (const ShapeCase& c : cases) {
+        std::vector<double> s(static_cast<size_t>(c.days) + 1, 0.0);
+        for (int d = 1; d <= c.days; ++d)
+            s[static_cast<size_t>(d)] = c.value(d, rng);
+        const std::vector<double> zero(s.size(), 0.0);
+        const std::vector<double> scaleSeries = {0, c.low, c.high};
+        PictureBox runs(c.width, c.height), oneByOne(c.width, c.height);
+        PaintMultiLineArgs a;
+        a.RefScreen = &runs;
+        a.RefScaleWidth = ChartScaling::scaleWidth(c.days, 5);
+        a.RefScaleArray = scaleSeries;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = 2;
+        a.RefDrawFrom = 2;
+        a.RefDrawTo = c.days;
+        a.RefColorNumber = 5;
+        a.RefXMultiplier = c.multiplier;
+        a.RefSecondSeries = s;
+        a.RefFirstSeries = c.histogram ? zero : s;
+        a.RefFirstOffset = c.histogram ? 0 : -1;
+        a.RefFirstXOffset = c.histogram ? 0 : c.multiplier == 1 ? -1 : 1;
+        if (c.multiplier < 0) {
+            // Days drawn from the right edge leftwards: x = width - day.
+            a.RefFirstXOffset += a.RefScaleWidth;
+            a.RefSecondXOffset = a.RefScaleWidth;
+        }
+        const ChartScaling scale = paintAndScaleAlike(a, oneByOne, c.what);
+        {
+            LineRaster raster(oneByOne);
+            for (int j = 2; j <= c.days; ++j) {
+                const double m = static_cast<double>(c.multiplier) * j;
+                const double v1 = c.histogram ? 0.0 : s[static_cast<size_t>(j - 1)];
+                raster.line(a.RefFirstXOffset + m, scale.y(v1), a.RefSecondXOffset + m,
+                            scale.y(s[static_cast<size_t>(j)]), 5);
+            }
+        }
+        expectSamePicture(runs, oneByOne, 5, c.what);
     }
 }
