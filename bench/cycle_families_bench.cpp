@@ -2,7 +2,8 @@
 // the MESA average's four systems (signals + evaluation, run although nothing dispatches them),
 // and the whole analysis of the file with these studies switched on, then with every family built
 // so far. The FFT channel transforms at most 16,384 days; on the 25,000-day file it reports its
-// error at once, so it is also measured with the file cut to 16,384 days.
+// error at once, so it is also measured with the file cut to 16,384 days and to 2,500 days (a
+// typical file of a GO for all). The transform alone is measured in each instruction-set version.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/research/dominant_cycle.h"
@@ -15,6 +16,8 @@
 #include "trend_bench_support.h"
 #include <QDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,7 +63,56 @@ void BM_FFTChannelIndicator(benchmark::State& state) {
     for (auto _ : state)
         families::FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, output());
 }
-BENCHMARK(BM_FFTChannelIndicator)->Arg(kDays)->Arg(kLargestTransform)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FFTChannelIndicator)
+    ->Arg(kDays)
+    ->Arg(kLargestTransform)
+    ->Arg(2500)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with the second-level cache refilled with other data before each calculation, as in a
+// GO for all, where the other families of the file run between two calculations.
+void BM_FFTChannelIndicatorAfterOtherWork(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    CutHistory cut(mf, int(state.range(0)));
+    static std::vector<double> other(size_t(1) << 18); // 2 MB
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (double& v : other)
+            v = v + 1;
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        families::FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, output());
+    }
+}
+BENCHMARK(BM_FFTChannelIndicatorAfterOtherWork)->Arg(2500)->Unit(benchmark::kMicrosecond);
+
+// 2^p points of a wavy series from index 1 on.
+std::pair<std::vector<double>, std::vector<double>> transformInput(int p) {
+    const int N = 1 << p;
+    std::vector<double> re(size_t(N) + 1), im(size_t(N) + 1, 0.0);
+    for (int t = 1; t <= N; ++t)
+        re[size_t(t)] = 100 + 7 * std::sin(t / 13.0) + std::cos(t * 1.9);
+    return {re, im};
+}
+
+// A forward and an inverse transform of 2^p points per iteration (as the channel runs them), in
+// each version the processor runs (the second argument: portable, AVX2, AVX-512).
+void BM_FFTTransformVersion(benchmark::State& state) {
+    const int p = int(state.range(0));
+    const series::KernelVersion kept = families::activeFFTVersion();
+    if (!families::selectFFTVersion(static_cast<series::KernelVersion>(state.range(1)))) {
+        state.SkipWithError("version not run by this processor");
+        return;
+    }
+    auto [re, im] = transformInput(p);
+    for (auto _ : state) {
+        families::FFT(re, im, p, -1);
+        families::FFT(re, im, p, 1);
+        benchmark::DoNotOptimize(re.data());
+    }
+    families::selectFFTVersion(kept);
+}
+BENCHMARK(BM_FFTTransformVersion)->ArgsProduct({{12, 14}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
 void BM_CycleFFTSummiert(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
@@ -70,7 +122,7 @@ void BM_CycleFFTSummiert(benchmark::State& state) {
         families::CycleFFTSummiertCalculation(mf);
     mf.CycleFFTSummiertOnOff = 0;
 }
-BENCHMARK(BM_CycleFFTSummiert)->Arg(kDays)->Arg(kLargestTransform)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CycleFFTSummiert)->Arg(kDays)->Arg(kLargestTransform)->Arg(2500)->Unit(benchmark::kMillisecond);
 
 void BM_MAMAIndicator(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
@@ -148,7 +200,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     }
     bench::runWholeAnalysis(state, mf, kDays);
 }
-[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("CycleStudies", &wholeAnalysis);
+[[maybe_unused]] const bool kWholeAnalysisRegistered =
+    bench::registerWholeAnalysis("CycleStudies", &wholeAnalysis);
 
 } // namespace
 

@@ -1,8 +1,9 @@
-// A fixed set of price files of 300 to 25,000 days run through "GO ... for one" (with the real
-// walk-forward test, one run per weekday) and "GO ... for all", with the simple moving-average
-// systems, the typical price and the continuous trading log switched on. Every cell of the
-// evaluator's grids, both chart pictures, the status texts and the profile written after the runs
-// must match the recorded outputs (tests/data/golden/golden_run.sha256) byte for byte: the analysis results
+// A fixed set of price files of 300 to 25,000 days (a short one after the longest) run through
+// "GO ... for one" (with the real walk-forward test, one run per weekday) and "GO ... for all",
+// with the simple moving-average systems, the typical price and the continuous trading log
+// switched on. Every cell of the evaluator's grids, both chart pictures, the screens as they stand
+// after each file of the batch, the status texts and the profile written after the runs must match
+// the recorded outputs (tests/data/golden/golden_run.sha256) byte for byte: the analysis results
 // may not move when the code around them is rearranged.
 //
 // After a mismatch the actual outputs are left in the folder the failure names; to record a new
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProgressBar>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -116,11 +118,17 @@ protected:
         writeAll(data + "/GLDA.csv", priceFile("GLDA", 300, 11));
         writeAll(data + "/GLDB.csv", priceFile("GLDB", 2000, 23));
         writeAll(data + "/GLDC.csv", priceFile("GLDC", 6500, 37));
+        // Shorter than the file before it: nothing of the longer file may show through.
+        writeAll(data + "/GLDCS.csv", priceFile("GLDCS", 700, 53));
         writeAll(data + "/GLDD.csv", priceFile("GLDD", 25000, 41));
 
         window = std::make_unique<frmZZMainframe>();
         mf = window.get();
         QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
+        // The batch's bar moves on once a file is done: the screens then show that file.
+        QObject::connect(mf->pbGoForAll, &QProgressBar::valueChanged, [this](int done) {
+            if (done > 0) filePictures += "after file " + QByteArray::number(done) + "\n" + screens();
+        });
         mf->HistoricDataFolderVSQT = data + "/";
         mf->fileListerBox.setPath(data);
 
@@ -167,14 +175,23 @@ protected:
         const QString curves = folder.path() + "/" + step + "_rwft.bmp";
         ASSERT_TRUE(se.ScreenGainLossInProcentRWFT.savePicture(curves));
         QByteArray pictures = "ScreenMain " + sha256(readAll(picture)) + "\n";
-        pictures += "ScreenVolume " + sha256(imageBytes(mf->ScreenVolume)) + "\n";
-        pictures += "ScreenIndicator " + sha256(imageBytes(mf->ScreenIndicator)) + "\n";
-        pictures += "ScreenIndicator2 " + sha256(imageBytes(mf->ScreenIndicator2)) + "\n";
+        pictures += screens(false);
         pictures += "ScreenGainLossInProcentRWFT " + sha256(readAll(curves)) + "\n";
         outputs.push_back({step + "_grids.txt", normalized(gridDump(se))});
         outputs.push_back({step + "_pictures.txt", pictures});
         outputs.push_back({step + "_status.txt", normalized(shown.join("\n").toUtf8() + "\n")});
         shown.clear();
+        if (!filePictures.isEmpty()) outputs.push_back({step + "_file_pictures.txt", filePictures});
+        filePictures.clear();
+    }
+    // The screens' pixels by their hashes; the main screen's also as saved (see capture()).
+    QByteArray screens(bool withMain = true) const {
+        QByteArray out;
+        if (withMain) out += "ScreenMain " + sha256(imageBytes(mf->ScreenMain)) + "\n";
+        out += "ScreenVolume " + sha256(imageBytes(mf->ScreenVolume)) + "\n";
+        out += "ScreenIndicator " + sha256(imageBytes(mf->ScreenIndicator)) + "\n";
+        out += "ScreenIndicator2 " + sha256(imageBytes(mf->ScreenIndicator2)) + "\n";
+        return out;
     }
     static QByteArray imageBytes(const PictureBox& box) {
         const QImage& image = box.image();
@@ -216,6 +233,7 @@ protected:
     std::unique_ptr<frmZZMainframe> window;
     frmZZMainframe* mf = nullptr;
     QStringList shown;
+    QByteArray filePictures;
     std::vector<std::pair<QString, QByteArray>> outputs;
 };
 
@@ -235,6 +253,11 @@ TEST_F(GoldenRun, GoForOneAndGoForAllGiveTheRecordedResults) {
     EXPECT_GT(se.MSFGSignalEvaluator.rows(), 5);
     EXPECT_GT(se.MSFGRWFTLog.rows(), 1);
     EXPECT_GT(se.MSFGContinouseTradingLog.rows(), 10);
+    const auto perFile = std::find_if(outputs.begin(), outputs.end(), [](const auto& output) {
+        return output.first == "go_for_all_file_pictures.txt";
+    });
+    ASSERT_NE(perFile, outputs.end());
+    EXPECT_EQ(perFile->second.count("after file"), 5);
 
     compareWithRecording();
 }

@@ -2,7 +2,9 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,7 @@ namespace {
 struct AngleTables {
     std::vector<double> typical = std::vector<double>(kSeriesSize);
     std::vector<double> angle = std::vector<double>(kSeriesSize);
+    WrittenDays written; // of both series: zeroed and written together
     double rise = 0;
 };
 AngleTables& tables() {
@@ -24,6 +27,65 @@ AngleTables& tables() {
 
 bool whole(double v) {
     return v == std::floor(v) && std::abs(v) <= 1e9;
+}
+
+// The whole angles tried, -89 to 89 degrees.
+constexpr int kFirstAngle = -89;
+constexpr int kAngles = 179;
+
+// For every angle, how many of the days p - span..p lie inside the band around the line through
+// day p's typical price at that angle. The angles are independent: each keeps its own line height,
+// grown by its slope day after day exactly as when the angles are tried one at a time, so the
+// counts are the same whichever way the angles are grouped into vector registers.
+[[gnu::always_inline]] inline void bandCountsOf(const double* typical, int p, int span, const double* slopes,
+                                                double upperBand, double lowerBand, double* counts) {
+    double height[kAngles] = {};
+    for (int a = 0; a < kAngles; ++a)
+        counts[a] = 0;
+    const double base = typical[p];
+    for (int q = p; q >= p - span; --q) {
+        const double tp = typical[q];
+        for (int a = 0; a < kAngles; ++a) {
+            const double line = (base + height[a]) / 100;
+            counts[a] += (tp <= line * upperBand) & (tp >= line * lowerBand) ? 1.0 : 0.0;
+            height[a] += slopes[a];
+        }
+    }
+}
+
+void bandCountsPortable(const double* typical, int p, int span, const double* slopes, double upperBand,
+                        double lowerBand, double* counts) {
+    bandCountsOf(typical, p, span, slopes, upperBand, lowerBand, counts);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void bandCountsAvx2(const double* typical, int p, int span, const double* slopes,
+                                            double upperBand, double lowerBand, double* counts) {
+    bandCountsOf(typical, p, span, slopes, upperBand, lowerBand, counts);
+}
+[[gnu::target("avx512f")]] void bandCountsAvx512(const double* typical, int p, int span, const double* slopes,
+                                                 double upperBand, double lowerBand, double* counts) {
+    bandCountsOf(typical, p, span, slopes, upperBand, lowerBand, counts);
+}
+#endif
+
+// The version follows the series routines' choice, so that the tests that select each of those
+// run each of these too.
+void bandCounts(const double* typical, int p, int span, const double* slopes, double upperBand, double lowerBand,
+                double* counts) {
+#if defined(__x86_64__)
+    switch (series::activeKernelVersion()) {
+    case series::KernelVersion::Avx512:
+        bandCountsAvx512(typical, p, span, slopes, upperBand, lowerBand, counts);
+        return;
+    case series::KernelVersion::Avx2:
+        bandCountsAvx2(typical, p, span, slopes, upperBand, lowerBand, counts);
+        return;
+    case series::KernelVersion::Portable:
+        break;
+    }
+#endif
+    bandCountsPortable(typical, p, span, slopes, upperBand, lowerBand, counts);
 }
 
 } // namespace
@@ -40,8 +102,7 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
         return false;
     }
     AngleTables& t = tables();
-    std::fill(t.typical.begin(), t.typical.end(), 0.0);
-    std::fill(t.angle.begin(), t.angle.end(), 0.0);
+    t.written.zero({&t.typical, &t.angle}, mf.PeriodenCounter);
     t.rise = 0;
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.High.size()) - 1,
                             static_cast<int>(a.Low.size()) - 1, static_cast<int>(a.Close.size()) - 1});
@@ -54,22 +115,21 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
     const double pi = mf.Pi;
     const double upperBand = a.Precision + 100;
     const double lowerBand = 100 - a.Precision;
-    for (int p = static_cast<int>(std::min(firstDay, double(n) + 1)); p <= n; ++p) {
+    const int from = static_cast<int>(std::min(firstDay, double(n) + 1));
+    double slopes[kAngles];
+    if (from <= n)
+        for (int i = 0; i < kAngles; ++i)
+            slopes[i] = std::tan((kFirstAngle + i) * pi / 180);
+    for (int p = from; p <= n; ++p) {
+        double counts[kAngles];
+        bandCounts(t.typical.data(), p, span, slopes, upperBand, lowerBand, counts);
+        // The first angle with the most days in its band wins.
         double best = 0;
-        const double base = t.typical[static_cast<size_t>(p)];
-        for (int degrees = -89; degrees <= 89; ++degrees) {
-            const double slope = std::tan(degrees * pi / 180);
-            double y = 0;
-            double count = 0;
-            for (int q = p; q >= p - span; --q) {
-                const double tp = t.typical[static_cast<size_t>(q)];
-                if (tp <= (base + y) / 100 * upperBand && tp >= (base + y) / 100 * lowerBand) count += 1;
-                y += slope;
-            }
-            if (count > best) {
-                best = count;
-                t.angle[static_cast<size_t>(p)] = degrees;
-                t.rise = slope * a.TimeSpan;
+        for (int i = 0; i < kAngles; ++i) {
+            if (counts[i] > best) {
+                best = counts[i];
+                t.angle[static_cast<size_t>(p)] = kFirstAngle + i;
+                t.rise = slopes[i] * a.TimeSpan;
             }
         }
         mf.Message(title + QStringLiteral("\r\nTime Window Tracker : ") + vb::str(p) +

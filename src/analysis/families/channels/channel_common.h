@@ -4,6 +4,7 @@
 // channel line in the price scale.
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
 #include <QString>
@@ -28,7 +29,14 @@ struct ChannelLines {
     void clear() {
         for (std::vector<double>* v : {&upper, &middle, &lower})
             std::fill(v->begin(), v->end(), 0.0);
+        written = WrittenDays{};
     }
+    // The same all-zero lines for a calculation that writes them only up to the loaded days:
+    // only the days an earlier such calculation wrote are zeroed.
+    void clear(double periods) { written.zero({&upper, &middle, &lower}, periods); }
+
+private:
+    WrittenDays written; // one stretch for all three: they are always emptied together
 };
 
 inline void profitStop(QuintaroAnalysis& mf, double threshold, int16_t& flag, double entryClose, int day) {

@@ -73,8 +73,10 @@ bool WMAChannelCalculation(QuintaroAnalysis& mf, const WMAChannelArgs& a) {
 }
 
 void WMAChannelChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.WMAChannelChartIndicatorOnOff == 0) return;
     channels::ChannelLines& t = tables();
-    t.clear();
+    t.clear(mf.PeriodenCounter);
     WMAChannelArgs a;
     a.OnOff = mf.WMAChannelChartIndicatorOnOff;
     a.Span = mf.WMACTimeSpan;
@@ -106,7 +108,7 @@ void WMAChannelSystemsControl(QuintaroAnalysis& mf) {
 void WMAChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const WMAChannelSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         channels::ChannelLines& t = tables();
-        t.clear();
+        t.clear(mf.PeriodenCounter);
         const bool fromSettings = p.Span == 0;
         WMAChannelArgs a;
         a.OnOff = 1;

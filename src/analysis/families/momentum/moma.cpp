@@ -57,6 +57,8 @@ void MOMAMainControl(QuintaroAnalysis& mf) {
 }
 
 void MOMAChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.MOMAChartIndicatorOnOff == 0) return;
     std::vector<double>& result = systemSeries().moma;
     clearDays(result, lastDay(mf.PeriodenCounter));
     MOMACalculation(mf, mf.MOMAChartIndicatorOnOff, QStringLiteral("MOMA Chart Indicator"), mf.MOMATimeSpan,

@@ -81,8 +81,11 @@ void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Trix.size()) - 1,
                             static_cast<int>(Trigger.size()) - 1});
     TrixSeries& s = buffers();
-    for (std::vector<double>* e : {&s.e1, &s.e2, &s.e3})
-        clearDays(*e, n);
+    // The three averages write every day from 1 to n whenever the prices reach that far, and day 0
+    // is never written: only shorter prices leave days the averages must find zeroed.
+    if (Price.size() <= size_t(std::max(n, 0)))
+        for (std::vector<double>* e : {&s.e1, &s.e2, &s.e3})
+            clearDays(*e, n);
     mf.ExponetionellerMovingAverage(1, Price, TimeSpan, s.e1);
     mf.ExponetionellerMovingAverage(1, s.e1, TimeSpan, s.e2);
     mf.ExponetionellerMovingAverage(1, s.e2, TimeSpan, s.e3);

@@ -121,6 +121,8 @@ void ChandeMomentumMainControl(QuintaroAnalysis& mf) {
 }
 
 void ChandeMomentumChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.ChandeMomentumChartIndicatorOnOff == 0) return;
     CmSeries& s = series();
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartOscillator, n);

@@ -183,6 +183,8 @@ void CommodityChannelIndexMainControl(QuintaroAnalysis& mf) {
 }
 
 void CommodityChannelIndexChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.CommodityChannelIndexChartIndicatorOnOff == 0) return;
     CciSeries& s = series();
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartCci, n);

@@ -142,6 +142,8 @@ void LongSellShortOscilatorMainControl(QuintaroAnalysis& mf) {
 }
 
 void LongSellShortOscilatorChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.LongSellShortOscilatorOnOff == 0) return;
     LssoSeries& s = series();
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartLsso, n);

@@ -175,6 +175,8 @@ void MoneyFlowIndexMainControl(QuintaroAnalysis& mf) {
 }
 
 void MoneyFlowIndexChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.MoneyFlowIndexChartIndicatorOnOff == 0) return;
     MfiSeries& s = series();
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartMfi, n);

@@ -144,6 +144,8 @@ void OscillatorByMomentumMainControl(QuintaroAnalysis& mf) {
 }
 
 void OscillatorByMomentumChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.OscillatorByMomentumChartIndicatorOnOff == 0) return;
     ObmSeries& s = series();
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartObm, n);

@@ -316,6 +316,8 @@ void RelativeStrenghIndexMainControl(QuintaroAnalysis& mf) {
 }
 
 void RelativeStrenghIndexChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.RelativeStrenghIndexChartIndicatorOnOff == 0) return;
     std::vector<double>& r = series().chartIndex;
     oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
     RelativeStrenghIndexCalculation(mf, mf.RelativeStrenghIndexChartIndicatorOnOff, mf.RSITimePeriodes, r,

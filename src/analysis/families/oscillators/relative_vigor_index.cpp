@@ -101,6 +101,8 @@ void RelativeVigorIndexMainControl(QuintaroAnalysis& mf) {
 }
 
 void RelativeVigorIndexChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.RelativeVigorIndexOnOff == 0) return;
     RviSeries& s = series();
     const int n = lastDay(mf.PeriodenCounter);
     for (std::vector<double>* buffer : {&s.chartRvi, &s.chartMa, &s.chartSmoothed})

@@ -85,6 +85,8 @@ void SmoothedRSIMainControl(QuintaroAnalysis& mf) {
 }
 
 void SmoothedRSIChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.SmoothedRelativeStrengthIndexOnOff == 0) return;
     std::vector<double>& out = series().chartOutput;
     oscillators::clearDays(out, lastDay(mf.PeriodenCounter));
     SmoothedRSICalculation(mf, mf.SmoothedRelativeStrengthIndexOnOff, out, mf.CloseK, mf.SRSITimeSpan,

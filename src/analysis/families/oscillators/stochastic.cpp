@@ -231,6 +231,8 @@ void StochaisticMainControl(QuintaroAnalysis& mf) {
 }
 
 void StochaisticChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.StochaistikChartIndicatorOnOff == 0) return;
     StochSeries& s = series();
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartK, n);

@@ -104,6 +104,8 @@ void WilliamsRMainControl(QuintaroAnalysis& mf) {
 }
 
 void WilliamsRChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.WilliamsRChartIndiactorOnOff == 0) return;
     WrSeries& s = series();
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartW, n);

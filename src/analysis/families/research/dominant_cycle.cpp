@@ -113,6 +113,8 @@ void IQIFMDominantCycleMainControl(QuintaroAnalysis& mf) {
 }
 
 void IQIFMDominantCycleChartPart(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.IQIFMChartIndicatorOnOff == 0) return;
     std::vector<double>& out = series().chartDominantCycle;
     zeroDays(out, lastDay(mf.PeriodenCounter));
     IQIFMDominantCycleCalculation(mf, mf.IQIFMChartIndicatorOnOff, 50, out, 1, mf.IQIFMDrawXFrom);

@@ -1,12 +1,10 @@
 #include "analysis/families/research/fft_channel.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/research/cycle_phase.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/system.h"
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 namespace families {
@@ -44,76 +42,6 @@ void paintOverPrices(QuintaroAnalysis& mf, std::span<const double> line, int n, 
 
 } // namespace
 
-void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int sign) {
-    if (p < 0 || p > 30) return;
-    const int64_t N = int64_t(1) << p;
-    if (int64_t(RealPart.size()) <= N || int64_t(ImaginaryPart.size()) <= N) return;
-    double* xr = RealPart.data();
-    double* xi = ImaginaryPart.data();
-
-    // Bit-reversal order.
-    int64_t j = 1;
-    for (int64_t i = 1; i <= N - 1; ++i) {
-        if (i < j) {
-            std::swap(xr[i], xr[j]);
-            std::swap(xi[i], xi[j]);
-        }
-        int64_t k = N / 2;
-        while (k < j && k > 0) {
-            j = j - k;
-            k = k / 2;
-        }
-        j = j + k;
-    }
-
-    // Butterflies. The twiddle factor U of the m-th butterfly of a span starts at 1 and advances by
-    // one rotation W per m; the factors are taken in that order once per stage, then every block
-    // of the stage is worked through contiguously (each butterfly is the same arithmetic on the
-    // same U, so the order of the blocks changes no bit).
-    static std::vector<double> twiddleRe, twiddleIm;
-    if (int64_t(twiddleRe.size()) < N / 2 + 1) {
-        twiddleRe.resize(size_t(N / 2 + 1));
-        twiddleIm.resize(size_t(N / 2 + 1));
-    }
-    const double pi = cycles::piValue();
-    for (int L = 1; L <= p; ++L) {
-        const int64_t LE = int64_t(1) << L;
-        const int64_t LE2 = LE / 2;
-        const double wr = std::cos(pi / double(LE2));
-        const double wi = sign * std::sin(pi / double(LE2));
-        double ur = 1, ui = 0;
-        for (int64_t m = 1; m <= LE2; ++m) {
-            twiddleRe[size_t(m)] = ur;
-            twiddleIm[size_t(m)] = ui;
-            const double next = ur * wr - ui * wi;
-            ui = ur * wi + ui * wr;
-            ur = next;
-        }
-        const double* uRe = twiddleRe.data();
-        const double* uIm = twiddleIm.data();
-        for (int64_t block = 0; block < N; block += LE) {
-            double* ar = xr + block;
-            double* ai = xi + block;
-            double* br = xr + block + LE2;
-            double* bi = xi + block + LE2;
-            for (int64_t m = 1; m <= LE2; ++m) {
-                const double tr = uRe[m] * br[m] - uIm[m] * bi[m];
-                const double ti = uRe[m] * bi[m] + uIm[m] * br[m];
-                br[m] = ar[m] - tr;
-                bi[m] = ai[m] - ti;
-                ar[m] = ar[m] + tr;
-                ai[m] = ai[m] + ti;
-            }
-        }
-    }
-
-    const double scale = 1 / std::sqrt(double(N));
-    for (int64_t i = 1; i <= N; ++i) {
-        xr[i] = xr[i] * scale;
-        xi[i] = xi[i] * scale;
-    }
-}
-
 FFTLength fftLength(int n) {
     for (int p = 1; p <= kLargestExponent; ++p)
         if ((1 << p) >= n) return {p, 1 << p};
@@ -131,9 +59,8 @@ void FFTChannelMainControl(QuintaroAnalysis& mf) {
 
 void FFTChannelChartPart(QuintaroAnalysis& mf) {
     if (mf.FFTChannelOnOff == 0) return;
-    std::vector<double>& output = series().chartOutput;
-    std::fill(output.begin(), output.begin() + lastDay(mf.PeriodenCounter) + 1, 0.0);
-    FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, output);
+    // Nothing reads this output (the calculation only writes it), so it is not cleared first.
+    FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, series().chartOutput);
 }
 
 void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output) {
@@ -176,8 +103,9 @@ void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> O
     mf.StandartDeviation(3, n, close, filtered, upperDeviation, mf.FFTUpperChannelSTDValue);
     mf.StandartDeviation(3, n, close, filtered, lowerDeviation, mf.FFTLowerChannelSTDValue);
 
-    std::fill(s.upper.begin(), s.upper.begin() + n + 1, 0.0);
-    std::fill(s.lower.begin(), s.lower.begin() + n + 1, 0.0);
+    // Days 0 and 1 lie outside the channel; days 2 to n are all written below.
+    s.upper[0] = s.upper[1] = 0;
+    s.lower[0] = s.lower[1] = 0;
     for (int i = 2; i <= n; ++i) {
         s.upper[size_t(i)] = re[size_t(i)] + upperDeviation;
         s.lower[size_t(i)] = re[size_t(i)] - lowerDeviation;

@@ -4,18 +4,13 @@
 // line of a channel a multiple of the standard deviation of the closes around it wide; and the
 // summed cycles, the mean of the low-pass closes over 25 cut-off values. The family has no trading
 // systems.
+#include "analysis/families/research/fft_transform.h"
 #include <cstdint>
 #include <span>
 
 class QuintaroAnalysis;
 
 namespace families {
-
-// The radix-2 transform in place of elements 1 to 2^p of the two arrays (index k + 1 holds
-// frequency k, index 0 is not touched); sign -1 is the forward transform, +1 the inverse, each
-// scaled by 1 / sqrt(2^p), so a forward and an inverse transform give back the input. Arrays that
-// do not hold index 2^p (or p outside 0 to 30) are left as they are.
-void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int sign);
 
 // The padded length of n days: 2^p for the smallest p of 1 to 14 with 2^p >= n; 1 (p = 0) when no
 // exponent fits, more than 16384 days.
@@ -31,8 +26,8 @@ int fftKeptFrequencies(int cutOff);
 
 // Entry of the main control chain: the chart part only.
 void FFTChannelMainControl(QuintaroAnalysis& mf);
-// When FFTChannelOnOff is not 0, the calculation with FFTFrequencyCutOffValue on a fresh output
-// series that nothing reads afterwards.
+// When FFTChannelOnOff is not 0, the calculation with FFTFrequencyCutOffValue into an output series
+// of the family's own that nothing reads.
 void FFTChannelChartPart(QuintaroAnalysis& mf);
 // The low-pass filter of the closes into days 1 to PeriodenCounter of Output, the channel lines
 // (days 2 to PeriodenCounter) and the drawings whose switch is exactly 1. No day at all, more than

@@ -98,6 +98,8 @@ void HilbertTransformMainControl(QuintaroAnalysis& mf) {
 }
 
 void HilbertTransformChartPart(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.HilbertTransformChartIndicatorOnOff == 0) return;
     HTSeries& s = series();
     freshSeries(s, lastDay(mf.PeriodenCounter));
     HilbertTransformCalculation(mf, mf.HilbertTransformChartIndicatorOnOff, mf.HilbertTransformImult,

@@ -370,6 +370,8 @@ void InstantaneousTrendLineMainControl(QuintaroAnalysis& mf) {
 }
 
 void InstantaneousTrendLineChartPart(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.InstantaneousTrendLineChartIndicatorOnOff == 0) return;
     std::vector<double>& T = series().chartTrend;
     clearDays(T, lastDay(mf.PeriodenCounter));
     InstantaneousTrendlineCalculation(mf, mf.InstantaneousTrendLineChartIndicatorOnOff, mf.ISTLImult,

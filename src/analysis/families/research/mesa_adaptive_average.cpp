@@ -132,6 +132,8 @@ void MAMAMainControl(QuintaroAnalysis& mf) {
 }
 
 void MAMAChartPart(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.MAMAChartIndicatorOnOff == 0) return;
     MAMASeries& s = series();
     const int n = lastDay(mf.PeriodenCounter);
     zeroDays(s.chartMama, n);

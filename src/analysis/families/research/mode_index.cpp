@@ -139,6 +139,8 @@ void TovrinscherModeIndexMainControl(QuintaroAnalysis& mf) {
 }
 
 void TovrinscherModeIndexChart(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.TovrinscherModeIndexChartIndicatorOnOff == 0) return;
     TVISeries& s = series();
     freshSeries(s, lastDay(mf.PeriodenCounter));
     TovrinscherModeIndicatorCalculation(mf, mf.TovrinscherModeIndexChartIndicatorOnOff, mf.TVITimeSpan,

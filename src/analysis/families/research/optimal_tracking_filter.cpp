@@ -125,6 +125,8 @@ void OptimalTrackingFilterMainControl(QuintaroAnalysis& mf) {
 }
 
 void OptimalTrackingFilterChart(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.OptimalTrackingFilterChartIndicatorOnOff == 0) return;
     std::vector<double>& filter = series().chartFilter;
     clearDays(filter, lastDay(mf.PeriodenCounter));
     OptimalTrackingFilterCalculation(

@@ -4,6 +4,7 @@
 #include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/families/research/dominant_cycle.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -24,6 +25,7 @@ struct SquelchSeries {
     std::vector<double> ip = std::vector<double>(kSeriesSize);
     std::vector<double> chartPeriod = std::vector<double>(kSeriesSize);
     std::vector<double> chartModeIndex = std::vector<double>(kSeriesSize);
+    WrittenDays chartModeIndexWritten;
 };
 SquelchSeries& series() {
     static SquelchSeries s;
@@ -45,25 +47,31 @@ void SquelchMainControl(QuintaroAnalysis& mf) {
 }
 
 void SquelchChart(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.SquelchByEhlersChartIndicatorOnOff == 0) return;
     SquelchSeries& s = series();
     const int n = std::max(lastDay(mf.PeriodenCounter), 5);
     zeroDays(s.chartPeriod, n);
-    zeroDays(s.chartModeIndex, n);
     SquelchCalculation(mf, mf.SquelchByEhlersChartIndicatorOnOff, s.chartPeriod, s.chartModeIndex,
                        mf.InTrendModeTresholdValue, mf.NoTrendModeTresholdValue, mf.DrawSquelchOnOff,
                        mf.DrawSquelchMedianOnOff, mf.DrawSquelchTrendModeBinaryIndexOnOff,
-                       mf.DrawSquelchInTrendThresholdOnOff, mf.DrawSquelchNoTrendThresholdOnOff);
+                       mf.DrawSquelchInTrendThresholdOnOff, mf.DrawSquelchNoTrendThresholdOnOff,
+                       &s.chartModeIndexWritten);
 }
 
 double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> SquelchPeriod,
                           std::span<double> SquelchTrendModeIndex, double InTrendThreshold,
                           double NoTrendThreshold, int16_t DrawSquelch, int16_t DrawMedian,
-                          int16_t DrawModeIndex, int16_t DrawInTrendThreshold, int16_t DrawNoTrendThreshold) {
+                          int16_t DrawModeIndex, int16_t DrawInTrendThreshold, int16_t DrawNoTrendThreshold,
+                          WrittenDays* modeIndexWritten) {
     if (OnOff == 0) return 0;
     mf.Message(QStringLiteral("Squelch calculation ..."));
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(SquelchPeriod.size()) - 1,
                             static_cast<int>(SquelchTrendModeIndex.size()) - 1});
-    std::fill(SquelchTrendModeIndex.begin(), SquelchTrendModeIndex.end(), 0.0);
+    if (modeIndexWritten)
+        modeIndexWritten->zero(SquelchTrendModeIndex, mf.PeriodenCounter);
+    else
+        std::fill(SquelchTrendModeIndex.begin(), SquelchTrendModeIndex.end(), 0.0);
     SquelchSeries& s = series();
     for (std::vector<double>* v : {&s.p, &s.d, &s.i, &s.q, &s.ph, &s.dp, &s.ip})
         zeroDays(*v, n);

@@ -12,6 +12,8 @@ class QuintaroAnalysis;
 
 namespace families {
 
+class WrittenDays;
+
 // Entry of the main control chain: the chart part.
 void SquelchMainControl(QuintaroAnalysis& mf);
 // Fresh period and trend-mode series and the calculation with the family's settings.
@@ -20,10 +22,13 @@ void SquelchChart(QuintaroAnalysis& mf);
 // 41 on (the index holds the scale anchors 4, 3, 2, 1, 0 on periods 1 to 5), the drawings whose
 // switch is exactly 1 and, with DrawMedian 1, the median's text in lblIndicatorValue1. Returns the
 // mean of the period line over periods 41 to N (0 without such periods, or when switched off).
+// The index is zeroed on every day before, or, given how far it was written (`modeIndexWritten`),
+// on those days only.
 double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> SquelchPeriod,
                           std::span<double> SquelchTrendModeIndex, double InTrendThreshold,
                           double NoTrendThreshold, int16_t DrawSquelch, int16_t DrawMedian,
-                          int16_t DrawModeIndex, int16_t DrawInTrendThreshold, int16_t DrawNoTrendThreshold);
+                          int16_t DrawModeIndex, int16_t DrawInTrendThreshold, int16_t DrawNoTrendThreshold,
+                          WrittenDays* modeIndexWritten = nullptr);
 // The label text for a median.
 QString squelchMedianText(double SquelchMedian);
 

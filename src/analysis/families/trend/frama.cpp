@@ -1,6 +1,7 @@
 #include "analysis/families/trend/frama.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -54,6 +55,7 @@ struct FramaSeries {
     std::vector<double> median = std::vector<double>(kSeriesSize);
     std::vector<double> upper = std::vector<double>(kSeriesSize);
     std::vector<double> lower = std::vector<double>(kSeriesSize);
+    WrittenDays chartWritten, systemWritten, channelWritten;
 };
 FramaSeries& series() {
     static FramaSeries s;
@@ -89,8 +91,11 @@ void FRAMAMainControl(QuintaroAnalysis& mf) {
 }
 
 void FRAMAChartIndicator(QuintaroAnalysis& mf) {
-    std::vector<double>& f = series().chart;
-    std::fill(f.begin(), f.end(), 0.0);
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.FRAMAChartIndicatorOnOff == 0) return;
+    FramaSeries& s = series();
+    std::vector<double>& f = s.chart;
+    s.chartWritten.zero(f, mf.PeriodenCounter);
     FRAMACalculation(mf, mf.FRAMAChartIndicatorOnOff, QStringLiteral("FRAMA Chart Indicator"), mf.FRAMAVersionString,
                      mf.FRAMAChartIndicatorTimeSpan, mf.HighK, mf.LowK, mf.FRAMAConstant, mf.FRAMAChannelSTD, 1,
                      mf.DrawFRAMAChannelOnOff, mf.ScreenMain, f);
@@ -157,8 +162,7 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     }
     double sigma = 0;
     mf.StandartDeviation(2 * N, p, F, mf.CloseK, sigma, 1);
-    std::fill(s.upper.begin(), s.upper.end(), 0.0);
-    std::fill(s.lower.begin(), s.lower.end(), 0.0);
+    s.channelWritten.zero({&s.upper, &s.lower}, mf.PeriodenCounter);
     const int channelFrom = bar(2 * N);
     for (int t = channelFrom; t <= p; ++t) {
         s.upper[t] = F[t] + sigma * ChannelSTD;
@@ -193,8 +197,9 @@ void FRAMASystemsControl(QuintaroAnalysis& mf) {
 
 void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const FramaSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        std::vector<double>& f = series().system;
-        std::fill(f.begin(), f.end(), 0.0);
+        FramaSeries& s = series();
+        std::vector<double>& f = s.system;
+        s.systemWritten.zero(f, mf.PeriodenCounter);
         const double span = p.span > 0 ? p.span : mf.FRAMAChartIndicatorTimeSpan;
         const double constant = p.constantFromSetting ? mf.FRAMAConstant : p.constant;
         FRAMACalculation(mf, 1, SystemName, QLatin1String(p.version), span, mf.HighK, mf.LowK, constant,

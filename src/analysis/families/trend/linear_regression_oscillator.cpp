@@ -1,6 +1,7 @@
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -24,6 +25,7 @@ struct LrvSeries {
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
     std::vector<double> study = std::vector<double>(kSeriesSize);
+    WrittenDays chartSlopeWritten, chartSmoothedWritten, slopeWritten, smoothedWritten;
     double deviation = 0;
     LrvSeries() {
         for (int x = 0; x < kSeriesSize; ++x)
@@ -84,9 +86,11 @@ void LinearRegressionOscilatorMainControl(QuintaroAnalysis& mf) {
 }
 
 void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff == 0) return;
     LrvSeries& s = series();
-    std::fill(s.chartSlope.begin(), s.chartSlope.end(), 0.0);
-    std::fill(s.chartSmoothed.begin(), s.chartSmoothed.end(), 0.0);
+    s.chartSlopeWritten.zero(s.chartSlope, mf.PeriodenCounter);
+    s.chartSmoothedWritten.zero(s.chartSmoothed, mf.PeriodenCounter);
     LinearRegressionOscilatorByTovrinCalculation(
         mf, mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff,
         mf.LinearRegressionOscilatorByTovrinSmoothOnOff, mf.LinearRegressionOscilatorByTovrinSpecialTimeSpan,
@@ -154,8 +158,8 @@ void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf) {
 void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         LrvSeries& s = series();
-        std::fill(s.slope.begin(), s.slope.end(), 0.0);
-        std::fill(s.smoothed.begin(), s.smoothed.end(), 0.0);
+        s.slopeWritten.zero(s.slope, mf.PeriodenCounter);
+        s.smoothedWritten.zero(s.smoothed, mf.PeriodenCounter);
         if (!LinearRegressionOscilatorByTovrinCalculation(mf, 1, 1, p.Window, s.slope, s.smoothed, 0, 3, 0,
                                                           -3))
             return;

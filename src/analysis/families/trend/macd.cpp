@@ -1,6 +1,7 @@
 #include "analysis/families/trend/macd.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -24,6 +25,7 @@ struct MacdSeries {
     std::vector<double> s = std::vector<double>(kSeriesSize);
     std::vector<double> systemM = std::vector<double>(kSeriesSize);
     std::vector<double> systemS = std::vector<double>(kSeriesSize);
+    WrittenDays a1Written, a2Written, hWritten, mWritten, sWritten, systemMWritten, systemSWritten;
 };
 MacdSeries& series() {
     static MacdSeries s;
@@ -89,9 +91,11 @@ void MACDMainControl(QuintaroAnalysis& mf) {
 }
 
 void MACDChartIndicatorMainControl(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.MACDChartIndicatorOnOff == 0) return;
     MacdSeries& s = series();
-    std::fill(s.m.begin(), s.m.end(), 0.0);
-    std::fill(s.s.begin(), s.s.end(), 0.0);
+    s.mWritten.zero(s.m, mf.PeriodenCounter);
+    s.sWritten.zero(s.s, mf.PeriodenCounter);
     MACDArgs a;
     a.OnOff = mf.MACDChartIndicatorOnOff;
     a.RunLabel = QStringLiteral("SlowEMA");
@@ -116,9 +120,9 @@ void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
         return;
     }
     MacdSeries& s = series();
-    std::fill(s.a1.begin(), s.a1.end(), 0.0);
-    std::fill(s.a2.begin(), s.a2.end(), 0.0);
-    std::fill(s.h.begin(), s.h.end(), 0.0);
+    s.a1Written.zero(s.a1, mf.PeriodenCounter);
+    s.a2Written.zero(s.a2, mf.PeriodenCounter);
+    s.hWritten.zero(s.h, mf.PeriodenCounter);
     averageByType(mf, a.FirstType, a.FirstTimeSpan, mf.CloseK, s.a1);
     averageByType(mf, a.SecondType, a.SecondTimeSpan, mf.CloseK, s.a2);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(a.MACDLine.size()) - 1,
@@ -156,10 +160,11 @@ void MACDSTSMainControl(QuintaroAnalysis&) {}
 
 void MACDLong1TriggerBMACD(QuintaroAnalysis& mf, const QString& SystemName, const MACDSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        std::vector<double>& m = series().systemM;
-        std::vector<double>& sig = series().systemS;
-        std::fill(m.begin(), m.end(), 0.0);
-        std::fill(sig.begin(), sig.end(), 0.0);
+        MacdSeries& s = series();
+        std::vector<double>& m = s.systemM;
+        std::vector<double>& sig = s.systemS;
+        s.systemMWritten.zero(m, mf.PeriodenCounter);
+        s.systemSWritten.zero(sig, mf.PeriodenCounter);
         MACDArgs a;
         a.OnOff = 1;
         a.RunLabel = QStringLiteral("SlowEMA");

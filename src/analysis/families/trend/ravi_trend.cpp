@@ -1,6 +1,7 @@
 #include "analysis/families/trend/ravi_trend.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace {
 struct RaviSeries {
     std::vector<double> ravi = std::vector<double>(kSeriesSize);
     std::vector<int16_t> state = std::vector<int16_t>(kSeriesSize);
+    WrittenDays raviWritten, stateWritten;
     std::vector<double> shorter = std::vector<double>(kSeriesSize);
     std::vector<double> longer = std::vector<double>(kSeriesSize);
     std::vector<double> a = std::vector<double>(kSeriesSize);
@@ -36,8 +38,8 @@ void RAVITrendMainControl(QuintaroAnalysis& mf) {
 
 void RAVITrendChartIndicatorMainControl(QuintaroAnalysis& mf) {
     RaviSeries& s = series();
-    std::fill(s.ravi.begin(), s.ravi.end(), 0.0);
-    std::fill(s.state.begin(), s.state.end(), int16_t{0});
+    s.raviWritten.zero(s.ravi, mf.PeriodenCounter);
+    s.stateWritten.zero(s.state, mf.PeriodenCounter);
     RAVITrendCalculation(mf, mf.RAVIChartIndicatorOnOff, mf.CloseK, mf.RAVIShorterTimeSpan,
                          mf.RAVILongerTimeSpan, s.ravi, s.state, 1, mf.DrawRAVIOnOff,
                          mf.DrawShorterRAVIMovingAverageOnOff, mf.DrawLongerRAVIMovingAverageOnOff);

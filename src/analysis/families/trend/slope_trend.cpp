@@ -1,6 +1,7 @@
 #include "analysis/families/trend/slope_trend.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -71,6 +72,7 @@ struct SlopeSeries {
     std::vector<double> system = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
+    WrittenDays chartWritten, systemWritten, averageWritten, smoothedWritten;
 };
 SlopeSeries& series() {
     static SlopeSeries s;
@@ -107,8 +109,11 @@ void SlopeTrendMainControl(QuintaroAnalysis& mf) {
 }
 
 void SlopeTrendChartIndicator(QuintaroAnalysis& mf) {
-    std::vector<double>& st = series().chart;
-    std::fill(st.begin(), st.end(), 0.0);
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.TrendSlopeChartIndicatorOnOff == 0) return;
+    SlopeSeries& s = series();
+    std::vector<double>& st = s.chart;
+    s.chartWritten.zero(st, mf.PeriodenCounter);
     SlopeTrendCalculation(mf, mf.TrendSlopeChartIndicatorOnOff, QStringLiteral("Slope Trend Chart Indicator "),
                           mf.TrendSlopeMAWfrom, mf.TrendSlopeMAWto, st, 1, mf.TrendSlopeUpperLine, 1,
                           mf.TrendSlopeMiddleLine, 1, mf.TrendSlopeLowerLine, mf.DrawSlopeTrendOnOff,
@@ -128,10 +133,11 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
         return;
     }
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(ST.size()) - 1);
-    std::vector<double>& avg = series().average;
+    SlopeSeries& s = series();
+    std::vector<double>& avg = s.average;
     for (int w = static_cast<int>(SpanFrom); w <= static_cast<int>(SpanTo); ++w) {
         // Emptied before every span: bar W - 1 holds 0, so a first average above 0 counts a rise.
-        std::fill(avg.begin(), avg.end(), 0.0);
+        s.averageWritten.zero(avg, mf.PeriodenCounter);
         mf.MovingAverageWeightedCalculation(w, avg, mf.CloseK, 0, mf.ScreenMain);
         for (int t = w; t <= n; ++t)
             if (avg[t] > avg[t - 1]) ST[t] = ST[t] + 1;
@@ -143,8 +149,8 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     const double scale = highest / 100;
     for (int t = 1; t <= n; ++t)
         ST[t] = ST[t] / scale;
-    std::vector<double>& smoothed = series().smoothed;
-    std::fill(smoothed.begin(), smoothed.end(), 0.0);
+    std::vector<double>& smoothed = s.smoothed;
+    s.smoothedWritten.zero(smoothed, mf.PeriodenCounter);
     mf.SmoothFunctionCalculation(4, n, ST, smoothed, 1);
 
     PictureBox& screen = mf.ScreenIndicator;
@@ -178,8 +184,9 @@ void SlopeTrendSystemsControl(QuintaroAnalysis& mf) {
 
 void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const SlopeSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        std::vector<double>& st = series().system;
-        std::fill(st.begin(), st.end(), 0.0);
+        SlopeSeries& s = series();
+        std::vector<double>& st = s.system;
+        s.systemWritten.zero(st, mf.PeriodenCounter);
         SlopeTrendCalculation(mf, 1, QStringLiteral("Slope Trend STS "), p.spanFrom, p.spanTo, st, 0, 0, 0, 0, 0,
                               0, 0, 0);
         const int n = lastDay(mf.PeriodenCounter);

@@ -1,6 +1,7 @@
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -20,6 +21,7 @@ struct SpectrumSeries {
     std::vector<double> chartSpectrum = std::vector<double>(kSeriesSize);
     std::vector<double> systemSpectrum = std::vector<double>(kSeriesSize);
     std::vector<double> w = std::vector<double>(kSeriesSize);
+    WrittenDays chartSpectrumWritten, systemSpectrumWritten;
 };
 SpectrumSeries& series() {
     static SpectrumSeries s;
@@ -40,8 +42,11 @@ void MAWSpectrumMainControl(QuintaroAnalysis& mf) {
 }
 
 void MAWSpectrumChartIndicatorMainControl(QuintaroAnalysis& mf) {
-    std::vector<double>& spectrum = series().chartSpectrum;
-    std::fill(spectrum.begin(), spectrum.end(), 0.0);
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.MAWSpectrumChartIndicatorOnOff == 0) return;
+    SpectrumSeries& s = series();
+    std::vector<double>& spectrum = s.chartSpectrum;
+    s.chartSpectrumWritten.zero(spectrum, mf.PeriodenCounter);
     MovingAverageWeightedSpectrumCalculation(mf, mf.MAWSpectrumChartIndicatorOnOff, mf.MAWSpectrum1TimeSpan,
                                              mf.MAWSpectrum2TimeSpan, mf.MAWSpectrum3TimeSpan, spectrum, 1,
                                              12, mf.DrawMAWSHistogramOnOff);
@@ -93,7 +98,7 @@ void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName,
     runTradingSystemVariant(mf, SystemName, [&] {
         SpectrumSeries& s = series();
         std::vector<double>& spectrum = s.systemSpectrum;
-        std::fill(spectrum.begin(), spectrum.end(), 0.0);
+        s.systemSpectrumWritten.zero(spectrum, mf.PeriodenCounter);
         MovingAverageWeightedSpectrumCalculation(mf, 1, 2, 3, 8, spectrum, 0, 0, 0);
         freshWeightedAverage(mf, 20, s.w, mf.CloseK);
         const int n = lastDay(mf.PeriodenCounter);

@@ -32,6 +32,8 @@ void MaxTradingIndexMainControl(QuintaroAnalysis& mf) {
 }
 
 void MaxTradingIndexChartIndicator(QuintaroAnalysis& mf) {
+    // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
+    if (mf.MaxTradingIndexChartIndicatorOnOff == 0) return;
     MaxTradingSeries& s = buffers();
     // Days the calculation leaves alone stay 0 (day 0 is where the first day's line starts).
     clearDays(s.up, lastDay(mf.PeriodenCounter));

@@ -1,6 +1,9 @@
 #include "../trend/family_fixture.h"
+#include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/angle_of_direction.h"
+#include "analysis/run/series_routines.h"
 #include "channel_test_support.h"
+#include <random>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -128,6 +131,85 @@ TEST_F(AngleOfDirection, SwitchesAndSettingsItCannotUse) {
     families::TovrinscherAngleOfDirectionMainControl(*mf);
     EXPECT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[1], "Tovrinscher Angle of Direction calculation ...\r\nTime Window Tracker :  80 of  80");
+}
+
+// Every day's angle and the rise of the last analysed day exactly as one angle at a time gives
+// them: the line height of an angle grows by its slope day after day, over random bars of many
+// lengths, spans from 0 to the longest the data allows, and every version of the vector routines.
+TEST_F(AngleOfDirection, EveryAngleAndTheRiseMatchOneAngleAtATime) {
+    struct KeptVersion {
+        series::KernelVersion version = series::activeKernelVersion();
+        ~KeptVersion() { series::selectKernelVersion(version); }
+    } kept;
+    std::mt19937 random(20261213);
+    std::uniform_real_distribution<double> step(-1.5, 1.5), range(0, 1.2);
+    struct Run {
+        int days, span;
+        double precision, oscillatorDays;
+        bool cents = false; // prices in whole cents that mostly stay put: lines meet the band edges
+    };
+    const Run runs[] = {{1, 0, 0.3, 0},      {2, 1, 0.3, 5},          {9, 0, 0.5, 9},
+                        {9, 8, 0.3, 9},      {37, 36, 1, 3},          {64, 12, 0.2, 60},
+                        {150, 50, 0.3, 0},   {151, 7, 0, 40},         {300, 299, 2, 2},
+                        {513, 64, 0.4, 30},  {40, 60, 0.3, 10},       {200, 30, 0, 120, true},
+                        {90, 20, 0.3, 70, true}};
+    std::uniform_int_distribution<int> centStep(-1, 1), stay(0, 3);
+    for (series::KernelVersion version : series::supportedKernelVersions()) {
+        ASSERT_TRUE(series::selectKernelVersion(version));
+        for (const Run& run : runs) {
+            SCOPED_TRACE(testing::Message() << "days " << run.days << " span " << run.span);
+            std::vector<double> closes;
+            double c = 100;
+            int cents = 3721 + int(random() % 5000);
+            for (int d = 0; d < run.days; ++d) {
+                if (run.cents) {
+                    if (stay(random) == 0) cents += centStep(random);
+                    closes.push_back(cents / 100.0);
+                } else {
+                    closes.push_back(c += step(random));
+                }
+            }
+            setCloses(closes);
+            std::vector<double> typical(size_t(run.days) + 1, 0.0);
+            for (int d = 1; d <= run.days; ++d) {
+                if (!run.cents) {
+                    mf->HighK[d] = closes[size_t(d - 1)] + range(random);
+                    mf->LowK[d] = closes[size_t(d - 1)] - range(random);
+                }
+                typical[size_t(d)] = (mf->HighK[d] + mf->LowK[d] + mf->CloseK[d]) / 3;
+            }
+            ASSERT_TRUE(calculate(run.span, run.precision, run.oscillatorDays));
+
+            std::vector<double> angles(size_t(families::kSeriesSize), 0.0);
+            double rise = 0;
+            const double upper = run.precision + 100, lower = 100 - run.precision;
+            const int n = run.days;
+            const int from = int(std::min(std::max(double(n) - run.oscillatorDays, double(run.span) + 1), n + 1.0));
+            for (int p = from; p <= n; ++p) {
+                double best = 0;
+                for (int degrees = -89; degrees <= 89; ++degrees) {
+                    const double slope = std::tan(degrees * mf->Pi / 180);
+                    double y = 0, count = 0;
+                    for (int q = p; q >= p - run.span; --q) {
+                        const double tp = typical[size_t(q)];
+                        if (tp <= (typical[size_t(p)] + y) / 100 * upper &&
+                            tp >= (typical[size_t(p)] + y) / 100 * lower)
+                            count += 1;
+                        y += slope;
+                    }
+                    if (count > best) {
+                        best = count;
+                        angles[size_t(p)] = degrees;
+                        rise = slope * run.span;
+                    }
+                }
+            }
+            const std::span<const double> got = families::angleOfDirectionAngles();
+            for (size_t d = 0; d < angles.size(); ++d)
+                ASSERT_EQ(got[d], angles[d]) << "day " << d;
+            EXPECT_EQ(families::angleOfDirectionRise(), rise);
+        }
+    }
 }
 
 } // namespace

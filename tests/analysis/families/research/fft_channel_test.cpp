@@ -1,7 +1,10 @@
 #include "analysis/families/research/fft_channel.h"
 #include "cycle_study_fixture.h"
+#include <bit>
 #include <complex>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -97,21 +100,64 @@ void plainRadix2(std::vector<double>& xr, std::vector<double>& xi, int p, int si
     }
 }
 
+// Random parts with exact zeros of both signs among them (a reordered sum would change their sign).
+std::vector<double> randomPart(std::mt19937_64& random, size_t size) {
+    std::uniform_real_distribution<double> value(-1000, 1000);
+    std::vector<double> v(size);
+    for (double& x : v) {
+        const uint64_t kind = random() % 16;
+        x = kind == 0 ? 0.0 : kind == 1 ? -0.0 : value(random);
+    }
+    return v;
+}
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// Each version the processor runs, on every size up to two past the largest tabled one (longer
+// and shorter ones mixed, so no size leans on what a longer one left behind), both directions and
+// a sign of another magnitude, gives the bits of the step-by-step loop; index 0 and the elements
+// past 2^p keep theirs.
 TEST(FFTTransform, KeepsTheOrderOfOperationsOfTheStepByStepTransform) {
-    for (int p : {1, 2, 5, 10, 14}) {
-        const int N = 1 << p;
-        std::vector<double> re(size_t(N) + 1), im(size_t(N) + 1, 0.0);
-        for (int t = 1; t <= N; ++t)
-            re[size_t(t)] = 100 + 7 * std::sin(t / 13.0) + std::cos(t * 1.9);
-        for (int sign : {-1, 1}) {
-            std::vector<double> r = re, i = im, pr = re, pi = im;
-            FFT(r, i, p, sign);
-            plainRadix2(pr, pi, p, sign);
-            for (int k = 1; k <= N; ++k) {
-                ASSERT_EQ(r[size_t(k)], pr[size_t(k)]) << "p " << p << " k " << k;
-                ASSERT_EQ(i[size_t(k)], pi[size_t(k)]) << "p " << p << " k " << k;
+    const series::KernelVersion kept = families::activeFFTVersion();
+    for (series::KernelVersion version : series::supportedKernelVersions()) {
+        ASSERT_TRUE(families::selectFFTVersion(version));
+        std::mt19937_64 random(7);
+        for (int p : {16, 2, 14, 0, 12, 5, 15, 1, 10, 3, 13, 4, 11, 6, 9, 7, 8}) {
+            const int N = 1 << p;
+            const size_t size = size_t(N) + 5; // room past the transform that must stay untouched
+            for (int sign : {-1, 1, 2}) {
+                const std::vector<double> re = randomPart(random, size), im = randomPart(random, size);
+                std::vector<double> r = re, i = im, pr = re, pi = im;
+                FFT(r, i, p, sign);
+                plainRadix2(pr, pi, p, sign);
+                for (size_t k = 0; k < size; ++k) {
+                    ASSERT_TRUE(sameBits(r[k], pr[k]))
+                        << "version " << int(version) << " p " << p << " sign " << sign << " k " << k;
+                    ASSERT_TRUE(sameBits(i[k], pi[k]))
+                        << "version " << int(version) << " p " << p << " sign " << sign << " k " << k;
+                }
             }
         }
+    }
+    families::selectFFTVersion(kept);
+}
+
+TEST(FFTTransform, LeavesArraysAloneWhenTheyDoNotHoldTheTransform) {
+    struct Case {
+        int p;
+        size_t realSize, imaginarySize;
+    };
+    // Index 2^p missing from either array, an exponent below 0 or above 30.
+    for (const Case c : {Case{3, 8, 9}, {3, 9, 8}, {0, 1, 2}, {-1, 9, 9}, {31, 9, 9}}) {
+        std::mt19937_64 random(3);
+        const std::vector<double> re = randomPart(random, c.realSize),
+                                  im = randomPart(random, c.imaginarySize);
+        std::vector<double> r = re, i = im;
+        FFT(r, i, c.p, -1);
+        EXPECT_EQ(r, re) << c.p;
+        EXPECT_EQ(i, im) << c.p;
     }
 }
 
@@ -280,6 +326,37 @@ TEST_F(FFTChannel, ChartPartRunsOnTheSwitchAndDrawsOnlySwitchesOfExactlyOne) {
     EXPECT_TRUE(blank(mf->ScreenMain));
     mf->DrawFFTMiddleLineOnOff = 1;
     families::FFTChannelChartPart(*mf);
+    EXPECT_TRUE(shows(mf->ScreenMain, 14));
+}
+
+TEST_F(FFTChannel, AShortHistoryAfterALongerOneGetsItsOwnLinesAndPicture) {
+    struct Lines {
+        std::vector<double> output, upper, lower;
+        QImage screen;
+    };
+    const auto run = [this](int days) {
+        setCloses(wavyCloses(days));
+        clearScreens();
+        std::fill(output.begin(), output.end(), 0.0);
+        families::FFTChannelMainControl(*mf);
+        FFTChannelCalculation(*mf, 10, output);
+        const auto upTo = [days](std::span<const double> line) {
+            return std::vector<double>(line.begin(), line.begin() + days + 1);
+        };
+        return Lines{output, upTo(families::fftUpperChannel()), upTo(families::fftLowerChannel()),
+                     mf->ScreenMain.image()};
+    };
+    const Lines alone = run(300);
+    run(9000);
+    const Lines after = run(300);
+    ASSERT_EQ(after.output.size(), alone.output.size());
+    for (size_t d = 0; d < alone.output.size(); ++d)
+        ASSERT_TRUE(sameBits(after.output[d], alone.output[d])) << d;
+    for (size_t d = 0; d < alone.upper.size(); ++d) {
+        ASSERT_TRUE(sameBits(after.upper[d], alone.upper[d])) << d;
+        ASSERT_TRUE(sameBits(after.lower[d], alone.lower[d])) << d;
+    }
+    EXPECT_EQ(after.screen, alone.screen);
     EXPECT_TRUE(shows(mf->ScreenMain, 14));
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The radix-2 Fourier transform of the FFT channel. The program holds one version of the butterflies
+// per instruction set (portable, AVX2, AVX-512) and uses the fastest the processor runs; every
+// version does the same arithmetic on the same operands for every butterfly, so all give the same
+// bits as the plain one-butterfly-at-a-time loop.
+#include "analysis/run/series_routines.h"
+#include <span>
+
+namespace families {
+
+// The radix-2 transform in place of elements 1 to 2^p of the two arrays (index k + 1 holds
+// frequency k, index 0 is not touched); sign -1 is the forward transform, +1 the inverse, each
+// scaled by 1 / sqrt(2^p), so a forward and an inverse transform give back the input. Arrays that
+// do not hold index 2^p (or p outside 0 to 30) are left as they are.
+//
+// The order of the arithmetic is that of the plain loop: the elements put in bit-reversed order,
+// then per stage L = 1..p (span LE = 2^L, half LE2) the twiddle factor U of the m-th butterfly
+// starts at 1 and advances by W = cos(pi / LE2) + i sign sin(pi / LE2) per m, and each butterfly
+// of the stage forms T = U x B, then B = A - T and A = A + T; at last every element is multiplied
+// by 1 / sqrt(2^p).
+void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int sign);
+
+// The version the transform uses now, and a switch to another (tests run each version on the same
+// data); false, and nothing changed, when the processor cannot run it.
+series::KernelVersion activeFFTVersion();
+bool selectFFTVersion(series::KernelVersion version);
+
+} // namespace families

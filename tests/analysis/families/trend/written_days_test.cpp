@@ -1,0 +1,222 @@
+// The families keep their series between files and zero only the days an earlier calculation
+// wrote, or none where every day read is written again. A short file after a long one must then see exactly what it sees after another short
+// file: the same pictures, labels, signals and, where a series is shown to others, the same
+// values on every day, zeros past its own days included.
+#include "../momentum/momentum_fixture.h"
+#include "analysis/families/channels/angle_of_direction.h"
+#include "analysis/families/channels/weighted_average_channel.h"
+#include "analysis/families/momentum/trix.h"
+#include "analysis/families/research/squelch.h"
+#include "analysis/families/trend/frama.h"
+#include "analysis/families/trend/linear_regression_oscillator.h"
+#include "analysis/families/trend/macd.h"
+#include "analysis/families/trend/ravi_trend.h"
+#include "analysis/families/trend/slope_trend.h"
+#include "analysis/families/trend/weighted_average_spectrum.h"
+#include "analysis/families/written_days.h"
+#include <QImage>
+#include <functional>
+#include <ostream>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kShortDays = 300;
+constexpr int kLongDays = 3000;
+
+// What a reader of one family can see after a run.
+struct Seen {
+    std::vector<QImage> screens;
+    QStringList labels;
+    std::vector<int> opens, exits;
+    std::vector<std::vector<double>> series;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(QuintaroAnalysis&)> switchOn;
+    std::function<void(QuintaroAnalysis&)> run;
+    // The series the family shows to other parts of the program.
+    std::function<std::vector<std::span<const double>>()> shownSeries;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+template <class Parameters>
+void runNamed(QuintaroAnalysis& mf, std::span<const evaluation::TradingSystem<Parameters>> table, const char* name) {
+    const evaluation::TradingSystem<Parameters>* s = evaluation::findSystem(table, name);
+    ASSERT_NE(s, nullptr) << name;
+    evaluation::runSystem(mf, *s);
+}
+
+const std::vector<std::span<const double>> kNone;
+
+const Case kCases[] = {
+    {"RAVI", [](QuintaroAnalysis& mf) { mf.RAVIChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::RAVITrendChartIndicatorMainControl(mf); }, [] { return kNone; }},
+    {"MACD chart",
+     [](QuintaroAnalysis& mf) { mf.MACDChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::MACDChartIndicatorMainControl(mf); },
+     [] { return std::vector{families::macdHistogram()}; }},
+    {"MACD system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) {
+         runNamed(mf, families::macdTradingSystems(), "MACDLong1TriggerBMACDPSp1SLm1allMAW");
+     },
+     [] { return std::vector{families::macdHistogram()}; }},
+    {"Linear regression oscillator",
+     [](QuintaroAnalysis& mf) { mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::LinearRegressionOscilatorChartIndicatorMainControl(mf); },
+     [] { return kNone; }},
+    {"Linear regression system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::lrvTradingSystems(), "LRV2STSSmoothedWindow8"); },
+     [] { return kNone; }},
+    {"Slope trend",
+     [](QuintaroAnalysis& mf) { mf.TrendSlopeChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::SlopeTrendChartIndicator(mf); },
+     [] { return std::vector{families::slopeTrendChartSeries(), families::slopeTrendSmoothed()}; }},
+    {"Slope trend system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::slopeTrendTradingSystems(), "SlopeTrendSTSLong2"); },
+     [] { return std::vector{families::slopeTrendSmoothed()}; }},
+    {"Weighted average spectrum",
+     [](QuintaroAnalysis& mf) { mf.MAWSpectrumChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::MAWSpectrumChartIndicatorMainControl(mf); }, [] { return kNone; }},
+    {"Weighted average spectrum system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::mawSpectrumTradingSystems(), "MAWSpectrumSTSLong1"); },
+     [] { return kNone; }},
+    {"FRAMA",
+     [](QuintaroAnalysis& mf) {
+         mf.FRAMAChartIndicatorOnOff = 1;
+         mf.DrawFRAMAChannelOnOff = 1;
+     },
+     [](QuintaroAnalysis& mf) { families::FRAMAChartIndicator(mf); },
+     [] { return std::vector{families::framaUpperChannel(), families::framaLowerChannel()}; }},
+    {"FRAMA system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::framaTradingSystems(), "FRAMACloseCrossSystem"); },
+     [] { return std::vector{families::framaUpperChannel(), families::framaLowerChannel()}; }},
+    {"Weighted average channel",
+     [](QuintaroAnalysis& mf) {
+         mf.WMAChannelChartIndicatorOnOff = 1;
+         mf.DrawMAWMiddleChannelOnOff = 1;
+     },
+     [](QuintaroAnalysis& mf) { families::WMAChannelChartIndicator(mf); }, [] { return kNone; }},
+    {"Weighted average channel system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::wmaChannelTradingSystems(), "CMAWSTSLong2"); },
+     [] { return kNone; }},
+    {"Angle of direction",
+     [](QuintaroAnalysis& mf) {
+         mf.TovrinscherAngleOfDirectionChartIndicatorOnOff = 1;
+         mf.TADOscilatorCalculationPeriodes = 40;
+         mf.DrawTADOscilatorOnOff = 1;
+     },
+     [](QuintaroAnalysis& mf) { families::TovrinscherAngleOfDirectionChartIndicator(mf); },
+     [] { return std::vector{families::angleOfDirectionAngles()}; }},
+    // Its averages are not zeroed at all: they overwrite every day the lines read.
+    {"Trix",
+     [](QuintaroAnalysis& mf) {
+         mf.DrawTrixOnOff = 1;
+         mf.DrawTrixTriggerOnOff = 1;
+     },
+     [](QuintaroAnalysis& mf) { families::TrixChartIndicator(mf); }, [] { return kNone; }},
+    {"Trix system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) {
+         runNamed(mf, families::trixTradingSystems(), "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5");
+     },
+     [] { return kNone; }},
+    {"Squelch", [](QuintaroAnalysis& mf) { mf.SquelchByEhlersChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::SquelchChart(mf); }, [] { return kNone; }},
+};
+
+class WrittenDaysOfFamilies : public MomentumTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void load(const std::vector<Bar>& bars) {
+        // A new file replaces the whole price history, as the loader's clearing does.
+        for (std::vector<double>* v : {&mf->OpenK, &mf->HighK, &mf->LowK, &mf->CloseK})
+            std::fill(v->begin(), v->end(), 0.0);
+        setBars(bars);
+    }
+    Seen runOn(const std::vector<Bar>& bars) {
+        load(bars);
+        clearScreens();
+        for (int l = 0; l < 4; ++l)
+            mf->showValueLabel(static_cast<ValueLabel>(l), QString());
+        mf->signalArrays.OpenLongBuySignal.clear();
+        mf->signalArrays.CloseLongSellSignal.clear();
+        GetParam().run(*mf);
+        Seen seen;
+        for (PictureBox* s : {&mf->ScreenMain, &mf->ScreenIndicator, &mf->ScreenIndicator2})
+            seen.screens.push_back(s->image());
+        for (int l = 0; l < 4; ++l)
+            seen.labels << mf->valueLabel(static_cast<ValueLabel>(l)).text;
+        seen.opens = opens();
+        seen.exits = exits();
+        for (std::span<const double> s : GetParam().shownSeries())
+            seen.series.emplace_back(s.begin(), s.end());
+        return seen;
+    }
+    // Bars of a long file whose level and swing differ from the short one's everywhere.
+    static std::vector<Bar> longBars() {
+        std::vector<Bar> bars = wavyBars(kLongDays);
+        for (size_t i = 0; i < bars.size(); ++i) {
+            const double lift = 40 + 20 * std::sin(double(i) / 37);
+            bars[i] = {bars[i].open + lift, bars[i].high + lift, bars[i].low + lift, bars[i].close + lift};
+        }
+        return bars;
+    }
+};
+
+TEST_P(WrittenDaysOfFamilies, AShortFileAfterALongOneSeesWhatItSeesAfterAShortOne) {
+    GetParam().switchOn(*mf);
+    const std::vector<Bar> shortBars = wavyBars(kShortDays);
+    const Seen first = runOn(shortBars);
+    runOn(longBars());
+    const Seen again = runOn(shortBars);
+
+    for (size_t s = 0; s < first.screens.size(); ++s)
+        EXPECT_TRUE(first.screens[s] == again.screens[s]) << "screen " << s;
+    EXPECT_EQ(first.labels, again.labels);
+    EXPECT_EQ(first.opens, again.opens);
+    EXPECT_EQ(first.exits, again.exits);
+    ASSERT_EQ(first.series.size(), again.series.size());
+    const size_t writtenEnd = families::WrittenDays::writeEnd(kShortDays);
+    for (size_t k = 0; k < again.series.size(); ++k) {
+        ASSERT_EQ(again.series[k].size(), size_t(families::kSeriesSize));
+        for (size_t d = 0; d < again.series[k].size(); ++d) {
+            ASSERT_EQ(first.series[k][d], again.series[k][d]) << "series " << k << " day " << d;
+            if (d >= writtenEnd) {
+                ASSERT_EQ(again.series[k][d], 0.0) << "series " << k << " day " << d;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, WrittenDaysOfFamilies, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             name.remove(' ');
+                             return name.toStdString();
+                         });
+
+// The stretch itself: everything written since the last zeroing goes, nothing is left over
+// however the lengths alternate, and a group is emptied as one.
+TEST(WrittenDays, ZeroingLeavesTheWholeSeriesZeroAfterAnyOrderOfLengths) {
+    std::vector<double> a(families::kSeriesSize), b(families::kSeriesSize);
+    families::WrittenDays one, group;
+    const double lengths[] = {2500, 10, 25000, 0, 7, 30000, 1200, -3, 40};
+    for (double periods : lengths) {
+        one.zero(a, periods);
+        group.zero({&a, &b}, periods);
+        for (size_t d = 0; d < a.size(); ++d) {
+            ASSERT_EQ(a[d], 0.0) << periods << " day " << d;
+            ASSERT_EQ(b[d], 0.0) << periods << " day " << d;
+        }
+        // A calculation writes up to two days past the last one and the pinned first days.
+        const size_t end = families::WrittenDays::writeEnd(periods);
+        ASSERT_GE(end, std::min<size_t>(size_t(std::max(periods, 5.0)) + 3, size_t(families::kSeriesSize)));
+        for (size_t d = 0; d < end; ++d)
+            a[d] = b[d] = double(d) + 1;
+    }
+}
+
+} // namespace
