@@ -60,7 +60,7 @@ void load(Fixture& f, const QString& path, const StatusLine& status, double days
 
 // Every iteration reads a file from disk (two files in turn, so the buffer never stands in); the
 // status line, shown, gets the text of every record.
-void BM_LoadPriceFile25000Days(benchmark::State& state) {
+void loadInTurnWithStatusLine(benchmark::State& state, const QString& first, const QString& second, double days) {
     Fixture& f = fixture();
     f.statusLine.show();
     const StatusLine status = [&f](const QString& text) {
@@ -69,29 +69,21 @@ void BM_LoadPriceFile25000Days(benchmark::State& state) {
     };
     bool odd = false;
     for (auto _ : state) {
-        load(f, odd ? f.b : f.a, status);
+        load(f, odd ? second : first, status, days);
         odd = !odd;
     }
     f.statusLine.hide();
-    state.SetBytesProcessed(state.iterations() * QFile(f.a).size());
+    state.SetBytesProcessed(state.iterations() * QFile(first).size());
+}
+
+void BM_LoadPriceFile25000Days(benchmark::State& state) {
+    loadInTurnWithStatusLine(state, fixture().a, fixture().b, 25000);
 }
 BENCHMARK(BM_LoadPriceFile25000Days)->Unit(benchmark::kMillisecond);
 
-// Files of 2,500 days in turn, as a GO for all over a folder loads them, the status line shown.
+// Files of 2,500 days in turn, as a GO for all over a folder loads them.
 void BM_LoadPriceFile2500Days(benchmark::State& state) {
-    Fixture& f = fixture();
-    f.statusLine.show();
-    const StatusLine status = [&f](const QString& text) {
-        platform::pumpEvents();
-        f.statusLine.setText(text);
-    };
-    bool odd = false;
-    for (auto _ : state) {
-        load(f, odd ? f.shortB : f.shortA, status, 2500);
-        odd = !odd;
-    }
-    f.statusLine.hide();
-    state.SetBytesProcessed(state.iterations() * QFile(f.shortA).size());
+    loadInTurnWithStatusLine(state, fixture().shortA, fixture().shortB, 2500);
 }
 BENCHMARK(BM_LoadPriceFile2500Days)->Unit(benchmark::kMicrosecond);
 

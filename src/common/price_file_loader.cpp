@@ -165,41 +165,42 @@ inline const char* pastItemEnd(const char* p, const char* end) {
     return p;
 }
 
-// A plain number from p to its item's end, exactly as numberFromItem reads it; p is moved past the
-// item's end.
+// The run of digits at q (16 bytes from q on must be readable) appended to `mantissa`, a word at
+// a time; q is moved past it. The run's length, or 16 when it is 16 digits or longer (q then stays).
+inline int digitRun(const char*& q, uint64_t& mantissa) {
+    const uint64_t first = wordAt(q);
+    const int n = leadingDigits(first);
+    if (n < 8) {
+        mantissa = mantissa * kWholePow10[static_cast<size_t>(n)] + wordDigitsValue(first, n);
+        q += n;
+        return n;
+    }
+    const uint64_t second = wordAt(q + 8);
+    const int m = leadingDigits(second);
+    if (m == 8) return 16;
+    mantissa = (mantissa * kWholePow10[8] + wordDigitsValue(first, 8)) * kWholePow10[static_cast<size_t>(m)] +
+               wordDigitsValue(second, m);
+    q += 8 + m;
+    return 8 + m;
+}
+
+// A plain number from p to its item's end, exactly as numberFromItem reads it: the same digits
+// make the same whole mantissa, divided by the same power of ten. p is moved past the item's end.
+// A number that ends within 16 bytes of the data's end is left to the item reader.
 inline bool plainNumber(const char*& p, const char* end, double& value) {
     using namespace sequential_input;
     const char* q = p;
     bool negative = false;
     if (q != end && (*q == '-' || *q == '+')) negative = *q++ == '-';
     uint64_t mantissa = 0;
-    int digits = 0, decimals = 0;
-    int wholeDigits = 0, fractionDigits = 0;
-    // Runs of up to seven digits on either side of the point are read a word at a time; a longer
-    // run, or one near the data's end, digit by digit.
-    if (end - q >= 17 && (wholeDigits = leadingDigits(wordAt(q))) < 8 &&
-        (q[wholeDigits] != '.' || (fractionDigits = leadingDigits(wordAt(q + wholeDigits + 1))) < 8)) {
-        mantissa = wordDigitsValue(wordAt(q), wholeDigits);
-        q += wholeDigits;
-        if (*q == '.') {
-            mantissa = mantissa * kWholePow10[static_cast<size_t>(fractionDigits)] +
-                       wordDigitsValue(wordAt(q + 1), fractionDigits);
-            q += 1 + fractionDigits;
-            decimals = fractionDigits;
-        }
-        digits = wholeDigits + decimals;
-    } else {
-        const char* const whole = q;
-        while (q != end && isDigit(*q))
-            mantissa = mantissa * 10 + static_cast<uint64_t>(*q++ - '0');
-        digits = static_cast<int>(q - whole);
-        if (q != end && *q == '.') {
-            const char* const fraction = ++q;
-            while (q != end && isDigit(*q))
-                mantissa = mantissa * 10 + static_cast<uint64_t>(*q++ - '0');
-            decimals = static_cast<int>(q - fraction);
-            digits += decimals;
-        }
+    if (end - q < 16) return false;
+    int digits = digitRun(q, mantissa), decimals = 0;
+    if (digits > 15) return false;
+    if (*q == '.') {
+        ++q;
+        if (end - q < 16) return false;
+        decimals = digitRun(q, mantissa);
+        digits += decimals;
     }
     if (digits == 0 || digits > 15 || (q != end && !endsItem(*q))) return false;
     const double m =

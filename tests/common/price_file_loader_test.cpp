@@ -651,3 +651,32 @@ TEST_F(PriceFileLoaderTest, PricesAreTheCorrectlyRoundedNumbersOfTheirTexts) {
         EXPECT_EQ(std::bit_cast<uint64_t>(loaded), std::bit_cast<uint64_t>(platform)) << t.constData();
     }
 }
+
+// A date in a month the file has already reached is checked against that month's own last day.
+TEST_F(PriceFileLoaderTest, ADayPastItsMonthsEndIsRefusedAfterAnEarlierDayOfTheMonth) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"20050201", "20050228", true},  {"20050201", "20050229", false}, {"20040201", "20040229", true},
+        {"20040201", "20040230", false}, {"20050101", "20050131", true},  {"20050101", "20050132", false},
+        {"20050401", "20050431", false}, {"20050415", "20050400", false}, {"20050415", "20050499", false},
+        {"19000201", "19000229", false}, {"20000201", "20000229", true},  {"20051231", "20051231", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        load(put("month.csv", QByteArray("A,D,") + c.first + ",1,2,0.5,1.5,100,0\r\nA,D," + c.second +
+                                  ",1,2,0.5,1.5,100,0\r\n"));
+        EXPECT_EQ(noGo, c.loads ? 0 : -1);
+        EXPECT_EQ(workCount, c.loads ? 2 : 0);
+        if (c.loads) {
+            bool ok = false;
+            const QString second(c.second);
+            EXPECT_EQ(work.DatumK[2], vb::dateValue(second.mid(6, 2) + "/" + second.mid(4, 2) + "/" +
+                                                        second.left(4), &ok));
+            EXPECT_TRUE(ok);
+        }
+    }
+}
