@@ -60,7 +60,8 @@ void load(Fixture& f, const QString& path, const StatusLine& status, double days
 
 // Every iteration reads a file from disk (two files in turn, so the buffer never stands in); the
 // status line, shown, gets the text of every record.
-void loadInTurnWithStatusLine(benchmark::State& state, const QString& first, const QString& second, double days) {
+void loadInTurnWithStatusLine(benchmark::State& state, const QString& first, const QString& second,
+                              double days) {
     Fixture& f = fixture();
     f.statusLine.show();
     const StatusLine status = [&f](const QString& text) {

@@ -440,7 +440,7 @@ TEST_F(PriceFileLoaderTest, EveryLoadLeavesTheArraysOfAFreshLoadOfItsFile) {
     const QString threeDays = put("three.csv", records(3, 20));
     const QString corrupt = put("corrupt.csv", records(6) + "A,D,20050103,1,2,abc,4,5,0\r\n" + records(3));
     const QString overLimit = put("over.csv", records(40));
-    using Between = std::function<void(PriceSeriesSet& work, PriceSeriesSet& buffer, double& w, double& b)>;
+    using Between = std::function<void(PriceSeriesSet & work, PriceSeriesSet & buffer, double& w, double& b)>;
     struct Step {
         QString path;
         double max = 25000;
@@ -448,10 +448,10 @@ TEST_F(PriceFileLoaderTest, EveryLoadLeavesTheArraysOfAFreshLoadOfItsFile) {
     };
     // Days moved to the front and the rest zeroed, as the filter of the days to analyse does.
     const Between keepLastFive = [](PriceSeriesSet& work, PriceSeriesSet&, double& w, double&) {
-        for (std::vector<double>* v : {&work.DatumK, &work.OpenK, &work.HighK, &work.LowK, &work.CloseK,
-                                       &work.VolumeK}) {
-            std::copy(v->begin() + static_cast<std::ptrdiff_t>(w) - 4, v->begin() + static_cast<std::ptrdiff_t>(w) + 1,
-                      v->begin() + 1);
+        for (std::vector<double>* v :
+             {&work.DatumK, &work.OpenK, &work.HighK, &work.LowK, &work.CloseK, &work.VolumeK}) {
+            std::copy(v->begin() + static_cast<std::ptrdiff_t>(w) - 4,
+                      v->begin() + static_cast<std::ptrdiff_t>(w) + 1, v->begin() + 1);
             std::fill(v->begin() + 6, v->end(), 0.0);
         }
         w = 5;
@@ -606,19 +606,53 @@ TEST(SequentialItemReader, NumbersReadAsThePlatformReadsThem) {
 // plain decimals of every length, signs, leading zeros, exponents and values at the ends of the
 // range, in a table and at random.
 TEST_F(PriceFileLoaderTest, PricesAreTheCorrectlyRoundedNumbersOfTheirTexts) {
-    QList<QByteArray> texts = {
-        "0", "5", "-0", "+7", "-7", "007", "000001.50", "1.", ".5", "-.5", "+.25", "0.1", "0.3", "0.7",
-        "123.456", "99999.99", "999999999999999", "9999999999999999", "123456789012345678901234567890",
-        "0.000000000000001", "0.0000000000000001", "3.14159265358979", "3.141592653589793",
-        "123456789012345.6", "0.1234567890123456789", "1e5", "1E5", "-2.5e-3", "1e22", "1e23", "1e308",
-        "1.7976931348623157e308", "4.9e-324", "2.2250738585072014e-308", "9007199254740993",
-        "900719925474099.3", "0.000001", "100000000000000", "-999999999999999.9"};
+    QList<QByteArray> texts = {"0",
+                               "5",
+                               "-0",
+                               "+7",
+                               "-7",
+                               "007",
+                               "000001.50",
+                               "1.",
+                               ".5",
+                               "-.5",
+                               "+.25",
+                               "0.1",
+                               "0.3",
+                               "0.7",
+                               "123.456",
+                               "99999.99",
+                               "999999999999999",
+                               "9999999999999999",
+                               "123456789012345678901234567890",
+                               "0.000000000000001",
+                               "0.0000000000000001",
+                               "3.14159265358979",
+                               "3.141592653589793",
+                               "123456789012345.6",
+                               "0.1234567890123456789",
+                               "1e5",
+                               "1E5",
+                               "-2.5e-3",
+                               "1e22",
+                               "1e23",
+                               "1e308",
+                               "1.7976931348623157e308",
+                               "4.9e-324",
+                               "2.2250738585072014e-308",
+                               "9007199254740993",
+                               "900719925474099.3",
+                               "0.000001",
+                               "100000000000000",
+                               "-999999999999999.9"};
     std::mt19937_64 random(20241213);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
     for (int i = 0; i < 3000; ++i) {
         QByteArray t;
-        if (const int sign = pick(4); sign == 1) t += '-';
-        else if (sign == 2) t += '+';
+        if (const int sign = pick(4); sign == 1)
+            t += '-';
+        else if (sign == 2)
+            t += '+';
         const int whole = pick(14), fraction = pick(4) == 0 ? -1 : pick(11);
         for (int d = 0; d < whole; ++d)
             t += static_cast<char>('0' + pick(10));
@@ -674,8 +708,8 @@ TEST_F(PriceFileLoaderTest, ADayPastItsMonthsEndIsRefusedAfterAnEarlierDayOfTheM
         if (c.loads) {
             bool ok = false;
             const QString second(c.second);
-            EXPECT_EQ(work.DatumK[2], vb::dateValue(second.mid(6, 2) + "/" + second.mid(4, 2) + "/" +
-                                                        second.left(4), &ok));
+            EXPECT_EQ(work.DatumK[2],
+                      vb::dateValue(second.mid(6, 2) + "/" + second.mid(4, 2) + "/" + second.left(4), &ok));
             EXPECT_TRUE(ok);
         }
     }

@@ -26,8 +26,8 @@ struct PriceBufferSet {
     PriceSeriesExtent bufferExtent; // how far the loader may have written the six arrays
 
     PriceSeriesRefs bufferSeries() {
-        return {BufferAllDatumK, BufferAllOpenK,  BufferAllHighK,
-                BufferAllLowK,   BufferAllCloseK, BufferAllVolumeK, &bufferExtent};
+        return {BufferAllDatumK, BufferAllOpenK,   BufferAllHighK, BufferAllLowK,
+                BufferAllCloseK, BufferAllVolumeK, &bufferExtent};
     }
 };
 
