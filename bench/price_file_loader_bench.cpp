@@ -38,6 +38,8 @@ struct Fixture {
     QTemporaryDir dir;
     QString a = writePriceFile(dir.path() + "/ACME.csv", 25000);
     QString b = writePriceFile(dir.path() + "/BETA.csv", 25000);
+    QString shortA = writePriceFile(dir.path() + "/GAMMA.csv", 2500);
+    QString shortB = writePriceFile(dir.path() + "/DELTA.csv", 2500);
     PriceSeriesSet work, buffer;
     double workCount = 0, bufferCount = 0;
     StatusLineLabel statusLine; // the analysis window's status line
@@ -49,16 +51,17 @@ Fixture& fixture() {
     return f;
 }
 
-void load(Fixture& f, const QString& path, const StatusLine& status) {
+void load(Fixture& f, const QString& path, const StatusLine& status, double days = 25000) {
     int16_t noGo = 0;
     centralCalculation().FileLoaderMainControl(path, noGo, "/", 1, 25000, f.workCount, f.bufferCount, 1,
                                                f.work, f.buffer, status);
-    if (noGo != 0 || f.workCount != 25000) std::abort();
+    if (noGo != 0 || f.workCount != days) std::abort();
 }
 
 // Every iteration reads a file from disk (two files in turn, so the buffer never stands in); the
 // status line, shown, gets the text of every record.
-void BM_LoadPriceFile25000Days(benchmark::State& state) {
+void loadInTurnWithStatusLine(benchmark::State& state, const QString& first, const QString& second,
+                              double days) {
     Fixture& f = fixture();
     f.statusLine.show();
     const StatusLine status = [&f](const QString& text) {
@@ -67,13 +70,23 @@ void BM_LoadPriceFile25000Days(benchmark::State& state) {
     };
     bool odd = false;
     for (auto _ : state) {
-        load(f, odd ? f.b : f.a, status);
+        load(f, odd ? second : first, status, days);
         odd = !odd;
     }
     f.statusLine.hide();
-    state.SetBytesProcessed(state.iterations() * QFile(f.a).size());
+    state.SetBytesProcessed(state.iterations() * QFile(first).size());
+}
+
+void BM_LoadPriceFile25000Days(benchmark::State& state) {
+    loadInTurnWithStatusLine(state, fixture().a, fixture().b, 25000);
 }
 BENCHMARK(BM_LoadPriceFile25000Days)->Unit(benchmark::kMillisecond);
+
+// Files of 2,500 days in turn, as a GO for all over a folder loads them.
+void BM_LoadPriceFile2500Days(benchmark::State& state) {
+    loadInTurnWithStatusLine(state, fixture().shortA, fixture().shortB, 2500);
+}
+BENCHMARK(BM_LoadPriceFile2500Days)->Unit(benchmark::kMicrosecond);
 
 // The status label takes the newest text once events run, as the service window's log box does:
 // the per-record text then costs no widget work.

@@ -77,6 +77,10 @@ public:
 
     // True when every byte has been read: the runtime's EOF.
     bool atEnd() const { return p_ == end_; }
+    // Where the next item begins; a caller that has read items on its own from there hands back
+    // where they ended (the start of the item after them) with resumeAt.
+    const char* position() const { return p_; }
+    void resumeAt(const char* p) { p_ = p; }
     // Reads the next item; false (and no item) at the end of the data.
     bool next(std::string_view& item) {
         using namespace sequential_input;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -178,6 +179,32 @@ bool readFileBytes(const QString& path, QByteArray& bytes) {
     if (!f.open(QIODevice::ReadOnly)) return false;
     bytes = f.readAll();
     return f.error() == QFileDevice::NoError;
+}
+
+bool readFileInto(const QString& path, QByteArray& bytes) {
+    if (path.isEmpty() || !isRegularFileOrAbsent(path) || !QFileInfo::exists(path)) {
+        bytes.resize(0);
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        bytes.resize(0);
+        return false;
+    }
+    // The size is only a first guess: the file may grow or shrink while it is read.
+    qsizetype got = 0;
+    bytes.resize(std::max<qint64>(f.size(), 0) + 1);
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(got + std::max<qsizetype>(got, 4096));
+        const qint64 n = f.read(bytes.data() + got, bytes.size() - got);
+        if (n <= 0) {
+            bytes.resize(got);
+            if (n == 0 && f.error() == QFileDevice::NoError) return true;
+            bytes.resize(0);
+            return false;
+        }
+        got += static_cast<qsizetype>(n);
+    }
 }
 
 bool readLines(const QString& path, QStringList& lines) {

@@ -48,6 +48,10 @@ bool writeLinesAtomic(const QString& path, const QStringList& lines); // CR LF a
 QString temporaryFileFor(const QString& path);
 // The whole content of a regular file; false when it is missing, not a regular file or unreadable.
 bool readFileBytes(const QString& path, QByteArray& bytes);
+// The same into `bytes`, whose allocation is kept when it is large enough: a caller that reads
+// file after file into one array spares a fresh allocation, and the fresh pages it faults in, per
+// file. On false `bytes` holds nothing.
+bool readFileInto(const QString& path, QByteArray& bytes);
 // Reads the lines of a text file in either form, accepting CR LF, LF and CR line ends; false when
 // unreadable.
 bool readLines(const QString& path, QStringList& lines);

@@ -8,8 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 
 namespace {
 const QString kNotControlled =
@@ -410,6 +415,103 @@ TEST(FileLoaderLineText, WrittenInPlaceItGivesEveryRecordsTextAndLeavesHeldTexts
         EXPECT_EQ(held[static_cast<qsizetype>(i)], fileLoaderLineText(records[i])) << records[i];
 }
 
+// The first index at which two sets differ in any bit, or -1.
+int firstDifference(const PriceSeriesSet& a, const PriceSeriesSet& b) {
+    const std::vector<double> PriceSeriesSet::*series[] = {&PriceSeriesSet::DatumK, &PriceSeriesSet::OpenK,
+                                                           &PriceSeriesSet::HighK,  &PriceSeriesSet::LowK,
+                                                           &PriceSeriesSet::CloseK, &PriceSeriesSet::VolumeK};
+    for (auto s : series) {
+        const std::vector<double>& x = a.*s;
+        const std::vector<double>& y = b.*s;
+        if (x.size() != y.size()) return 0;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (std::memcmp(&x[i], &y[i], sizeof(double)) != 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// After any run of loads the arrays hold, to the last bit and the last element, what a fresh
+// program holds after loading the last file alone: a shorter file never shows anything of a longer
+// one before it, whatever else wrote the arrays in between.
+TEST_F(PriceFileLoaderTest, EveryLoadLeavesTheArraysOfAFreshLoadOfItsFile) {
+    const QString longFile = put("long.csv", records(3000));
+    const QString shortFile = put("short.csv", records(10, 50));
+    const QString otherShort = put("other.csv", records(7, 90));
+    const QString threeDays = put("three.csv", records(3, 20));
+    const QString corrupt = put("corrupt.csv", records(6) + "A,D,20050103,1,2,abc,4,5,0\r\n" + records(3));
+    const QString overLimit = put("over.csv", records(40));
+    using Between = std::function<void(PriceSeriesSet & work, PriceSeriesSet & buffer, double& w, double& b)>;
+    struct Step {
+        QString path;
+        double max = 25000;
+        Between after; // what else happens to the arrays once the file is loaded
+    };
+    // Days moved to the front and the rest zeroed, as the filter of the days to analyse does.
+    const Between keepLastFive = [](PriceSeriesSet& work, PriceSeriesSet&, double& w, double&) {
+        for (std::vector<double>* v :
+             {&work.DatumK, &work.OpenK, &work.HighK, &work.LowK, &work.CloseK, &work.VolumeK}) {
+            std::copy(v->begin() + static_cast<std::ptrdiff_t>(w) - 4,
+                      v->begin() + static_cast<std::ptrdiff_t>(w) + 1, v->begin() + 1);
+            std::fill(v->begin() + 6, v->end(), 0.0);
+        }
+        w = 5;
+    };
+    // Both sets cleared through their references and rebuilt, reaching far past the file.
+    const Between rebuiltFar = [](PriceSeriesSet& work, PriceSeriesSet& buffer, double& w, double& b) {
+        for (PriceSeriesSet* s : {&work, &buffer}) {
+            PriceSeriesRefs(*s).clear();
+            s->CloseK[24000] = 3;
+            s->DatumK[24000] = 40000;
+        }
+        w = b = 2;
+    };
+    // Days written straight into the arrays, with the counters set to match.
+    const Between writtenDirectly = [](PriceSeriesSet& work, PriceSeriesSet& buffer, double& w, double& b) {
+        for (int d = 1; d <= 2000; ++d)
+            work.CloseK[d] = buffer.CloseK[d] = d;
+        w = b = 2000;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps; // the last one is compared with a fresh load
+    };
+    const Case cases[] = {
+        {"long then short", {{longFile}, {shortFile}}},
+        {"short then long", {{shortFile}, {longFile}}},
+        {"long then a corrupt file", {{longFile}, {corrupt}}},
+        {"long then a file over the limit", {{longFile}, {overLimit, 30}}},
+        {"long, short, short again from the buffer", {{longFile}, {shortFile}, {shortFile}}},
+        {"long filtered, then again from the buffer", {{longFile, 25000, keepLastFive}, {longFile}}},
+        {"long, a corrupt file, a shorter one", {{longFile}, {corrupt}, {threeDays}}},
+        {"short, rebuilt far, short", {{shortFile, 25000, rebuiltFar}, {otherShort}}},
+        {"short, written directly, short", {{shortFile, 25000, writtenDirectly}, {otherShort}}},
+        {"long, a missing file, short", {{longFile}, {file("none.csv")}, {otherShort}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CentralCalculation run;
+        PriceSeriesSet w, b;
+        double wCount = 0, bCount = 0;
+        int16_t flag = 5;
+        for (const Step& step : c.steps) {
+            run.FileLoaderMainControl(step.path, flag, "/", 1, step.max, wCount, bCount, 1, w, b);
+            if (step.after) step.after(w, b, wCount, bCount);
+        }
+        CentralCalculation fresh;
+        PriceSeriesSet freshWork, freshBuffer;
+        double freshW = 0, freshB = 0;
+        int16_t freshFlag = 5;
+        const Step& last = c.steps.back();
+        fresh.FileLoaderMainControl(last.path, freshFlag, "/", 1, last.max, freshW, freshB, 1, freshWork,
+                                    freshBuffer);
+        EXPECT_EQ(flag, freshFlag);
+        EXPECT_EQ(wCount, freshW);
+        EXPECT_EQ(bCount, freshB);
+        EXPECT_EQ(firstDifference(w, freshWork), -1) << "working set";
+        EXPECT_EQ(firstDifference(b, freshBuffer), -1) << "buffer set";
+    }
+}
+
 TEST_F(PriceFileLoaderTest, AFileThatVanishesAfterTheExistenceTest) {
     const QString p = put("ACME.csv", records(3));
     cc.setLoaderTestHook([p] { QFile::remove(p); });
@@ -497,4 +599,118 @@ TEST(SequentialItemReader, NumbersReadAsThePlatformReadsThem) {
     double v = 3;
     EXPECT_TRUE(numberFromItem("", v));
     EXPECT_EQ(v, 0);
+}
+
+// Every price the loader stores is the number its text spells, correctly rounded: the one
+// std::from_chars gives and the one the platform's number conversion gives, to the last bit, over
+// plain decimals of every length, signs, leading zeros, exponents and values at the ends of the
+// range, in a table and at random.
+TEST_F(PriceFileLoaderTest, PricesAreTheCorrectlyRoundedNumbersOfTheirTexts) {
+    QList<QByteArray> texts = {"0",
+                               "5",
+                               "-0",
+                               "+7",
+                               "-7",
+                               "007",
+                               "000001.50",
+                               "1.",
+                               ".5",
+                               "-.5",
+                               "+.25",
+                               "0.1",
+                               "0.3",
+                               "0.7",
+                               "123.456",
+                               "99999.99",
+                               "999999999999999",
+                               "9999999999999999",
+                               "123456789012345678901234567890",
+                               "0.000000000000001",
+                               "0.0000000000000001",
+                               "3.14159265358979",
+                               "3.141592653589793",
+                               "123456789012345.6",
+                               "0.1234567890123456789",
+                               "1e5",
+                               "1E5",
+                               "-2.5e-3",
+                               "1e22",
+                               "1e23",
+                               "1e308",
+                               "1.7976931348623157e308",
+                               "4.9e-324",
+                               "2.2250738585072014e-308",
+                               "9007199254740993",
+                               "900719925474099.3",
+                               "0.000001",
+                               "100000000000000",
+                               "-999999999999999.9"};
+    std::mt19937_64 random(20241213);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray t;
+        if (const int sign = pick(4); sign == 1)
+            t += '-';
+        else if (sign == 2)
+            t += '+';
+        const int whole = pick(14), fraction = pick(4) == 0 ? -1 : pick(11);
+        for (int d = 0; d < whole; ++d)
+            t += static_cast<char>('0' + pick(10));
+        if (fraction >= 0) t += '.';
+        for (int d = 0; d < fraction; ++d)
+            t += static_cast<char>('0' + pick(10));
+        if (whole + std::max(fraction, 0) == 0) t += '0';
+        if (pick(8) == 0) t += "e" + QByteArray::number(pick(40) - 20);
+        texts << t;
+    }
+    QByteArray file;
+    for (const QByteArray& t : texts)
+        file += "ACME,D,20050103," + t + ",2,1,1.5,100,0\r\n";
+    load(put("numbers.csv", file));
+    ASSERT_EQ(noGo, 0);
+    ASSERT_EQ(workCount, texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QByteArray& t = texts[i];
+        const double loaded = work.OpenK[static_cast<size_t>(i + 1)];
+        // std::from_chars takes no plus sign.
+        const std::string_view plain(t.constData() + (t.startsWith('+') ? 1 : 0),
+                                     static_cast<size_t>(t.size() - (t.startsWith('+') ? 1 : 0)));
+        double expected = 0;
+        const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        ASSERT_TRUE(r.ec == std::errc() && r.ptr == plain.data() + plain.size()) << t.constData();
+        EXPECT_EQ(std::bit_cast<uint64_t>(loaded), std::bit_cast<uint64_t>(expected)) << t.constData();
+        bool ok = false;
+        const double platform = vb::toNumber(QString::fromLatin1(t), &ok);
+        EXPECT_TRUE(ok) << t.constData();
+        EXPECT_EQ(std::bit_cast<uint64_t>(loaded), std::bit_cast<uint64_t>(platform)) << t.constData();
+    }
+}
+
+// A date in a month the file has already reached is checked against that month's own last day.
+TEST_F(PriceFileLoaderTest, ADayPastItsMonthsEndIsRefusedAfterAnEarlierDayOfTheMonth) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"20050201", "20050228", true},  {"20050201", "20050229", false}, {"20040201", "20040229", true},
+        {"20040201", "20040230", false}, {"20050101", "20050131", true},  {"20050101", "20050132", false},
+        {"20050401", "20050431", false}, {"20050415", "20050400", false}, {"20050415", "20050499", false},
+        {"19000201", "19000229", false}, {"20000201", "20000229", true},  {"20051231", "20051231", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        load(put("month.csv", QByteArray("A,D,") + c.first + ",1,2,0.5,1.5,100,0\r\nA,D," + c.second +
+                                  ",1,2,0.5,1.5,100,0\r\n"));
+        EXPECT_EQ(noGo, c.loads ? 0 : -1);
+        EXPECT_EQ(workCount, c.loads ? 2 : 0);
+        if (c.loads) {
+            bool ok = false;
+            const QString second(c.second);
+            EXPECT_EQ(work.DatumK[2],
+                      vb::dateValue(second.mid(6, 2) + "/" + second.mid(4, 2) + "/" + second.left(4), &ok));
+            EXPECT_TRUE(ok);
+        }
+    }
 }

@@ -23,10 +23,11 @@ struct PriceBufferSet {
     std::vector<double> BufferAllLowK = std::vector<double>(kPriceArraySize);
     std::vector<double> BufferAllCloseK = std::vector<double>(kPriceArraySize);
     std::vector<double> BufferAllVolumeK = std::vector<double>(kPriceArraySize);
+    PriceSeriesExtent bufferExtent; // how far the loader may have written the six arrays
 
     PriceSeriesRefs bufferSeries() {
-        return {BufferAllDatumK, BufferAllOpenK,  BufferAllHighK,
-                BufferAllLowK,   BufferAllCloseK, BufferAllVolumeK};
+        return {BufferAllDatumK, BufferAllOpenK,   BufferAllHighK, BufferAllLowK,
+                BufferAllCloseK, BufferAllVolumeK, &bufferExtent};
     }
 };
 
