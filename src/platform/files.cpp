@@ -173,21 +173,28 @@ bool writeLinesAtomic(const QString& path, const QStringList& lines) {
     return writeFileAtomic(path, encodeFileLines(lines));
 }
 
-bool readFileBytes(const QString& path, QByteArray& bytes) {
+namespace {
+
+// Opens an existing regular file for reading; false for a missing path, a FIFO, a device, a folder
+// or a file that cannot be opened.
+bool openRegularFile(const QString& path, QFile& f) {
     if (path.isEmpty() || !isRegularFileOrAbsent(path) || !QFileInfo::exists(path)) return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    f.setFileName(path);
+    return f.open(QIODevice::ReadOnly);
+}
+
+} // namespace
+
+bool readFileBytes(const QString& path, QByteArray& bytes) {
+    QFile f;
+    if (!openRegularFile(path, f)) return false;
     bytes = f.readAll();
     return f.error() == QFileDevice::NoError;
 }
 
 bool readFileInto(const QString& path, QByteArray& bytes) {
-    if (path.isEmpty() || !isRegularFileOrAbsent(path) || !QFileInfo::exists(path)) {
-        bytes.resize(0);
-        return false;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (!openRegularFile(path, f)) {
         bytes.resize(0);
         return false;
     }

@@ -32,7 +32,7 @@ public:
     // remembers that the coming calculation over `periods` days writes it.
     template <class T>
     void zero(std::span<T> series, double periods) {
-        std::fill(series.begin(), series.begin() + std::ptrdiff_t(std::min(end_, series.size())), T{});
+        zeroWritten(series);
         end_ = writeEnd(periods);
     }
     template <class T>
@@ -42,11 +42,16 @@ public:
     // The same for series that are always zeroed together and written by the same calculations.
     void zero(std::initializer_list<std::vector<double>*> group, double periods) {
         for (std::vector<double>* series : group)
-            std::fill(series->begin(), series->begin() + std::ptrdiff_t(std::min(end_, series->size())), 0.0);
+            zeroWritten(std::span<double>(*series));
         end_ = writeEnd(periods);
     }
 
 private:
+    template <class T>
+    void zeroWritten(std::span<T> series) const {
+        std::fill(series.begin(), series.begin() + std::ptrdiff_t(std::min(end_, series.size())), T{});
+    }
+
     size_t end_ = 0; // a new series is all zero
 };
 

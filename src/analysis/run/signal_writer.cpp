@@ -35,11 +35,6 @@ int dayIndex(double day) {
     return static_cast<int>(r);
 }
 
-// The move since entry in percent; false when there is none to take (no such day, no entry price).
-bool moveSinceEntry(std::span<const double> prices, double entryPrice, double day, double& change) {
-    return moveSinceEntryInProcent(prices, entryPrice, dayIndex(day), change);
-}
-
 } // namespace
 
 void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, QAnyStringView SignalName, double i,
@@ -70,24 +65,20 @@ void ProfitStopCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInPr
                      int16_t& InPositionFlag, std::span<const double> RefPriceArray, double RefEntryPrice,
                      QAnyStringView RefSignalName, double i, int RefDrawSwitch, PictureBox& RefScreen,
                      std::span<const double> RefMarkerArray) {
-    if (RefOnOff == 0 || InPositionFlag != -1) return;
-    double change = 0;
-    if (!moveSinceEntry(RefPriceArray, RefEntryPrice, i, change)) return;
-    if (change > RefThresholdInProcent) {
-        InPositionFlag = 0;
-        WriteTradingSignal(mf, RefScreen, RefSignalName, i, RefMarkerArray, RefDrawSwitch);
-    }
+    if (!profitStopFires(RefOnOff, RefThresholdInProcent, InPositionFlag, RefPriceArray, RefEntryPrice,
+                         dayIndex(i)))
+        return;
+    InPositionFlag = 0;
+    WriteTradingSignal(mf, RefScreen, RefSignalName, i, RefMarkerArray, RefDrawSwitch);
 }
 
 void StopLossCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
                    std::span<const double> RefPriceArray, double RefEntryPrice, QAnyStringView RefSignalName,
                    double i, int RefDrawSwitch, PictureBox& RefScreen,
                    std::span<const double> RefMarkerArray) {
-    if (RefOnOff == 0 || InPositionFlag != -1) return;
-    double change = 0;
-    if (!moveSinceEntry(RefPriceArray, RefEntryPrice, i, change)) return;
-    if (change < RefThresholdInProcent) {
-        InPositionFlag = 0;
-        WriteTradingSignal(mf, RefScreen, RefSignalName, i, RefMarkerArray, RefDrawSwitch);
-    }
+    if (!stopLossFires(RefOnOff, RefThresholdInProcent, InPositionFlag, RefPriceArray, RefEntryPrice,
+                         dayIndex(i)))
+        return;
+    InPositionFlag = 0;
+    WriteTradingSignal(mf, RefScreen, RefSignalName, i, RefMarkerArray, RefDrawSwitch);
 }

@@ -18,13 +18,27 @@ void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& RefScreen, QAnyStringV
 void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i);
 
 // The move since entry at a whole day, in percent of the entry price, as the percent exits below
-// take it; false where there is none (a day outside the prices, an entry price of 0). Inline for the
-// systems that look at it every day they hold a position and call an exit only when it fires.
+// take it; false where there is none (a day outside the prices, an entry price of 0).
 inline bool moveSinceEntryInProcent(std::span<const double> prices, double entryPrice, int day,
                                     double& change) {
     if (day < 0 || static_cast<size_t>(day) >= prices.size() || entryPrice == 0) return false;
     change = (prices[static_cast<size_t>(day)] - entryPrice) / (entryPrice / 100);
     return true;
+}
+
+// Whether the profit stop or the stop loss below exits on a whole day. Inline for the systems that
+// look every day they hold a position and call the check only when it fires.
+inline bool profitStopFires(int onOff, double thresholdInProcent, int16_t inPositionFlag,
+                            std::span<const double> prices, double entryPrice, int day) {
+    double change = 0;
+    return onOff != 0 && inPositionFlag == -1 && moveSinceEntryInProcent(prices, entryPrice, day, change) &&
+           change > thresholdInProcent;
+}
+inline bool stopLossFires(int onOff, double thresholdInProcent, int16_t inPositionFlag,
+                          std::span<const double> prices, double entryPrice, int day) {
+    double change = 0;
+    return onOff != 0 && inPositionFlag == -1 && moveSinceEntryInProcent(prices, entryPrice, day, change) &&
+           change < thresholdInProcent;
 }
 
 // Exit when the move since entry, in percent of the entry price, is strictly above the threshold

@@ -83,20 +83,14 @@ bool closeAverage(QuintaroAnalysis& mf, int span, int lastDay, std::vector<doubl
 // call repeats the check and writes the exit.
 void profitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
                 int day) {
-    double change = 0;
-    if (onOff == 0 || flag != -1 || !moveSinceEntryInProcent(mf.CloseK, entryClose, day, change) ||
-        !(change > threshold))
-        return;
+    if (!profitStopFires(onOff, threshold, flag, mf.CloseK, entryClose, day)) return;
     ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
                     mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
 void stopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
               int day) {
-    double change = 0;
-    if (onOff == 0 || flag != -1 || !moveSinceEntryInProcent(mf.CloseK, entryClose, day, change) ||
-        !(change < threshold))
-        return;
+    if (!stopLossFires(onOff, threshold, flag, mf.CloseK, entryClose, day)) return;
     StopLossCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
