@@ -3,6 +3,7 @@
 // main control chain, every drawing that a system would add switched off.
 #include "analysis/control/main_control.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "bench_support.h"
 #include "platform/forms.h"
 #include "platform/vbtext.h"
 #include <QDir>
@@ -35,25 +36,16 @@ inline frmZZMainframe& loadedWithoutSystemDrawing(const QString& folder, const Q
 // "A.csv" in `folder`: `days` weekday bars from 5 January 1925 that swing in several waves, every
 // 9th day closing at its low, with volumes that change from day to day.
 inline void writeWavyBarsFile(const QString& folder, int days) {
-    QByteArray out;
-    out.reserve(days * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= days; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
+    writeWeekdayBarsFile(folder + "A.csv", days, [](int i) {
         const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 4 * std::sin(i / 1.9);
         const double open = close - 1.5 * std::sin(i * 1.7);
         const double high = std::max(open, close) + 0.3 + 0.3 * std::sin(i * 0.9);
         const double low = i % 9 == 0 ? close : std::min(open, close) - 0.3 - 0.3 * std::cos(i * 1.3);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
+        QByteArray fields;
         for (double v : {open, high, low, close})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += "," + QByteArray::number(100000 + (i * 37) % 977) + ",0\r\n";
-        day += 1;
-    }
-    QDir().mkpath(folder);
-    QFile f(folder + "A.csv");
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
+            fields += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
+        return fields + "," + QByteArray::number(100000 + (i * 37) % 977);
+    });
 }
 
 // The chart and system switches of the families built so far, all set to `on`, so that a whole

@@ -4,7 +4,12 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/vbtext.h"
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -15,6 +20,26 @@ namespace bench {
 inline QTemporaryDir& folder() {
     static QTemporaryDir dir;
     return dir;
+}
+
+// A price file of `days` weekday bars from 5 January 1925 at `path`, one line a bar: "BENCH,D,",
+// the date, what fields(i) gives for bar i (counted from 1: the comma-led prices and volume), ",0".
+template <class Fields>
+void writeWeekdayBarsFile(const QString& path, int days, Fields fields) {
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(days) * 64);
+    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
+    for (int i = 1; i <= days; ++i) {
+        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
+            day += 1;
+        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
+        out += fields(i);
+        out += ",0\r\n";
+        day += 1;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(out);
 }
 
 // Runs the benchmarks named on the command line, then destroys every window they loaded.

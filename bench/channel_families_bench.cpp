@@ -197,20 +197,11 @@ QString dataFolder() {
 }
 
 void writePriceFile() {
-    QByteArray out;
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
+    bench::writeWeekdayBarsFile(dataFolder() + "A.csv", kDays, [](int i) {
         const double c = vb::roundHalfEven(closeOf(i), 2);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(c - 0.1).toLatin1() +
-               "," + vb::cstr(c + 0.5).toLatin1() + "," + vb::cstr(c - 0.5).toLatin1() + "," +
-               vb::cstr(c).toLatin1() + ",100000,0\r\n";
-        day += 1;
-    }
-    QDir().mkpath(dataFolder());
-    QFile f(dataFolder() + "A.csv");
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
+        return "," + vb::cstr(c - 0.1).toLatin1() + "," + vb::cstr(c + 0.5).toLatin1() + "," +
+               vb::cstr(c - 0.5).toLatin1() + "," + vb::cstr(c).toLatin1() + ",100000";
+    });
 }
 
 // Every family built so far, chart part and systems on.

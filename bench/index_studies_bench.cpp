@@ -30,24 +30,15 @@ QString dataFolder() {
 
 // Weekday bars whose ranges breathe and whose closes swing in several waves.
 void writePriceFile() {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
+    bench::writeWeekdayBarsFile(dataFolder() + "A.csv", kDays, [](int i) {
         const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 4 * std::sin(i / 1.9);
         const double open = close - 1.5 * std::sin(i * 1.7);
         const double half = 0.8 + 0.6 * std::sin(i / 11.0) + 0.3 * std::sin(i * 0.9);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
+        QByteArray fields;
         for (double v : {open, std::max(open, close) + half, std::min(open, close) - half, close})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += "," + QByteArray::number(100000 + (i * 37) % 977) + ",0\r\n";
-        day += 1;
-    }
-    QDir().mkpath(dataFolder());
-    QFile f(dataFolder() + "A.csv");
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
+            fields += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
+        return fields + "," + QByteArray::number(100000 + (i * 37) % 977);
+    });
 }
 
 frmZZMainframe& loaded() {

@@ -19,22 +19,14 @@ QString dataFolder() {
 }
 
 void writePriceFile(const QString& name) {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
     double close = 100;
-    for (int i = 0; i < kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
+    bench::writeWeekdayBarsFile(dataFolder() + name, kDays, [&close](int bar) {
+        const int i = bar - 1; // the climb counts from 0
         close += (i % 7 < 4 ? 0.25 : -0.2);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," +
-               vb::cstr(close - 0.1).toLatin1() + "," + vb::cstr(close + 0.5).toLatin1() + "," +
+        return "," + vb::cstr(close - 0.1).toLatin1() + "," + vb::cstr(close + 0.5).toLatin1() + "," +
                vb::cstr(close - 0.5).toLatin1() + "," + vb::cstr(close).toLatin1() + "," +
-               QByteArray::number(100000 + i % 977) + ",0\r\n";
-        day += 1;
-    }
-    QFile f(dataFolder() + name);
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
+               QByteArray::number(100000 + i % 977);
+    });
 }
 
 frmZZMainframe& window() {

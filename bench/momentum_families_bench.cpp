@@ -33,23 +33,15 @@ QString dataFolder() {
 
 // Closes that swing in several waves, so that every system trades now and then.
 void writePriceFile(const QString& name) {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
+    bench::writeWeekdayBarsFile(dataFolder() + name, kDays, [](int i) {
         const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 3 * std::sin(i / 2.3);
         const double open = close - 0.4 * std::sin(i * 1.7);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
+        QByteArray fields;
         for (double v :
              {open, close + 1 + 0.5 * std::sin(i * 0.9), close - 1 - 0.4 * std::cos(i * 1.3), close})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += "," + QByteArray::number(100000 + i % 977) + ",0\r\n";
-        day += 1;
-    }
-    QFile f(dataFolder() + name);
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
+            fields += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
+        return fields + "," + QByteArray::number(100000 + i % 977);
+    });
 }
 
 // The window with the file loaded once, every system drawing off.

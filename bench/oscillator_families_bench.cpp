@@ -255,21 +255,13 @@ void registerRows(const char* family, std::span<const evaluation::TradingSystem<
 
 // The whole analysis of one 25,000-day file.
 void writePriceFile(const QString& path) {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
+    bench::writeWeekdayBarsFile(path, kDays, [](int i) {
         const double c = vb::roundHalfEven(swingingClose(i), 2);
         const double o = vb::roundHalfEven(c - 0.4 * std::sin(i * 1.7), 2);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(o).toLatin1() + "," +
-               vb::cstr(std::max(o, c) + 0.8).toLatin1() + "," + vb::cstr(std::min(o, c) - 0.8).toLatin1() +
-               "," + vb::cstr(c).toLatin1() + "," + QByteArray::number(100000 + i % 977) + ",0\r\n";
-        day += 1;
-    }
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
+        return "," + vb::cstr(o).toLatin1() + "," + vb::cstr(std::max(o, c) + 0.8).toLatin1() + "," +
+               vb::cstr(std::min(o, c) - 0.8).toLatin1() + "," + vb::cstr(c).toLatin1() + "," +
+               QByteArray::number(100000 + i % 977);
+    });
 }
 
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {

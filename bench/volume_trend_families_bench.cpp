@@ -30,25 +30,16 @@ QString dataFolder() {
 
 // Weekday bars that swing in several waves, with volumes that rise and fall (every 97th day none).
 void writePriceFile() {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
+    bench::writeWeekdayBarsFile(dataFolder() + "A.csv", kDays, [](int i) {
         const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 3 * std::sin(i / 2.3);
         const double open = close - 0.4 * std::sin(i * 1.7);
         const double high = std::max(open, close) + 0.5 + 0.4 * std::sin(i * 0.9);
         const double low = std::min(open, close) - 0.5 - 0.4 * std::cos(i * 1.3);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
+        QByteArray fields;
         for (double v : {open, high, low, close})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += "," + QByteArray::number(i % 97 == 0 ? 0 : 100000 + (i * 53) % 9973) + ",0\r\n";
-        day += 1;
-    }
-    QDir().mkpath(dataFolder());
-    QFile f(dataFolder() + "A.csv");
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
+            fields += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
+        return fields + "," + QByteArray::number(i % 97 == 0 ? 0 : 100000 + (i * 53) % 9973);
+    });
 }
 
 // The window with the file loaded once, every system drawing off.
