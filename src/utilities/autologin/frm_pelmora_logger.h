@@ -111,6 +111,7 @@ private:
 
     std::shared_ptr<Core> core_;
     bool refreshing_ = false;
+    int markedBeforePress_ = -1; // the marked entry of the list last pressed on, before the press
     bool unloadAfterPlay_ = false;
 };
 
