@@ -51,13 +51,12 @@ int endDateNumber(const LauncherSettings& s) {
 }
 
 QString DownloadRun::serverProblem() {
-    LauncherServices& services = ctx_.services;
     // Without a server to ask, every symbol would fail; its history file would be made all the same.
     const QString problem = quoteServerProblem(s_);
     window_.showActiveServer();
     if (!problem.isEmpty()) {
-        services.UM(problem);
-        services.errorBeep();
+        ctx_.services.UM(problem);
+        ctx_.services.errorBeep();
     }
     return problem;
 }

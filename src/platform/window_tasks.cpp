@@ -2,7 +2,9 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 extern "C" {
 #include <X11/Xlib.h>
@@ -237,8 +239,9 @@ std::vector<WindowTasks::WindowId> XdoWindowTasks::windowsTitled(const QString& 
     Display* display = impl_->xdo->xdpy;
     const XErrorTrap trap(display);
     // Titles are compared as they stand: a title is no pattern, whatever characters it holds.
-    for (const Window window : allWindows(display))
-        if (windowTitles(display, window).contains(title)) out.push_back(window);
+    const std::vector<Window> windows = allWindows(display);
+    std::copy_if(windows.begin(), windows.end(), std::back_inserter(out),
+                 [&](Window window) { return windowTitles(display, window).contains(title); });
     return out;
 }
 
@@ -251,9 +254,9 @@ bool XdoWindowTasks::hasTitle(WindowId window, const QString& title) {
 }
 
 bool XdoWindowTasks::isOwnWindow(WindowId window) {
-    for (const QWindow* w : QGuiApplication::allWindows())
-        if (w->handle() && w->winId() == window) return true;
-    return false;
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](const QWindow* w) { return w->handle() && w->winId() == window; });
 }
 
 bool XdoWindowTasks::requestClose(WindowId window) {
@@ -331,9 +334,9 @@ int32_t endTask(WindowTasks& tasks, WindowTasks::WindowId window, const QString&
 // ---- fake ----
 
 const FakeWindowTasks::Window* FakeWindowTasks::find(WindowId window) const {
-    for (const Window& w : windows_)
-        if (w.id == window) return &w;
-    return nullptr;
+    const auto found =
+        std::find_if(windows_.begin(), windows_.end(), [window](const Window& w) { return w.id == window; });
+    return found == windows_.end() ? nullptr : &*found;
 }
 
 void FakeWindowTasks::setTitle(WindowId window, const QString& title) {
