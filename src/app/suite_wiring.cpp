@@ -10,7 +10,6 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/frame_actions.h"
-#include "utilities/support/frm_pelmora_help_form.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "tools/converter/converter_engine.h"
 #include "tools/converter/data_converter.h"
@@ -20,6 +19,7 @@
 #include "utilities/autologin/frm_pelmora_logger.h"
 #include "utilities/commander/frm_pelmora_commander.h"
 #include "utilities/mail/mail_windows.h"
+#include "utilities/support/frm_pelmora_help_form.h"
 #include "viewers/editor/frm_pelmora_editor.h"
 #include "viewers/market_viewer/frm_pelmora_market_viewer.h"
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
@@ -45,12 +45,14 @@ QStringList priceDataFolders() {
     const LauncherSettings& s = launcherSettings();
     QStringList candidates{s.HistoricDataFolder, s.OriginalDownLoadPath, s.ModifedOriginalDownloadPath};
     if (Forms::isLoaded<frmZZMainframe>()) candidates << Forms::get<frmZZMainframe>().HistoricDataFolderVSQT;
-    candidates << savedSetting(lastItemOfFile(autoLoadProfileFilePath()), QStringLiteral("HistoricDataFolderVSQT"));
+    candidates << savedSetting(lastItemOfFile(autoLoadProfileFilePath()),
+                               QStringLiteral("HistoricDataFolderVSQT"));
     if (Forms::isLoaded<frmPelmoraMarketViewer>())
         candidates << Forms::get<frmPelmoraMarketViewer>().viewer.settings.historicDataFolder;
     candidates << savedSetting(lastItemOfFile(marketViewerAutoLoadFile()),
                                QStringLiteral("PelmoraMarketViewerHistoricDataFolder"));
-    if (Forms::isLoaded<frmPelmoraEditor>()) candidates << Forms::get<frmPelmoraEditor>().editor().EditorDataFolder;
+    if (Forms::isLoaded<frmPelmoraEditor>())
+        candidates << Forms::get<frmPelmoraEditor>().editor().EditorDataFolder;
     QStringList saved;
     if (platform::readLines(PriceFileEditor::settingsFilePath(), saved) && !saved.isEmpty())
         candidates << saved.last();

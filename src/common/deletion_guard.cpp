@@ -81,7 +81,8 @@ QString folderRefusal(const QString& folder) {
     const QString f = canonicalPath(folder);
     if (f.isEmpty()) return {}; // a missing folder has nothing to delete
     if (QFileInfo(f).isRoot()) return QStringLiteral("Is A Drive Or File-System Root");
-    if (isSameOrInside(canonicalPath(QDir::homePath()), f)) return QStringLiteral("Is Or Holds The Home Folder");
+    if (isSameOrInside(canonicalPath(QDir::homePath()), f))
+        return QStringLiteral("Is Or Holds The Home Folder");
     const QString program = canonicalPath(platform::programFolder());
     if (isSameOrInside(program, f) || isSameOrInside(f, program))
         return QStringLiteral("Is, Holds Or Lies In The Program Folder");
@@ -97,7 +98,8 @@ ChosenFolder chooseFolder(const QString& folder) {
     ChosenFolder chosen;
     const QString c = canonicalPath(folder);
     struct stat st {};
-    if (c.isEmpty() || ::stat(QFile::encodeName(c).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return chosen;
+    if (c.isEmpty() || ::stat(QFile::encodeName(c).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return chosen;
     chosen.path = c;
     chosen.device = static_cast<uint64_t>(st.st_dev);
     chosen.inode = static_cast<uint64_t>(st.st_ino);
@@ -109,12 +111,14 @@ Removal removeInside(const ChosenFolder& folder, const QString& relative,
     if (!folder.valid()) return Removal::Refused;
     const QStringList parts = relative.split('/');
     for (const QString& part : parts)
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return Removal::Refused;
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return Removal::Refused;
 
     Descriptor dir(::open(QFile::encodeName(folder.path).constData(), kFolderFlags));
     struct stat opened {};
     if (dir.get() < 0 || ::fstat(dir.get(), &opened) != 0) return Removal::Refused;
-    if (static_cast<uint64_t>(opened.st_dev) != folder.device || static_cast<uint64_t>(opened.st_ino) != folder.inode)
+    if (static_cast<uint64_t>(opened.st_dev) != folder.device ||
+        static_cast<uint64_t>(opened.st_ino) != folder.inode)
         return Removal::Refused;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         const int next = ::openat(dir.get(), QFile::encodeName(parts[i]).constData(), kFolderFlags);

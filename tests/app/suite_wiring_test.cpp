@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/frame_actions.h"
 #include "suite_wiring.h"
 #include "test_support.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
@@ -15,9 +16,8 @@
 #include "tools/converter/form2.h"
 #include "tools/renamer/frm_pelmora_file_renamer.h"
 #include "tools/symbol_generator/frm_symbole_generator.h"
-#include "utilities/support/frm_pelmora_help_form.h"
-#include "platform/frame_actions.h"
 #include "utilities/commander/frm_pelmora_commander.h"
+#include "utilities/support/frm_pelmora_help_form.h"
 #include "viewers/editor/frm_pelmora_editor.h"
 #include "viewers/market_viewer/frm_pelmora_market_viewer.h"
 #include "viewers/market_viewer/market_viewer.h"
@@ -73,7 +73,8 @@ TEST_F(SuiteWiring, TheCleanerSharesTheConvertersSwitchesAndKeepsOutOfThePriceFo
 TEST_F(SuiteWiring, EveryPriceFolderTheSuiteKnowsIsKeptFromBothDeletingTools) {
     QTemporaryDir data, other;
     QStringList kept;
-    for (const char* name : {"launcher", "analysis", "profile", "viewer", "viewerProfile", "editor", "editorSaved"}) {
+    for (const char* name :
+         {"launcher", "analysis", "profile", "viewer", "viewerProfile", "editor", "editorSaved"}) {
         kept << data.path() + "/" + name + "/";
         QDir().mkpath(kept.last());
         writeAll(kept.last() + "AAA.csv", "AAA,D,20040102,1,1,1,1,1,0\r\n");
@@ -99,7 +100,8 @@ TEST_F(SuiteWiring, EveryPriceFolderTheSuiteKnowsIsKeptFromBothDeletingTools) {
         dialogs.answer(MsgAnswer::Yes);
         EXPECT_FALSE(converter.DeleteAllFilesInFolder(1, f, "Deleting")) << f.toStdString();
     }
-    for (const QString& f : kept) EXPECT_TRUE(QFile::exists(f + "AAA.csv")) << f.toStdString();
+    for (const QString& f : kept)
+        EXPECT_TRUE(QFile::exists(f + "AAA.csv")) << f.toStdString();
     EXPECT_TRUE(cleaner.addFolder(other.path() + "/"));
     EXPECT_TRUE(converter.deleteRefusal(other.path() + "/").isEmpty());
     launcherSettings().HistoricDataFolder = before;

@@ -1,8 +1,8 @@
 #include "tools/cleaner/cleaner_lists.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
-#include "platform/text_encoding.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include "platform/vbtext.h"
 #include <QFile>
 

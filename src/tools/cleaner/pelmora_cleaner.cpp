@@ -257,7 +257,8 @@ void PelmoraCleaner::DeleteOneFile(int index, QString& problem) {
     if (removal == deletion::Removal::Refused) {
         platform::beep();
         problem = path;
-        say(QStringLiteral("File Not Deleted, Its Folder Is No Longer The Chosen One Or Is A Link : ") + path);
+        say(QStringLiteral("File Not Deleted, Its Folder Is No Longer The Chosen One Or Is A Link : ") +
+            path);
     } else if (removal == deletion::Removal::Failed) {
         platform::beep();
         problem = path;

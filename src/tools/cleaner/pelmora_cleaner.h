@@ -124,7 +124,8 @@ private:
         QString relative;
     };
     void addToDeleting(const QString& path, double length, const Target& target);
-    void CollectSubFolderEntries(const QString& folder, const deletion::ChosenFolder& chosen, const QString& below);
+    void CollectSubFolderEntries(const QString& folder, const deletion::ChosenFolder& chosen,
+                                 const QString& below);
     void SingleFileDeleteCollector();
     bool applyConfirmation();
     void saveConfirmation() const;
@@ -139,5 +140,4 @@ private:
     bool running_ = false;
     bool recurse_ = false;
     std::vector<Target> targets_; // one a deleting-list entry
-
 };

@@ -61,7 +61,8 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
     // The sources as the file system names them: a copy never lands on one of them, whatever
     // folder or link its target path goes through.
     std::set<QString> sources;
-    for (const QString& name : names) sources.insert(QFileInfo(input.folder() + QLatin1Char('/') + name).canonicalFilePath());
+    for (const QString& name : names)
+        sources.insert(QFileInfo(input.folder() + QLatin1Char('/') + name).canonicalFilePath());
     int failed = 0;
     for (int i = 1; i <= names.size(); ++i) {
         input.select(i - 1);
@@ -70,7 +71,8 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
         const QString target =
             output.folder() + QLatin1Char('/') +
             renamedFileName(name, settings.InputSearchVFR, settings.OutputReplaceVFR);
-        if (!DoNotCopyIfContainCheck(settings.DoNotCopyIfContainFilterOnOff, settings.DoNotCopyIfContainValue, name)) {
+        if (!DoNotCopyIfContainCheck(settings.DoNotCopyIfContainFilterOnOff, settings.DoNotCopyIfContainValue,
+                                     name)) {
             const QString landing = QFileInfo(target).canonicalFilePath();
             if (!landing.isEmpty() && sources.count(landing)) {
                 services_.errorBeep();

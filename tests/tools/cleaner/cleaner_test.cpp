@@ -8,8 +8,8 @@
 #include "tools/cleaner/pelmora_cleaner.h"
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,7 +79,8 @@ TEST_F(CleanerTest, RefusesRootsHomeProgramAndPriceFoldersAndWhatHoldsThem) {
         {at("plain"), false},
         {at("missing"), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(deletion::isProtectedFolder(c.folder), c.refused) << c.folder.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(deletion::isProtectedFolder(c.folder), c.refused) << c.folder.toStdString();
     QDir().mkpath(folder.path() + "/inside");
     EXPECT_TRUE(deletion::isProtectedFolder(folder.path() + "/inside"));
     EXPECT_FALSE(cleaner.addFolder(work.path()));
@@ -227,11 +228,12 @@ TEST_F(CleanerTest, ProgressAndListFiles) {
 }
 
 TEST_F(CleanerTest, ListEntriesReadBackWholeAndUnsafeEntriesAreRefused) {
-    const QStringList hostile = {"/d/a,b.csv",  "/d/say \"hi\".csv", "\"/d/q", "/d/q\"",     " /d/lead.csv",
-                                 "/d/trail ",   "\t/d/tab",           "/d/é ü ß €.csv", "/d/日本.csv", "/d/,",
-                                 "/d/\"\"",      "/d/plain.csv"};
+    const QStringList hostile = {
+        "/d/a,b.csv", "/d/say \"hi\".csv", "\"/d/q",      "/d/q\"", " /d/lead.csv", "/d/trail ",
+        "\t/d/tab",   "/d/é ü ß €.csv",    "/d/日本.csv", "/d/,",   "/d/\"\"",      "/d/plain.csv"};
     TickList list;
-    for (const QString& e : hostile) list.append(e);
+    for (const QString& e : hostile)
+        list.append(e);
     ASSERT_TRUE(cleaner.SaveListBoxToFile(list, file("hostile.txt"), "start", "end"));
     QStringList back;
     ASSERT_TRUE(readListBoxFile(file("hostile.txt"), back));
@@ -244,7 +246,7 @@ TEST_F(CleanerTest, ListEntriesReadBackWholeAndUnsafeEntriesAreRefused) {
         bool taken;
     };
     const Case cases[] = {
-        {&cleaner.singleFiles, at("a\nb.csv"), false}, {&cleaner.singleFiles, at("a\rb.csv"), false},
+        {&cleaner.singleFiles, at("a\nb.csv"), false},  {&cleaner.singleFiles, at("a\rb.csv"), false},
         {&cleaner.singleFiles, at("a\x01.csv"), false}, {&cleaner.singleFiles, "b.csv", false},
         {&cleaner.singleFiles, "sub/b.csv", false},     {&cleaner.filter, at("a\nb.csv"), false},
         {&cleaner.filter, at("a\x7f.csv"), false},      {&cleaner.singleFiles, at("a,b.csv"), true},
@@ -272,8 +274,8 @@ TEST_F(CleanerTest, ASavedAndLoadedFileListDeletesOnlyItsOwnFiles) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work.path());
     cleaner.singleFiles.clear();
-    ASSERT_TRUE(ReadDateFromFileIntoListBoxMainControl(cc, file("CleaningFileList.txt"), cleaner.singleFiles, {},
-                                                       [](const QString&) {}));
+    ASSERT_TRUE(ReadDateFromFileIntoListBoxMainControl(cc, file("CleaningFileList.txt"), cleaner.singleFiles,
+                                                       {}, [](const QString&) {}));
     cleaner.singleFiles.append("b.csv"); // a relative entry from an older list file
     cleaner.singleFiles.tickAll(true);
     dialogs.answer(MsgAnswer::Yes);
@@ -290,7 +292,8 @@ TEST_F(CleanerTest, ASavedAndLoadedFileListDeletesOnlyItsOwnFiles) {
 class DialogsThatWait : public ScopedScriptedDialogs {
 public:
     std::function<void()> whileAsking;
-    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override {
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override {
         if (whileAsking) whileAsking();
         return ScopedScriptedDialogs::messageBox(text, buttons, icon, title);
     }
@@ -363,7 +366,8 @@ TEST_F(CleanerTest, AFolderNameWithALineBreakConfirmsNothingForUnattendedRuns) {
     EXPECT_FALSE(QFile::exists(at("y.csv")));
     QStringList confirmed;
     ASSERT_TRUE(platform::readLines(PelmoraCleaner::confirmationFile(), confirmed));
-    for (const QString& line : confirmed) EXPECT_FALSE(line.contains("victim")) << line.toStdString();
+    for (const QString& line : confirmed)
+        EXPECT_FALSE(line.contains("victim")) << line.toStdString();
     cleaner.folders.tickAll(true);
     cleaner.cmdExecuteFolderToCleanList_Click(PelmoraCleaner::Mode::Unattended);
     EXPECT_TRUE(QFile::exists(at("victim/v.csv")));

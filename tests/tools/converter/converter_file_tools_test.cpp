@@ -86,7 +86,9 @@ TEST_F(ConverterFileToolsTest, TheDeletingToolsRefuseProtectedFolders) {
 // Points the home folder at a folder of the test's own while it lives.
 class ScopedHome {
 public:
-    explicit ScopedHome(const QString& path) : saved_(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(path)); }
+    explicit ScopedHome(const QString& path) : saved_(qgetenv("HOME")) {
+        qputenv("HOME", QFile::encodeName(path));
+    }
     ~ScopedHome() { qputenv("HOME", saved_); }
 
 private:
@@ -127,7 +129,8 @@ TEST_F(ConverterFileToolsTest, BothDeletingToolsRefuseWhatTheCleanerRefuses) {
     EXPECT_TRUE(QFile::exists(work.path() + "/above.txt"));
     EXPECT_TRUE(engine.unattendedDeleteFolders().isEmpty());
     EXPECT_TRUE(trashed.isEmpty());
-    for (const auto& call : dialogs.calls()) EXPECT_NE(call.kind, "message") << call.text.toStdString();
+    for (const auto& call : dialogs.calls())
+        EXPECT_NE(call.kind, "message") << call.text.toStdString();
 }
 
 TEST_F(ConverterFileToolsTest, DeletedFilesGoToTheTrashAndLinksAreNeverFollowed) {
@@ -137,7 +140,8 @@ TEST_F(ConverterFileToolsTest, DeletedFilesGoToTheTrashAndLinksAreNeverFollowed)
     dialogs.answer(MsgAnswer::Yes);
     EXPECT_TRUE(engine.DeleteAllFilesInFolder(1, target, "Deleting"));
     QStringList names;
-    for (const QString& t : trashed) names << QFileInfo(t).fileName();
+    for (const QString& t : trashed)
+        names << QFileInfo(t).fileName();
     EXPECT_EQ(names, (QStringList{"F0.csv", "F1.csv", "link.csv"}));
     EXPECT_TRUE(filesIn(target).isEmpty());
     EXPECT_EQ(readAll(work.path() + "/outside.csv"), "o"); // the link went, not what it named

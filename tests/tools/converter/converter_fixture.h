@@ -2,11 +2,11 @@
 // A converter engine of its own per test: its settings at their defaults, its own service objects,
 // scripted dialogs, and every status text recorded.
 #include "common/central_calculation.h"
+#include "common/deletion_guard.h"
 #include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include "test_support.h"
 #include "tools/converter/converter_engine.h"
-#include "common/deletion_guard.h"
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -36,7 +36,7 @@ protected:
     ScopedScriptedDialogs dialogs;
     FakeSymbolList symbols;
     QStringList status;
-    QTemporaryDir work; // the user's folders, outside the program folder
+    QTemporaryDir work;  // the user's folders, outside the program folder
     QStringList trashed; // what the deleting tools moved to the desktop's trash
 
     ConverterFixture() {

@@ -152,7 +152,8 @@ TEST_F(FileRenamerRun, ATargetThatIsASourceFileIsSkippedAndReported) {
         renamer.output.setPath(output);
         renamer.settings.InputSearchVFR = "A";
         renamer.settings.OutputReplaceVFR = "B";
-        EXPECT_EQ(run(), "File Renamed Process Completed With Errors, Files Not Copied :  2") << output.toStdString();
+        EXPECT_EQ(run(), "File Renamed Process Completed With Errors, Files Not Copied :  2")
+            << output.toStdString();
         EXPECT_EQ(readAll(in + "/A1.csv"), "a");
         EXPECT_EQ(readAll(in + "/B1.csv"), "b");
         EXPECT_EQ(QDir(in).entryList(QDir::Files, QDir::Name), (QStringList{"A1.csv", "B1.csv"}));
