@@ -350,6 +350,7 @@ TEST_F(CleanerTest, AFolderNameWithALineBreakConfirmsNothingForUnattendedRuns) {
     const QString forged = at("f\nF:") + at("victim") + "/";
     touch(forged + "x.csv");
     EXPECT_FALSE(cleaner.addFolder(forged));
+    ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().startsWith("Folder Refused, It Holds A Line Break Or Control Character"));
     // Even when it reaches the list some other way, it is neither cleaned nor confirmed.
     cleaner.folders.append(forged);
