@@ -139,5 +139,5 @@ private:
     LauncherServices& services_;
     bool running_ = false;
     bool recurse_ = false;
-    std::vector<Target> targets_; // one a deleting-list entry
+    std::vector<Target> targets_; // one per entry of the deleting list
 };
