@@ -108,4 +108,44 @@ TEST_F(ValueLabels, ABatchsEndAndAStatusListenerFindTheLabelSized) {
     EXPECT_EQ(sizeSeenByListener, fresh.size());
 }
 
+// The labels of one screen never cover one another, neither after each file of a batch (sizes held
+// during the batch) nor after a single run: RAVI's "The trend is getting stronger", "Stronger Trend
+// counts" and its trend factor stand side by side on the third screen.
+TEST_F(ValueLabels, TheShownLabelsOfAScreenNeverCoverOneAnother) {
+    const auto expectApart = [&](const QString& where) {
+        const std::vector<std::vector<QLabel*>> screens = {
+            {mf->lblIndicatorValue1, mf->lblIndicatorValue2, mf->lblIndicatorValue3, mf->lblIndicatorValue4,
+             mf->lblIndicatorValue5},
+            {mf->lblScreen3Lbl1, mf->lblScreen3Lbl2}};
+        int shown = 0;
+        for (const auto& labels : screens)
+            for (size_t i = 0; i < labels.size(); ++i) {
+                if (labels[i]->isHidden()) continue;
+                ++shown;
+                EXPECT_GE(labels[i]->x(), 0) << where.toStdString();
+                for (size_t j = i + 1; j < labels.size(); ++j)
+                    if (!labels[j]->isHidden())
+                        EXPECT_FALSE(labels[i]->geometry().intersects(labels[j]->geometry()))
+                            << where.toStdString() << ": " << labels[i]->text().toStdString() << " / "
+                            << labels[j]->text().toStdString();
+            }
+        EXPECT_GE(shown, 4) << where.toStdString();
+    };
+    mf->MaxTradingIndexChartIndicatorOnOff = 0;
+    QObject::connect(mf, &frmZZMainframe::messageShown, [&](const QString& text) {
+        if (text.startsWith("Main Control calculation, Completed.")) expectApart("after " + mf->aFileName);
+    });
+    mainframe::GoForAllMainControl(*mf);
+    EXPECT_FALSE(mf->lblIndicatorValue1->text().isEmpty());
+    EXPECT_TRUE(mf->lblIndicatorValue2->text().startsWith("Stronger Trend counts : "));
+    expectApart("after the batch");
+    mf->aFileName = "F1.csv";
+    mainframe::GoForOneMainControl(*mf, mf->HistoricDataFolderVSQT + "F1.csv");
+    expectApart("after GO for one");
+    // A narrow window puts them in rows.
+    mf->resize(400, mf->height());
+    mf->LayoutScreensToFormWidth();
+    expectApart("in a narrow window");
+}
+
 } // namespace
