@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -127,9 +128,9 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
 }
 
 void frmZZMainframe::placeValueLabels() {
-    const std::initializer_list<QLabel*> groups[] = {
-        {lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4, lblIndicatorValue5},
-        {lblScreen3Lbl1, lblScreen3Lbl2}};
+    const std::array<std::array<QLabel*, 5>, 2> groups = {
+        {{lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4, lblIndicatorValue5},
+         {lblScreen3Lbl1, lblScreen3Lbl2, nullptr, nullptr, nullptr}}};
     for (const auto& group : groups) {
         std::vector<QLabel*> shown;
         std::vector<QSize> sizes;

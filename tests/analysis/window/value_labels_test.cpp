@@ -1,6 +1,7 @@
 #include "analysis/control/go_control.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/window/label_flow.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "test_support.h"
@@ -123,11 +124,12 @@ TEST_F(ValueLabels, TheShownLabelsOfAScreenNeverCoverOneAnother) {
                 if (labels[i]->isHidden()) continue;
                 ++shown;
                 EXPECT_GE(labels[i]->x(), 0) << where.toStdString();
-                for (size_t j = i + 1; j < labels.size(); ++j)
-                    if (!labels[j]->isHidden())
-                        EXPECT_FALSE(labels[i]->geometry().intersects(labels[j]->geometry()))
-                            << where.toStdString() << ": " << labels[i]->text().toStdString() << " / "
-                            << labels[j]->text().toStdString();
+                for (size_t j = i + 1; j < labels.size(); ++j) {
+                    if (labels[j]->isHidden()) continue;
+                    EXPECT_FALSE(labels[i]->geometry().intersects(labels[j]->geometry()))
+                        << where.toStdString() << ": " << labels[i]->text().toStdString() << " / "
+                        << labels[j]->text().toStdString();
+                }
             }
         EXPECT_GE(shown, 4) << where.toStdString();
     };
@@ -146,6 +148,15 @@ TEST_F(ValueLabels, TheShownLabelsOfAScreenNeverCoverOneAnother) {
     mf->resize(400, mf->height());
     mf->LayoutScreensToFormWidth();
     expectApart("in a narrow window");
+}
+
+// Labels stand a gap apart in a row and start a new row below the tallest of the row before where
+// the next would pass the right edge; one wider than the area stands alone.
+TEST(LabelFlow, RowsAndWrapping) {
+    const std::vector<QSize> sizes = {{200, 16}, {350, 18}, {300, 16}, {900, 16}, {50, 16}};
+    const std::vector<QPoint> at = flowPositions(sizes, 800, {4, 2}, 12);
+    EXPECT_EQ(at, (std::vector<QPoint>{{4, 2}, {216, 2}, {4, 20}, {4, 36}, {4, 52}}));
+    EXPECT_TRUE(flowPositions({}, 800, {4, 2}, 12).empty());
 }
 
 } // namespace

@@ -229,9 +229,12 @@ TEST_F(AngleOfDirection, WithPrecisionZeroEveryAnalysedDayCountsItself) {
     for (int d = 0; d < 300; ++d)
         closes.push_back((cents += step(random)) / 100.0);
     setCloses(closes);
+    // High and low lie evenly around the close: the typical prices rise with the closes.
     for (int d = 1; d <= 300; ++d) {
-        mf->HighK[d] = (std::lround(closes[size_t(d - 1)] * 100) + spread(random)) / 100.0;
-        mf->LowK[d] = (std::lround(closes[size_t(d - 1)] * 100) - spread(random)) / 100.0;
+        const long cent = std::lround(closes[size_t(d - 1)] * 100);
+        const int s = spread(random);
+        mf->HighK[d] = (cent + s) / 100.0;
+        mf->LowK[d] = (cent - s) / 100.0;
     }
     mf->TovrinscherAngleOfDirectionChartIndicatorOnOff = 1;
     mf->TADTimeSpan = 50;
