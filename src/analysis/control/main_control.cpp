@@ -389,7 +389,11 @@ void MainControl(QuintaroAnalysis& mf) {
 
     EndChartDateAndPeriodsFilter(mf, run.skipFlag);
     if (run.skipFlag == -1) return;
-    AfterLoadPriceDataFilters(mf, run.skipFlag);
+    AfterLoadPriceDataFilters(mf, run.skipFlag, [](QuintaroAnalysis& analysis, double& ratio) {
+        // Computed without drawing; only the ratio is used.
+        double smoothed = 0;
+        families::UpDownTickCalculation(analysis, 1, ratio, smoothed, 0, 0, 21, 21, 1, 1, 1, 1);
+    });
     if (run.skipFlag == -1) return;
 
     mf.PricesInProcentCalculation();

@@ -7,6 +7,7 @@
 #include "analysis/game/trading_game.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/run/run_scope.h"
+#include "analysis/window/label_flow.h"
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/quick_view_list.h"
 #include "common/central_calculation.h"
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -44,6 +46,9 @@ namespace {
 // The screens' design heights in twips, and the tool board's height in pixels.
 constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
 constexpr int kToolBoardHeightPx = 236;
+// Where the value labels of a screen start, and the space between two of them in a row.
+constexpr QPoint kLabelOrigin{4, 2};
+constexpr int kLabelGap = 12;
 
 } // namespace
 
@@ -106,7 +111,7 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
     for (int i = 0; i < 5; ++i) {
         auto* label = new QLabel(ScreenIndicatorWidget);
         label->setObjectName(QStringLiteral("lblIndicatorValue%1").arg(i + 1));
-        label->move(4 + 150 * i, 2);
+        label->move(kLabelOrigin);
         label->installEventFilter(this);
         *labels[i] = label;
     }
@@ -115,9 +120,30 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(ScreenIndicator2Widget);
         label->setObjectName(QStringLiteral("lblScreen3Lbl%1").arg(i + 1));
-        label->move(4 + 300 * i, 2);
+        label->move(kLabelOrigin);
         label->hide();
         *endValues[i] = label;
+    }
+    labelSizes_.sized = [this] { placeValueLabels(); };
+}
+
+void frmZZMainframe::placeValueLabels() {
+    const std::array<std::array<QLabel*, 5>, 2> groups = {
+        {{lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4, lblIndicatorValue5},
+         {lblScreen3Lbl1, lblScreen3Lbl2, nullptr, nullptr, nullptr}}};
+    for (const auto& group : groups) {
+        std::vector<QLabel*> shown;
+        std::vector<QSize> sizes;
+        for (QLabel* label : group)
+            if (label && !label->isHidden()) {
+                shown.push_back(label);
+                sizes.push_back(label->size());
+            }
+        if (shown.empty()) continue;
+        const std::vector<QPoint> at =
+            flowPositions(sizes, shown.front()->parentWidget()->width(), kLabelOrigin, kLabelGap);
+        for (size_t i = 0; i < shown.size(); ++i)
+            shown[i]->move(at[i]);
     }
 }
 
@@ -228,6 +254,7 @@ void frmZZMainframe::LayoutScreensToFormWidth() {
                        static_cast<QWidget*>(ScreenIndicatorWidget),
                        static_cast<QWidget*>(ScreenIndicator2Widget), static_cast<QWidget*>(freTools)})
         w->resize(widthPx, w->height());
+    placeValueLabels();
 }
 
 // ---- reporting for the analysis object ----
@@ -277,6 +304,8 @@ void frmZZMainframe::valueLabelChanged(ValueLabel label) {
     if (!mainframe::runInProgress(*this)) labelSizes_.setHolding(false);
     labelSizes_.fit(labels[i], text.visible);
     labels[i]->setVisible(text.visible);
+    // Labels still waiting for their size are placed once they have it.
+    if (!labelSizes_.waiting()) placeValueLabels();
 }
 
 void frmZZMainframe::refreshView() {

@@ -199,6 +199,8 @@ protected:
 private:
     void buildToolBoard(QWidget* parent);
     void buildScreens(QWidget* parent);
+    // The shown value labels of each screen one after the other, none over another.
+    void placeValueLabels();
     void buildMenus();
     void connectCommands();
     void loadSettingsClicked();
