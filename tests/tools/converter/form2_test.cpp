@@ -71,7 +71,8 @@ TEST_F(Form2Test, OpensWithTheDefaults) {
 TEST_F(Form2Test, HelpAndAboutWaitForTheirWindowsWhileTheToolButtonsOpen) {
     for (const char* name : {"cmdHelp", "cmdpelmoraConverterAbout"})
         EXPECT_FALSE(widget(name)->isEnabled()) << name;
-    for (const char* name : {"cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator", "cmdpelmoraLoggerButton"})
+    for (const char* name :
+         {"cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator", "cmdpelmoraLoggerButton"})
         EXPECT_TRUE(widget(name)->isEnabled()) << name;
     EXPECT_TRUE(window.cmdConvert->isEnabled());
 }
@@ -88,6 +89,19 @@ TEST_F(Form2Test, NumericBoxesTakeOnlyNumbers) {
     EXPECT_EQ(combo("txtDeleteFilesWithLESSthanPeriodesPeriodesValue")->currentText(), QString("1100"));
     combo("txtDeleteFilesWithLESSthanPeriodesPeriodesValue")->setEditText("0");
     EXPECT_EQ(settings.DeleteFilesWithLESSthanPeriodesPeriodesValue, 0);
+}
+
+TEST_F(Form2Test, TheVolumeTimeSpanTakesOnlyOneToHundredPercent) {
+    QComboBox* box = combo("txtActionVolumeTimePeriodeCover");
+    for (const char* refused : {"1E+308", "0", "100.5", "-20", "abc"}) {
+        box->setEditText(refused);
+        EXPECT_EQ(settings.ActionVolumeTimePeriodeCover, 20) << refused;
+        EXPECT_EQ(box->currentText(), QString("20")) << refused;
+    }
+    for (const double taken : {1.0, 100.0, 37.5}) {
+        box->setEditText(vb::str(taken).trimmed());
+        EXPECT_EQ(settings.ActionVolumeTimePeriodeCover, taken);
+    }
 }
 
 TEST_F(Form2Test, TheVolumeFormatTakesOnlyItsTwoEntries) {
