@@ -31,6 +31,28 @@ bool looksLikePriceFile(const QString& path) {
     return ok;
 }
 
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// A cell's text as an item that the editor's loader reads back as that text: as it stands when it
+// holds no comma or line break, no blank at either end and no quote at its start; otherwise in
+// double quotes. A text that would need the quotes but holds a double quote itself has no such
+// item: false.
+bool cellItem(const QString& text, QString& item) {
+    const bool needsQuotes = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\r')) ||
+                             text.contains(QLatin1Char('\n')) ||
+                             (!text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()) ||
+                                                  text.front() == QLatin1Char('"')));
+    if (!needsQuotes) {
+        item = text;
+        return true;
+    }
+    if (text.contains(QLatin1Char('"'))) return false;
+    item = QLatin1Char('"') + text + QLatin1Char('"');
+    return true;
+}
+
 // The busy mark of a command that pumps events, cleared on every way out.
 class BusyMark {
 public:
@@ -229,6 +251,8 @@ QString PriceFileEditor::confirmReplaceText(const QString& path) const {
             text += ", and the" + vb::str(zeroVolumesRaised_) + " volumes of 0 it loaded are saved as 1";
         text += ".";
     }
+    if (shortLastRecordLeftOut_ && QFileInfo(path).absoluteFilePath() == lastLoadedPath_)
+        text += " The last record of this file is incomplete and was not loaded: saving leaves it out.";
     if (lastLoadPartial_ && QFileInfo(path).absoluteFilePath() == lastLoadedPath_)
         text +=
             " Only part of this file was loaded (the load was stopped): saving would cut off the rest of it.";
@@ -236,9 +260,28 @@ QString PriceFileEditor::confirmReplaceText(const QString& path) const {
     return text;
 }
 
+std::pair<int, int> PriceFileEditor::firstUnsavableCell() const {
+    QString item;
+    for (int r = 0; r < grid.rows(); ++r)
+        for (int c = 0; c < grid.cols(); ++c)
+            if (!cellItem(grid.text(r, c), item)) return {r, c};
+    return {-1, -1};
+}
+
 void PriceFileEditor::saveGridDataToFile() {
     if (refuseWhileBusy()) return;
     BusyMark mark(busy_, "save");
+    const auto refuse = [this](int badRow, int badCol) {
+        setCurrentCell(badRow, badCol);
+        setStatus("Export Data, Refused. The cell in row" + vb::str(badRow) + ", column" + vb::str(badCol) +
+                  " holds a double quote together with a comma, a line break, a blank at an end or a quote "
+                  "at its start, which the file cannot hold. Edit the cell first. No file was changed.");
+        platform::beep();
+    };
+    if (const auto [badRow, badCol] = firstUnsavableCell(); badRow >= 0) {
+        refuse(badRow, badCol);
+        return;
+    }
     // SelectSaveFileName: the dialog starts at the file selected in the list.
     const QString current = fileList.folder() + "/" + fileList.fileName();
     QString chosen;
@@ -264,7 +307,13 @@ void PriceFileEditor::saveGridDataToFile() {
         QString line;
         const int cols = grid.cols();
         for (int c = 0; c <= cols - 1; ++c) {
-            line += gridCellTextAt(r, c);
+            QString item;
+            // A cell may have been edited while the rows before were written.
+            if (!cellItem(gridCellTextAt(r, c), item)) {
+                refuse(r, c);
+                return;
+            }
+            line += item;
             if (c != cols - 1) line += ',';
         }
         lines << line;
