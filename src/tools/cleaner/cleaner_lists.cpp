@@ -2,6 +2,7 @@
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QFile>
@@ -14,10 +15,8 @@ void TickList::removeAt(int i) {
 }
 
 bool readListBoxFile(const QString& path, QStringList& entries) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return false;
+    QByteArray bytes;
+    if (!platform::readFileBytes(path, bytes)) return false; // only a regular file
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
     entries.clear();

@@ -1,6 +1,7 @@
 // The editor's commands on the whole grid: the row and column commands of the two popup menus,
 // Reverse Data, Clear Grid, Copy Data and Save Data.
 #include "common/launcher_services.h"
+#include "common/sequential_input.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -29,28 +30,6 @@ bool looksLikePriceFile(const QString& path) {
     bool ok = false;
     vb::dateFromYyyymmdd(items[2], &ok);
     return ok;
-}
-
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-// A cell's text as an item that the editor's loader reads back as that text: as it stands when it
-// holds no comma or line break, no blank at either end and no quote at its start; otherwise in
-// double quotes. A text that would need the quotes but holds a double quote itself has no such
-// item: false.
-bool cellItem(const QString& text, QString& item) {
-    const bool needsQuotes = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\r')) ||
-                             text.contains(QLatin1Char('\n')) ||
-                             (!text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()) ||
-                                                  text.front() == QLatin1Char('"')));
-    if (!needsQuotes) {
-        item = text;
-        return true;
-    }
-    if (text.contains(QLatin1Char('"'))) return false;
-    item = QLatin1Char('"') + text + QLatin1Char('"');
-    return true;
 }
 
 // The busy mark of a command that pumps events, cleared on every way out.
@@ -264,7 +243,7 @@ std::pair<int, int> PriceFileEditor::firstUnsavableCell() const {
     QString item;
     for (int r = 0; r < grid.rows(); ++r)
         for (int c = 0; c < grid.cols(); ++c)
-            if (!cellItem(grid.text(r, c), item)) return {r, c};
+            if (!itemForText(grid.text(r, c), item)) return {r, c};
     return {-1, -1};
 }
 
@@ -309,7 +288,7 @@ void PriceFileEditor::saveGridDataToFile() {
         for (int c = 0; c <= cols - 1; ++c) {
             QString item;
             // A cell may have been edited while the rows before were written.
-            if (!cellItem(gridCellTextAt(r, c), item)) {
+            if (!itemForText(gridCellTextAt(r, c), item)) {
                 refuse(r, c);
                 return;
             }

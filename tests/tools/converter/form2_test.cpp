@@ -71,8 +71,7 @@ TEST_F(Form2Test, OpensWithTheDefaults) {
 TEST_F(Form2Test, HelpAndAboutWaitForTheirWindowsWhileTheToolButtonsOpen) {
     for (const char* name : {"cmdHelp", "cmdpelmoraConverterAbout"})
         EXPECT_FALSE(widget(name)->isEnabled()) << name;
-    for (const char* name :
-         {"cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator", "cmdpelmoraLoggerButton"})
+    for (const char* name : {"cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator", "cmdpelmoraLoggerButton"})
         EXPECT_TRUE(widget(name)->isEnabled()) << name;
     EXPECT_TRUE(window.cmdConvert->isEnabled());
 }
