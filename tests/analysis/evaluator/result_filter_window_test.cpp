@@ -289,6 +289,18 @@ TEST_F(ResultFilterWindow, SavesAndLoadsThroughTheDialogs) {
     EXPECT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"TradeCounter||||a, b"}));
 }
 
+TEST_F(ResultFilterWindow, AGridNoFilterFileCanHoldIsNotSavedAndNoFileIsAskedFor) {
+    w.lstFilterItemBox->setCurrentRow(7);
+    w.appendChosenTopic();
+    w.MSFGFilter.setText(1, 4, "a, \"b\"");
+    platform::resetBeepCount();
+    w.cmdSave->click();
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_TRUE(w.lblFilterUserMessage->text().startsWith("Not Saved. The cell in row 1, column 4"))
+        << w.lblFilterUserMessage->text().toStdString();
+    EXPECT_GT(platform::beepCount(), 0u);
+}
+
 TEST_F(ResultFilterWindow, TheProfilesFilterFileReplacesTheRowsOrClearsThem) {
     const QString path = file("profile_filter.csv");
     ASSERT_TRUE(evaluation::saveFilterProfile(path, filterGrid({{"HitRate", "On", ">", "40", ""}})));
