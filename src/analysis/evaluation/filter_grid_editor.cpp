@@ -95,7 +95,7 @@ void FilterGridEditor::keyEscape() {
 }
 
 bool FilterGridEditor::typeChar(QChar c) {
-    if (!hasCurrent()) return false;
+    if (!hasCurrent()) return true; // nothing to type into, nothing refused
     const QString text = grid_.text(grid_.row(), grid_.col()) + c;
     if (text.contains(QLatin1Char('"')) &&
         (text.contains(QLatin1Char(',')) || text.front() == QLatin1Char('"')))
