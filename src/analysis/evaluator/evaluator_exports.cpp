@@ -120,12 +120,19 @@ bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString
     message(QStringLiteral("Import data to grid ..."));
     int16_t exists = 0;
     centralCalculation().FileExister(fileName, exists);
-    QStringList lines;
-    if (exists == 0 || !platform::readLines(fileName, lines)) {
+    QByteArray bytes;
+    if (exists == 0 || !platform::readFileBytes(fileName, bytes)) {
         message(fileName + " - Not existing or not readable");
         platform::beep();
         return false;
     }
+    // Only the lines a grid takes are split, and one more, which tells that the file goes on.
+    qsizetype end = 0;
+    for (int lineEnds = 0; end < bytes.size() && lineEnds <= kMaxGridFileRows; ++end)
+        if (bytes[end] == '\n' || (bytes[end] == '\r' && (end + 1 == bytes.size() || bytes[end + 1] != '\n')))
+            ++lineEnds;
+    bytes.truncate(end);
+    QStringList lines = platform::splitLines(bytes);
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty()) {
@@ -133,6 +140,9 @@ bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString
         platform::beep();
         return false;
     }
+    // Rows beyond what a grid takes are refused, and the cut is named.
+    const bool cut = lines.size() > kMaxGridFileRows;
+    if (cut) lines.resize(kMaxGridFileRows);
     const QString delimiter = delimiterOfExportLine(lines.first(), grid.cols() > 0 ? grid.text(0, 0) : QString(),
                                                     grid.cols() > 1 ? grid.text(0, 1) : QString(), delimiterSetting);
     grid.beginUpdate();
@@ -149,6 +159,12 @@ bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString
             GridCellWriter(grid, row, col, cells[col], 0, 7);
     }
     grid.endUpdate();
+    if (cut) {
+        message("Import data to grid. The file holds more than" + vb::str(kMaxGridFileRows) +
+                " rows; rows after row" + vb::str(kMaxGridFileRows) + " not imported");
+        platform::beep();
+        return true;
+    }
     if (cutLines > 0) {
         message("Import data to grid. Lines wider than the grid's " + vb::cstr(grid.cols()) +
                 " columns, cut at the last column :" + vb::str(cutLines));

@@ -138,6 +138,11 @@ void zzFrmFilter::cmdDelRow_Click() {
 }
 
 void zzFrmFilter::SaveFilterProfile() {
+    if (const QString refusal = evaluation::filterProfileRefusal(MSFGFilter); !refusal.isEmpty()) {
+        FilterUserMessage("Not Saved. " + refusal);
+        platform::beep();
+        return;
+    }
     FilterUserMessage("Export Log, select file to save data");
     const std::optional<QString> file = dialogs().saveFile(
         {"Export Log, select file to save data", "Select Setting Save File|*.csv", platform::programFolder(), {}});
@@ -246,7 +251,7 @@ void zzFrmFilter::gridKey(int key, const QString& text) {
         return;
     default:
         for (const QChar c : text)
-            if (c.isPrint()) editor_.typeChar(c);
+            if (c.isPrint() && !editor_.typeChar(c)) platform::beep();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tools/converter/converter_engine.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,11 +120,6 @@ void ConverterEngine::cmdConvert_Click() {
         convertEnabled = true;
         if (view_) view_->enabledStatesChanged();
     };
-    if (settings.SinglePathFileExtensionString != kSpecify && settings.PutDataInOneFile == 1) {
-        int16_t exists = 0;
-        cc.FileExister(settings.SinglePathFileExtensionString, exists);
-        if (exists != 0) QFile::remove(settings.SinglePathFileExtensionString);
-    }
     if (settings.PutDataInOneFile == 1 && (settings.SinglePathFileExtensionString == kSpecify ||
                                            settings.SinglePathFileExtensionString.isEmpty())) {
         services.UM(QStringLiteral("Specify A Single Data File"));
@@ -142,8 +138,10 @@ void ConverterEngine::cmdConvert_Click() {
         enableAgain();
         return;
     }
+    // The single file is built afresh by this run, but the old one is replaced only when the run
+    // has ended, so that a run killed half-way leaves it whole.
     singleFileRun_ = settings.PutDataInOneFile == 1;
-    singleFileBytes_.clear();
+    singleFileLines_.clear();
     if (settings.UseActiveSymboleListForConversion == 0)
         ConvertFolderFiles();
     else
@@ -258,18 +256,27 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
         store.clear();
         return;
     }
+    if (const int bad = firstUnwritableRecord(store, settings); bad != 0) {
+        services.errorBeep();
+        showStatus(QStringLiteral("Data Error. Comma, Quote, Line Break Or Outer Blank In Ticker Or Interval "
+                                  "Of Record") +
+                   vb::str(bad) + QStringLiteral(", Abort convertion process for this file ") +
+                   platform::singleLineText(store.records[static_cast<size_t>(bad - 1)].ticker));
+        store.clear();
+        return;
+    }
     const ConverterStatus status = [this](const QString& t) { showStatus(t); };
     if (applyInputFilters(store, settings, status)) {
         showStatus(QStringLiteral("Filter Active, File Skiped !"));
         return;
     }
     splitDetection(store, settings, name, status);
-    const QByteArray out = outputText(store, settings, name, status);
     if (settings.PutDataInOneFile == 1) {
-        singleFileBytes_ += out;
+        // Encoded once for the whole file, so that it holds one text form.
+        singleFileLines_ += outputLines(store, settings, name, status);
         return;
     }
-    writeOutput(outputPath, out);
+    writeOutput(outputPath, outputText(store, settings, name, status));
 }
 
 bool ConverterEngine::writeOutput(const QString& outputPath, const QByteArray& bytes) {
@@ -282,8 +289,16 @@ bool ConverterEngine::writeOutput(const QString& outputPath, const QByteArray& b
 void ConverterEngine::flushSingleFile() {
     if (!singleFileRun_) return;
     singleFileRun_ = false;
-    if (!singleFileBytes_.isEmpty()) writeOutput(settings.SinglePathFileExtensionString, singleFileBytes_);
-    singleFileBytes_.clear();
+    const QString& path = settings.SinglePathFileExtensionString;
+    if (!singleFileLines_.isEmpty()) {
+        writeOutput(path, platform::encodeFileLines(singleFileLines_));
+    } else {
+        // A run without lines leaves no single file, as one that deleted it first would.
+        int16_t exists = 0;
+        cc.FileExister(path, exists);
+        if (exists != 0) QFile::remove(path);
+    }
+    singleFileLines_.clear();
 }
 
 void ConverterEngine::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,

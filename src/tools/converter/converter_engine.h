@@ -171,7 +171,7 @@ private:
     ConverterView* view_ = nullptr;
     // Single-file mode: the run's lines, written whole through a temporary file.
     bool singleFileRun_ = false;
-    QByteArray singleFileBytes_;
+    QStringList singleFileLines_;
 };
 
 inline ConverterEngine& converterEngine() {

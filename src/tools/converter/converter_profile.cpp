@@ -88,10 +88,14 @@ void ConverterEngine::ReadConverterSettingProfile(const QString& path) {
                                              "DeleteFilesWithLESSthanPeriodesPeriodesValue",
                                              "DeleteFilesWithMOREthanPeriodesPeriodesValue",
                                              "MinPeriodenCounter"};
+    const double cover = settings.ActionVolumeTimePeriodeCover;
     for (const char* key : kFirst)
         read(key);
     for (const ConverterSettingInfo& row : converterSettingTable())
         if (row.number >= 14) read(row.key);
+    // A span the box would not take is not taken from a file either.
+    if (!volumeCoverInRange(settings.ActionVolumeTimePeriodeCover))
+        settings.ActionVolumeTimePeriodeCover = cover;
     ApplyConverterSettingsToControls();
     services.UM(QStringLiteral("Settings Loaded - System Ready"));
 }

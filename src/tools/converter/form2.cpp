@@ -277,6 +277,12 @@ void Form2::writeBack(const ControlRow& row, QWidget* widget, bool chosenFromLis
         else
             putBack(bare(*ref.number));
         break;
+    case Rule::VolumeCover:
+        if (vb::isNumeric(text) && volumeCoverInRange(vb::toNumber(text)))
+            *ref.number = vb::toNumber(text);
+        else
+            putBack(bare(*ref.number));
+        break;
     case Rule::VolumeFormat:
         if (text == kVolumeSkip || text == kVolumeCrop) {
             *ref.text = text;

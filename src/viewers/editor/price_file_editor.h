@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
 
 // What the editor asks of its window. Every call has a default that does nothing, so the logic
 // runs without a window.
@@ -132,6 +133,8 @@ public:
     bool busy() const { return busy_ != nullptr; }
     // How the last load ended.
     bool lastLoadPartial() const { return lastLoadPartial_; }
+    // True when the last load left out a last record that had fewer than nine items.
+    bool shortLastRecordLeftOut() const { return shortLastRecordLeftOut_; }
     const QString& lastLoadedPath() const { return lastLoadedPath_; }
     int zeroVolumesRaised() const { return zeroVolumesRaised_; }
 
@@ -147,6 +150,9 @@ private:
     // a copy or a save), since the grid would change under it.
     bool refuseWhileBusy();
     QString confirmReplaceText(const QString& path) const;
+    // The first cell whose text no item of the saved file can give back (row and column), or
+    // (-1, -1) when every cell can be written.
+    std::pair<int, int> firstUnsavableCell() const;
     void copyRowData(int toRow, int fromRow); // columns 1 to the last
     void copyColData(int toCol, int fromCol); // rows 1 to the last
 
@@ -155,6 +161,7 @@ private:
     QString status_;
     const char* busy_ = nullptr;
     bool lastLoadPartial_ = false;
+    bool shortLastRecordLeftOut_ = false;
     QString lastLoadedPath_;
     int zeroVolumesRaised_ = 0;
 };

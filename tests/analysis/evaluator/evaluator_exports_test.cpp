@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "evaluator_test_grids.h"
+#include "common/grid_files.h"
 #include "test_support.h"
 #include <QDir>
 #include <QLineEdit>
@@ -160,6 +161,25 @@ TEST_F(GridExportFiles, ASecondExportWhileOneRunsIsRefusedAndTheFirstFileStaysWh
     QStringList lines;
     ASSERT_TRUE(platform::readLines(path, lines));
     EXPECT_EQ(lines.size(), 3);
+}
+
+TEST_F(GridExportFiles, ImportRefusesRowsBeyondWhatAGridTakesAndNamesTheCut) {
+    for (const int extra : {3, 0}) {
+        SCOPED_TRACE(extra);
+        QByteArray bytes = "A;B;<CR>\r\n";
+        for (int r = 1; r < kMaxGridFileRows + extra; ++r)
+            bytes += QByteArray::number(r) + ";x;<CR>\r\n";
+        writeAll(file("long.csv"), bytes);
+        FlexGrid grid(2, 2);
+        QStringList messages;
+        EXPECT_TRUE(evaluator::importGridExportFile(grid, file("long.csv"), ";",
+                                                    [&](const QString& t) { messages << t; }));
+        EXPECT_EQ(grid.rows(), kMaxGridFileRows);
+        EXPECT_EQ(grid.text(kMaxGridFileRows - 1, 0), QString::number(kMaxGridFileRows - 1));
+        EXPECT_EQ(messages.last(), extra > 0 ? QString("Import data to grid. The file holds more than 100000 rows; "
+                                                       "rows after row 100000 not imported")
+                                             : QString("Import data to grid, completed"));
+    }
 }
 
 TEST_F(GridExportFiles, ImportCutsWideLinesAndKeepsTheGridForAMissingFile) {

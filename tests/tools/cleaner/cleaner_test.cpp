@@ -374,6 +374,19 @@ TEST_F(CleanerTest, AFolderNameWithALineBreakConfirmsNothingForUnattendedRuns) {
     EXPECT_TRUE(QFile::exists(at("victim/v.csv")));
 }
 
+TEST_F(CleanerTest, ListsAndTheLogAreReadOnlyFromRegularFiles) {
+    // A FIFO would block the read for ever, a device such as /dev/zero would never end it.
+    ASSERT_TRUE(makeFifo(file("list.txt")));
+    for (const QString& path : {file("list.txt"), QString("/dev/zero")}) {
+        QStringList entries{"kept"};
+        EXPECT_FALSE(readListBoxFile(path, entries)) << path.toStdString();
+    }
+    ASSERT_TRUE(makeFifo(PelmoraCleaner::historicLogFile()));
+    const HistoricCleaningRecord r = cleaner.ReadHistoricCleaningLog();
+    EXPECT_EQ(r.totalItems, 0);
+    EXPECT_EQ(r.totalBytes, 0);
+}
+
 TEST_F(CleanerTest, SettingsFileAndHistoricLog) {
     cleaner.EnsureHistoricCleaningLog();
     EXPECT_EQ(messages.last(), "Historic Cleaning Log Installed. System Ready.");

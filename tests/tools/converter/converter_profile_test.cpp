@@ -69,6 +69,17 @@ TEST_F(ConverterProfileTest, ValuesFromAProfilePassNoWriteBackRule) {
     EXPECT_EQ(settings.MinPeriodenCounter, 800); // letters do not convert: the value stays
 }
 
+TEST_F(ConverterProfileTest, AVolumeTimeSpanOutsideOneToHundredPercentIsNotTaken) {
+    for (const char* refused : {"1E+308", "1000000000000", "0", "-5"}) {
+        platform::writeLinesAtomic(file("r.csv"), {"ActionVolumeTimePeriodeCover", refused});
+        engine.ReadConverterSettingProfile(file("r.csv"));
+        EXPECT_EQ(settings.ActionVolumeTimePeriodeCover, 20) << refused;
+    }
+    platform::writeLinesAtomic(file("r.csv"), {"ActionVolumeTimePeriodeCover", "55"});
+    engine.ReadConverterSettingProfile(file("r.csv"));
+    EXPECT_EQ(settings.ActionVolumeTimePeriodeCover, 55);
+}
+
 TEST_F(ConverterProfileTest, AFreshInstallationCreatesTheAutoLoadFile) {
     engine.formLoad(vb::dateSerial(2004, 3, 10));
     EXPECT_EQ(readAll(ConverterEngine::autoLoadProfilePath()), QByteArray("Select Auto Load Profile\r\n"));

@@ -90,6 +90,19 @@ TEST_F(Form2Test, NumericBoxesTakeOnlyNumbers) {
     EXPECT_EQ(settings.DeleteFilesWithLESSthanPeriodesPeriodesValue, 0);
 }
 
+TEST_F(Form2Test, TheVolumeTimeSpanTakesOnlyOneToHundredPercent) {
+    QComboBox* box = combo("txtActionVolumeTimePeriodeCover");
+    for (const char* refused : {"1E+308", "0", "100.5", "-20", "abc"}) {
+        box->setEditText(refused);
+        EXPECT_EQ(settings.ActionVolumeTimePeriodeCover, 20) << refused;
+        EXPECT_EQ(box->currentText(), QString("20")) << refused;
+    }
+    for (const double taken : {1.0, 100.0, 37.5}) {
+        box->setEditText(vb::str(taken).trimmed());
+        EXPECT_EQ(settings.ActionVolumeTimePeriodeCover, taken);
+    }
+}
+
 TEST_F(Form2Test, TheVolumeFormatTakesOnlyItsTwoEntries) {
     const uint64_t beeps = platform::beepCount();
     combo("cmbOutputVolumeFormat")->setEditText("Crop");
