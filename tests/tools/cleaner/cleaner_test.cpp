@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <sys/stat.h>
 
 namespace {
 void touch(const QString& path, const QByteArray& bytes = "data") {
@@ -186,6 +187,30 @@ TEST_F(CleanerTest, ReadOnlyFilesNeedTheForceBoxAndStopEndsThePass) {
     EXPECT_EQ(QDir(at("R")).entryList(QDir::Files).size(), 4);
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(cleaner.running());
+}
+
+// With the force box, a link in a ticked folder goes as a link: what it points at, outside the
+// folder, keeps its permissions and its bytes; a read-only file of the folder itself still goes.
+TEST_F(CleanerTest, ForcedDeleteOfALinkChangesNothingOutsideTheTickedFolder) {
+    touch(at("outside/ro.csv"), "keep");
+    ASSERT_TRUE(QFile::setPermissions(at("outside/ro.csv"), QFileDevice::ReadOwner));
+    touch(at("T/own.csv"));
+    touch(at("T/ro_in.csv"));
+    ASSERT_TRUE(QFile::setPermissions(at("T/ro_in.csv"), QFileDevice::ReadOwner));
+    ASSERT_TRUE(QFile::link(at("outside/ro.csv"), at("T/link.csv")));
+    ASSERT_TRUE(cleaner.addFolder(at("T")));
+    cleaner.folders.setTick(0, true);
+    cleaner.settings.ForceAllFilesToDelete = 1;
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(at("outside/ro.csv")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0400u);
+    EXPECT_EQ(readAll(at("outside/ro.csv")), "keep");
+    EXPECT_FALSE(QFileInfo(at("T/link.csv")).isSymLink());
+    EXPECT_FALSE(QFile::exists(at("T/own.csv")));
+    EXPECT_FALSE(QFile::exists(at("T/ro_in.csv")));
+    EXPECT_TRUE(cleaner.problems.isEmpty()) << cleaner.problems.join(", ").toStdString();
 }
 
 TEST_F(CleanerTest, FileListBoxFollowsPatternAndSwitches) {
