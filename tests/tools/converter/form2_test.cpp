@@ -90,6 +90,16 @@ TEST_F(Form2Test, NumericBoxesTakeOnlyNumbers) {
     EXPECT_EQ(settings.DeleteFilesWithLESSthanPeriodesPeriodesValue, 0);
 }
 
+TEST_F(Form2Test, APastedLineBreakNeverReachesATextSetting) {
+    QLineEdit* search = edit("txtInputSRSearch");
+    ASSERT_NE(search, nullptr);
+    platform::setClipboardText("a\r\nInputDataFolderCON\r\n/");
+    search->setFocus();
+    search->paste();
+    EXPECT_EQ(settings.InputSRSearch, QString("aInputDataFolderCON/"));
+    EXPECT_EQ(search->text(), QString("aInputDataFolderCON/"));
+}
+
 TEST_F(Form2Test, TheVolumeFormatTakesOnlyItsTwoEntries) {
     const uint64_t beeps = platform::beepCount();
     combo("cmbOutputVolumeFormat")->setEditText("Crop");
