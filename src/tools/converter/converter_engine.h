@@ -143,7 +143,10 @@ public:
 
 private:
     bool cancelRequested();
-    QByteArray readInput(const QString& inputPath, bool& ok);
+    enum class InputRead { Read, Unreadable, LineTooLong };
+    // The input file's text, read line by line within bounds: a line longer than any price record
+    // ends the read.
+    QByteArray readInput(const QString& inputPath, InputRead& result);
     bool writeOutput(const QString& outputPath, const QByteArray& bytes);
     void flushSingleFile();
     void refreshView();
