@@ -96,7 +96,7 @@ void ConverterEngine::closeWhenIdle() {
 }
 
 ConverterEngine::BusyScope::~BusyScope() {
-    --engine.busy_;
+    if (--engine.busy_ == 0 && engine.view_) engine.view_->busyChanged(false);
     engine.closeWhenIdle();
 }
 

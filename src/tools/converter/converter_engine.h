@@ -45,6 +45,8 @@ public:
     virtual void applySettingsToControls() = 0;
     virtual void toolTextsChanged() = 0; // labels, sample text, file lists, profile path
     virtual void closeWindow() = 0;
+    // A conversion or copy has begun (true) or returned (false).
+    virtual void busyChanged(bool /*busy*/) {}
 };
 
 class ConverterEngine {
@@ -157,7 +159,9 @@ private:
     // Closing the window waits until the run or tool under way has returned, so that no window is
     // destroyed under its own click handler.
     struct BusyScope {
-        explicit BusyScope(ConverterEngine& e) : engine(e) { ++engine.busy_; }
+        explicit BusyScope(ConverterEngine& e) : engine(e) {
+            if (++engine.busy_ == 1 && engine.view_) engine.view_->busyChanged(true);
+        }
         ~BusyScope();
         ConverterEngine& engine;
     };

@@ -54,6 +54,7 @@ Form2::Form2(ConverterEngine& engine) : engine_(engine) {
     setWindowTitle(QStringLiteral("pelmoraConverter - Data Converter"));
     build();
     engine_.setView(this);
+    guard.onStop = [this] { engine_.ConverterCancelFlag = -1; };
     statusChanged(engine_.status());
     SSTab1->setCurrentIndex(0);
     engine_.formLoad();
@@ -400,6 +401,13 @@ void Form2::enabledStatesChanged() {
           "cmdSelectTargetFolderForCopyFilesToFolder", "txtCopyFileFolder", "txtTargetFileFolder",
           "chkCopyFilesFromSymboleListClearDestBeforCopy", "chkCopyFilesFromSymboleListAutoStart"})
         controls_.value(QString::fromLatin1(name))->setEnabled(engine_.copyToolEnabled);
+}
+
+void Form2::busyChanged(bool busy) {
+    if (busy)
+        guard.begin();
+    else
+        guard.end();
 }
 
 void Form2::closeWindow() {
