@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <sys/stat.h>
 
@@ -314,4 +315,42 @@ TEST_F(CleanerWindow, LoadsUntickedFoldersInTheKissLayoutAndRunsFromTheButton) {
     dialogs.answer(MsgAnswer::Yes);
     w.cmdExecuteFolderToCleanList_Click();
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraCleaner>());
+}
+
+// Cancel, Close All and the close box during a run: the delete pass stops, an event loop pass in
+// the middle of it destroys nothing, and the window goes only after the run has returned.
+TEST_F(CleanerWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
+    QTemporaryDir work;
+    for (const QString& control :
+         {QStringLiteral("cmdCancelPelmoraCleaner"), QStringLiteral("cmdCloseAll"), QString()}) {
+        SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
+        QDir(work.path() + "/T").removeRecursively();
+        for (int i = 0; i < 40; ++i) touch(work.path() + QStringLiteral("/T/f%1.tmp").arg(i));
+        auto& w = Forms::get<frmPelmoraCleaner>();
+        w.show();
+        QPointer<frmPelmoraCleaner> alive = &w;
+        ASSERT_TRUE(w.cleaner.addFolder(work.path() + "/T/"));
+        w.cleaner.folders.setTick(w.cleaner.folders.count() - 1, true);
+        int removed = 0;
+        w.cleaner.removeFile = [&](const QString& path) {
+            if (++removed == 5) {
+                EXPECT_TRUE(endWindowBy(&w, control));
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its own run";
+            }
+            return QFile::remove(path);
+        };
+        dialogs.answer(MsgAnswer::Yes);
+        w.cmdExecuteFolderToCleanList->click();
+        EXPECT_GE(removed, 5);
+        EXPECT_GT(QDir(work.path() + "/T").entryList(QDir::Files).size(), 30) << "the run went on to the end";
+        eventLoopPass();
+        if (control.isEmpty()) {
+            ASSERT_TRUE(alive);
+            EXPECT_FALSE(w.isVisible());
+        } else {
+            EXPECT_FALSE(alive);
+        }
+        Forms::destroyAll();
+    }
 }
