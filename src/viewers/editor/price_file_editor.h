@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 // What the editor asks of its window. Every call has a default that does nothing, so the logic
 // runs without a window.
@@ -65,6 +66,8 @@ public:
     void fileListClick();    // the file-name box takes the selected name
     void loadSelectedFile(); // "Load File", double click on the list
     void stopLoad() { StopLoadFlag = -1; }
+    // Asked between the rows of a save: true ends the save before anything is written.
+    std::function<bool()> saveStopped;
     // Checks, reads and shows one file; answers the file-exists flag (-1 or 0).
     int16_t loadPriceFileToGrid(const QString& folder, const QString& name, const QString& extension);
     void goTop();
