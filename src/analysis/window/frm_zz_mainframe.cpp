@@ -81,10 +81,19 @@ frmZZMainframe::frmZZMainframe() {
         if (auto* mf = dynamic_cast<frmZZMainframe*>(&analysis)) mf->TickerNameToTextBox();
     };
 
+    guard.onStop = [this] { mainframe::cmdStopProcess_Click(*this); };
+    mainframe::setRunObserver(*this, [this](bool running) {
+        if (running)
+            guard.begin();
+        else
+            guard.end();
+    });
+
     Form_Load();
 }
 
 frmZZMainframe::~frmZZMainframe() {
+    mainframe::setRunObserver(*this, {});
     // The screens and the file list view refer to members of the analysis object: they go first.
     delete takeCentralWidget();
     setReporter(nullptr);

@@ -5,6 +5,7 @@
 // evaluator and focus list windows).
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/window/deferred_label_sizes.h"
+#include "platform/run_guard.h"
 #include "platform/status_line_label.h"
 #include <QMainWindow>
 #include <atomic>
@@ -32,6 +33,10 @@ public:
     // or when completeStartUp() is called.
     frmZZMainframe();
     ~frmZZMainframe() override;
+
+    // Held while a run of this window's analysis object is in progress: the close box, the exits
+    // and Close All stop the run, and the window goes once it has returned.
+    platform::RunGuard guard{this};
 
     // ---- start-up ----
     // Splash window, both default routines, the ticker box, the empty trade-conditions file, the

@@ -8,7 +8,6 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -73,6 +72,7 @@ QString listFile(const char* name) {
 } // namespace
 
 frmPelmoraCleaner::frmPelmoraCleaner() : cleaner(centralCalculation(), launcherServices()) {
+    guard.onStop = [this] { cleaner.stopRequested = true; };
     setObjectName(QStringLiteral("frmPelmoraCleaner"));
     setWindowTitle(QStringLiteral("pelmoraCleaner"));
 
@@ -275,21 +275,9 @@ void frmPelmoraCleaner::connectControls() {
     CleanerSettings& s = cleaner.settings;
     LauncherServices& services = launcherServices();
     connect(cmdExecuteFolderToCleanList, &QPushButton::clicked, this, [this] { cmdExecuteFolderToCleanList_Click(); });
-    connect(cmdCancelPelmoraCleaner, &QPushButton::clicked, this, [this] {
-        // During a run the window closes once its delete pass has ended: the run still uses it.
-        if (cleaner.running()) {
-            cleaner.stopRequested = true;
-            closeAfterRun_ = true;
-            return;
-        }
-        Forms::unload<frmPelmoraCleaner>();
-    });
-    connect(cmdCloseAll, &QPushButton::clicked, this, [this] {
-        if (cleaner.running()) {
-            cleaner.stopRequested = true;
-            closeAllAfterRun_ = true;
-            return;
-        }
+    // During a run these stop its delete pass; the window goes once the run has returned.
+    connect(cmdCancelPelmoraCleaner, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraCleaner>(); });
+    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
         launcherServices().UnloadAllForms();
         QCoreApplication::quit();
     });
@@ -626,17 +614,12 @@ void frmPelmoraCleaner::cmdResetHistoricStatisticVC_Click() {
 }
 
 void frmPelmoraCleaner::cmdExecuteFolderToCleanList_Click(PelmoraCleaner::Mode mode) {
+    const platform::RunGuard::Scope run(guard);
+    if (!run) return;
     const PelmoraCleaner::Outcome outcome = cleaner.cmdExecuteFolderToCleanList_Click(mode);
     cmdExecuteFolderToCleanList->setEnabled(true);
     if (outcome.ran) ShowHistoricStatistic(cleaner.ReadHistoricCleaningLog());
-    if ((outcome.closeWindow || closeAfterRun_) && Forms::isLoaded<frmPelmoraCleaner>())
-        Forms::unload<frmPelmoraCleaner>();
-    closeAfterRun_ = false;
-    if (closeAllAfterRun_) {
-        closeAllAfterRun_ = false;
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    }
+    if (outcome.closeWindow && Forms::isLoaded<frmPelmoraCleaner>()) Forms::unload<frmPelmoraCleaner>();
 }
 
 bool frmPelmoraCleaner::eventFilter(QObject* watched, QEvent* event) {
@@ -645,17 +628,6 @@ bool frmPelmoraCleaner::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [path] { launcherServices().BrowseDelMovFolder(path); });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmPelmoraCleaner::closeEvent(QCloseEvent* event) {
-    // A run in progress ends its delete pass first; the window closes when the run returns.
-    if (cleaner.running()) {
-        cleaner.stopRequested = true;
-        closeAfterRun_ = true;
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 frmPelmoraCleaner& showCleaner() {

@@ -293,8 +293,8 @@ void PelmoraCleaner::deletePass() {
                 problem = path;
                 say(QStringLiteral("Error in file deleting module - File could not be deleted"));
             } else {
-                if (isReadOnly(info))
-                    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+                // A file's own write bit does not guard its removal here, so forcing changes no
+                // permission: a chmod would reach through a link to a file outside the folders.
                 DeleteOneFile(index, problem);
             }
             if (!problem.isEmpty()) {

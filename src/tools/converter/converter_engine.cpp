@@ -97,7 +97,7 @@ void ConverterEngine::closeWhenIdle() {
 }
 
 ConverterEngine::BusyScope::~BusyScope() {
-    --engine.busy_;
+    if (--engine.busy_ == 0 && engine.view_) engine.view_->busyChanged(false);
     engine.closeWhenIdle();
 }
 
@@ -199,10 +199,39 @@ void ConverterEngine::ConvertSymbolListFiles() {
     Cancel();
 }
 
-QByteArray ConverterEngine::readInput(const QString& inputPath, bool& ok) {
+namespace {
+// No price record comes near this length; a longer line holds no price data.
+constexpr qint64 kMaxInputLineBytes = 1024;
+// Every line gives the loader at least one item and a record takes at most one item a field, so
+// the loader has stopped at its record limit before it would need a line beyond these.
+constexpr qint64 kMaxInputLines = qint64{kInputFieldCount} * (ConverterRecordStore::kMaxRecords + 1);
+} // namespace
+
+QByteArray ConverterEngine::readInput(const QString& inputPath, InputRead& result) {
     QFile file(inputPath);
-    ok = file.open(QIODevice::ReadOnly);
-    return ok ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) {
+        result = InputRead::Unreadable;
+        return {};
+    }
+    result = InputRead::Read;
+    QByteArray text;
+    for (qint64 lines = 0; lines < kMaxInputLines && !file.atEnd(); ++lines) {
+        // Room for the line, its CR LF, and one byte more to tell a line that is too long.
+        const QByteArray line = file.readLine(kMaxInputLineBytes + 3);
+        if (line.isEmpty() && !file.atEnd()) {
+            result = InputRead::Unreadable;
+            return {};
+        }
+        qsizetype body = line.size();
+        if (body > 0 && line[body - 1] == '\n') --body;
+        if (body > 0 && line[body - 1] == '\r') --body;
+        if (body > kMaxInputLineBytes) {
+            result = InputRead::LineTooLong;
+            return {};
+        }
+        text += line;
+    }
+    return text;
 }
 
 void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& outputPath,
@@ -223,11 +252,16 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
         services.errorBeep();
         return;
     }
-    bool readable = false;
+    InputRead read = InputRead::Read;
     // The input file is never rewritten: search and replace and the delimiter rule work on its text.
-    QByteArray text = readInput(inputPath, readable);
-    if (!readable) {
+    QByteArray text = readInput(inputPath, read);
+    if (read == InputRead::Unreadable) {
         showStatus(QStringLiteral("Could Not Read Input File, File Skiped : ") + inputPath);
+        services.errorBeep();
+        return;
+    }
+    if (read == InputRead::LineTooLong) {
+        showStatus(QStringLiteral("Line Longer Than A Price Record, File Skiped : ") + inputPath);
         services.errorBeep();
         return;
     }

@@ -11,8 +11,10 @@
 namespace {
 const QString kSelectAutoLoadProfile = QStringLiteral("Select Auto Load Profile");
 
+// A value line never holds a line break, so a value cannot add keys to the profile.
 QString profileValue(const QString& text) {
-    return text;
+    QString v = text;
+    return v.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
 }
 QString profileValue(int16_t value) {
     return vb::str(value);

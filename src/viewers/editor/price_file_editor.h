@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <utility>
+#include <functional>
 
 // What the editor asks of its window. Every call has a default that does nothing, so the logic
 // runs without a window.
@@ -66,6 +67,8 @@ public:
     void fileListClick();    // the file-name box takes the selected name
     void loadSelectedFile(); // "Load File", double click on the list
     void stopLoad() { StopLoadFlag = -1; }
+    // Asked between the rows of a save: true ends the save before anything is written.
+    std::function<bool()> saveStopped;
     // Checks, reads and shows one file; answers the file-exists flag (-1 or 0).
     int16_t loadPriceFileToGrid(const QString& folder, const QString& name, const QString& extension);
     void goTop();

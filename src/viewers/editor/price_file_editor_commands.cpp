@@ -298,6 +298,10 @@ void PriceFileEditor::saveGridDataToFile() {
         lines << line;
         setStatus("Export Data, Row : " + vb::str(r));
         platform::pumpEvents();
+        if (saveStopped && saveStopped()) {
+            setStatus(QStringLiteral("Export Data, Stopped. The file was not changed."));
+            return;
+        }
     }
     // The file is replaced whole or not at all: a write that fails leaves the old file as it was.
     if (!platform::writeLinesAtomic(chosen, lines)) {

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -266,23 +267,24 @@ TEST_F(WindowMenus, ExitAllModulesEndsTheProgram) {
     EXPECT_FALSE(stillRunning);
 }
 
-TEST_F(WindowMenus, BothExitsAreRefusedWhileARunIsInProgress) {
-    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    QObject::connect(&mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
-    {
-        // Unloading would hand the window to the next event pump while the run still uses it.
-        const mainframe::RunScope running(mf);
-        for (QAction* exit : {mf.mExit, mf.mExitAllModules}) {
-            SCOPED_TRACE(exit->objectName().toStdString());
-            shown.clear();
-            exit->trigger();
-            EXPECT_EQ(shown, QStringList({mainframe::runRefusedText()}));
+TEST_F(WindowMenus, BothExitsStopARunAndLeaveOnlyAfterIt) {
+    for (const char* exitName : {"mExit", "mExitAllModules"}) {
+        SCOPED_TRACE(exitName);
+        frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+        QPointer<frmZZMainframe> alive = &mf;
+        {
+            const mainframe::RunScope running(mf);
+            mf.findChild<QAction*>(QLatin1String(exitName))->trigger();
+            EXPECT_EQ(mf.StopProcessFlag, -1) << "the run is asked to stop";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The window the run still uses stays until the run has returned.
+            ASSERT_TRUE(alive);
             EXPECT_TRUE(Forms::isLoaded<frmZZMainframe>());
         }
+        EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(alive);
     }
-    // Once the run has ended the window leaves as before.
-    mf.mExit->trigger();
-    EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
 }
 
 TEST_F(WindowMenus, SettingsFileAndTickerChangesAreRefusedWhileARunIsInProgress) {

@@ -37,6 +37,33 @@ TEST_F(ConverterProfileTest, SavingAndLoadingGivesBackEveryValue) {
     EXPECT_FALSE(readAll(file("p.csv")).contains("TodayDateValidationValue"));
 }
 
+// A text value holding line breaks is saved without them: it cannot add a key line of its own.
+TEST_F(ConverterProfileTest, LineBreaksInATextNeverReachTheProfile) {
+    const struct {
+        const char* value;
+        const char* savedAs;
+    } cases[] = {
+        {"a\r\nInputDataFolderCON\r\n/", "aInputDataFolderCON/"},
+        {"a\nInputDataFolderCON\n/", "aInputDataFolderCON/"},
+        {"\r\r", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        settings.setDefaults();
+        settings.InputDataFolderCON = "/data/in";
+        settings.InputSRSearch = c.value;
+        settings.InputSRReplace = c.value;
+        ASSERT_TRUE(engine.writeConverterProfile(file("p.csv")));
+        EXPECT_EQ(readAll(file("p.csv")).count('\n'), 2 * kConverterProfileSettingCount);
+        settings.setDefaults();
+        engine.ReadConverterSettingProfile(file("p.csv"));
+        EXPECT_EQ(settings.InputDataFolderCON, QString("/data/in"));
+        EXPECT_EQ(settings.InputSRSearch, QString(c.savedAs));
+        EXPECT_EQ(settings.InputSRReplace, QString(c.savedAs));
+    }
+}
+
 TEST_F(ConverterProfileTest, TheDefaultProfileBeginsAsTheOtherModulesExpect) {
     ASSERT_TRUE(engine.writeConverterProfile(file("d.csv")));
     const QByteArray text = readAll(file("d.csv"));

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 QStringList fileLines(const QString& path) {
@@ -172,4 +175,38 @@ TEST_F(SymbolGeneratorWindow, LoadShowsTheDefaultsAndRunsFromTheButtons) {
     w.cmdGenerateSymboleList_Click();
     EXPECT_EQ(fileLines(file("list.txt")).size(), 27);
     EXPECT_TRUE(w.lblMessage->text().endsWith(":  100%"));
+}
+
+// Exit, Close All and the close box during a run: the run stops, an event loop pass in the middle of
+// it destroys nothing, and the window goes only after the run has returned.
+TEST_F(SymbolGeneratorWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
+    for (const QString& control : {QStringLiteral("cmdExit"), QStringLiteral("cmdCloseAllSymbolGenerator"), QString()}) {
+        SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
+        auto& w = Forms::get<frmSymboleGenerator>();
+        w.show();
+        QPointer<frmSymboleGenerator> alive = &w;
+        dialogs.answer(file("list.txt"));
+        w.SelectOutputFile();
+        int resets = 0;
+        QObject::connect(w.ListBoxKombinationOutputScreen->model(), &QAbstractItemModel::modelReset, &w, [&] {
+            if (++resets != 3) return;
+            ASSERT_TRUE(endWindowBy(&w, control));
+            eventLoopPass();
+            EXPECT_TRUE(alive) << "destroyed under its own run";
+            EXPECT_TRUE(w.running());
+        });
+        w.cmdGenerateSymboleList->click();
+        ASSERT_GE(resets, 3);
+        const qsizetype written = fileLines(file("list.txt")).size();
+        EXPECT_GT(written, 0);
+        EXPECT_LT(written, 19683) << "the run went on to the end";
+        eventLoopPass();
+        if (control.isEmpty()) {
+            ASSERT_TRUE(alive);
+            EXPECT_FALSE(w.isVisible());
+        } else {
+            EXPECT_FALSE(alive);
+        }
+        Forms::destroyAll();
+    }
 }

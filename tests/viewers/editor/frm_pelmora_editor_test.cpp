@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -95,4 +97,55 @@ TEST_F(EditorWindow, AClickOnTheHeaderRowLeavesTheFirstDataRowCurrent) {
     EXPECT_EQ(viewCurrent(), grid()->model()->index(1, 2));
     EXPECT_EQ(logic().grid.backColor(1, 2), PriceFileEditor::kCurrentCellBackColor);
     EXPECT_EQ(logic().CopyStartRow, 1);
+}
+
+// Cancel, Close All and the close box during a load and during a save: the operation stops, an
+// event loop pass in its middle destroys nothing, and the window goes (or hides, for the close box)
+// only after it has returned. The ending comes from the first event pump of the operation.
+TEST_F(EditorWindow, EveryEndingControlStopsALoadOrASaveAndClosesAfterIt) {
+    constexpr int kRecords = 30000;
+    QByteArray big;
+    for (int i = 0; i < kRecords; ++i) big += "BIG,D," + QByteArray::number(20000000 + i) + ",1,2,0.5,1.5,100,0\r\n";
+    writeData("BIG.csv", big);
+    for (const bool saving : {false, true}) {
+        for (const QString& control : {QStringLiteral("cmdExitVSE"), QStringLiteral("cmdCloseAllVSE"), QString()}) {
+            SCOPED_TRACE((saving ? "save " : "load ") +
+                         (control.isEmpty() ? std::string("close box") : control.toStdString()));
+            showDataEditor();
+            frmPelmoraEditor& w = window();
+            QPointer<frmPelmoraEditor> alive = &w;
+            FileListBoxView* list = w.flbPelmoraQuickChartFileListBox;
+            emit list->itemClicked(list->item(1));
+            if (saving) {
+                w.cmdLoadFile->click();
+                ASSERT_EQ(w.editor().LoadedRecordCount, kRecords);
+                QFile::remove(dataFile("out.csv"));
+                dlg.answer(dataFile("out.csv"));
+            }
+            bool ended = false;
+            QTimer::singleShot(0, &w, [&] {
+                ended = true;
+                EXPECT_TRUE(w.guard.running());
+                ASSERT_TRUE(endWindowBy(&w, control));
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its own operation";
+            });
+            (saving ? w.cmdSaveGridDataToFile : w.cmdLoadFile)->click();
+            ASSERT_TRUE(ended);
+            if (saving) {
+                EXPECT_FALSE(QFile::exists(dataFile("out.csv")));
+                EXPECT_EQ(w.editor().status(), "Export Data, Stopped. The file was not changed.");
+            } else {
+                EXPECT_LT(w.editor().LoadedRecordCount, kRecords);
+            }
+            eventLoopPass();
+            if (control.isEmpty()) {
+                ASSERT_TRUE(alive);
+                EXPECT_FALSE(w.isVisible());
+            } else {
+                EXPECT_FALSE(alive);
+            }
+            Forms::destroyAll();
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -109,6 +110,71 @@ TEST_F(MarketViewerWindowTest, TabClicksBeepAndShrinkingKeepsSizes) {
     w.resize(1200, 220); // the tab control would get a negative height
     QApplication::processEvents();
     EXPECT_EQ(w.SSTab1->size(), tab);
+}
+
+// A scan and an export ended in their middle: the close box, or Close All from another window,
+// stops the operation, an event loop pass meanwhile destroys nothing, and the window goes (or
+// hides, for the close box) only after the operation has returned. The window's own Cancel and
+// Close All are disabled while it runs, so their clicks change nothing.
+TEST_F(MarketViewerWindowTest, EveryEndingStopsAScanOrAnExportAndClosesAfterIt) {
+    for (int i = 0; i < 20; ++i) write(QStringLiteral("S%1.csv").arg(i, 2, 10, QLatin1Char('0')), priceFile(30));
+    enum class End { CloseBox, CloseAllElsewhere, DisabledButtons };
+    for (const bool exporting : {false, true}) {
+        for (const End end : {End::CloseBox, End::CloseAllElsewhere, End::DisabledButtons}) {
+            SCOPED_TRACE(testing::Message() << (exporting ? "export " : "scan ") << static_cast<int>(end));
+            frmPelmoraMarketViewer& w = window();
+            QPointer<frmPelmoraMarketViewer> alive = &w;
+            if (exporting) {
+                w.cmdLoadData->click();
+                ASSERT_GT(w.viewer.grid.rows(), 10);
+                w.viewer.settings.exportFileName = file("export.csv");
+                QFile::remove(file("export.csv"));
+            }
+            int pumps = 0;
+            w.viewer.pump = [&] {
+                if (++pumps != 3) return;
+                switch (end) {
+                case End::CloseBox:
+                    w.close();
+                    break;
+                case End::CloseAllElsewhere:
+                    launcherServices().UnloadAllForms();
+                    break;
+                case End::DisabledButtons:
+                    EXPECT_FALSE(w.cmdCancel->isEnabled());
+                    EXPECT_FALSE(w.cmdCloseAllVMV->isEnabled());
+                    w.cmdCancel->click();
+                    w.cmdCloseAllVMV->click();
+                    break;
+                }
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its own operation";
+            };
+            (exporting ? w.cmdExport : w.cmdLoadData)->click();
+            ASSERT_GE(pumps, 3);
+            const bool stopped = end != End::DisabledButtons;
+            if (exporting) {
+                EXPECT_EQ(QFile::exists(file("export.csv")), !stopped);
+            } else {
+                EXPECT_EQ(pumps, stopped ? 3 : 22); // 22 files: the two of the fixture and these twenty
+            }
+            eventLoopPass();
+            switch (end) {
+            case End::CloseBox:
+                ASSERT_TRUE(alive);
+                EXPECT_FALSE(w.isVisible());
+                break;
+            case End::CloseAllElsewhere:
+                EXPECT_FALSE(alive);
+                break;
+            case End::DisabledButtons:
+                ASSERT_TRUE(alive);
+                EXPECT_TRUE(w.isVisible());
+                break;
+            }
+            Forms::destroyAll();
+        }
+    }
 }
 
 } // namespace
