@@ -6,6 +6,7 @@
 #include "launcher/launcher_state.h"
 #include "platform/forms.h"
 #include "platform/frame_actions.h"
+#include "platform/wheel_guard.h"
 #include "utilities/support/frm_pelmora_help_form.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "tools/converter/converter_engine.h"
@@ -43,6 +44,8 @@ void showLauncher() {
 } // namespace
 
 void wireSuite() {
+    // The wheel scrolls the pages of every window; a box changes by it only with the focus.
+    platform::installWheelGuard();
     platform::frameActions().help = [] { showSupportWindow(); };
     platform::frameActions().about = [] { showAboutPelmora(); };
     ConverterSettings& converter = converterSettings();

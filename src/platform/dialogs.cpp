@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -50,20 +53,39 @@ QString qtFileFilter(const QString& runtimeFilter) {
     return out.join(";;");
 }
 
+namespace {
+// Where a file dialog opens: the proposed name inside the initial folder.
+QString startPath(const FileDialogRequest& r) {
+    if (r.fileName.isEmpty()) return r.initialDir;
+    return r.initialDir.isEmpty() ? r.fileName : r.initialDir + "/" + r.fileName;
+}
+} // namespace
+
 std::optional<QString> QtDialogs::openFile(const FileDialogRequest& r) {
-    QString start = r.initialDir;
-    if (!r.fileName.isEmpty()) start = r.initialDir.isEmpty() ? r.fileName : r.initialDir + "/" + r.fileName;
+    const QString start = startPath(r);
     const QString f = QFileDialog::getOpenFileName(activeParent(), r.title, start, qtFileFilter(r.filter));
     if (f.isEmpty()) return std::nullopt;
     return f;
 }
 
 std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& r) {
-    QString start = r.initialDir;
-    if (!r.fileName.isEmpty()) start = r.initialDir.isEmpty() ? r.fileName : r.initialDir + "/" + r.fileName;
+    const QString start = startPath(r);
     const QString f = QFileDialog::getSaveFileName(activeParent(), r.title, start, qtFileFilter(r.filter));
     if (f.isEmpty()) return std::nullopt;
     return f;
+}
+
+std::optional<QString> QtDialogs::selectOrCreateFile(const FileDialogRequest& r, bool askBeforeReplacing) {
+    QFileDialog dialog(activeParent(), r.title, startPath(r), qtFileFilter(r.filter));
+    // Any name is taken, a new one too. Only the save mode asks before an existing file is
+    // replaced; the open mode takes an existing file as it is.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(askBeforeReplacing ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
+    return files.front();
 }
 
 std::optional<int> QtDialogs::chooseColor(int currentQbIndex) {
@@ -79,9 +101,22 @@ bool QtDialogs::choosePrinter() {
 }
 
 std::optional<QString> QtDialogs::pickFolder(const QString& title, const QString& startDir) {
-    const QString f = QFileDialog::getExistingDirectory(activeParent(), title, startDir);
-    if (f.isEmpty()) return std::nullopt;
-    return f;
+    QFileDialog dialog(activeParent(), title, startDir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    // A path typed into the name box that names a folder is the folder chosen, whatever the list
+    // beside it shows selected or open; a relative one is taken in the folder the dialog shows.
+    if (const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        const QString typed = name->text().trimmed();
+        if (!typed.isEmpty()) {
+            const QFileInfo folder(dialog.directory(), typed);
+            if (folder.isDir()) return QDir::cleanPath(folder.absoluteFilePath());
+        }
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+    return chosen.front();
 }
 
 MsgAnswer QtDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
@@ -153,6 +188,11 @@ std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& r) {
 
 std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& r) {
     calls_.push_back({"save", r.title, MsgButtons::OkOnly, r.initialDir, r.filter, r.fileName});
+    return nextText();
+}
+
+std::optional<QString> ScriptedDialogs::selectOrCreateFile(const FileDialogRequest& r, bool askBeforeReplacing) {
+    calls_.push_back({"create", r.title, MsgButtons::OkOnly, r.initialDir, r.filter, r.fileName, askBeforeReplacing});
     return nextText();
 }
 
