@@ -75,17 +75,56 @@ std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& r) {
     return f;
 }
 
+namespace {
+// A file dialog in which the name typed into its name box decides. While a path is typed, the
+// dialog's list may keep a folder selected that an earlier part of the path named (its parent, or
+// the root); the stock dialog then takes that folder. Here a typed name that names a folder (for
+// the folder picker), or that names no folder (for a file), is the one taken.
+class TypedNameDialog : public QFileDialog {
+public:
+    TypedNameDialog(const QString& title, const QString& start, const QString& filter, bool folders,
+                    bool askBeforeReplacing)
+        : QFileDialog(activeParent(), title, start, filter), folders_(folders), ask_(askBeforeReplacing) {}
+
+    QString chosen() const { return chosen_; }
+
+    void accept() override {
+        const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = name ? name->text().trimmed() : QString();
+        if (!typed.isEmpty()) {
+            const QFileInfo info(directory(), typed);
+            if (folders_ ? info.isDir() : (!info.isDir() && !typed.endsWith(QLatin1Char('/')))) {
+                if (!folders_ && ask_ && info.exists() &&
+                    QMessageBox::question(this, windowTitle(),
+                                          info.fileName() + tr(" already exists.\nDo you want to replace it?"),
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                    return;
+                chosen_ = QDir::cleanPath(info.absoluteFilePath());
+                done(QDialog::Accepted);
+                return;
+            }
+        }
+        QFileDialog::accept();
+        if (result() == QDialog::Accepted && chosen_.isEmpty()) chosen_ = selectedFiles().value(0);
+    }
+
+private:
+    bool folders_;
+    bool ask_;
+    QString chosen_;
+};
+} // namespace
+
 std::optional<QString> QtDialogs::selectOrCreateFile(const FileDialogRequest& r, bool askBeforeReplacing) {
-    QFileDialog dialog(activeParent(), r.title, startPath(r), qtFileFilter(r.filter));
-    // Any name is taken, a new one too. Only the save mode asks before an existing file is
-    // replaced; the open mode takes an existing file as it is.
+    TypedNameDialog dialog(r.title, startPath(r), qtFileFilter(r.filter), false, askBeforeReplacing);
+    // Any name is taken, a new one too; the question before an existing file is replaced is asked
+    // here, not by the stock dialog.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(askBeforeReplacing ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
-    return files.front();
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
+    return dialog.chosen();
 }
 
 std::optional<int> QtDialogs::chooseColor(int currentQbIndex) {
@@ -101,22 +140,11 @@ bool QtDialogs::choosePrinter() {
 }
 
 std::optional<QString> QtDialogs::pickFolder(const QString& title, const QString& startDir) {
-    QFileDialog dialog(activeParent(), title, startDir);
+    TypedNameDialog dialog(title, startDir, QString(), true, false);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    // A path typed into the name box that names a folder is the folder chosen, whatever the list
-    // beside it shows selected or open; a relative one is taken in the folder the dialog shows.
-    if (const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-        const QString typed = name->text().trimmed();
-        if (!typed.isEmpty()) {
-            const QFileInfo folder(dialog.directory(), typed);
-            if (folder.isDir()) return QDir::cleanPath(folder.absoluteFilePath());
-        }
-    }
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
-    return chosen.front();
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
+    return dialog.chosen();
 }
 
 MsgAnswer QtDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {

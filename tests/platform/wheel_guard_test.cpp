@@ -37,7 +37,9 @@ protected:
         editable->addItems({"1", "2", "3"});
         spin = new QSpinBox;
         spin->setRange(0, 100);
+        spin->setValue(50);
         real = new QDoubleSpinBox;
+        real->setValue(5);
         other = new QLineEdit;
         for (QWidget* w : std::initializer_list<QWidget*>{combo, editable, spin, real, other})
             column->addWidget(w);
@@ -89,7 +91,7 @@ TEST_F(WheelGuardTest, ABoxChangesByWheelOnlyWithTheFocus) {
         SCOPED_TRACE(target->metaObject()->className());
         EXPECT_FALSE(turnWheel(target)) << "left for the page around the box";
         // The wheel gives no box the focus on the way.
-        EXPECT_EQ(target->focusPolicy() == Qt::WheelFocus, false);
+        EXPECT_NE(target->focusPolicy(), Qt::WheelFocus);
     }
     EXPECT_EQ(values(), before);
     EXPECT_TRUE(other->hasFocus());
