@@ -61,18 +61,45 @@ QString startPath(const FileDialogRequest& r) {
 }
 } // namespace
 
-std::optional<QString> QtDialogs::openFile(const FileDialogRequest& r) {
-    const QString start = startPath(r);
-    const QString f = QFileDialog::getOpenFileName(activeParent(), r.title, start, qtFileFilter(r.filter));
+namespace {
+// A file dialog that takes the keyboard focus into its name box when it opens. A name typed into
+// a box without focus is mixed up with the names the dialog writes into it as its list follows
+// the typing (a path typed that way ends up naming its parent folder, or the root).
+class FocusedFileDialog : public QFileDialog {
+public:
+    FocusedFileDialog(const QString& title, const QString& start, const QString& filter)
+        : QFileDialog(activeParent(), title, start, filter) {}
+
+protected:
+    QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    void showEvent(QShowEvent* event) override {
+        QFileDialog::showEvent(event);
+        activateWindow();
+        QApplication::setActiveWindow(this);
+        if (QLineEdit* name = nameBox()) name->setFocus(Qt::ActiveWindowFocusReason);
+    }
+};
+
+std::optional<QString> runFileDialog(FocusedFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QString f = dialog.selectedFiles().value(0);
     if (f.isEmpty()) return std::nullopt;
     return f;
 }
+} // namespace
+
+std::optional<QString> QtDialogs::openFile(const FileDialogRequest& r) {
+    FocusedFileDialog dialog(r.title, startPath(r), qtFileFilter(r.filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return runFileDialog(dialog);
+}
 
 std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& r) {
-    const QString start = startPath(r);
-    const QString f = QFileDialog::getSaveFileName(activeParent(), r.title, start, qtFileFilter(r.filter));
-    if (f.isEmpty()) return std::nullopt;
-    return f;
+    FocusedFileDialog dialog(r.title, startPath(r), qtFileFilter(r.filter));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return runFileDialog(dialog);
 }
 
 namespace {
@@ -80,16 +107,16 @@ namespace {
 // dialog's list may keep a folder selected that an earlier part of the path named (its parent, or
 // the root); the stock dialog then takes that folder. Here a typed name that names a folder (for
 // the folder picker), or that names no folder (for a file), is the one taken.
-class TypedNameDialog : public QFileDialog {
+class TypedNameDialog : public FocusedFileDialog {
 public:
     TypedNameDialog(const QString& title, const QString& start, const QString& filter, bool folders,
                     bool askBeforeReplacing)
-        : QFileDialog(activeParent(), title, start, filter), folders_(folders), ask_(askBeforeReplacing) {}
+        : FocusedFileDialog(title, start, filter), folders_(folders), ask_(askBeforeReplacing) {}
 
     QString chosen() const { return chosen_; }
 
     void accept() override {
-        const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QLineEdit* name = nameBox();
         const QString typed = name ? name->text().trimmed() : QString();
         if (!typed.isEmpty()) {
             const QFileInfo info(directory(), typed);

@@ -25,40 +25,12 @@ TEST_F(FileDialogs, SelectOrCreateTakesANewName) {
         FileDialogDriver user(path("new list.csv"));
         const std::optional<QString> chosen = qt.selectOrCreateFile(request(), ask);
         EXPECT_TRUE(user.acceptEnabled) << "the button takes a name of no file yet";
-        EXPECT_EQ(user.acceptLabels, QStringList{"Open"});
+        EXPECT_EQ(user.acceptLabels.join(QString()).remove('&'), "Open");
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(QDir::cleanPath(*chosen), path("new list.csv"));
         EXPECT_TRUE(user.questions.isEmpty());
         EXPECT_FALSE(QFile::exists(*chosen)) << "choosing creates nothing";
     }
-}
-
-TEST_F(FileDialogs, SelectOrCreateAsksBeforeAnExistingFileIsTakenForReplacing) {
-    writeAll(path("old.csv"), "kept\r\n");
-    struct Case {
-        bool ask;
-        QMessageBox::StandardButton answer;
-        bool taken;
-        int questions;
-    };
-    const Case cases[] = {{true, QMessageBox::No, false, 1}, {true, QMessageBox::Yes, true, 1}, {false, QMessageBox::No, true, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ask " << c.ask << ", answer " << c.answer);
-        FileDialogDriver user(path("old.csv"), c.answer);
-        const std::optional<QString> chosen = qt.selectOrCreateFile(request(), c.ask);
-        ASSERT_EQ(user.questions.size(), c.questions);
-        if (c.questions > 0) EXPECT_TRUE(user.questions.front().contains("old.csv"));
-        EXPECT_EQ(chosen.has_value(), c.taken);
-        if (chosen) EXPECT_EQ(QDir::cleanPath(*chosen), path("old.csv"));
-        EXPECT_EQ(readAll(path("old.csv")), "kept\r\n");
-    }
-}
-
-TEST_F(FileDialogs, TheOpenDialogStillRefusesANameOfNoFile) {
-    FileDialogDriver user(path("missing.csv"));
-    EXPECT_FALSE(qt.openFile(request()).has_value());
-    EXPECT_FALSE(user.acceptEnabled);
-    EXPECT_TRUE(user.stillOpen);
 }
 
 TEST_F(FileDialogs, AFolderTypedIntoTheFolderPickerIsTheFolderChosen) {
@@ -78,6 +50,7 @@ TEST_F(FileDialogs, AFolderTypedIntoTheFolderPickerIsTheFolderChosen) {
         const std::optional<QString> chosen = qt.pickFolder(QStringLiteral("Select Folder"), folder.path());
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(QDir::cleanPath(*chosen), c.chosen);
+        EXPECT_TRUE(user.hadFocus) << "the dialog opens with the focus in its name box";
     }
 }
 

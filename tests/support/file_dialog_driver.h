@@ -26,6 +26,8 @@ public:
     bool stillOpen = false;     // the dialog did not take the name and was cancelled
     QStringList acceptLabels;   // the text of the dialog's accept button, after the name was typed
     bool acceptEnabled = false; // whether that button could be pressed
+    QString typedText;          // what the name box held once the name was typed
+    bool hadFocus = false;      // whether the name box had the keyboard focus for the typing
 
 private:
     void step() {
@@ -44,9 +46,10 @@ private:
             dialog->reject();
             return;
         }
-        nameBox->setFocus();
         nameBox->clear();
         QTest::keyClicks(nameBox, name_);
+        typedText = nameBox->text();
+        hadFocus = nameBox->hasFocus();
         for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
             const QString text = b->text();
             if (text.contains(QStringLiteral("Open")) || text.contains(QStringLiteral("Save")) ||

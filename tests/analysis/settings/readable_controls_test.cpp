@@ -16,6 +16,8 @@
 #include "analysis/settings/settings_controls.h"
 #include "settings_fixture.h"
 #include <QAbstractButton>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <functional>
 
 namespace {
@@ -49,8 +51,13 @@ QStringList unreadable(SettingsDialog& w) {
             if (!button->isCheckable() || !button->isVisibleTo(&w)) continue;
             QString caption = button->text();
             caption.remove('&');
-            if (ReadableControls::captionCut(button) && !ReadableControls::hoverText(button).startsWith(caption))
+            if (!ReadableControls::captionCut(button)) continue;
+            // The pointer resting on the cut caption.
+            QHelpEvent rest(QEvent::ToolTip, QPoint(1, 1), button->mapToGlobal(QPoint(1, 1)));
+            QApplication::sendEvent(button, &rest);
+            if (!QToolTip::text().startsWith(caption))
                 problems << where + button->objectName() + " cuts \"" + caption + "\"";
+            QToolTip::hideText();
         }
     }
     return problems;
