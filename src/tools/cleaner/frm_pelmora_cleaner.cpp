@@ -154,6 +154,8 @@ void frmPelmoraCleaner::buildFolderTab(QWidget* page) {
     chkShowSystemFilesOnOff = named<QCheckBox>(page, "chkShowSystemFilesOnOff", "Show System Files");
     lblFilesInFolderCounter = named<QLabel>(page, "lblFilesInFolderCounter", "Files in Folder : 000");
     chkCleanAllSubFolders = named<QCheckBox>(page, "chkCleanAllSubFolders", "Clean All Sub Folders");
+    chkCleanAllSubFolders->setToolTip(
+        QStringLiteral("Sub folders are cleaned only when this box is ticked here, in this window"));
     chkForceAllFilesToDelete = named<QCheckBox>(page, "chkForceAllFilesToDelete", "Force File To Delete");
     chkAutoStartPelmoraCleanerOnOff = named<QCheckBox>(page, "chkAutoStartPelmoraCleanerOnOff", "Auto Mode");
 
@@ -442,7 +444,7 @@ void frmPelmoraCleaner::load() {
     refreshLists();
     applying_ = true;
     chkAutoStartPelmoraCleanerOnOff->setChecked(*cleanerConverterSwitches().AutoStartPelmoraCleanerOnOff == 1);
-    chkCleanAllSubFolders->setChecked(*cleanerConverterSwitches().CleanAllSubFolders == 1);
+    showSubFolderBox(*cleanerConverterSwitches().CleanAllSubFolders);
     applying_ = false;
     SSTab1->setCurrentIndex(4);
     SSTab2->setCurrentIndex(0);
@@ -456,10 +458,16 @@ void frmPelmoraCleaner::load() {
     showCounters();
 }
 
+void frmPelmoraCleaner::showSubFolderBox(int16_t setting) {
+    // Ticked only when a run will descend: a setting read from a file waits for the user's own
+    // tick in this window.
+    chkCleanAllSubFolders->setChecked(setting == 1 && cleaner.recursionConfirmedThisSession);
+}
+
 void frmPelmoraCleaner::ApplyCleanerSettingsToControls() {
     const CleanerSettings s = cleaner.settings;
     applying_ = true;
-    chkCleanAllSubFolders->setChecked(s.CleanAllSubFolders == 1);
+    showSubFolderBox(s.CleanAllSubFolders);
     chkForceAllFilesToDelete->setChecked(s.ForceAllFilesToDelete == 1);
     chkAutoCloseAfterCleaningProcess->setChecked(s.AutoCloseAfterCleaningProcess == 1);
     chkKissVSCMode->setChecked(s.KissVSCMode == 1);

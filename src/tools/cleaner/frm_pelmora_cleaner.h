@@ -145,6 +145,8 @@ private:
     void addTextBoxEntry(TickList& list, QLineEdit* box);
     void removeCurrent(TickList& list);
     QList<QWidget*> kissControls() const;
+    // "Clean All Sub Folders" for a setting of 1 or 0, as the next run will do it.
+    void showSubFolderBox(int16_t setting);
     bool applying_ = false;
     QString fileListFolder_;
 };

@@ -225,7 +225,8 @@ QString PriceFileEditor::confirmReplaceText(const QString& path) const {
     QString text = path + " exists already.";
     if (looksLikePriceFile(path)) {
         text += " It holds price data, and the editor does not save in the price-file layout: it writes the "
-                "grid's header line first, which the suite's price-file loaders read as a price record";
+                "grid's header line first, which the analysis passes over but the quick chart and the market "
+                "viewer read as a price record";
         if (zeroVolumesRaised_ > 0)
             text += ", and the" + vb::str(zeroVolumesRaised_) + " volumes of 0 it loaded are saved as 1";
         text += ".";

@@ -201,6 +201,10 @@ TEST_F(Settings5, ThePickersStartTheResultFilesWithTheirHeaders) {
         const QString path = file(QStringLiteral("result %1.csv").arg(++n));
         dialogs.answer(path);
         click(c.button);
+        // A dialog that takes a file of a new name; the window itself asks before emptying one.
+        ASSERT_FALSE(dialogs.calls().empty());
+        EXPECT_EQ(dialogs.calls().back().kind, "create");
+        EXPECT_FALSE(dialogs.calls().back().askBeforeReplacing);
         EXPECT_EQ(readAll(path), c.header);
         EXPECT_EQ(mf.*c.variable, path);
         EXPECT_EQ(w.text(c.box), path);

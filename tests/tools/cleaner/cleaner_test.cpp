@@ -516,3 +516,41 @@ TEST_F(CleanerWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
         Forms::destroyAll();
     }
 }
+
+TEST_F(CleanerWindow, TheSubFolderBoxShowsWhetherTheNextRunDescends) {
+    QTemporaryDir work;
+    touch(work.path() + "/T/top.tmp");
+    touch(work.path() + "/T/sub/deep.tmp");
+    writeAll(file("CleaningFolderList.txt"), (work.path() + "/T/\r\n").toLatin1());
+    // The settings file asks for sub-folders; the user has not ticked the box in this window yet.
+    writeAll(PelmoraCleaner::settingsFile(), "CleanAllSubFolders\r\n 1\r\n");
+    auto& w = Forms::get<frmPelmoraCleaner>();
+    ASSERT_EQ(w.cleaner.settings.CleanAllSubFolders, 1);
+    EXPECT_FALSE(w.chkCleanAllSubFolders->isChecked()) << "a run would not descend";
+    EXPECT_FALSE(w.chkCleanAllSubFolders->toolTip().isEmpty());
+
+    w.cleaner.removeFile = [](const QString& p) { return QFile::remove(p); };
+    w.cleaner.folders.setTick(0, true);
+    dialogs.answer(MsgAnswer::Yes);
+    w.cmdExecuteFolderToCleanList->click();
+    EXPECT_FALSE(QFile::exists(work.path() + "/T/top.tmp"));
+    EXPECT_TRUE(QFile::exists(work.path() + "/T/sub/deep.tmp"));
+    EXPECT_FALSE(w.chkCleanAllSubFolders->isChecked()) << "still nothing below the folder is cleaned";
+
+    // The user's own tick: the box shows it, a reload of the settings keeps it, the run descends.
+    w.chkCleanAllSubFolders->click();
+    EXPECT_TRUE(w.chkCleanAllSubFolders->isChecked());
+    w.ApplyCleanerSettingsToControls();
+    EXPECT_TRUE(w.chkCleanAllSubFolders->isChecked());
+    dialogs.answer(MsgAnswer::Yes);
+    w.cmdExecuteFolderToCleanList->click();
+    EXPECT_FALSE(QFile::exists(work.path() + "/T/sub/deep.tmp"));
+
+    // Ticked off again: nothing below is cleaned, and the box says so.
+    touch(work.path() + "/T/sub/again.tmp");
+    w.chkCleanAllSubFolders->click();
+    EXPECT_FALSE(w.chkCleanAllSubFolders->isChecked());
+    dialogs.answer(MsgAnswer::Yes);
+    w.cmdExecuteFolderToCleanList->click();
+    EXPECT_TRUE(QFile::exists(work.path() + "/T/sub/again.tmp"));
+}

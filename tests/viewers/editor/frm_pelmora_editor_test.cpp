@@ -1,4 +1,6 @@
 #include "../../common/common_test_util.h"
+#include "common/central_calculation.h"
+#include "common/price_series.h"
 #include "editor_fixture.h"
 #include "platform/file_list_box.h"
 #include "platform/flex_grid_view.h"
@@ -11,7 +13,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
+#include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -148,4 +152,34 @@ TEST_F(EditorWindow, EveryEndingControlStopsALoadOrASaveAndClosesAfterIt) {
             Forms::destroyAll();
         }
     }
+}
+
+// The days the analysis loads from a price file: dates and the five numbers of every record.
+static std::vector<std::array<double, 6>> analysisDays(const QString& path, int16_t& noGo) {
+    CentralCalculation loader;
+    PriceSeriesSet work, buffer;
+    double workCount = 0, bufferCount = 0;
+    loader.FileLoaderMainControl(path, noGo, "/", 1, 25000, workCount, bufferCount, 1, work, buffer);
+    std::vector<std::array<double, 6>> days;
+    for (int i = 1; i <= static_cast<int>(workCount); ++i)
+        days.push_back({work.DatumK[i], work.OpenK[i], work.HighK[i], work.LowK[i], work.CloseK[i], work.VolumeK[i]});
+    return days;
+}
+
+TEST_F(EditorWindow, AFileTheEditorSavedLoadsInTheAnalysisWithTheSameDays) {
+    int16_t noGo = 0;
+    const auto original = analysisDays(dataFile("AAA.csv"), noGo);
+    ASSERT_EQ(noGo, 0);
+    ASSERT_EQ(original.size(), 3u);
+
+    // Saved over itself after the warning about the header line, as a user would.
+    dlg.answer(dataFile("AAA.csv")).answer(MsgAnswer::Yes);
+    window().cmdSaveGridDataToFile->click();
+    settle();
+    ASSERT_EQ(logic().status(), "Export Data, Process Completed");
+    ASSERT_TRUE(readAll(dataFile("AAA.csv")).startsWith("Symbol,Interval,Date,"));
+
+    noGo = 5;
+    EXPECT_EQ(analysisDays(dataFile("AAA.csv"), noGo), original);
+    EXPECT_EQ(noGo, 0);
 }

@@ -8,12 +8,15 @@
 #include "viewers/stock_info/frm_pelmora_info.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -175,6 +178,90 @@ TEST_F(MarketViewerWindowTest, EveryEndingStopsAScanOrAnExportAndClosesAfterIt) 
             Forms::destroyAll();
         }
     }
+}
+
+// The folder the program was started from, set to an empty temporary folder for one test.
+class StartFolder {
+public:
+    StartFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(folder_.path()); }
+    ~StartFolder() { QDir::setCurrent(previous_); }
+    QStringList entries() const { return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+TEST_F(MarketViewerWindowTest, ExportAndImportWithoutAChosenFileAskForOneFirst) {
+    StartFolder start;
+    frmPelmoraMarketViewer& w = window();
+    ASSERT_EQ(w.txtExportFileName->text(), "Specify");
+    ASSERT_EQ(w.txtImportFileName->text(), "Specify");
+    w.cmdLoadData->click();
+
+    // The default name is no file: Export asks, and a cancel writes nothing anywhere.
+    script.cancel();
+    w.cmdExport->click();
+    ASSERT_EQ(script.calls().size(), 1u);
+    EXPECT_EQ(script.calls()[0].kind, "create");
+    EXPECT_TRUE(script.calls()[0].askBeforeReplacing);
+    EXPECT_EQ(w.lblUserMessageVMV->text(), "No Export File Name Selected");
+    EXPECT_TRUE(start.entries().isEmpty()) << start.entries().join(", ").toStdString();
+    EXPECT_FALSE(QFile::exists(file("Specify")));
+
+    // A new name given in that dialog is taken and written.
+    const QString target = file("breadth export.csv");
+    script.answer(target);
+    w.cmdExport->click();
+    EXPECT_EQ(w.lblUserMessageVMV->text(), "Export Data, Process Completed");
+    EXPECT_EQ(w.txtExportFileName->text(), target);
+    EXPECT_TRUE(readAll(target).startsWith("Symbol,Date,"));
+
+    // Import asks the same way; its dialog needs no question before an existing file.
+    script.clear();
+    script.answer(target);
+    w.cmdImport->click();
+    ASSERT_EQ(script.calls().size(), 1u);
+    EXPECT_EQ(script.calls()[0].kind, "create");
+    EXPECT_FALSE(script.calls()[0].askBeforeReplacing);
+    EXPECT_EQ(w.lblUserMessageVMV->text(), "Import Data, Process Completed");
+    EXPECT_EQ(w.viewer.grid.rows(), 3);
+    EXPECT_TRUE(start.entries().isEmpty());
+}
+
+TEST_F(MarketViewerWindowTest, ARelativeExportNameLiesInTheProgramFolder) {
+    StartFolder start;
+    writeAll(file("DemoSavedSettingsVMV.csv"), ("PelmoraMarketViewerHistoricDataFolder\r\n" + dataFolder() +
+                                                "\r\nExportFileName\r\nbreadth.csv\r\nImportFileName\r\nbreadth.csv\r\n")
+                                                   .toLatin1());
+    frmPelmoraMarketViewer& w = window();
+    ASSERT_EQ(w.txtExportFileName->text(), "breadth.csv");
+    w.cmdLoadData->click();
+    w.cmdExport->click();
+    EXPECT_TRUE(script.calls().empty()) << "a chosen name needs no dialog";
+    EXPECT_EQ(w.lblUserMessageVMV->text(), "Export Data, Process Completed");
+    EXPECT_TRUE(QFile::exists(file("breadth.csv")));
+    EXPECT_TRUE(start.entries().isEmpty());
+    w.viewer.grid.setRows(1);
+    w.cmdImport->click();
+    EXPECT_EQ(w.viewer.grid.rows(), 3);
+}
+
+TEST_F(MarketViewerWindowTest, TheSetButtonsTakeANameOfNoFileYet) {
+    frmPelmoraMarketViewer& w = window();
+    const QString fresh = file("not yet.csv");
+    script.answer(fresh).answer(fresh);
+    w.cmdSetExportPathFileName->click();
+    w.cmdSetImportPathFileName->click();
+    ASSERT_EQ(script.calls().size(), 2u);
+    EXPECT_EQ(script.calls()[0].kind, "create");
+    EXPECT_EQ(script.calls()[0].text, "Select Export File Name");
+    EXPECT_TRUE(script.calls()[0].askBeforeReplacing);
+    EXPECT_EQ(script.calls()[1].kind, "create");
+    EXPECT_EQ(script.calls()[1].text, "Select Import File Name");
+    EXPECT_FALSE(script.calls()[1].askBeforeReplacing);
+    EXPECT_EQ(w.txtExportFileName->text(), fresh);
+    EXPECT_EQ(w.txtImportFileName->text(), fresh);
 }
 
 } // namespace
