@@ -18,11 +18,11 @@ bool refuseWhileRunning(QuintaroAnalysis& mf) {
 }
 
 RunScope::RunScope(QuintaroAnalysis& mf) : mf_(&mf) {
-    ++mf_->runDepth;
+    if (mf_->runDepth++ == 0) mf_->StopProcessFlag = 0;
 }
 
 RunScope::~RunScope() {
-    --mf_->runDepth;
+    if (--mf_->runDepth == 0) mf_->StopProcessFlag = 0;
 }
 
 } // namespace mainframe

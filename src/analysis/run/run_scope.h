@@ -18,7 +18,9 @@ bool runInProgress(const QuintaroAnalysis& mf);
 // When a run is in progress: shows runRefusedText() and answers true. Otherwise false.
 bool refuseWhileRunning(QuintaroAnalysis& mf);
 
-// Marks a run in progress for its lifetime; scopes nest.
+// Marks a run in progress for its lifetime; scopes nest. A Stop belongs to the run it was pressed
+// in: the outermost scope clears StopProcessFlag when it opens and when it closes, so a Stop never
+// reaches a later run. Every run and every parameter search holds one.
 class RunScope {
 public:
     explicit RunScope(QuintaroAnalysis& mf);

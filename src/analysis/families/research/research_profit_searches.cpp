@@ -1,4 +1,5 @@
 #include "analysis/families/research/research_profit_searches.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/families/research/research_rule_tests.h"
 #include "analysis/families/research/research_table.h"
@@ -50,6 +51,7 @@ void FixProfitStopExit(double& Target, double StopPercent, double& Entry, double
 
 int BestFixProfitStopSearch(QuintaroAnalysis& mf, std::span<const double> DaySignalValue, double Side,
                             ProfitSearchBest& best, int MaxTrials) {
+    const mainframe::RunScope scope(mf);
     best = ProfitSearchBest{};
     double SideSign = 0;
     const int N = newestDay(mf, DaySignalValue);
@@ -92,6 +94,7 @@ int BestFixProfitStopSearch(QuintaroAnalysis& mf, std::span<const double> DaySig
 
 int bestCumProfitSearch(QuintaroAnalysis& mf, CumProfitRule rule, std::span<const double> DaySignalValue,
                         double Side, ProfitSearchBest& best, int MaxTrials) {
+    const mainframe::RunScope scope(mf);
     best.BestCumProfit = -999999999;
     best.LongCount.reset();
     best.ShortCount.reset();

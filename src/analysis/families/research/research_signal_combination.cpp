@@ -1,4 +1,5 @@
 #include "analysis/families/research/research_signal_combination.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/families/research/research_table.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -75,6 +76,7 @@ void MechanicalSignalGenerator(QuintaroAnalysis& mf, double FirstBar, double Las
 }
 
 SignalCombinationResult SignalCombinationSearch(QuintaroAnalysis& mf, int MaxTrials) {
+    const mainframe::RunScope scope(mf);
     SignalCombinationResult result;
     const std::vector<SignalCombination> grid = signalCombinationGrid();
     for (size_t k = 0; k < grid.size(); ++k) {

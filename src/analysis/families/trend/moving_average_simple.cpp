@@ -1,4 +1,5 @@
 #include "analysis/families/trend/moving_average_simple.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -341,6 +342,7 @@ QString smaRandomSearchRunName(const QString& SystemName, const SMASystemParamet
 }
 
 void SMARandomParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials) {
+    const mainframe::RunScope scope(mf);
     mf.setValueLabelVisible(ValueLabel::IndicatorValue3, true);
     const auto draw = [&mf](double high, double low, int decimals) {
         double v = 0;
