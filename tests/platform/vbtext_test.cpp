@@ -592,10 +592,12 @@ TEST(VbText, DateTextsReadBackAsTheSameDate) {
 }
 
 TEST(VbText, PatternDatesReadBackInTheirOwnForm) {
-    const char* patterns[] = {"yyyymmdd",        "dd/mm/yyyy",      "mmm/dd/yyyy",     "mm/dd/yyyy", "yymmdd",
-                              "ddd/dd/mmm/yyyy", "yyyy/mmm/dd/ddd", "yyyy mmm dd ddd", "dddd, d mmmm yyyy hh:nn"};
+    const char* patterns[] = {"yyyymmdd",        "dd/mm/yyyy",      "mmm/dd/yyyy",
+                              "mm/dd/yyyy",      "yymmdd",          "ddd/dd/mmm/yyyy",
+                              "yyyy/mmm/dd/ddd", "yyyy mmm dd ddd", "dddd, d mmmm yyyy hh:nn"};
     for (const char* pattern : patterns) {
-        for (double serial = 10958.5; serial < 47482; serial += 97.25) { // 2000 to 2029: two-digit years read back
+        for (double serial = 10958.5; serial < 47482;
+             serial += 97.25) { // 2000 to 2029: two-digit years read back
             SCOPED_TRACE(std::string(pattern) + " " + std::to_string(serial));
             bool ok = false;
             ASSERT_EQ(vb::dateFromPattern(vb::formatDate(serial, pattern), pattern, &ok), std::trunc(serial));
@@ -607,8 +609,12 @@ TEST(VbText, PatternDatesReadBackInTheirOwnForm) {
         const char* pattern;
     };
     const Case refused[] = {
-        {"2020013", "yyyymmdd"},        {"20200230", "yyyymmdd"},          {"02.01.2020", "dd/mm/yyyy"},
-        {"Jam/02/2020", "mmm/dd/yyyy"}, {"2020 Jan 02 Thu x", "yyyy mmm dd ddd"}, {"", "yyyymmdd"},
+        {"2020013", "yyyymmdd"},
+        {"20200230", "yyyymmdd"},
+        {"02.01.2020", "dd/mm/yyyy"},
+        {"Jam/02/2020", "mmm/dd/yyyy"},
+        {"2020 Jan 02 Thu x", "yyyy mmm dd ddd"},
+        {"", "yyyymmdd"},
         {"150", "y"},
     };
     for (const Case& c : refused) {

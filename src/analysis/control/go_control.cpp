@@ -110,8 +110,9 @@ QString walkForwardStoppedText(int ran, int count) {
 }
 
 QString walkForwardWholeFileText() {
-    return QStringLiteral("Walk forward test: End Chart Date is off, so every day's run analysed the whole file "
-                          "instead of the file up to its day. Tick End Chart Date On Off in Settings 1.");
+    return QStringLiteral(
+        "Walk forward test: End Chart Date is off, so every day's run analysed the whole file "
+        "instead of the file up to its day. Tick End Chart Date On Off in Settings 1.");
 }
 
 QString batchStoppedText(int analysed, int count) {

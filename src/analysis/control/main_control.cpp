@@ -392,7 +392,8 @@ void MainControl(QuintaroAnalysis& mf) {
                              [&mf](const QString& text) { mf.Message(text); });
     if (run.noGoFlag == -1) {
         // The loader's reason stands in the service window's log, which is mostly hidden.
-        mf.Message(loadFailedText(mf.aFileName, cc.messageNumber() > messagesBefore ? cc.lastMessage() : QString()));
+        mf.Message(
+            loadFailedText(mf.aFileName, cc.messageNumber() > messagesBefore ? cc.lastMessage() : QString()));
         return;
     }
 

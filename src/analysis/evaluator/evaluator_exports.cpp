@@ -7,10 +7,10 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <set>
 #include <vector>
-#include <QWidget>
 
 namespace evaluator {
 
@@ -123,7 +123,8 @@ namespace {
 // The cells of one line: the pieces between the delimiters, joined again where a cell held the
 // delimiter itself. Each column takes as few pieces as `fits` lets it, the last column the rest;
 // without a way that fits every column, the plain pieces.
-QStringList alignedCells(const QStringList& pieces, const QString& delimiter, int columns, const CellFits& fits) {
+QStringList alignedCells(const QStringList& pieces, const QString& delimiter, int columns,
+                         const CellFits& fits) {
     if (!fits || columns < 1 || pieces.size() <= columns) return pieces;
     const int count = static_cast<int>(pieces.size());
     std::vector<int> takes(static_cast<size_t>(columns), 1);
@@ -192,7 +193,8 @@ bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString
         if (line.endsWith(kCR)) line.chop(kCR.size());
         if (!delimiter.isEmpty() && line.endsWith(delimiter)) line.chop(delimiter.size());
         const QStringList pieces = delimiter.isEmpty() ? QStringList{line} : line.split(delimiter);
-        const QStringList cells = alignedCells(pieces, delimiter, columns, row == 0 ? headerFits : dataCellFits);
+        const QStringList cells =
+            alignedCells(pieces, delimiter, columns, row == 0 ? headerFits : dataCellFits);
         if (cells.size() > columns) ++cutLines;
         for (int col = 0; col < cells.size() && col < columns; ++col)
             GridCellWriter(grid, row, col, cells[col], 0, 7);

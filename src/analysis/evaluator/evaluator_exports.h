@@ -61,7 +61,8 @@ using CellFits = std::function<bool(int col, const QString& text)>;
 // still lie beyond the last column are cut and reported. A missing, unreadable or empty file leaves
 // the grid as it was. `message` gets the status texts; false when nothing was read.
 bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString& delimiterSetting,
-                          const std::function<void(const QString&)>& message, const CellFits& dataCellFits = {});
+                          const std::function<void(const QString&)>& message,
+                          const CellFits& dataCellFits = {});
 
 // The forms of the walk-forward trade log's cells, by its header texts: numbers, dates in one of
 // `dateFormats` or as date texts, the trade states, and free texts (type, ticker, systems, remarks).

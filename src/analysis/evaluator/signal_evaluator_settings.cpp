@@ -6,8 +6,8 @@
 namespace evaluator {
 
 QStringList tradeLogDateFormats() {
-    return {"yyyymmdd", "dd/mm/yyyy", "mmm/dd/yyyy", "mm/dd/yyyy", "yymmdd", "ddd/dd/mmm/yyyy", "yyyy/mmm/dd/ddd",
-            "yyyy mmm dd ddd"};
+    return {"yyyymmdd", "dd/mm/yyyy",      "mmm/dd/yyyy",     "mm/dd/yyyy",
+            "yymmdd",   "ddd/dd/mmm/yyyy", "yyyy/mmm/dd/ddd", "yyyy mmm dd ddd"};
 }
 
 namespace {

@@ -382,7 +382,8 @@ void TradingGame::updateEquityText(double elapsed) {
 }
 
 QString TradingGame::refusedInBatchText() {
-    return QStringLiteral("Trading Game: not played during GO ... for all. Start it with Start or GO ... for one.");
+    return QStringLiteral(
+        "Trading Game: not played during GO ... for all. Start it with Start or GO ... for one.");
 }
 
 void TradingGame::TradingGameCalculation() {

@@ -395,8 +395,8 @@ void frmZZMainframe::batchFinished(int analysed, int count, bool stopped) {
 void frmZZMainframe::walkForwardProgress(int day, int count, double date) {
     pbGoForAll->setRange(0, std::max(count, 1));
     pbGoForAll->setValue(day - 1);
-    pbGoForAll->setFormat("Walk forward day " + QString::number(day) + " of " + QString::number(count) + ": " +
-                          vb::dateText(date));
+    pbGoForAll->setFormat("Walk forward day " + QString::number(day) + " of " + QString::number(count) +
+                          ": " + vb::dateText(date));
 }
 
 void frmZZMainframe::walkForwardFinished(int ran, int count, bool stopped) {

@@ -3,16 +3,16 @@
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/run/evaluator_grids.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "evaluator_test_grids.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
-#include "evaluator_test_grids.h"
 #include "test_support.h"
 #include <QDir>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
@@ -240,9 +240,11 @@ void fillWrittenTradeLog(FlexGrid& log, const QString& dateFormat) {
     const auto put = [&log](int row, const char* header, const QString& text) {
         log.setText(row, log.findColumnByHeader(header), text);
     };
-    const auto date = [&dateFormat](int y, int m, int d) { return vb::formatDate(vb::dateSerial(y, m, d), dateFormat); };
-    const auto trade = [&](const QString& number, const QString& open, const QString& close, const QString& status,
-                           const QString& remarks) {
+    const auto date = [&dateFormat](int y, int m, int d) {
+        return vb::formatDate(vb::dateSerial(y, m, d), dateFormat);
+    };
+    const auto trade = [&](const QString& number, const QString& open, const QString& close,
+                           const QString& status, const QString& remarks) {
         const int row = log.addRow();
         put(row, "Pos Number", number);
         put(row, "Trade Type", "Long");
@@ -283,9 +285,12 @@ TEST_F(EvaluatorExportButtons, AWrittenTradeLogImportsBackWholeWithEveryDelimite
         const char* word;
         const char* delimiter;
         const char* dateFormat;
-    } cases[] = {{"COMMA", ",", "YYYYMMDD"},         {"SEMICOLONE", ";", "YYYYMMDD"},
-                 {"SEMICOLONE", ";", "dd/mm/yyyy"},  {"BLANKSPACE", " ", "YYYYMMDD"},
-                 {"BLANKSPACE", " ", "yyyy mmm dd ddd"}, {"BLANKSPACE", " ", "ddd/dd/mmm/yyyy"}};
+    } cases[] = {{"COMMA", ",", "YYYYMMDD"},
+                 {"SEMICOLONE", ";", "YYYYMMDD"},
+                 {"SEMICOLONE", ";", "dd/mm/yyyy"},
+                 {"BLANKSPACE", " ", "YYYYMMDD"},
+                 {"BLANKSPACE", " ", "yyyy mmm dd ddd"},
+                 {"BLANKSPACE", " ", "ddd/dd/mmm/yyyy"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.word) + " " + c.dateFormat);
         se.MSFGRWFTLog.setRows(1);
@@ -299,7 +304,8 @@ TEST_F(EvaluatorExportButtons, AWrittenTradeLogImportsBackWholeWithEveryDelimite
         ASSERT_TRUE(platform::readLines(file("wft.csv"), lines));
         ASSERT_EQ(lines.size(), 5);
         EXPECT_TRUE(lines[0].startsWith(QString("Pos Number") + c.delimiter + "Trade Type" + c.delimiter));
-        EXPECT_TRUE(lines[1].endsWith(QString("101.5; 103") + c.delimiter + "<CR>")) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].endsWith(QString("101.5; 103") + c.delimiter + "<CR>"))
+            << lines[1].toStdString();
 
         se.MSFGRWFTLog.setRows(1);
         dialogs.answer(file("wft.csv"));

@@ -111,7 +111,7 @@ TEST(QuickFactSheet, SumsUpAHandMadeTradeLogOverEveryRow) {
         {"Average duration of trades", "3"},         // 17 / 5 rows
         {"Total winning trades", " 1"},
         {"Total loosing trades", " 1"},
-        {"Total even trades", " 1"},                 // an empty gain reads 0
+        {"Total even trades", " 1"},    // an empty gain reads 0
         {"% of winning trades", " 20"}, // of all five rows
         {"% of loosing trades", " 20"},
         {"% of even trades", " 20"},
@@ -149,7 +149,8 @@ TEST(QuickFactSheet, TheEndingCapitalsStandInTheSecondToLastRow) {
     appendLogRow(grids.MSFGRWFTLog, {{"Pos Number", "5"}, {"Transaction Date", "31.12.2021"},
                                      {"Transaction Amount", "750"}, {"Account Balance", "98000"}});
     evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
-    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending trading capital"), evaluation::currencyText(98750, 0));
+    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending trading capital"),
+              evaluation::currencyText(98750, 0));
     EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending buy and hold capital"), evaluation::currencyText(104000, 0));
 }
 
@@ -162,8 +163,8 @@ TEST(QuickFactSheet, AnEmptyLogShowsTheSearchStartValuesAndKeepsTheDivisionsUnwr
     EXPECT_EQ(value(s, "Maximum % gain"), "-999999999");
     EXPECT_EQ(value(s, "Maximum % loose"), "999999999");
     for (const char* label : {"Ending trading capital", "Open first trade date", "Close last trade date",
-                              "Average duration of trades", "% of winning trades", "Average % return per trade",
-                              "Commission in procent of TGLIP"})
+                              "Average duration of trades", "% of winning trades",
+                              "Average % return per trade", "Commission in procent of TGLIP"})
         EXPECT_EQ(value(s, label), "") << label;
 
     // A division that cannot be made keeps the text of the calculation before.
@@ -227,7 +228,9 @@ TEST_F(FactSheetWindow, StatisticThenExportWritesFiftyLinesWithSemicolons) {
 
 // Three closed trades and an open one, dated as the walk-forward writes them with its date settings.
 void fillWalkForwardLog(FlexGrid& log, const QString& openFormat, const QString& closeFormat) {
-    const auto day = [](int y, int m, int d, const QString& format) { return vb::formatDate(vb::dateSerial(y, m, d), format); };
+    const auto day = [](int y, int m, int d, const QString& format) {
+        return vb::formatDate(vb::dateSerial(y, m, d), format);
+    };
     const struct {
         vb::DateSerial open, close;
         const char* gain;
@@ -239,19 +242,25 @@ void fillWalkForwardLog(FlexGrid& log, const QString& openFormat, const QString&
         appendLogRow(log, {{"Pos Number", QString::number(++n)},
                            {"Open Pos Date", vb::formatDate(t.open, openFormat)},
                            {"Close Pos Date", vb::formatDate(t.close, closeFormat)},
-                           {"Gain Loss In Procent", t.gain}, {"Gain Loss In Points", "10"},
-                           {"Entry Comission in Pts", "11"}, {"Trade Status", "Trade closed"},
-                           {"Account Balance", "10100"}, {"Buy and Hold Account Balance", "10200"}});
-    appendLogRow(log, {{"Pos Number", "4"}, {"Open Pos Date", day(2020, 4, 1, openFormat)},
-                       {"Entry Comission in Pts", "11"}, {"Trade Status", "Trade open"},
+                           {"Gain Loss In Procent", t.gain},
+                           {"Gain Loss In Points", "10"},
+                           {"Entry Comission in Pts", "11"},
+                           {"Trade Status", "Trade closed"},
+                           {"Account Balance", "10100"},
+                           {"Buy and Hold Account Balance", "10200"}});
+    appendLogRow(log, {{"Pos Number", "4"},
+                       {"Open Pos Date", day(2020, 4, 1, openFormat)},
+                       {"Entry Comission in Pts", "11"},
+                       {"Trade Status", "Trade open"},
                        {"Account Balance", "10100"}});
 }
 
 TEST_F(FactSheetWindow, ReadsTheLogsOwnDateFormsAndDividesByEveryRow) {
     // The default form and every form the settings offer, with open and close written differently.
     const std::pair<const char*, const char*> forms[] = {
-        {"YYYYMMDD", "YYYYMMDD"},           {"dd/mm/yyyy", "mm/dd/yyyy"}, {"mmm/dd/yyyy", "yymmdd"},
-        {"ddd/dd/mmm/yyyy", "yyyy/mmm/dd/ddd"}, {"yyyy mmm dd ddd", "yyyymmdd"},
+        {"YYYYMMDD", "YYYYMMDD"},        {"dd/mm/yyyy", "mm/dd/yyyy"},
+        {"mmm/dd/yyyy", "yymmdd"},       {"ddd/dd/mmm/yyyy", "yyyy/mmm/dd/ddd"},
+        {"yyyy mmm dd ddd", "yyyymmdd"},
     };
     for (const auto& [openFormat, closeFormat] : forms) {
         SCOPED_TRACE(std::string(openFormat) + " / " + closeFormat);
@@ -262,7 +271,7 @@ TEST_F(FactSheetWindow, ReadsTheLogsOwnDateFormsAndDividesByEveryRow) {
         se.cmdCalculateStatistic->click();
         const FlexGrid& s = se.MSFGGenerelStatistic;
         EXPECT_EQ(value(s, "Total trades"), " 4");
-        EXPECT_EQ(value(s, "Total time in market"), "17"); // 10 + 5 + 2 days
+        EXPECT_EQ(value(s, "Total time in market"), "17");      // 10 + 5 + 2 days
         EXPECT_EQ(value(s, "Average duration of trades"), "4"); // 17 / 4 = 4.25
         for (const char* share : {"% of winning trades", "% of loosing trades", "% of even trades"})
             EXPECT_EQ(value(s, share), " 25") << share;

@@ -128,7 +128,8 @@ TEST_F(GoControl, AFileThatFailsToLoadShowsWhyOnTheStatusLine) {
         QString status;
     };
     const Case cases[] = {
-        {"MISSING", "Price file not loaded: MISSING.csv - Controlled Error. File does not exist. Check data file."},
+        {"MISSING",
+         "Price file not loaded: MISSING.csv - Controlled Error. File does not exist. Check data file."},
         {"BAD", "Price file not loaded: BAD.csv - Not Controlled Error. Location File Loader Main Control. "
                 "Check data file"},
     };

@@ -179,7 +179,8 @@ TEST_F(Settings5, ThePickersStartTheResultFilesWithTheirHeaders) {
     const Case cases[] = {
         // The price x volume header has a comma whatever the delimiter.
         {"cmdSetPriceVolumeFilePath", &QuintaroAnalysis::PriceTimesVolumeResultFile,
-         &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, ";", "Symbol,Price x Volume Number\r\n"},
+         &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, ";",
+         "Symbol,Price x Volume Number\r\n"},
         {"cmdSetPriceVolumeFilePath", &QuintaroAnalysis::PriceTimesVolumeResultFile,
          &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, "SEMICOLONE",
          "Symbol,Price x Volume Number\r\n"},
@@ -187,14 +188,16 @@ TEST_F(Settings5, ThePickersStartTheResultFilesWithTheirHeaders) {
          &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, "BLANKSPACE",
          "Symbol,Price x Volume Number\r\n"},
         {"cmdSetPriceVolumeFilePath", &QuintaroAnalysis::PriceTimesVolumeResultFile,
-         &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, "COMMA", "Symbol,Price x Volume Number\r\n"},
+         &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, "COMMA",
+         "Symbol,Price x Volume Number\r\n"},
         {"cmdChandleStickRatioSelectOutputFile", &QuintaroAnalysis::ChandleStickRatioOutputFile,
          &QuintaroAnalysis::ChandleStickRatioFileDataDeliminator, kCsrBox, ";",
          "Ticker;MAUpDochtRangeRatio;MADwDochtRangeRatio;MABodyRangeRatio;MATotalDochtRatio;"
          "MAOppositeDayDochtRatio\r\n"},
         {"cmdChandleStickRatioSelectOutputFile", &QuintaroAnalysis::ChandleStickRatioOutputFile,
          &QuintaroAnalysis::ChandleStickRatioFileDataDeliminator, kCsrBox, "",
-         "TickerMAUpDochtRangeRatioMADwDochtRangeRatioMABodyRangeRatioMATotalDochtRatioMAOppositeDayDochtRatio\r\n"},
+         "TickerMAUpDochtRangeRatioMADwDochtRangeRatioMABodyRangeRatioMATotalDochtRatioMAOppositeDayDochtRati"
+         "o\r\n"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -128,7 +128,8 @@ protected:
         // The batch's bar moves on once a file is done: the screens then show that file. (The
         // walk-forward days of "GO ... for one" move the same bar.)
         QObject::connect(mf->pbGoForAll, &QProgressBar::valueChanged, [this](int done) {
-            if (inBatch && done > 0) filePictures += "after file " + QByteArray::number(done) + "\n" + screens();
+            if (inBatch && done > 0)
+                filePictures += "after file " + QByteArray::number(done) + "\n" + screens();
         });
         mf->HistoricDataFolderVSQT = data + "/";
         mf->fileListerBox.setPath(data);

@@ -470,7 +470,8 @@ TEST_F(WindowMenus, TheGameTabsButtonsStayPutFromDayToDay) {
     QByteArray prices;
     const vb::DateSerial monday = vb::dateSerial(2021, 3, 1);
     for (int day = 0; day < 5; ++day)
-        prices += "SYM,D," + vb::formatDate(monday + day, "yyyymmdd").toLatin1() + ",100,102,99,101,1000,0\r\n";
+        prices +=
+            "SYM,D," + vb::formatDate(monday + day, "yyyymmdd").toLatin1() + ",100,102,99,101,1000,0\r\n";
     addPriceFile("SYM.csv", prices);
     mf.fileListerBox.setPath(priceFolder);
     mf.txtTickerName->setText("SYM");
@@ -479,8 +480,9 @@ TEST_F(WindowMenus, TheGameTabsButtonsStayPutFromDayToDay) {
     mf.show();
     mf.ToolBoardSSTab1->setCurrentIndex(2);
     QCoreApplication::processEvents();
-    const QPushButton* buttons[] = {mf.cmdGameStart, mf.cmdGameGoLong, mf.cmdGameGoShort, mf.cmdGameClosePosition,
-                                    mf.cmdGameNext,  mf.cmdGameStop,   mf.cmdGameReset};
+    const QPushButton* buttons[] = {mf.cmdGameStart,         mf.cmdGameGoLong, mf.cmdGameGoShort,
+                                    mf.cmdGameClosePosition, mf.cmdGameNext,   mf.cmdGameStop,
+                                    mf.cmdGameReset};
     const auto places = [&] {
         QCoreApplication::processEvents();
         std::vector<QRect> out;

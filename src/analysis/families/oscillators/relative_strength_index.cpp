@@ -1,8 +1,8 @@
 #include "analysis/families/oscillators/relative_strength_index.h"
-#include "analysis/run/run_scope.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/run/signal_writer.h"
 #include "platform/vbtext.h"
 #include <algorithm>

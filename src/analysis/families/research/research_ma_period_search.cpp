@@ -1,6 +1,6 @@
 #include "analysis/families/research/research_ma_period_search.h"
-#include "analysis/run/run_scope.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "analysis/families/research/research_profit_searches.h"
-#include "analysis/run/run_scope.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/families/research/research_rule_tests.h"
 #include "analysis/families/research/research_table.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <algorithm>

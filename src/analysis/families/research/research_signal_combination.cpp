@@ -1,8 +1,8 @@
 #include "analysis/families/research/research_signal_combination.h"
-#include "analysis/run/run_scope.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/families/research/research_table.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "analysis/families/research/research_trade_list_statistics.h"
-#include "analysis/run/run_scope.h"
 #include "analysis/families/research/research_trade_list.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/run/series_routines.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"

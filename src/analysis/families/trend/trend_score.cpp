@@ -1,8 +1,8 @@
 #include "analysis/families/trend/trend_score.h"
-#include "analysis/run/run_scope.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>

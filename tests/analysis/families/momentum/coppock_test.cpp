@@ -1,5 +1,5 @@
-#include "analysis/run/run_scope.h"
 #include "analysis/families/momentum/coppock.h"
+#include "analysis/run/run_scope.h"
 #include "momentum_fixture.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "analysis/run/run_scope.h"
 #include "analysis/families/momentum/moma_long13.h"
+#include "analysis/run/run_scope.h"
 #include "momentum_fixture.h"
 #include <algorithm>
 #include <cmath>

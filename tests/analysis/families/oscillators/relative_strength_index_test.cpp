@@ -1,5 +1,5 @@
-#include "analysis/run/run_scope.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/run/run_scope.h"
 #include "oscillator_fixture.h"
 #include <gtest/gtest.h>
 

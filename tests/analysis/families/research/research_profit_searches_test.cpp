@@ -1,6 +1,6 @@
-#include "analysis/run/run_scope.h"
 #include "analysis/families/research/research_profit_searches.h"
 #include "analysis/families/research/research_rule_tests.h"
+#include "analysis/run/run_scope.h"
 #include "research_study_fixture.h"
 #include <array>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "analysis/run/run_scope.h"
 #include "analysis/families/research/research_trade_list.h"
 #include "analysis/families/research/research_trade_list_statistics.h"
+#include "analysis/run/run_scope.h"
 #include "research_study_fixture.h"
 #include <gtest/gtest.h>
 

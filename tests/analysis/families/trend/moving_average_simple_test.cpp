@@ -1,5 +1,5 @@
-#include "analysis/run/run_scope.h"
 #include "analysis/families/trend/moving_average_simple.h"
+#include "analysis/run/run_scope.h"
 #include "family_fixture.h"
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "analysis/run/run_scope.h"
 #include "analysis/families/trend/trend_score.h"
+#include "analysis/run/run_scope.h"
 #include "family_fixture.h"
 #include "platform/system.h"
 #include <cmath>
