@@ -938,7 +938,7 @@ DateSerial dateFromPattern(const QString& text, const QString& pattern, bool* ok
             break;
         case DateToken::Month:
         case DateToken::Month2:
-            v = m = digits(2, false);
+            v = m = digits(2, p.token == DateToken::Month2);
             break;
         case DateToken::MonthShort:
             v = m = name(kMonthNames, 12, 3);
@@ -950,7 +950,7 @@ DateSerial dateFromPattern(const QString& text, const QString& pattern, bool* ok
             break;
         case DateToken::Day:
         case DateToken::Day2:
-            v = d = digits(2, false);
+            v = d = digits(2, p.token == DateToken::Day2);
             break;
         case DateToken::WeekdayShort:
             v = name(kDayNames, 7, 3);
@@ -959,12 +959,14 @@ DateSerial dateFromPattern(const QString& text, const QString& pattern, bool* ok
             v = name(kDayNames, 7, 0);
             break;
         case DateToken::Hour:
-        case DateToken::Hour2:
         case DateToken::Minute:
-        case DateToken::Minute2:
         case DateToken::Second:
-        case DateToken::Second2:
             v = digits(2, false);
+            break;
+        case DateToken::Hour2:
+        case DateToken::Minute2:
+        case DateToken::Second2:
+            v = digits(2, true);
             break;
         default: // a day of the year names no month
             return kZeroDate;
