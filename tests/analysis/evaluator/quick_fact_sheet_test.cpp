@@ -3,6 +3,7 @@
 #include "analysis/evaluator/evaluator_exports.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/run/evaluator_grids.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include <QFile>
