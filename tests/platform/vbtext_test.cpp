@@ -596,8 +596,8 @@ TEST(VbText, PatternDatesReadBackInTheirOwnForm) {
                               "mm/dd/yyyy",      "yymmdd",          "ddd/dd/mmm/yyyy",
                               "yyyy/mmm/dd/ddd", "yyyy mmm dd ddd", "dddd, d mmmm yyyy hh:nn"};
     for (const char* pattern : patterns) {
-        for (double serial = 10958.5; serial < 47482;
-             serial += 97.25) { // 2000 to 2029: two-digit years read back
+        for (double serial = 10959.5; serial < 47484;
+             serial += 97.25) { // 1930 to 2029: two-digit years read back
             SCOPED_TRACE(std::string(pattern) + " " + std::to_string(serial));
             bool ok = false;
             ASSERT_EQ(vb::dateFromPattern(vb::formatDate(serial, pattern), pattern, &ok), std::trunc(serial));
