@@ -357,6 +357,12 @@ int16_t MultiSignalCountFilterCheck(const QuintaroAnalysis& mf, double multiSign
                : 0;
 }
 
+QString loadFailedText(const QString& fileName, const QString& reason) {
+    QString text = "Price file not loaded: " + fileName;
+    if (!reason.isEmpty()) text += " - " + QString(reason).remove(QStringLiteral("\r\n")).trimmed();
+    return text;
+}
+
 void MainControl(QuintaroAnalysis& mf) {
     const RunScope scope(mf);
     ChainRun run;
@@ -378,11 +384,18 @@ void MainControl(QuintaroAnalysis& mf) {
         mf.Message(refusedFileNameText(mf.aFileName));
         return;
     }
-    centralCalculation().FileLoaderMainControl(
-        mf.HistoricDataFolderVSQT + mf.aFileName, run.noGoFlag, mf.InputDateDeliminator, mf.VolumeZeroValue,
-        25000, mf.PeriodenCounter, mf.BufferAllPeriodenCounter, mf.FileLoaderConvertDayDateOnOff,
-        mf.workingSeries(), mf.bufferSeries(), [&mf](const QString& text) { mf.Message(text); });
-    if (run.noGoFlag == -1) return;
+    CentralCalculation& cc = centralCalculation();
+    const double messagesBefore = cc.messageNumber();
+    cc.FileLoaderMainControl(mf.HistoricDataFolderVSQT + mf.aFileName, run.noGoFlag, mf.InputDateDeliminator,
+                             mf.VolumeZeroValue, 25000, mf.PeriodenCounter, mf.BufferAllPeriodenCounter,
+                             mf.FileLoaderConvertDayDateOnOff, mf.workingSeries(), mf.bufferSeries(),
+                             [&mf](const QString& text) { mf.Message(text); });
+    if (run.noGoFlag == -1) {
+        // The loader's reason stands in the service window's log, which is mostly hidden.
+        mf.Message(
+            loadFailedText(mf.aFileName, cc.messageNumber() > messagesBefore ? cc.lastMessage() : QString()));
+        return;
+    }
 
     mf.setCaption(mf.WindowCaptionText + mf.aFileName);
     ChartDateScrollMainControl(mf, mf.BufferAllPeriodenCounter);

@@ -181,17 +181,21 @@ void zzFrmFilter::LoadFilterProfileAutomaticCalc() {
 
 void zzFrmFilter::LoadFilterProfileAutomaticCalc(const QString& profilePath) {
     hidePickLists();
-    // The rows belong to the profile just read: a profile without a filter file has none.
+    // The rows belong to the profile just read (a profile without a filter file has none), and so
+    // does what Cancel brings back while the window is open.
     if (profilePath == QLatin1String("Specify") || profilePath.isEmpty()) {
         HeaderMSFGFilterCalculation();
+        shownRows_ = MSFGFilter;
         FilterUserMessage("No filter file in the setting profile. Filter rows cleared");
         return;
     }
     if (!evaluation::loadFilterProfile(profilePath, MSFGFilter)) {
         HeaderMSFGFilterCalculation();
+        shownRows_ = MSFGFilter;
         FilterUserMessage("File not found : " + profilePath);
         return;
     }
+    shownRows_ = MSFGFilter;
     FilterUserMessage("Filter loaded : " + profilePath);
     noteInertRows();
 }

@@ -36,13 +36,13 @@ bool refuseWhileRunning(QuintaroAnalysis& mf) {
 }
 
 RunScope::RunScope(QuintaroAnalysis& mf) : mf_(&mf) {
-    ++mf_->runDepth;
+    if (mf_->runDepth++ == 0) mf_->StopProcessFlag = 0;
     auto it = runObservers().find(mf_);
     if (it != runObservers().end() && it->second.scopes++ == 0) it->second.observer(true);
 }
 
 RunScope::~RunScope() {
-    --mf_->runDepth;
+    if (--mf_->runDepth == 0) mf_->StopProcessFlag = 0;
     auto it = runObservers().find(mf_);
     if (it != runObservers().end() && --it->second.scopes == 0) {
         // The observer may close the window: it is called last.

@@ -23,7 +23,9 @@ bool refuseWhileRunning(QuintaroAnalysis& mf);
 // has closed: the analysis window holds its run guard meanwhile. An empty function removes it.
 void setRunObserver(const QuintaroAnalysis& mf, std::function<void(bool running)> observer);
 
-// Marks a run in progress for its lifetime; scopes nest.
+// Marks a run in progress for its lifetime; scopes nest. A Stop belongs to the run it was pressed
+// in: the outermost scope clears StopProcessFlag when it opens and when it closes, so a Stop never
+// reaches a later run. Every run and every parameter search holds one.
 class RunScope {
 public:
     explicit RunScope(QuintaroAnalysis& mf);

@@ -240,7 +240,19 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
     cmdGameStop = gameButton("cmdGameStop", "Stop", "Stop Game");
     cmdGameReset = gameButton("cmdGameReset", "Reset", "Stop Game");
     lblGameEquityPoints = named(new QLabel("Game Equity Points : 000000000", game), "lblGameEquityPoints");
+    // The label's text changes every game day (one line, then five of varying width): it gets room
+    // for its longest text once, so the buttons beside it never move.
+    lblGameEquityPoints->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblGameEquityPoints->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    lblGameEquityPoints->setMinimumSize(
+        lblGameEquityPoints->fontMetrics()
+            .boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
+                          "Game Trading Capital : -9999999999.99\nGame Performance : -99999.99%\n"
+                          "Game Current Position : Open Short Position\n"
+                          "Game Current Gross Profit / Loss : -99999.99%\nTime to think : -99999.9 Secounds")
+            .size());
     gameLayout->addWidget(lblGameEquityPoints, 0, 2, 4, 1);
+    gameLayout->setColumnStretch(2, 1);
     ToolBoardSSTab1->addTab(game, "Game");
     board->addWidget(ToolBoardSSTab1, 1);
 }
@@ -416,6 +428,21 @@ void frmZZMainframe::batchFinished(int analysed, int count, bool stopped) {
     pbGoForAll->setFormat(stopped ? mainframe::batchStoppedText(analysed, count)
                                   : QString::number(analysed) + " of " + QString::number(count) +
                                         " files analysed");
+}
+
+void frmZZMainframe::walkForwardProgress(int day, int count, double date) {
+    pbGoForAll->setRange(0, std::max(count, 1));
+    pbGoForAll->setValue(day - 1);
+    pbGoForAll->setFormat("Walk forward day " + QString::number(day) + " of " + QString::number(count) +
+                          ": " + vb::dateText(date));
+}
+
+void frmZZMainframe::walkForwardFinished(int ran, int count, bool stopped) {
+    pbGoForAll->setRange(0, std::max(count, 1));
+    pbGoForAll->setValue(ran);
+    pbGoForAll->setFormat(stopped ? mainframe::walkForwardStoppedText(ran, count)
+                                  : QString::number(ran) + " of " + QString::number(count) +
+                                        " walk forward days analysed");
 }
 
 // ---- small services ----

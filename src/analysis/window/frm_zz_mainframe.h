@@ -239,6 +239,8 @@ private:
     void exportFocusList() override;
     void batchProgress(int file, int count, const QString& fileName) override;
     void batchFinished(int analysed, int count, bool stopped) override;
+    void walkForwardProgress(int day, int count, double date) override;
+    void walkForwardFinished(int ran, int count, bool stopped) override;
 
     bool startUpCompleted_ = false;
     bool startUpQueued_ = false;

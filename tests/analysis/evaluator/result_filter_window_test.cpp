@@ -1,6 +1,9 @@
 #include "analysis/evaluation/filter_grid_editor.h"
 #include "analysis/evaluation/filter_profile.h"
 #include "analysis/evaluator/zz_frm_filter.h"
+#include "analysis/profile/profile_reader.h"
+#include "analysis/profile/profile_writer.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid_view.h"
@@ -319,4 +322,26 @@ TEST_F(ResultFilterWindow, TheProfilesFilterFileReplacesTheRowsOrClearsThem) {
     ASSERT_TRUE(evaluation::saveFilterProfile(path, filterGrid({{"SystemName", "On", "=", "X", ""}})));
     w.LoadFilterProfileAutomaticCalc(path);
     EXPECT_EQ(w.lblFilterUserMessage->text(), "Filter row 1 (SystemName) filters nothing");
+}
+
+TEST_F(ResultFilterWindow, CancelAfterAProfileLoadKeepsTheProfilesFilter) {
+    // The window is open with filter A; a setting profile naming filter B is loaded meanwhile.
+    const QString filterB = file("filter_b.csv");
+    ASSERT_TRUE(evaluation::saveFilterProfile(filterB, filterGrid({{"HitRate", "On", ">", "40", ""}})));
+    QuintaroAnalysis& mf = QuintaroAnalysis::programAnalysis();
+    mf.BeforSignalEvaluatorFilterProfile = filterB;
+    const QString profile = file("profile.csv");
+    ASSERT_TRUE(writeAnalysisProfile(mf, profile));
+    mf.BeforSignalEvaluatorFilterProfile = "Specify";
+
+    w.lstFilterItemBox->setCurrentRow(7);
+    w.appendChosenTopic();
+    w.show();
+    ReadSettingsQuintaroMainControl(mf, profile);
+    ASSERT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"HitRate|On|>|40|"}));
+
+    // An edit after the load is undone; the profile's filter stays.
+    w.cmdClearFilterGrid->click();
+    w.cmdCancelThisModule->click();
+    EXPECT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"HitRate|On|>|40|"}));
 }

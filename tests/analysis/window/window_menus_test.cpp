@@ -2,6 +2,7 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
+#include "analysis/game/trading_game.h"
 #include "analysis/profile/profile_writer.h"
 #include "analysis/window/frm_zz_splash_screen.h"
 #include "common/frm_cc.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
+#include <vector>
 
 namespace {
 
@@ -425,9 +427,17 @@ TEST_F(WindowMenus, LabelsHideOnClickAndScreensBeepOnDoubleClick) {
 
 TEST_F(WindowMenus, StopAndGoButtons) {
     frmZZMainframe& mf = load();
+    // Stop acts on the run in progress only.
     QTest::mouseClick(mf.cmdStopProcess, Qt::LeftButton);
-    EXPECT_EQ(mf.StopProcessFlag, -1);
-    EXPECT_EQ(shown.last(), "Process Aborted");
+    EXPECT_EQ(mf.StopProcessFlag, 0);
+    EXPECT_EQ(shown.last(), mainframe::nothingToStopText());
+    {
+        const mainframe::RunScope running(mf);
+        QTest::mouseClick(mf.cmdStopProcess, Qt::LeftButton);
+        EXPECT_EQ(mf.StopProcessFlag, -1);
+        EXPECT_EQ(shown.last(), "Process Aborted");
+    }
+    EXPECT_EQ(mf.StopProcessFlag, 0);
 
     // With nothing listed neither GO button does anything.
     shown.clear();
@@ -454,4 +464,49 @@ TEST_F(WindowMenus, MasterIndexButtonBuildsTheIndexOverTheListedFiles) {
     EXPECT_TRUE(shown.contains("No Data Loaded"));
     EXPECT_EQ(mf.aFileName, "A.csv"); // the first entry selected again
     EXPECT_EQ(mf.txtTickerName->text(), "A");
+}
+
+TEST_F(WindowMenus, TheGameTabsButtonsStayPutFromDayToDay) {
+    frmZZMainframe& mf = load();
+    usePriceFolder(mf);
+    QByteArray prices;
+    const vb::DateSerial monday = vb::dateSerial(2021, 3, 1);
+    for (int day = 0; day < 5; ++day)
+        prices +=
+            "SYM,D," + vb::formatDate(monday + day, "yyyymmdd").toLatin1() + ",100,102,99,101,1000,0\r\n";
+    addPriceFile("SYM.csv", prices);
+    mf.fileListerBox.setPath(priceFolder);
+    mf.txtTickerName->setText("SYM");
+    mf.GameStartDate = monday + 1;
+    mf.GamePauseInSecoundsBetweenDataPeriodesOnOff = 2; // only a button ends the wait
+    mf.show();
+    mf.ToolBoardSSTab1->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    const QPushButton* buttons[] = {mf.cmdGameStart,         mf.cmdGameGoLong, mf.cmdGameGoShort,
+                                    mf.cmdGameClosePosition, mf.cmdGameNext,   mf.cmdGameStop,
+                                    mf.cmdGameReset};
+    const auto places = [&] {
+        QCoreApplication::processEvents();
+        std::vector<QRect> out;
+        for (const QPushButton* b : buttons)
+            out.push_back(QRect(b->mapTo(&mf, QPoint(0, 0)), b->size()));
+        return out;
+    };
+    const std::vector<QRect> before = places();
+    const QString designed = mf.lblGameEquityPoints->text();
+
+    game::TradingGame& g = game::tradingGameOf(mf);
+    mf.cmdGameStart->click();
+    g.tick(); // the start day's run; the game waits with its five-line label
+    ASSERT_TRUE(g.waiting());
+    ASSERT_NE(mf.lblGameEquityPoints->text(), designed);
+    EXPECT_EQ(mf.lblGameEquityPoints->text().count('\n'), 4);
+    EXPECT_EQ(places(), before);
+    mf.cmdGameGoShort->click();
+    g.tick();
+    ASSERT_TRUE(g.waiting());
+    EXPECT_EQ(places(), before);
+    mf.cmdGameStop->click();
+    g.tick();
+    EXPECT_EQ(places(), before);
 }
