@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/frame_actions.h"
+#include "platform/wheel_guard.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "tools/converter/converter_engine.h"
 #include "tools/converter/data_converter.h"
@@ -70,6 +71,8 @@ void showLauncher() {
 } // namespace
 
 void wireSuite() {
+    // The wheel scrolls the pages of every window; a box changes by it only with the focus.
+    platform::installWheelGuard();
     platform::frameActions().help = [] { showSupportWindow(); };
     platform::frameActions().about = [] { showAboutPelmora(); };
     ConverterSettings& converter = converterSettings();

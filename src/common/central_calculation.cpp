@@ -55,6 +55,7 @@ void CentralCalculation::CCMessage(const QString& RefMessageString, int16_t RefB
     logText_ += QLatin1String(": ");
     logText_ += RefMessageString;
     logText_ += QLatin1String("\r\n");
+    lastMessage_ = RefMessageString;
     logChanged();
     if (RefGiveAirOnOff == 1) platform::pumpEvents();
 }

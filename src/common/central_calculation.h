@@ -48,6 +48,8 @@ public:
     const QString& logText() const { return logText_; }
     double messageNumber() const { return messageNumber_; }
     double logLineCounter() const { return logLineCounter_; }
+    // The text of the newest message, as it was handed to CCMessage.
+    const QString& lastMessage() const { return lastMessage_; }
     // The progress bar of the grid export, 0 to 100.
     double progress() const { return progress_; }
     void setProgress(double percent);
@@ -155,6 +157,7 @@ private:
     double logLineCounter_ = 0;
     double messageNumber_ = 0;
     QString logText_;
+    QString lastMessage_;
     bool logLoaded_ = false;
     double progress_ = 0;
     int16_t calendar_ = 0;

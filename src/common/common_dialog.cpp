@@ -25,6 +25,10 @@ bool CommonDialog::ShowSave() {
     return takeAnswer(*this, dialogs().saveFile(requestOf(*this)));
 }
 
+bool CommonDialog::ShowSelectOrCreate(bool askBeforeReplacing) {
+    return takeAnswer(*this, dialogs().selectOrCreateFile(requestOf(*this), askBeforeReplacing));
+}
+
 bool CommonDialog::ShowColor() {
     const std::optional<int> c = dialogs().chooseColor(Color);
     if (!c) return !CancelError;

@@ -16,8 +16,21 @@ struct CommonDialog {
     // CancelError leaves FileName (or Color) as it was and returns true.
     bool ShowOpen();
     bool ShowSave();
+    // A dialog that takes an existing file or a new name; see Dialogs::selectOrCreateFile.
+    bool ShowSelectOrCreate(bool askBeforeReplacing);
     bool ShowColor();
 };
+
+// The dialogs a dialog service shows for its RefHowToShowForm number. Besides the open (1) and save
+// (2) dialogs there are two that select a file or name a new one: for a file the caller writes
+// (an existing file is taken only after the user agrees to replace it), and for a file the caller
+// reads, or writes only after asking on its own.
+namespace dialog_kind {
+constexpr int Open = 1;
+constexpr int Save = 2;
+constexpr int SelectOrCreate = 3;
+constexpr int SelectOrName = 4;
+} // namespace dialog_kind
 
 // The initial folder of a dialog for a path text: the text up to and including its last folder
 // separator ("/" or "\"), or the program folder and "/" when the text is empty or holds none.

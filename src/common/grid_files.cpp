@@ -90,6 +90,7 @@ void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const 
     RefGrid.setRows(1);
     int row = 0, col = 0, rowEnds = 0;
     double dropped = 0;
+    bool cut = false;
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
     while (reader.next(item)) {
@@ -97,6 +98,10 @@ void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const 
             col = 0;
             ++row;
             ++rowEnds;
+            if (rowEnds == kMaxGridFileRows) {
+                cut = reader.next(item);
+                break;
+            }
             RefGrid.setRows(RefGrid.rows() + 1);
             continue;
         }
@@ -109,6 +114,9 @@ void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const 
     }
     if (rowEnds > 0) RefGrid.setRows(rowEnds);
     RefGrid.endUpdate();
+    if (cut)
+        logWithBeep("Import data to grid. The file holds more than" + vb::str(kMaxGridFileRows) +
+                    " rows; rows after row" + vb::str(kMaxGridFileRows) + " not imported");
     if (dropped > 0)
         logWithBeep("Import data to grid. Items outside the grid's columns not imported :" +
                     vb::str(dropped));

@@ -13,5 +13,9 @@ void GridCellWriter(FlexGrid& grid, int row, int col, const QString& text, int f
 // A number is written in the platform's CStr form (3 shows as "3").
 void GridCellWriter(FlexGrid& grid, int row, int col, double number, int foreColor, int backColor);
 
+// The most rows (the header row included) a grid takes from a file: a grid of more is no longer
+// one a user can look through, and a file of millions of short lines would take gigabytes.
+inline constexpr int kMaxGridFileRows = 100000;
+
 // "COMMA" -> ",", "SEMICOLONE" -> ";", "BLANKSPACE" -> " "; any other text stands for itself.
 QString delimiterFromWord(const QString& word);

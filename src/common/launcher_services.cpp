@@ -100,10 +100,12 @@ void LauncherServices::CommonDialogMainControl(CommonDialog& RefdlgName, bool Re
     RefdlgName.InitDir = initialFolderForPath(RefStringWelchesEinenMoeglichenPathBeinhalted);
     RefdlgName.Filter = RefFilter;
     bool ok = true;
-    if (RefHowToShowForm == 1)
+    if (RefHowToShowForm == dialog_kind::Open)
         ok = RefdlgName.ShowOpen();
-    else if (RefHowToShowForm == 2)
+    else if (RefHowToShowForm == dialog_kind::Save)
         ok = RefdlgName.ShowSave();
+    else if (RefHowToShowForm == dialog_kind::SelectOrCreate || RefHowToShowForm == dialog_kind::SelectOrName)
+        ok = RefdlgName.ShowSelectOrCreate(RefHowToShowForm == dialog_kind::SelectOrCreate);
     if (!ok) {
         UM(RefErrorMessage);
         errorBeep();

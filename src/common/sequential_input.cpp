@@ -1,6 +1,6 @@
 #include "common/sequential_input.h"
-#include "platform/vbtext.h"
 #include "platform/files.h"
+#include "platform/vbtext.h"
 
 bool sequential_input::numberByPlatformRules(std::string_view item, double& value) {
     bool ok = false;
@@ -22,4 +22,19 @@ QString lastItemOfFile(const QString& path) {
 
 QString autoLoadProfileLine(const QString& path) {
     return path.contains(QLatin1Char(',')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
+}
+
+bool itemForText(const QString& text, QString& item) {
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    const bool needsQuotes =
+        text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\r')) ||
+        text.contains(QLatin1Char('\n')) ||
+        (!text.isEmpty() && (blank(text.front()) || blank(text.back()) || text.front() == QLatin1Char('"')));
+    if (!needsQuotes) {
+        item = text;
+        return true;
+    }
+    if (text.contains(QLatin1Char('"'))) return false;
+    item = QLatin1Char('"') + text + QLatin1Char('"');
+    return true;
 }

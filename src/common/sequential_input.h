@@ -175,3 +175,8 @@ QString lastItemOfFile(const QString& path);
 // The line an auto-load file holds for a profile path: the path itself, in quotes when it holds a
 // comma, so that the item reader gives it back whole.
 QString autoLoadProfileLine(const QString& path);
+// The item that the reader above gives back as `text`: the text as it stands when it holds no
+// comma or line end, no blank at either end and no double quote at its start; otherwise the text
+// in double quotes. False when the text would need the quotes but holds a double quote itself:
+// no item gives such a text back.
+bool itemForText(const QString& text, QString& item);

@@ -86,6 +86,7 @@ DownloadRunResult DownloadRun::downloadAllSelectedSymbols(SymbolList& list) {
                 ctx_.window.showProgress(progressCaption(*p), *p);
         }
         platform::pumpEvents();
+        if (stopped && stopped()) break;
     }
     if (const std::optional<double> p = progressPercent(count, count))
         ctx_.window.showProgress(progressCaption(*p), *p);

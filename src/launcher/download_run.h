@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     DownloadRun(LauncherContext& ctx, DownloadRunWindow& window, LauncherSettings& settings,
                 QuoteTransfer& transfer, vb::DateSerial today)
         : ctx_(ctx), window_(window), s_(settings), transfer_(transfer), today_(today) {}
+
+    // Asked after each symbol: true ends the run there (its window is closing).
+    std::function<bool()> stopped;
 
     // The "Download" run over the ticked entries of `list` (without the after-download chain).
     // Refused while another download runs; without a server to ask it ends before the list, with

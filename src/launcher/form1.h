@@ -1,6 +1,7 @@
 #pragma once
 #include "launcher/download_run.h"
 #include "launcher/launcher_host.h"
+#include "platform/run_guard.h"
 #include "platform/twips.h"
 #include "platform/window_tasks.h"
 #include <QMainWindow>
@@ -89,6 +90,10 @@ public:
     QPushButton* cmdSelectApplicationForAutoLunch = nullptr;
 
     // Window buttons
+    // Held while a download runs: the close box and the buttons that leave the launcher stop it, and
+    // the window goes once it has returned.
+    platform::RunGuard guard{this};
+
     QPushButton* cmdQuintaro = nullptr;
     QPushButton* cmdEndPLM = nullptr;
     QPushButton* cmdHide = nullptr;

@@ -59,8 +59,16 @@ void Form1::connectDownloadControls() {
 
 void Form1::cmdDownLoadAllSelectedSymbols_Click() {
     if (refuseWhileLauncherBusy(launcherServices())) return;
-    DownloadRun run(ctx_, *this, launcherSettings(), quoteTransfer(), vb::today());
-    const DownloadRunResult result = run.downloadAllSelectedSymbols(launcherState().symbols);
+    DownloadRunResult result;
+    {
+        const platform::RunGuard::Scope running(guard);
+        if (!running) return;
+        DownloadRun run(ctx_, *this, launcherSettings(), quoteTransfer(), vb::today());
+        run.stopped = [this] { return guard.stopRequested(); };
+        result = run.downloadAllSelectedSymbols(launcherState().symbols);
+        // A run stopped because its window is closing ends there: no conversion, no shut-down.
+        if (guard.stopRequested()) return;
+    }
     AfterDownload chain(ctx_, launcherSettings(), afterDownloadSession(), suiteDataTools(),
                         platform::dialUp(), platform::systemPower());
     // After a shut-down request every window is unloaded and the program ends.
@@ -69,6 +77,8 @@ void Form1::cmdDownLoadAllSelectedSymbols_Click() {
 
 void Form1::cmdDownloadSingleSymbole_Click() {
     if (refuseWhileLauncherBusy(launcherServices())) return;
+    const platform::RunGuard::Scope running(guard);
+    if (!running) return;
     DownloadRun run(ctx_, *this, launcherSettings(), quoteTransfer(), vb::today());
     run.downloadSingleSymbol(txtAddDeleteSymbole->text());
 }

@@ -1,4 +1,5 @@
 #include "launcher/price_file.h"
+#include "common/sequential_input.h"
 #include "launcher/symbol_list.h"
 #include "platform/files.h"
 #include "platform/vbtext.h"
@@ -15,6 +16,17 @@ bool checkPriceDay(const PriceDay& day, QString& why) {
     for (double v : {day.open, day.high, day.low, day.close, day.volume, day.others}) {
         if (!std::isfinite(v)) {
             why = QStringLiteral("a value is not a finite number");
+            return false;
+        }
+    }
+    // A value within rounding of the largest number is written with 15 digits that round above it:
+    // no reader could take that text as a number again.
+    for (double v : {day.open, day.high, day.low, day.close, day.volume, day.others}) {
+        const QByteArray text = vb::str(v).toLatin1();
+        double back = 0;
+        if (!numberFromItem(std::string_view(text.constData(), static_cast<size_t>(text.size())), back) ||
+            !std::isfinite(back)) {
+            why = QStringLiteral("a value has no text a reader can read back: ") + vb::str(v);
             return false;
         }
     }

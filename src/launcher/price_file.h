@@ -20,7 +20,8 @@ struct PriceDay {
 };
 
 // False, with the reason, for a day no reader could use: a date that is no calendar day, a value
-// that is not a finite number, a high below the low.
+// that is not a finite number or whose number-to-text form does not read back as one, a high
+// below the low.
 bool checkPriceDay(const PriceDay& day, QString& why);
 
 // The symbol as the first field of a line: upper case, without blanks. Empty when the symbol cannot

@@ -25,6 +25,11 @@ QString inProgramFolder(const char* name) {
 bool holdsAnyFile(const QString& folder) {
     return !QDir(folder).entryList(QDir::Files).isEmpty();
 }
+
+// The last word of the set-up: where everything went.
+QString mainDataFolderNote(const QString& folder) {
+    return QStringLiteral("Main Data Folder : ") + folder;
+}
 } // namespace
 
 QString demoStockDataFolder() {
@@ -88,7 +93,8 @@ bool QuickSetup::RunQuickSetupWizard(vb::DateSerial today) {
 
     dialogs().messageBox(
         QStringLiteral("Click The 'Download' Button To Download Data with the Pelmora Module or "
-                       "use any other Module for your purpose ..."),
+                       "use any other Module for your purpose ...") +
+            QStringLiteral("\r\n\r\n") + mainDataFolderNote(folder),
         MsgButtons::OkOnly, MsgIcon::None, QStringLiteral("Setup Wizard Completed :)"));
     return true;
 }
@@ -124,7 +130,8 @@ QString QuickSetup::SetUpQuickSetupFolder(vb::DateSerial today) {
     settings_.ModifedOriginalDownloadPath = folder + QStringLiteral("ModifedDownLoadData/");
     settings_.HistoricDataFolder = folder + QStringLiteral("HistoricData/");
     ctx_.window.ApplySettingsToControls();
-    services.UM(QStringLiteral("Quick Setup Completed - Save or Change Settings for Pelmora and Converter"));
+    services.UM(QStringLiteral("Quick Setup Completed - Save or Change Settings for Pelmora and Converter - ") +
+                mainDataFolderNote(folder));
     return folder;
 }
 

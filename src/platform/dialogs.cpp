@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -50,20 +53,105 @@ QString qtFileFilter(const QString& runtimeFilter) {
     return out.join(";;");
 }
 
-std::optional<QString> QtDialogs::openFile(const FileDialogRequest& r) {
-    QString start = r.initialDir;
-    if (!r.fileName.isEmpty()) start = r.initialDir.isEmpty() ? r.fileName : r.initialDir + "/" + r.fileName;
-    const QString f = QFileDialog::getOpenFileName(activeParent(), r.title, start, qtFileFilter(r.filter));
+namespace {
+// Where a file dialog opens: the proposed name inside the initial folder.
+QString startPath(const FileDialogRequest& r) {
+    if (r.fileName.isEmpty()) return r.initialDir;
+    return r.initialDir.isEmpty() ? r.fileName : r.initialDir + "/" + r.fileName;
+}
+} // namespace
+
+namespace {
+// A file dialog that takes the keyboard focus into its name box when it opens. A name typed into
+// a box without focus is mixed up with the names the dialog writes into it as its list follows
+// the typing (a path typed that way ends up naming its parent folder, or the root).
+class FocusedFileDialog : public QFileDialog {
+public:
+    FocusedFileDialog(const QString& title, const QString& start, const QString& filter)
+        : QFileDialog(activeParent(), title, start, filter) {}
+
+protected:
+    QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    void showEvent(QShowEvent* event) override {
+        QFileDialog::showEvent(event);
+        activateWindow();
+        QApplication::setActiveWindow(this);
+        if (QLineEdit* name = nameBox()) name->setFocus(Qt::ActiveWindowFocusReason);
+    }
+};
+
+std::optional<QString> runFileDialog(FocusedFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QString f = dialog.selectedFiles().value(0);
     if (f.isEmpty()) return std::nullopt;
     return f;
 }
+} // namespace
+
+std::optional<QString> QtDialogs::openFile(const FileDialogRequest& r) {
+    FocusedFileDialog dialog(r.title, startPath(r), qtFileFilter(r.filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return runFileDialog(dialog);
+}
 
 std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& r) {
-    QString start = r.initialDir;
-    if (!r.fileName.isEmpty()) start = r.initialDir.isEmpty() ? r.fileName : r.initialDir + "/" + r.fileName;
-    const QString f = QFileDialog::getSaveFileName(activeParent(), r.title, start, qtFileFilter(r.filter));
-    if (f.isEmpty()) return std::nullopt;
-    return f;
+    FocusedFileDialog dialog(r.title, startPath(r), qtFileFilter(r.filter));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return runFileDialog(dialog);
+}
+
+namespace {
+// A file dialog in which the name typed into its name box decides. While a path is typed, the
+// dialog's list may keep a folder selected that an earlier part of the path named (its parent, or
+// the root); the stock dialog then takes that folder. Here a typed name that names a folder (for
+// the folder picker), or that names no folder (for a file), is the one taken.
+class TypedNameDialog : public FocusedFileDialog {
+public:
+    TypedNameDialog(const QString& title, const QString& start, const QString& filter, bool folders,
+                    bool askBeforeReplacing)
+        : FocusedFileDialog(title, start, filter), folders_(folders), ask_(askBeforeReplacing) {}
+
+    QString chosen() const { return chosen_; }
+
+    void accept() override {
+        const QLineEdit* name = nameBox();
+        const QString typed = name ? name->text().trimmed() : QString();
+        if (!typed.isEmpty()) {
+            const QFileInfo info(directory(), typed);
+            if (folders_ ? info.isDir() : (!info.isDir() && !typed.endsWith(QLatin1Char('/')))) {
+                if (!folders_ && ask_ && info.exists() &&
+                    QMessageBox::question(this, windowTitle(),
+                                          info.fileName() + tr(" already exists.\nDo you want to replace it?"),
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                    return;
+                chosen_ = QDir::cleanPath(info.absoluteFilePath());
+                done(QDialog::Accepted);
+                return;
+            }
+        }
+        QFileDialog::accept();
+        if (result() == QDialog::Accepted && chosen_.isEmpty()) chosen_ = selectedFiles().value(0);
+    }
+
+private:
+    bool folders_;
+    bool ask_;
+    QString chosen_;
+};
+} // namespace
+
+std::optional<QString> QtDialogs::selectOrCreateFile(const FileDialogRequest& r, bool askBeforeReplacing) {
+    TypedNameDialog dialog(r.title, startPath(r), qtFileFilter(r.filter), false, askBeforeReplacing);
+    // Any name is taken, a new one too; the question before an existing file is replaced is asked
+    // here, not by the stock dialog.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
+    return dialog.chosen();
 }
 
 std::optional<int> QtDialogs::chooseColor(int currentQbIndex) {
@@ -79,9 +167,11 @@ bool QtDialogs::choosePrinter() {
 }
 
 std::optional<QString> QtDialogs::pickFolder(const QString& title, const QString& startDir) {
-    const QString f = QFileDialog::getExistingDirectory(activeParent(), title, startDir);
-    if (f.isEmpty()) return std::nullopt;
-    return f;
+    TypedNameDialog dialog(title, startDir, QString(), true, false);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
+    return dialog.chosen();
 }
 
 MsgAnswer QtDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
@@ -153,6 +243,11 @@ std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& r) {
 
 std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& r) {
     calls_.push_back({"save", r.title, MsgButtons::OkOnly, r.initialDir, r.filter, r.fileName});
+    return nextText();
+}
+
+std::optional<QString> ScriptedDialogs::selectOrCreateFile(const FileDialogRequest& r, bool askBeforeReplacing) {
+    calls_.push_back({"create", r.title, MsgButtons::OkOnly, r.initialDir, r.filter, r.fileName, askBeforeReplacing});
     return nextText();
 }
 

@@ -24,6 +24,10 @@ public:
     virtual ~Dialogs() = default;
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+    // A file to select or to name anew: an existing file and a name that names no file yet are
+    // both taken. With `askBeforeReplacing` (the caller will write the file), choosing an existing
+    // file asks first whether it may be replaced.
+    virtual std::optional<QString> selectOrCreateFile(const FileDialogRequest& request, bool askBeforeReplacing) = 0;
     virtual std::optional<int> chooseColor(int currentQbIndex) = 0; // answers a QBColor index
     virtual bool choosePrinter() = 0;                                // false = cancelled
     virtual std::optional<QString> pickFolder(const QString& title, const QString& startDir) = 0;
@@ -45,6 +49,7 @@ class QtDialogs : public Dialogs {
 public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> selectOrCreateFile(const FileDialogRequest& request, bool askBeforeReplacing) override;
     std::optional<int> chooseColor(int currentQbIndex) override;
     bool choosePrinter() override;
     std::optional<QString> pickFolder(const QString& title, const QString& startDir) override;
@@ -58,12 +63,13 @@ public:
 class ScriptedDialogs : public Dialogs {
 public:
     struct Call {
-        QString kind; // "open", "save", "color", "printer", "folder", "message", "input"
+        QString kind; // "open", "save", "create", "color", "printer", "folder", "message", "input"
         QString text; // the prompt, message or title
         MsgButtons buttons = MsgButtons::OkOnly;
         QString initialDir;
         QString filter;
         QString fileName; // the name a file dialog proposed
+        bool askBeforeReplacing = false; // "create": whether an existing file needs a yes first
     };
     // One scripted answer: a text (file, folder, input), a colour index, a message-box answer,
     // a printer choice, or a cancel.
@@ -90,6 +96,7 @@ public:
 
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> selectOrCreateFile(const FileDialogRequest& request, bool askBeforeReplacing) override;
     std::optional<int> chooseColor(int currentQbIndex) override;
     bool choosePrinter() override;
     std::optional<QString> pickFolder(const QString& title, const QString& startDir) override;

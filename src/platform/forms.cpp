@@ -1,4 +1,5 @@
 #include "platform/forms.h"
+#include "platform/run_guard.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <vector>
@@ -12,6 +13,11 @@ void Forms::unload(std::type_index type) {
     auto it = registry().find(type);
     if (it == registry().end()) return;
     QPointer<QWidget> w = it->second;
+    // A window whose operation runs stays loaded until the operation has stopped and returned.
+    if (platform::RunGuard* guard = w ? platform::RunGuard::of(w) : nullptr; guard && guard->running()) {
+        guard->whenIdle([type] { unload(type); });
+        return;
+    }
     registry().erase(it);
     if (w) {
         w->hide();

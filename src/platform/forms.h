@@ -24,7 +24,8 @@ public:
         return it != registry().end() && it->second;
     }
     // Unloads the window: hides it and destroys it once control returns to the event loop;
-    // the next get() loads a fresh one.
+    // the next get() loads a fresh one. A window whose operation runs is asked to stop it and is
+    // unloaded after it has returned.
     template <class T> static void unload() { unload(std::type_index(typeid(T))); }
     // Unloads every window (Close All).
     static void unloadAll();

@@ -43,6 +43,10 @@ PictureBox::PictureBox(int widthPx, int heightPx)
 
 PictureBox::~PictureBox() = default;
 
+QRgb PictureBox::backRgb() const {
+    return ownBack_ ? ownBackRgb_ : qbColorRgb(backColor_);
+}
+
 void PictureBox::flush() const {
     if (painter_) painter_->end();
     painter_.reset();
@@ -134,7 +138,7 @@ void PictureBox::resize(int widthPx, int heightPx) {
     if (widthPx == image_.width() && heightPx == image_.height()) return;
     flush();
     QImage resized(widthPx, heightPx, QImage::Format_RGB32);
-    resized.fill(qbColorRgb(backColor_));
+    resized.fill(backRgb());
     {
         QPainter p(&resized);
         p.drawImage(0, 0, image_);
@@ -196,7 +200,7 @@ double PictureBox::textWidth(const QString& text) const {
 
 void PictureBox::cls() {
     flush();
-    const QRgb back = qbColorRgb(backColor_);
+    const QRgb back = backRgb();
     if (!blank_ || blankColour_ != back) {
         image_.fill(back);
         blank_ = true;

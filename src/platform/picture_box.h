@@ -68,7 +68,17 @@ public:
     int foreColor() const { return foreColor_; }
     void setForeColor(int qbIndex) { foreColor_ = qbIndex; }
     int backColor() const { return backColor_; }
-    void setBackColor(int qbIndex) { backColor_ = qbIndex; }
+    void setBackColor(int qbIndex) {
+        backColor_ = qbIndex;
+        ownBack_ = false;
+    }
+    // A back colour of the box's own, outside the palette; cls() uses it until setBackColor() is
+    // called. backRgb() is the colour cls() clears to.
+    void setBackRgb(QRgb rgb) {
+        ownBackRgb_ = rgb;
+        ownBack_ = true;
+    }
+    QRgb backRgb() const;
     int drawWidth() const { return drawWidth_; }
     void setDrawWidth(int width) { drawWidth_ = width < 1 ? 1 : width; }
     DrawStyle drawStyle() const { return drawStyle_; }
@@ -137,6 +147,8 @@ private:
     double curX_ = 0, curY_ = 0;
     int foreColor_ = 0;
     int backColor_ = 15;
+    bool ownBack_ = false;
+    QRgb ownBackRgb_ = 0;
     int drawWidth_ = 1;
     DrawStyle drawStyle_ = DrawStyle::Solid;
     DrawMode drawMode_ = DrawMode::Copy;

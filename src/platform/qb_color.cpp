@@ -8,3 +8,7 @@ QRgb qbColorRgb(int index) {
         qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0), qRgb(255, 255, 255)};
     return palette[((index % 16) + 16) % 16];
 }
+
+QRgb paletteContrastBackground() {
+    return qRgb(64, 64, 64);
+}

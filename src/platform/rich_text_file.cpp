@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -590,14 +591,12 @@ bool RichTextFile::fromRtf(const QByteArray& rtf, QTextDocument& document) {
 }
 
 bool RichTextFile::load(const QString& path, QTextDocument& document, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString();
+    // A FIFO would block the read and a device would never end it: only a regular file is read.
+    QByteArray bytes;
+    if (!platform::readFileBytes(path, bytes)) {
+        if (error)
+            *error = QFileInfo::exists(path) ? QStringLiteral("It is no regular file, or it cannot be read.")
+                                             : QStringLiteral("No such file.");
         return false;
     }
     if (!fromRtf(bytes, document)) document.setPlainText(platform::fromFileBytes(bytes));

@@ -894,6 +894,90 @@ DateSerial dateFromYyyymmdd(const QString& text, bool* ok) {
     return dateSerial(y, m, d);
 }
 
+DateSerial dateFromPattern(const QString& text, const QString& pattern, bool* ok) {
+    if (ok) *ok = false;
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    // Up to `width` digits (exactly `width` when `exact`); -1 when there are none or too few.
+    const auto digits = [&](int width, bool exact) {
+        int v = 0, n = 0;
+        while (n < width && i < t.size() && isDigit(t[i].unicode())) {
+            v = v * 10 + (t[i].unicode() - '0');
+            ++i;
+            ++n;
+        }
+        return n == 0 || (exact && n != width) ? -1 : v;
+    };
+    // The index (from 0) of the name in `names` that the text holds at i, its first `length`
+    // letters or (length 0) the whole name; -1 when none.
+    const auto name = [&](const char* const* names, int count, int length) {
+        for (int k = 0; k < count; ++k) {
+            const QLatin1StringView full(names[k]);
+            const QLatin1StringView wanted = length > 0 ? full.first(length) : full;
+            if (t.mid(i, wanted.size()).compare(wanted, Qt::CaseInsensitive) == 0) {
+                i += wanted.size();
+                return k;
+            }
+        }
+        return -1;
+    };
+    int y = -1, m = -1, d = -1;
+    for (const DatePart& p : parseDatePattern(pattern)) {
+        int v = 0;
+        switch (p.token) {
+        case DateToken::Literal:
+            if (t.mid(i, p.literal.size()) != p.literal) return kZeroDate;
+            i += p.literal.size();
+            continue;
+        case DateToken::Year4:
+            v = y = digits(4, true);
+            break;
+        case DateToken::Year2:
+            v = digits(2, true);
+            y = v < 0 ? -1 : (v < 30 ? 2000 + v : 1900 + v);
+            break;
+        case DateToken::Month:
+        case DateToken::Month2:
+            v = m = digits(2, p.token == DateToken::Month2);
+            break;
+        case DateToken::MonthShort:
+            v = m = name(kMonthNames, 12, 3);
+            if (m >= 0) ++m;
+            break;
+        case DateToken::MonthLong:
+            v = m = name(kMonthNames, 12, 0);
+            if (m >= 0) ++m;
+            break;
+        case DateToken::Day:
+        case DateToken::Day2:
+            v = d = digits(2, p.token == DateToken::Day2);
+            break;
+        case DateToken::WeekdayShort:
+            v = name(kDayNames, 7, 3);
+            break;
+        case DateToken::WeekdayLong:
+            v = name(kDayNames, 7, 0);
+            break;
+        case DateToken::Hour:
+        case DateToken::Minute:
+        case DateToken::Second:
+            v = digits(2, false);
+            break;
+        case DateToken::Hour2:
+        case DateToken::Minute2:
+        case DateToken::Second2:
+            v = digits(2, true);
+            break;
+        default: // a day of the year names no month
+            return kZeroDate;
+        }
+        if (v < 0) return kZeroDate;
+    }
+    if (i != t.size() || !isValidDate(y, m, d)) return kZeroDate;
+    if (ok) *ok = true;
+    return dateSerial(y, m, d);
+}
+
 DateSerial dateValue(const QString& text, bool* ok) {
     if (ok) *ok = false;
     const QString t = text.trimmed();

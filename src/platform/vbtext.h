@@ -74,6 +74,10 @@ bool isValidDate(int year, int month, int day);
 // Date from "yyyymmdd" digits (blanks around allowed, as a profile's " 20040131"); `ok` false when
 // the text is not a valid date of that form (years 100 to 9999).
 DateSerial dateFromYyyymmdd(const QString& text, bool* ok = nullptr);
+// Date from a text written with formatDate(date, pattern): the same pattern letters, month and
+// weekday names in any letter case, the time of day passed over; `ok` false when the text does not
+// have the pattern's form or names no valid date ("y", the day of the year, is not read).
+DateSerial dateFromPattern(const QString& text, const QString& pattern, bool* ok = nullptr);
 // Date from a date text; `ok` false when it is no valid date. Accepted, with blanks around:
 // dateText()'s forms; day first "d.m.yyyy", "d/m/yyyy", "d-m-yyyy"; year first "yyyy/m/d",
 // "yyyy-m-d", "yyyy.m.d"; a two-digit year as dateSerial() reads it; "d.m" in the current year;

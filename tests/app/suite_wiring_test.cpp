@@ -24,8 +24,13 @@
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
 #include <QDialog>
 #include <QDir>
+#include "platform/wheel_guard.h"
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QWheelEvent>
 
 class SuiteWiring : public ProgramFolderTest {
 protected:
@@ -143,4 +148,34 @@ TEST(FrameActions, ButtonsStayDisabledUntilTheirWindowIsInstalled) {
     about2.click();
     EXPECT_EQ(opened, 1);
     platform::frameActions() = saved;
+}
+
+TEST_F(SuiteWiring, TheWheelOverTheLauncherChangesNoBoxWithoutFocus) {
+    ASSERT_TRUE(platform::wheelGuardInstalled());
+    Form1& launcher = Forms::get<Form1>();
+    launcher.show();
+    launcher.activateWindow();
+    QApplication::processEvents();
+    QComboBox* timeOut = launcher.txtTimeOutInSecounds;
+    // Its page in view, as when the user scrolls over it.
+    for (QWidget* w = timeOut; w; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget())) pages->setCurrentWidget(w);
+    QApplication::processEvents();
+    launcher.cmdLoadSymboleList->setFocus();
+    ASSERT_FALSE(timeOut->hasFocus());
+    const QString before = timeOut->currentText();
+    const auto turnWheel = [timeOut] {
+        const QPointF at(timeOut->width() / 2.0, timeOut->height() / 2.0);
+        QWheelEvent wheel(at, timeOut->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(timeOut, &wheel);
+    };
+    turnWheel();
+    EXPECT_EQ(timeOut->currentText(), before) << "scrolling over the page changes no setting";
+    EXPECT_NE(timeOut->focusPolicy(), Qt::WheelFocus);
+
+    timeOut->setFocus();
+    ASSERT_TRUE(timeOut->hasFocus());
+    turnWheel();
+    EXPECT_NE(timeOut->currentText(), before);
 }

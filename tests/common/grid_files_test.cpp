@@ -160,3 +160,24 @@ TEST(GridCellWriter, WritesColoursThenTextAndMovesTheCurrentCell) {
     GridCellWriter(g, 9, 9, "outside", 0, 7); // not written
     EXPECT_EQ(g.rows(), 3);
 }
+
+TEST_F(GridFilesTest, RowsBeyondWhatAGridTakesAreRefusedAndTheCutNamed) {
+    // A file of short lines: one row more than a grid takes, and one that fits exactly.
+    for (const int extra : {1, 0}) {
+        SCOPED_TRACE(extra);
+        QByteArray bytes;
+        bytes.reserve((kMaxGridFileRows + extra) * 8);
+        for (int r = 0; r < kMaxGridFileRows + extra; ++r)
+            bytes += QByteArray::number(r) + ",<CR>\r\n";
+        writeAll(file("long.csv"), bytes);
+        CentralCalculation fresh;
+        FlexGrid g(1, 1);
+        fresh.LoadFileDataToGridCalculation(g, file("long.csv"));
+        EXPECT_EQ(g.rows(), kMaxGridFileRows);
+        EXPECT_EQ(g.text(kMaxGridFileRows - 1, 0), QString::number(kMaxGridFileRows - 1));
+        EXPECT_EQ(logMessages(fresh).contains("Import data to grid. The file holds more than 100000 rows; rows "
+                                              "after row 100000 not imported"),
+                  extra > 0);
+        EXPECT_EQ(logMessages(fresh).last(), "Import data to grid, completed");
+    }
+}

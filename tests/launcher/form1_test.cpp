@@ -29,7 +29,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -539,6 +541,52 @@ TEST_F(Form1Test, LastDownloadViewProgressAndTimeOutBox) {
     quoteTransfer().ToggleRequestTimeout(launcherSettings(), ctx2);
     EXPECT_EQ(again.txtTimeOutInSecounds->currentText(), "3");
     EXPECT_EQ(launcherSettings().TimeOutInSecounds, 3);
+}
+
+// Bye Bye, Quintaro, the close box and Close All of another window during a download: the run
+// stops after the symbol in hand, an event loop pass in its middle destroys nothing, no
+// after-download step runs, and the launcher goes (or hides, for the close box) only after the run
+// has returned. The ending comes from the first event pump of the run.
+TEST_F(Form1Test, EveryEndingStopsADownloadAndClosesAfterIt) {
+    LoopbackQuoteServer server([](const QByteArray&, int) {
+        QuoteAnswer a;
+        a.body = "Date,Open,High,Low,Close,Volume,Adj Close\n7-Jan-05,2,3,1,2,100,2\n";
+        return a;
+    });
+    ASSERT_TRUE(writeQuoteServerAddresses({server.address("/q.csv"), "", ""}));
+    LauncherSettings& s = launcherSettings();
+    useDownloadFolders(s, folder.path());
+    writeAll(file("Symbols.csv"), "aaa,bbb,ccc,ddd,eee\r\n");
+    for (const QString& control : {QStringLiteral("cmdEndPLM"), QStringLiteral("cmdQuintaro"), QString(),
+                                   QStringLiteral("elsewhere")}) {
+        SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
+        const int before = server.requests();
+        Form1& w = launcher();
+        w.show();
+        QPointer<Form1> alive = &w;
+        w.ReadSymbolList(file("Symbols.csv"));
+        bool ended = false;
+        QTimer::singleShot(0, &w, [&] {
+            ended = true;
+            if (control == "elsewhere")
+                launcherServices().UnloadAllForms();
+            else
+                ASSERT_TRUE(endWindowBy(&w, control));
+            eventLoopPass();
+            EXPECT_TRUE(alive) << "destroyed under its own download";
+        });
+        w.cmdDownLoadAllSelectedSymbols->click();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(server.requests() - before, 1) << "the run went on after the symbol in hand";
+        eventLoopPass();
+        if (control.isEmpty()) {
+            ASSERT_TRUE(alive);
+            EXPECT_FALSE(w.isVisible());
+        } else {
+            EXPECT_FALSE(alive);
+        }
+        Forms::destroyAll();
+    }
 }
 
 TEST_F(Form1Test, DownloadButtonFillsAndLaterUpdatesTheHistoricFiles) {

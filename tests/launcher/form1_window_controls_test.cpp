@@ -1,3 +1,4 @@
+#include "file_dialog_driver.h"
 #include "form1_fixture.h"
 #include "launcher/frm_set_controls.h"
 #include "launcher/launcher_startup.h"
@@ -256,12 +257,31 @@ TEST_F(Form1Test, QuickSetupSelectPathShowsTheNewFolders) {
     EXPECT_EQ(w.txtHistoricDataFolder->text(), main + "HistoricData/");
     EXPECT_EQ(w.txtSymboleListFileName->text(), main + "DemoSymbole.csv");
     EXPECT_EQ(w.lstSymboleListe->count(), 32);
-    EXPECT_EQ(status(), "Quick Setup Completed - Save or Change Settings for Pelmora and Converter");
+    EXPECT_EQ(status(), "Quick Setup Completed - Save or Change Settings for Pelmora and Converter - "
+                        "Main Data Folder : " +
+                            main);
 
     // A cancelled choice leaves the box and the folders as they are.
     w.cmdSelectQuickSetupPath->click();
     EXPECT_EQ(w.txtQuickSetupPath->text(), main);
     EXPECT_EQ(w.txtHistoricDataFolder->text(), main + "HistoricData/");
+}
+
+TEST_F(Form1Test, QuickSetupTakesTheFolderTypedIntoTheRealPicker) {
+    Form1& w = launcher();
+    const QString main = file("Trading/Pelmora");
+    QDir().mkpath(main);
+    QDir().mkpath(file("Trading/Other"));
+    setDialogs(nullptr); // the program's own folder picker
+    FileDialogDriver user(main);
+    w.cmdSelectQuickSetupPath->click();
+    setDialogs(&script);
+    EXPECT_FALSE(user.stillOpen);
+    EXPECT_EQ(w.txtQuickSetupPath->text(), main + "/");
+    EXPECT_EQ(w.txtHistoricDataFolder->text(), main + "/HistoricData/");
+    EXPECT_TRUE(QDir(main + "/HistoricData").exists());
+    EXPECT_FALSE(QDir(file("Trading/HistoricData")).exists()) << "nothing lands in the parent";
+    EXPECT_TRUE(status().endsWith("Main Data Folder : " + main + "/")) << status().toStdString();
 }
 
 TEST_F(Form1Test, FundamentalsServiceAddressIsKeptWithTheQuoteServers) {

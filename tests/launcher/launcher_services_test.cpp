@@ -191,7 +191,8 @@ TEST_F(LauncherServicesTest, CommonDialogWithoutCancelErrorAndUnknownKind) {
     EXPECT_EQ(services.userMessage(), "x");
     const size_t shown = dialogs.calls().size();
     name.clear();
-    services.CommonDialogMainControl(services.dlgCommonDialog1, true, "err", "t", "", "", 3, name);
+    // A number that names no dialog shows none.
+    services.CommonDialogMainControl(services.dlgCommonDialog1, true, "err", "t", "", "", 5, name);
     EXPECT_EQ(dialogs.calls().size(), shown);
     EXPECT_EQ(name, "/data/last.csv");
 }

@@ -20,6 +20,10 @@ namespace {
 const vb::DateSerial kToday = vb::dateSerial(2024, 5, 9);
 const QString kCompleted = "Click The 'Download' Button To Download Data with the Pelmora Module or use any "
                            "other Module for your purpose ...";
+// The wizard's last message names the main data folder it set up.
+QString completedIn(const QString& folder) {
+    return kCompleted + "\r\n\r\nMain Data Folder : " + folder;
+}
 
 class QuickSetupTest : public LauncherLogicTest {
 protected:
@@ -59,8 +63,9 @@ TEST_F(QuickSetupTest, WizardOnAFreshFolderSetsUpFoldersDemoDataAndEveryModulesF
     EXPECT_EQ(launcherState().symbols.tickedSymbols(), demoSymbols());
     EXPECT_EQ(filesIn(F + "HistoricData").size(), 32);
     EXPECT_EQ(launcherState().quickSetupPath, F);
-    EXPECT_TRUE(
-        trace.contains("UM: Quick Setup Completed - Save or Change Settings for Pelmora and Converter"));
+    EXPECT_TRUE(trace.contains("UM: Quick Setup Completed - Save or Change Settings for Pelmora and Converter - "
+                               "Main Data Folder : " +
+                               F));
 
     const LauncherSettings& s = launcherSettings();
     EXPECT_EQ(s.SymboleListFileName, F + "DemoSymbole.csv");
@@ -88,7 +93,7 @@ TEST_F(QuickSetupTest, WizardOnAFreshFolderSetsUpFoldersDemoDataAndEveryModulesF
     EXPECT_EQ(lines(demoAnalysisProfilePath()), QStringList({"HistoricDataFolderVSQT", F + "HistoricData/"}));
     EXPECT_EQ(lines(file("PelmoraPortfolioSettings.txt")),
               QStringList({"PortfoliosSavingPath", F + "Portfolios/"}));
-    EXPECT_EQ(script.messages().last(), kCompleted);
+    EXPECT_EQ(script.messages().last(), completedIn(F));
 }
 
 TEST_F(QuickSetupTest, EveryModuleReadsTheFolderTheWizardWroteForIt) {
@@ -197,7 +202,8 @@ TEST_F(QuickSetupTest, CancelledFolderChoiceWritesNothingAndCreatesNoFolder) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Data"});
     EXPECT_TRUE(filesIn(dataFolder()).isEmpty());
     EXPECT_EQ(lastStatus(), "Quick Setup Cancelled - No Folder Selected, Nothing Written");
-    EXPECT_FALSE(script.messages().contains(kCompleted));
+    for (const QString& message : script.messages())
+        EXPECT_FALSE(message.startsWith(kCompleted));
 }
 
 TEST_F(QuickSetupTest, DeclinedTermsEndTheProgramBeforeAnythingIsWritten) {
@@ -220,7 +226,7 @@ TEST_F(QuickSetupTest, FirstStartYesRunsTheWizardAndTheStartUpLoadsItsDemoProfil
     EXPECT_EQ(launcherState().settingProfileText, demoLauncherProfilePath());
     EXPECT_EQ(launcherSettings().HistoricDataFolder, dataFolder() + "HistoricData/");
     EXPECT_EQ(launcherState().symbols.count(), 32);
-    EXPECT_TRUE(script.messages().contains(kCompleted));
+    EXPECT_TRUE(script.messages().contains(completedIn(dataFolder())));
     EXPECT_EQ(trace.last(), "unload frmCC");
 }
 

@@ -1,6 +1,7 @@
 #include "launcher/launcher_settings.h"
 #include "launcher/quote_rewriters.h"
 #include "platform/vbtext.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -281,6 +282,39 @@ TEST(QuoteRewriters, ServerNamesWithoutARewriterAreRefused) {
 
 // The numbers of a comma table reach the file in the number-to-text form whatever way the table
 // writes them: leading and trailing zeros, signs, exponents, more digits than a double holds.
+TEST(QuoteRewriters, ADayIsWrittenOnlyWhenEveryFieldReadsBack) {
+    // Values at the top of the number range: the largest ones are written with 15 digits that round
+    // above it, a text no reader takes as a number, so their table is refused.
+    const struct {
+        const char* row;
+        bool refused;
+    } cases[] = {
+        {"2-Jan-04,1,1.7976931348623157E+308,1,1,0,1", true},
+        {"2-Jan-04,-1.7976931348623157E+308,1,-1.7976931348623157E+308,1,0,1", true},
+        {"2-Jan-04,1,2,1,1,1.7976931348623157E+308,1", true},
+        {"2-Jan-04,1,2,1,1,0,1.7976931348623E+308", false},
+        {"2-Jan-04,1,1E+308,1,1,0,1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QuoteTableResult r =
+            rewriteCommaTable(QuoteServer::ServerI, kHeader + c.row + "\n", "X", kYear);
+        EXPECT_EQ(r.refused, c.refused);
+        if (r.refused) {
+            EXPECT_EQ(r.message, QString("Error In DataTrimmer Module, Process Stopped : X"));
+            continue;
+        }
+        ASSERT_EQ(r.lines.size(), 1);
+        const QStringList fields = r.lines[0].split(',');
+        ASSERT_EQ(fields.size(), 9);
+        for (int f = 3; f < 9; ++f) {
+            bool ok = false;
+            const double back = vb::toNumber(fields[f], &ok);
+            EXPECT_TRUE(ok && std::isfinite(back)) << fields[f].toStdString();
+        }
+    }
+}
+
 TEST(QuoteRewriters, NumbersAreWrittenAsTheirValuesNumberToTextForm) {
     QStringList texts = {"27.580",
                          "0044",

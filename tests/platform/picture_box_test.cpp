@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <functional>
 #include <set>
@@ -535,4 +536,26 @@ TEST(PictureBoxWidgetTest, LetsGoOfTheBoxWhenDestroyed) {
     { PictureBoxWidget widget(box); }
     EXPECT_FALSE(box.onChanged);
     box.line(0, 0, 5, 5, 0);
+}
+
+// A back colour of the box's own, outside the palette: clearing and growing fill with it, and
+// setBackColor() returns to a palette colour. The chart screens' grey is far from every palette
+// colour.
+TEST(PictureBoxBackground, OwnBackColourOutsideThePalette) {
+    PictureBox box(20, 10);
+    const QRgb grey = paletteContrastBackground();
+    box.setBackRgb(grey);
+    EXPECT_EQ(box.backRgb(), grey);
+    box.cls();
+    EXPECT_EQ(box.image().pixel(3, 3), grey);
+    box.resize(30, 12);
+    EXPECT_EQ(box.image().pixel(25, 11), grey);
+    box.setBackColor(1);
+    box.cls();
+    EXPECT_EQ(box.image().pixel(3, 3), qbColorRgb(1));
+    for (int colour = 0; colour < 16; ++colour) {
+        const QRgb c = qbColorRgb(colour);
+        EXPECT_GE(std::hypot(qRed(c) - qRed(grey), qGreen(c) - qGreen(grey), qBlue(c) - qBlue(grey)), 100)
+            << colour;
+    }
 }

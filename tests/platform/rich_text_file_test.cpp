@@ -236,3 +236,17 @@ TEST(RichTextFile, DamagedRichTextKeepsTheTextThatCanBeRead) {
     EXPECT_FALSE(RichTextFile::fromRtf("plain words", doc));
     EXPECT_EQ(doc.toPlainText(), "kept");
 }
+
+TEST_F(ProgramFolderTest, OnlyARegularFileIsLoaded) {
+    // A FIFO would block the read for ever, a device such as /dev/zero would never end it.
+    const QString fifo = file("pipe.rtf");
+    ASSERT_TRUE(makeFifo(fifo));
+    for (const QString& path : {fifo, QString("/dev/zero"), folder.path()}) {
+        QTextDocument document;
+        document.setPlainText("kept");
+        QString error;
+        EXPECT_FALSE(RichTextFile::load(path, document, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(document.toPlainText(), "kept");
+    }
+}

@@ -590,3 +590,39 @@ TEST(VbText, DateTextsReadBackAsTheSameDate) {
         ASSERT_TRUE(ok);
     }
 }
+
+TEST(VbText, PatternDatesReadBackInTheirOwnForm) {
+    const char* patterns[] = {"yyyymmdd",        "dd/mm/yyyy",      "mmm/dd/yyyy",
+                              "mm/dd/yyyy",      "yymmdd",          "ddd/dd/mmm/yyyy",
+                              "yyyy/mmm/dd/ddd", "yyyy mmm dd ddd", "dddd, d mmmm yyyy hh:nn"};
+    for (const char* pattern : patterns) {
+        for (double serial = 10959.5; serial < 47484;
+             serial += 97.25) { // 1930 to 2029: two-digit years read back
+            SCOPED_TRACE(std::string(pattern) + " " + std::to_string(serial));
+            bool ok = false;
+            ASSERT_EQ(vb::dateFromPattern(vb::formatDate(serial, pattern), pattern, &ok), std::trunc(serial));
+            ASSERT_TRUE(ok);
+        }
+    }
+    struct Case {
+        const char* text;
+        const char* pattern;
+    };
+    const Case refused[] = {
+        {"2020013", "yyyymmdd"},
+        {"20200230", "yyyymmdd"},
+        {"02.01.2020", "dd/mm/yyyy"},
+        {"Jam/02/2020", "mmm/dd/yyyy"},
+        {"2020 Jan 02 Thu x", "yyyy mmm dd ddd"},
+        {"", "yyyymmdd"},
+        {"150", "y"},
+    };
+    for (const Case& c : refused) {
+        bool ok = true;
+        EXPECT_EQ(vb::dateFromPattern(c.text, c.pattern, &ok), vb::kZeroDate) << c.text;
+        EXPECT_FALSE(ok) << c.text;
+    }
+    bool ok = false;
+    EXPECT_EQ(vb::dateFromPattern(" jan/02/2020 ", "MMM/DD/YYYY", &ok), vb::dateSerial(2020, 1, 2));
+    EXPECT_TRUE(ok);
+}

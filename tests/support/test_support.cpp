@@ -1,6 +1,11 @@
 #include "test_support.h"
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 #include "platform/files.h"
 #include "platform/vbtext.h"
 #include <cmath>
@@ -91,4 +96,25 @@ ScopedZeroFileSizeLimit::~ScopedZeroFileSizeLimit() {
 
 bool makeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+void eventLoopPass() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool endWindowBy(QWidget* window, const QString& control) {
+    if (control.isEmpty()) {
+        window->close();
+        return true;
+    }
+    if (auto* button = window->findChild<QAbstractButton*>(control)) {
+        button->click();
+        return true;
+    }
+    if (auto* action = window->findChild<QAction*>(control)) {
+        action->trigger();
+        return true;
+    }
+    return false;
 }

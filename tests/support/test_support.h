@@ -60,3 +60,11 @@ uint64_t pictureFingerprint(const QImage& image);
 // A price file of `days` weekdays from 4 January 2010 whose closes swing around a slow rise, so that
 // average systems trade now and then; `phase` makes each file different.
 QByteArray wavyPriceFile(int days, double phase);
+
+class QWidget;
+// One pass of the event loop as it comes between two steps of a run: pending events, queued calls
+// and deferred deletions.
+void eventLoopPass();
+// Ends a window as the user does: clicks the button or menu entry named `control`, or the window's
+// close box when `control` is empty. False when the window has no such control.
+bool endWindowBy(QWidget* window, const QString& control);

@@ -44,6 +44,26 @@ void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad) {
     if (dayCount == 0) MainControl(mf);
 }
 
+namespace {
+
+// The day offset the loop runs at offset d: a Saturday moves on by two days, a Sunday by one.
+int64_t weekdayOffset(vb::DateSerial start, int64_t d) {
+    if (vb::weekday(start + static_cast<double>(d)) == kSaturday) d += 2;
+    if (vb::weekday(start + static_cast<double>(d)) == kSunday) d += 1;
+    return d;
+}
+
+int walkForwardDays(vb::DateSerial start, int64_t bound) {
+    int count = 0;
+    for (int64_t d = 0; d <= bound; ++d) {
+        d = weekdayOffset(start, d);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
 void WalkForwardDayLoop(QuintaroAnalysis& mf, double& DayCount) {
     if (mf.RWFTRealWalkForwardTestOnOff == 0) return;
     const RunScope scope(mf);
@@ -51,20 +71,48 @@ void WalkForwardDayLoop(QuintaroAnalysis& mf, double& DayCount) {
     DayCount = dateOnly(mf.RollBackTestEndDate) - start;
     // Whole days: both dates lost their time of day.
     const auto bound = static_cast<int64_t>(DayCount);
-    for (int64_t d = 0; d <= bound; ++d) {
-        if (mf.RWFTRealWalkForwardTestOnOff == 1) {
-            if (vb::weekday(start + static_cast<double>(d)) == kSaturday) d += 2;
-            if (vb::weekday(start + static_cast<double>(d)) == kSunday) d += 1;
-            const vb::DateSerial day = start + static_cast<double>(d);
-            mf.ALPDNewestDataDateValidationFilterValue = day;
-            mf.ManualPredictionDateValue = day;
-            ChainRun none;
-            runChainHook(mf, none, ChainHookId::txtALPDNewestDataDateValidationFilterValue);
-            runChainHook(mf, none, ChainHookId::txtManualPredictionDateValue);
+    if (mf.RWFTRealWalkForwardTestOnOff != 1) {
+        for (int64_t d = 0; d <= bound; ++d) {
+            platform::pumpEvents();
+            MainControl(mf);
+            if (mf.StopProcessFlag == -1) break;
         }
+        return;
+    }
+    const int count = walkForwardDays(start, bound);
+    int ran = 0;
+    bool stopped = false;
+    for (int64_t d = 0; d <= bound; ++d) {
+        d = weekdayOffset(start, d);
+        const vb::DateSerial day = start + static_cast<double>(d);
+        mf.ALPDNewestDataDateValidationFilterValue = day;
+        mf.ManualPredictionDateValue = day;
+        ChainRun none;
+        runChainHook(mf, none, ChainHookId::txtALPDNewestDataDateValidationFilterValue);
+        runChainHook(mf, none, ChainHookId::txtManualPredictionDateValue);
+        mf.reporter().walkForwardProgress(ran + 1, count, day);
         platform::pumpEvents();
         MainControl(mf);
+        ++ran;
+        if (mf.StopProcessFlag == -1) {
+            stopped = ran < count;
+            break;
+        }
     }
+    if (count == 0) return;
+    mf.reporter().walkForwardFinished(ran, count, stopped);
+    if (mf.ManualPredictionDateOnOff != 1) mf.Message(walkForwardWholeFileText());
+    if (stopped) mf.Message(walkForwardStoppedText(ran, count));
+}
+
+QString walkForwardStoppedText(int ran, int count) {
+    return "Walk forward test stopped after day " + QString::number(ran) + " of " + QString::number(count);
+}
+
+QString walkForwardWholeFileText() {
+    return QStringLiteral(
+        "Walk forward test: End Chart Date is off, so every day's run analysed the whole file "
+        "instead of the file up to its day. Tick End Chart Date On Off in Settings 1.");
 }
 
 QString batchStoppedText(int analysed, int count) {
@@ -75,6 +123,11 @@ void GoForAllMainControl(QuintaroAnalysis& mf) {
     if (refuseWhileRunning(mf)) return;
     if (fileListCount(mf) == 0) return;
     const RunScope scope(mf);
+    struct BatchMark {
+        QuintaroAnalysis& mf;
+        explicit BatchMark(QuintaroAnalysis& m) : mf(m) { mf.batchRunning = true; }
+        ~BatchMark() { mf.batchRunning = false; }
+    } batch(mf);
     mf.Message("Go For All");
     mf.reporter().clearBatchStop();
     mf.LastFileFlag = 0;
@@ -105,7 +158,13 @@ void GoForAllMainControl(QuintaroAnalysis& mf) {
     if (mf.AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis == 1) mf.reporter().exportFocusList();
 }
 
+QString nothingToStopText() {
+    return QStringLiteral("No run in progress - nothing to stop");
+}
+
 void cmdStopProcess_Click(QuintaroAnalysis& mf) {
+    // A Stop with nothing running would otherwise cut the next batch short.
+    if (!runInProgress(mf)) return mf.Message(nothingToStopText());
     mf.StopProcessFlag = -1;
     mf.Message("Process Aborted");
 }

@@ -34,9 +34,18 @@ QString batchStoppedText(int analysed, int count);
 // ALPDNewestDataDateValidationFilterValue and ManualPredictionDateValue set to its day.
 // DayCount receives end - start (negative when the end lies before the start); it keeps its value
 // when the switch is 0.
+// The reporter hears which day of how many runs; Stop ends the loop after the day in work. With End
+// Chart Date off (ManualPredictionDateOnOff not 1) every run sees the whole file: the loop says so
+// when it ends.
 void WalkForwardDayLoop(QuintaroAnalysis& mf, double& DayCount);
+// "Walk forward test stopped after day 3 of 250".
+QString walkForwardStoppedText(int ran, int count);
+QString walkForwardWholeFileText();
 
-// The button "Stop": asks a running "GO ... for all" to stop after the current file.
+// The button "Stop": asks the run in progress to stop (a "GO ... for all" after the current file,
+// the walk-forward day loop after the current day, a parameter search after the current trial).
+// With no run in progress it only says so: the request is not kept for a later run.
 void cmdStopProcess_Click(QuintaroAnalysis& mf);
+QString nothingToStopText();
 
 } // namespace mainframe

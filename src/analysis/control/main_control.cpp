@@ -357,6 +357,12 @@ int16_t MultiSignalCountFilterCheck(const QuintaroAnalysis& mf, double multiSign
                : 0;
 }
 
+QString loadFailedText(const QString& fileName, const QString& reason) {
+    QString text = "Price file not loaded: " + fileName;
+    if (!reason.isEmpty()) text += " - " + QString(reason).remove(QStringLiteral("\r\n")).trimmed();
+    return text;
+}
+
 void MainControl(QuintaroAnalysis& mf) {
     const RunScope scope(mf);
     ChainRun run;
@@ -378,18 +384,29 @@ void MainControl(QuintaroAnalysis& mf) {
         mf.Message(refusedFileNameText(mf.aFileName));
         return;
     }
-    centralCalculation().FileLoaderMainControl(
-        mf.HistoricDataFolderVSQT + mf.aFileName, run.noGoFlag, mf.InputDateDeliminator, mf.VolumeZeroValue,
-        25000, mf.PeriodenCounter, mf.BufferAllPeriodenCounter, mf.FileLoaderConvertDayDateOnOff,
-        mf.workingSeries(), mf.bufferSeries(), [&mf](const QString& text) { mf.Message(text); });
-    if (run.noGoFlag == -1) return;
+    CentralCalculation& cc = centralCalculation();
+    const double messagesBefore = cc.messageNumber();
+    cc.FileLoaderMainControl(mf.HistoricDataFolderVSQT + mf.aFileName, run.noGoFlag, mf.InputDateDeliminator,
+                             mf.VolumeZeroValue, 25000, mf.PeriodenCounter, mf.BufferAllPeriodenCounter,
+                             mf.FileLoaderConvertDayDateOnOff, mf.workingSeries(), mf.bufferSeries(),
+                             [&mf](const QString& text) { mf.Message(text); });
+    if (run.noGoFlag == -1) {
+        // The loader's reason stands in the service window's log, which is mostly hidden.
+        mf.Message(
+            loadFailedText(mf.aFileName, cc.messageNumber() > messagesBefore ? cc.lastMessage() : QString()));
+        return;
+    }
 
     mf.setCaption(mf.WindowCaptionText + mf.aFileName);
     ChartDateScrollMainControl(mf, mf.BufferAllPeriodenCounter);
 
     EndChartDateAndPeriodsFilter(mf, run.skipFlag);
     if (run.skipFlag == -1) return;
-    AfterLoadPriceDataFilters(mf, run.skipFlag);
+    AfterLoadPriceDataFilters(mf, run.skipFlag, [](QuintaroAnalysis& analysis, double& ratio) {
+        // Computed without drawing; only the ratio is used.
+        double smoothed = 0;
+        families::UpDownTickCalculation(analysis, 1, ratio, smoothed, 0, 0, 21, 21, 1, 1, 1, 1);
+    });
     if (run.skipFlag == -1) return;
 
     mf.PricesInProcentCalculation();

@@ -83,8 +83,12 @@ void joinDateBoxWriter(ChainHookId id, DateBoxWriter writer);
 QStringList unbuiltFamilies();
 QStringList unbuiltChainHooks();
 
-// One run of the chain for the current file.
+// One run of the chain for the current file. A file the loader cannot take ends the run with
+// loadFailedText() on the status line.
 void MainControl(QuintaroAnalysis& mf);
+// "Price file not loaded: ABC.csv - " and the loader's reason (its lines joined), or without the
+// reason when the loader gave none.
+QString loadFailedText(const QString& fileName, const QString& reason);
 
 // Empties the signal arrays, forgets the crosshair and clears the four chart screens.
 void ClearAll(QuintaroAnalysis& mf);

@@ -94,9 +94,14 @@ void FilterGridEditor::keyEscape() {
     grid_.setText(grid_.row(), grid_.col(), undo_);
 }
 
-void FilterGridEditor::typeChar(QChar c) {
-    if (!hasCurrent()) return;
-    grid_.setText(grid_.row(), grid_.col(), grid_.text(grid_.row(), grid_.col()) + c);
+bool FilterGridEditor::typeChar(QChar c) {
+    if (!hasCurrent()) return true; // nothing to type into, nothing refused
+    const QString text = grid_.text(grid_.row(), grid_.col()) + c;
+    if (text.contains(QLatin1Char('"')) &&
+        (text.contains(QLatin1Char(',')) || text.front() == QLatin1Char('"')))
+        return false;
+    grid_.setText(grid_.row(), grid_.col(), text);
+    return true;
 }
 
 void FilterGridEditor::MoveToNextFilterCell() {

@@ -43,7 +43,10 @@ public:
     void keyDelete();     // the text becomes the undo text; the cell is emptied
     void keyBackspace();  // the last character goes
     void keyEscape();     // the undo text comes back, when there is one
-    void typeChar(QChar c);
+    // Adds the character to the current cell's text. False only when the character is refused: the
+    // text would then hold a double quote together with a comma, or begin with one, which no filter
+    // file can hold.
+    bool typeChar(QChar c);
     // Enter: the next cell to the right, else column 1 of the next row (row 1 after the last).
     void MoveToNextFilterCell();
     // A pick list's item for the cell of `column`: written only while that column is current.

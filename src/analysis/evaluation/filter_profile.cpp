@@ -1,6 +1,7 @@
 #include "analysis/evaluation/filter_profile.h"
 #include "analysis/evaluation/result_filter.h"
 #include "common/central_calculation.h"
+#include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/flex_grid.h"
 #include "platform/vbtext.h"
@@ -48,17 +49,26 @@ QString filterProfileLine(const FlexGrid& grid, int row) {
     QString line;
     for (int col = 0; col < grid.cols(); ++col) {
         const QString& cell = grid.text(row, col);
-        // The reader ends an unquoted item at a comma; a quoted one runs to the closing quote.
-        if (cell.contains(QLatin1Char(',')))
-            line += QLatin1Char('"') + cell + QLatin1Char('"');
-        else
-            line += cell;
+        QString item;
+        line += itemForText(cell, item) ? item : cell;
         line += QLatin1Char(',');
     }
     return line + QLatin1String("<CR>");
 }
 
+QString filterProfileRefusal(const FlexGrid& grid) {
+    QString item;
+    for (int row = 0; row < grid.rows(); ++row)
+        for (int col = 0; col < grid.cols(); ++col)
+            if (!itemForText(grid.text(row, col), item))
+                return "The cell in row" + vb::str(row) + ", column" + vb::str(col) +
+                       " holds a double quote together with a comma, a line break, a blank at an end or a "
+                       "quote at its start, which a filter file cannot hold";
+    return {};
+}
+
 bool saveFilterProfile(const QString& path, const FlexGrid& grid) {
+    if (!filterProfileRefusal(grid).isEmpty()) return false;
     QStringList lines;
     for (int row = 0; row < grid.rows(); ++row)
         lines << filterProfileLine(grid, row);

@@ -22,11 +22,16 @@ const QStringList& filterOnOffItems();
 const QStringList& filterOperatorItems();
 const QStringList& filterValueItems();
 
-// The line of one grid row in a filter profile. A cell holding a comma is written in double quotes,
-// so a remark with a comma survives a save and a load; every other cell as it stands.
+// The line of one grid row in a filter profile. A cell the reader would not give back as it stands
+// (a comma, a line break, blanks at its ends, a leading quote) is written in double quotes, so a
+// remark with a comma survives a save and a load.
 QString filterProfileLine(const FlexGrid& grid, int row);
+// Why the grid cannot be saved: the first cell that no item of the file gives back (a double quote
+// together with what needs the quotes); empty when every cell can be saved.
+QString filterProfileRefusal(const FlexGrid& grid);
 // Writes every row of the grid (the header row first) through a temporary file and a rename, so a
-// failed save leaves the previous profile untouched. False when the file could not be written.
+// failed save leaves the previous profile untouched. False when the file could not be written or a
+// cell cannot be saved (nothing is written then).
 bool saveFilterProfile(const QString& path, const FlexGrid& grid);
 
 // Replaces the grid's rows with the file's lines through the shared grid-file reader, the first

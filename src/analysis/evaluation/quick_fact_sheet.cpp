@@ -75,6 +75,8 @@ FactSheetInputs factSheetInputs(const QuintaroAnalysis& mf) {
     in.inactivityExit = mf.GlobalInaktivityExitInPeriodes;
     in.profitStop = mf.GlobalProfitStopInProcent;
     in.stopLoss = mf.GlobalStoppLossInProcent;
+    in.openDateFormat = mf.RWFTOpenPositionDateFormat;
+    in.closeDateFormat = mf.RWFTClosePositionDateFormat;
     return in;
 }
 
@@ -120,9 +122,13 @@ double regionalNumber(const QString& text) {
     return ok ? regional : 0;
 }
 
-std::optional<double> regionalDay(const QString& text) {
+// A log date: in the form the log's date setting writes, else as a date text or yyyymmdd digits
+// (a log imported from an older setting).
+std::optional<double> logDay(const QString& text, const QString& format) {
     bool ok = false;
-    const vb::DateSerial date = vb::dateValue(text, &ok);
+    vb::DateSerial date = vb::dateFromPattern(text, format, &ok);
+    if (!ok) date = vb::dateValue(text, &ok);
+    if (!ok) date = vb::dateFromYyyymmdd(text, &ok);
     if (!ok) return std::nullopt;
     return std::trunc(date);
 }
@@ -137,19 +143,17 @@ public:
         return col < 0 || !log_.contains(row, col) ? QString() : log_.text(row, col);
     }
     bool closedTrade(int row) const { return cell(row, "Trade Status") == QLatin1String("Trade closed"); }
-    // A withdraw row fills only its number, the transaction and the account balance.
-    bool withdrawRow(int row) const {
-        return cell(row, "Trade Status").isEmpty() && !cell(row, "Transaction Amount").isEmpty();
-    }
 
 private:
     FlexGrid& log_;
 };
 
+// The sheet's figures. N counts every log row below the header and is the divisor of every
+// share and average per trade.
 struct Figures {
-    double N = 0, K = 0, D = 0, M = 0;
+    double N = 0, D = 0, M = 0;
     double W = 0, L = 0, E = 0, SW = 0, SL = 0, SC = 0;
-    std::optional<double> highest, lowest;
+    double highest = -999999999, lowest = 999999999;
     double P = 0, C = 0;
 };
 
@@ -158,28 +162,33 @@ Figures figuresOf(const TradeLogReader& log, const FactSheetInputs& in) {
     const int R = log.rows();
     f.N = R - 1;
     f.D = std::trunc(in.windowEnd) - std::trunc(in.windowStart);
-    for (int r = 1; r < R; ++r) {
-        f.P += vb::val(log.cell(r, "Gain Loss In Points"));
-        if (!log.closedTrade(r)) continue;
-        // Open trades and withdraw rows are no trades: they take no part in the outcomes, the
-        // extremes, the time in market or the commission.
-        ++f.K;
-        const double g = vb::val(log.cell(r, "Gain Loss In Procent"));
-        if (g > 0) {
-            ++f.W;
-            f.SW += g;
-        } else if (g < 0) {
-            ++f.L;
-            f.SL += g;
-        } else {
-            ++f.E;
-        }
-        f.SC += g;
-        if (!f.highest || g > *f.highest) f.highest = g;
-        if (!f.lowest || g < *f.lowest) f.lowest = g;
-        const auto open = regionalDay(log.cell(r, "Open Pos Date"));
-        const auto close = regionalDay(log.cell(r, "Close Pos Date"));
+    // The last log row never counts in the time in market (an open trade, as a rule). Rows
+    // without two readable dates (withdraw rows) add nothing.
+    for (int r = 1; r <= R - 2; ++r) {
+        const auto open = logDay(log.cell(r, "Open Pos Date"), in.openDateFormat);
+        const auto close = logDay(log.cell(r, "Close Pos Date"), in.closeDateFormat);
         if (open && close) f.M += *close - *open;
+    }
+    for (int r = 1; r < R; ++r) {
+        // Rows that are no closed trade take part in the extremes with 0.
+        double g = 0;
+        if (log.closedTrade(r)) {
+            g = vb::val(log.cell(r, "Gain Loss In Procent"));
+            if (g > 0) {
+                ++f.W;
+                f.SW += g;
+            } else if (g < 0) {
+                ++f.L;
+                f.SL += g;
+            } else {
+                ++f.E;
+            }
+            f.SC += g;
+        }
+        if (g > f.highest) f.highest = g;
+        if (g < f.lowest) f.lowest = g;
+        f.P += vb::val(log.cell(r, "Gain Loss In Points"));
+        // A row without an entry commission (a withdraw row) adds none.
         f.C += 2 * regionalNumber(log.cell(r, "Entry Comission in Pts"));
     }
     return f;
@@ -212,22 +221,22 @@ void calculateQuickFactSheet(FlexGrid& sheet, FlexGrid& logGrid, const FactSheet
     put("Estimated Total time available", vb::str(f.D));
     put("Total time in market", vb::cstr(f.M));
     if (f.D != 0) put("Total time in market in procent", vb::str(vb::roundHalfEven(f.M / (f.D / 100), 1)));
-    if (f.K != 0) put("Average duration of trades", vb::cstr(vb::roundHalfEven(f.M / f.K, 0)));
+    if (f.N != 0) put("Average duration of trades", vb::cstr(vb::roundHalfEven(f.M / f.N, 0)));
     put("Total winning trades", vb::str(f.W));
     put("Total loosing trades", vb::str(f.L));
     put("Total even trades", vb::str(f.E));
-    if (f.K != 0) {
-        put("% of winning trades", share(f.W, f.K));
-        put("% of loosing trades", share(f.L, f.K));
-        put("% of even trades", share(f.E, f.K));
+    if (f.N != 0) {
+        put("% of winning trades", share(f.W, f.N));
+        put("% of loosing trades", share(f.L, f.N));
+        put("% of even trades", share(f.E, f.N));
     }
     put("Total % gain", round2(f.SW));
     put("Total % loss", round2(f.SL));
-    if (f.K != 0) put("Average % return per trade", round2(f.SC / f.K));
+    if (f.N != 0) put("Average % return per trade", round2(f.SC / f.N));
     if (f.W != 0) put("Average % return per winning trade", round2(f.SW / f.W));
     if (f.L != 0) put("Average % return per loosing trade", round2(f.SL / f.L));
-    put("Maximum % gain", f.highest ? vb::cstr(*f.highest) : QString());
-    put("Maximum % loose", f.lowest ? vb::cstr(*f.lowest) : QString());
+    put("Maximum % gain", vb::cstr(f.highest));
+    put("Maximum % loose", vb::cstr(f.lowest));
     put("Total gain loss in points", currencyText(f.P, 2));
     put("Total commission in points", currencyText(f.C, 2));
     if (f.P != 0) put("Commission in procent of TGLIP", vb::cstr(vb::roundHalfEven(f.C / (f.P / 100), 2)));
@@ -251,27 +260,20 @@ void calculateQuickFactSheet(FlexGrid& sheet, FlexGrid& logGrid, const FactSheet
                    "All trades are out of sample (RWFT).");
     put("Inital trading capital", currencyText(in.startAccountBalance, 2));
 
-    // The ending capital stands in the last row that holds it: a closed trade, or a withdraw row
-    // that booked money out of the account. An open trade's balance is not yet an ending.
-    QString ending, endingBuyAndHold, lastClose;
-    bool endingFound = false, buyAndHoldFound = false, closeFound = false;
+    // The ending capitals stand in the second-to-last log row: the last one is the open trade, as a
+    // rule. A log of fewer than two rows has none.
+    const auto ending = [&](const char* header) {
+        return R >= 3 ? currencyText(regionalNumber(log.cell(R - 2, header)), 0) : QString();
+    };
+    QString lastClose;
     for (int r = R - 1; r >= 1; --r) {
-        const bool closed = log.closedTrade(r);
-        if (!endingFound && (closed || log.withdrawRow(r)) && !log.cell(r, "Account Balance").isEmpty()) {
-            ending = currencyText(regionalNumber(log.cell(r, "Account Balance")), 0);
-            endingFound = true;
-        }
-        if (closed && !buyAndHoldFound) {
-            endingBuyAndHold = currencyText(regionalNumber(log.cell(r, "Buy and Hold Account Balance")), 0);
-            buyAndHoldFound = true;
-        }
-        if (closed && !closeFound) {
+        if (log.closedTrade(r)) {
             lastClose = log.cell(r, "Close Pos Date");
-            closeFound = true;
+            break;
         }
     }
-    put("Ending trading capital", ending);
-    put("Ending buy and hold capital", endingBuyAndHold);
+    put("Ending trading capital", ending("Account Balance"));
+    put("Ending buy and hold capital", ending("Buy and Hold Account Balance"));
     put("Withdrawing intervall", in.clearAccountBalanceInterval);
     put("Money management Strategy", "Capital is 100% invested for all trades."
                                      "Gains or losses are re-invested in the trading capital");

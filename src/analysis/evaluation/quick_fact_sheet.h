@@ -24,6 +24,9 @@ struct FactSheetInputs {
     double inactivityExit = 0;
     double profitStop = 0;
     double stopLoss = 0;
+    // The forms in which the walk-forward writes its open and close dates into the log.
+    QString openDateFormat = QStringLiteral("YYYYMMDD");
+    QString closeDateFormat = QStringLiteral("YYYYMMDD");
 };
 
 // The analysis window's settings and ticker at this moment, dated now.

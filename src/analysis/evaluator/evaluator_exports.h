@@ -52,11 +52,21 @@ bool writeGridExport(const QString& fileName, FlexGrid& grid, const QString& del
 QString delimiterOfExportLine(const QString& firstLine, const QString& header0, const QString& header1,
                               const QString& delimiterSetting);
 
-// Reads a grid export file into `grid`, header row included; the column count stays, cells beyond
-// the last column are cut and reported. A missing, unreadable or empty file leaves the grid as it
-// was. `message` gets the status texts; false when nothing was read.
+// Whether `text` can be the cell of column `col`.
+using CellFits = std::function<bool(int col, const QString& text)>;
+
+// Reads a grid export file into `grid`, header row included; the column count stays. The header
+// line is read against the grid's header texts and the other lines with `dataCellFits`, so a cell
+// that holds the delimiter comes back whole where the columns' forms tell it apart; cells that
+// still lie beyond the last column are cut and reported. A missing, unreadable or empty file leaves
+// the grid as it was. `message` gets the status texts; false when nothing was read.
 bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString& delimiterSetting,
-                          const std::function<void(const QString&)>& message);
+                          const std::function<void(const QString&)>& message,
+                          const CellFits& dataCellFits = {});
+
+// The forms of the walk-forward trade log's cells, by its header texts: numbers, dates in one of
+// `dateFormats` or as date texts, the trade states, and free texts (type, ticker, systems, remarks).
+CellFits tradeLogCellFits(const FlexGrid& log, const QStringList& dateFormats);
 
 // The save dialog of an export button on the launcher's dialog: "" when the user cancelled.
 QString chooseExportFile(const QString& errorText, const QString& title, const QString& pathHint,

@@ -263,10 +263,11 @@ void frmZZFocusList::setExportFileName(const QString& fileName) {
 }
 
 QString frmZZFocusList::chooseListFile(const QString& title, const QString& message, const QString& current,
-                                       const QString& noneText) {
+                                       const QString& noneText, int dialogKind) {
     LauncherServices& launcher = launcherServices();
     QString file;
-    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, message, title, current, QString(), 1, file);
+    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, message, title, current, QString(), dialogKind,
+                                     file);
     if (file.isEmpty()) {
         UserMsgFocusList(noneText);
         platform::beep();
@@ -277,14 +278,16 @@ QString frmZZFocusList::chooseListFile(const QString& title, const QString& mess
 void frmZZFocusList::cmdSetExportPathFileName_Click() {
     const QString file = chooseListFile("Select Export File Name",
                                         "Select Export Path And File Name or Create New File. Click Open",
-                                        mainframe().FocusExportFileName, "No Export File Name Selected");
+                                        mainframe().FocusExportFileName, "No Export File Name Selected",
+                                        dialog_kind::SelectOrCreate);
     if (!file.isEmpty()) setExportFileName(file);
 }
 
 void frmZZFocusList::cmdSetImportPathFileName_Click() {
     const QString file = chooseListFile("Select Import File Name",
                                         "Select Import Path And File Name or Create New File. Click Open",
-                                        mainframe().FocusImportFileName, "No Import File Name Selected");
+                                        mainframe().FocusImportFileName, "No Import File Name Selected",
+                                        dialog_kind::SelectOrName);
     if (file.isEmpty()) return;
     mainframe().FocusImportFileName = file;
     txtFocusImportFileName->setText(file);

@@ -89,9 +89,10 @@ signals:
 private:
     focuslist::Reporting reporting();
     bool exportTo(const QString& fileName);
-    // The open dialog of a "Set" button: the chosen file, or "" after `noneText` and a beep.
+    // The file dialog of a "Set" button (a dialog_kind that takes a new name too): the chosen
+    // file, or "" after `noneText` and a beep.
     QString chooseListFile(const QString& title, const QString& message, const QString& current,
-                           const QString& noneText);
+                           const QString& noneText, int dialogKind);
 
     focuslist::HeaderSort headerSort_;
     // The export file the user chose or confirmed in this window.

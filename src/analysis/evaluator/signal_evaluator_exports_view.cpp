@@ -162,8 +162,10 @@ bool frmZZSignalEvaluator::ExportHistoricDailyAnalysisLogCalculation(const QStri
 void frmZZSignalEvaluator::cmdRWFTImport_Click() {
     const QString file = evaluator::chooseOpenFile(QStringLiteral("Load data file"), QStringLiteral("RWFT Data|*.csv"));
     if (file.isEmpty()) return;
-    evaluator::importGridExportFile(MSFGRWFTLog, file, mainframe().RWFTTradeLogExportDataDeliminator,
-                                    [this](const QString& text) { UserMessageSE(text); });
+    evaluator::importGridExportFile(
+        MSFGRWFTLog, file, mainframe().RWFTTradeLogExportDataDeliminator,
+        [this](const QString& text) { UserMessageSE(text); },
+        evaluator::tradeLogCellFits(MSFGRWFTLog, evaluator::tradeLogDateFormats()));
 }
 
 void frmZZSignalEvaluator::cmdRWFTSetTrackerFile_Click() {

@@ -5,6 +5,11 @@
 
 namespace evaluator {
 
+QStringList tradeLogDateFormats() {
+    return {"yyyymmdd", "dd/mm/yyyy",      "mmm/dd/yyyy",     "mm/dd/yyyy",
+            "yymmdd",   "ddd/dd/mmm/yyyy", "yyyy/mmm/dd/ddd", "yyyy mmm dd ddd"};
+}
+
 namespace {
 
 using settings::ControlKind;
@@ -45,8 +50,7 @@ QStringList openSignals() { return emptyItems({"OpenLongBuySignal", "OpenShortSe
 QStringList closeSignals() { return emptyItems({"CloseLongSellSignal", "CloseShortBuySignal"}, 7); }
 QStringList clearIntervals() { return {"Month", "Quarter", "Year", "Never Clear Account"}; }
 QStringList dateFormats() {
-    return {"yyyymmdd", "dd/mm/yyyy", "mmm/dd/yyyy", "mm/dd/yyyy", "yymmdd", "ddd/dd/mmm/yyyy", "yyyy/mmm/dd/ddd",
-            "yyyy mmm dd ddd"};
+    return tradeLogDateFormats();
 }
 
 // A check box of a switch, a text box and a pick-list box, each named after its variable.

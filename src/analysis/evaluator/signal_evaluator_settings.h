@@ -13,6 +13,9 @@
 
 namespace evaluator {
 
+// The forms the walk-forward trade log's dates can be written in (its two date settings' items).
+QStringList tradeLogDateFormats();
+
 // The settings controls of the evaluator window, on its tabs "Filter", "Sort and Rank" and
 // "RWFT Setup".
 const settings::DialogSpec& signalEvaluatorSettingsSpec();

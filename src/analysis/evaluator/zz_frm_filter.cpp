@@ -138,6 +138,11 @@ void zzFrmFilter::cmdDelRow_Click() {
 }
 
 void zzFrmFilter::SaveFilterProfile() {
+    if (const QString refusal = evaluation::filterProfileRefusal(MSFGFilter); !refusal.isEmpty()) {
+        FilterUserMessage("Not Saved. " + refusal);
+        platform::beep();
+        return;
+    }
     FilterUserMessage("Export Log, select file to save data");
     const std::optional<QString> file = dialogs().saveFile(
         {"Export Log, select file to save data", "Select Setting Save File|*.csv", platform::programFolder(), {}});
@@ -176,17 +181,21 @@ void zzFrmFilter::LoadFilterProfileAutomaticCalc() {
 
 void zzFrmFilter::LoadFilterProfileAutomaticCalc(const QString& profilePath) {
     hidePickLists();
-    // The rows belong to the profile just read: a profile without a filter file has none.
+    // The rows belong to the profile just read (a profile without a filter file has none), and so
+    // does what Cancel brings back while the window is open.
     if (profilePath == QLatin1String("Specify") || profilePath.isEmpty()) {
         HeaderMSFGFilterCalculation();
+        shownRows_ = MSFGFilter;
         FilterUserMessage("No filter file in the setting profile. Filter rows cleared");
         return;
     }
     if (!evaluation::loadFilterProfile(profilePath, MSFGFilter)) {
         HeaderMSFGFilterCalculation();
+        shownRows_ = MSFGFilter;
         FilterUserMessage("File not found : " + profilePath);
         return;
     }
+    shownRows_ = MSFGFilter;
     FilterUserMessage("Filter loaded : " + profilePath);
     noteInertRows();
 }
@@ -246,7 +255,7 @@ void zzFrmFilter::gridKey(int key, const QString& text) {
         return;
     default:
         for (const QChar c : text)
-            if (c.isPrint()) editor_.typeChar(c);
+            if (c.isPrint() && !editor_.typeChar(c)) platform::beep();
     }
 }
 

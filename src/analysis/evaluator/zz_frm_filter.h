@@ -49,7 +49,8 @@ public:
     void chooseOnOff(const QString& item);
     void chooseOperator(const QString& item);
 
-    // Cancel: the rows go back to what they were when the window was shown, and the window hides.
+    // Cancel: the rows go back to what they were when the window was shown or a setting profile
+    // last brought its filter, and the window hides.
     void cmdCancelThisModule_Click();
 
     evaluation::FilterGridEditor& editor() { return editor_; }
@@ -86,6 +87,7 @@ private:
     void noteInertRows();
 
     evaluation::FilterGridEditor editor_{MSFGFilter};
-    // The rows as they were when the window was last shown (Cancel brings them back).
+    // The rows as they were when the window was last shown or a profile loaded its filter (Cancel
+    // brings them back).
     std::optional<FlexGrid> shownRows_;
 };

@@ -260,8 +260,11 @@ void TradingGame::openPosition(bool longSide) {
     TradingGameState& g = mf_.game;
     const double open = at(mf_.OpenK, mf_.PeriodenCounter);
     if (open == 0) {
-        endGame("Trading Game: the open price of " + dayText(at(mf_.DatumK, mf_.PeriodenCounter)) +
-                " is 0, no position can be opened. The game has ended.");
+        // No order on a day without an open price; the game goes on and the trader may order again.
+        mf_.beep();
+        mf_.Message("Trading Game: the open price of " + dayText(at(mf_.DatumK, mf_.PeriodenCounter)) +
+                    " is 0, no position opened.");
+        if (g.GameCurrentPosition == kNoPosition) setButtons({-1, 1, 1, -1, -1, -1, -1});
         return;
     }
     const double size = vb::roundHalfEven(g.GameTradingCapital / open) - 1;
@@ -378,10 +381,21 @@ void TradingGame::updateEquityText(double elapsed) {
     changed();
 }
 
+QString TradingGame::refusedInBatchText() {
+    return QStringLiteral(
+        "Trading Game: not played during GO ... for all. Start it with Start or GO ... for one.");
+}
+
 void TradingGame::TradingGameCalculation() {
     if (mf_.GameOnOff == 0) return;
     TradingGameState& g = mf_.game;
     mf_.Message("Trading Game calculation ...");
+    // A game plays one file day by day; a batch would move on to its next file under it.
+    if (mf_.batchRunning && !active()) {
+        if (showToolBoardTab) showToolBoardTab(kInfosTab);
+        mf_.Message(refusedInBatchText());
+        return;
+    }
     if (g.GameTradingCapital == 0 || mf_.GameResetFlag) {
         if (!initialise()) return;
         activate();

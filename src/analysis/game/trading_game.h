@@ -62,8 +62,10 @@ public:
     static void ShowTradingGameHelp(int16_t OnOff);
 
     // ---- the flow ----
-    // The game's step at the end of an analysis run (the chain's trading game stage).
+    // The game's step at the end of an analysis run (the chain's trading game stage). Inside "GO ...
+    // for all" no game starts: the step says so (refusedInBatchText) and the batch goes on.
     void TradingGameCalculation();
+    static QString refusedInBatchText();
     // One pass of the event loop: starts the run that is due, or checks the wait. Does nothing while
     // another run is in progress.
     void tick();

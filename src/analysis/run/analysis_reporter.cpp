@@ -33,3 +33,5 @@ void AnalysisReporter::exportFocusList() {}
 void AnalysisReporter::batchProgress(int, int, const QString&) {}
 
 void AnalysisReporter::batchFinished(int, int, bool) {}
+void AnalysisReporter::walkForwardProgress(int, int, double) {}
+void AnalysisReporter::walkForwardFinished(int, int, bool) {}

@@ -79,4 +79,10 @@ public:
     virtual void batchProgress(int file, int count, const QString& fileName);
     // The batch ended after `analysed` of `count` files, stopped by the user or through.
     virtual void batchFinished(int analysed, int count, bool stopped);
+
+    // ---- the walk-forward day loop ----
+    // Day `day` of `count` (counted from 1), the date `date`, is analysed now.
+    virtual void walkForwardProgress(int day, int count, double date);
+    // The loop ended after `ran` of `count` days, stopped by the user or through.
+    virtual void walkForwardFinished(int ran, int count, bool stopped);
 };

@@ -161,7 +161,7 @@ void DataPeriodesToAnalyse(QuintaroAnalysis& mf) {
     mf.Message("Data periodes to analyse calculation, completed");
 }
 
-void AfterLoadPriceDataFilters(QuintaroAnalysis& mf, int16_t& skipFlag) {
+void AfterLoadPriceDataFilters(QuintaroAnalysis& mf, int16_t& skipFlag, UpDownTickRatio upDownTickRatio) {
     skipFlag = 0;
     PeriodenCounterFilter(mf, mf.ALPDPeriodenCounterMinimumFilterOnOff, "Minimum", mf.PeriodenCounter,
                           mf.ALPDPeriodenCounterMinimumFilterValue, skipFlag);
@@ -193,7 +193,7 @@ void AfterLoadPriceDataFilters(QuintaroAnalysis& mf, int16_t& skipFlag) {
                             mf.ALPDTransactionBlockInPointsFilterValue,
                             mf.ALPDTBIPMustBeLessThanXProFromAvrgVolume, skipFlag);
     if (skipFlag == -1) return;
-    UpDownRatioFilter(mf, skipFlag);
+    UpDownRatioFilter(mf, skipFlag, upDownTickRatio);
 }
 
 void PeriodenCounterFilter(QuintaroAnalysis& mf, int16_t OnOff, const QString& kind, double periodenCounter,
@@ -291,35 +291,16 @@ void VolumeFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<cons
     mf.Message("Volume Filter calculation, completed");
 }
 
-void UpDownRatioFilter(QuintaroAnalysis& mf, int16_t& skipFlag) {
+void UpDownRatioFilter(QuintaroAnalysis& mf, int16_t& skipFlag, UpDownTickRatio upDownTickRatio) {
     if (mf.UpDwTicksFilterOnOff == 0) return;
     skipFlag = 0;
     double ratio = 0;
-    UpDownTickCalculation(mf, 1, ratio);
+    if (upDownTickRatio) upDownTickRatio(mf, ratio);
     if (ratio > mf.UpDwTicksFilterValue) {
         skipFlag = -1;
         mf.Message("Up Down Ratio Filter Applied; Up Dw Ratio : " + vb::str(vb::roundHalfEven(ratio, 2)) +
                    "%");
     }
-}
-
-void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio) {
-    if (OnOff == 0) return;
-    mf.Message("Up Down Tick calculation ...");
-    const int64_t last = dayIndex(mf.PeriodenCounter);
-    Ratio = 0;
-    if (last >= 22 && last < static_cast<int64_t>(mf.CloseK.size())) {
-        CentralCalculation& cc = centralCalculation();
-        double ups = 0, downs = 0;
-        for (int64_t i = last - 20; i <= last; ++i) {
-            if (mf.CloseK[i] > mf.CloseK[i - 1])
-                cc.ADD(ups, 1);
-            else
-                cc.ADD(downs, 1);
-        }
-        if (ups + downs != 0) Ratio = ups / ((ups + downs) / 100);
-    }
-    mf.Message("Up Down Tick calculation, completed");
 }
 
 // ---- among the families ----

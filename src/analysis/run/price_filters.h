@@ -39,7 +39,11 @@ void ManualPredictionDate(QuintaroAnalysis& mf, int16_t& skipFlag);
 // Keeps only the newest PeriodenToAnalyse days, moved down to day 1.
 void DataPeriodesToAnalyse(QuintaroAnalysis& mf);
 
-void AfterLoadPriceDataFilters(QuintaroAnalysis& mf, int16_t& skipFlag);
+// The up/down tick ratio of the newest day as the volume family computes it without drawing (the
+// family builds on this library: its caller passes it in).
+using UpDownTickRatio = void (*)(QuintaroAnalysis& mf, double& Ratio);
+
+void AfterLoadPriceDataFilters(QuintaroAnalysis& mf, int16_t& skipFlag, UpDownTickRatio upDownTickRatio);
 // kind "Minimum": left out below the limit; "Maximum": left out above it.
 void PeriodenCounterFilter(QuintaroAnalysis& mf, int16_t OnOff, const QString& kind, double periodenCounter,
                            double limit, int16_t& skipFlag);
@@ -59,13 +63,9 @@ void TradeAbleGapFilterCheck(QuintaroAnalysis& mf, int16_t& skipFlag);
 void VolumeFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> volumeK,
                              double timeSpanInProcent, double transactionBlock, double limitInProcent,
                              int16_t& skipFlag);
-// Left out when the up/down ratio of the newest day is above UpDwTicksFilterValue.
-void UpDownRatioFilter(QuintaroAnalysis& mf, int16_t& skipFlag);
-// The up/down ratio of the newest day without drawing: percent of up days (close above the day
-// before) among that day and the 20 days before it; 0 with fewer than 22 days. Nothing when OnOff
-// is 0. The volume family's full routine (averages, smoothed ratio, drawing) takes its place when
-// that family is built.
-void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio);
+// Left out when the up/down ratio of the newest day (percent of up days among that day and the 20
+// days before it, 0 with fewer than 22 days) is above UpDwTicksFilterValue.
+void UpDownRatioFilter(QuintaroAnalysis& mf, int16_t& skipFlag, UpDownTickRatio upDownTickRatio);
 
 // ---- among the families ----
 // Appends the file's share of gap days, in percent, to the trade-able gap list in the program folder.

@@ -2,11 +2,18 @@
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/qb_color.h"
 #include <QFileInfo>
 #include <cmath>
 
 QuintaroAnalysis::QuintaroAnalysis() {
     dlgCommonDialog1.DefaultExt = "csv";
+    // Bright white (15) is one of the chart colours: the screens clear to a grey outside the
+    // palette, on which every colour can be seen.
+    for (PictureBox* screen : {&ScreenMain, &ScreenVolume, &ScreenIndicator, &ScreenIndicator2}) {
+        screen->setBackRgb(paletteContrastBackground());
+        screen->cls();
+    }
 }
 
 QuintaroAnalysis::~QuintaroAnalysis() = default;

@@ -178,6 +178,8 @@ public:
 
     // ---- runs in progress (nested scopes counted) ----
     int runDepth = 0;
+    // True while "GO ... for all" walks the file list.
+    bool batchRunning = false;
 
 private:
     void drawSeriesLine(const mainframe::SeriesLineDrawing& drawing);

@@ -5,6 +5,7 @@
 // message and the running batch goes on untouched. The handlers that start runs call
 // refuseWhileRunning() first.
 #include <QString>
+#include <functional>
 
 class QuintaroAnalysis;
 
@@ -18,7 +19,13 @@ bool runInProgress(const QuintaroAnalysis& mf);
 // When a run is in progress: shows runRefusedText() and answers true. Otherwise false.
 bool refuseWhileRunning(QuintaroAnalysis& mf);
 
-// Marks a run in progress for its lifetime; scopes nest.
+// Told (true) when the first run scope of an analysis object opens and (false) when its last one
+// has closed: the analysis window holds its run guard meanwhile. An empty function removes it.
+void setRunObserver(const QuintaroAnalysis& mf, std::function<void(bool running)> observer);
+
+// Marks a run in progress for its lifetime; scopes nest. A Stop belongs to the run it was pressed
+// in: the outermost scope clears StopProcessFlag when it opens and when it closes, so a Stop never
+// reaches a later run. Every run and every parameter search holds one.
 class RunScope {
 public:
     explicit RunScope(QuintaroAnalysis& mf);

@@ -378,9 +378,9 @@ frmZZSettings3::frmZZSettings3(QuintaroAnalysis& mf) : SettingsWindow(kSpec, mf)
 
 void frmZZSettings3::Setting3MainControl() {
     mainframe().Message("Setting 3 Controls Refresh calculation ...");
-    refreshing_ = true;
+    // The channel boxes are shown before the analysis switch, and each box's rule runs as the
+    // refresh changes it.
     refreshControls();
-    refreshing_ = false;
     if (placeQuickData) placeQuickData(mainframe());
     mainframe().Message("Setting 3 Controls Refresh calculation, completed");
 }
@@ -388,7 +388,7 @@ void frmZZSettings3::Setting3MainControl() {
 void frmZZSettings3::analysisSwitchRule() {
     QuintaroAnalysis& mf = mainframe();
     storeCheckValue(mf.ChannelAnalyseByTovrinChartIndicatorOnOff, value("chkChannelAnalyseOnOff"));
-    if (refreshing_ || value("chkChannelAnalyseOnOff") != 0) return;
+    if (value("chkChannelAnalyseOnOff") != 0) return;
     for (const char* channel : {"chkCalculateCH1", "chkCalculateCH2", "chkCalculateCH3"})
         setValue(QString::fromLatin1(channel), 0);
     mf.CalculateCH1 = static_cast<int16_t>(value("chkCalculateCH1"));
@@ -399,7 +399,7 @@ void frmZZSettings3::analysisSwitchRule() {
 void frmZZSettings3::channel1Rule() {
     QuintaroAnalysis& mf = mainframe();
     storeCheckValue(mf.CalculateCH1, value("chkCalculateCH1"));
-    if (refreshing_ || value("chkChannelAnalyseOnOff") != 0 || value("chkCalculateCH1") != 1) return;
+    if (value("chkChannelAnalyseOnOff") != 0 || value("chkCalculateCH1") != 1) return;
     setValue("chkChannelAnalyseOnOff", 1);
     mf.ChannelAnalyseByTovrinChartIndicatorOnOff = static_cast<int16_t>(value("chkChannelAnalyseOnOff"));
 }

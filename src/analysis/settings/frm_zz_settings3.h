@@ -24,10 +24,9 @@ public:
 
 private:
     // The channel group's rules. Unchecking the analysis switch unchecks the three channels;
-    // checking channel 1 checks the analysis switch. A refresh only shows the variables: while it
-    // runs, each rule stores its own box and changes nothing else.
+    // checking channel 1 checks the analysis switch. They run whenever a box changes, in a refresh
+    // too: opening the window with channel 1 on switches the analysis on, and a refresh that finds
+    // the switch checked and its variable off clears the channels.
     void analysisSwitchRule();
     void channel1Rule();
-
-    bool refreshing_ = false;
 };

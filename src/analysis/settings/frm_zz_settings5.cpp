@@ -303,10 +303,9 @@ void frmZZSettings5::chandleStickDelimiterRule() {
 
 void frmZZSettings5::cmdSetPriceVolumeFilePath_Click() {
     QuintaroAnalysis& mf = mainframe();
-    // The list keeps the delimiter as a word; the header uses the character the study writes its
-    // lines with.
+    // The list's header always has a comma, whatever delimiter its lines are written with.
     pickResultFile(*this, "txtPricexVolumeOutputFile", mf.PriceTimesVolumeResultFile, kNoFileSaved,
-                   {"Symbol", "Price x Volume Number"}, delimiterFromWord(mf.PriceTimesVolumeFileDataDeliminator));
+                   {"Symbol", "Price x Volume Number"}, QStringLiteral(","));
 }
 
 void frmZZSettings5::cmdChandleStickRatioSelectOutputFile_Click() {

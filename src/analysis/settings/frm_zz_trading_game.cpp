@@ -4,6 +4,7 @@
 #include "analysis/settings/row_builders.h"
 #include "analysis/settings/settings_windows.h"
 #include "platform/vbtext.h"
+#include <QGridLayout>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -193,7 +194,25 @@ frmZZTradingGame::frmZZTradingGame(QuintaroAnalysis& mf) : SettingsWindow(kSpec,
     }
     okAndApplyButton->setToolTip("Accepts and applies settings to current loaded data");
     connect(SSTab1, &QTabWidget::currentChanged, this, [this] { mainframe().beep(); });
+    placeDateHeaders();
     SettingQuintaroGameMainControl();
+}
+
+void frmZZTradingGame::placeDateHeaders() {
+    // The date rows begin with their caption ("Start", "End"): each header moves to its box's column.
+    const std::pair<const char*, const char*> headers[] = {
+        {"lblDay", "txtGameStartDay"}, {"lblMonth", "txtGameStartMonth"}, {"lblYear", "txtGameStartYear"}};
+    for (const auto& [headerName, boxName] : headers) {
+        QWidget* header = control(QString::fromLatin1(headerName));
+        QWidget* box = control(QString::fromLatin1(boxName));
+        auto* grid = qobject_cast<QGridLayout*>(box->parentWidget()->layout());
+        if (!grid || grid->indexOf(header) < 0) continue;
+        int headerRow = 0, boxColumn = 0, row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(header), &headerRow, &column, &rowSpan, &columnSpan);
+        grid->getItemPosition(grid->indexOf(box), &row, &boxColumn, &rowSpan, &columnSpan);
+        grid->removeWidget(header);
+        grid->addWidget(header, headerRow, boxColumn);
+    }
 }
 
 void frmZZTradingGame::SettingQuintaroGameMainControl() {

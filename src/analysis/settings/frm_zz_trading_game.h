@@ -26,4 +26,5 @@ private:
     void txtGameTickerToPlay_Change();
     // A start or end combo: its own text setting, then the date of its row when the texts make one.
     void dateRule(const char* control);
+    void placeDateHeaders();
 };

@@ -12,7 +12,7 @@ std::optional<QString> chooseResultFile(QuintaroAnalysis& mf, const QString& cur
     LauncherServices& launcher = launcherServices();
     QString picked;
     launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, "Select file to save results and click open",
-                                     "Select file to save results", current, "", 1, picked);
+                                     "Select file to save results", current, "", dialog_kind::SelectOrName, picked);
     bool agreed = !picked.isEmpty();
     const QFileInfo file(picked);
     if (agreed && file.exists() && file.size() > 0)

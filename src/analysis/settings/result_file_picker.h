@@ -13,9 +13,9 @@ namespace settings {
 
 class SettingsDialog;
 
-// Asks for the file with the launcher's open dialog, starting in the folder of `current`. Nothing
-// chosen, or emptying a file with lines declined: shows `noFileMessage` on the status line, beeps
-// and answers nothing.
+// Asks for the file with the launcher's dialog that takes an existing file or a new name, starting
+// in the folder of `current`. Nothing chosen, or emptying a file with lines declined: shows
+// `noFileMessage` on the status line, beeps and answers nothing.
 std::optional<QString> chooseResultFile(QuintaroAnalysis& mf, const QString& current,
                                         const QString& noFileMessage);
 

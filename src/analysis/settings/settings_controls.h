@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QValidator>
 
+class QAbstractButton;
+class QLineEdit;
+
 namespace settings {
 
 class ClickLabel : public QLabel {
@@ -45,6 +48,35 @@ public:
 private:
     int limit_;
     qsizetype length_ = 0;
+};
+
+// Keeps what a settings window shows readable, whatever room its layout leaves a control: a text
+// or combo box is kept at least as wide as a short value it holds (a number, a word) and shows the
+// start of a longer one; a check box or option whose caption is cut shows the whole caption, with
+// its tip, when the pointer rests on it.
+class ReadableControls : public QObject {
+    Q_OBJECT
+public:
+    // Values up to this many characters are shown whole; longer ones from their start.
+    static constexpr int kWholeValueLength = 24;
+
+    explicit ReadableControls(QWidget* window) : QObject(window), window_(window) {}
+    // Takes on every control the window holds now; a control seen before is left as it is.
+    void watch();
+
+    // The width a text box needs to show `text` whole.
+    static int widthForText(const QLineEdit* box, const QString& text);
+    // What resting the pointer on a check box or option shows: its tip, led by its whole caption
+    // when the caption does not fit the box.
+    static QString hoverText(const QAbstractButton* button);
+    static bool captionCut(const QAbstractButton* button);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fit(QLineEdit* box);
+    QWidget* window_;
 };
 
 } // namespace settings

@@ -56,6 +56,8 @@ SettingsDialog::SettingsDialog(const DialogSpec& spec, QuintaroAnalysis& mf) : s
     setWindowTitle(latin(spec.caption));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     build();
+    readable_ = new ReadableControls(this);
+    readable_->watch();
     setFixedSize(kWidth, kHeight);
     if (spec.centred) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -392,6 +394,11 @@ void SettingsDialog::saveSettings() {
 void SettingsDialog::closeEvent(QCloseEvent* event) {
     unloadWindow();
     event->accept();
+}
+
+void SettingsDialog::showEvent(QShowEvent* event) {
+    readable_->watch();
+    QDialog::showEvent(event);
 }
 
 void SettingsDialog::keyPressEvent(QKeyEvent* event) {

@@ -20,6 +20,8 @@ class QTabWidget;
 
 namespace settings {
 
+class ReadableControls;
+
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -76,6 +78,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Takes on the controls a window added after its table, so that they stay readable too.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -100,6 +104,7 @@ private:
     std::vector<Bound> bound_;
     QHash<QString, std::size_t> index_;
     QHash<QString, QWidget*> extra_; // labels and buttons by name
+    ReadableControls* readable_ = nullptr;
 };
 
 // A settings window of class W, the single instance that Forms::get<W>() loads.

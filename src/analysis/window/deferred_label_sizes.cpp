@@ -43,8 +43,13 @@ void DeferredLabelSizes::flush() {
     const std::vector<QPointer<QWidget>> labels = std::move(waiting_);
     waiting_.clear();
     // A label in its destructor is no label any more (the cast fails) and is not sized.
+    bool anySized = false;
     for (const QPointer<QWidget>& widget : labels)
-        if (auto* label = qobject_cast<QLabel*>(widget.data())) label->adjustSize();
+        if (auto* label = qobject_cast<QLabel*>(widget.data())) {
+            label->adjustSize();
+            anySized = true;
+        }
+    if (anySized && sized) sized();
 }
 
 bool DeferredLabelSizes::eventFilter(QObject* /*watched*/, QEvent* event) {

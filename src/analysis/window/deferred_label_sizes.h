@@ -9,6 +9,7 @@
 // before, so its show or hide sees its new size.
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -31,6 +32,8 @@ public:
     void flush();
     // True while some label waits for its size.
     bool waiting() const { return !waiting_.empty(); }
+    // Called after flush() has sized waiting labels (their owner places them anew).
+    std::function<void()> sized;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

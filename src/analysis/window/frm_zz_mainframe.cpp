@@ -7,6 +7,7 @@
 #include "analysis/game/trading_game.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/run/run_scope.h"
+#include "analysis/window/label_flow.h"
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/quick_view_list.h"
 #include "common/central_calculation.h"
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -44,6 +46,9 @@ namespace {
 // The screens' design heights in twips, and the tool board's height in pixels.
 constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
 constexpr int kToolBoardHeightPx = 236;
+// Where the value labels of a screen start, and the space between two of them in a row.
+constexpr QPoint kLabelOrigin{4, 2};
+constexpr int kLabelGap = 12;
 
 } // namespace
 
@@ -76,10 +81,19 @@ frmZZMainframe::frmZZMainframe() {
         if (auto* mf = dynamic_cast<frmZZMainframe*>(&analysis)) mf->TickerNameToTextBox();
     };
 
+    guard.onStop = [this] { mainframe::cmdStopProcess_Click(*this); };
+    mainframe::setRunObserver(*this, [this](bool running) {
+        if (running)
+            guard.begin();
+        else
+            guard.end();
+    });
+
     Form_Load();
 }
 
 frmZZMainframe::~frmZZMainframe() {
+    mainframe::setRunObserver(*this, {});
     // The screens and the file list view refer to members of the analysis object: they go first.
     delete takeCentralWidget();
     setReporter(nullptr);
@@ -106,7 +120,7 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
     for (int i = 0; i < 5; ++i) {
         auto* label = new QLabel(ScreenIndicatorWidget);
         label->setObjectName(QStringLiteral("lblIndicatorValue%1").arg(i + 1));
-        label->move(4 + 150 * i, 2);
+        label->move(kLabelOrigin);
         label->installEventFilter(this);
         *labels[i] = label;
     }
@@ -115,9 +129,30 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(ScreenIndicator2Widget);
         label->setObjectName(QStringLiteral("lblScreen3Lbl%1").arg(i + 1));
-        label->move(4 + 300 * i, 2);
+        label->move(kLabelOrigin);
         label->hide();
         *endValues[i] = label;
+    }
+    labelSizes_.sized = [this] { placeValueLabels(); };
+}
+
+void frmZZMainframe::placeValueLabels() {
+    const std::array<std::array<QLabel*, 5>, 2> groups = {
+        {{lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4, lblIndicatorValue5},
+         {lblScreen3Lbl1, lblScreen3Lbl2, nullptr, nullptr, nullptr}}};
+    for (const auto& group : groups) {
+        std::vector<QLabel*> shown;
+        std::vector<QSize> sizes;
+        for (QLabel* label : group)
+            if (label && !label->isHidden()) {
+                shown.push_back(label);
+                sizes.push_back(label->size());
+            }
+        if (shown.empty()) continue;
+        const std::vector<QPoint> at =
+            flowPositions(sizes, shown.front()->parentWidget()->width(), kLabelOrigin, kLabelGap);
+        for (size_t i = 0; i < shown.size(); ++i)
+            shown[i]->move(at[i]);
     }
 }
 
@@ -205,7 +240,19 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
     cmdGameStop = gameButton("cmdGameStop", "Stop", "Stop Game");
     cmdGameReset = gameButton("cmdGameReset", "Reset", "Stop Game");
     lblGameEquityPoints = named(new QLabel("Game Equity Points : 000000000", game), "lblGameEquityPoints");
+    // The label's text changes every game day (one line, then five of varying width): it gets room
+    // for its longest text once, so the buttons beside it never move.
+    lblGameEquityPoints->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblGameEquityPoints->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    lblGameEquityPoints->setMinimumSize(
+        lblGameEquityPoints->fontMetrics()
+            .boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
+                          "Game Trading Capital : -9999999999.99\nGame Performance : -99999.99%\n"
+                          "Game Current Position : Open Short Position\n"
+                          "Game Current Gross Profit / Loss : -99999.99%\nTime to think : -99999.9 Secounds")
+            .size());
     gameLayout->addWidget(lblGameEquityPoints, 0, 2, 4, 1);
+    gameLayout->setColumnStretch(2, 1);
     ToolBoardSSTab1->addTab(game, "Game");
     board->addWidget(ToolBoardSSTab1, 1);
 }
@@ -228,6 +275,7 @@ void frmZZMainframe::LayoutScreensToFormWidth() {
                        static_cast<QWidget*>(ScreenIndicatorWidget),
                        static_cast<QWidget*>(ScreenIndicator2Widget), static_cast<QWidget*>(freTools)})
         w->resize(widthPx, w->height());
+    placeValueLabels();
 }
 
 // ---- reporting for the analysis object ----
@@ -277,6 +325,8 @@ void frmZZMainframe::valueLabelChanged(ValueLabel label) {
     if (!mainframe::runInProgress(*this)) labelSizes_.setHolding(false);
     labelSizes_.fit(labels[i], text.visible);
     labels[i]->setVisible(text.visible);
+    // Labels still waiting for their size are placed once they have it.
+    if (!labelSizes_.waiting()) placeValueLabels();
 }
 
 void frmZZMainframe::refreshView() {
@@ -378,6 +428,21 @@ void frmZZMainframe::batchFinished(int analysed, int count, bool stopped) {
     pbGoForAll->setFormat(stopped ? mainframe::batchStoppedText(analysed, count)
                                   : QString::number(analysed) + " of " + QString::number(count) +
                                         " files analysed");
+}
+
+void frmZZMainframe::walkForwardProgress(int day, int count, double date) {
+    pbGoForAll->setRange(0, std::max(count, 1));
+    pbGoForAll->setValue(day - 1);
+    pbGoForAll->setFormat("Walk forward day " + QString::number(day) + " of " + QString::number(count) +
+                          ": " + vb::dateText(date));
+}
+
+void frmZZMainframe::walkForwardFinished(int ran, int count, bool stopped) {
+    pbGoForAll->setRange(0, std::max(count, 1));
+    pbGoForAll->setValue(ran);
+    pbGoForAll->setFormat(stopped ? mainframe::walkForwardStoppedText(ran, count)
+                                  : QString::number(ran) + " of " + QString::number(count) +
+                                        " walk forward days analysed");
 }
 
 // ---- small services ----

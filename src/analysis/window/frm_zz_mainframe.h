@@ -5,6 +5,7 @@
 // evaluator and focus list windows).
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/window/deferred_label_sizes.h"
+#include "platform/run_guard.h"
 #include "platform/status_line_label.h"
 #include <QMainWindow>
 #include <atomic>
@@ -32,6 +33,10 @@ public:
     // or when completeStartUp() is called.
     frmZZMainframe();
     ~frmZZMainframe() override;
+
+    // Held while a run of this window's analysis object is in progress: the close box, the exits
+    // and Close All stop the run, and the window goes once it has returned.
+    platform::RunGuard guard{this};
 
     // ---- start-up ----
     // Splash window, both default routines, the ticker box, the empty trade-conditions file, the
@@ -199,6 +204,8 @@ protected:
 private:
     void buildToolBoard(QWidget* parent);
     void buildScreens(QWidget* parent);
+    // The shown value labels of each screen one after the other, none over another.
+    void placeValueLabels();
     void buildMenus();
     void connectCommands();
     void loadSettingsClicked();
@@ -232,6 +239,8 @@ private:
     void exportFocusList() override;
     void batchProgress(int file, int count, const QString& fileName) override;
     void batchFinished(int analysed, int count, bool stopped) override;
+    void walkForwardProgress(int day, int count, double date) override;
+    void walkForwardFinished(int ran, int count, bool stopped) override;
 
     bool startUpCompleted_ = false;
     bool startUpQueued_ = false;

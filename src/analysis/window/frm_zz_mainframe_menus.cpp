@@ -175,8 +175,7 @@ void frmZZMainframe::buildMenus() {
         {&F::mSettings5, [] { settings::showSettings5(); }},
         {&F::mExit,
          [this] {
-             // The run on the stack still uses this window: the next event pump would delete it.
-             if (mainframe::refuseWhileRunning(*this)) return;
+             // During a run the guard stops it and the window goes once it has returned.
              close();
              Forms::unload<frmZZMainframe>();
          }},
@@ -321,8 +320,7 @@ void frmZZMainframe::ShowSignalEvaluator() {
 }
 
 void frmZZMainframe::ExitAllModules() {
-    // As for "Exit this module": unloading under a run would delete the window the run still uses.
-    if (mainframe::refuseWhileRunning(*this)) return;
+    // As for "Exit this module": a run in progress is stopped and the window goes once it has returned.
     // Files are opened and closed by each write, so none is left open here.
     Forms::unload<frmZZMainframe>();
     QCoreApplication::quit();

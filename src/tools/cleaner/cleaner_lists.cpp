@@ -1,6 +1,7 @@
 #include "tools/cleaner/cleaner_lists.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "platform/vbtext.h"
@@ -77,10 +78,8 @@ QString listLine(const QString& entry) {
 } // namespace
 
 bool readListBoxFile(const QString& path, QStringList& entries) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return false;
+    QByteArray bytes;
+    if (!platform::readFileBytes(path, bytes)) return false; // only a regular file
     entries.clear();
     const bool utf8 = platform::startsWithByteOrderMark(bytes);
     const char* p = bytes.constData() + (utf8 ? 3 : 0);

@@ -8,7 +8,6 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -73,6 +72,7 @@ QString listFile(const char* name) {
 } // namespace
 
 frmPelmoraCleaner::frmPelmoraCleaner() : cleaner(centralCalculation(), launcherServices()) {
+    guard.onStop = [this] { cleaner.stopRequested = true; };
     setObjectName(QStringLiteral("frmPelmoraCleaner"));
     setWindowTitle(QStringLiteral("pelmoraCleaner"));
 
@@ -154,6 +154,8 @@ void frmPelmoraCleaner::buildFolderTab(QWidget* page) {
     chkShowSystemFilesOnOff = named<QCheckBox>(page, "chkShowSystemFilesOnOff", "Show System Files");
     lblFilesInFolderCounter = named<QLabel>(page, "lblFilesInFolderCounter", "Files in Folder : 000");
     chkCleanAllSubFolders = named<QCheckBox>(page, "chkCleanAllSubFolders", "Clean All Sub Folders");
+    chkCleanAllSubFolders->setToolTip(
+        QStringLiteral("Sub folders are cleaned only when this box is ticked here, in this window"));
     chkForceAllFilesToDelete = named<QCheckBox>(page, "chkForceAllFilesToDelete", "Force File To Delete");
     chkAutoStartPelmoraCleanerOnOff = named<QCheckBox>(page, "chkAutoStartPelmoraCleanerOnOff", "Auto Mode");
 
@@ -275,21 +277,9 @@ void frmPelmoraCleaner::connectControls() {
     CleanerSettings& s = cleaner.settings;
     LauncherServices& services = launcherServices();
     connect(cmdExecuteFolderToCleanList, &QPushButton::clicked, this, [this] { cmdExecuteFolderToCleanList_Click(); });
-    connect(cmdCancelPelmoraCleaner, &QPushButton::clicked, this, [this] {
-        // During a run the window closes once its delete pass has ended: the run still uses it.
-        if (cleaner.running()) {
-            cleaner.stopRequested = true;
-            closeAfterRun_ = true;
-            return;
-        }
-        Forms::unload<frmPelmoraCleaner>();
-    });
-    connect(cmdCloseAll, &QPushButton::clicked, this, [this] {
-        if (cleaner.running()) {
-            cleaner.stopRequested = true;
-            closeAllAfterRun_ = true;
-            return;
-        }
+    // During a run these stop its delete pass; the window goes once the run has returned.
+    connect(cmdCancelPelmoraCleaner, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraCleaner>(); });
+    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
         launcherServices().UnloadAllForms();
         QCoreApplication::quit();
     });
@@ -454,7 +444,7 @@ void frmPelmoraCleaner::load() {
     refreshLists();
     applying_ = true;
     chkAutoStartPelmoraCleanerOnOff->setChecked(*cleanerConverterSwitches().AutoStartPelmoraCleanerOnOff == 1);
-    chkCleanAllSubFolders->setChecked(*cleanerConverterSwitches().CleanAllSubFolders == 1);
+    showSubFolderBox(*cleanerConverterSwitches().CleanAllSubFolders);
     applying_ = false;
     SSTab1->setCurrentIndex(4);
     SSTab2->setCurrentIndex(0);
@@ -468,10 +458,16 @@ void frmPelmoraCleaner::load() {
     showCounters();
 }
 
+void frmPelmoraCleaner::showSubFolderBox(int16_t setting) {
+    // Ticked only when a run will descend: a setting read from a file waits for the user's own
+    // tick in this window.
+    chkCleanAllSubFolders->setChecked(setting == 1 && cleaner.recursionConfirmedThisSession);
+}
+
 void frmPelmoraCleaner::ApplyCleanerSettingsToControls() {
     const CleanerSettings s = cleaner.settings;
     applying_ = true;
-    chkCleanAllSubFolders->setChecked(s.CleanAllSubFolders == 1);
+    showSubFolderBox(s.CleanAllSubFolders);
     chkForceAllFilesToDelete->setChecked(s.ForceAllFilesToDelete == 1);
     chkAutoCloseAfterCleaningProcess->setChecked(s.AutoCloseAfterCleaningProcess == 1);
     chkKissVSCMode->setChecked(s.KissVSCMode == 1);
@@ -626,17 +622,12 @@ void frmPelmoraCleaner::cmdResetHistoricStatisticVC_Click() {
 }
 
 void frmPelmoraCleaner::cmdExecuteFolderToCleanList_Click(PelmoraCleaner::Mode mode) {
+    const platform::RunGuard::Scope run(guard);
+    if (!run) return;
     const PelmoraCleaner::Outcome outcome = cleaner.cmdExecuteFolderToCleanList_Click(mode);
     cmdExecuteFolderToCleanList->setEnabled(true);
     if (outcome.ran) ShowHistoricStatistic(cleaner.ReadHistoricCleaningLog());
-    if ((outcome.closeWindow || closeAfterRun_) && Forms::isLoaded<frmPelmoraCleaner>())
-        Forms::unload<frmPelmoraCleaner>();
-    closeAfterRun_ = false;
-    if (closeAllAfterRun_) {
-        closeAllAfterRun_ = false;
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    }
+    if (outcome.closeWindow && Forms::isLoaded<frmPelmoraCleaner>()) Forms::unload<frmPelmoraCleaner>();
 }
 
 bool frmPelmoraCleaner::eventFilter(QObject* watched, QEvent* event) {
@@ -645,17 +636,6 @@ bool frmPelmoraCleaner::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [path] { launcherServices().BrowseDelMovFolder(path); });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmPelmoraCleaner::closeEvent(QCloseEvent* event) {
-    // A run in progress ends its delete pass first; the window closes when the run returns.
-    if (cleaner.running()) {
-        cleaner.stopRequested = true;
-        closeAfterRun_ = true;
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 frmPelmoraCleaner& showCleaner() {

@@ -1,5 +1,6 @@
 #pragma once
 // The folder cleaner window ("pelmoraCleaner"); its logic is PelmoraCleaner.
+#include "platform/run_guard.h"
 #include "tools/cleaner/pelmora_cleaner.h"
 #include <QListWidget>
 #include <QWidget>
@@ -37,6 +38,8 @@ public:
     ~frmPelmoraCleaner() override;
 
     PelmoraCleaner cleaner;
+    // Held while a cleaning run deletes.
+    platform::RunGuard guard{this};
 
     // ---- public operations ----
     // The "Clean Up" button; the after-download chain runs it unattended.
@@ -125,7 +128,6 @@ public:
     QPushButton* cmdDefaultSettingsVSC = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -143,9 +145,9 @@ private:
     void addTextBoxEntry(TickList& list, QLineEdit* box);
     void removeCurrent(TickList& list);
     QList<QWidget*> kissControls() const;
+    // "Clean All Sub Folders" for a setting of 1 or 0, as the next run will do it.
+    void showSubFolderBox(int16_t setting);
     bool applying_ = false;
-    bool closeAfterRun_ = false;
-    bool closeAllAfterRun_ = false;
     QString fileListFolder_;
 };
 

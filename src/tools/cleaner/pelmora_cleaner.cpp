@@ -293,8 +293,8 @@ void PelmoraCleaner::deletePass() {
                 problem = path;
                 say(QStringLiteral("Error in file deleting module - File could not be deleted"));
             } else {
-                if (isReadOnly(info))
-                    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+                // A file's own write bit does not guard its removal here, so forcing changes no
+                // permission: a chmod would reach through a link to a file outside the folders.
                 DeleteOneFile(index, problem);
             }
             if (!problem.isEmpty()) {
@@ -450,9 +450,8 @@ void PelmoraCleaner::EnsureHistoricCleaningLog() {
 
 HistoricCleaningRecord PelmoraCleaner::ReadHistoricCleaningLog() const {
     HistoricCleaningRecord record;
-    QFile f(historicLogFile());
-    if (!f.open(QIODevice::ReadOnly)) return record;
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes;
+    if (!platform::readFileBytes(historicLogFile(), bytes)) return record; // only a regular file
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view date, items, total;
     // Three items to a record; the last whole record counts. Totals that are no numbers read as 0.

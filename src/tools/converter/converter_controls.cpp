@@ -388,7 +388,7 @@ const ControlRow kRows[] = {
             "of it to "
             "calculate Average Volume = 200 Periodes",
      .setting = "ActionVolumeTimePeriodeCover",
-     .rule = Rule::Number,
+     .rule = Rule::VolumeCover,
      .entries = percents},
     {.tab = kFilter,
      .frame = "Volume Input Filter I",

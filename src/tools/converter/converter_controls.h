@@ -32,6 +32,7 @@ enum class Rule : uint8_t {
     ListText,     // the chosen entry's text, only when chosen from the list
     Number,       // a numeric text only; otherwise the setting stays and the text as typed
     NonNegative,  // a numeric text of 0 or more; otherwise the box shows the stored value again
+    VolumeCover,  // a numeric text within the volume checker's span; otherwise the stored value again
     VolumeFormat, // "SKIP" or "Crop Off Last 2 Digits"; otherwise a beep and the stored value again
     Date,         // only a text that reads as a date
     FieldIndex,   // the chosen entry's index

@@ -3,6 +3,7 @@
 #include "tools/converter/converter_engine.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +97,7 @@ void ConverterEngine::closeWhenIdle() {
 }
 
 ConverterEngine::BusyScope::~BusyScope() {
-    --engine.busy_;
+    if (--engine.busy_ == 0 && engine.view_) engine.view_->busyChanged(false);
     engine.closeWhenIdle();
 }
 
@@ -119,11 +120,6 @@ void ConverterEngine::cmdConvert_Click() {
         convertEnabled = true;
         if (view_) view_->enabledStatesChanged();
     };
-    if (settings.SinglePathFileExtensionString != kSpecify && settings.PutDataInOneFile == 1) {
-        int16_t exists = 0;
-        cc.FileExister(settings.SinglePathFileExtensionString, exists);
-        if (exists != 0) QFile::remove(settings.SinglePathFileExtensionString);
-    }
     if (settings.PutDataInOneFile == 1 && (settings.SinglePathFileExtensionString == kSpecify ||
                                            settings.SinglePathFileExtensionString.isEmpty())) {
         services.UM(QStringLiteral("Specify A Single Data File"));
@@ -142,8 +138,10 @@ void ConverterEngine::cmdConvert_Click() {
         enableAgain();
         return;
     }
+    // The single file is built afresh by this run, but the old one is replaced only when the run
+    // has ended, so that a run killed half-way leaves it whole.
     singleFileRun_ = settings.PutDataInOneFile == 1;
-    singleFileBytes_.clear();
+    singleFileLines_.clear();
     if (settings.UseActiveSymboleListForConversion == 0)
         ConvertFolderFiles();
     else
@@ -201,10 +199,39 @@ void ConverterEngine::ConvertSymbolListFiles() {
     Cancel();
 }
 
-QByteArray ConverterEngine::readInput(const QString& inputPath, bool& ok) {
+namespace {
+// No price record comes near this length; a longer line holds no price data.
+constexpr qint64 kMaxInputLineBytes = 1024;
+// Every line gives the loader at least one item and a record takes at most one item a field, so
+// the loader has stopped at its record limit before it would need a line beyond these.
+constexpr qint64 kMaxInputLines = qint64{kInputFieldCount} * (ConverterRecordStore::kMaxRecords + 1);
+} // namespace
+
+QByteArray ConverterEngine::readInput(const QString& inputPath, InputRead& result) {
     QFile file(inputPath);
-    ok = file.open(QIODevice::ReadOnly);
-    return ok ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) {
+        result = InputRead::Unreadable;
+        return {};
+    }
+    result = InputRead::Read;
+    QByteArray text;
+    for (qint64 lines = 0; lines < kMaxInputLines && !file.atEnd(); ++lines) {
+        // Room for the line, its CR LF, and one byte more to tell a line that is too long.
+        const QByteArray line = file.readLine(kMaxInputLineBytes + 3);
+        if (line.isEmpty() && !file.atEnd()) {
+            result = InputRead::Unreadable;
+            return {};
+        }
+        qsizetype body = line.size();
+        if (body > 0 && line[body - 1] == '\n') --body;
+        if (body > 0 && line[body - 1] == '\r') --body;
+        if (body > kMaxInputLineBytes) {
+            result = InputRead::LineTooLong;
+            return {};
+        }
+        text += line;
+    }
+    return text;
 }
 
 void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& outputPath,
@@ -225,11 +252,16 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
         services.errorBeep();
         return;
     }
-    bool readable = false;
+    InputRead read = InputRead::Read;
     // The input file is never rewritten: search and replace and the delimiter rule work on its text.
-    QByteArray text = readInput(inputPath, readable);
-    if (!readable) {
+    QByteArray text = readInput(inputPath, read);
+    if (read == InputRead::Unreadable) {
         showStatus(QStringLiteral("Could Not Read Input File, File Skiped : ") + inputPath);
+        services.errorBeep();
+        return;
+    }
+    if (read == InputRead::LineTooLong) {
+        showStatus(QStringLiteral("Line Longer Than A Price Record, File Skiped : ") + inputPath);
         services.errorBeep();
         return;
     }
@@ -258,18 +290,27 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
         store.clear();
         return;
     }
+    if (const int bad = firstUnwritableRecord(store, settings); bad != 0) {
+        services.errorBeep();
+        showStatus(QStringLiteral("Data Error. Comma, Quote, Line Break Or Outer Blank In Ticker Or Interval "
+                                  "Of Record") +
+                   vb::str(bad) + QStringLiteral(", Abort convertion process for this file ") +
+                   platform::singleLineText(store.records[static_cast<size_t>(bad - 1)].ticker));
+        store.clear();
+        return;
+    }
     const ConverterStatus status = [this](const QString& t) { showStatus(t); };
     if (applyInputFilters(store, settings, status)) {
         showStatus(QStringLiteral("Filter Active, File Skiped !"));
         return;
     }
     splitDetection(store, settings, name, status);
-    const QByteArray out = outputText(store, settings, name, status);
     if (settings.PutDataInOneFile == 1) {
-        singleFileBytes_ += out;
+        // Encoded once for the whole file, so that it holds one text form.
+        singleFileLines_ += outputLines(store, settings, name, status);
         return;
     }
-    writeOutput(outputPath, out);
+    writeOutput(outputPath, outputText(store, settings, name, status));
 }
 
 bool ConverterEngine::writeOutput(const QString& outputPath, const QByteArray& bytes) {
@@ -282,8 +323,16 @@ bool ConverterEngine::writeOutput(const QString& outputPath, const QByteArray& b
 void ConverterEngine::flushSingleFile() {
     if (!singleFileRun_) return;
     singleFileRun_ = false;
-    if (!singleFileBytes_.isEmpty()) writeOutput(settings.SinglePathFileExtensionString, singleFileBytes_);
-    singleFileBytes_.clear();
+    const QString& path = settings.SinglePathFileExtensionString;
+    if (!singleFileLines_.isEmpty()) {
+        writeOutput(path, platform::encodeFileLines(singleFileLines_));
+    } else {
+        // A run without lines leaves no single file, as one that deleted it first would.
+        int16_t exists = 0;
+        cc.FileExister(path, exists);
+        if (exists != 0) QFile::remove(path);
+    }
+    singleFileLines_.clear();
 }
 
 void ConverterEngine::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,

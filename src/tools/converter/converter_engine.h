@@ -46,6 +46,8 @@ public:
     virtual void applySettingsToControls() = 0;
     virtual void toolTextsChanged() = 0; // labels, sample text, file lists, profile path
     virtual void closeWindow() = 0;
+    // A conversion or copy has begun (true) or returned (false).
+    virtual void busyChanged(bool /*busy*/) {}
 };
 
 class ConverterEngine {
@@ -148,7 +150,10 @@ public:
 
 private:
     bool cancelRequested();
-    QByteArray readInput(const QString& inputPath, bool& ok);
+    enum class InputRead { Read, Unreadable, LineTooLong };
+    // The input file's text, read line by line within bounds: a line longer than any price record
+    // ends the read.
+    QByteArray readInput(const QString& inputPath, InputRead& result);
     bool writeOutput(const QString& outputPath, const QByteArray& bytes);
     void flushSingleFile();
     void refreshView();
@@ -159,7 +164,9 @@ private:
     // Closing the window waits until the run or tool under way has returned, so that no window is
     // destroyed under its own click handler.
     struct BusyScope {
-        explicit BusyScope(ConverterEngine& e) : engine(e) { ++engine.busy_; }
+        explicit BusyScope(ConverterEngine& e) : engine(e) {
+            if (++engine.busy_ == 1 && engine.view_) engine.view_->busyChanged(true);
+        }
         ~BusyScope();
         ConverterEngine& engine;
     };
@@ -171,7 +178,7 @@ private:
     ConverterView* view_ = nullptr;
     // Single-file mode: the run's lines, written whole through a temporary file.
     bool singleFileRun_ = false;
-    QByteArray singleFileBytes_;
+    QStringList singleFileLines_;
 };
 
 inline ConverterEngine& converterEngine() {

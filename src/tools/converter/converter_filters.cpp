@@ -55,7 +55,10 @@ bool volumeCheckerFilter(const ConverterRecordStore& store, const ConverterSetti
                     "Volume Checker Filter: No Volume Time Span (Cover Must Be Above 0), File Skiped"));
         return true;
     }
-    const double start = n - span;
+    // Positions before the first day add nothing: the walk starts at the step nearest before it, so
+    // that a span far beyond the records costs no more steps than the records.
+    double start = n - span;
+    if (start < 0) start += std::floor(-start);
     double sum = 0;
     for (double k = start; k <= n; k += 1) {
         const auto position = vb::toWhole(vb::roundHalfEven(k));

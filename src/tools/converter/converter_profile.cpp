@@ -11,8 +11,10 @@
 namespace {
 const QString kSelectAutoLoadProfile = QStringLiteral("Select Auto Load Profile");
 
+// A value line never holds a line break, so a value cannot add keys to the profile.
 QString profileValue(const QString& text) {
-    return text;
+    QString v = text;
+    return v.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
 }
 QString profileValue(int16_t value) {
     return vb::str(value);
@@ -88,10 +90,14 @@ void ConverterEngine::ReadConverterSettingProfile(const QString& path) {
                                              "DeleteFilesWithLESSthanPeriodesPeriodesValue",
                                              "DeleteFilesWithMOREthanPeriodesPeriodesValue",
                                              "MinPeriodenCounter"};
+    const double cover = settings.ActionVolumeTimePeriodeCover;
     for (const char* key : kFirst)
         read(key);
     for (const ConverterSettingInfo& row : converterSettingTable())
         if (row.number >= 14) read(row.key);
+    // A span the box would not take is not taken from a file either.
+    if (!volumeCoverInRange(settings.ActionVolumeTimePeriodeCover))
+        settings.ActionVolumeTimePeriodeCover = cover;
     ApplyConverterSettingsToControls();
     services.UM(QStringLiteral("Settings Loaded - System Ready"));
 }

@@ -5,6 +5,7 @@
 #include "tools/converter/converter_settings.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -94,7 +95,14 @@ QString outputNumber(double value);
 QString outputDelimiter(const QString& word);
 // One output line of record `position` (1-based).
 QString outputLine(const ConverterRecordStore& store, int position, const ConverterSettings& settings);
-// The output lines of every record in the order the settings ask for, each ended by CR LF.
+// The output lines of every record in the order the settings ask for.
 // `progress` (may be empty) gets the writer's per-line text in the input order.
+QStringList outputLines(const ConverterRecordStore& store, const ConverterSettings& settings,
+                        const QString& name, const ConverterStatus& progress = {});
+// The same lines, each ended by CR LF, in one text form for the whole file.
 QByteArray outputText(const ConverterRecordStore& store, const ConverterSettings& settings,
                       const QString& name, const ConverterStatus& progress = {});
+// The first record (1-based) whose written ticker or interval a price-file reader would not give
+// back as written: a comma, double quote, CR or LF would split or join fields and lines, and blanks
+// around it would be dropped. 0 when every record can be written.
+int firstUnwritableRecord(const ConverterRecordStore& store, const ConverterSettings& settings);

@@ -32,6 +32,12 @@ enum FieldKind : int16_t {
 };
 inline constexpr int kInputFieldCount = 9;
 inline constexpr int kOutputFieldCount = 11;
+// The volume checker's time span, in percent of a file's records.
+inline constexpr double kMinVolumeCover = 1;
+inline constexpr double kMaxVolumeCover = 100;
+inline bool volumeCoverInRange(double cover) {
+    return cover >= kMinVolumeCover && cover <= kMaxVolumeCover;
+}
 
 struct ConverterSettings {
     // Before the window's first load every setting is 0 or empty; the load sets the defaults.

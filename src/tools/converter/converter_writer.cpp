@@ -78,8 +78,8 @@ QString outputLine(const ConverterRecordStore& store, int position, const Conver
     return line;
 }
 
-QByteArray outputText(const ConverterRecordStore& store, const ConverterSettings& settings,
-                      const QString& name, const ConverterStatus& progress) {
+QStringList outputLines(const ConverterRecordStore& store, const ConverterSettings& settings,
+                        const QString& name, const ConverterStatus& progress) {
     QStringList lines;
     const int n = store.count();
     lines.reserve(n);
@@ -91,5 +91,34 @@ QByteArray outputText(const ConverterRecordStore& store, const ConverterSettings
             progress(QStringLiteral("Data Conversion for \r\n") + name + QStringLiteral(" ") +
                      vb::str(vb::roundHalfEven(position / (n / 100.0), 2)) + QStringLiteral("%"));
     }
-    return platform::encodeFileLines(lines);
+    return lines;
+}
+
+QByteArray outputText(const ConverterRecordStore& store, const ConverterSettings& settings,
+                      const QString& name, const ConverterStatus& progress) {
+    return platform::encodeFileLines(outputLines(store, settings, name, progress));
+}
+
+namespace {
+bool writableField(const QString& text) {
+    for (QChar c : text)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
+            return false;
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    return text.isEmpty() || (!blank(text.front()) && !blank(text.back()));
+}
+} // namespace
+
+int firstUnwritableRecord(const ConverterRecordStore& store, const ConverterSettings& settings) {
+    bool ticker = false, interval = false;
+    for (int f = 0; f < kOutputFieldCount; ++f) {
+        ticker = ticker || settings.outputField(f) == kFieldSymbole;
+        interval = interval || settings.outputField(f) == kFieldInterval;
+    }
+    for (int p = 1; p <= store.count(); ++p) {
+        const ConverterRecord& r = store.records[static_cast<size_t>(p - 1)];
+        if ((ticker && !writableField(r.ticker)) || (interval && !writableField(r.interval))) return p;
+    }
+    return 0;
 }

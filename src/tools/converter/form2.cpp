@@ -54,6 +54,7 @@ Form2::Form2(ConverterEngine& engine) : engine_(engine) {
     setWindowTitle(QStringLiteral("pelmoraConverter - Data Converter"));
     build();
     engine_.setView(this);
+    guard.onStop = [this] { engine_.ConverterCancelFlag = -1; };
     statusChanged(engine_.status());
     SSTab1->setCurrentIndex(0);
     engine_.formLoad();
@@ -250,12 +251,17 @@ void Form2::writeBack(const ControlRow& row, QWidget* widget, bool chosenFromLis
     const ConverterSettingRef ref = converterSettingRef(s, setting);
     auto* combo = qobject_cast<QComboBox*>(widget);
     auto* edit = qobject_cast<QLineEdit*>(widget);
-    const QString text = combo ? combo->currentText() : edit ? edit->text() : QString();
+    QString text = combo ? combo->currentText() : edit ? edit->text() : QString();
     const auto putBack = [&](const QString& shown) {
         const QSignalBlocker block(widget);
         if (combo) combo->setEditText(shown);
         if (edit) edit->setText(shown);
     };
+    // A pasted line break would start a new line in the profile; the box drops it.
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
+        text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        putBack(text);
+    }
     switch (row.rule) {
     case Rule::None:
         return;
@@ -273,6 +279,12 @@ void Form2::writeBack(const ControlRow& row, QWidget* widget, bool chosenFromLis
         break;
     case Rule::NonNegative:
         if (vb::isNumeric(text) && vb::toNumber(text) >= 0)
+            *ref.number = vb::toNumber(text);
+        else
+            putBack(bare(*ref.number));
+        break;
+    case Rule::VolumeCover:
+        if (vb::isNumeric(text) && volumeCoverInRange(vb::toNumber(text)))
             *ref.number = vb::toNumber(text);
         else
             putBack(bare(*ref.number));
@@ -395,6 +407,13 @@ void Form2::enabledStatesChanged() {
           "cmdSelectTargetFolderForCopyFilesToFolder", "txtCopyFileFolder", "txtTargetFileFolder",
           "chkCopyFilesFromSymboleListClearDestBeforCopy", "chkCopyFilesFromSymboleListAutoStart"})
         controls_.value(QString::fromLatin1(name))->setEnabled(engine_.copyToolEnabled);
+}
+
+void Form2::busyChanged(bool busy) {
+    if (busy)
+        guard.begin();
+    else
+        guard.end();
 }
 
 void Form2::closeWindow() {

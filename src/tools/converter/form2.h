@@ -1,6 +1,7 @@
 #pragma once
 // The data converter window: a view of ConverterEngine, built from the converter's control table.
 // Its load (the constructor) sets the defaults and reads the auto-load profile.
+#include "platform/run_guard.h"
 #include "tools/converter/converter_engine.h"
 #include <QHash>
 #include <QWidget>
@@ -47,6 +48,10 @@ public:
     void applySettingsToControls() override;
     void toolTextsChanged() override;
     void closeWindow() override;
+    void busyChanged(bool busy) override;
+
+    // Held while the engine converts or copies: Close All and the close box stop it first.
+    platform::RunGuard guard{this};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

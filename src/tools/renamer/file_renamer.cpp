@@ -30,7 +30,8 @@ bool FileRenamer::showFolder(FileListBox& list, const QString& folder) {
 }
 
 QString FileRenamer::Run(const std::function<void(const QString& message)>& status,
-                         const std::function<void(const Progress&)>& step, bool& closeAfter) {
+                         const std::function<void(const Progress&)>& step, bool& closeAfter,
+                         const std::function<bool()>& stopped) {
     closeAfter = false;
     auto say = [&](const QString& text) {
         if (status) status(text);
@@ -64,6 +65,7 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
     for (const QString& name : names)
         sources.insert(QFileInfo(input.folder() + QLatin1Char('/') + name).canonicalFilePath());
     int failed = 0;
+    QString last;
     for (int i = 1; i <= names.size(); ++i) {
         input.select(i - 1);
         const QString& name = names[i - 1];
@@ -85,8 +87,12 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
         platform::pumpEvents();
         const double p = vb::roundHalfEven(i / (n / 100));
         const Progress progress{static_cast<int>(p), QStringLiteral("File Renamed, Done : ") + vb::str(p) + "%"};
-        say(progress.message);
+        last = say(progress.message);
         if (step) step(progress);
+        if (stopped && stopped()) {
+            output.refresh();
+            return last;
+        }
     }
     output.refresh();
     if (failed > 0) {

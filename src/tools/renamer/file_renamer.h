@@ -46,9 +46,11 @@ public:
         QString message;
     };
     // The status messages of a run, in order; `step` is told of each file's progress.
-    // Returns the last message; `closeAfter` is set when the auto mode closes the window.
+    // Returns the last message; `closeAfter` is set when the auto mode closes the window. The run
+    // ends after the file in hand when `stopped` answers true.
     QString Run(const std::function<void(const QString& message)>& status,
-                const std::function<void(const Progress&)>& step, bool& closeAfter);
+                const std::function<void(const Progress&)>& step, bool& closeAfter,
+                const std::function<bool()>& stopped = {});
 
     // The profile: seven key lines and value lines in writer order.
     QStringList profileLines() const;

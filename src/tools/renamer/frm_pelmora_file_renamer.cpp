@@ -158,16 +158,18 @@ void frmPelmoraFileRenamer::ShowUserMessageVFR(const QString& text) {
 }
 
 void frmPelmoraFileRenamer::cmdRenameFilesExecute_Click() {
-    if (running_) return;
-    running_ = true;
     bool closeAfter = false;
-    renamer.Run([this](const QString& m) { ShowUserMessageVFR(m); },
-                [this](const FileRenamer::Progress& p) {
-                    lblVFNProgress->setText(QStringLiteral("Progress : ") + vb::str(p.percent) + "%");
-                    pbProgressBarVFR->setValue(std::clamp(p.percent, 0, 100));
-                },
-                closeAfter);
-    running_ = false;
+    {
+        // Cancel and Close All during the run stop it; the window goes after the run has returned.
+        platform::RunGuard::Scope run(guard);
+        if (!run) return;
+        renamer.Run([this](const QString& m) { ShowUserMessageVFR(m); },
+                    [this](const FileRenamer::Progress& p) {
+                        lblVFNProgress->setText(QStringLiteral("Progress : ") + vb::str(p.percent) + "%");
+                        pbProgressBarVFR->setValue(std::clamp(p.percent, 0, 100));
+                    },
+                    closeAfter, [this] { return guard.stopRequested(); });
+    }
     if (closeAfter) cmdCancelRnameFiles_Click();
 }
 
@@ -192,10 +194,12 @@ void frmPelmoraFileRenamer::chooseFolder(bool inputSide) {
 }
 
 void frmPelmoraFileRenamer::cmdSetInputRenameFilePath_Click() {
+    if (guard.running()) return; // the run reads these settings
     chooseFolder(true);
 }
 
 void frmPelmoraFileRenamer::cmdSetOutputRenameFilePath_Click() {
+    if (guard.running()) return; // the run reads these settings
     chooseFolder(false);
 }
 
@@ -217,6 +221,7 @@ void frmPelmoraFileRenamer::RefreshControlsVFR() {
 }
 
 void frmPelmoraFileRenamer::SetDefaultValuesVFR() {
+    if (guard.running()) return; // the run reads these settings
     renamer.settings = FileRenamerSettings{};
     RefreshControlsVFR();
 }
@@ -239,6 +244,7 @@ void frmPelmoraFileRenamer::SaveSettingsVFR() {
 }
 
 void frmPelmoraFileRenamer::cmdLoadSettingsVFR_Click() {
+    if (guard.running()) return; // the run reads these settings
     ShowUserMessageVFR(QStringLiteral("Load Settings From File For pelmoraFileRenamer"));
     LauncherServices& services = launcherServices();
     QString path;

@@ -1,5 +1,6 @@
 #pragma once
 // The file renamer window; its logic is FileRenamer.
+#include "platform/run_guard.h"
 #include "tools/renamer/file_renamer.h"
 #include <QWidget>
 
@@ -18,6 +19,8 @@ public:
     ~frmPelmoraFileRenamer() override;
 
     FileRenamer renamer;
+    // Held while files are renamed.
+    platform::RunGuard guard{this};
 
     // ---- public operations ----
     void cmdRenameFilesExecute_Click();
@@ -69,7 +72,6 @@ protected:
 private:
     void chooseFolder(bool inputSide);
     void showListTip(FileListBoxView* view, const FileListBox& list);
-    bool running_ = false;
 };
 
 // Loads (hidden, the first time) and shows the renamer without blocking.

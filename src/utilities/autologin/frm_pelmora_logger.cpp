@@ -44,6 +44,7 @@ const char* const kTravellerTip =
 } // namespace
 
 frmPelmoraLogger::frmPelmoraLogger() : core_(std::make_shared<Core>()) {
+    guard.onStop = [this] { logger().player.stop(); };
     setObjectName(QStringLiteral("frmPelmoraLogger"));
     setWindowTitle(logger().caption);
 
@@ -502,9 +503,9 @@ void frmPelmoraLogger::refreshPlaying() {
 
 void frmPelmoraLogger::whilePlaying(const std::function<void(PelmoraLogger&)>& act) {
     const std::shared_ptr<Core> keep = core_;
-    QPointer<frmPelmoraLogger> self(this);
+    // A second play while one runs is refused by the player itself, with its message.
+    const platform::RunGuard::Scope playing(guard);
     act(keep->logger);
-    if (self && self->unloadAfterPlay_ && !keep->logger.player.playing()) Forms::unload<frmPelmoraLogger>();
 }
 
 void frmPelmoraLogger::lstActiveLoadedLoginProfileList_DblClick() {
@@ -516,12 +517,7 @@ void frmPelmoraLogger::cmdLogin_Click(int index) {
 }
 
 void frmPelmoraLogger::cmdCancel_Click() {
-    if (logger().player.playing()) {
-        // The play ends at its next step; the window goes once it has.
-        logger().player.stop();
-        unloadAfterPlay_ = true;
-        return;
-    }
+    // During a play the guard stops it and the window goes once it has returned.
     Forms::unload<frmPelmoraLogger>();
 }
 

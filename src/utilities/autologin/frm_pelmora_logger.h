@@ -1,6 +1,7 @@
 #pragma once
 // The auto-login window ("pelmoraLogger"): the control panel with the loaded profile list and the
 // quick-start buttons, the settings tab and the " Build Login" tab. Its logic is PelmoraLogger.
+#include "platform/run_guard.h"
 #include "utilities/autologin/pelmora_logger.h"
 #include <QWidget>
 #include <array>
@@ -110,9 +111,15 @@ private:
     void whilePlaying(const std::function<void(autologin::PelmoraLogger&)>& act);
 
     std::shared_ptr<Core> core_;
+
+public:
+    // Held while a login profile plays: Cancel, Close All and the close box stop the play at its
+    // next step, and the window goes once the play has returned.
+    platform::RunGuard guard{this};
+
+private:
     bool refreshing_ = false;
     int markedBeforePress_ = -1; // the marked entry of the list last pressed on, before the press
-    bool unloadAfterPlay_ = false;
 };
 
 // Loads (hidden, the first time) and shows the auto-login window without blocking.

@@ -119,11 +119,36 @@ LoginProfileRead readLoginProfileFile(const QString& path, int maxItems,
     return out;
 }
 
+namespace {
+QString lineBreakError(const QString& component) {
+    if (!component.contains('\r') && !component.contains('\n')) return {};
+    return QStringLiteral("A component holding a line break cannot be saved: ") +
+           maskedComponentText(component).replace('\r', ' ').replace('\n', ' ');
+}
+} // namespace
+
+QString componentStorageError(const QString& component) {
+    if (QString error = lineBreakError(component); !error.isEmpty()) return error;
+    if (isPasswordComponent(component)) return {};
+    if (std::any_of(component.cbegin(), component.cend(), [](QChar ch) { return ch.unicode() > 0xFF; }))
+        return QStringLiteral(
+                   "A component holding characters the profile file cannot keep cannot be saved: ") +
+               component;
+    if (needsQuotes(component) && component.contains('"'))
+        return QStringLiteral("A component holding a double quote together with a comma or leading "
+                              "or trailing blanks cannot be saved: ") +
+               component;
+    return {};
+}
+
 LoginProfileLines loginProfileFileLines(const QStringList& components) {
     LoginProfileLines out;
     const qsizetype passwordStart = qstrlen(kPasswordToken);
     for (const QString& c : components) {
         if (c.isEmpty()) continue;
+        // Written as it stands, a line break would split the component into components of its own.
+        out.error = lineBreakError(c);
+        if (!out.error.isEmpty()) return out;
         QString line = c;
         const QString value = c.mid(passwordStart);
         // A value still encrypted is one that could not be decrypted on loading: it is kept as it was.

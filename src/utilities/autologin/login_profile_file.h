@@ -48,6 +48,11 @@ struct LoginProfileLines {
     QString error; // why the profile cannot be stored; empty when it can
 };
 LoginProfileLines loginProfileFileLines(const QStringList& components);
+// Why a component cannot be kept in a profile file, checked where it is entered: a line break
+// (which would come back as components of its own), a character beyond the file's one byte, or a
+// double quote together with what needs the quotes (a comma, blanks at its ends, a leading quote).
+// A password is stored encrypted, so only its line breaks count. Empty when it can be kept.
+QString componentStorageError(const QString& component);
 // Writes the file (mode 0600, through a temporary file and a rename); the error text, or empty.
 QString writeLoginProfileFile(const QString& path, const QStringList& components);
 

@@ -171,6 +171,16 @@ void PelmoraLogger::cmdAddStringToLoginComponent_Click() {
     const int marked = profile.current;
     if (marked < 0 || marked >= profile.count()) return;
     const QString original = profile.entries[marked];
+    // What could not be saved and read back is refused here, where it is entered.
+    for (const char* token : kValueTokens) {
+        const QLatin1String t(token);
+        if (entryText.isEmpty() || !original.startsWith(t)) continue;
+        if (const QString error = componentStorageError(t + entryText); !error.isEmpty()) {
+            showMessage(QStringLiteral("Not Added. ") + error + QStringLiteral(" - System Ready"));
+            services_.errorBeep();
+            return;
+        }
+    }
     int at = marked; // where the marked entry stands while entries are inserted before it
     auto insert = [&](const QString& text) {
         profile.entries.insert(at, text);

@@ -56,6 +56,10 @@ frmPelmoraMailer::frmPelmoraMailer() : mailer_(mailer()) {
     buildControls();
     connectControls();
     mailer_.setView(this);
+    guard.onStop = [this] {
+        mailer_.StopRunRequested = true;
+        smtpExchange().closeAll();
+    };
     mailSender().showSendWindow = [] { mail::showMailSendWindow(); };
     // Load
     mailer_.EmailSendSuccess = false;
@@ -430,18 +434,16 @@ void frmPelmoraMailer::showMailerWindow() {
 }
 
 void frmPelmoraMailer::cmdSendMail_Click() {
-    // The send runs while the windows work; this window may be unloaded meanwhile and is not
-    // touched afterwards.
+    const platform::RunGuard::Scope sending(guard);
+    if (!sending) return;
     mailSender().cmdSendMail_Click();
 }
 
 void frmPelmoraMailer::cmdCancelVSM_Click() {
-    mailer_.StopRunRequested = true;
     Forms::unload<frmPelmoraMailer>();
 }
 
 void frmPelmoraMailer::cmdCloseAll_Click() {
-    mailer_.StopRunRequested = true;
     smtpExchange().closeAll();
     launcherServices().UnloadAllForms();
     QApplication::quit();

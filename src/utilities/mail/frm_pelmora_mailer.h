@@ -1,6 +1,7 @@
 #pragma once
 // The bulk mailer window: a view of the mailer (mailer.h); Send Mail runs the send modes
 // (mail_sending.h).
+#include "platform/run_guard.h"
 #include "utilities/mail/mailer.h"
 #include <QMainWindow>
 
@@ -77,6 +78,10 @@ public:
     QAction* mAboutpelmoraMailer = nullptr;
     QAction* mCloseThisModule = nullptr;
     QAction* mCloseAllModules = nullptr;
+
+    // Held while a send runs: Cancel, Close All and the close box stop it (the message in hand ends
+    // with its connection) and the window goes once the send has returned.
+    platform::RunGuard guard{this};
 
     // ---- MailerView ----
     void mailerStatusChanged() override;

@@ -22,6 +22,7 @@ const QString frmPelmoraHelpForm::HelpPrompt =
     QStringLiteral("Enter your message here, and click OK\nMake sure your email address is correct\n");
 
 frmPelmoraHelpForm::frmPelmoraHelpForm() {
+    guard.onStop = [this] { support_->requestCancel(); };
     setObjectName("frmPelmoraHelpForm");
     setWindowTitle("pelmoraHelp");
 
@@ -165,14 +166,12 @@ void frmPelmoraHelpForm::setInputEnabled(bool enabled) {
 
 void frmPelmoraHelpForm::cmdOkRegistration_Click() {
     if (support_->sending()) return;
+    const platform::RunGuard::Scope sending(guard);
+    if (!sending) return;
     setInputEnabled(false);
-    unloadAfterSend_ = false;
     lblSupportStatus->setText("Sending ...");
-    const QPointer<frmPelmoraHelpForm> alive(this);
-    const std::shared_ptr<SupportMessage> support = support_;
     const SupportSendResult result =
-        support->Send(txtUserRegistrationEmailAddress->text(), txtHelp->toPlainText(), ftpSettings());
-    if (!alive) return;
+        support_->Send(txtUserRegistrationEmailAddress->text(), txtHelp->toPlainText(), ftpSettings());
     lastResult_ = result;
     setInputEnabled(true);
     if (result.sent()) {
@@ -182,10 +181,8 @@ void frmPelmoraHelpForm::cmdOkRegistration_Click() {
         unloadWindow();
         return;
     }
-    if (unloadAfterSend_) {
-        unloadWindow();
-        return;
-    }
+    // A send ended because the window is closing is no failure to report.
+    if (guard.stopRequested()) return;
     const QString text = SupportMessage::notSentText(result);
     lblSupportStatus->setText(text);
     // A message file that could not be written was reported already.
@@ -194,12 +191,7 @@ void frmPelmoraHelpForm::cmdOkRegistration_Click() {
 }
 
 void frmPelmoraHelpForm::cmdNotOkRegistration_Click() {
-    if (support_->sending()) {
-        // The send ends at its next poll and then closes the window.
-        unloadAfterSend_ = true;
-        support_->requestCancel();
-        return;
-    }
+    // During a send the guard ends it at its next poll; the window goes once it has returned.
     unloadWindow();
 }
 

@@ -3,6 +3,7 @@
 // the support server's folder by FTP; a frame of FTP settings where the user enters that server.
 // The window closes after a message was sent or on Cancel; a message that was not sent stays in
 // the window (and in its file) with the reason on the window's status line.
+#include "platform/run_guard.h"
 #include "utilities/support/support_message.h"
 #include "utilities/support/support_settings.h"
 #include <QWidget>
@@ -54,6 +55,10 @@ public:
     QCheckBox* chkClearFtpPassword = nullptr;
     QPushButton* cmdSaveFtpSettings = nullptr;
 
+    // Held while a message is sent: Cancel, the close box and Close All end the upload at its next
+    // poll, and the window goes once the send has returned.
+    platform::RunGuard guard{this};
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -70,7 +75,6 @@ private:
     // The password as stored; the password box shows none of it.
     QString storedPassword_;
     bool HelpTextCleared = false;
-    bool unloadAfterSend_ = false;
 };
 
 // Loads the support-message window (fresh after every unload) and shows it, not modal.

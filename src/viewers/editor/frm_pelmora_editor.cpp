@@ -226,11 +226,21 @@ void frmPelmoraEditor::buildControls() {
 void frmPelmoraEditor::connectControls() {
     PriceFileEditor& e = editor_;
     editor_.fileList.onClick = [&e] { e.fileListClick(); };
+    // The long operations hold the guard: Cancel, Close All and the close box stop a load or a save,
+    // and the window goes once the operation has returned.
+    guard.onStop = [&e] { e.stopLoad(); };
+    e.saveStopped = [this] { return guard.stopRequested(); };
+    const auto guarded = [this](void (PriceFileEditor::*operation)()) {
+        return [this, operation] {
+            const platform::RunGuard::Scope run(guard);
+            if (run) (editor_.*operation)();
+        };
+    };
     connect(flbPelmoraQuickChartFileListBox, &QAbstractItemView::doubleClicked, this,
-            [&e] { e.loadSelectedFile(); });
+            guarded(&PriceFileEditor::loadSelectedFile));
     connect(cmdSetHistoricDataFolder, &QPushButton::clicked, this, [&e] { e.selectPath(); });
     connect(cmdSaveSettings, &QPushButton::clicked, this, [&e] { e.saveSettings(); });
-    connect(cmdLoadFile, &QPushButton::clicked, this, [&e] { e.loadSelectedFile(); });
+    connect(cmdLoadFile, &QPushButton::clicked, this, guarded(&PriceFileEditor::loadSelectedFile));
     connect(cmdStopLoadProcess, &QPushButton::clicked, this, [&e] { e.stopLoad(); });
     connect(cmdGoTopInArray, &QToolButton::clicked, this, [&e] { e.goTop(); });
     connect(cmdGoButtomInArray, &QToolButton::clicked, this, [&e] { e.goBottom(); });
@@ -239,9 +249,10 @@ void frmPelmoraEditor::connectControls() {
         MSFGpelmoraEditor->setFocus();
     });
     connect(cmdClearGrid, &QPushButton::clicked, this, [&e] { e.clearGrid(); });
-    connect(cmdReverseDataSequence, &QPushButton::clicked, this, [&e] { e.reverseData(); });
-    connect(cmdCopyDataToClipboard, &QPushButton::clicked, this, [&e] { e.copyGridSelectionToClipboard(); });
-    connect(cmdSaveGridDataToFile, &QPushButton::clicked, this, [&e] { e.saveGridDataToFile(); });
+    connect(cmdReverseDataSequence, &QPushButton::clicked, this, guarded(&PriceFileEditor::reverseData));
+    connect(cmdCopyDataToClipboard, &QPushButton::clicked, this,
+            guarded(&PriceFileEditor::copyGridSelectionToClipboard));
+    connect(cmdSaveGridDataToFile, &QPushButton::clicked, this, guarded(&PriceFileEditor::saveGridDataToFile));
     platform::connectHelp(cmdHelp);
     platform::connectAbout(cmdAboutVSE);
     connect(cmdExitVSE, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraEditor>(); });

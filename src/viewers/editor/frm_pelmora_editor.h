@@ -2,6 +2,7 @@
 // The price-file editor window "pelmoraEditor": a view of PriceFileEditor. It hands the user's
 // keys, clicks and menu choices to the editor and shows the editor's state; the grid is the
 // editor's FlexGrid shown by a FlexGridView, brought up to date once events run, never cell by cell.
+#include "platform/run_guard.h"
 #include "viewers/editor/price_file_editor.h"
 #include <QWidget>
 #include <functional>
@@ -23,6 +24,8 @@ public:
     ~frmPelmoraEditor() override;
 
     PriceFileEditor& editor() { return editor_; }
+    // Held while a file is loaded or saved, the data reversed or copied.
+    platform::RunGuard guard{this};
 
     QLineEdit* txtPelmoraDataFolder = nullptr;
     QPushButton* cmdSetHistoricDataFolder = nullptr;

@@ -192,6 +192,10 @@ int16_t PriceFileEditor::loadPriceFileToGrid(const QString& folder, const QStrin
         setStatus("File Loader - Line Finished No : " + vb::str(n));
     }
     const bool stopped = StopLoadFlag != 0 && !reader.atEnd();
+    // A record that the file ends in the middle of is reported, not filled up with empty cells that
+    // a save would write as fields the file never had.
+    const bool shortLast = !stopped && !tooMany && lastItems < kColumns && !records.empty();
+    if (shortLast) records.pop_back();
 
     // Filling phase.
     const int count = static_cast<int>(records.size());
@@ -211,6 +215,7 @@ int16_t PriceFileEditor::loadPriceFileToGrid(const QString& folder, const QStrin
     LoadedRecordCount = count;
     lastLoadedPath_ = QFileInfo(path).absoluteFilePath();
     lastLoadPartial_ = stopped || tooMany;
+    shortLastRecordLeftOut_ = shortLast;
     zeroVolumesRaised_ = zeroVolumes;
 
     // A stopped or cut load shows what it read but never passes for the whole file.
@@ -220,9 +225,9 @@ int16_t PriceFileEditor::loadPriceFileToGrid(const QString& folder, const QStrin
     } else if (tooMany) {
         setStatus("Loading Datas Stopped - Partial Data: the file holds more than" + vb::str(kMaxRecords) +
                   " records; only the first" + vb::str(kMaxRecords) + " are shown.");
-    } else if (lastItems < kColumns) {
+    } else if (shortLast) {
         setStatus("Loading Datas Completed - the last record holds only" + vb::str(lastItems) + " of" +
-                  vb::str(kColumns) + " items.");
+                  vb::str(kColumns) + " items; it is not shown, and a save leaves it out.");
     } else {
         setStatus(QStringLiteral("Loading Datas Completed"));
     }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
+#include <functional>
 
 // What the editor asks of its window. Every call has a default that does nothing, so the logic
 // runs without a window.
@@ -65,6 +67,8 @@ public:
     void fileListClick();    // the file-name box takes the selected name
     void loadSelectedFile(); // "Load File", double click on the list
     void stopLoad() { StopLoadFlag = -1; }
+    // Asked between the rows of a save: true ends the save before anything is written.
+    std::function<bool()> saveStopped;
     // Checks, reads and shows one file; answers the file-exists flag (-1 or 0).
     int16_t loadPriceFileToGrid(const QString& folder, const QString& name, const QString& extension);
     void goTop();
@@ -132,6 +136,8 @@ public:
     bool busy() const { return busy_ != nullptr; }
     // How the last load ended.
     bool lastLoadPartial() const { return lastLoadPartial_; }
+    // True when the last load left out a last record that had fewer than nine items.
+    bool shortLastRecordLeftOut() const { return shortLastRecordLeftOut_; }
     const QString& lastLoadedPath() const { return lastLoadedPath_; }
     int zeroVolumesRaised() const { return zeroVolumesRaised_; }
 
@@ -147,6 +153,9 @@ private:
     // a copy or a save), since the grid would change under it.
     bool refuseWhileBusy();
     QString confirmReplaceText(const QString& path) const;
+    // The first cell whose text no item of the saved file can give back (row and column), or
+    // (-1, -1) when every cell can be written.
+    std::pair<int, int> firstUnsavableCell() const;
     void copyRowData(int toRow, int fromRow); // columns 1 to the last
     void copyColData(int toCol, int fromCol); // rows 1 to the last
 
@@ -155,6 +164,7 @@ private:
     QString status_;
     const char* busy_ = nullptr;
     bool lastLoadPartial_ = false;
+    bool shortLastRecordLeftOut_ = false;
     QString lastLoadedPath_;
     int zeroVolumesRaised_ = 0;
 };

@@ -1,6 +1,7 @@
 // The editor's commands on the whole grid: the row and column commands of the two popup menus,
 // Reverse Data, Clear Grid, Copy Data and Save Data.
 #include "common/launcher_services.h"
+#include "common/sequential_input.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -224,11 +225,14 @@ QString PriceFileEditor::confirmReplaceText(const QString& path) const {
     QString text = path + " exists already.";
     if (looksLikePriceFile(path)) {
         text += " It holds price data, and the editor does not save in the price-file layout: it writes the "
-                "grid's header line first, which the suite's price-file loaders read as a price record";
+                "grid's header line first, which the analysis passes over but the quick chart and the market "
+                "viewer read as a price record";
         if (zeroVolumesRaised_ > 0)
             text += ", and the" + vb::str(zeroVolumesRaised_) + " volumes of 0 it loaded are saved as 1";
         text += ".";
     }
+    if (shortLastRecordLeftOut_ && QFileInfo(path).absoluteFilePath() == lastLoadedPath_)
+        text += " The last record of this file is incomplete and was not loaded: saving leaves it out.";
     if (lastLoadPartial_ && QFileInfo(path).absoluteFilePath() == lastLoadedPath_)
         text +=
             " Only part of this file was loaded (the load was stopped): saving would cut off the rest of it.";
@@ -236,9 +240,28 @@ QString PriceFileEditor::confirmReplaceText(const QString& path) const {
     return text;
 }
 
+std::pair<int, int> PriceFileEditor::firstUnsavableCell() const {
+    QString item;
+    for (int r = 0; r < grid.rows(); ++r)
+        for (int c = 0; c < grid.cols(); ++c)
+            if (!itemForText(grid.text(r, c), item)) return {r, c};
+    return {-1, -1};
+}
+
 void PriceFileEditor::saveGridDataToFile() {
     if (refuseWhileBusy()) return;
     BusyMark mark(busy_, "save");
+    const auto refuse = [this](int badRow, int badCol) {
+        setCurrentCell(badRow, badCol);
+        setStatus("Export Data, Refused. The cell in row" + vb::str(badRow) + ", column" + vb::str(badCol) +
+                  " holds a double quote together with a comma, a line break, a blank at an end or a quote "
+                  "at its start, which the file cannot hold. Edit the cell first. No file was changed.");
+        platform::beep();
+    };
+    if (const auto [badRow, badCol] = firstUnsavableCell(); badRow >= 0) {
+        refuse(badRow, badCol);
+        return;
+    }
     // SelectSaveFileName: the dialog starts at the file selected in the list.
     const QString current = fileList.folder() + "/" + fileList.fileName();
     QString chosen;
@@ -264,12 +287,22 @@ void PriceFileEditor::saveGridDataToFile() {
         QString line;
         const int cols = grid.cols();
         for (int c = 0; c <= cols - 1; ++c) {
-            line += gridCellTextAt(r, c);
+            QString item;
+            // A cell may have been edited while the rows before were written.
+            if (!itemForText(gridCellTextAt(r, c), item)) {
+                refuse(r, c);
+                return;
+            }
+            line += item;
             if (c != cols - 1) line += ',';
         }
         lines << line;
         setStatus("Export Data, Row : " + vb::str(r));
         platform::pumpEvents();
+        if (saveStopped && saveStopped()) {
+            setStatus(QStringLiteral("Export Data, Stopped. The file was not changed."));
+            return;
+        }
     }
     // The file is replaced whole or not at all: a write that fails leaves the old file as it was.
     if (!platform::writeLinesAtomic(chosen, lines)) {

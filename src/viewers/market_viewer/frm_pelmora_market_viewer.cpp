@@ -226,12 +226,25 @@ QWidget* frmPelmoraMarketViewer::buildComponentsPage() {
 
 void frmPelmoraMarketViewer::connectControls() {
     MarketViewer& v = viewer;
-    connect(cmdLoadData, &QPushButton::clicked, this, [&v] { v.LoadData(); });
+    // The long operations hold the guard: the close box, or Close All from another window, stops a
+    // scan or an export and the window goes once it has returned.
+    guard.onStop = [&v] { v.StopProcessFlag = -1; };
+    const auto guarded = [this](void (MarketViewer::*operation)()) {
+        return [this, operation] {
+            {
+                const platform::RunGuard::Scope run(guard);
+                if (!run) return;
+                (viewer.*operation)();
+            }
+            viewer.StopProcessFlag = 0; // a stop meant for an operation that did not look at it
+        };
+    };
+    connect(cmdLoadData, &QPushButton::clicked, this, guarded(&MarketViewer::LoadData));
     connect(cmdStopProcess, &QPushButton::clicked, this, [&v] { v.StopProcess(); });
-    connect(cmdExport, &QPushButton::clicked, this, [&v] { v.Export(); });
-    connect(cmdImport, &QPushButton::clicked, this, [&v] { v.Import(); });
-    connect(cmdRank, &QPushButton::clicked, this, [&v] { v.Rank(); });
-    connect(cmdRankReset, &QPushButton::clicked, this, [&v] { v.ResetRank(); });
+    connect(cmdExport, &QPushButton::clicked, this, guarded(&MarketViewer::Export));
+    connect(cmdImport, &QPushButton::clicked, this, guarded(&MarketViewer::Import));
+    connect(cmdRank, &QPushButton::clicked, this, guarded(&MarketViewer::Rank));
+    connect(cmdRankReset, &QPushButton::clicked, this, guarded(&MarketViewer::ResetRank));
     connect(cmdStartTickerWithPelmoraQuickStart, &QPushButton::clicked, this,
             [this] { cmdStartTickerWithPelmoraQuickStart_Click(); });
     connect(cmdStartTickerWithPelmoraInfo, &QPushButton::clicked, this,

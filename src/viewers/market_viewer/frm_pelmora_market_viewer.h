@@ -1,6 +1,7 @@
 #pragma once
 // The market viewer window: a view of MarketViewer, with the grid, the settings, the component
 // lists, the run buttons and the hand-offs to the quick chart and the stock information window.
+#include "platform/run_guard.h"
 #include "viewers/market_viewer/market_viewer.h"
 #include <QWidget>
 
@@ -24,6 +25,8 @@ public:
     ~frmPelmoraMarketViewer() override;
 
     MarketViewer viewer;
+    // Held while the viewer scans, exports, imports or ranks.
+    platform::RunGuard guard{this};
 
     // The grid's mouse row and column: the cell last clicked or double-clicked.
     int mouseRow() const { return mouseRow_; }

@@ -97,6 +97,8 @@ public:
     void SetImportFileName();
 
     // ---- grid tools ----
+    // Both ask for their file first while none is chosen (an empty name or "Specify"); a relative
+    // name lies in the program folder.
     void Export();
     void Import();
     void Rank();

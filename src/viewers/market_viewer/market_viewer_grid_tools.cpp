@@ -9,9 +9,21 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include "viewers/market_viewer/market_viewer.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
+// The export or import file a setting names: none while it is empty or still the default
+// "Specify"; a relative name lies in the program folder, never in whatever folder the program was
+// started from.
+std::optional<QString> chosenFile(const QString& setting) {
+    const QString name = setting.trimmed();
+    if (name.isEmpty() || name == QLatin1String("Specify")) return std::nullopt;
+    if (QFileInfo(name).isRelative()) return QDir(platform::programFolder()).filePath(name);
+    return name;
+}
+
 double rowProgress(int row, int rowCount) {
     // A grid of the header row alone has no rows to go through: it is done at once.
     return rowCount > 1 ? row / static_cast<double>(rowCount - 1) * 100 : 100;
@@ -19,6 +31,10 @@ double rowProgress(int row, int rowCount) {
 } // namespace
 
 void MarketViewer::Export() {
+    // Without a chosen file the export asks for one first; a cancel writes nothing.
+    if (!chosenFile(settings.exportFileName)) SetExportFileName();
+    const std::optional<QString> target = chosenFile(settings.exportFileName);
+    if (!target) return;
     MarketViewerMessage(QStringLiteral("Export Data, Process Started ..."));
     setRunning(true, true);
     // The lines are gathered first and the file is written whole at the end, so a stopped or
@@ -45,7 +61,7 @@ void MarketViewer::Export() {
     }
     bool written = false;
     if (!stopped) {
-        written = platform::writeLinesAtomic(settings.exportFileName, lines);
+        written = platform::writeLinesAtomic(*target, lines);
         if (!written)
             dialogs().messageBox(QStringLiteral(
                 "Error in FileCreator. Could not write. Check for open file or other and try again."));
@@ -61,13 +77,16 @@ void MarketViewer::Export() {
 }
 
 void MarketViewer::Import() {
+    if (!chosenFile(settings.importFileName)) SetImportFileName();
+    const std::optional<QString> source = chosenFile(settings.importFileName);
+    if (!source) return;
     MarketViewerMessage(QStringLiteral("Import Data, Process Started"));
     CentralCalculation& cc = centralCalculation();
     int16_t exists = 0;
-    cc.FileExister(settings.importFileName, exists);
+    cc.FileExister(*source, exists);
     if (exists == 0) {
         MarketViewerMessage(
-            settings.importFileName +
+            *source +
             QLatin1String(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
         launcherServices().errorBeep();
         return;
@@ -77,7 +96,7 @@ void MarketViewer::Import() {
     double row = 0, col = 0;
     grid.setRows(5);
     setRunning(true, false);
-    QFile file(settings.importFileName);
+    QFile file(*source);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
     SequentialItemReader items(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

@@ -171,10 +171,10 @@ void MarketViewer::setFileExtension(const QString& pattern) {
 
 namespace {
 void chooseFile(MarketViewer& viewer, QString& value, const QString& prompt, const QString& title,
-                const QString& missing) {
+                const QString& missing, int dialogKind) {
     LauncherServices& launcher = launcherServices();
     QString name;
-    launcher.CommonDialogMainControl(dlgCommonDialog1(), true, prompt, title, value, QString(), 1, name);
+    launcher.CommonDialogMainControl(dlgCommonDialog1(), true, prompt, title, value, QString(), dialogKind, name);
     if (name.isEmpty()) {
         viewer.MarketViewerMessage(missing);
         launcher.errorBeep();
@@ -187,13 +187,15 @@ void chooseFile(MarketViewer& viewer, QString& value, const QString& prompt, con
 void MarketViewer::SetExportFileName() {
     chooseFile(*this, settings.exportFileName,
                QStringLiteral("Select Export Path And File Name or Create New File. Click Open"),
-               QStringLiteral("Select Export File Name"), QStringLiteral("No Export File Name Selected"));
+               QStringLiteral("Select Export File Name"), QStringLiteral("No Export File Name Selected"),
+               dialog_kind::SelectOrCreate);
     changed(Change::Settings);
 }
 
 void MarketViewer::SetImportFileName() {
     chooseFile(*this, settings.importFileName,
                QStringLiteral("Select Import Path And File Name or Create New File. Click Open"),
-               QStringLiteral("Select Import File Name"), QStringLiteral("No Import File Name Selected"));
+               QStringLiteral("Select Import File Name"), QStringLiteral("No Import File Name Selected"),
+               dialog_kind::SelectOrName);
     changed(Change::Settings);
 }

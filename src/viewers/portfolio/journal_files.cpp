@@ -1,8 +1,10 @@
 #include "viewers/portfolio/journal_files.h"
+#include "common/grid_files.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/flex_grid.h"
 #include <QFile>
+#include <QFileInfo>
 #include <vector>
 
 namespace portfolio {
@@ -27,12 +29,19 @@ bool isBareAccountName(const QString& name) {
     return isBareFileName(name) && name != QLatin1String("Select");
 }
 
+bool isSavableJournalCell(const QString& text) {
+    QString item;
+    return itemForText(text, item);
+}
+
 QStringList journalLines(const FlexGrid& grid, const std::function<void(int row)>& perRow) {
     QStringList lines;
     for (int row = 0; row < grid.rows(); ++row) {
         QString line;
-        for (int col = 0; col < grid.cols(); ++col)
-            line += grid.text(row, col) + QLatin1Char(',');
+        for (int col = 0; col < grid.cols(); ++col) {
+            QString item;
+            line += (itemForText(grid.text(row, col), item) ? item : grid.text(row, col)) + QLatin1Char(',');
+        }
         line += QStringLiteral("<CR>");
         lines << line;
         if (perRow) perRow(row);
@@ -46,13 +55,13 @@ bool writeJournalFile(const QString& path, const FlexGrid& grid, const std::func
 
 JournalImport readJournalFile(const QString& path, FlexGrid& grid, int emptyRows) {
     JournalImport out;
-    QFile file(path);
-    if (!file.exists()) return out;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo::exists(path)) return out;
+    QByteArray bytes;
+    // Only a regular file is read: a FIFO would block, a device would never end.
+    if (!platform::readFileBytes(path, bytes)) {
         out.result = JournalImport::Result::Unreadable;
         return out;
     }
-    const QByteArray bytes = file.readAll();
     const int cols = grid.cols();
     std::vector<QStringList> rows(1);
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
@@ -60,6 +69,15 @@ JournalImport readJournalFile(const QString& path, FlexGrid& grid, int emptyRows
     while (reader.next(item)) {
         if (item == "<CR>") {
             ++out.rowsEnded;
+            if (out.rowsEnded == kMaxGridFileRows) {
+                // A row after the last one a grid takes: the file is not loaded.
+                std::string_view next;
+                if (reader.next(next)) {
+                    out.result = JournalImport::Result::TooManyRows;
+                    out.badRow = kMaxGridFileRows;
+                    return out;
+                }
+            }
             rows.emplace_back();
             continue;
         }

@@ -22,21 +22,25 @@ QString portfolioSettingsPath();
 bool isBareAccountName(const QString& name);
 bool isBareFileName(const QString& name);
 
-// The lines of a grid as written to a journal file: every cell followed by ",", then "<CR>".
+// True when an item of a journal file gives the cell's text back: no double quote together with a
+// comma, a line break, blanks at its ends or a leading quote.
+bool isSavableJournalCell(const QString& text);
+// The lines of a grid as written to a journal file: every cell followed by ",", then "<CR>"; a
+// cell the reader would not give back as it stands is written in double quotes.
 QStringList journalLines(const FlexGrid& grid, const std::function<void(int row)>& perRow = {});
 // Writes the grid through a temporary file and a rename; false when nothing could be written.
 bool writeJournalFile(const QString& path, const FlexGrid& grid,
                       const std::function<void(int row)>& perRow = {});
 
 struct JournalImport {
-    enum class Result { Loaded, Missing, Unreadable, TooManyCells } result = Result::Missing;
+    enum class Result { Loaded, Missing, Unreadable, TooManyCells, TooManyRows } result = Result::Missing;
     int rowsEnded = 0;       // "<CR>" items read
     bool partialRow = false; // cells after the last "<CR>"
     int badRow = -1;         // the row that held more cells than the grid has columns
 };
 // Reads a journal file into `grid`, replacing its content, only when the whole file fits the
-// grid's columns; the grid is untouched otherwise. The row count becomes the number of rows read,
-// a last row without "<CR>" included; a file without any row leaves `emptyRows` rows.
+// grid's columns and kMaxGridFileRows; the grid is untouched otherwise. The row count becomes the number of
+// rows read, a last row without "<CR>" included; a file without any row leaves `emptyRows` rows.
 JournalImport readJournalFile(const QString& path, FlexGrid& grid, int emptyRows);
 
 // Settings files: key line / value line pairs, rewritten whole.

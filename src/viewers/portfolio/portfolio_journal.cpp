@@ -1,5 +1,6 @@
 #include "viewers/portfolio/portfolio_journal.h"
 #include "common/central_calculation.h"
+#include "common/grid_files.h"
 #include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
@@ -293,10 +294,10 @@ bool PortfolioJournal::ExportPortfolioGrid(FlexGrid& grid, const QString& path) 
     PortfolioMessage(QStringLiteral("Export grid data ..."));
     for (int row = 0; row < grid.rows(); ++row)
         for (int col = 0; col < grid.cols(); ++col)
-            if (!isJournalCellText(grid.text(row, col))) {
+            if (!isSavableJournalCell(grid.text(row, col))) {
                 refuse(QStringLiteral("Row") + vb::str(row) +
-                       QStringLiteral(
-                           " holds a comma, a double quote or a line break; nothing was written to ") +
+                       QStringLiteral(" holds a double quote together with a comma, a line break or a blank "
+                                      "at an end; nothing was written to ") +
                        path);
                 return false;
             }
@@ -327,6 +328,12 @@ bool PortfolioJournal::importReport(const QString& path, int result, int badRow,
         refuse(QStringLiteral("Line") + vb::str(badRow + 1) + QStringLiteral(" of ") + path +
                QStringLiteral(" holds more than") + vb::str(cols) +
                QStringLiteral(" cells; the file was not loaded and the grid was left as it was"));
+        return false;
+    case JournalImport::Result::TooManyRows:
+        refuse(
+            path + QStringLiteral(" holds more than") + vb::str(kMaxGridFileRows) +
+            QStringLiteral(" rows, more than a grid takes; the file was not loaded and the grid was left as "
+                           "it was"));
         return false;
     case JournalImport::Result::Unreadable:
     case JournalImport::Result::Missing:

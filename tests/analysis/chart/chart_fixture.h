@@ -21,8 +21,12 @@ protected:
         mf = &Forms::get<frmZZMainframe>();
         mf->ErrorFileName = file("errors.log");
         mf->CurrentPriceFilePath = "/data/SYM.csv";
-        for (PictureBox* s : screens())
+        // The drawing tests read their pixels on bright white (palette colour 15); the window's own
+        // grey background is tested with the screens as the window shows them.
+        for (PictureBox* s : screens()) {
+            s->setBackColor(15);
             s->cls();
+        }
         platform::resetBeepCount();
     }
     ~ChartTest() override { Forms::destroyAll(); }

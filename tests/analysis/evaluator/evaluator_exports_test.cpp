@@ -3,15 +3,18 @@
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/run/evaluator_grids.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "evaluator_test_grids.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "evaluator_test_grids.h"
+#include "common/grid_files.h"
+#include "platform/vbtext.h"
 #include "test_support.h"
 #include <QDir>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
@@ -162,6 +165,25 @@ TEST_F(GridExportFiles, ASecondExportWhileOneRunsIsRefusedAndTheFirstFileStaysWh
     EXPECT_EQ(lines.size(), 3);
 }
 
+TEST_F(GridExportFiles, ImportRefusesRowsBeyondWhatAGridTakesAndNamesTheCut) {
+    for (const int extra : {3, 0}) {
+        SCOPED_TRACE(extra);
+        QByteArray bytes = "A;B;<CR>\r\n";
+        for (int r = 1; r < kMaxGridFileRows + extra; ++r)
+            bytes += QByteArray::number(r) + ";x;<CR>\r\n";
+        writeAll(file("long.csv"), bytes);
+        FlexGrid grid(2, 2);
+        QStringList messages;
+        EXPECT_TRUE(evaluator::importGridExportFile(grid, file("long.csv"), ";",
+                                                    [&](const QString& t) { messages << t; }));
+        EXPECT_EQ(grid.rows(), kMaxGridFileRows);
+        EXPECT_EQ(grid.text(kMaxGridFileRows - 1, 0), QString::number(kMaxGridFileRows - 1));
+        EXPECT_EQ(messages.last(), extra > 0 ? QString("Import data to grid. The file holds more than 100000 rows; "
+                                                       "rows after row 100000 not imported")
+                                             : QString("Import data to grid, completed"));
+    }
+}
+
 TEST_F(GridExportFiles, ImportCutsWideLinesAndKeepsTheGridForAMissingFile) {
     FlexGrid grid(2, 2);
     grid.setText(0, 0, "A");
@@ -229,4 +251,87 @@ TEST_F(EvaluatorExportButtons, TheTrackerFileChoiceSetsTheSettingAndItsBox) {
     dialogs.cancel();
     se.cmdRWFTSetTrackerFile->click();
     EXPECT_EQ(se.mainframe().RWFTTrackerFile, file("tracker.csv"));
+}
+
+namespace {
+
+// A log as the walk-forward writes it: two closed trades whose remarks hold both tracker prices
+// joined by ";", a withdraw row and an open trade, dates in `dateFormat`.
+void fillWrittenTradeLog(FlexGrid& log, const QString& dateFormat) {
+    const auto put = [&log](int row, const char* header, const QString& text) {
+        log.setText(row, log.findColumnByHeader(header), text);
+    };
+    const auto date = [&dateFormat](int y, int m, int d) {
+        return vb::formatDate(vb::dateSerial(y, m, d), dateFormat);
+    };
+    const auto trade = [&](const QString& number, const QString& open, const QString& close,
+                           const QString& status, const QString& remarks) {
+        const int row = log.addRow();
+        put(row, "Pos Number", number);
+        put(row, "Trade Type", "Long");
+        put(row, "Ticker", "SPY");
+        put(row, "Open Pos Date", open);
+        put(row, "Open Pos Price", "101.5");
+        put(row, "Open Pos System", "MASTSLong6");
+        put(row, "Trading Amount", "10000");
+        put(row, "Quantity of Shares", "98");
+        put(row, "Entry Comission in Pts", "11");
+        put(row, "Entry Bill", "9958");
+        put(row, "Trade Status", status);
+        put(row, "Remarks", remarks);
+        if (close.isEmpty()) return;
+        put(row, "Close Pos Date", close);
+        put(row, "Close Pos Price", "103");
+        put(row, "Close Pos System", "MASTSLong6");
+        put(row, "Gain Loss In Points", "-1.25");
+        put(row, "Gain Loss In Procent", "-.01");
+        put(row, "Transaction Date", vb::dateText(vb::dateSerial(2020, 1, 14)));
+        put(row, "Account Balance", "9998.75");
+    };
+    trade("1", date(2020, 1, 2), date(2020, 1, 14), "Trade closed", "101.5; 103");
+    trade("2", date(2020, 2, 3), date(2020, 2, 10), "Trade closed", " 0; 0");
+    const int withdraw = log.addRow();
+    put(withdraw, "Pos Number", "3");
+    put(withdraw, "Transaction Date", vb::dateText(vb::dateSerial(2020, 2, 29)));
+    put(withdraw, "Transaction Amount", "290");
+    put(withdraw, "Account Balance", "487");
+    trade("4", date(2020, 3, 2), QString(), "Trade open", "99.75");
+}
+
+} // namespace
+
+TEST_F(EvaluatorExportButtons, AWrittenTradeLogImportsBackWholeWithEveryDelimiterWord) {
+    QuintaroAnalysis& mf = se.mainframe();
+    const struct {
+        const char* word;
+        const char* delimiter;
+        const char* dateFormat;
+    } cases[] = {{"COMMA", ",", "YYYYMMDD"},
+                 {"SEMICOLONE", ";", "YYYYMMDD"},
+                 {"SEMICOLONE", ";", "dd/mm/yyyy"},
+                 {"BLANKSPACE", " ", "YYYYMMDD"},
+                 {"BLANKSPACE", " ", "yyyy mmm dd ddd"},
+                 {"BLANKSPACE", " ", "ddd/dd/mmm/yyyy"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.dateFormat);
+        se.MSFGRWFTLog.setRows(1);
+        fillWrittenTradeLog(se.MSFGRWFTLog, c.dateFormat);
+        const FlexGrid written = se.MSFGRWFTLog;
+        mf.RWFTTradeLogExportDataDeliminator = c.word;
+        dialogs.answer(file("wft.csv"));
+        se.cmdExportWFTL->click();
+        // The file keeps its layout: every cell followed by the delimiter, nothing quoted.
+        QStringList lines;
+        ASSERT_TRUE(platform::readLines(file("wft.csv"), lines));
+        ASSERT_EQ(lines.size(), 5);
+        EXPECT_TRUE(lines[0].startsWith(QString("Pos Number") + c.delimiter + "Trade Type" + c.delimiter));
+        EXPECT_TRUE(lines[1].endsWith(QString("101.5; 103") + c.delimiter + "<CR>"))
+            << lines[1].toStdString();
+
+        se.MSFGRWFTLog.setRows(1);
+        dialogs.answer(file("wft.csv"));
+        se.cmdRWFTImport->click();
+        expectSameCells(written, se.MSFGRWFTLog);
+        EXPECT_EQ(se.lblUserMessageSE->text(), "Import data to grid, completed");
+    }
 }

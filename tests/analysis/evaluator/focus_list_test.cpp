@@ -186,3 +186,24 @@ TEST_F(FocusListWindow, SettingsControlsWriteTheirVariables) {
     EXPECT_EQ(fl.lblUserMsgFocusList->text(), "No Import File Name Selected");
     EXPECT_EQ(mf.FocusImportFileName, "Set");
 }
+
+TEST_F(FocusListWindow, TheNameButtonsTakeANameOfNoFileYet) {
+    const QString exportName = file("focus out.csv"), importName = file("focus in.csv");
+    dialogs.answer(exportName).answer(importName);
+    fl.cmdSetExportPathFileName->click();
+    fl.cmdSetImportPathFileName->click();
+    ASSERT_EQ(dialogs.calls().size(), 2u);
+    // The export replaces its file: its dialog asks before an existing one is taken.
+    EXPECT_EQ(dialogs.calls()[0].kind, "create");
+    EXPECT_EQ(dialogs.calls()[0].text, "Select Export File Name");
+    EXPECT_TRUE(dialogs.calls()[0].askBeforeReplacing);
+    EXPECT_EQ(dialogs.calls()[1].kind, "create");
+    EXPECT_EQ(dialogs.calls()[1].text, "Select Import File Name");
+    EXPECT_FALSE(dialogs.calls()[1].askBeforeReplacing);
+    EXPECT_EQ(mf.FocusExportFileName, exportName);
+    EXPECT_EQ(fl.txtFocusExportFileName->text(), exportName);
+    EXPECT_EQ(mf.FocusImportFileName, importName);
+    EXPECT_EQ(fl.txtFocusImportFileName->text(), importName);
+    EXPECT_FALSE(QFile::exists(exportName));
+    EXPECT_FALSE(QFile::exists(importName));
+}

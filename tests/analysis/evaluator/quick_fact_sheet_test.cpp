@@ -3,6 +3,7 @@
 #include "analysis/evaluator/evaluator_exports.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/run/evaluator_grids.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include <QFile>
@@ -92,7 +93,7 @@ TEST(QuickFactSheet, TheLoadLaysOutFiftyRowsWithTheLabelsInOrder) {
     EXPECT_EQ(sheet.backColor(5, 0), 7);
 }
 
-TEST(QuickFactSheet, SumsUpAHandMadeTradeLogOverItsClosedTrades) {
+TEST(QuickFactSheet, SumsUpAHandMadeTradeLogOverEveryRow) {
     auto gridsOwner = loadedGrids();
     EvaluatorGrids& grids = *gridsOwner;
     fillHandMadeLog(grids.MSFGRWFTLog);
@@ -106,28 +107,28 @@ TEST(QuickFactSheet, SumsUpAHandMadeTradeLogOverItsClosedTrades) {
         {"Test Date", "01.03.2024"},
         {"Total trades", " 5"},                      // every row below the header
         {"Estimated Total time available", " 366"},  // 2020 is a leap year
-        {"Total time in market", "17"},              // 10 + 5 + 2 days of the closed trades
+        {"Total time in market", "17"},              // 10 + 5 + 2 days; the last row never counts
         {"Total time in market in procent", " 4.6"}, // 17 / 3.66
-        {"Average duration of trades", "6"},         // 17 / 3 closed trades
+        {"Average duration of trades", "3"},         // 17 / 5 rows
         {"Total winning trades", " 1"},
         {"Total loosing trades", " 1"},
-        {"Total even trades", " 1"},                 // an empty gain reads 0
-        {"% of winning trades", " 33.33"},
-        {"% of loosing trades", " 33.33"},
-        {"% of even trades", " 33.33"},
+        {"Total even trades", " 1"},    // an empty gain reads 0
+        {"% of winning trades", " 20"}, // of all five rows
+        {"% of loosing trades", " 20"},
+        {"% of even trades", " 20"},
         {"Total % gain", " 2.5"},
         {"Total % loss", "-1.25"},
-        {"Average % return per trade", " .42"}, // 1.25 / 3
+        {"Average % return per trade", " .25"}, // 1.25 / 5
         {"Average % return per winning trade", " 2.5"},
         {"Average % return per loosing trade", "-1.25"},
         {"Maximum % gain", "2.5"},
         {"Maximum % loose", "-1.25"},
         {"Total gain loss in points", evaluation::currencyText(125, 2)},
-        {"Total commission in points", evaluation::currencyText(66, 2)}, // 3 closed trades x 2 x 11
-        {"Commission in procent of TGLIP", "52.8"},
+        {"Total commission in points", evaluation::currencyText(88, 2)}, // 4 rows with 11, x 2
+        {"Commission in procent of TGLIP", "70.4"},
         {"Global Stopp Loss In Procent", "-4"},
         {"Inital trading capital", evaluation::currencyText(100000, 2)},
-        {"Ending trading capital", evaluation::currencyText(98750, 0)}, // the last closed trade
+        {"Ending trading capital", evaluation::currencyText(98750, 0)}, // the second-to-last row
         {"Ending buy and hold capital", evaluation::currencyText(104000, 0)},
         {"Withdrawing intervall", "Year"},
         {"Real Walk Forward Test Time Window Start", "01.01.2020"},
@@ -140,7 +141,7 @@ TEST(QuickFactSheet, SumsUpAHandMadeTradeLogOverItsClosedTrades) {
     EXPECT_TRUE(value(s, "Quick Fact Sheet - Performance").size() > 0);
 }
 
-TEST(QuickFactSheet, AWithdrawRowAfterTheLastTradeHoldsTheEndingCapital) {
+TEST(QuickFactSheet, TheEndingCapitalsStandInTheSecondToLastRow) {
     auto gridsOwner = loadedGrids();
     EvaluatorGrids& grids = *gridsOwner;
     fillHandMadeLog(grids.MSFGRWFTLog);
@@ -149,18 +150,21 @@ TEST(QuickFactSheet, AWithdrawRowAfterTheLastTradeHoldsTheEndingCapital) {
     appendLogRow(grids.MSFGRWFTLog, {{"Pos Number", "5"}, {"Transaction Date", "31.12.2021"},
                                      {"Transaction Amount", "750"}, {"Account Balance", "98000"}});
     evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
-    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending trading capital"), evaluation::currencyText(98000, 0));
+    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending trading capital"),
+              evaluation::currencyText(98750, 0));
     EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending buy and hold capital"), evaluation::currencyText(104000, 0));
 }
 
-TEST(QuickFactSheet, AnEmptyLogShowsEmptyValuesAndKeepsTheDivisionsUnwritten) {
+TEST(QuickFactSheet, AnEmptyLogShowsTheSearchStartValuesAndKeepsTheDivisionsUnwritten) {
     auto gridsOwner = loadedGrids();
     EvaluatorGrids& grids = *gridsOwner;
     evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
     const FlexGrid& s = grids.MSFGGenerelStatistic;
     EXPECT_EQ(value(s, "Total trades"), " 0");
-    for (const char* label : {"Maximum % gain", "Maximum % loose", "Ending trading capital", "Open first trade date",
-                              "Close last trade date", "Average duration of trades", "% of winning trades",
+    EXPECT_EQ(value(s, "Maximum % gain"), "-999999999");
+    EXPECT_EQ(value(s, "Maximum % loose"), "999999999");
+    for (const char* label : {"Ending trading capital", "Open first trade date", "Close last trade date",
+                              "Average duration of trades", "% of winning trades",
                               "Average % return per trade", "Commission in procent of TGLIP"})
         EXPECT_EQ(value(s, label), "") << label;
 
@@ -169,8 +173,8 @@ TEST(QuickFactSheet, AnEmptyLogShowsEmptyValuesAndKeepsTheDivisionsUnwritten) {
     evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
     FlexGrid emptyLog = loadedGrids()->MSFGRWFTLog;
     evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, emptyLog, inputs());
-    EXPECT_EQ(value(s, "% of winning trades"), " 33.33");
-    EXPECT_EQ(value(s, "Maximum % gain"), "");
+    EXPECT_EQ(value(s, "% of winning trades"), " 20");
+    EXPECT_EQ(value(s, "Maximum % gain"), "-999999999");
 }
 
 TEST(QuickFactSheet, AStatusDifferingInCaseIsNoClosedTrade) {
@@ -180,7 +184,7 @@ TEST(QuickFactSheet, AStatusDifferingInCaseIsNoClosedTrade) {
     evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
     EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Total trades"), " 1");
     EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Total winning trades"), " 0");
-    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Maximum % gain"), "");
+    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Maximum % gain"), "0"); // the row takes part with 0
 }
 
 TEST(QuickFactSheet, FindGridRowByLabelLeavesTheRowWhenNothingMatches) {
@@ -221,4 +225,62 @@ TEST_F(FactSheetWindow, StatisticThenExportWritesFiftyLinesWithSemicolons) {
     dialogs.cancel();
     se.cmdExportGeneralStatisticToFile->click();
     EXPECT_FALSE(QFile::exists(file("other.csv")));
+}
+
+// Three closed trades and an open one, dated as the walk-forward writes them with its date settings.
+void fillWalkForwardLog(FlexGrid& log, const QString& openFormat, const QString& closeFormat) {
+    const auto day = [](int y, int m, int d, const QString& format) {
+        return vb::formatDate(vb::dateSerial(y, m, d), format);
+    };
+    const struct {
+        vb::DateSerial open, close;
+        const char* gain;
+    } trades[] = {{vb::dateSerial(2020, 1, 2), vb::dateSerial(2020, 1, 12), "2.5"},
+                  {vb::dateSerial(2020, 2, 3), vb::dateSerial(2020, 2, 8), "-1.25"},
+                  {vb::dateSerial(2020, 3, 2), vb::dateSerial(2020, 3, 4), "0"}};
+    int n = 0;
+    for (const auto& t : trades)
+        appendLogRow(log, {{"Pos Number", QString::number(++n)},
+                           {"Open Pos Date", vb::formatDate(t.open, openFormat)},
+                           {"Close Pos Date", vb::formatDate(t.close, closeFormat)},
+                           {"Gain Loss In Procent", t.gain},
+                           {"Gain Loss In Points", "10"},
+                           {"Entry Comission in Pts", "11"},
+                           {"Trade Status", "Trade closed"},
+                           {"Account Balance", "10100"},
+                           {"Buy and Hold Account Balance", "10200"}});
+    appendLogRow(log, {{"Pos Number", "4"},
+                       {"Open Pos Date", day(2020, 4, 1, openFormat)},
+                       {"Entry Comission in Pts", "11"},
+                       {"Trade Status", "Trade open"},
+                       {"Account Balance", "10100"}});
+}
+
+TEST_F(FactSheetWindow, ReadsTheLogsOwnDateFormsAndDividesByEveryRow) {
+    // The default form and every form the settings offer, with open and close written differently.
+    const std::pair<const char*, const char*> forms[] = {
+        {"YYYYMMDD", "YYYYMMDD"},        {"dd/mm/yyyy", "mm/dd/yyyy"},
+        {"mmm/dd/yyyy", "yymmdd"},       {"ddd/dd/mmm/yyyy", "yyyy/mmm/dd/ddd"},
+        {"yyyy mmm dd ddd", "yyyymmdd"},
+    };
+    for (const auto& [openFormat, closeFormat] : forms) {
+        SCOPED_TRACE(std::string(openFormat) + " / " + closeFormat);
+        se.mainframe().RWFTOpenPositionDateFormat = openFormat;
+        se.mainframe().RWFTClosePositionDateFormat = closeFormat;
+        se.MSFGRWFTLog.setRows(1);
+        fillWalkForwardLog(se.MSFGRWFTLog, openFormat, closeFormat);
+        se.cmdCalculateStatistic->click();
+        const FlexGrid& s = se.MSFGGenerelStatistic;
+        EXPECT_EQ(value(s, "Total trades"), " 4");
+        EXPECT_EQ(value(s, "Total time in market"), "17");      // 10 + 5 + 2 days
+        EXPECT_EQ(value(s, "Average duration of trades"), "4"); // 17 / 4 = 4.25
+        for (const char* share : {"% of winning trades", "% of loosing trades", "% of even trades"})
+            EXPECT_EQ(value(s, share), " 25") << share;
+        EXPECT_EQ(value(s, "Average % return per trade"), " .31"); // 1.25 / 4
+        EXPECT_EQ(value(s, "Total commission in points"), evaluation::currencyText(88, 2));
+        EXPECT_EQ(value(s, "Maximum % gain"), "2.5");
+        EXPECT_EQ(value(s, "Maximum % loose"), "-1.25");
+        EXPECT_EQ(value(s, "Ending trading capital"), evaluation::currencyText(10100, 0));
+        EXPECT_EQ(value(s, "Ending buy and hold capital"), evaluation::currencyText(10200, 0));
+    }
 }

@@ -1,11 +1,15 @@
 #include "analysis/evaluation/filter_grid_editor.h"
 #include "analysis/evaluation/filter_profile.h"
 #include "analysis/evaluator/zz_frm_filter.h"
+#include "analysis/profile/profile_reader.h"
+#include "analysis/profile/profile_writer.h"
+#include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/system.h"
+#include "hostile_texts.h"
 #include "test_support.h"
 #include <QComboBox>
 #include <QFile>
@@ -14,6 +18,8 @@
 #include <QPushButton>
 
 using evaluation::FilterGridEditor;
+using evaluation::FilterRemarksColumn;
+using evaluation::FilterValueColumn;
 
 namespace {
 
@@ -46,7 +52,15 @@ QStringList texts(const FlexGrid& grid) {
 
 } // namespace
 
-class FilterProfileFile : public ProgramFolderTest {};
+class FilterProfileFile : public ProgramFolderTest {
+protected:
+    // The shared message log empties itself every 21 lines: each test starts right after that, so
+    // the lines it looks for stay in the log whatever the tests before wrote.
+    FilterProfileFile() {
+        while (centralCalculation().logLineCounter() != 0)
+            centralCalculation().CCMessage(QStringLiteral("-"), 0, 0);
+    }
+};
 
 TEST_F(FilterProfileFile, ARoundTripGivesBackTheRowsARemarkWithACommaIncluded) {
     const FlexGrid grid = filterGrid({{"HitRate", "On", ">=", "55", ""},
@@ -61,6 +75,48 @@ TEST_F(FilterProfileFile, ARoundTripGivesBackTheRowsARemarkWithACommaIncluded) {
     FlexGrid loaded = filterGrid({{"Old", "On", ">", "1", ""}, {"Old", "On", ">", "1", ""}, {"Old", "", "", "", ""}});
     EXPECT_TRUE(evaluation::loadFilterProfile(path, loaded));
     EXPECT_EQ(texts(loaded), texts(grid));
+}
+
+TEST_F(FilterProfileFile, EveryCellReadsBackAsSavedOrTheSaveIsRefused) {
+    for (const HostileText& h : hostileTexts()) {
+        SCOPED_TRACE(h.label);
+        FlexGrid grid =
+            filterGrid({{"HitRate", "On", ">=", "55", ""}, {"TradeCounter", "Off", "<", "20", ""}});
+        grid.setText(1, FilterRemarksColumn, h.text);
+        grid.setText(2, FilterValueColumn, h.text);
+        const QString path = file("filter.csv");
+        QFile::remove(path);
+        // Only a quote together with what needs the quotes has no item in the file.
+        const QString& t = h.text;
+        const bool savable = !(t.contains('"') && (t.contains(',') || t.contains('\r') || t.contains('\n') ||
+                                                   t.trimmed() != t || t.startsWith('"')));
+        EXPECT_EQ(evaluation::saveFilterProfile(path, grid), savable);
+        EXPECT_EQ(evaluation::filterProfileRefusal(grid).isEmpty(), savable);
+        if (!savable) {
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_TRUE(evaluation::filterProfileRefusal(grid).startsWith("The cell in row 1, column 4"));
+            continue;
+        }
+        FlexGrid loaded = filterGrid({});
+        ASSERT_TRUE(evaluation::loadFilterProfile(path, loaded));
+        EXPECT_EQ(texts(loaded), texts(grid));
+    }
+}
+
+TEST(FilterGridEditing, TypingRefusesWhatNoFilterFileCanHold) {
+    FlexGrid grid = filterGrid({{"HitRate", "On", ">", "55", ""}});
+    FilterGridEditor editor(grid);
+    editor.enterCell(1, 4);
+    EXPECT_FALSE(editor.typeChar('"')) << "a leading quote";
+    for (const QChar c : QString("say \"hi\" now"))
+        EXPECT_TRUE(editor.typeChar(c));
+    EXPECT_FALSE(editor.typeChar(','));
+    EXPECT_EQ(grid.text(1, 4), "say \"hi\" now");
+    editor.keyDelete();
+    for (const QChar c : QString("a, b"))
+        EXPECT_TRUE(editor.typeChar(c));
+    EXPECT_FALSE(editor.typeChar('"'));
+    EXPECT_EQ(grid.text(1, 4), "a, b");
 }
 
 TEST_F(FilterProfileFile, AWiderLineDropsItsExtraItemsAndAMissingFileChangesNothing) {
@@ -236,6 +292,18 @@ TEST_F(ResultFilterWindow, SavesAndLoadsThroughTheDialogs) {
     EXPECT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"TradeCounter||||a, b"}));
 }
 
+TEST_F(ResultFilterWindow, AGridNoFilterFileCanHoldIsNotSavedAndNoFileIsAskedFor) {
+    w.lstFilterItemBox->setCurrentRow(7);
+    w.appendChosenTopic();
+    w.MSFGFilter.setText(1, 4, "a, \"b\"");
+    platform::resetBeepCount();
+    w.cmdSave->click();
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_TRUE(w.lblFilterUserMessage->text().startsWith("Not Saved. The cell in row 1, column 4"))
+        << w.lblFilterUserMessage->text().toStdString();
+    EXPECT_GT(platform::beepCount(), 0u);
+}
+
 TEST_F(ResultFilterWindow, TheProfilesFilterFileReplacesTheRowsOrClearsThem) {
     const QString path = file("profile_filter.csv");
     ASSERT_TRUE(evaluation::saveFilterProfile(path, filterGrid({{"HitRate", "On", ">", "40", ""}})));
@@ -254,4 +322,26 @@ TEST_F(ResultFilterWindow, TheProfilesFilterFileReplacesTheRowsOrClearsThem) {
     ASSERT_TRUE(evaluation::saveFilterProfile(path, filterGrid({{"SystemName", "On", "=", "X", ""}})));
     w.LoadFilterProfileAutomaticCalc(path);
     EXPECT_EQ(w.lblFilterUserMessage->text(), "Filter row 1 (SystemName) filters nothing");
+}
+
+TEST_F(ResultFilterWindow, CancelAfterAProfileLoadKeepsTheProfilesFilter) {
+    // The window is open with filter A; a setting profile naming filter B is loaded meanwhile.
+    const QString filterB = file("filter_b.csv");
+    ASSERT_TRUE(evaluation::saveFilterProfile(filterB, filterGrid({{"HitRate", "On", ">", "40", ""}})));
+    QuintaroAnalysis& mf = QuintaroAnalysis::programAnalysis();
+    mf.BeforSignalEvaluatorFilterProfile = filterB;
+    const QString profile = file("profile.csv");
+    ASSERT_TRUE(writeAnalysisProfile(mf, profile));
+    mf.BeforSignalEvaluatorFilterProfile = "Specify";
+
+    w.lstFilterItemBox->setCurrentRow(7);
+    w.appendChosenTopic();
+    w.show();
+    ReadSettingsQuintaroMainControl(mf, profile);
+    ASSERT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"HitRate|On|>|40|"}));
+
+    // An edit after the load is undone; the profile's filter stays.
+    w.cmdClearFilterGrid->click();
+    w.cmdCancelThisModule->click();
+    EXPECT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"HitRate|On|>|40|"}));
 }

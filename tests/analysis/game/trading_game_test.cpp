@@ -267,17 +267,50 @@ TEST_F(TradingGameTest, RefusedZeroCasesReportAndNeverDivide) {
     }
 }
 
-TEST_F(TradingGameTest, AZeroOpenOnTheOpeningDayEndsTheGame) {
+TEST_F(TradingGameTest, AZeroOpenOnTheOpeningDayPlacesNoOrderAndTheGameGoesOn) {
     std::vector<Day> days = kDays;
     days[3].open = 0;
     writePrices(days);
     start();
     g->cmdGameGoLong_Click();
     nextDay();
-    EXPECT_FALSE(g->active());
+    EXPECT_TRUE(g->active());
+    EXPECT_TRUE(g->waiting());
     EXPECT_EQ(mf->game.GameCurrentPosition, "No Position");
-    EXPECT_TRUE(shownContaining("is 0, no position can be opened"));
+    EXPECT_EQ(mf->game.GamePositionSize, 0);
+    EXPECT_EQ(mf->game.GameTradingCapital, 10000);
+    EXPECT_TRUE(shownContaining("is 0, no position opened"));
+    EXPECT_TRUE(g->buttonEnabled(game::GameButton::GoLong));
+    EXPECT_TRUE(g->buttonEnabled(game::GameButton::GoShort));
+
+    // The next day has an open: the order of that day is carried out.
+    g->cmdGameGoLong_Click();
+    nextDay();
+    EXPECT_EQ(mf->game.GameCurrentPosition, "Open Long Position");
+    EXPECT_EQ(mf->PeriodenCounter, 5);
+    g->cmdGameStop_Click();
+}
+
+TEST_F(TradingGameTest, GoForAllStartsNoGameAndAnalysesEveryFileOnce) {
+    const QString data = folder.path() + "/data";
+    writeAll(data + "/TWO.csv", readAll(data + "/SYM.csv"));
+    mf->fileListerBox.setPath(data);
+    mf->GameOnOff = 1;
+    mainframe::GoForAllMainControl(*mf);
+    EXPECT_EQ(count("Main Control calculation ..."), 2);
+    EXPECT_EQ(count(game::TradingGame::refusedInBatchText()), 2);
+    EXPECT_FALSE(g->active());
+    EXPECT_EQ(mf->game.GameTradingCapital, 0);
     EXPECT_EQ(mf->runDepth, 0);
+    EXPECT_FALSE(mf->batchRunning);
+    // Nothing is left due that would run later on the last file.
+    g->tick();
+    EXPECT_EQ(count("Main Control calculation ..."), 2);
+
+    // Outside a batch the game starts as ever.
+    start();
+    EXPECT_EQ(mf->game.GameTradingCapital, 10000);
+    g->cmdGameStop_Click();
 }
 
 TEST_F(TradingGameTest, AStartDayMissingFromTheFileIsReported) {

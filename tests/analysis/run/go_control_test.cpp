@@ -3,9 +3,11 @@
 #include "analysis/control/main_control.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/families/trend/trend_score.h"
 #include "chain_fixture.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace mainframe;
@@ -17,6 +19,18 @@ protected:
         addFile("AAA.csv", risingDays(25));
         addFile("BBB.csv", risingDays(26));
         addFile("CCC.csv", risingDays(27));
+    }
+    // Both walk-forward dates and the parts the evaluator window rebuilds them from.
+    void setWalkForwardDates(vb::DateSerial start, vb::DateSerial end) {
+        mf->RollBackTestStartDate = start;
+        mf->RollBackTestEndDate = end;
+        const auto parts = [](vb::DateSerial d, QString& day, QString& month, QString& year) {
+            day = QString::number(vb::day(d));
+            month = QString::number(vb::month(d));
+            year = QString::number(vb::year(d));
+        };
+        parts(start, mf->RWFTStartDay, mf->RWFTStartMonth, mf->RWFTStartYear);
+        parts(end, mf->RWFTEndDay, mf->RWFTEndMonth, mf->RWFTEndYear);
     }
     QStringList startedFiles() const {
         QStringList names;
@@ -88,19 +102,59 @@ TEST_F(GoControl, TheFocusListsStopButtonStopsTheBatchToo) {
     EXPECT_EQ(focusListOf(*mf).StopProcessFocusForm, 0);
 }
 
-TEST_F(GoControl, AStopPressedWhileNoBatchRunsStopsTheNextBatchAfterItsFirstFile) {
+TEST_F(GoControl, AStopPressedWhileNothingRunsHasNoEffectOnTheNextBatch) {
     addThreeFiles();
-    cmdStopProcess_Click(*mf);
-    EXPECT_EQ(mf->StopProcessFlag, -1);
-    EXPECT_EQ(mf->lblMessage->text(), "Process Aborted");
+    mf->cmdStopProcess->click();
+    EXPECT_EQ(mf->StopProcessFlag, 0);
+    EXPECT_EQ(mf->lblMessage->text(), nothingToStopText());
 
     GoForAllMainControl(*mf);
-    EXPECT_EQ(startedFiles(), QStringList({"AAA.csv"}));
+    EXPECT_EQ(startedFiles(), QStringList({"AAA.csv", "BBB.csv", "CCC.csv"}));
+}
+
+TEST_F(GoControl, ASearchEndedByStopLeavesNoStopForTheNextBatch) {
+    addThreeFiles();
+    selectFile("AAA.csv");
+    MainControl(*mf);
+    int trials = 0;
+    onMessage = [&](const QString& text) {
+        if (text == "TSSearch calculation ..." && ++trials == 2) mf->cmdStopProcess->click();
+    };
+    families::TrendScoreRandomSearch(*mf, "TSSearch", 50);
+    onMessage = nullptr;
+    EXPECT_EQ(trials, 2); // the trial in work completes, no further one starts
+    EXPECT_TRUE(shown.contains("Process Aborted"));
     EXPECT_EQ(mf->StopProcessFlag, 0);
 
     starts.clear();
     GoForAllMainControl(*mf);
-    EXPECT_EQ(starts.size(), 3u);
+    EXPECT_EQ(startedFiles(), QStringList({"AAA.csv", "BBB.csv", "CCC.csv"}));
+}
+
+TEST_F(GoControl, AFileThatFailsToLoadShowsWhyOnTheStatusLine) {
+    addFile("AAA.csv", risingDays(25));
+    writeAll(dataFolder + "/BAD.csv", "SYM,D,20200106,open,2,1,1.5,100,0\r\n");
+    relist();
+    struct Case {
+        const char* ticker;
+        QString status;
+    };
+    const Case cases[] = {
+        {"MISSING",
+         "Price file not loaded: MISSING.csv - Controlled Error. File does not exist. Check data file."},
+        {"BAD", "Price file not loaded: BAD.csv - Not Controlled Error. Location File Loader Main Control. "
+                "Check data file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticker);
+        mf->txtTickerName->setText(c.ticker);
+        mf->cmdGoForOne->click();
+        EXPECT_EQ(mf->lblMessage->text(), c.status);
+    }
+    // A file that loads ends as before.
+    mf->txtTickerName->setText("AAA");
+    mf->cmdGoForOne->click();
+    EXPECT_EQ(mf->lblMessage->text(), completedText());
 }
 
 TEST_F(GoControl, ASecondRunIsRefusedWhileABatchRunsAndTheBatchGoesOn) {
@@ -275,6 +329,54 @@ TEST_F(GoControl, TheWalkForwardDayLoopRunsOncePerWeekday) {
         }
         EXPECT_EQ(manual, c.runDays);
         EXPECT_EQ(newest, c.runDays);
+    }
+}
+
+TEST_F(GoControl, StopEndsTheWalkForwardAfterTheDayInWorkAndTheBarCountsTheDays) {
+    addFile("AAA.csv", risingDays(25));
+    mf->aFileName = "AAA.csv";
+    mf->ManualPredictionDateOnOff = 1;
+    mf->RWFTRealWalkForwardTestOnOff = 1;
+    const vb::DateSerial monday = vb::dateSerial(2020, 1, 13);
+    setWalkForwardDates(monday, monday + 7); // five weekdays and the Monday after
+    QStringList bar;
+    onMessage = [&](const QString& text) {
+        if (text != "Main Control calculation ...") return;
+        bar << mf->pbGoForAll->format();
+        if (bar.size() == 2) mf->cmdStopProcess->click();
+    };
+
+    GoForOneMainControl(*mf, mf->HistoricDataFolderVSQT + "AAA.csv");
+
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(bar, QStringList({"Walk forward day 1 of 6: " + vb::dateText(monday),
+                                "Walk forward day 2 of 6: " + vb::dateText(monday + 1)}));
+    EXPECT_EQ(mf->lblMessage->text(), walkForwardStoppedText(2, 6));
+    EXPECT_EQ(mf->pbGoForAll->format(), walkForwardStoppedText(2, 6));
+    EXPECT_EQ(mf->StopProcessFlag, 0);
+
+    // Run through, the bar ends on the count of days.
+    onMessage = nullptr;
+    starts.clear();
+    GoForOneMainControl(*mf, mf->HistoricDataFolderVSQT + "AAA.csv");
+    EXPECT_EQ(starts.size(), 6u);
+    EXPECT_EQ(mf->pbGoForAll->format(), "6 of 6 walk forward days analysed");
+    EXPECT_FALSE(shown.contains(walkForwardStoppedText(6, 6)));
+}
+
+TEST_F(GoControl, TheWalkForwardSaysWhenEveryDayRunSeesTheWholeFile) {
+    addFile("AAA.csv", risingDays(25));
+    mf->aFileName = "AAA.csv";
+    mf->RWFTRealWalkForwardTestOnOff = 1;
+    setWalkForwardDates(vb::dateSerial(2020, 1, 13), vb::dateSerial(2020, 1, 15));
+    for (const int16_t endChartDate : {0, 1}) {
+        SCOPED_TRACE(endChartDate);
+        mf->ManualPredictionDateOnOff = endChartDate;
+        shown.clear();
+        mf->txtTickerName->setText("AAA");
+        mf->cmdGoForOne->click();
+        EXPECT_EQ(shown.contains(walkForwardWholeFileText()), endChartDate == 0);
+        EXPECT_EQ(mf->lblMessage->text() == walkForwardWholeFileText(), endChartDate == 0);
     }
 }
 

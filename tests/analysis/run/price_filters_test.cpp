@@ -452,14 +452,44 @@ TEST_F(PriceFilters, TheUpDownRatioCountsAnUnchangedCloseAsADownDay) {
     mf->UpDwTicksFilterValue = 50;
     MainControl(*mf);
     EXPECT_EQ(shown.last(), "Up Down Ratio Filter Applied; Up Dw Ratio :  57.14%");
+}
 
-    double ratio = -1;
-    mf->PeriodenCounter = 21;
-    UpDownTickCalculation(*mf, 1, ratio);
-    EXPECT_EQ(ratio, 0);
-    ratio = -1;
-    UpDownTickCalculation(*mf, 0, ratio);
-    EXPECT_EQ(ratio, -1);
+// The filter computes the ratio with the volume family's own calculation, without drawing: its
+// status texts and those of its averages and smoothing, no label and no line. A ratio at the
+// threshold passes, one above it leaves the file out.
+TEST_F(PriceFilters, TheUpDownRatioFilterRunsTheFamilysCalculationWithoutDrawing) {
+    std::vector<Day> days = risingDays(30);
+    for (int i = 9; i < 30; ++i)
+        days[i].close = days[i - 1].close + (i < 21 ? 1 : 0);
+    addFile("UPS.csv", days);
+    selectFile("UPS.csv");
+    mf->UpDwTicksFilterOnOff = 1;
+    mf->UpDwTicksFilterValue = 50;
+    mf->showValueLabel(ValueLabel::IndicatorValue1, "before");
+    shown.clear();
+    MainControl(*mf);
+    const qsizetype start = shown.indexOf("Up Down Tick calculation ...");
+    ASSERT_GE(start, 0);
+    const QStringList expected = {"Up Down Tick calculation ...",
+                                  "Moving Average Weighted calculation ...",
+                                  "Moving Average Weighted calculation, completed",
+                                  "Moving Average Weighted calculation ...",
+                                  "Moving Average Weighted calculation, completed",
+                                  "Smooth Function calculation ...",
+                                  "Smooth Function calculation, completed",
+                                  "Up Down Tick calculation, completed",
+                                  "Up Down Ratio Filter Applied; Up Dw Ratio :  57.14%"};
+    EXPECT_EQ(shown.mid(start), expected);
+    EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue1).text, "before");
+    const QImage indicator = mf->ScreenIndicator.image();
+    for (int y = 0; y < indicator.height(); ++y)
+        for (int x = 0; x < indicator.width(); ++x)
+            ASSERT_EQ(indicator.pixel(x, y), indicator.pixel(0, 0)) << "nothing drawn";
+
+    mf->UpDwTicksFilterValue = 100.0 * 12 / 21;
+    shown.clear();
+    MainControl(*mf);
+    EXPECT_EQ(shown.last(), completedText());
 }
 
 TEST_F(PriceFilters, TheTickerInfoLookUpComparesWithoutCaseAndTheLastFourCharacters) {

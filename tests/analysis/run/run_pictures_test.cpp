@@ -30,6 +30,9 @@ TEST_F(RunPicturesTest, AWholeRunWithTheAverageSystemsDrawsTheSamePictures) {
     mf->ScreenMain.resize(1003, 397);
     for (PictureBox* s : {&mf->ScreenVolume, &mf->ScreenIndicator, &mf->ScreenIndicator2})
         s->resize(1003, 109);
+    // The fingerprints were taken on bright white screens.
+    for (PictureBox* s : {&mf->ScreenMain, &mf->ScreenVolume, &mf->ScreenIndicator, &mf->ScreenIndicator2})
+        s->setBackColor(15);
     mf->PeriodenToAnalyseOnOff = 0;
     mf->PrintYPriceScaleOnOff = 0;
     mf->PrintYVolumeScaleOnOff = 0;

@@ -98,9 +98,9 @@ TEST_F(Settings3, EveryControlShowsAndWritesItsOwnVariable) {
 }
 
 TEST_F(Settings3, RefreshingChangesNoVariable) {
-    // The channel group included: channel 1 on with the analysis switch off, as defaults may hold.
+    // The channel group included, in a state its rules keep: channel 1 on with the analysis switch on.
     mf.CalculateCH1 = 1;
-    mf.ChannelAnalyseByTovrinChartIndicatorOnOff = 0;
+    mf.ChannelAnalyseByTovrinChartIndicatorOnOff = 1;
     const QString before = file("before.csv"), after = file("after.csv");
     ASSERT_TRUE(writeAnalysisProfile(mf, before));
     frmZZSettings3& w = window();
@@ -196,33 +196,45 @@ TEST_F(Settings3, TheRefreshShowsTheChannelGroupFirstThenPlacesTheQuickDataWindo
                                "txtMASpecRunFrom",     "txtMASpecRunTo",         "txtChannelPrecisionValue",
                                "txtChannelRisikoValue"};
     ASSERT_GE(log.names.size(), group.size() + 2);
-    EXPECT_EQ(log.names.mid(0, group.size()), group);
+    // Channel 1's rule checks the analysis switch from inside its own handler: the group's order
+    // within itself follows the rules.
+    QStringList first = log.names.mid(0, group.size()), expected = group;
+    first.sort();
+    expected.sort();
+    EXPECT_EQ(first, expected);
     EXPECT_TRUE(log.names.contains("txtTrixTimeSpan"));
     EXPECT_TRUE(log.names.contains("chkDrawEquityLineOnOff"));
 }
 
-TEST_F(Settings3, TheChannelGroupRefreshShowsItsVariablesAndNeverChangesThem) {
-    // On opening: channel 1 on and the analysis switch off stay as they are.
+TEST_F(Settings3, TheChannelGroupRulesRunInTheRefresh) {
+    // Opening with channel 1 on and the analysis switch off switches the analysis on.
     mf.CalculateCH1 = 1;
     mf.ChannelAnalyseByTovrinChartIndicatorOnOff = 0;
     frmZZSettings3& w = window();
     EXPECT_EQ(w.value("chkCalculateCH1"), 1);
-    EXPECT_EQ(w.value("chkChannelAnalyseOnOff"), 0);
-    EXPECT_EQ(mf.ChannelAnalyseByTovrinChartIndicatorOnOff, 0);
+    EXPECT_EQ(w.value("chkChannelAnalyseOnOff"), 1);
+    EXPECT_EQ(mf.ChannelAnalyseByTovrinChartIndicatorOnOff, 1);
     EXPECT_EQ(mf.CalculateCH1, 1);
 
-    // A refresh that finds the switch checked and its variable off keeps the channels.
-    mf.ChannelAnalyseByTovrinChartIndicatorOnOff = 1;
-    w.Setting3MainControl();
+    // A refresh that finds the switch checked and its variable off clears the three channels.
     mf.ChannelAnalyseByTovrinChartIndicatorOnOff = 0;
     mf.CalculateCH2 = 1;
     mf.CalculateCH3 = 1;
     w.Setting3MainControl();
     EXPECT_EQ(w.value("chkChannelAnalyseOnOff"), 0);
-    EXPECT_EQ(mf.CalculateCH1, 1);
-    EXPECT_EQ(mf.CalculateCH2, 1);
-    EXPECT_EQ(mf.CalculateCH3, 1);
+    EXPECT_EQ(mf.ChannelAnalyseByTovrinChartIndicatorOnOff, 0);
+    for (const char* box : {"chkCalculateCH1", "chkCalculateCH2", "chkCalculateCH3"})
+        EXPECT_EQ(w.value(box), 0) << box;
+    EXPECT_EQ(mf.CalculateCH1, 0);
+    EXPECT_EQ(mf.CalculateCH2, 0);
+    EXPECT_EQ(mf.CalculateCH3, 0);
+
+    // Otherwise the group mirrors its variables.
+    mf.CalculateCH2 = 1;
+    w.Setting3MainControl();
     EXPECT_EQ(w.value("chkCalculateCH2"), 1);
+    EXPECT_EQ(mf.CalculateCH2, 1);
+    EXPECT_EQ(mf.ChannelAnalyseByTovrinChartIndicatorOnOff, 0);
 }
 
 TEST_F(Settings3, TheChannelRulesRunWhenCodeChangesTheBoxes) {
@@ -269,7 +281,7 @@ TEST_F(Settings3, TheAnalysisWindowOpensIt) {
     EXPECT_TRUE(window().isVisible());
 }
 
-TEST_F(Settings3, AProfileLoadClosesItAndKeepsTheChannelsOfTheProfile) {
+TEST_F(Settings3, AProfileLoadWhileItIsOpenClearsTheChannelsAndWhileItIsClosedKeepsThem) {
     settings::joinProfileActivation();
     mf.ChannelAnalyseByTovrinChartIndicatorOnOff = 1;
     const QString path = profileWith([this] {
@@ -282,11 +294,19 @@ TEST_F(Settings3, AProfileLoadClosesItAndKeepsTheChannelsOfTheProfile) {
     ASSERT_EQ(window().value("chkChannelAnalyseOnOff"), 1);
     ReadSettingsQuintaroMainControl(mf, path);
     EXPECT_FALSE(Forms::isLoaded<frmZZSettings3>());
-    EXPECT_EQ(mf.CalculateCH2, 1);
+    EXPECT_EQ(mf.CalculateCH1, 0);
+    EXPECT_EQ(mf.CalculateCH2, 0);
+    EXPECT_EQ(mf.CalculateCH3, 0);
     EXPECT_EQ(mf.ChannelAnalyseByTovrinChartIndicatorOnOff, 0);
     EXPECT_TRUE(shown.contains("Settings Activation in Setting3MainControl calculation, completed"));
+
+    // The same profile with the window closed keeps its channels.
+    ReadSettingsQuintaroMainControl(mf, path);
+    EXPECT_EQ(mf.CalculateCH2, 1);
+    EXPECT_EQ(mf.ChannelAnalyseByTovrinChartIndicatorOnOff, 0);
     settings::showSettings3();
     EXPECT_EQ(window().text("txtMOMATimeSpan"), "33");
+    EXPECT_EQ(mf.CalculateCH2, 1);
 }
 
 } // namespace

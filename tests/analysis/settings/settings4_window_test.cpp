@@ -134,8 +134,13 @@ TEST_F(Settings4, TheDelimiterListStoresTheCharacterOfAWord) {
 TEST_F(Settings4, PickingTheResultFileStartsItWithItsHeader) {
     mf.RemeetingPriceRatioIndexOutputFileDataDeliminator = ";";
     const QString fresh = file("rpri.csv");
+    ASSERT_FALSE(QFileInfo::exists(fresh));
     dialogs.answer(fresh);
     pickRemeetingFile();
+    // A dialog that takes a file of a new name; the window itself asks before emptying one.
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls().front().kind, "create");
+    EXPECT_FALSE(dialogs.calls().front().askBeforeReplacing);
     EXPECT_EQ(readAll(fresh), kRemeetingHeader);
     EXPECT_EQ(mf.RemeetingPriceRatioIndexResultFileName, fresh);
     EXPECT_EQ(window().text(kRemeetingBox), fresh);

@@ -177,21 +177,27 @@ TEST_F(Settings5, ThePickersStartTheResultFilesWithTheirHeaders) {
         QByteArray header;
     };
     const Case cases[] = {
+        // The price x volume header has a comma whatever the delimiter.
         {"cmdSetPriceVolumeFilePath", &QuintaroAnalysis::PriceTimesVolumeResultFile,
-         &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, ";", "Symbol;Price x Volume Number\r\n"},
-        // The word stands for the character the study writes its lines with.
+         &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, ";",
+         "Symbol,Price x Volume Number\r\n"},
         {"cmdSetPriceVolumeFilePath", &QuintaroAnalysis::PriceTimesVolumeResultFile,
          &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, "SEMICOLONE",
-         "Symbol;Price x Volume Number\r\n"},
+         "Symbol,Price x Volume Number\r\n"},
         {"cmdSetPriceVolumeFilePath", &QuintaroAnalysis::PriceTimesVolumeResultFile,
-         &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, "COMMA", "Symbol,Price x Volume Number\r\n"},
+         &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, "BLANKSPACE",
+         "Symbol,Price x Volume Number\r\n"},
+        {"cmdSetPriceVolumeFilePath", &QuintaroAnalysis::PriceTimesVolumeResultFile,
+         &QuintaroAnalysis::PriceTimesVolumeFileDataDeliminator, kPxvBox, "COMMA",
+         "Symbol,Price x Volume Number\r\n"},
         {"cmdChandleStickRatioSelectOutputFile", &QuintaroAnalysis::ChandleStickRatioOutputFile,
          &QuintaroAnalysis::ChandleStickRatioFileDataDeliminator, kCsrBox, ";",
          "Ticker;MAUpDochtRangeRatio;MADwDochtRangeRatio;MABodyRangeRatio;MATotalDochtRatio;"
          "MAOppositeDayDochtRatio\r\n"},
         {"cmdChandleStickRatioSelectOutputFile", &QuintaroAnalysis::ChandleStickRatioOutputFile,
          &QuintaroAnalysis::ChandleStickRatioFileDataDeliminator, kCsrBox, "",
-         "TickerMAUpDochtRangeRatioMADwDochtRangeRatioMABodyRangeRatioMATotalDochtRatioMAOppositeDayDochtRatio\r\n"},
+         "TickerMAUpDochtRangeRatioMADwDochtRangeRatioMABodyRangeRatioMATotalDochtRatioMAOppositeDayDochtRati"
+         "o\r\n"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -201,6 +207,10 @@ TEST_F(Settings5, ThePickersStartTheResultFilesWithTheirHeaders) {
         const QString path = file(QStringLiteral("result %1.csv").arg(++n));
         dialogs.answer(path);
         click(c.button);
+        // A dialog that takes a file of a new name; the window itself asks before emptying one.
+        ASSERT_FALSE(dialogs.calls().empty());
+        EXPECT_EQ(dialogs.calls().back().kind, "create");
+        EXPECT_FALSE(dialogs.calls().back().askBeforeReplacing);
         EXPECT_EQ(readAll(path), c.header);
         EXPECT_EQ(mf.*c.variable, path);
         EXPECT_EQ(w.text(c.box), path);

@@ -7,6 +7,8 @@
 #include "platform/vbtext.h"
 #include "settings_fixture.h"
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <array>
 
 namespace {
 
@@ -39,6 +41,28 @@ TEST_F(TradingGameWindow, TheWindowAsTheTableBuildsIt) {
     const uint64_t before = beeps();
     w.SSTab1->setCurrentIndex(2);
     EXPECT_EQ(beeps(), before + 1);
+}
+
+TEST_F(TradingGameWindow, EachDateHeaderStandsOverItsBoxes) {
+    frmZZTradingGame& w = window();
+    w.SSTab1->setCurrentIndex(2);
+    w.show();
+    QCoreApplication::processEvents();
+    const auto left = [&w](const char* name) {
+        QWidget* c = w.control(QString::fromLatin1(name));
+        return c->mapTo(&w, QPoint(0, 0)).x();
+    };
+    const std::array<const char*, 3> headers = {"lblDay", "lblMonth", "lblYear"};
+    const std::array<const char*, 3> starts = {"txtGameStartDay", "txtGameStartMonth", "txtGameStartYear"};
+    const std::array<const char*, 3> ends = {"txtGameEndDay", "txtGameEndMonth", "txtGameEndYear"};
+    for (size_t i = 0; i < headers.size(); ++i) {
+        SCOPED_TRACE(headers[i]);
+        EXPECT_EQ(left(headers[i]), left(starts[i]));
+        EXPECT_EQ(left(headers[i]), left(ends[i]));
+        EXPECT_LT(w.control(QString::fromLatin1(headers[i]))->mapTo(&w, QPoint(0, 0)).y(),
+                  w.control(QString::fromLatin1(starts[i]))->mapTo(&w, QPoint(0, 0)).y());
+    }
+    EXPECT_LT(left("lblGameStart"), left("lblDay"));
 }
 
 TEST_F(TradingGameWindow, EveryStandardControlShowsAndWritesItsOwnSetting) {

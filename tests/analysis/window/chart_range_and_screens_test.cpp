@@ -4,6 +4,7 @@
 #include "analysis/control/go_control.h"
 #include "analysis/profile/profile_writer.h"
 #include "analysis/settings/frm_zz_filter_after_load_price_data.h"
+#include "platform/qb_color.h"
 #include "window_fixture.h"
 #include <QAction>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <cmath>
 
 namespace {
 
@@ -233,6 +235,50 @@ TEST_F(ChartRangeAndScreens, TheWalkForwardDayLoopShowsEachDayInTheNewestDateBox
                                         vb::dateText(vb::dateSerial(2010, 1, 11)),
                                         vb::dateText(vb::dateSerial(2010, 1, 12))}));
     EXPECT_TRUE(Forms::get<frmZZFilterAfterLoadPriceData>().isHidden());
+}
+
+// The screens as the window shows them, without a test's own back colour: lines in bright white
+// (the typical standard channel over the prices, the RSI's middle level) can be seen, and every
+// palette colour drawn on a screen stands out from the screen's background.
+TEST_F(ChartRangeAndScreens, EveryPaletteColourIsSeenOnTheScreens) {
+    addPriceFile("SYM.csv", wavyPriceFile(300, 0));
+    frmZZMainframe& mf = load();
+    usePriceFolder(mf);
+    const auto pixelsOf = [](const PictureBox& screen, int colour) {
+        const QImage& image = screen.image();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFFu) == (qbColorRgb(colour) & 0xFFFFFFu) ? 1 : 0;
+        return n;
+    };
+    mf.aFileName = "SYM.csv";
+    mainframe::GoForOneMainControl(mf, price("SYM.csv"));
+    const int mainWhite = pixelsOf(mf.ScreenMain, 15);
+    const int indicatorWhite = pixelsOf(mf.ScreenIndicator, 15);
+    mf.ChannelTVC1OnOff = 1;
+    mf.RelativeStrenghIndexChartIndicatorOnOff = 1;
+    mainframe::GoForOneMainControl(mf, price("SYM.csv"));
+    EXPECT_GT(pixelsOf(mf.ScreenMain, 15), mainWhite + 300) << "the channel lines";
+    EXPECT_GT(pixelsOf(mf.ScreenIndicator, 15), indicatorWhite + 300) << "the RSI's middle level";
+
+    // A cleared screen holds no palette colour; a line of any colour differs from it by far.
+    PictureBox* screens[] = {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2};
+    for (PictureBox* screen : screens) {
+        screen->cls();
+        for (int colour = 0; colour < 16; ++colour)
+            EXPECT_EQ(pixelsOf(*screen, colour), 0) << colour;
+        const QRgb back = screen->image().pixel(0, 0);
+        for (int colour = 0; colour < 16; ++colour) {
+            screen->line(0, screen->scaleHeight() / 2, screen->scaleWidth(), screen->scaleHeight() / 2, colour);
+            const QPointF at = screen->toPixels(screen->scaleWidth() / 2, screen->scaleHeight() / 2);
+            const QRgb drawn = screen->image().pixel(int(at.x()), int(at.y()));
+            EXPECT_EQ(drawn & 0xFFFFFFu, qbColorRgb(colour) & 0xFFFFFFu) << colour;
+            const double distance = std::hypot(qRed(drawn) - qRed(back), qGreen(drawn) - qGreen(back),
+                                               qBlue(drawn) - qBlue(back));
+            EXPECT_GE(distance, 100) << colour;
+        }
+    }
 }
 
 } // namespace

@@ -125,9 +125,11 @@ protected:
         window = std::make_unique<frmZZMainframe>();
         mf = window.get();
         QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
-        // The batch's bar moves on once a file is done: the screens then show that file.
+        // The batch's bar moves on once a file is done: the screens then show that file. (The
+        // walk-forward days of "GO ... for one" move the same bar.)
         QObject::connect(mf->pbGoForAll, &QProgressBar::valueChanged, [this](int done) {
-            if (done > 0) filePictures += "after file " + QByteArray::number(done) + "\n" + screens();
+            if (inBatch && done > 0)
+                filePictures += "after file " + QByteArray::number(done) + "\n" + screens();
         });
         mf->HistoricDataFolderVSQT = data + "/";
         mf->fileListerBox.setPath(data);
@@ -234,6 +236,7 @@ protected:
     frmZZMainframe* mf = nullptr;
     QStringList shown;
     QByteArray filePictures;
+    bool inBatch = false;
     std::vector<std::pair<QString, QByteArray>> outputs;
 };
 
@@ -241,7 +244,9 @@ TEST_F(GoldenRun, GoForOneAndGoForAllGiveTheRecordedResults) {
     mf->aFileName = "GLDB.csv";
     mainframe::GoForOneMainControl(*mf, data + "/GLDB.csv");
     capture("go_for_one");
+    inBatch = true;
     mainframe::GoForAllMainControl(*mf);
+    inBatch = false;
     capture("go_for_all");
 
     const QString profile = folder.path() + "/profile.csv";

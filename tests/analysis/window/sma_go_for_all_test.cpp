@@ -6,7 +6,10 @@
 #include "platform/forms.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
+#include <QAction>
 #include <QDir>
+#include <QPointer>
+#include "common/launcher_services.h"
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -118,6 +121,58 @@ TEST_F(SmaGoForAll, TickerClickDuringTheBatchIsRefused) {
     // Each file's rows are its own.
     for (const QString& row : resultsPerFile[names[1]])
         EXPECT_TRUE(row.startsWith(names[1])) << row.toStdString();
+}
+
+// The exits, the close box and Close All of another window during a batch: the batch stops after
+// the file in hand, an event loop pass in its middle destroys nothing, and the window goes (or
+// hides, for the close box) only after the run has returned.
+TEST_F(SmaGoForAll, EveryEndingStopsTheBatchAndClosesAfterIt) {
+    Forms::destroyAll();
+    enum class End { Exit, ExitAll, CloseBox, CloseAllElsewhere };
+    for (const End end : {End::Exit, End::ExitAll, End::CloseBox, End::CloseAllElsewhere}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        frmZZMainframe& w = Forms::get<frmZZMainframe>();
+        w.show();
+        QPointer<frmZZMainframe> alive = &w;
+        w.HistoricDataFolderVSQT = dataFolder + "/";
+        w.fileListerBox.setPath(dataFolder);
+        w.SMAStaticTradingSystemOnOff = 1;
+        int completed = 0;
+        bool ended = false;
+        QObject::connect(&w, &frmZZMainframe::messageShown, &w, [&](const QString& text) {
+            if (text.startsWith("Main Control calculation, Completed.")) ++completed;
+            if (ended || w.aFileName != names[0] || text != "SMASTSGPExeLong1a calculation ...") return;
+            ended = true;
+            switch (end) {
+            case End::Exit:
+                w.mExit->trigger();
+                break;
+            case End::ExitAll:
+                w.mExitAllModules->trigger();
+                break;
+            case End::CloseBox:
+                w.close();
+                break;
+            case End::CloseAllElsewhere:
+                launcherServices().UnloadAllForms();
+                break;
+            }
+            eventLoopPass();
+            EXPECT_TRUE(alive) << "destroyed under its own run";
+            EXPECT_TRUE(w.isVisible());
+        });
+        mainframe::GoForAllMainControl(w);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(completed, 1) << "the batch went on after the file in hand";
+        eventLoopPass();
+        if (end == End::CloseBox) {
+            ASSERT_TRUE(alive);
+            EXPECT_FALSE(w.isVisible());
+        } else {
+            EXPECT_FALSE(alive);
+        }
+        Forms::destroyAll();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "analysis/control/go_control.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "analysis/window/label_flow.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "test_support.h"
@@ -106,6 +107,56 @@ TEST_F(ValueLabels, ABatchsEndAndAStatusListenerFindTheLabelSized) {
     QLabel fresh(wide, mf->lblScreen3Lbl1->parentWidget());
     fresh.adjustSize();
     EXPECT_EQ(sizeSeenByListener, fresh.size());
+}
+
+// The labels of one screen never cover one another, neither after each file of a batch (sizes held
+// during the batch) nor after a single run: RAVI's "The trend is getting stronger", "Stronger Trend
+// counts" and its trend factor stand side by side on the third screen.
+TEST_F(ValueLabels, TheShownLabelsOfAScreenNeverCoverOneAnother) {
+    const auto expectApart = [&](const QString& where) {
+        const std::vector<std::vector<QLabel*>> screens = {
+            {mf->lblIndicatorValue1, mf->lblIndicatorValue2, mf->lblIndicatorValue3, mf->lblIndicatorValue4,
+             mf->lblIndicatorValue5},
+            {mf->lblScreen3Lbl1, mf->lblScreen3Lbl2}};
+        int shown = 0;
+        for (const auto& labels : screens)
+            for (size_t i = 0; i < labels.size(); ++i) {
+                if (labels[i]->isHidden()) continue;
+                ++shown;
+                EXPECT_GE(labels[i]->x(), 0) << where.toStdString();
+                for (size_t j = i + 1; j < labels.size(); ++j) {
+                    if (labels[j]->isHidden()) continue;
+                    EXPECT_FALSE(labels[i]->geometry().intersects(labels[j]->geometry()))
+                        << where.toStdString() << ": " << labels[i]->text().toStdString() << " / "
+                        << labels[j]->text().toStdString();
+                }
+            }
+        EXPECT_GE(shown, 4) << where.toStdString();
+    };
+    mf->MaxTradingIndexChartIndicatorOnOff = 0;
+    QObject::connect(mf, &frmZZMainframe::messageShown, [&](const QString& text) {
+        if (text.startsWith("Main Control calculation, Completed.")) expectApart("after " + mf->aFileName);
+    });
+    mainframe::GoForAllMainControl(*mf);
+    EXPECT_FALSE(mf->lblIndicatorValue1->text().isEmpty());
+    EXPECT_TRUE(mf->lblIndicatorValue2->text().startsWith("Stronger Trend counts : "));
+    expectApart("after the batch");
+    mf->aFileName = "F1.csv";
+    mainframe::GoForOneMainControl(*mf, mf->HistoricDataFolderVSQT + "F1.csv");
+    expectApart("after GO for one");
+    // A narrow window puts them in rows.
+    mf->resize(400, mf->height());
+    mf->LayoutScreensToFormWidth();
+    expectApart("in a narrow window");
+}
+
+// Labels stand a gap apart in a row and start a new row below the tallest of the row before where
+// the next would pass the right edge; one wider than the area stands alone.
+TEST(LabelFlow, RowsAndWrapping) {
+    const std::vector<QSize> sizes = {{200, 16}, {350, 18}, {300, 16}, {900, 16}, {50, 16}};
+    const std::vector<QPoint> at = flowPositions(sizes, 800, {4, 2}, 12);
+    EXPECT_EQ(at, (std::vector<QPoint>{{4, 2}, {216, 2}, {4, 20}, {4, 36}, {4, 52}}));
+    EXPECT_TRUE(flowPositions({}, 800, {4, 2}, 12).empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
+#include "analysis/game/trading_game.h"
 #include "analysis/profile/profile_writer.h"
 #include "analysis/window/frm_zz_splash_screen.h"
 #include "common/frm_cc.h"
@@ -24,7 +25,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
+#include <vector>
 
 namespace {
 
@@ -266,23 +269,24 @@ TEST_F(WindowMenus, ExitAllModulesEndsTheProgram) {
     EXPECT_FALSE(stillRunning);
 }
 
-TEST_F(WindowMenus, BothExitsAreRefusedWhileARunIsInProgress) {
-    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-    QObject::connect(&mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
-    {
-        // Unloading would hand the window to the next event pump while the run still uses it.
-        const mainframe::RunScope running(mf);
-        for (QAction* exit : {mf.mExit, mf.mExitAllModules}) {
-            SCOPED_TRACE(exit->objectName().toStdString());
-            shown.clear();
-            exit->trigger();
-            EXPECT_EQ(shown, QStringList({mainframe::runRefusedText()}));
+TEST_F(WindowMenus, BothExitsStopARunAndLeaveOnlyAfterIt) {
+    for (const char* exitName : {"mExit", "mExitAllModules"}) {
+        SCOPED_TRACE(exitName);
+        frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+        QPointer<frmZZMainframe> alive = &mf;
+        {
+            const mainframe::RunScope running(mf);
+            mf.findChild<QAction*>(QLatin1String(exitName))->trigger();
+            EXPECT_EQ(mf.StopProcessFlag, -1) << "the run is asked to stop";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The window the run still uses stays until the run has returned.
+            ASSERT_TRUE(alive);
             EXPECT_TRUE(Forms::isLoaded<frmZZMainframe>());
         }
+        EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(alive);
     }
-    // Once the run has ended the window leaves as before.
-    mf.mExit->trigger();
-    EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
 }
 
 TEST_F(WindowMenus, SettingsFileAndTickerChangesAreRefusedWhileARunIsInProgress) {
@@ -423,9 +427,17 @@ TEST_F(WindowMenus, LabelsHideOnClickAndScreensBeepOnDoubleClick) {
 
 TEST_F(WindowMenus, StopAndGoButtons) {
     frmZZMainframe& mf = load();
+    // Stop acts on the run in progress only.
     QTest::mouseClick(mf.cmdStopProcess, Qt::LeftButton);
-    EXPECT_EQ(mf.StopProcessFlag, -1);
-    EXPECT_EQ(shown.last(), "Process Aborted");
+    EXPECT_EQ(mf.StopProcessFlag, 0);
+    EXPECT_EQ(shown.last(), mainframe::nothingToStopText());
+    {
+        const mainframe::RunScope running(mf);
+        QTest::mouseClick(mf.cmdStopProcess, Qt::LeftButton);
+        EXPECT_EQ(mf.StopProcessFlag, -1);
+        EXPECT_EQ(shown.last(), "Process Aborted");
+    }
+    EXPECT_EQ(mf.StopProcessFlag, 0);
 
     // With nothing listed neither GO button does anything.
     shown.clear();
@@ -452,4 +464,49 @@ TEST_F(WindowMenus, MasterIndexButtonBuildsTheIndexOverTheListedFiles) {
     EXPECT_TRUE(shown.contains("No Data Loaded"));
     EXPECT_EQ(mf.aFileName, "A.csv"); // the first entry selected again
     EXPECT_EQ(mf.txtTickerName->text(), "A");
+}
+
+TEST_F(WindowMenus, TheGameTabsButtonsStayPutFromDayToDay) {
+    frmZZMainframe& mf = load();
+    usePriceFolder(mf);
+    QByteArray prices;
+    const vb::DateSerial monday = vb::dateSerial(2021, 3, 1);
+    for (int day = 0; day < 5; ++day)
+        prices +=
+            "SYM,D," + vb::formatDate(monday + day, "yyyymmdd").toLatin1() + ",100,102,99,101,1000,0\r\n";
+    addPriceFile("SYM.csv", prices);
+    mf.fileListerBox.setPath(priceFolder);
+    mf.txtTickerName->setText("SYM");
+    mf.GameStartDate = monday + 1;
+    mf.GamePauseInSecoundsBetweenDataPeriodesOnOff = 2; // only a button ends the wait
+    mf.show();
+    mf.ToolBoardSSTab1->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    const QPushButton* buttons[] = {mf.cmdGameStart,         mf.cmdGameGoLong, mf.cmdGameGoShort,
+                                    mf.cmdGameClosePosition, mf.cmdGameNext,   mf.cmdGameStop,
+                                    mf.cmdGameReset};
+    const auto places = [&] {
+        QCoreApplication::processEvents();
+        std::vector<QRect> out;
+        for (const QPushButton* b : buttons)
+            out.push_back(QRect(b->mapTo(&mf, QPoint(0, 0)), b->size()));
+        return out;
+    };
+    const std::vector<QRect> before = places();
+    const QString designed = mf.lblGameEquityPoints->text();
+
+    game::TradingGame& g = game::tradingGameOf(mf);
+    mf.cmdGameStart->click();
+    g.tick(); // the start day's run; the game waits with its five-line label
+    ASSERT_TRUE(g.waiting());
+    ASSERT_NE(mf.lblGameEquityPoints->text(), designed);
+    EXPECT_EQ(mf.lblGameEquityPoints->text().count('\n'), 4);
+    EXPECT_EQ(places(), before);
+    mf.cmdGameGoShort->click();
+    g.tick();
+    ASSERT_TRUE(g.waiting());
+    EXPECT_EQ(places(), before);
+    mf.cmdGameStop->click();
+    g.tick();
+    EXPECT_EQ(places(), before);
 }

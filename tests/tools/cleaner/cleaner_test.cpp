@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <sys/stat.h>
 
 namespace {
 void touch(const QString& path, const QByteArray& bytes = "data") {
@@ -188,6 +190,30 @@ TEST_F(CleanerTest, ReadOnlyFilesNeedTheForceBoxAndStopEndsThePass) {
     EXPECT_EQ(QDir(at("R")).entryList(QDir::Files).size(), 4);
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(cleaner.running());
+}
+
+// With the force box, a link in a ticked folder goes as a link: what it points at, outside the
+// folder, keeps its permissions and its bytes; a read-only file of the folder itself still goes.
+TEST_F(CleanerTest, ForcedDeleteOfALinkChangesNothingOutsideTheTickedFolder) {
+    touch(at("outside/ro.csv"), "keep");
+    ASSERT_TRUE(QFile::setPermissions(at("outside/ro.csv"), QFileDevice::ReadOwner));
+    touch(at("T/own.csv"));
+    touch(at("T/ro_in.csv"));
+    ASSERT_TRUE(QFile::setPermissions(at("T/ro_in.csv"), QFileDevice::ReadOwner));
+    ASSERT_TRUE(QFile::link(at("outside/ro.csv"), at("T/link.csv")));
+    ASSERT_TRUE(cleaner.addFolder(at("T")));
+    cleaner.folders.setTick(0, true);
+    cleaner.settings.ForceAllFilesToDelete = 1;
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(at("outside/ro.csv")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0400u);
+    EXPECT_EQ(readAll(at("outside/ro.csv")), "keep");
+    EXPECT_FALSE(QFileInfo(at("T/link.csv")).isSymLink());
+    EXPECT_FALSE(QFile::exists(at("T/own.csv")));
+    EXPECT_FALSE(QFile::exists(at("T/ro_in.csv")));
+    EXPECT_TRUE(cleaner.problems.isEmpty()) << cleaner.problems.join(", ").toStdString();
 }
 
 TEST_F(CleanerTest, FileListBoxFollowsPatternAndSwitches) {
@@ -374,6 +400,19 @@ TEST_F(CleanerTest, AFolderNameWithALineBreakConfirmsNothingForUnattendedRuns) {
     EXPECT_TRUE(QFile::exists(at("victim/v.csv")));
 }
 
+TEST_F(CleanerTest, ListsAndTheLogAreReadOnlyFromRegularFiles) {
+    // A FIFO would block the read for ever, a device such as /dev/zero would never end it.
+    ASSERT_TRUE(makeFifo(file("list.txt")));
+    for (const QString& path : {file("list.txt"), QString("/dev/zero")}) {
+        QStringList entries{"kept"};
+        EXPECT_FALSE(readListBoxFile(path, entries)) << path.toStdString();
+    }
+    ASSERT_TRUE(makeFifo(PelmoraCleaner::historicLogFile()));
+    const HistoricCleaningRecord r = cleaner.ReadHistoricCleaningLog();
+    EXPECT_EQ(r.totalItems, 0);
+    EXPECT_EQ(r.totalBytes, 0);
+}
+
 TEST_F(CleanerTest, SettingsFileAndHistoricLog) {
     cleaner.EnsureHistoricCleaningLog();
     EXPECT_EQ(messages.last(), "Historic Cleaning Log Installed. System Ready.");
@@ -438,4 +477,80 @@ TEST_F(CleanerWindow, LoadsUntickedFoldersInTheKissLayoutAndRunsFromTheButton) {
     dialogs.answer(MsgAnswer::Yes);
     w.cmdExecuteFolderToCleanList_Click();
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraCleaner>());
+}
+
+// Cancel, Close All and the close box during a run: the delete pass stops, an event loop pass in
+// the middle of it destroys nothing, and the window goes only after the run has returned.
+TEST_F(CleanerWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
+    QTemporaryDir work;
+    for (const QString& control :
+         {QStringLiteral("cmdCancelPelmoraCleaner"), QStringLiteral("cmdCloseAll"), QString()}) {
+        SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
+        QDir(work.path() + "/T").removeRecursively();
+        for (int i = 0; i < 40; ++i) touch(work.path() + QStringLiteral("/T/f%1.tmp").arg(i));
+        auto& w = Forms::get<frmPelmoraCleaner>();
+        w.show();
+        QPointer<frmPelmoraCleaner> alive = &w;
+        ASSERT_TRUE(w.cleaner.addFolder(work.path() + "/T/"));
+        w.cleaner.folders.setTick(w.cleaner.folders.count() - 1, true);
+        int removed = 0;
+        w.cleaner.removeFile = [&](const QString& path) {
+            if (++removed == 5) {
+                EXPECT_TRUE(endWindowBy(&w, control));
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its own run";
+            }
+            return QFile::remove(path);
+        };
+        dialogs.answer(MsgAnswer::Yes);
+        w.cmdExecuteFolderToCleanList->click();
+        EXPECT_GE(removed, 5);
+        EXPECT_GT(QDir(work.path() + "/T").entryList(QDir::Files).size(), 30) << "the run went on to the end";
+        eventLoopPass();
+        if (control.isEmpty()) {
+            ASSERT_TRUE(alive);
+            EXPECT_FALSE(w.isVisible());
+        } else {
+            EXPECT_FALSE(alive);
+        }
+        Forms::destroyAll();
+    }
+}
+
+TEST_F(CleanerWindow, TheSubFolderBoxShowsWhetherTheNextRunDescends) {
+    QTemporaryDir work;
+    touch(work.path() + "/T/top.tmp");
+    touch(work.path() + "/T/sub/deep.tmp");
+    writeAll(file("CleaningFolderList.txt"), (work.path() + "/T/\r\n").toLatin1());
+    // The settings file asks for sub-folders; the user has not ticked the box in this window yet.
+    writeAll(PelmoraCleaner::settingsFile(), "CleanAllSubFolders\r\n 1\r\n");
+    auto& w = Forms::get<frmPelmoraCleaner>();
+    ASSERT_EQ(w.cleaner.settings.CleanAllSubFolders, 1);
+    EXPECT_FALSE(w.chkCleanAllSubFolders->isChecked()) << "a run would not descend";
+    EXPECT_FALSE(w.chkCleanAllSubFolders->toolTip().isEmpty());
+
+    w.cleaner.removeFile = [](const QString& p) { return QFile::remove(p); };
+    w.cleaner.folders.setTick(0, true);
+    dialogs.answer(MsgAnswer::Yes);
+    w.cmdExecuteFolderToCleanList->click();
+    EXPECT_FALSE(QFile::exists(work.path() + "/T/top.tmp"));
+    EXPECT_TRUE(QFile::exists(work.path() + "/T/sub/deep.tmp"));
+    EXPECT_FALSE(w.chkCleanAllSubFolders->isChecked()) << "still nothing below the folder is cleaned";
+
+    // The user's own tick: the box shows it, a reload of the settings keeps it, the run descends.
+    w.chkCleanAllSubFolders->click();
+    EXPECT_TRUE(w.chkCleanAllSubFolders->isChecked());
+    w.ApplyCleanerSettingsToControls();
+    EXPECT_TRUE(w.chkCleanAllSubFolders->isChecked());
+    dialogs.answer(MsgAnswer::Yes);
+    w.cmdExecuteFolderToCleanList->click();
+    EXPECT_FALSE(QFile::exists(work.path() + "/T/sub/deep.tmp"));
+
+    // Ticked off again: nothing below is cleaned, and the box says so.
+    touch(work.path() + "/T/sub/again.tmp");
+    w.chkCleanAllSubFolders->click();
+    EXPECT_FALSE(w.chkCleanAllSubFolders->isChecked());
+    dialogs.answer(MsgAnswer::Yes);
+    w.cmdExecuteFolderToCleanList->click();
+    EXPECT_TRUE(QFile::exists(work.path() + "/T/sub/again.tmp"));
 }

@@ -85,6 +85,21 @@ TEST_F(ConverterFilterTest, VolumeCheckerWithoutCoverNeverDivides) {
     }
 }
 
+TEST_F(ConverterFilterTest, VolumeCheckerWithACoverFarBeyondTheRecordsStillEnds) {
+    settings.ALPDVolumeFilterOnOff = 1;
+    settings.ALPDTransactionBlockInPointsFilterValue = 5000;
+    settings.ALPDTBIPMustBeLessThanXProFromAvrgVolume = 100;
+    // 100 records of volume 1000, last close 10: 500 shares against the average volume in full.
+    // Every cover at or above 100 sums all 100 volumes and divides by n / 100 * cover.
+    const ConverterRecordStore store = series(std::vector<double>(100, 10), 1000);
+    for (const auto& [cover, skip] : std::vector<std::pair<double, bool>>{
+             {100, false}, {200, false}, {250, true}, {1e12, true}, {1e308, true}}) {
+        settings.ActionVolumeTimePeriodeCover = cover;
+        EXPECT_EQ(skipped(store), skip) << cover;
+        EXPECT_EQ(status.last(), QString("Volume Checker Main Control - Finish")) << cover;
+    }
+}
+
 TEST_F(ConverterFilterTest, TodayDateValidation) {
     settings.TodayDateValidationOnOff = 1;
     settings.TodayDateValidationValue = vb::dateSerial(2004, 1, 3);

@@ -37,6 +37,33 @@ TEST_F(ConverterProfileTest, SavingAndLoadingGivesBackEveryValue) {
     EXPECT_FALSE(readAll(file("p.csv")).contains("TodayDateValidationValue"));
 }
 
+// A text value holding line breaks is saved without them: it cannot add a key line of its own.
+TEST_F(ConverterProfileTest, LineBreaksInATextNeverReachTheProfile) {
+    const struct {
+        const char* value;
+        const char* savedAs;
+    } cases[] = {
+        {"a\r\nInputDataFolderCON\r\n/", "aInputDataFolderCON/"},
+        {"a\nInputDataFolderCON\n/", "aInputDataFolderCON/"},
+        {"\r\r", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        settings.setDefaults();
+        settings.InputDataFolderCON = "/data/in";
+        settings.InputSRSearch = c.value;
+        settings.InputSRReplace = c.value;
+        ASSERT_TRUE(engine.writeConverterProfile(file("p.csv")));
+        EXPECT_EQ(readAll(file("p.csv")).count('\n'), 2 * kConverterProfileSettingCount);
+        settings.setDefaults();
+        engine.ReadConverterSettingProfile(file("p.csv"));
+        EXPECT_EQ(settings.InputDataFolderCON, QString("/data/in"));
+        EXPECT_EQ(settings.InputSRSearch, QString(c.savedAs));
+        EXPECT_EQ(settings.InputSRReplace, QString(c.savedAs));
+    }
+}
+
 TEST_F(ConverterProfileTest, TheDefaultProfileBeginsAsTheOtherModulesExpect) {
     ASSERT_TRUE(engine.writeConverterProfile(file("d.csv")));
     const QByteArray text = readAll(file("d.csv"));
@@ -67,6 +94,17 @@ TEST_F(ConverterProfileTest, ValuesFromAProfilePassNoWriteBackRule) {
     EXPECT_EQ(settings.OutputVolumeFormat, QString("Crop"));
     EXPECT_EQ(settings.DeleteFilesWithLESSthanPeriodesPeriodesValue, -4);
     EXPECT_EQ(settings.MinPeriodenCounter, 800); // letters do not convert: the value stays
+}
+
+TEST_F(ConverterProfileTest, AVolumeTimeSpanOutsideOneToHundredPercentIsNotTaken) {
+    for (const char* refused : {"1E+308", "1000000000000", "0", "-5"}) {
+        platform::writeLinesAtomic(file("r.csv"), {"ActionVolumeTimePeriodeCover", refused});
+        engine.ReadConverterSettingProfile(file("r.csv"));
+        EXPECT_EQ(settings.ActionVolumeTimePeriodeCover, 20) << refused;
+    }
+    platform::writeLinesAtomic(file("r.csv"), {"ActionVolumeTimePeriodeCover", "55"});
+    engine.ReadConverterSettingProfile(file("r.csv"));
+    EXPECT_EQ(settings.ActionVolumeTimePeriodeCover, 55);
 }
 
 TEST_F(ConverterProfileTest, AFreshInstallationCreatesTheAutoLoadFile) {

@@ -200,6 +200,24 @@ TEST_F(ConverterRunTest, BadFilesAreSkippedAndTheRunGoesOn) {
     EXPECT_TRUE(status.contains("Filter Active, File Skiped !"));
 }
 
+// A line longer than any price record is reported and its file skipped, without its text in any
+// status; a file whose longest line is within the bound still converts.
+TEST_F(ConverterRunTest, ALineLongerThanAnyPriceRecordSkipsItsFile) {
+    put("AAA.csv", otherLayout(2) + QByteArray(4 << 20, '7') + "\r\n" + otherLayout(1));
+    put("BBB.csv", QByteArray(2 << 20, 'x'));
+    put("CCC.csv", otherLayout(3));
+    QByteArray longest = "20050310;1.";
+    const QByteArray rest = ";12;9;11;500";
+    longest += QByteArray(1024 - longest.size() - rest.size(), '0') + rest;
+    ASSERT_EQ(longest.size(), 1024);
+    put("DDD.csv", otherLayout(2) + longest + "\r\n");
+    convert();
+    EXPECT_EQ(filesIn(out), (QStringList{"CCC.csv", "DDD.csv"}));
+    EXPECT_TRUE(status.contains("Line Longer Than A Price Record, File Skiped : " + in + "AAA.csv"));
+    EXPECT_TRUE(status.contains("Line Longer Than A Price Record, File Skiped : " + in + "BBB.csv"));
+    for (const QString& s : status) EXPECT_LT(s.size(), 2000) << s.left(80).toStdString();
+}
+
 TEST_F(ConverterRunTest, SearchAndReplaceAndSplitsWorkOnTheTextReadNotTheFile) {
     put("AAA.csv",
         "20050301;100;100;100;100;10\r\n20050302;102;102;102;102;10\r\n20050303;X50;50;50;50;10\r\n");

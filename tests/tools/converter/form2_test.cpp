@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -88,6 +89,29 @@ TEST_F(Form2Test, NumericBoxesTakeOnlyNumbers) {
     EXPECT_EQ(combo("txtDeleteFilesWithLESSthanPeriodesPeriodesValue")->currentText(), QString("1100"));
     combo("txtDeleteFilesWithLESSthanPeriodesPeriodesValue")->setEditText("0");
     EXPECT_EQ(settings.DeleteFilesWithLESSthanPeriodesPeriodesValue, 0);
+}
+
+TEST_F(Form2Test, TheVolumeTimeSpanTakesOnlyOneToHundredPercent) {
+    QComboBox* box = combo("txtActionVolumeTimePeriodeCover");
+    for (const char* refused : {"1E+308", "0", "100.5", "-20", "abc"}) {
+        box->setEditText(refused);
+        EXPECT_EQ(settings.ActionVolumeTimePeriodeCover, 20) << refused;
+        EXPECT_EQ(box->currentText(), QString("20")) << refused;
+    }
+    for (const double taken : {1.0, 100.0, 37.5}) {
+        box->setEditText(vb::str(taken).trimmed());
+        EXPECT_EQ(settings.ActionVolumeTimePeriodeCover, taken);
+    }
+}
+
+TEST_F(Form2Test, APastedLineBreakNeverReachesATextSetting) {
+    QLineEdit* search = edit("txtInputSRSearch");
+    ASSERT_NE(search, nullptr);
+    platform::setClipboardText("a\r\nInputDataFolderCON\r\n/");
+    search->setFocus();
+    search->paste();
+    EXPECT_EQ(settings.InputSRSearch, QString("aInputDataFolderCON/"));
+    EXPECT_EQ(search->text(), QString("aInputDataFolderCON/"));
 }
 
 TEST_F(Form2Test, TheVolumeFormatTakesOnlyItsTwoEntries) {
@@ -198,6 +222,51 @@ TEST_F(DataConverterEntryTest, RunsTheConversionUnattendedAsItsProfileSays) {
     tools::showDataConverter();
     EXPECT_TRUE(Forms::get<Form2>().isVisible());
     EXPECT_EQ(converterEngine().ConverterCancelFlag, 0);
+}
+
+// Cancel, Close All and the close box during a conversion: it stops before the next file, an event
+// loop pass in the middle of it destroys nothing, and the window goes only after it has returned.
+TEST_F(DataConverterEntryTest, EveryEndingControlStopsTheConversionAndClosesAfterIt) {
+    const QString in = file("in/"), out = file("out/");
+    QDir().mkpath(in);
+    for (int i = 0; i < 30; ++i)
+        writeAll(in + QStringLiteral("S%1.csv").arg(i, 2, 10, QLatin1Char('0')), "S,D,20050301,10,11,9,10.5,1000,0\r\n");
+    for (const QString& control : {QStringLiteral("cmdCancelCON"), QStringLiteral("cmdCloseAll"), QString()}) {
+        SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        Form2& w = Forms::get<Form2>();
+        w.show();
+        QPointer<Form2> alive = &w;
+        ConverterEngine& engine = w.engine();
+        engine.settings.InputDataFolderCON = in;
+        engine.settings.OutputDataFolder = out;
+        engine.flbInputConverter.setPath(in);
+        bool ended = false;
+        engine.statusListener = [&](const QString& text) {
+            if (ended || !text.startsWith("Conversion, Done : ")) return;
+            ended = true;
+            ASSERT_TRUE(endWindowBy(&w, control));
+            eventLoopPass();
+            EXPECT_TRUE(alive) << "destroyed under its own conversion";
+            EXPECT_TRUE(w.guard.running());
+        };
+        w.cmdConvert->click();
+        engine.statusListener = nullptr;
+        ASSERT_TRUE(ended);
+        const qsizetype converted = QDir(out).entryList(QDir::Files).size();
+        EXPECT_GE(converted, 1);
+        EXPECT_LT(converted, 30) << "the conversion went on to the end";
+        eventLoopPass();
+        if (control.isEmpty()) {
+            ASSERT_TRUE(alive);
+            EXPECT_FALSE(w.isVisible());
+        } else {
+            EXPECT_FALSE(alive);
+        }
+        Forms::destroyAll();
+        EXPECT_EQ(converterEngine().ConverterCancelFlag, 0);
+    }
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 
 TEST(RenamedFileName, ReplacesEveryOccurrenceWithCase) {
     struct Case {
@@ -229,4 +232,47 @@ TEST_F(FileRenamerWindow, AutoLoadProfileIsCreatedThenLoadedAtTheNextOpening) {
     w.cmdRenameFilesExecute_Click();
     EXPECT_TRUE(QFile::exists(file("out/ABC2005.csv")));
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraFileRenamer>());
+}
+
+// Cancel, Close All and the close box during a run: the run stops, an event loop pass in the middle
+// of it destroys nothing, and the window goes only after the run has returned.
+TEST_F(FileRenamerWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
+    QDir().mkpath(file("in"));
+    for (int i = 0; i < 400; ++i) writeAll(file(QStringLiteral("in/F%1.csv").arg(i, 4, 10, QLatin1Char('0'))), "1");
+    for (const QString& control : {QStringLiteral("cmdCancelRnameFiles"), QStringLiteral("cmdCloseAllVFR"), QString()}) {
+        SCOPED_TRACE(control.isEmpty() ? QStringLiteral("close box").toStdString() : control.toStdString());
+        QDir(file("out")).removeRecursively();
+        QDir().mkpath(file("out"));
+        auto& w = Forms::get<frmPelmoraFileRenamer>();
+        w.show();
+        QPointer<frmPelmoraFileRenamer> alive = &w;
+        dialogs.answer(file("in"));
+        w.cmdSetInputRenameFilePath_Click();
+        dialogs.answer(file("out"));
+        w.cmdSetOutputRenameFilePath_Click();
+        bool ended = false;
+        QObject::connect(w.pbProgressBarVFR, &QProgressBar::valueChanged, &w, [&](int percent) {
+            if (ended || percent < 10) return;
+            ended = true;
+            ASSERT_TRUE(endWindowBy(&w, control));
+            eventLoopPass();
+            EXPECT_TRUE(alive) << "destroyed under its own run";
+            // A second start during the run is refused.
+            w.cmdRenameFilesExecute->click();
+        });
+        w.cmdRenameFilesExecute->click();
+        ASSERT_TRUE(ended);
+        const int copied = static_cast<int>(QDir(file("out")).entryList(QDir::Files).size());
+        EXPECT_GT(copied, 0);
+        EXPECT_LT(copied, 400) << "the run went on to the end";
+        eventLoopPass();
+        if (control.isEmpty()) {
+            ASSERT_TRUE(alive);
+            EXPECT_FALSE(w.isVisible());
+        } else {
+            EXPECT_FALSE(alive);
+            EXPECT_FALSE(Forms::isLoaded<frmPelmoraFileRenamer>());
+        }
+        Forms::destroyAll();
+    }
 }

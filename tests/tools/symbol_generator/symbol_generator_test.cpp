@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 QStringList fileLines(const QString& path) {
@@ -99,7 +102,27 @@ TEST_F(SymbolGeneratorRun, WritesEveryLengthFromMinimumToMaximum) {
               SymbolGenerator::RunResult::Completed);
     EXPECT_EQ(fileLines(g.SymbolGeneratorOutputFile), (QStringList{"X", "Y", "XX", "XY", "YX", "YY"}));
     EXPECT_EQ(g.CombinationsPossible, 4);
-    EXPECT_TRUE(lastProgress.endsWith(":  150%")) << lastProgress.toStdString();
+    // The progress counts the shorter strings too: it ends at 100, never above.
+    EXPECT_EQ(g.CombinationsToGenerate(), 6);
+    EXPECT_EQ(lastProgress, "Combination to Generate :  6\r\nCombination Generated   :  6\r\n"
+                            "Process Done                      :  100%");
+    EXPECT_TRUE(g.progressText(3).endsWith(":  50%")) << g.progressText(3).toStdString();
+}
+
+TEST(SymbolGenerator, StringsToGenerateCoverEveryLengthFromMinimumToMaximum) {
+    struct Case {
+        const char* minimum;
+        const char* maximum;
+        double total;
+    };
+    const Case cases[] = {{"1", "3", 27 + 27 * 27 + 27 * 27 * 27}, {"2", "3", 27 * 27 + 27 * 27 * 27},
+                          {"3", "3", 27 * 27 * 27},                {"3", "2", 0}};
+    for (const Case& c : cases) {
+        SymbolGenerator g;
+        ASSERT_TRUE(g.ValidateMaximumLength(c.maximum));
+        ASSERT_TRUE(g.ValidateMinimumLength(c.minimum));
+        EXPECT_EQ(g.CombinationsToGenerate(), c.total) << c.minimum << " to " << c.maximum;
+    }
 }
 
 TEST_F(SymbolGeneratorRun, MinimumAboveMaximumLeavesAnEmptyFile) {
@@ -172,4 +195,61 @@ TEST_F(SymbolGeneratorWindow, LoadShowsTheDefaultsAndRunsFromTheButtons) {
     w.cmdGenerateSymboleList_Click();
     EXPECT_EQ(fileLines(file("list.txt")).size(), 27);
     EXPECT_TRUE(w.lblMessage->text().endsWith(":  100%"));
+}
+
+// Exit, Close All and the close box during a run: the run stops, an event loop pass in the middle of
+// it destroys nothing, and the window goes only after the run has returned.
+TEST_F(SymbolGeneratorWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
+    for (const QString& control : {QStringLiteral("cmdExit"), QStringLiteral("cmdCloseAllSymbolGenerator"), QString()}) {
+        SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
+        auto& w = Forms::get<frmSymboleGenerator>();
+        w.show();
+        QPointer<frmSymboleGenerator> alive = &w;
+        dialogs.answer(file("list.txt"));
+        w.SelectOutputFile();
+        int resets = 0;
+        QObject::connect(w.ListBoxKombinationOutputScreen->model(), &QAbstractItemModel::modelReset, &w, [&] {
+            if (++resets != 3) return;
+            ASSERT_TRUE(endWindowBy(&w, control));
+            eventLoopPass();
+            EXPECT_TRUE(alive) << "destroyed under its own run";
+            EXPECT_TRUE(w.running());
+        });
+        w.cmdGenerateSymboleList->click();
+        ASSERT_GE(resets, 3);
+        const qsizetype written = fileLines(file("list.txt")).size();
+        EXPECT_GT(written, 0);
+        EXPECT_LT(written, 19683) << "the run went on to the end";
+        eventLoopPass();
+        if (control.isEmpty()) {
+            ASSERT_TRUE(alive);
+            EXPECT_FALSE(w.isVisible());
+        } else {
+            EXPECT_FALSE(alive);
+        }
+        Forms::destroyAll();
+    }
+}
+
+TEST_F(SymbolGeneratorWindow, ARunOfSeveralLengthsEndsAt100PercentDone) {
+    auto& w = Forms::get<frmSymboleGenerator>();
+    w.txtMaximaleSymboleLenght->setCurrentText("2"); // lengths 1 and 2: 27 + 729 strings
+    dialogs.answer(file("list.txt"));
+    w.cmdSelectSymboleFileToWriteGeneratedSymbols->click();
+    w.cmdGenerateSymboleList->click();
+    EXPECT_EQ(fileLines(file("list.txt")).size(), 27 + 27 * 27);
+    EXPECT_EQ(w.lblMessage->text(), "Combination to Generate :  756\r\nCombination Generated   :  756\r\n"
+                                    "Process Done                      :  100%");
+}
+
+TEST_F(SymbolGeneratorWindow, TheOutputFileMayBeANewOne) {
+    auto& w = Forms::get<frmSymboleGenerator>();
+    const QString fresh = file("new list.txt");
+    ASSERT_FALSE(QFile::exists(fresh));
+    dialogs.answer(fresh);
+    w.cmdSelectSymboleFileToWriteGeneratedSymbols->click();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].kind, "create") << "a dialog that takes a name of no file yet";
+    EXPECT_TRUE(dialogs.calls()[0].askBeforeReplacing) << "the run empties the file it writes";
+    EXPECT_EQ(w.txtFileToWriteGeneratedSymbols->text(), fresh);
 }

@@ -129,30 +129,47 @@ TEST_F(LoggerWindow, TravellerCheckBoxEnablesItsPathControls) {
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraLogger>());
 }
 
-TEST_F(LoggerWindow, CancelDuringAPlayStopsItAndThenCloses) {
-    FakePlayerClock clock;
-    autologin::setPlayerClock(&clock);
+// Cancel, Close All and the close box during a play: the play stops at its next step, an event loop
+// pass in its middle destroys nothing, and the window goes (or hides, for the close box) only after
+// the play has returned.
+TEST_F(LoggerWindow, EveryEndingStopsAPlayAndThenCloses) {
     const QString path = file("wait.lgp");
     writeAll(path, "APPLICATION-TITLE-NAME=Never There\r\n{ENTER}\r\n");
     writeAll(file("ProfileLoginList.txt"), (path + "\r\n").toLatin1());
-    auto& w = Forms::get<frmPelmoraLogger>();
-    QPointer<frmPelmoraLogger> window(&w);
-    bool stopEnabled = false;
-    clock.onStep = [&] {
-        if (clock.steps != 3) return;
-        stopEnabled = window->cmdStopLoginPlay->isEnabled();
-        window->cmdCancel->click();
-        // Still there while the play winds down.
-        EXPECT_TRUE(Forms::isLoaded<frmPelmoraLogger>());
-    };
-    w.logger().mark(w.logger().loaded, 0);
-    w.lstActiveLoadedLoginProfileList_DblClick();
-    autologin::setPlayerClock(nullptr);
-    EXPECT_TRUE(stopEnabled);
-    EXPECT_EQ(clock.steps, 3);
-    EXPECT_TRUE(tasks.sent.isEmpty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(Forms::isLoaded<frmPelmoraLogger>());
+    for (const QString& control : {QStringLiteral("cmdCancel"), QStringLiteral("cmdCloseAllVLG"), QString()}) {
+        SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
+        FakePlayerClock clock;
+        autologin::setPlayerClock(&clock);
+        auto& w = Forms::get<frmPelmoraLogger>();
+        w.show();
+        QPointer<frmPelmoraLogger> window(&w);
+        bool stopEnabled = false;
+        clock.onStep = [&] {
+            if (clock.steps != 3) return;
+            stopEnabled = window->cmdStopLoginPlay->isEnabled();
+            ASSERT_TRUE(endWindowBy(window, control));
+            eventLoopPass();
+            // Still there while the play winds down.
+            ASSERT_TRUE(window) << "destroyed under its own play";
+            EXPECT_TRUE(Forms::isLoaded<frmPelmoraLogger>());
+            EXPECT_TRUE(window->isVisible());
+        };
+        w.logger().mark(w.logger().loaded, 0);
+        w.lstActiveLoadedLoginProfileList_DblClick();
+        autologin::setPlayerClock(nullptr);
+        EXPECT_TRUE(stopEnabled);
+        EXPECT_EQ(clock.steps, 3);
+        EXPECT_TRUE(tasks.sent.isEmpty());
+        eventLoopPass();
+        if (control.isEmpty()) {
+            ASSERT_TRUE(window);
+            EXPECT_FALSE(window->isVisible());
+        } else {
+            EXPECT_FALSE(window);
+            EXPECT_FALSE(Forms::isLoaded<frmPelmoraLogger>());
+        }
+        Forms::destroyAll();
+    }
 }
 
 // The highlighted entry of a list is the marked one, whether a click or the arrow keys chose it:

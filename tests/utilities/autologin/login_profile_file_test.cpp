@@ -1,9 +1,11 @@
 #include "platform/files.h"
 #include "platform/secret_store.h"
 #include "platform/window_tasks.h"
+#include "hostile_texts.h"
 #include "test_support.h"
 #include "utilities/autologin/login_profile_file.h"
 #include <QFile>
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace autologin;
@@ -107,6 +109,41 @@ TEST_F(LoginProfileFileTest, ValuesHoldingCommasOrEdgeBlanksSurvive) {
     EXPECT_EQ(fileLines()[0], "\"USERSTRING=a,b\"");
     EXPECT_EQ(fileLines()[4], "USERSTRING=say \"hi\""); // no comma: stays as it is
     EXPECT_EQ(readLoginProfileFile(path()).items, profile);
+}
+
+TEST_F(LoginProfileFileTest, EveryComponentReadsBackWholeOrIsRefused) {
+    for (const HostileText& h : hostileTexts()) {
+        for (const char* token : {"USERSTRING=", "PASSWORD="}) {
+            const QString component = QLatin1String(token) + h.text;
+            SCOPED_TRACE(std::string(h.label) + " " + token);
+            QFile::remove(path());
+            const QString& t = component;
+            const bool password = isPasswordComponent(t);
+            const bool lineBreak = t.contains('\r') || t.contains('\n');
+            const bool oneByte =
+                std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() > 0xFF; });
+            const bool quoteToo = t.contains('"') && (t.contains(',') || t.trimmed() != t);
+            const bool savable = !lineBreak && (password || (!quoteToo && oneByte));
+            const QString error = writeLoginProfileFile(path(), {"{TAB}", component, "{TAB}"});
+            EXPECT_EQ(componentStorageError(component).isEmpty(), savable);
+            if (!savable) {
+                EXPECT_FALSE(error.isEmpty());
+                EXPECT_FALSE(QFile::exists(path()));
+                if (lineBreak) {
+                    EXPECT_TRUE(error.startsWith("A component holding a line break cannot be"));
+                }
+                continue;
+            }
+            ASSERT_EQ(error, QString());
+            EXPECT_EQ(readLoginProfileFile(path()).items, (QStringList{"{TAB}", component, "{TAB}"}));
+        }
+    }
+}
+
+TEST_F(LoginProfileFileTest, OnlyARegularFileIsRead) {
+    ASSERT_TRUE(makeFifo(path()));
+    EXPECT_FALSE(readLoginProfileFile(path()).read);
+    EXPECT_FALSE(readLoginProfileFile("/dev/zero").read);
 }
 
 TEST_F(LoginProfileFileTest, EmptyEntriesAreLeftOut) {

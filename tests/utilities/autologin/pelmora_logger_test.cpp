@@ -106,6 +106,27 @@ TEST_F(PelmoraLoggerTest, AValueIsReplacedInPlace) {
     EXPECT_EQ(logger.profile.count(), 3);
 }
 
+TEST_F(PelmoraLoggerTest, AValueThatCouldNotBeSavedIsRefusedWhenItIsEntered) {
+    logger.Load();
+    buildProfile({"LOGINNAME=bob", "PASSWORD=", "{ENTER}"});
+    services.ErrorBeepOnOff = 1;
+    for (const auto& [marked, entry] : std::vector<std::pair<int, QString>>{
+             {0, "bob\r\n{ENTER}"}, {0, "a,\"b\""}, {1, "pass\nword"}}) {
+        logger.mark(logger.profile, marked);
+        const uint64_t beeps = platform::beepCount();
+        logger.setEntryText(entry);
+        logger.cmdAddStringToLoginComponent_Click();
+        EXPECT_EQ(logger.profile.entries, (QStringList{"LOGINNAME=bob", "PASSWORD=", "{ENTER}"}));
+        EXPECT_TRUE(logger.message.startsWith("Not Added. ")) << logger.message.toStdString();
+        EXPECT_FALSE(logger.message.contains("pass")) << "a password is never shown";
+        EXPECT_GT(platform::beepCount(), beeps);
+    }
+    logger.mark(logger.profile, 0);
+    logger.setEntryText("Smith, John");
+    logger.cmdAddStringToLoginComponent_Click();
+    EXPECT_EQ(logger.profile.entries, (QStringList{"LOGINNAME=Smith, John", "PASSWORD=", "{ENTER}"}));
+}
+
 TEST_F(PelmoraLoggerTest, MovesKeepTheEntryMarkedAndStopAtTheEnds) {
     buildProfile({"a", "LOGINNAME=b", "c"});
     logger.MoveItemUpInListMainControl(logger.profile); // nothing marked

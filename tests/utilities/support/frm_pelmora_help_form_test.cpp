@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -259,6 +260,40 @@ TEST_F(HelpFormTest, CancelClosesTheWindowAlsoWhileSending) {
     EXPECT_TRUE(disabledWhileSending);
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraHelpForm>());
     EXPECT_TRUE(dialogs.calls().empty()) << "a cancelled message is no failure to report";
+}
+
+// Cancel, the close box and Close All of another window during an upload to a server that never
+// answers: the upload ends at its next poll, an event loop pass in its middle destroys nothing, and
+// the window goes only after the send has returned, with nothing reported.
+TEST_F(HelpFormTest, EveryEndingStopsAnUploadAndClosesAfterIt) {
+    QTcpServer silent; // takes the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(
+        saveSupportSettings({"127.0.0.1:" + QString::number(silent.serverPort()), "abc123", "pw", "in"}));
+    for (const QString& control : {QStringLiteral("cmdNotOkRegistration"), QString(), QStringLiteral("elsewhere")}) {
+        SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
+        frmPelmoraHelpForm& w = open();
+        w.supportMessage().requestTimeoutMs = 60000;
+        QPointer<frmPelmoraHelpForm> alive = &w;
+        typeMessage(w, "someone@example.org", "m");
+        bool ended = false;
+        QTimer::singleShot(0, &w, [&] {
+            ended = true;
+            if (control == "elsewhere")
+                Forms::unloadAll();
+            else
+                ASSERT_TRUE(endWindowBy(&w, control));
+            eventLoopPass();
+            EXPECT_TRUE(alive) << "destroyed under its own send";
+            EXPECT_TRUE(w.guard.running());
+        });
+        w.cmdOkRegistration->click();
+        ASSERT_TRUE(ended);
+        EXPECT_TRUE(dialogs.calls().empty()) << "a cancelled message is no failure to report";
+        eventLoopPass();
+        EXPECT_FALSE(alive);
+        Forms::destroyAll();
+    }
 }
 
 TEST_F(HelpFormTest, AnUnreadableStoredPasswordIsAnnounced) {

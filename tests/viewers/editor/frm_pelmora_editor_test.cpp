@@ -1,4 +1,6 @@
 #include "../../common/common_test_util.h"
+#include "common/central_calculation.h"
+#include "common/price_series.h"
 #include "editor_fixture.h"
 #include "platform/file_list_box.h"
 #include "platform/flex_grid_view.h"
@@ -7,9 +9,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
+#include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -95,4 +101,85 @@ TEST_F(EditorWindow, AClickOnTheHeaderRowLeavesTheFirstDataRowCurrent) {
     EXPECT_EQ(viewCurrent(), grid()->model()->index(1, 2));
     EXPECT_EQ(logic().grid.backColor(1, 2), PriceFileEditor::kCurrentCellBackColor);
     EXPECT_EQ(logic().CopyStartRow, 1);
+}
+
+// Cancel, Close All and the close box during a load and during a save: the operation stops, an
+// event loop pass in its middle destroys nothing, and the window goes (or hides, for the close box)
+// only after it has returned. The ending comes from the first event pump of the operation.
+TEST_F(EditorWindow, EveryEndingControlStopsALoadOrASaveAndClosesAfterIt) {
+    constexpr int kRecords = 30000;
+    QByteArray big;
+    for (int i = 0; i < kRecords; ++i) big += "BIG,D," + QByteArray::number(20000000 + i) + ",1,2,0.5,1.5,100,0\r\n";
+    writeData("BIG.csv", big);
+    for (const bool saving : {false, true}) {
+        for (const QString& control : {QStringLiteral("cmdExitVSE"), QStringLiteral("cmdCloseAllVSE"), QString()}) {
+            SCOPED_TRACE((saving ? "save " : "load ") +
+                         (control.isEmpty() ? std::string("close box") : control.toStdString()));
+            showDataEditor();
+            frmPelmoraEditor& w = window();
+            QPointer<frmPelmoraEditor> alive = &w;
+            FileListBoxView* list = w.flbPelmoraQuickChartFileListBox;
+            emit list->itemClicked(list->item(1));
+            if (saving) {
+                w.cmdLoadFile->click();
+                ASSERT_EQ(w.editor().LoadedRecordCount, kRecords);
+                QFile::remove(dataFile("out.csv"));
+                dlg.answer(dataFile("out.csv"));
+            }
+            bool ended = false;
+            QTimer::singleShot(0, &w, [&] {
+                ended = true;
+                EXPECT_TRUE(w.guard.running());
+                ASSERT_TRUE(endWindowBy(&w, control));
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its own operation";
+            });
+            (saving ? w.cmdSaveGridDataToFile : w.cmdLoadFile)->click();
+            ASSERT_TRUE(ended);
+            if (saving) {
+                EXPECT_FALSE(QFile::exists(dataFile("out.csv")));
+                EXPECT_EQ(w.editor().status(), "Export Data, Stopped. The file was not changed.");
+            } else {
+                EXPECT_LT(w.editor().LoadedRecordCount, kRecords);
+            }
+            eventLoopPass();
+            if (control.isEmpty()) {
+                ASSERT_TRUE(alive);
+                EXPECT_FALSE(w.isVisible());
+            } else {
+                EXPECT_FALSE(alive);
+            }
+            Forms::destroyAll();
+        }
+    }
+}
+
+// The days the analysis loads from a price file: dates and the five numbers of every record.
+static std::vector<std::array<double, 6>> analysisDays(const QString& path, int16_t& noGo) {
+    CentralCalculation loader;
+    PriceSeriesSet work, buffer;
+    double workCount = 0, bufferCount = 0;
+    loader.FileLoaderMainControl(path, noGo, "/", 1, 25000, workCount, bufferCount, 1, work, buffer);
+    std::vector<std::array<double, 6>> days;
+    for (int i = 1; i <= static_cast<int>(workCount); ++i)
+        days.push_back({work.DatumK[i], work.OpenK[i], work.HighK[i], work.LowK[i], work.CloseK[i], work.VolumeK[i]});
+    return days;
+}
+
+TEST_F(EditorWindow, AFileTheEditorSavedLoadsInTheAnalysisWithTheSameDays) {
+    int16_t noGo = 0;
+    const auto original = analysisDays(dataFile("AAA.csv"), noGo);
+    ASSERT_EQ(noGo, 0);
+    ASSERT_EQ(original.size(), 3u);
+
+    // Saved over itself after the warning about the header line, as a user would.
+    dlg.answer(dataFile("AAA.csv")).answer(MsgAnswer::Yes);
+    window().cmdSaveGridDataToFile->click();
+    settle();
+    ASSERT_EQ(logic().status(), "Export Data, Process Completed");
+    ASSERT_TRUE(readAll(dataFile("AAA.csv")).startsWith("Symbol,Interval,Date,"));
+
+    noGo = 5;
+    EXPECT_EQ(analysisDays(dataFile("AAA.csv"), noGo), original);
+    EXPECT_EQ(noGo, 0);
 }

@@ -86,19 +86,21 @@ TEST_F(EditorTest, AFileOfThreeRecordsFillsTheGridUnderTheHeaderRow) {
 
 TEST_F(EditorTest, RecordsAreNineItemsWhateverTheLineBreaks) {
     // Items split over lines, a quoted item with a comma, a date that is no number, empty items,
-    // and a last record that ends early: nothing of the file is lost.
+    // and a last record that ends early, which is reported and left out rather than padded.
     writeData("odd.csv", "BBB,D,20040105,1,2\r\n3,4,5,x\r\n"
                          "\"B,B\",D,2004-01-06,1,2,3,4,5,6\r\n"
                          "DDD,D,20040107,,2,3,4,,\r\n"
                          "CCC,D,20040108\r\n\r\n");
     loadFile("odd.csv");
-    ASSERT_EQ(editor.grid.rows(), 5);
+    ASSERT_EQ(editor.grid.rows(), 4);
     EXPECT_EQ(row(1), QStringList({"BBB", "D", "20040105", "1", "2", "3", "4", "5", "x"}));
     EXPECT_EQ(row(2), QStringList({"B,B", "D", "2004-01-06", "1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(row(3), QStringList({"DDD", "D", "20040107", "0", "2", "3", "4", "1", ""}))
         << "an empty price reads as 0, an empty volume as 0 and so as 1";
-    EXPECT_EQ(row(4), QStringList({"CCC", "D", "20040108", "", "", "", "", "", ""}));
-    EXPECT_EQ(editor.status(), "Loading Datas Completed - the last record holds only 3 of 9 items.");
+    EXPECT_EQ(editor.LoadedRecordCount, 3);
+    EXPECT_TRUE(editor.shortLastRecordLeftOut());
+    EXPECT_EQ(editor.status(), "Loading Datas Completed - the last record holds only 3 of 9 items; it is not "
+                               "shown, and a save leaves it out.");
 }
 
 TEST_F(EditorTest, AMissingOrEmptyFileLeavesTheGridAsItWas) {

@@ -1,5 +1,8 @@
 #include "../../common/common_test_util.h"
 #include "editor_fixture.h"
+#include "hostile_texts.h"
+#include "platform/text_encoding.h"
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,4 +145,90 @@ TEST_F(SaveData, AFailedWriteStopsTheSaveAndSaysSo) {
     EXPECT_GT(platform::beepCount(), beeps);
     EXPECT_FALSE(side.statuses.contains("Export Data, Process Completed"));
     EXPECT_FALSE(QFile::exists(target));
+}
+
+namespace {
+
+// The data rows of the grid (rows 1 to the last), leaving out a first row that is the header line
+// a save writes and the loader then reads as a record.
+std::vector<QStringList> dataRows(const PriceFileEditor& editor) {
+    std::vector<QStringList> rows;
+    for (int r = 1; r < editor.grid.rows(); ++r) {
+        QStringList texts;
+        for (int c = 0; c < editor.grid.cols(); ++c)
+            texts << editor.grid.text(r, c);
+        rows.push_back(texts);
+    }
+    if (!rows.empty() && rows.front().first() == "Symbol" && rows.front().last() == "Others")
+        rows.erase(rows.begin());
+    return rows;
+}
+
+} // namespace
+
+TEST_F(SaveData, EveryCellReadsBackAsSavedOrTheSaveIsRefused) {
+    for (const HostileText& h : hostileTexts()) {
+        SCOPED_TRACE(h.label);
+        // The text reaches the grid from a file (quoted, or as it stands when it holds a quote) in the
+        // symbol and the last column, and by typing into a price cell.
+        const QString item = h.text.contains('"') ? h.text : "\"" + h.text + "\"";
+        writeData("in.csv", platform::encodeFileText(item + ",D,20040105,1,2,0.5,1.5,100," + item +
+                                                     "\r\nAAA,D,20040106,1,2,0.5,1.5,100,0\r\n"));
+        QFile::remove(dataFile("out.csv"));
+        loadFile("in.csv");
+        ASSERT_EQ(editor.grid.rows(), 3) << editor.status().toStdString();
+        editor.grid.setText(2, 4, h.text);
+        const std::vector<QStringList> shown = dataRows(editor);
+        const QString held = editor.grid.text(1, 0);
+        // Text with a quote that needs enclosing quotes as well has no item of its own.
+        const auto unsavable = [](const QString& t) {
+            return t.contains('"') && (t.contains(',') || t.contains('\r') || t.contains('\n') ||
+                                       t.trimmed() != t || t.startsWith('"'));
+        };
+        const QString refusedCell = unsavable(held)     ? "row 1, column 0"
+                                    : unsavable(h.text) ? "row 2, column 4"
+                                                        : "";
+        const bool savable = refusedCell.isEmpty();
+        const uint64_t beeps = platform::beepCount();
+        dlg.clear();
+        dlg.answer(dataFile("out.csv"));
+        editor.saveGridDataToFile();
+        if (!savable) {
+            EXPECT_TRUE(editor.status().startsWith("Export Data, Refused. The cell in " + refusedCell))
+                << editor.status().toStdString();
+            EXPECT_GT(platform::beepCount(), beeps);
+            EXPECT_FALSE(QFile::exists(dataFile("out.csv")));
+            EXPECT_TRUE(dlg.calls().empty()) << "nothing to ask when the grid cannot be saved";
+            continue;
+        }
+        ASSERT_EQ(editor.status(), "Export Data, Process Completed");
+        loadFile("out.csv");
+        EXPECT_EQ(editor.status(), "Loading Datas Completed");
+        EXPECT_EQ(dataRows(editor), shown);
+    }
+}
+
+TEST_F(SaveData, ALoadAndSaveWithoutEditsKeepsEveryRecordAsItWasRead) {
+    writeData("in.csv", "\"A,B\",D,20040105,1,2,0.5,1.5,100,0\r\n"
+                        "\"  C  \",\"D,W\",20040106,1,2,0.5,1.5,100,x\r\n"
+                        "CCC,D,20040107,1,2\r\n");
+    loadFile("in.csv");
+    EXPECT_EQ(
+        editor.status(),
+        "Loading Datas Completed - the last record holds only 5 of 9 items; it is not shown, and a save "
+        "leaves it out.");
+    const std::vector<QStringList> shown = dataRows(editor);
+    ASSERT_EQ(shown.size(), 2u) << "the short record is not padded into a row";
+    EXPECT_EQ(shown[0].first(), "A,B");
+
+    dlg.answer(dataFile("in.csv")).answer(MsgAnswer::Yes);
+    editor.saveGridDataToFile();
+    ASSERT_NE(lastQuestion(), nullptr);
+    EXPECT_TRUE(lastQuestion()->text.contains("The last record of this file is incomplete"))
+        << lastQuestion()->text.toStdString();
+    EXPECT_EQ(readAll(dataFile("in.csv")), "Symbol,Interval,Date,Open,High,Low,Close,Volume,Others\r\n"
+                                           "\"A,B\",D,20040105,1,2,0.5,1.5,100,0\r\n"
+                                           "\"  C  \",\"D,W\",20040106,1,2,0.5,1.5,100,x\r\n");
+    loadFile("in.csv");
+    EXPECT_EQ(dataRows(editor), shown);
 }

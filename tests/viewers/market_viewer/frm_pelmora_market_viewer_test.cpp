@@ -8,11 +8,15 @@
 #include "viewers/stock_info/frm_pelmora_info.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -109,6 +113,155 @@ TEST_F(MarketViewerWindowTest, TabClicksBeepAndShrinkingKeepsSizes) {
     w.resize(1200, 220); // the tab control would get a negative height
     QApplication::processEvents();
     EXPECT_EQ(w.SSTab1->size(), tab);
+}
+
+// A scan and an export ended in their middle: the close box, or Close All from another window,
+// stops the operation, an event loop pass meanwhile destroys nothing, and the window goes (or
+// hides, for the close box) only after the operation has returned. The window's own Cancel and
+// Close All are disabled while it runs, so their clicks change nothing.
+TEST_F(MarketViewerWindowTest, EveryEndingStopsAScanOrAnExportAndClosesAfterIt) {
+    for (int i = 0; i < 20; ++i) write(QStringLiteral("S%1.csv").arg(i, 2, 10, QLatin1Char('0')), priceFile(30));
+    enum class End { CloseBox, CloseAllElsewhere, DisabledButtons };
+    for (const bool exporting : {false, true}) {
+        for (const End end : {End::CloseBox, End::CloseAllElsewhere, End::DisabledButtons}) {
+            SCOPED_TRACE(testing::Message() << (exporting ? "export " : "scan ") << static_cast<int>(end));
+            frmPelmoraMarketViewer& w = window();
+            QPointer<frmPelmoraMarketViewer> alive = &w;
+            if (exporting) {
+                w.cmdLoadData->click();
+                ASSERT_GT(w.viewer.grid.rows(), 10);
+                w.viewer.settings.exportFileName = file("export.csv");
+                QFile::remove(file("export.csv"));
+            }
+            int pumps = 0;
+            w.viewer.pump = [&] {
+                if (++pumps != 3) return;
+                switch (end) {
+                case End::CloseBox:
+                    w.close();
+                    break;
+                case End::CloseAllElsewhere:
+                    launcherServices().UnloadAllForms();
+                    break;
+                case End::DisabledButtons:
+                    EXPECT_FALSE(w.cmdCancel->isEnabled());
+                    EXPECT_FALSE(w.cmdCloseAllVMV->isEnabled());
+                    w.cmdCancel->click();
+                    w.cmdCloseAllVMV->click();
+                    break;
+                }
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its own operation";
+            };
+            (exporting ? w.cmdExport : w.cmdLoadData)->click();
+            ASSERT_GE(pumps, 3);
+            const bool stopped = end != End::DisabledButtons;
+            if (exporting) {
+                EXPECT_EQ(QFile::exists(file("export.csv")), !stopped);
+            } else {
+                EXPECT_EQ(pumps, stopped ? 3 : 22); // 22 files: the two of the fixture and these twenty
+            }
+            eventLoopPass();
+            switch (end) {
+            case End::CloseBox:
+                ASSERT_TRUE(alive);
+                EXPECT_FALSE(w.isVisible());
+                break;
+            case End::CloseAllElsewhere:
+                EXPECT_FALSE(alive);
+                break;
+            case End::DisabledButtons:
+                ASSERT_TRUE(alive);
+                EXPECT_TRUE(w.isVisible());
+                break;
+            }
+            Forms::destroyAll();
+        }
+    }
+}
+
+// The folder the program was started from, set to an empty temporary folder for one test.
+class StartFolder {
+public:
+    StartFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(folder_.path()); }
+    ~StartFolder() { QDir::setCurrent(previous_); }
+    QStringList entries() const { return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+TEST_F(MarketViewerWindowTest, ExportAndImportWithoutAChosenFileAskForOneFirst) {
+    StartFolder start;
+    frmPelmoraMarketViewer& w = window();
+    ASSERT_EQ(w.txtExportFileName->text(), "Specify");
+    ASSERT_EQ(w.txtImportFileName->text(), "Specify");
+    w.cmdLoadData->click();
+
+    // The default name is no file: Export asks, and a cancel writes nothing anywhere.
+    script.cancel();
+    w.cmdExport->click();
+    ASSERT_EQ(script.calls().size(), 1u);
+    EXPECT_EQ(script.calls()[0].kind, "create");
+    EXPECT_TRUE(script.calls()[0].askBeforeReplacing);
+    EXPECT_EQ(w.lblUserMessageVMV->text(), "No Export File Name Selected");
+    EXPECT_TRUE(start.entries().isEmpty()) << start.entries().join(", ").toStdString();
+    EXPECT_FALSE(QFile::exists(file("Specify")));
+
+    // A new name given in that dialog is taken and written.
+    const QString target = file("breadth export.csv");
+    script.answer(target);
+    w.cmdExport->click();
+    EXPECT_EQ(w.lblUserMessageVMV->text(), "Export Data, Process Completed");
+    EXPECT_EQ(w.txtExportFileName->text(), target);
+    EXPECT_TRUE(readAll(target).startsWith("Symbol,Date,"));
+
+    // Import asks the same way; its dialog needs no question before an existing file.
+    script.clear();
+    script.answer(target);
+    w.cmdImport->click();
+    ASSERT_EQ(script.calls().size(), 1u);
+    EXPECT_EQ(script.calls()[0].kind, "create");
+    EXPECT_FALSE(script.calls()[0].askBeforeReplacing);
+    EXPECT_EQ(w.lblUserMessageVMV->text(), "Import Data, Process Completed");
+    EXPECT_EQ(w.viewer.grid.rows(), 3);
+    EXPECT_TRUE(start.entries().isEmpty());
+}
+
+TEST_F(MarketViewerWindowTest, ARelativeExportNameLiesInTheProgramFolder) {
+    StartFolder start;
+    writeAll(file("DemoSavedSettingsVMV.csv"), ("PelmoraMarketViewerHistoricDataFolder\r\n" + dataFolder() +
+                                                "\r\nExportFileName\r\nbreadth.csv\r\nImportFileName\r\nbreadth.csv\r\n")
+                                                   .toLatin1());
+    frmPelmoraMarketViewer& w = window();
+    ASSERT_EQ(w.txtExportFileName->text(), "breadth.csv");
+    w.cmdLoadData->click();
+    w.cmdExport->click();
+    EXPECT_TRUE(script.calls().empty()) << "a chosen name needs no dialog";
+    EXPECT_EQ(w.lblUserMessageVMV->text(), "Export Data, Process Completed");
+    EXPECT_TRUE(QFile::exists(file("breadth.csv")));
+    EXPECT_TRUE(start.entries().isEmpty());
+    w.viewer.grid.setRows(1);
+    w.cmdImport->click();
+    EXPECT_EQ(w.viewer.grid.rows(), 3);
+}
+
+TEST_F(MarketViewerWindowTest, TheSetButtonsTakeANameOfNoFileYet) {
+    frmPelmoraMarketViewer& w = window();
+    const QString fresh = file("not yet.csv");
+    script.answer(fresh).answer(fresh);
+    w.cmdSetExportPathFileName->click();
+    w.cmdSetImportPathFileName->click();
+    ASSERT_EQ(script.calls().size(), 2u);
+    EXPECT_EQ(script.calls()[0].kind, "create");
+    EXPECT_EQ(script.calls()[0].text, "Select Export File Name");
+    EXPECT_TRUE(script.calls()[0].askBeforeReplacing);
+    EXPECT_EQ(script.calls()[1].kind, "create");
+    EXPECT_EQ(script.calls()[1].text, "Select Import File Name");
+    EXPECT_FALSE(script.calls()[1].askBeforeReplacing);
+    EXPECT_EQ(w.txtExportFileName->text(), fresh);
+    EXPECT_EQ(w.txtImportFileName->text(), fresh);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "platform/flex_grid.h"
+#include "common/grid_files.h"
+#include "hostile_texts.h"
 #include "test_support.h"
 #include "viewers/portfolio/journal_files.h"
 #include "viewers/portfolio/journal_grids.h"
@@ -49,6 +51,80 @@ TEST(JournalFiles, ExportAndImportRoundTripEveryCell) {
     for (int r = 0; r < grid.rows(); ++r)
         for (int c = 0; c < grid.cols(); ++c)
             EXPECT_EQ(back.text(r, c), grid.text(r, c)) << r << "," << c;
+}
+
+TEST(JournalFiles, EveryCellReadsBackAsWrittenOrIsRefusedBeforeWriting) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Alpha Account.acc");
+    for (const HostileText& h : hostileTexts()) {
+        SCOPED_TRACE(h.label);
+        FlexGrid grid = cashGrid();
+        grid.setText(1, 0, "20240102");
+        grid.setText(1, 3, h.text);
+        grid.setText(2, 1, h.text);
+        const QString& t = h.text;
+        const bool savable = !(t.contains('"') && (t.contains(',') || t.contains('\r') || t.contains('\n') ||
+                                                   t.trimmed() != t || t.startsWith('"')));
+        EXPECT_EQ(isSavableJournalCell(t), savable);
+        if (!savable) continue;
+        ASSERT_TRUE(writeJournalFile(path, grid));
+        FlexGrid back = cashGrid();
+        ASSERT_EQ(readJournalFile(path, back, kDesignRows).result, JournalImport::Result::Loaded);
+        ASSERT_EQ(back.rows(), grid.rows());
+        for (int r = 0; r < grid.rows(); ++r)
+            for (int c = 0; c < grid.cols(); ++c)
+                EXPECT_EQ(back.text(r, c), grid.text(r, c)) << r << "," << c;
+    }
+}
+
+TEST(JournalFiles, AFileWithAQuotedCommaLoadsAndSavesAgainUnchanged) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Alpha Account.acc");
+    const QByteArray bytes = "Date,Amount,Balance,Remarks,<CR>\r\n"
+                             "20240102,100,100,\"rent, March\",<CR>\r\n";
+    writeAll(path, bytes);
+    FlexGrid grid = cashGrid();
+    ASSERT_EQ(readJournalFile(path, grid, kDesignRows).result, JournalImport::Result::Loaded);
+    EXPECT_EQ(grid.text(1, 3), "rent, March");
+    EXPECT_TRUE(isSavableJournalCell(grid.text(1, 3)));
+    ASSERT_TRUE(writeJournalFile(path, grid));
+    EXPECT_EQ(readAll(path), bytes);
+}
+
+TEST(JournalFiles, OnlyARegularFileIsRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("Alpha Account.acc");
+    ASSERT_TRUE(makeFifo(fifo));
+    for (const QString& path : {fifo, QString("/dev/zero")}) {
+        FlexGrid grid = cashGrid();
+        grid.setText(1, 3, "kept");
+        EXPECT_EQ(readJournalFile(path, grid, kDesignRows).result, JournalImport::Result::Unreadable)
+            << path.toStdString();
+        EXPECT_EQ(grid.text(1, 3), "kept");
+    }
+}
+
+TEST(JournalFiles, AFileOfMoreRowsThanAGridTakesIsNotLoaded) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Alpha Account.acc");
+    for (const int extra : {1, 0}) {
+        SCOPED_TRACE(extra);
+        QByteArray bytes = "Date,Amount,Balance,Remarks,<CR>\r\n";
+        for (int r = 1; r < kMaxGridFileRows + extra; ++r)
+            bytes += "20240102," + QByteArray::number(r) + ",,,<CR>\r\n";
+        writeAll(path, bytes);
+        FlexGrid grid = cashGrid();
+        grid.setText(1, 3, "kept");
+        const JournalImport read = readJournalFile(path, grid, kDesignRows);
+        if (extra > 0) {
+            EXPECT_EQ(read.result, JournalImport::Result::TooManyRows);
+            EXPECT_EQ(grid.text(1, 3), "kept");
+            EXPECT_EQ(grid.rows(), kDesignRows);
+        } else {
+            EXPECT_EQ(read.result, JournalImport::Result::Loaded);
+            EXPECT_EQ(grid.rows(), kMaxGridFileRows);
+        }
+    }
 }
 
 TEST(JournalFiles, ALastRowWithoutItsEndIsKept) {

@@ -34,16 +34,20 @@ constexpr int kFirstAngle = -89;
 constexpr int kAngles = 179;
 
 // For every angle, how many of the days p - span..p lie inside the band around the line through
-// day p's typical price at that angle. The angles are independent: each keeps its own line height,
-// grown by its slope day after day exactly as when the angles are tried one at a time, so the
-// counts are the same whichever way the angles are grouped into vector registers.
+// day p's typical price at that angle. Day p lies on every line and counts without a test (in
+// floating point the band around a price need not hold the price itself). The angles are
+// independent: each keeps its own line height, grown by its slope day after day exactly as when
+// the angles are tried one at a time, so the counts are the same whichever way the angles are
+// grouped into vector registers.
 [[gnu::always_inline]] inline void bandCountsOf(const double* typical, int p, int span, const double* slopes,
                                                 double upperBand, double lowerBand, double* counts) {
-    double height[kAngles] = {};
-    for (int a = 0; a < kAngles; ++a)
-        counts[a] = 0;
+    double height[kAngles];
+    for (int a = 0; a < kAngles; ++a) {
+        counts[a] = 1;
+        height[a] = slopes[a];
+    }
     const double base = typical[p];
-    for (int q = p; q >= p - span; --q) {
+    for (int q = p - 1; q >= p - span; --q) {
         const double tp = typical[q];
         for (int a = 0; a < kAngles; ++a) {
             const double line = (base + height[a]) / 100;

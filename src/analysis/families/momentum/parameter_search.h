@@ -2,6 +2,7 @@
 // What the random parameter searches of the momentum families share: a generator that tests seed,
 // the draw of one value in a range, and the end of a search (the Stop button or the trial limit).
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/run/series_routines.h"
 #include "platform/vbtext.h"
 #include <cstdint>
@@ -34,6 +35,7 @@ inline bool searchGoesOn(const QuintaroAnalysis& mf, double trials, int maxTrial
 // Runs `trial` until the search ends, showing the count of trials run on lblIndicatorValue3 after
 // each; returns that count.
 template <class Trial> double runParameterSearch(QuintaroAnalysis& mf, int maxTrials, Trial&& trial) {
+    const mainframe::RunScope scope(mf);
     mf.setValueLabelVisible(ValueLabel::IndicatorValue3, true);
     double trials = 0;
     while (searchGoesOn(mf, trials, maxTrials)) {

@@ -53,7 +53,6 @@ void SelvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Selvan calculation");
     mf.Message(calculation + QStringLiteral(" ..."));
-    if (!usableChartSpan(mf, calculation, "MASelvanTimeSpan", TimeSpan, 1)) return;
     const int n = lastDay(mf.PeriodenCounter);
     SelvanSeries& s = buffers();
     s.up[0] = s.down[0] = s.net[0] = 0;
@@ -65,6 +64,9 @@ void SelvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
     }
     for (std::span<double> out : {UpVolatilityMA, DownVolatilityMA, NettoLine, NettoLineSpecialSmoothed})
         clearDays(out, n);
+    // A span below one day forms no average (the averaging reports it) and draws no average line;
+    // the zero line is drawn all the same.
+    const bool averagesFormed = spanDays(TimeSpan) >= 1;
     mf.MovingAverageWeightedCalculation(TimeSpan, UpVolatilityMA, s.up, 0, mf.ScreenIndicator);
     mf.MovingAverageWeightedCalculation(TimeSpan, DownVolatilityMA, s.down, 0, mf.ScreenIndicator);
     mf.MovingAverageWeightedCalculation(TimeSpan, NettoLine, s.net, 0, mf.ScreenIndicator);
@@ -74,14 +76,15 @@ void SelvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
     const double from = spanDays(TimeSpan);
     const LineScale upScale{UpVolatilityMA, 1, pc};
     const LineScale netScale{NettoLine, 1, pc};
-    if (DrawUpVolatilityMAOnOff == 1)
+    if (DrawUpVolatilityMAOnOff == 1 && averagesFormed)
         paintConnectedLine(mf, mf.ScreenIndicator, upScale, UpVolatilityMA, from, pc, 2);
-    if (DrawDownVolatilityMAOnOff == 1)
+    if (DrawDownVolatilityMAOnOff == 1 && averagesFormed)
         paintConnectedLine(mf, mf.ScreenIndicator, upScale, DownVolatilityMA, from, pc, 4);
     paintLevelLine(mf, mf.ScreenIndicator, netScale, 0, 8);
-    if (DrawNettoLineSpecialSmoothedOnOff == 1)
+    if (DrawNettoLineSpecialSmoothedOnOff == 1 && averagesFormed)
         paintConnectedLine(mf, mf.ScreenIndicator, netScale, NettoLineSpecialSmoothed, 1, pc, 11);
-    if (DrawNettoLineOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, netScale, NettoLine, from, pc, 9);
+    if (DrawNettoLineOnOff == 1 && averagesFormed)
+        paintConnectedLine(mf, mf.ScreenIndicator, netScale, NettoLine, from, pc, 9);
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
@@ -96,10 +99,12 @@ void SelvanSystemsDispatcher(QuintaroAnalysis& mf) {
 
 void SelvanCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const SelvanSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        if (!usableSystemSpan(mf, SystemName, "MASelvanTimeSpan", mf.MASelvanTimeSpan)) return;
         SelvanSeries& s = buffers();
+        // The calculation (and its zero line) runs whatever the span; the walk needs a first day of
+        // at least 2, since its rules read the day before.
         SelvanCalculation(mf, 1, p.span == 0 ? mf.MASelvanTimeSpan : p.span, s.upMA, s.downMA, s.netMA,
                           s.netSS, 0, 0, 0, 0);
+        if (!usableSystemSpan(mf, SystemName, "MASelvanTimeSpan", mf.MASelvanTimeSpan)) return;
         const std::vector<double>& dn = s.downMA;
         const std::vector<double>& up = s.upMA;
         const auto above = [&](int x) { return dn[size_t(x)] > up[size_t(x)]; };

@@ -47,10 +47,6 @@ bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, dou
                      std::span<double> LSSO, std::span<double> LSSOMAW) {
     if (OnOff == 0) return false;
     mf.Message(QStringLiteral("Long Sell Short Oscilator initalised ..."));
-    if (!(MAWTimeSpan >= 1 && MAWTimeSpan == std::floor(MAWTimeSpan))) {
-        oscillators::reportSpanOutOfRange(mf, QStringLiteral("Long Sell Short Oscilator"));
-        return false;
-    }
     mf.Message(QStringLiteral("Long Sell Short Oscilator Step 1: LSSO calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
     const int last = std::min<int>(n, static_cast<int>(LSSO.size()) - 1);
@@ -77,7 +73,9 @@ bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, dou
     mf.Message(QStringLiteral("Long Sell Short Oscilator Step 2: Special smooth calculation ..."));
     mf.SmoothFunctionCalculation(5, n, LSSO, LSSO, SmoothOnOff);
     mf.Message(QStringLiteral("Long Sell Short Oscilator Step 3: MAW on LSSO calculation ..."));
+    // A span below one day leaves the average unformed: the averaging reports it, the rest goes on.
     mf.MovingAverageWeightedCalculation(MAWTimeSpan, LSSOMAW, LSSO, 0, mf.ScreenIndicator);
+    const bool averageFormed = spanDays(MAWTimeSpan) >= 1;
     if (DrawOnOff == 1) {
         mf.Message(QStringLiteral("Long Sell Short Oscilator Step 4: LSSO draw calculation ..."));
         if (LSSO.size() > 2) {
@@ -89,7 +87,7 @@ bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, dou
         oscillators::paintLevelLine(mf, levels, 1, n, OverSoldLevel, 10);
         oscillators::paintLevelLine(mf, levels, 1, n, OverBoughtLevel, 12);
         const oscillators::OscillatorScale lines{&mf.ScreenIndicator, LSSO, 5, double(n)};
-        oscillators::paintSeriesLine(mf, lines, MAWTimeSpan + 1, n, LSSOMAW, 14);
+        if (averageFormed) oscillators::paintSeriesLine(mf, lines, MAWTimeSpan + 1, n, LSSOMAW, 14);
         oscillators::paintSeriesLine(mf, lines, 5, n, LSSO, 15);
     }
     mf.Message(QStringLiteral("Long Sell Short Oscilator calculation, completed"));

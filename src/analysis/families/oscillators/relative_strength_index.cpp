@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/run/signal_writer.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -272,6 +273,7 @@ void runRsiSystem(QuintaroAnalysis& mf, const QString& SystemName, const RSISyst
 
 // The searches' trials: drawn parameters, then one system run under the trial's name.
 void randomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials, bool withStops) {
+    const mainframe::RunScope scope(mf);
     const auto draw = [&mf](double high, double low, int decimals) {
         double v = 0;
         mf.RandomValueInRange(high, low, decimals, v);

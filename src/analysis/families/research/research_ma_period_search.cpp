@@ -1,5 +1,6 @@
 #include "analysis/families/research/research_ma_period_search.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -17,6 +18,7 @@ const QString kLineBreak = QStringLiteral("\r\n");
 int BestMATimeSpanSearch(QuintaroAnalysis& mf, double LastIndex, std::span<const double> Gains,
                          std::span<const double> Prices, bool& ResultFlag, const QString& Title,
                          double& BestSpan, double& WorstSpan, int MaxTrials) {
+    const mainframe::RunScope scope(mf);
     if (LastIndex < 2) return 0;
     const double held = static_cast<double>(std::min<size_t>(
                             {Gains.size(), Prices.size(), static_cast<size_t>(mainframe::kPriceArraySize)})) -

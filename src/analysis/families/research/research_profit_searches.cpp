@@ -3,6 +3,7 @@
 #include "analysis/families/research/research_rule_tests.h"
 #include "analysis/families/research/research_table.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -50,6 +51,7 @@ void FixProfitStopExit(double& Target, double StopPercent, double& Entry, double
 
 int BestFixProfitStopSearch(QuintaroAnalysis& mf, std::span<const double> DaySignalValue, double Side,
                             ProfitSearchBest& best, int MaxTrials) {
+    const mainframe::RunScope scope(mf);
     best = ProfitSearchBest{};
     double SideSign = 0;
     const int N = newestDay(mf, DaySignalValue);
@@ -92,6 +94,7 @@ int BestFixProfitStopSearch(QuintaroAnalysis& mf, std::span<const double> DaySig
 
 int bestCumProfitSearch(QuintaroAnalysis& mf, CumProfitRule rule, std::span<const double> DaySignalValue,
                         double Side, ProfitSearchBest& best, int MaxTrials) {
+    const mainframe::RunScope scope(mf);
     best.BestCumProfit = -999999999;
     best.LongCount.reset();
     best.ShortCount.reset();

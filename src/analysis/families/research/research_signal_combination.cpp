@@ -2,6 +2,7 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/families/research/research_table.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -75,6 +76,7 @@ void MechanicalSignalGenerator(QuintaroAnalysis& mf, double FirstBar, double Las
 }
 
 SignalCombinationResult SignalCombinationSearch(QuintaroAnalysis& mf, int MaxTrials) {
+    const mainframe::RunScope scope(mf);
     SignalCombinationResult result;
     const std::vector<SignalCombination> grid = signalCombinationGrid();
     for (size_t k = 0; k < grid.size(); ++k) {

@@ -1,6 +1,7 @@
 #include "analysis/families/research/research_trade_list_statistics.h"
 #include "analysis/families/research/research_trade_list.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/run/series_routines.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
@@ -77,6 +78,7 @@ void ThresholdRuleSearch(QuintaroAnalysis& mf, double ThresholdFrom, double Thre
                          int FirstRow, int LastRow, const ResearchTable& ConditionTable,
                          const ResearchTable& GainTable, int Column, double& BestThreshold, double& BestSum,
                          QString& RuleText, const QString& Label, QString& BestLabel) {
+    const mainframe::RunScope scope(mf);
     if (ThresholdStep == 0) {
         report(mf,
                QStringLiteral("Threshold Rule Search : a threshold step of 0 never ends, nothing searched"));

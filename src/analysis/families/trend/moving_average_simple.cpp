@@ -2,6 +2,7 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "analysis/run/series_routines.h"
 #include "analysis/run/signal_writer.h"
 #include "platform/vbtext.h"
@@ -341,6 +342,7 @@ QString smaRandomSearchRunName(const QString& SystemName, const SMASystemParamet
 }
 
 void SMARandomParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials) {
+    const mainframe::RunScope scope(mf);
     mf.setValueLabelVisible(ValueLabel::IndicatorValue3, true);
     const auto draw = [&mf](double high, double low, int decimals) {
         double v = 0;

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/run_scope.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -154,6 +155,7 @@ void TrendScoreSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const T
 }
 
 void TrendScoreRandomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials) {
+    const mainframe::RunScope scope(mf);
     mf.setValueLabelVisible(ValueLabel::IndicatorValue3, true);
     const auto draw = [&mf](double high, double low, int decimals) {
         double v = 0;

@@ -4,6 +4,7 @@
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace families {
@@ -63,11 +64,12 @@ void MovingAverageWeightedSpectrumCalculation(QuintaroAnalysis& mf, int16_t OnOf
         return;
     }
     SpectrumSeries& s = series();
-    // A failed average (span 0) stays 0 and the spectrum goes on with it.
-    freshWeightedAverage(mf, TimeSpan1, s.a1, mf.CloseK);
-    freshWeightedAverage(mf, TimeSpan2, s.a2, mf.CloseK);
-    freshWeightedAverage(mf, TimeSpan3, s.a3, mf.CloseK);
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(Spectrum.size()) - 1);
+    // A failed average (a span that rounds to 0) adds 0 on every day the spectrum reads, never
+    // what an earlier calculation left in its buffer.
+    for (auto [span, average] : {std::pair{TimeSpan1, &s.a1}, {TimeSpan2, &s.a2}, {TimeSpan3, &s.a3}})
+        if (!freshWeightedAverage(mf, span, *average, mf.CloseK))
+            std::fill(average->begin(), average->begin() + std::max(n, 0) + 1, 0.0);
     const int t3 = spanDays(TimeSpan3);
     std::fill(s.d.begin(), s.d.begin() + std::max(n, 2) + 1, 0.0);
     for (int x = t3 + 1; x <= n; ++x)

@@ -1,6 +1,7 @@
 #include "analysis/families/volume/gap_indices.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/volume/volume_trend_rules.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <vector>
@@ -52,29 +53,31 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
     mf.Message(calculation + QStringLiteral(" ..."));
     const int n = lastDay(mf.PeriodenCounter);
     const std::vector<double>&H = mf.HighK, &L = mf.LowK, &C = mf.CloseK;
-    for (int i = 2; i <= n; ++i)
-        if (C[size_t(i - 1)] == 0 && (L[size_t(i)] > H[size_t(i - 1)] || H[size_t(i)] < L[size_t(i - 1)])) {
-            mf.Message(calculation + QStringLiteral(": the gap of day") + vb::str(i) +
-                       QStringLiteral(" follows a close of 0 and has no size"));
-            mf.beep();
-            return;
-        }
     GapSeries& s = gapBuffers();
     for (std::vector<double>* v : {&s.up, &s.down, &s.upAverage, &s.downAverage, &s.scale})
         clearDays(*v, n);
     s.upCount = s.downCount = s.days = 0;
+    // A gap after a close of 0 is counted but has no size: its day stays 0.
+    bool zeroClose = false;
     for (int i = 2; i <= n; ++i) {
         const double before = C[size_t(i - 1)];
         if (L[size_t(i)] > H[size_t(i - 1)]) {
-            s.up[size_t(i)] = (L[size_t(i)] - before) / (before / 100);
+            if (before != 0)
+                s.up[size_t(i)] = (L[size_t(i)] - before) / (before / 100);
+            else
+                zeroClose = true;
             s.upCount += 1;
         }
         if (H[size_t(i)] < L[size_t(i - 1)]) {
-            s.down[size_t(i)] = (before - H[size_t(i)]) / (before / 100);
+            if (before != 0)
+                s.down[size_t(i)] = (before - H[size_t(i)]) / (before / 100);
+            else
+                zeroClose = true;
             s.downCount += 1;
         }
         s.days += 1;
     }
+    if (zeroClose) reportZeroDivisor();
     mf.MovingAverageWeightedCalculation(UpTimeSpan, s.upAverage, s.up, 0, mf.ScreenMain);
     mf.MovingAverageWeightedCalculation(DownTimeSpan, s.downAverage, s.down, 0, mf.ScreenMain);
     const double pc = mf.PeriodenCounter;

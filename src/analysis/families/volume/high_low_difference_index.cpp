@@ -2,8 +2,8 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/volume/volume_trend_rules.h"
 #include "analysis/run/quintaro_analysis.h"
-#include "platform/vbtext.h"
 #include <algorithm>
 #include <vector>
 
@@ -84,16 +84,17 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Index.size()) - 1,
                             static_cast<int>(Highs.size()) - 1, static_cast<int>(Lows.size()) - 1});
     const double* close = mf.CloseK.data();
-    for (int x = 1; x <= n; ++x)
-        if (close[x] == 0) {
-            mf.Message(calculationName() + QStringLiteral(": the close of day") + vb::str(x) +
-                       QStringLiteral(" is 0 and gives no index"));
-            mf.beep();
-            return;
-        }
     mf.Message(calculationName() + QStringLiteral(" ..."));
-    for (int x = 1; x <= n; ++x)
+    // A close of 0 gives its day no index: that day stays 0, the other days are computed.
+    bool zeroClose = false;
+    for (int x = 1; x <= n; ++x) {
+        if (close[x] == 0) {
+            zeroClose = true;
+            continue;
+        }
         Index[size_t(x)] = (Highs[size_t(x)] - Lows[size_t(x)]) / (close[x] / 100);
+    }
+    if (zeroClose) reportZeroDivisor();
     const int span = spanDays(TimeSpan);
     mf.MovingAverageWeightedCalculation(span, Average, Index, 0, Screen);
     mf.SmoothFunctionCalculation(span, mf.PeriodenCounter, Average, Smoothed, SmoothOnOff);

@@ -34,10 +34,11 @@ protected:
         int best = 0, angle = 0;
         for (int a = -89; a <= 89; ++a) {
             int count = 0;
+            // Day p lies on every line and counts without a test.
             for (int k = 0; k <= span; ++k) {
                 const double line = tp(p) + k * std::tan(a * pi / 180);
-                count += tp(p - k) <= line / 100 * (precision + 100) &&
-                         tp(p - k) >= line / 100 * (100 - precision);
+                count += k == 0 || (tp(p - k) <= line / 100 * (precision + 100) &&
+                                    tp(p - k) >= line / 100 * (100 - precision));
             }
             if (count > best) best = count, angle = a;
         }
@@ -192,8 +193,8 @@ TEST_F(AngleOfDirection, EveryAngleAndTheRiseMatchOneAngleAtATime) {
                     double y = 0, count = 0;
                     for (int q = p; q >= p - run.span; --q) {
                         const double tp = typical[size_t(q)];
-                        if (tp <= (typical[size_t(p)] + y) / 100 * upper &&
-                            tp >= (typical[size_t(p)] + y) / 100 * lower)
+                        if (q == p || (tp <= (typical[size_t(p)] + y) / 100 * upper &&
+                                       tp >= (typical[size_t(p)] + y) / 100 * lower))
                             count += 1;
                         y += slope;
                     }
@@ -209,6 +210,48 @@ TEST_F(AngleOfDirection, EveryAngleAndTheRiseMatchOneAngleAtATime) {
                 ASSERT_EQ(got[d], angles[d]) << "day " << d;
             EXPECT_EQ(families::angleOfDirectionRise(), rise);
         }
+    }
+}
+
+// With precision 0 only prices exactly on a line count, and day p always does: in floating point
+// (p / 100) x 100 need not give p back, which must not leave a day without its angle. Two-decimal
+// prices that never repeat: on each analysed day only day p lies on a line, so every angle counts
+// 1 and the lowest, -89, is the day's angle, in every version of the vector routines.
+TEST_F(AngleOfDirection, WithPrecisionZeroEveryAnalysedDayCountsItself) {
+    struct KeptVersion {
+        series::KernelVersion version = series::activeKernelVersion();
+        ~KeptVersion() { series::selectKernelVersion(version); }
+    } kept;
+    std::mt19937 random(51);
+    std::uniform_int_distribution<int> step(1, 9), spread(1, 40);
+    std::vector<double> closes;
+    int cents = 2000;
+    for (int d = 0; d < 300; ++d)
+        closes.push_back((cents += step(random)) / 100.0);
+    setCloses(closes);
+    // High and low lie evenly around the close: the typical prices rise with the closes.
+    for (int d = 1; d <= 300; ++d) {
+        const long cent = std::lround(closes[size_t(d - 1)] * 100);
+        const int s = spread(random);
+        mf->HighK[d] = (cent + s) / 100.0;
+        mf->LowK[d] = (cent - s) / 100.0;
+    }
+    mf->TovrinscherAngleOfDirectionChartIndicatorOnOff = 1;
+    mf->TADTimeSpan = 50;
+    mf->TADPrecision = 0;
+    mf->TADOscilatorCalculationPeriodes = 250;
+    const double pi = 4 * std::atan(1.0);
+    for (series::KernelVersion version : series::supportedKernelVersions()) {
+        ASSERT_TRUE(series::selectKernelVersion(version));
+        families::TovrinscherAngleOfDirectionMainControl(*mf);
+        const std::span<const double> angles = families::angleOfDirectionAngles();
+        int unset = 0;
+        for (int p = 51; p <= 300; ++p) {
+            unset += angles[size_t(p)] == 0 ? 1 : 0;
+            EXPECT_EQ(angles[size_t(p)], referenceAngle(p, 50, 0)) << p;
+        }
+        EXPECT_EQ(unset, 0);
+        EXPECT_EQ(families::angleOfDirectionRise(), std::tan(-89 * pi / 180) * 50);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "analysis/families/momentum/coppock.h"
+#include "analysis/run/run_scope.h"
 #include "momentum_fixture.h"
 #include <gtest/gtest.h>
 
@@ -234,6 +235,7 @@ TEST_F(Coppock, SearchRunsSeededTrialsUntilItsLimitOrStop) {
     EXPECT_EQ(systems(pool()), names);
     EXPECT_EQ(shown.last(), "Coppock search calculation, completed");
 
+    const mainframe::RunScope run(*mf);
     mf->StopProcessFlag = -1;
     EXPECT_EQ(families::CoppockParameterSearch(*mf, "Coppock search", draws, 3), 0);
 }

@@ -1,4 +1,5 @@
 #include "analysis/families/momentum/moma_long13.h"
+#include "analysis/run/run_scope.h"
 #include "momentum_fixture.h"
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,7 @@ TEST_F(MomaLong13, TrialNamesAndTheBoundedSearch) {
     }
     EXPECT_EQ(systems(pool()), names);
     EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue3).text, "Anzahl Versuche :  4");
+    const mainframe::RunScope run(*mf);
     mf->StopProcessFlag = -1;
     EXPECT_EQ(families::MOMASTSLong13ParameterSearch(*mf, "MOMA search", draws, 4), 0);
 }

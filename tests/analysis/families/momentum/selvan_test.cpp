@@ -146,4 +146,30 @@ TEST_F(Selvan, SpanBelowOneIsReportedAndWritesNothing) {
     EXPECT_EQ(systems(results()), QStringList({"SelvanSTSLong2TS2"}));
 }
 
+// The calculation runs whatever the span, so its zero line is drawn: the span-2 systems draw it on
+// the scale of their own net line while MASelvanTimeSpan is below one day. Their walk still refuses
+// the span.
+TEST_F(Selvan, SpanBelowOneStillDrawsTheZeroLine) {
+    setBars(wavyBars(80));
+    mf->DrawStaticTradingSignalsOnOff = 0;
+    for (double span : {0.0, 0.4, -2.0}) {
+        SCOPED_TRACE(span);
+        mf->MASelvanTimeSpan = span;
+        clearScreens();
+        shown.clear();
+        run("SelvanSTSLong2TS2");
+        EXPECT_GT(pixelsOf(mf->ScreenIndicator, 8), 0);
+        EXPECT_TRUE(shown.contains("Selvan calculation, completed"));
+        EXPECT_TRUE(opens().empty());
+        EXPECT_TRUE(shown.contains("SelvanSTSLong2TS2: MASelvanTimeSpan" + vb::str(span) +
+                                   " is not a usable time span"));
+    }
+    // The chart part with a span of one day after rounding draws its zero line too.
+    mf->MASelvanTimeSpan = 0.6;
+    mf->SelvanChartIndicatorOnOff = 1;
+    clearScreens();
+    families::SelvanChartIndicator(*mf);
+    EXPECT_GT(pixelsOf(mf->ScreenIndicator, 8), 0);
+}
+
 } // namespace

@@ -110,14 +110,48 @@ TEST_F(LssoFamily, DrawingSpansAndSwitches) {
     calculate(60, 0, 1);
     EXPECT_TRUE(std::all_of(average.begin(), average.end(), [](double v) { return v == 0; }));
     EXPECT_EQ(shown.last(), "Long Sell Short Oscilator calculation, completed");
-    for (double maw : {0.0, -3.0, 2.5}) {
-        calculate(maw, 0, 1);
-        EXPECT_TRUE(std::all_of(lsso.begin(), lsso.end(), [](double v) { return v == 0; })) << maw;
-        EXPECT_EQ(shown.last(), "Long Sell Short Oscilator calculation: span out of range") << maw;
-    }
     shown.clear();
     families::LongSellShortOscilatorCalculation(*mf, 0, 1, 50, 10, 90, 0, 14, lsso, average);
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// An average span below one day or not whole takes nothing from the oscillator and its level lines:
+// only the averaging reports its error (a span below one day) and its line is left out; a span that
+// is not whole is averaged over its nearest whole days, halves to even.
+TEST_F(LssoFamily, AnAverageSpanItCannotUseLeavesTheOscillatorAndItsLevels) {
+    wavyBars(60);
+    const std::vector<double> raw = reference();
+    mf->LongSellShortOscilatorOnOff = 1;
+    struct Case {
+        double span;
+        bool formed;
+    };
+    for (const Case c : {Case{0, false}, Case{-3, false}, Case{0.4, false}, Case{2.5, true}, Case{14.5, true}}) {
+        SCOPED_TRACE(c.span);
+        mf->LSSOMAWTimeSpan = c.span;
+        mf->ScreenIndicator.cls();
+        shown.clear();
+        families::LongSellShortOscilatorMainControl(*mf);
+        EXPECT_EQ(shown.contains("Error in 'Private Sub MovingAverageWeightedCalculation'"), !c.formed);
+        EXPECT_TRUE(shown.contains("Long Sell Short Oscilator Step 4: LSSO draw calculation ..."));
+        EXPECT_EQ(shown.last(), "Long Sell Short Oscilator calculation, completed");
+        // The level lines at 10 and 90, and the average only where it was formed.
+        EXPECT_GT(pixelsOf(mf->ScreenIndicator, 10), 0);
+        EXPECT_GT(pixelsOf(mf->ScreenIndicator, 12), 0);
+        EXPECT_EQ(pixelsOf(mf->ScreenIndicator, 14) > 0, c.formed);
+        calculate(c.span);
+        for (int t = 5; t <= 60; ++t)
+            EXPECT_EQ(lsso[size_t(t)], raw[size_t(t)]) << t;
+        if (c.formed) {
+            const int span = int(std::nearbyint(c.span));
+            double sum = 0, weights = 0;
+            for (int i = 0; i < span; ++i) {
+                sum += (span - i) * lsso[size_t(60 - i)];
+                weights += span - i;
+            }
+            EXPECT_NEAR(average[60], sum / weights, 1e-12);
+        }
+    }
 }
 
 TEST_F(LssoFamily, TheChainEntryRunsTheLiveSystemsByTheirOwnSwitch) {

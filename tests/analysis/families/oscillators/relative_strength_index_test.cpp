@@ -1,4 +1,5 @@
 #include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/run/run_scope.h"
 #include "oscillator_fixture.h"
 #include <gtest/gtest.h>
 
@@ -294,10 +295,12 @@ TEST_F(RsiFamily, RandomSearchesAreBoundedAndNameTheirTrials) {
     ASSERT_EQ(results().rows(), 6);
     EXPECT_TRUE(cell(results(), 5, "SystemName").contains(";ProfitStop="));
     EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue3).text, "Anzahl Versuche :  3");
-    mf->StopProcessFlag = -1;
-    families::RSIRandomLevelStopSearch(*mf, "RSIRandomStop", 3);
-    EXPECT_EQ(results().rows(), 6);
-    mf->StopProcessFlag = 0;
+    {
+        const mainframe::RunScope run(*mf);
+        mf->StopProcessFlag = -1;
+        families::RSIRandomLevelStopSearch(*mf, "RSIRandomStop", 3);
+        EXPECT_EQ(results().rows(), 6);
+    }
 
     RSISystemParameters p;
     p.Span = 57;

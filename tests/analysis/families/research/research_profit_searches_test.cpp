@@ -1,5 +1,6 @@
 #include "analysis/families/research/research_profit_searches.h"
 #include "analysis/families/research/research_rule_tests.h"
+#include "analysis/run/run_scope.h"
 #include "research_study_fixture.h"
 #include <array>
 #include <gtest/gtest.h>
@@ -181,9 +182,12 @@ TEST_F(ProfitSearches, SearchesEndAtTheirBoundAtStopAndAtTheLoadedDays) {
     mf->StopProcessFlag = 0;
     EXPECT_EQ(BestCumProfitSearchInverted(*mf, signalValues, 1, best), 3);
     reporter.onMessage = nullptr;
-    mf->StopProcessFlag = -1;
-    EXPECT_EQ(bestCumProfitSearch(*mf, CumProfitRule::SignalCloseLimit, signalValues, 1, best), 0);
-    mf->StopProcessFlag = 0;
+    {
+        const mainframe::RunScope run(*mf);
+        mf->StopProcessFlag = -1;
+        EXPECT_EQ(bestCumProfitSearch(*mf, CumProfitRule::SignalCloseLimit, signalValues, 1, best), 0);
+    }
+    EXPECT_EQ(mf->StopProcessFlag, 0);
     // Fewer than 250 days: only the windows inside the loaded days are tried.
     setBars(wavyBars(25));
     signalValues[1] = 1;

@@ -1,5 +1,6 @@
 #include "analysis/families/research/research_trade_list.h"
 #include "analysis/families/research/research_trade_list_statistics.h"
+#include "analysis/run/run_scope.h"
 #include "research_study_fixture.h"
 #include <gtest/gtest.h>
 
@@ -102,9 +103,12 @@ TEST_F(TradeListStatistics, ThresholdRuleSearchBoundsAndStop) {
     EXPECT_EQ(shown.size(), 2); // one report per pass
     EXPECT_TRUE(shownContains("more than 1000000 thresholds"));
     shown.clear();
-    mf->StopProcessFlag = -1;
     best = -5;
-    ThresholdRuleSearch(*mf, 0, 1, 0.5, 1, 2, table, table, 1, threshold, best, rule, "x", label);
+    {
+        const mainframe::RunScope run(*mf);
+        mf->StopProcessFlag = -1;
+        ThresholdRuleSearch(*mf, 0, 1, 0.5, 1, 2, table, table, 1, threshold, best, rule, "x", label);
+    }
     EXPECT_EQ(best, -5); // stopped before the first threshold
 }
 

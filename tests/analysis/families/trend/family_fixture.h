@@ -5,6 +5,8 @@
 #include "headless_analysis.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
+#include "platform/picture_box.h"
+#include "platform/qb_color.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
 #include <QDir>
@@ -30,6 +32,16 @@ protected:
         for (int d = 0; d < a.size(); ++d)
             if (!a.isEmpty(d)) days.push_back(d);
         return days;
+    }
+    // How many pixels of a screen show palette colour `colour`.
+    static int pixelsOf(const PictureBox& screen, int colour) {
+        const QImage& image = screen.image();
+        const QRgb rgb = qbColorRgb(colour) & 0xFFFFFFu;
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFFu) == rgb ? 1 : 0;
+        return n;
     }
     FlexGrid& results() { return evaluation::evaluatorOf(*mf).MSFGSignalEvaluator; }
     FlexGrid& pool() { return evaluation::evaluatorOf(*mf).MSFGPool; }

@@ -1,4 +1,5 @@
 #include "analysis/families/trend/moving_average_simple.h"
+#include "analysis/run/run_scope.h"
 #include "family_fixture.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -290,10 +291,14 @@ TEST_F(SmaFamily, RandomSearchIsBoundedAndNamesItsRuns) {
     const QString name = cell(results(), 1, "SystemName");
     EXPECT_TRUE(name.startsWith("SMARandom; MASTimeSpan=")) << name.toStdString();
     EXPECT_TRUE(name.endsWith(" ;")) << name.toStdString();
-    mf->StopProcessFlag = -1;
-    families::SMARandomParameterSearch(*mf, "SMARandom", 3);
-    EXPECT_EQ(results().rows(), 4);
-    mf->StopProcessFlag = 0;
+    {
+        // Stop pressed in the run that searches: no further trial.
+        const mainframe::RunScope run(*mf);
+        mf->StopProcessFlag = -1;
+        families::SMARandomParameterSearch(*mf, "SMARandom", 3);
+        EXPECT_EQ(results().rows(), 4);
+    }
+    EXPECT_EQ(mf->StopProcessFlag, 0);
 
     SMASystemParameters p;
     p.MASTimeSpan = 42;

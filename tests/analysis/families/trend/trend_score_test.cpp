@@ -1,4 +1,5 @@
 #include "analysis/families/trend/trend_score.h"
+#include "analysis/run/run_scope.h"
 #include "family_fixture.h"
 #include "platform/system.h"
 #include <cmath>
@@ -137,10 +138,18 @@ TEST_F(TrendScore, EntryDrawsAndTradesAndTheSearchIsBounded) {
     }
     EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue3).text, "Anzahl Versuche :  4");
     EXPECT_TRUE(mf->valueLabel(ValueLabel::IndicatorValue3).visible);
-    // The Stop flag ends it before a trial.
+    // Stop pressed in the run that searches ends it before a trial.
+    {
+        const mainframe::RunScope run(*mf);
+        mf->StopProcessFlag = -1;
+        families::TrendScoreRandomSearch(*mf, "TSSearch", 4);
+        EXPECT_EQ(systems(results()).size(), 4);
+    }
+    // A search on its own clears a Stop left from before, and clears the flag when it ends.
     mf->StopProcessFlag = -1;
-    families::TrendScoreRandomSearch(*mf, "TSSearch", 4);
-    EXPECT_EQ(systems(results()).size(), 4);
+    families::TrendScoreRandomSearch(*mf, "TSSearch", 2);
+    EXPECT_EQ(systems(results()).size(), 6);
+    EXPECT_EQ(mf->StopProcessFlag, 0);
 }
 
 } // namespace

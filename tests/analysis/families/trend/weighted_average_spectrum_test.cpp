@@ -1,5 +1,7 @@
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "family_fixture.h"
+#include "plain_averages.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +107,48 @@ TEST_F(SpectrumFamily, EntryHonoursBothSwitches) {
     mf->MAWSpectrumStaticTradingSystemOnOff = 1;
     families::MAWSpectrumMainControl(*mf);
     EXPECT_EQ(systems(results()), QStringList({"MAWSpectrumSTSLong1"}));
+}
+
+// A span that rounds to no day fails its average; that average adds 0 to the spectrum on every day,
+// whatever the buffers hold from the family's system (its spans 2, 3 and 8) of an earlier run.
+TEST_F(SpectrumFamily, FailedAverageAddsZeroAfterTheSystemRan) {
+    std::vector<double> c;
+    for (int i = 0; i < 300; ++i)
+        c.push_back(40 + 6 * std::sin(i / 7.0) + 0.01 * i);
+    setCloses(c);
+    std::vector<double> close(25001, 0.0);
+    std::copy(c.begin(), c.end(), close.begin() + 1);
+    struct Case {
+        double span1, span2, span3;
+    };
+    for (const Case k : {Case{0.4, 20, 40}, Case{0.5, 20, 40}, Case{0, 20, 40}, Case{5, 0.4, 40},
+                         Case{5, 20, 0.4}}) {
+        SCOPED_TRACE(testing::Message() << k.span1 << " " << k.span2 << " " << k.span3);
+        mf->MAWSpectrum1TimeSpan = k.span1;
+        mf->MAWSpectrum2TimeSpan = k.span2;
+        mf->MAWSpectrum3TimeSpan = k.span3;
+        // The family's entry as the chain runs it, twice: the second run's chart part follows the
+        // first run's system.
+        mf->MAWSpectrumChartIndicatorOnOff = 1;
+        mf->MAWSpectrumStaticTradingSystemOnOff = 1;
+        families::MAWSpectrumMainControl(*mf);
+        mf->MAWSpectrumStaticTradingSystemOnOff = 0;
+        families::MAWSpectrumMainControl(*mf);
+        const auto whole = [](double span) { return int(std::nearbyint(span)); };
+        const auto a1 = plainWeighted(close, whole(k.span1), 300);
+        const auto a2 = plainWeighted(close, whole(k.span2), 300);
+        const auto a3 = plainWeighted(close, whole(k.span3), 300);
+        const auto d = families::mawSpectrumDistance();
+        // A failed average is 0 on every day.
+        const auto part = [&](const std::vector<double>& a, double span, int x) {
+            return whole(span) >= 1 ? a[size_t(x)] : 0.0;
+        };
+        // Days 1 and 2 hold the histogram's scale markers.
+        for (int x = std::max(whole(k.span3) + 1, 3); x <= 300; ++x) {
+            const double spectrum = (part(a1, k.span1, x) + part(a2, k.span2, x) + part(a3, k.span3, x)) / 3;
+            ASSERT_NEAR(d[size_t(x)], close[size_t(x)] - spectrum, 1e-9) << "day " << x;
+        }
+    }
 }
 
 } // namespace

@@ -61,13 +61,20 @@ TEST_F(GapIndices, GapEdges) {
     EXPECT_EQ(families::gapIndexResult().Days, 0);
     EXPECT_EQ(label(ValueLabel::IndicatorValue4), "before");
     EXPECT_TRUE(visible(ValueLabel::IndicatorValue4));
-    // A gap after a close of 0 has no size: reported, nothing computed.
+    // A gap after a close of 0 is counted without a size; the other days are measured as before.
     setGapBars();
     mf->CloseK[5] = 0;
     shown.clear();
     families::GapIndicatorIndexCalculation(*mf, 1, 2, 2, 1, 1, 1, 1);
-    EXPECT_EQ(shown.last(), "Gap Indicator Index calculation: the gap of day 6 follows a close of 0 and has no size");
-    EXPECT_EQ(families::gapIndexResult().Days, 0);
+    EXPECT_EQ(shown.last(), "Gap Indicator Index calculation, competed");
+    const families::GapIndexResult r = families::gapIndexResult();
+    EXPECT_EQ(r.Days, 5);
+    EXPECT_EQ(r.UpCount, 2);
+    EXPECT_EQ(r.DownCount, 1);
+    EXPECT_EQ(r.UpGapSize[2], 20);
+    EXPECT_EQ(r.DownGapSize[3], 12);
+    EXPECT_EQ(r.UpGapSize[6], 0);
+    EXPECT_EQ(label(ValueLabel::IndicatorValue4), "Up and Down Gap procentage of analysed periodes  :  30%");
     // The entry follows its switch.
     shown.clear();
     clearScreens();

@@ -96,7 +96,7 @@ TEST_F(HighLowDifferenceIndex, LinesFollowTheirSwitchesTheHistogramAlwaysDraws) 
     EXPECT_EQ(pool().rows(), 1);
 }
 
-TEST_F(HighLowDifferenceIndex, UnusableSpanAndZeroCloseComputeNothing) {
+TEST_F(HighLowDifferenceIndex, UnusableSpanComputesNothing) {
     setBars(breathingBars(40));
     for (double span : {2.0, -1.0, 2.4}) {
         clearScreens();
@@ -112,14 +112,34 @@ TEST_F(HighLowDifferenceIndex, UnusableSpanAndZeroCloseComputeNothing) {
     mf->HighKToLowKDifferenceMAWTimeSpan = 3; // the smallest span the smoothing can start at
     families::HighKToLowKDifferenceChartIndicator(*mf);
     EXPECT_EQ(shown.last(), "HighK to LowK Difference Index calculation, completed");
+    EXPECT_EQ(beeps(), 3u);
+}
 
-    clearScreens();
+// A close of 0 leaves only its own day without an index; the study, its lines and its system go on
+// over the file.
+TEST_F(HighLowDifferenceIndex, ZeroCloseSkipsOnlyItsDay) {
+    setBars(breathingBars(300));
     mf->CloseK[17] = 0;
-    families::HighKToLowKDifferenceChartIndicator(*mf);
-    EXPECT_EQ(shown.last(),
-              "HighK to LowK Difference Index calculation: the close of day 17 is 0 and gives no index");
-    EXPECT_TRUE(blank(mf->ScreenIndicator2));
-    EXPECT_EQ(beeps(), 4u);
+    mf->HighKToLowKDifferenceSTSOnOff = 1;
+    families::HighKToLowKDifferenceMainControl(*mf);
+    std::vector<double> index = referenceIndex(300);
+    index[17] = 0;
+    for (int d = 1; d <= 300; ++d)
+        EXPECT_EQ(families::highKToLowKDifferenceIndex()[size_t(d)], index[size_t(d)]) << d;
+    EXPECT_FALSE(blank(mf->ScreenIndicator));
+    EXPECT_FALSE(blank(mf->ScreenIndicator2));
+    EXPECT_TRUE(shown.contains("HighK to LowK Difference Index calculation, completed"));
+
+    const std::vector<double> S = referenceSmooth(referenceWma(index, 300, 15), 15, 300);
+    const ReferenceMarks want = referenceWalk(
+        mf->CloseK, 31, 300,
+        [&](int x) { return S[size_t(x)] > S[size_t(x - 1)] && S[size_t(x - 1)] > S[size_t(x - 2)]; },
+        [&](int x) { return S[size_t(x)] <= S[size_t(x - 1)] && S[size_t(x - 1)] <= S[size_t(x - 2)]; },
+        {{true, 4.5}, {false, -1.5}});
+    ASSERT_GT(want.opens.size(), 3u);
+    EXPECT_EQ(opens(), want.opens);
+    EXPECT_EQ(exits(), want.exits);
+    EXPECT_GT(cell(pool(), 1, "TradeCounter").trimmed().toInt(), 0);
 }
 
 TEST_F(HighLowDifferenceIndex, Long2TradesTheTurnsOfTheSmoothedAverage) {
