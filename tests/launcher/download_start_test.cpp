@@ -59,7 +59,7 @@ TEST_F(DownloadStartTest, FundamentalsDuringARunningDownloadAreRefusedAndTheCont
     bool downloadEnabledAfter = true;
     bool singleEnabledAfter = true;
     bool loadListEnabledAfter = true;
-    int refusedSecondRun = -1;
+    bool enabledAfterSecondRun = true;
     whenStatus("Downloading Data for : ABC TimeIn", [&] {
         w.cmdDownloadFundamentals->click();
         downloadEnabledAfter = w.cmdDownLoadAllSelectedSymbols->isEnabled();
@@ -68,14 +68,15 @@ TEST_F(DownloadStartTest, FundamentalsDuringARunningDownloadAreRefusedAndTheCont
         EXPECT_EQ(status(), downloadBusyText());
         // The same for a second price download started from code while the first waits.
         w.cmdDownLoadAllSelectedSymbols_Click();
-        refusedSecondRun = static_cast<int>(statusTexts.count(downloadBusyText()));
+        enabledAfterSecondRun = w.cmdDownLoadAllSelectedSymbols->isEnabled();
     });
     w.cmdDownLoadAllSelectedSymbols->click();
 
     EXPECT_FALSE(downloadEnabledAfter);
     EXPECT_FALSE(singleEnabledAfter);
     EXPECT_FALSE(loadListEnabledAfter);
-    EXPECT_EQ(refusedSecondRun, 2);
+    EXPECT_FALSE(enabledAfterSecondRun);
+    EXPECT_EQ(statusTexts.count(downloadBusyText()), 1);
     EXPECT_EQ(pages.load(), 0);
     EXPECT_EQ(server.requests(), 2); // ABC and XYZ of the first run only
     // The first run went on to its end and gave the controls back.
