@@ -159,9 +159,10 @@ void LauncherServices::SelectAutoLoadProfileSaving(QString& RefFileZumWriten,
     RefStringZumInsFileSchreiben.clear();
 }
 
-void LauncherServices::StartWebPage(const QString& RefWebPageToStart) {
-    // The shell's answer is not used; a refused or unknown target simply opens nothing.
-    ShellExecuteWrapper(RefWebPageToStart, QStringLiteral("Open"), QString(), QString(), 0);
+bool LauncherServices::StartWebPage(const QString& RefWebPageToStart) {
+    if (ShellExecuteWrapper(RefWebPageToStart, QStringLiteral("Open"), QString(), QString(), 0)) return true;
+    errorBeep();
+    return false;
 }
 
 void LauncherServices::UnloadAllForms() {

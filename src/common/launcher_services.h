@@ -58,7 +58,9 @@ public:
                                      QLineEdit* RefControlStringZuweisung);
     void SelectAutoLoadProfileSaving(QString& RefFileZumWriten, QString& RefStringZumInsFileSchreiben,
                                      QString& RefControlStringZuweisung);
-    void StartWebPage(const QString& RefWebPageToStart);
+    // Opens a web address or document with its program; true when it was opened. A target that
+    // was refused or could not be opened sounds the error beep.
+    bool StartWebPage(const QString& RefWebPageToStart);
     // Unloads every window of the program, ignoring failures.
     void UnloadAllForms();
     // The beep of an ordinary step or notice (BeepOnOff 1) and of an error or cancel (ErrorBeepOnOff 1).

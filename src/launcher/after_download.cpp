@@ -23,7 +23,11 @@ QString fullPath(const QString& path) {
 } // namespace
 
 bool AfterDownload::run(const DownloadRunResult& result) {
-    if (!result.anyCompleted()) {
+    // A run that did not start has said why; that stays on the status line.
+    if (!result.notStarted.isEmpty()) return false;
+    // An up-to-date or out-of-use symbol is no failure: only a run in which every symbol failed
+    // keeps the computer as it is for the user to look at.
+    if (result.allFailed()) {
         if (s_.DisconnectFromInternetAfterDownloadOnOff != 0 || s_.ExecuteCopyFileFunctionAfterDownload != 0 ||
             s_.AutoProgramStartOnOff != 0 || s_.AutoShutDownOnOff != 0)
             ctx_.services.UM(QStringLiteral("No Symbol Updated, After Download Steps Not Run"));

@@ -47,7 +47,8 @@ public:
                   DataToolChain& tools, platform::DialUp& dialUp, platform::SystemPower& power)
         : ctx_(ctx), s_(settings), session_(session), tools_(tools), dialUp_(dialUp), power_(power) {}
 
-    // The chain after a run, in its order; it runs only when at least one symbol was updated.
+    // The chain after a run, in its order; it is skipped after a run that did not start and after
+    // one in which every symbol failed.
     // True when the shut-down was requested (the program's windows are unloaded then).
     bool run(const DownloadRunResult& result);
 

@@ -4,6 +4,7 @@
 #include "common/sequential_input.h"
 #include "launcher/historic_update.h"
 #include "launcher/launcher_host.h"
+#include "launcher/launcher_operation.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_startup.h"
 #include "launcher/price_file.h"
@@ -31,6 +32,12 @@ bool DownloadRunResult::anyCompleted() const {
                        [](const SymbolResult& r) { return r.outcome == SymbolOutcome::Completed; });
 }
 
+bool DownloadRunResult::allFailed() const {
+    return !symbols.empty() && std::all_of(symbols.begin(), symbols.end(), [](const SymbolResult& r) {
+        return r.outcome == SymbolOutcome::Failed;
+    });
+}
+
 QStringList DownloadRunResult::failed() const {
     QStringList out;
     for (const SymbolResult& r : symbols)
@@ -43,10 +50,28 @@ int endDateNumber(const LauncherSettings& s) {
     return s.EndYear * 10000 + s.EndMonth * 100 + day;
 }
 
+QString DownloadRun::serverProblem() {
+    // Without a server to ask, every symbol would fail; its history file would be made all the same.
+    const QString problem = quoteServerProblem(s_);
+    window_.showActiveServer();
+    if (!problem.isEmpty()) {
+        ctx_.services.UM(problem);
+        ctx_.services.errorBeep();
+    }
+    return problem;
+}
+
 DownloadRunResult DownloadRun::downloadAllSelectedSymbols(SymbolList& list) {
     LauncherServices& services = ctx_.services;
     DownloadRunResult result;
+    if (refuseWhileDownloading(services)) {
+        result.notStarted = downloadBusyText();
+        return result;
+    }
     services.UM(QStringLiteral("Process Started: Downloading All Selected Symbols ..."));
+    result.notStarted = serverProblem();
+    if (!result.notStarted.isEmpty()) return result;
+    const DownloadScope running;
     window_.EnableDownloadControls(false);
     const int count = list.count();
     for (int i = 0; i < count; ++i) {
@@ -78,7 +103,16 @@ DownloadRunResult DownloadRun::downloadAllSelectedSymbols(SymbolList& list) {
 
 SymbolResult DownloadRun::downloadSingleSymbol(const QString& symbol) {
     LauncherServices& services = ctx_.services;
+    SymbolResult refused;
+    refused.symbol = symbol;
+    if (refuseWhileDownloading(services)) {
+        refused.reason = downloadBusyText();
+        return refused;
+    }
     services.UM(QStringLiteral("Process Started: Downloading Single Symbol ..."));
+    refused.reason = serverProblem();
+    if (!refused.reason.isEmpty()) return refused;
+    const DownloadScope running;
     window_.EnableDownloadControls(false);
     SymbolResult result = DownloadSymbol(symbol);
     window_.EnableDownloadControls(true);
@@ -96,6 +130,14 @@ SymbolResult DownloadRun::DownloadSymbol(const QString& symbol) {
         return result;
     };
     window_.showSocketInfo();
+    // The addresses may have been changed while the run waited: no history file is made for a
+    // symbol that no server can be asked for.
+    const QString problem = quoteServerProblem(s_);
+    if (!problem.isEmpty()) {
+        services.UM(problem);
+        services.errorBeep();
+        return fail(problem);
+    }
     if (CheckHistoricDataForUpdate(symbol, result)) return result;
 
     const QuoteAddress address = BuildDownloadUrl(symbol, s_);

@@ -39,7 +39,12 @@ struct SymbolResult {
 
 struct DownloadRunResult {
     std::vector<SymbolResult> symbols; // the selected symbols, in list order
+    // Why the run ended before its first symbol (another download running, no server to ask);
+    // empty for a run that went through the list.
+    QString notStarted;
     bool anyCompleted() const;
+    // At least one symbol, and every one of them failed: nothing was up to date or updated.
+    bool allFailed() const;
     QStringList failed() const;
 };
 
@@ -53,8 +58,10 @@ public:
     std::function<bool()> stopped;
 
     // The "Download" run over the ticked entries of `list` (without the after-download chain).
+    // Refused while another download runs; without a server to ask it ends before the list, with
+    // nothing created and its reason on the status line.
     DownloadRunResult downloadAllSelectedSymbols(SymbolList& list);
-    // "Download Single Symbol": the symbol as typed.
+    // "Download Single Symbol": the symbol as typed; refused and ended as the run above.
     SymbolResult downloadSingleSymbol(const QString& symbol);
     // The pipeline of one symbol.
     SymbolResult DownloadSymbol(const QString& symbol);
@@ -71,6 +78,8 @@ public:
     void UpdateQuickSuccessList(const QString& symbol);
 
 private:
+    // Why no server can be asked (reported with its beep), or an empty text.
+    QString serverProblem();
     void reportGap(const QString& symbol, const QString& modifiedPath);
 
     LauncherContext& ctx_;

@@ -95,6 +95,10 @@ void Form1::downloadAllSelectedSymbols() {
     cmdDownLoadAllSelectedSymbols_Click();
 }
 
+int32_t Form1::EndTask(WindowTasks::WindowId TargetHwnd, const QString& title) {
+    return endTask(windowTasks(), TargetHwnd, title);
+}
+
 void Form1::showLastDownload() {
     const LauncherState& state = launcherState();
     if (txtSource->toPlainText() != state.lastDownloadText) txtSource->setPlainText(state.lastDownloadText);

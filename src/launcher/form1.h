@@ -3,6 +3,7 @@
 #include "launcher/launcher_host.h"
 #include "platform/run_guard.h"
 #include "platform/twips.h"
+#include "platform/window_tasks.h"
 #include <QMainWindow>
 #include <cstdint>
 
@@ -55,6 +56,10 @@ public:
     void cmdDownloadSingleSymbole_Click();
     void cmdResetQuickSuccesDownloadList_Click();
     void cmdSelectApplicationForAutoLunch_Click();
+    // Asks another program's window to close: the window `TargetHwnd` found by its exact title
+    // `title`, ended only while it still has that title and is none of this program's windows.
+    // -1 when the request was sent, 0 when there was no such window (or it takes no close request).
+    int32_t EndTask(WindowTasks::WindowId TargetHwnd, const QString& title);
 
     // ---- controls ----
     QLabel* lblUserMessage = nullptr; // the status line: shows the text of LauncherServices::UM

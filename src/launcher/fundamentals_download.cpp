@@ -1,6 +1,7 @@
 #include "launcher/fundamentals_download.h"
 #include "common/launcher_services.h"
 #include "launcher/launcher_host.h"
+#include "launcher/launcher_operation.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"
 #include "launcher/quote_servers.h"
@@ -77,6 +78,9 @@ bool DownloadFundamentals(const QString& symbol, LauncherSettings& settings, Lau
 int RunFundamentalsDownload(LauncherSettings& settings, LauncherState& state, LauncherContext& ctx,
                             const std::function<void(bool)>& enableControls) {
     LauncherServices& services = ctx.services;
+    // A second download would enable the controls again while the first one still waits.
+    if (refuseWhileDownloading(services)) return -1;
+    const DownloadScope running;
     services.UM(QStringLiteral("Downloading Fundamental Data For All Selected Symbols ..."));
     if (enableControls) enableControls(false);
     QDir().mkpath(fundamentalsFolder());

@@ -24,6 +24,7 @@ bool DownloadFundamentals(const QString& symbol, LauncherSettings& settings, Lau
 
 // The run of the "Download Fundamentals" button over the ticked symbols in list order;
 // `enableControls` disables the download controls for the run and enables them again after it.
-// The number of ticked symbols whose page could not be stored.
+// The number of ticked symbols whose page could not be stored; -1, with nothing changed, when
+// another download runs.
 int RunFundamentalsDownload(LauncherSettings& settings, LauncherState& state, LauncherContext& ctx,
                             const std::function<void(bool)>& enableControls);

@@ -6,6 +6,10 @@ int& operationDepth() {
     static int depth = 0;
     return depth;
 }
+int& downloadDepth() {
+    static int depth = 0;
+    return depth;
+}
 } // namespace
 
 QString launcherBusyText() {
@@ -29,4 +33,27 @@ LauncherOperationScope::LauncherOperationScope() {
 
 LauncherOperationScope::~LauncherOperationScope() {
     --operationDepth();
+}
+
+QString downloadBusyText() {
+    return QStringLiteral("A Download Is Running - Request Refused. Wait Until It Has Completed.");
+}
+
+bool downloadInProgress() {
+    return downloadDepth() > 0;
+}
+
+bool refuseWhileDownloading(LauncherServices& services) {
+    if (!downloadInProgress()) return false;
+    services.UM(downloadBusyText());
+    services.errorBeep();
+    return true;
+}
+
+DownloadScope::DownloadScope() {
+    ++downloadDepth();
+}
+
+DownloadScope::~DownloadScope() {
+    --downloadDepth();
 }

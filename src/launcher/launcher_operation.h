@@ -22,3 +22,20 @@ public:
     LauncherOperationScope(const LauncherOperationScope&) = delete;
     LauncherOperationScope& operator=(const LauncherOperationScope&) = delete;
 };
+
+// A download (prices or fundamental pages) shares the launcher's one transfer and its download
+// controls with every other: while one runs, another is refused and the controls stay as the
+// running one set them.
+QString downloadBusyText();
+bool downloadInProgress();
+// When a download runs: shows downloadBusyText(), sounds the error beep and answers true.
+bool refuseWhileDownloading(LauncherServices& services);
+
+// Marks a download in progress for its lifetime.
+class DownloadScope {
+public:
+    DownloadScope();
+    ~DownloadScope();
+    DownloadScope(const DownloadScope&) = delete;
+    DownloadScope& operator=(const DownloadScope&) = delete;
+};

@@ -71,13 +71,16 @@ std::vector<QueryItem> pageTemplate(const QString& symbol, const LauncherSetting
 }
 } // namespace
 
-QuoteAddress BuildDownloadUrl(const QString& serverName, const QString& symbol,
-                              const LauncherSettings& settings, const QuoteServerAddresses& addresses) {
-    QuoteAddress result;
+namespace {
+// The address of the server that an active-server name names, without its query; none, with the
+// reason, for an unknown name, a server without an address, or one that is no http or https
+// address without a query.
+std::optional<QUrl> serverAddress(const QString& serverName, const QuoteServerAddresses& addresses,
+                                  QString& failure) {
     const std::optional<QuoteServer> server = quoteServerByName(serverName);
     if (!server) {
-        result.failure = QStringLiteral("Unknown Download Server : ") + serverName;
-        return result;
+        failure = QStringLiteral("Unknown Download Server : ") + serverName;
+        return std::nullopt;
     }
     QString base;
     QString serverCaption;
@@ -100,16 +103,37 @@ QuoteAddress BuildDownloadUrl(const QString& serverName, const QString& symbol,
     base.remove(QLatin1Char(' '));
     if (base.endsWith(QLatin1Char('?'))) base.chop(1);
     if (base.isEmpty()) {
-        result.failure = QStringLiteral("No Address Set For ") + serverCaption +
-                         QStringLiteral(", Nothing Requested. Set The Quote Server Addresses First");
-        return result;
+        failure = QStringLiteral("No Address Set For ") + serverCaption +
+                  QStringLiteral(", Nothing Requested. Set The Quote Server Addresses First");
+        return std::nullopt;
     }
     const QUrl url(base, QUrl::StrictMode);
     if (!platform::isHttpAddress(base) || url.hasQuery() || url.hasFragment()) {
-        result.failure = QStringLiteral("Address Of ") + serverCaption +
-                         QStringLiteral(" Is No http Or https Address Without Query : ") + base;
-        return result;
+        failure = QStringLiteral("Address Of ") + serverCaption +
+                  QStringLiteral(" Is No http Or https Address Without Query : ") + base;
+        return std::nullopt;
     }
+    return url;
+}
+} // namespace
+
+QString quoteServerProblem(const QString& serverName, const QuoteServerAddresses& addresses) {
+    QString failure;
+    serverAddress(serverName, addresses, failure);
+    return failure;
+}
+
+QString quoteServerProblem(LauncherSettings& settings) {
+    settings.selectActiveServer();
+    return quoteServerProblem(settings.aDownLoadServer, readQuoteServerAddresses());
+}
+
+QuoteAddress BuildDownloadUrl(const QString& serverName, const QString& symbol,
+                              const LauncherSettings& settings, const QuoteServerAddresses& addresses) {
+    QuoteAddress result;
+    const std::optional<QUrl> url = serverAddress(serverName, addresses, result.failure);
+    if (!url) return result;
+    const std::optional<QuoteServer> server = quoteServerByName(serverName);
     const QString sym = requestSymbol(symbol);
     if (sym.isEmpty()) {
         result.failure = QStringLiteral("No Symbol To Download");
@@ -129,7 +153,7 @@ QuoteAddress BuildDownloadUrl(const QString& serverName, const QString& symbol,
         query = pageTemplate(sym, settings);
         break;
     }
-    result.address = url.toString(QUrl::FullyEncoded) + QLatin1Char('?') + queryString(query);
+    result.address = url->toString(QUrl::FullyEncoded) + QLatin1Char('?') + queryString(query);
     return result;
 }
 

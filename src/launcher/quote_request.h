@@ -30,6 +30,13 @@ struct QuoteAddress {
     bool ok() const { return !address.isEmpty(); }
 };
 
+// Why no request can be made to the server that the active-server name names (an unknown name, a
+// server without an address, an address that is not http or https); empty when one can.
+QString quoteServerProblem(const QString& serverName, const QuoteServerAddresses& addresses);
+// The same for the active server that the server boxes choose (SelectActiveServer runs first) and
+// the addresses of the address file.
+QString quoteServerProblem(LauncherSettings& settings);
+
 // BuildDownloadUrl for the active-server name `serverName` (the caller runs SelectActiveServer
 // first): the server's address from `addresses`, then the query of its form with the symbol and
 // the start and end dates of `settings`. An unknown name, a server without an address, an address

@@ -1,4 +1,5 @@
 #include "launcher/quote_rewriters.h"
+#include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
 #include "launcher/last_download_view.h"
@@ -225,11 +226,15 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QByteArray& text, c
     if (hasFiveCommas(table))
         return refuse(QStringLiteral("Downloaded Table Has Empty Fields, Not Used : ") + fileSymbol, false);
     if (server == QuoteServer::ServerIII || server == QuoteServer::Server4) {
+        // The table ends at the comment; without one nothing of it is kept, and the symbol simply
+        // has no new days.
         const size_t comment = table.find("<!--");
-        if (comment == std::string_view::npos)
-            return refuse(QStringLiteral("Downloaded Table Not Complete, No End Marker, ") +
-                              serverSuffix(server) + " : " + fileSymbol,
-                          false);
+        if (comment == std::string_view::npos) {
+            QuoteTableResult none;
+            none.notice = QStringLiteral("Downloaded Table Without End Marker, No Days Kept, ") +
+                          serverSuffix(server) + " : " + fileSymbol;
+            return none;
+        }
         table = table.substr(0, comment);
     }
     // The row end of the last row leaves an empty (or blank) piece after it.
@@ -396,6 +401,7 @@ void TrimQuoteTableFile(const QString& path, bool& failed, const QString& symbol
         services.errorBeep();
         return;
     }
+    if (!result.notice.isEmpty()) ctx.cc.CCMessage(result.notice, 0, 0);
     QString shown;
     ReadFileForDisplay(settings.ShowModified, settings.ShowSequenz, path, shown);
     ShowLastDownloadData(settings.ShowModified, settings.ShowSequenz, shown, symbolUpper(symbol),

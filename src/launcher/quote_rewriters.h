@@ -21,6 +21,7 @@ std::optional<QuoteServer> quoteServerByName(const QString& name);
 struct QuoteTableResult {
     bool refused = false;
     QString message;            // the status text of a refusal
+    QString notice;             // a table taken without days, and why: a line for the message log
     bool errorBeep = false;     // a refusal after an error (ErrorBeepOnOff) or a notice (BeepOnOff)
     std::vector<PriceDay> days; // oldest first
     QStringList lines;          // the price-file lines of the days, oldest first
@@ -42,7 +43,8 @@ QuoteTableResult rewriteQuoteTable(const QString& serverName, const QByteArray& 
 
 // Rewrites the modified file of a symbol in place by the rewriter of the active server. On success
 // the file holds the price-file lines (none for a table without days) and the modified stage is
-// shown in the last-download view. A refused table leaves the file empty, reports on the status
+// shown in the last-download view; a table taken without days says why in the message log. A
+// refused table leaves the file empty, reports on the status
 // line with its beep, and sets `failed`.
 void TrimQuoteTableFile(const QString& path, bool& failed, const QString& symbol, const QString& serverName,
                         const LauncherSettings& settings, LauncherContext& ctx);

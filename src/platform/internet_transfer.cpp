@@ -27,6 +27,9 @@ struct InternetTransfer::Curl {
     bool ftp = false;
     QByteArray upload;
     qint64 uploadPos = 0;
+    // An ftps address (TLS from the first byte), and whether the server agreed to TLS.
+    bool implicitTls = false;
+    bool tlsOffered = false;
 
     Curl() { multi = curl_multi_init(); }
     ~Curl() {
@@ -177,11 +180,34 @@ bool InternetTransfer::OpenURL(const QString& url) {
 }
 
 namespace {
-void setFtpOptions(CURL* easy, const QString& url, const InternetTransfer::FtpLogin& login) {
+// Watches the server's replies on the control connection: "234" is its yes to AUTH, and on an ftps
+// connection every reply comes over TLS.
+template <class Watched> int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto* watched = static_cast<Watched*>(user);
+    if (type == CURLINFO_HEADER_IN &&
+        (watched->implicitTls || (size >= 3 && std::memcmp(data, "234", 3) == 0)))
+        watched->tlsOffered = true;
+    return 0;
+}
+
+template <class Watched>
+void setFtpOptions(CURL* easy, const QString& url, const InternetTransfer::FtpLogin& login,
+                   Watched* watched) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-    // Explicit TLS whenever the server offers it; an ftps address is TLS from the first byte.
+    // An ftps address is TLS from the first byte; over ftp TLS comes before the login, and only
+    // with the user's consent does a server without it get the login unencrypted.
     const bool implicitTls = url.startsWith(QLatin1String("ftps:"), Qt::CaseInsensitive);
-    curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(implicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    watched->implicitTls = implicitTls;
+    watched->tlsOffered = false;
+    const curl_usessl tls = implicitTls || !login.unencryptedAllowed ? CURLUSESSL_ALL : CURLUSESSL_TRY;
+    curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(tls));
+    // Every request makes its own connection and its own choice of TLS: a connection kept from a
+    // request that was allowed to go unencrypted never serves one that was not.
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, watchReplies<Watched>);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, watched);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
     if (!login.user.isEmpty()) {
         curl_easy_setopt(easy, CURLOPT_USERNAME, login.user.toUtf8().constData());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, login.password.toUtf8().constData());
@@ -193,7 +219,7 @@ bool InternetTransfer::OpenFtpList(const QString& folderAddress, const FtpLogin&
     if (!prepare(folderAddress, true)) return false;
     if (!folderAddress.endsWith(QLatin1Char('/')))
         return refuse(QStringLiteral("Not a folder address: ") + folderAddress);
-    setFtpOptions(curl_->easy, folderAddress, login);
+    setFtpOptions(curl_->easy, folderAddress, login, curl_.get());
     curl_easy_setopt(curl_->easy, CURLOPT_DIRLISTONLY, 1L);
     return start();
 }
@@ -209,7 +235,7 @@ bool InternetTransfer::OpenFtpUpload(const QString& fileAddress, const QString& 
     curl_->uploadPos = 0;
     if (local.error() != QFileDevice::NoError) return refuse(QStringLiteral("Cannot read ") + localPath);
     CURL* easy = curl_->easy;
-    setFtpOptions(easy, fileAddress, login);
+    setFtpOptions(easy, fileAddress, login, curl_.get());
     curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(easy, CURLOPT_READFUNCTION, readUpload<Curl>);
     curl_easy_setopt(easy, CURLOPT_READDATA, curl_.get());
@@ -260,6 +286,7 @@ void InternetTransfer::finish(int curlCode) {
 
 void InternetTransfer::finishFtp(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
+    result_.tlsOffered = curl_->tlsOffered;
     curl_off_t sent = 0;
     curl_easy_getinfo(curl_->easy, CURLINFO_SIZE_UPLOAD_T, &sent);
     if (code == CURLE_OK && sent == static_cast<curl_off_t>(curl_->upload.size())) {
@@ -268,6 +295,10 @@ void InternetTransfer::finishFtp(int curlCode) {
         result_.outcome = Outcome::Failed;
         result_.body.clear();
         result_.error = QStringLiteral("Only part of the file was sent");
+    } else if (code == CURLE_USE_SSL_FAILED) {
+        result_.outcome = Outcome::NoTls;
+        result_.body.clear();
+        result_.error = QStringLiteral("The server offers no encryption (TLS)");
     } else if (code == CURLE_LOGIN_DENIED) {
         result_.outcome = Outcome::LoginDenied;
         result_.body.clear();

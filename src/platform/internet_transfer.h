@@ -25,12 +25,15 @@ public:
         TooLarge,  // the answer passed the size limit and was dropped
         Cancelled,
         LoginDenied, // the FTP server refused the user name or password
+        NoTls,       // the FTP server offers no TLS and the login was to go encrypted: nothing of it was sent
     };
     struct Result {
         Outcome outcome = Outcome::None;
         long httpStatus = 0;
         QByteArray body; // empty unless the outcome is Done
         QString error;   // what went wrong, in words, for a report
+        // An FTP server that agreed to TLS (or an ftps one that answered over it), whatever came after.
+        bool tlsOffered = false;
         bool ok() const { return outcome == Outcome::Done; }
     };
 
@@ -61,10 +64,14 @@ public:
     struct FtpLogin {
         QString user;
         QString password;
+        // Over ftp the connection changes to TLS before the login, and a server that offers no TLS
+        // gets nothing (NoTls) - unless the user agreed to log in to it unencrypted: then TLS is
+        // still used where the server offers it.
+        bool unencryptedAllowed = false;
     };
     // Starts a listing of the names in the folder an ftp or ftps address names (its path ends with
     // "/"); the names come back in result().body, one a line. Over ftp the connection changes to
-    // TLS when the server offers it; ftps is TLS from the start; certificates are checked.
+    // TLS as the login says; ftps is TLS from the start; certificates are checked.
     bool OpenFtpList(const QString& folderAddress, const FtpLogin& login);
     // Starts the upload of a local file to the remote file an ftp or ftps address names (an
     // existing remote file of that name is replaced; the caller picks a free name). Done only when

@@ -1,9 +1,14 @@
 #include "platform/window_tasks.h"
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QWindow>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 extern "C" {
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <xdo.h>
 }
 
@@ -135,30 +140,151 @@ bool XdoWindowTasks::available() const {
     return impl_->xdo != nullptr;
 }
 
+namespace {
+// Windows can go away while they are looked at; the errors that follow are expected and must not
+// end the program (Xlib's own handler would). The handler is the process's only while the trap lives.
+bool gXErrorSeen = false;
+int noteXError(Display*, XErrorEvent*) {
+    gXErrorSeen = true;
+    return 0;
+}
+
+class XErrorTrap {
+public:
+    explicit XErrorTrap(Display* display) : display_(display) {
+        XSync(display_, False);
+        gXErrorSeen = false;
+        previous_ = XSetErrorHandler(noteXError);
+    }
+    ~XErrorTrap() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+    // True when a request since the trap was set failed.
+    bool failed() const {
+        XSync(display_, False);
+        return gXErrorSeen;
+    }
+
+private:
+    Display* display_;
+    XErrorHandler previous_ = nullptr;
+};
+
+// Longer titles are not read whole (in 32-bit units of the property).
+constexpr long kMostTitleUnits = 16384;
+// Windows nest deeper than this only in a broken tree.
+constexpr int kDeepestWindow = 64;
+
+// The two titles of a window: the UTF-8 _NET_WM_NAME and WM_NAME in whatever encoding it is stored.
+QStringList windowTitles(Display* display, Window window) {
+    QStringList titles;
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, netName, 0, kMostTitleUnits, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        if (type == utf8 && format == 8)
+            titles << QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+        XFree(data);
+    }
+    XTextProperty text{};
+    if (XGetWMName(display, window, &text) && text.value) {
+        char** list = nullptr;
+        int items = 0;
+        if (Xutf8TextPropertyToTextList(display, &text, &list, &items) >= Success && list) {
+            QString title;
+            for (int i = 0; i < items; ++i)
+                title += QString::fromUtf8(list[i]);
+            titles << title;
+            XFreeStringList(list);
+        }
+        XFree(text.value);
+    }
+    return titles;
+}
+
+// Every window below `window`, each followed by its own, children in stacking order (lowest first).
+void collectWindows(Display* display, Window window, int depth, std::vector<Window>& out) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i) {
+        out.push_back(children[i]);
+        if (depth + 1 < kDeepestWindow) collectWindows(display, children[i], depth + 1, out);
+    }
+    if (children) XFree(children);
+}
+
+std::vector<Window> allWindows(Display* display) {
+    std::vector<Window> out;
+    for (int screen = 0; screen < ScreenCount(display); ++screen)
+        collectWindows(display, RootWindow(display, screen), 0, out);
+    return out;
+}
+} // namespace
+
 std::vector<WindowTasks::WindowId> XdoWindowTasks::windowsTitled(const QString& title) {
     std::vector<WindowId> out;
     if (!impl_->xdo || title.isEmpty()) return out;
-    // The search matches a pattern without regard to case; the exact title is compared here.
-    const QByteArray pattern = ("^" + QRegularExpression::escape(title) + "$").toUtf8();
-    xdo_search_t search{};
-    search.winname = pattern.constData();
-    search.searchmask = SEARCH_NAME;
-    search.require = xdo_search_t::SEARCH_ALL;
-    search.max_depth = -1;
-    Window* found = nullptr;
-    unsigned int count = 0;
-    if (xdo_search_windows(impl_->xdo, &search, &found, &count) != XDO_SUCCESS) return out;
-    for (unsigned int i = 0; i < count; ++i) {
-        unsigned char* name = nullptr;
-        int length = 0;
-        int type = 0;
-        if (xdo_get_window_name(impl_->xdo, found[i], &name, &length, &type) == XDO_SUCCESS && name) {
-            if (QString::fromUtf8(reinterpret_cast<const char*>(name), length) == title) out.push_back(found[i]);
-            XFree(name);
-        }
-    }
-    if (found) free(found);
+    Display* display = impl_->xdo->xdpy;
+    const XErrorTrap trap(display);
+    // Titles are compared as they stand: a title is no pattern, whatever characters it holds.
+    const std::vector<Window> windows = allWindows(display);
+    std::copy_if(windows.begin(), windows.end(), std::back_inserter(out),
+                 [&](Window window) { return windowTitles(display, window).contains(title); });
     return out;
+}
+
+bool XdoWindowTasks::hasTitle(WindowId window, const QString& title) {
+    if (!impl_->xdo || title.isEmpty() || window == 0) return false;
+    Display* display = impl_->xdo->xdpy;
+    const XErrorTrap trap(display);
+    const QStringList titles = windowTitles(display, window);
+    return !trap.failed() && titles.contains(title);
+}
+
+bool XdoWindowTasks::isOwnWindow(WindowId window) {
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](const QWindow* w) { return w->handle() && w->winId() == window; });
+}
+
+bool XdoWindowTasks::requestClose(WindowId window) {
+    if (!impl_->xdo || window == 0) return false;
+    Display* display = impl_->xdo->xdpy;
+    const XErrorTrap trap(display);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    Atom* offered = nullptr;
+    int count = 0;
+    bool takesClose = false;
+    if (XGetWMProtocols(display, window, &offered, &count) && offered) {
+        for (int i = 0; i < count; ++i)
+            takesClose = takesClose || offered[i] == deleteWindow;
+        XFree(offered);
+    }
+    // A window that takes no close request is left alone: destroying it or its program would lose
+    // whatever it holds.
+    if (!takesClose) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    return !trap.failed();
 }
 
 bool XdoWindowTasks::activate(WindowId window) {
@@ -199,7 +325,41 @@ bool XdoWindowTasks::pressKey(const QString& keyName, unsigned modifiers) {
     return ok;
 }
 
+int32_t endTask(WindowTasks& tasks, WindowTasks::WindowId window, const QString& title) {
+    // The handle alone could by now name another window; the program's own windows are never ended.
+    if (title.isEmpty() || !tasks.hasTitle(window, title) || tasks.isOwnWindow(window)) return 0;
+    return tasks.requestClose(window) ? -1 : 0;
+}
+
 // ---- fake ----
+
+const FakeWindowTasks::Window* FakeWindowTasks::find(WindowId window) const {
+    const auto found =
+        std::find_if(windows_.begin(), windows_.end(), [window](const Window& w) { return w.id == window; });
+    return found == windows_.end() ? nullptr : &*found;
+}
+
+void FakeWindowTasks::setTitle(WindowId window, const QString& title) {
+    for (Window& w : windows_)
+        if (w.id == window) w.title = title;
+}
+
+bool FakeWindowTasks::hasTitle(WindowId window, const QString& title) {
+    const Window* w = find(window);
+    return w && w->title == title;
+}
+
+bool FakeWindowTasks::isOwnWindow(WindowId window) {
+    const Window* w = find(window);
+    return w && w->own;
+}
+
+bool FakeWindowTasks::requestClose(WindowId window) {
+    const Window* w = find(window);
+    if (!w || !w->takesClose) return false;
+    sent << QStringLiteral("close:%1").arg(window);
+    return true;
+}
 
 std::vector<WindowTasks::WindowId> FakeWindowTasks::windowsTitled(const QString& title) {
     ++searches;

@@ -121,18 +121,50 @@ TEST_F(AfterDownloadTest, EveryStepRunsInItsOrder) {
     EXPECT_TRUE(script.messages().last().endsWith(QFileInfo(program).canonicalFilePath()));
 }
 
-TEST_F(AfterDownloadTest, NothingRunsWhenNoSymbolWasUpdatedOrEverySwitchIsOff) {
+TEST_F(AfterDownloadTest, OnlyARunInWhichEverySymbolFailedSkipsTheChain) {
     s.DisconnectFromInternetAfterDownloadOnOff = 1;
     s.ExecuteCopyFileFunctionAfterDownload = 1;
     s.AutoShutDownOnOff = 1;
-    DownloadRunResult allFailed;
-    allFailed.symbols.push_back({"BAD", SymbolOutcome::Failed, "404", 0});
-    allFailed.symbols.push_back({"OLD", SymbolOutcome::UpToDate, {}, 0});
-    EXPECT_FALSE(chain().run(allFailed));
-    EXPECT_EQ(steps(), QStringList());
-    EXPECT_EQ(lastStatus(), "No Symbol Updated, After Download Steps Not Run");
+    using O = SymbolOutcome;
+    const struct Case {
+        const char* name;
+        std::vector<SymbolOutcome> outcomes;
+        bool runs;
+    } cases[] = {
+        {"every symbol up to date", {O::UpToDate, O::UpToDate}, true},
+        {"out of use and up to date", {O::OutOfUse, O::UpToDate}, true},
+        {"one failed, one up to date", {O::Failed, O::UpToDate}, true},
+        {"one failed, one updated", {O::Failed, O::Completed}, true},
+        {"no symbol ticked", {}, true},
+        {"every symbol failed", {O::Failed, O::Failed}, false},
+    };
+    for (const Case& c : cases) {
+        trace.clear();
+        DownloadRunResult result;
+        for (SymbolOutcome outcome : c.outcomes)
+            result.symbols.push_back({"SYM", outcome, {}, 0});
+        EXPECT_EQ(chain().run(result), c.runs) << c.name;
+        if (c.runs) {
+            EXPECT_EQ(steps(), (QStringList{"hang up ''", "converter", "open renamer", "close renamer",
+                                            "countdown 60", "shut down"}))
+                << c.name;
+        } else {
+            EXPECT_EQ(steps(), QStringList()) << c.name;
+            EXPECT_EQ(lastStatus(), "No Symbol Updated, After Download Steps Not Run");
+        }
+    }
 
-    s.DisconnectFromInternetAfterDownloadOnOff = 0;
+    // A run that did not start leaves its own reason on the status line.
+    trace.clear();
+    services.UM("No Address Set For Server I");
+    DownloadRunResult notStarted;
+    notStarted.notStarted = "No Address Set For Server I";
+    EXPECT_FALSE(chain().run(notStarted));
+    EXPECT_EQ(steps(), QStringList());
+    EXPECT_EQ(lastStatus(), "No Address Set For Server I");
+}
+
+TEST_F(AfterDownloadTest, NothingRunsWhenEverySwitchIsOff) {
     s.ExecuteCopyFileFunctionAfterDownload = 0;
     s.AutoShutDownOnOff = 0;
     EXPECT_FALSE(chain().run(updated()));

@@ -190,6 +190,18 @@ TEST_F(QuoteFilesTest, ModifiedFileIsRewrittenOrEmptied) {
     EXPECT_FALSE(QFileInfo::exists(file("missing.csv")));
 }
 
+TEST_F(QuoteFilesTest, TableWithoutItsEndMarkerLeavesNoDaysAndSaysSoInTheLog) {
+    LauncherSettings s;
+    const QString path = file("XYZ.csv");
+    writeAll(path, "Date,Open,High,Low,Close,Volume,Adj Close\n2-Jan-04,1,2,1,2,3,2\n\r\n");
+    bool failed = true;
+    TrimQuoteTableFile(path, failed, "xyz", kServerNameIII, s, ctx);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(readAll(path), "");
+    EXPECT_TRUE(ccMessages().contains("Downloaded Table Without End Marker, No Days Kept, Server III : XYZ"))
+        << ccMessages().join("|").toStdString();
+}
+
 TEST_F(QuoteFilesTest, LastDownloadViewFollowsItsOptions) {
     writeAll(file("h.csv"), "A,D,20040102, 1, 2, 1, 2, 3, 2\r\nA,D,20040105, 1, 2, 1, 2, 3, 2\r\n");
     QString text = "unchanged";

@@ -92,11 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kHeader + "2-Jan-04,,,,,,\n",
                     {},
                     "Downloaded Table Has Empty Fields, Not Used : XYZ"},
-        RewriteCase{"ServerIIIWithoutComment",
-                    QuoteServer::ServerIII,
-                    kHeader + "2-Jan-04,1,2,1,2,3,2\n",
-                    {},
-                    "Downloaded Table Not Complete, No End Marker, Server III : XYZ"},
+
         RewriteCase{"TextInANumberRefusesTheWholeTable",
                     QuoteServer::ServerI,
                     kHeader + "2-Jan-04,1,2,1,2,3,2\n1-Jan-04,1,x,1,2,3,2\n",
@@ -133,6 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "Error In DataTrimmer Module, Process Stopped : XYZ"}),
     [](const ::testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
+
+// A table of server III or 4 ends at its comment: without one, nothing of it is kept, and the
+// symbol has no new days rather than a failure; the message log says why.
+TEST(QuoteRewriters, TableWithoutItsEndMarkerHasNoDays) {
+    for (const auto& [server, suffix] :
+         {std::pair{QuoteServer::ServerIII, "Server III"}, std::pair{QuoteServer::Server4, "Server 4"}}) {
+        const QuoteTableResult r =
+            rewriteCommaTable(server, kHeader + "2-Jan-04,1,2,1,2,3,2\n", "xyz", kYear);
+        EXPECT_FALSE(r.refused) << suffix;
+        EXPECT_TRUE(r.days.empty()) << suffix;
+        EXPECT_TRUE(r.lines.isEmpty()) << suffix;
+        EXPECT_EQ(r.notice,
+                  QString("Downloaded Table Without End Marker, No Days Kept, ") + suffix + " : XYZ");
+    }
+    // Server I tables have no comment: theirs is no notice.
+    EXPECT_TRUE(rewriteCommaTable(QuoteServer::ServerI, kHeader + "2-Jan-04,1,2,1,2,3,2\n", "xyz", kYear)
+                    .notice.isEmpty());
+}
 
 TEST(QuoteRewriters, JoinedTextDropsCrAndCrLfAndKeepsLf) {
     EXPECT_EQ(joinedText("a\r\nb\rc\nd\r\n"), "abc\nd");

@@ -1,5 +1,6 @@
 #include "loopback_ftp_server.h"
 #include "platform/internet_transfer.h"
+#include "scripted_ftp_server.h"
 #include "test_support.h"
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ protected:
         transfer.setRequestTimeout(10000);
     }
     QString localFile() const { return local.path() + "/UHM.txt"; }
-    InternetTransfer::FtpLogin login() const { return {server.user(), server.password()}; }
+    // The loopback server offers no TLS: these logins carry the user's consent to go unencrypted.
+    InternetTransfer::FtpLogin login() const { return {server.user(), server.password(), true}; }
     InternetTransfer::Result upload(const QString& address, const InternetTransfer::FtpLogin& account) {
         transfer.OpenFtpUpload(address, localFile(), account);
         return transfer.waitForEnd();
@@ -73,13 +75,13 @@ TEST_F(FtpTransferTest, RefusedLoginMissingFolderAndClosedPortFail) {
     ASSERT_TRUE(server.makeFolder("in"));
     const QString address = platform::ftpAddress(server.server(), "in", "x");
 
-    InternetTransfer::Result r = upload(address, {server.user(), "wrong-password"});
+    InternetTransfer::Result r = upload(address, {server.user(), "wrong-password", true});
     EXPECT_EQ(r.outcome, Outcome::LoginDenied);
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.error.contains("wrong-password")) << "a password never reaches a report";
     EXPECT_FALSE(r.error.contains(server.password()));
 
-    r = upload(address, {"nobody", server.password()});
+    r = upload(address, {"nobody", server.password(), true});
     EXPECT_EQ(r.outcome, Outcome::LoginDenied);
 
     r = upload(platform::ftpAddress(server.server(), "missing/folder", "x"), login());
@@ -94,6 +96,39 @@ TEST_F(FtpTransferTest, RefusedLoginMissingFolderAndClosedPortFail) {
     EXPECT_FALSE(r.error.isEmpty());
 
     EXPECT_TRUE(server.files("in").isEmpty()) << "no failed upload leaves a file";
+}
+
+// Without the user's consent a login goes out only over TLS: a server that offers none gets no
+// user name and no password, and says so; one that agrees to TLS is seen to offer it.
+TEST_F(FtpTransferTest, NoLoginGoesOutUnencryptedWithoutConsent) {
+    ASSERT_TRUE(server.makeFolder("in"));
+    InternetTransfer::Result r =
+        upload(platform::ftpAddress(server.server(), "in", "x"), {server.user(), server.password()});
+    EXPECT_EQ(r.outcome, Outcome::NoTls);
+    EXPECT_FALSE(r.tlsOffered);
+    EXPECT_EQ(r.error, "The server offers no encryption (TLS)");
+    EXPECT_TRUE(server.files("in").isEmpty());
+
+    ScriptedFtpServer scripted;
+    const auto list = [&](bool consent) {
+        transfer.OpenFtpList(platform::ftpAddress(scripted.server(), "in"), {"abc123", "pw4Tests", consent});
+        return transfer.waitForEnd();
+    };
+    r = list(false);
+    EXPECT_EQ(r.outcome, Outcome::NoTls);
+    EXPECT_GE(scripted.count("AUTH"), 1);
+    EXPECT_EQ(scripted.count("USER"), 0);
+    EXPECT_EQ(scripted.count("PASS"), 0);
+    // With consent the same server gets the login (after asking for TLS all the same).
+    list(true);
+    EXPECT_EQ(scripted.count("PASS"), 1);
+    EXPECT_LT(scripted.commands().indexOf("AUTH TLS"), scripted.commands().indexOf("PASS pw4Tests"));
+
+    scripted.offerTls = true;
+    r = list(true);
+    EXPECT_TRUE(r.tlsOffered);
+    EXPECT_FALSE(r.ok()); // no TLS is spoken there
+    EXPECT_EQ(scripted.count("PASS"), 1);
 }
 
 TEST(FtpTransfer, SilentServerTimesOutAndARunningUploadCanBeCancelled) {

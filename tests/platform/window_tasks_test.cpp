@@ -80,4 +80,40 @@ TEST(WindowTasksTest, WithoutADisplayNothingIsSent) {
     EXPECT_FALSE(tasks.typeText("abc"));
     EXPECT_FALSE(tasks.pressKey("Tab", WindowTasks::NoModifier));
     EXPECT_FALSE(sendKeys(tasks, "x{TAB}"));
+    EXPECT_FALSE(tasks.hasTitle(1, "anything"));
+    EXPECT_FALSE(tasks.requestClose(1));
+    EXPECT_EQ(endTask(tasks, 1, "anything"), 0);
+}
+
+// EndTask ends a window only while it is the one its title found, and never one of this program's.
+TEST(WindowTasksTest, EndTaskAsksOnlyTheWindowOfItsTitle) {
+    FakeWindowTasks tasks;
+    const auto broker = tasks.addWindow("Broker Login");
+    const auto own = tasks.addWindow("pelmoraLogger", true);
+    const auto stubborn = tasks.addWindow("No Close Box", false, false);
+    const auto renamed = tasks.addWindow("Quotes");
+    tasks.setTitle(renamed, "Editor - unsaved");
+    struct Case {
+        const char* name;
+        WindowTasks::WindowId window;
+        QString title;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"the window of its title", broker, "Broker Login", -1},
+        {"a title in other case", broker, "broker login", 0},
+        {"a part of the title", broker, "Broker", 0},
+        {"no title", broker, "", 0},
+        {"a handle that now names another window", renamed, "Quotes", 0},
+        {"a window of this program", own, "pelmoraLogger", 0},
+        {"a window that takes no close request", stubborn, "No Close Box", 0},
+        {"a number that is no window", 4242, "Broker Login", 0},
+    };
+    for (const Case& c : cases) {
+        tasks.sent.clear();
+        EXPECT_EQ(endTask(tasks, c.window, c.title), c.result) << c.name;
+        EXPECT_EQ(tasks.sent,
+                  c.result == -1 ? QStringList{QStringLiteral("close:%1").arg(c.window)} : QStringList())
+            << c.name;
+    }
 }

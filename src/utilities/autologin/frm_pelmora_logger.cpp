@@ -304,13 +304,20 @@ void frmPelmoraLogger::connectControls() {
     PelmoraLogger& l = logger();
     auto onClick = [this](QPushButton* b, auto fn) { connect(b, &QPushButton::clicked, this, fn); };
 
-    // Lists: a click marks the entry and runs its click handling.
+    // Lists: the highlighted entry is the marked one, however it was chosen (a click, the arrow
+    // keys, a typed letter); marking it runs its click handling. A click on the entry already
+    // marked runs that handling again.
     const std::pair<QListWidget*, TickList*> lists[] = {{lstLoginBuilderComponents, &l.components},
                                                         {lstLoginProfileComponents, &l.profile},
                                                         {lstActiveLoadedLoginProfileList, &l.loaded}};
     for (const auto& [view, list] : lists) {
+        view->viewport()->installEventFilter(this);
+        connect(view, &QListWidget::currentRowChanged, this, [this, list](int row) {
+            if (!refreshing_ && row >= 0 && row != list->current) logger().mark(*list, row);
+        });
         connect(view, &QListWidget::itemClicked, this, [this, view, list](QListWidgetItem* item) {
-            if (!refreshing_) logger().mark(*list, view->row(item));
+            const int row = view->row(item);
+            if (!refreshing_ && row == markedBeforePress_) logger().mark(*list, row);
         });
     }
     connect(lstLoginBuilderComponents, &QListWidget::itemDoubleClicked, this,
@@ -515,6 +522,13 @@ void frmPelmoraLogger::cmdCancel_Click() {
 }
 
 bool frmPelmoraLogger::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        // What was marked before the press tells a click on the marked entry from one that marks
+        // another (which its change of the highlighted entry has handled already).
+        for (TickList* list : {&logger().components, &logger().profile, &logger().loaded})
+            if (QListWidget* view = viewOf(*list); view && watched == view->viewport())
+                markedBeforePress_ = list->current;
+    }
     if (watched == lstActiveLoadedLoginProfileList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

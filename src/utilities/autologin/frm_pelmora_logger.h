@@ -119,6 +119,7 @@ public:
 
 private:
     bool refreshing_ = false;
+    int markedBeforePress_ = -1; // the marked entry of the list last pressed on, before the press
 };
 
 // Loads (hidden, the first time) and shows the auto-login window without blocking.

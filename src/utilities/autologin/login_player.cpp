@@ -49,10 +49,10 @@ QString LoginPlayer::stoppedMessage() {
     return QStringLiteral("Login play stopped - System ready.");
 }
 
-bool LoginPlayer::end(Outcome outcome, const QString& text) {
+bool LoginPlayer::end(Outcome outcome, const QString& text, bool withBeep) {
     outcome_ = outcome;
     if (host_.message) host_.message(text);
-    if (host_.beep) host_.beep();
+    if (withBeep && host_.beep) host_.beep();
     return false;
 }
 
@@ -101,7 +101,15 @@ LoginPlayer::Outcome LoginPlayer::playItems(const QStringList& items) {
 
 bool LoginPlayer::PlayLoginComponent(const QString& item) {
     if (item.startsWith(kStart)) {
-        if (host_.startWebPage) host_.startWebPage(item.mid(kStart.size()));
+        // Whatever follows waits for the page's window or types into it: without the page the
+        // play cannot go on.
+        const QString target = item.mid(kStart.size());
+        if (host_.startWebPage && !host_.startWebPage(target))
+            return end(Outcome::Refused,
+                       QStringLiteral("Error: '") + target +
+                           QStringLiteral("' was not opened. A web address begins with http:// or https://") +
+                           kStopped,
+                       false);
         return true;
     }
     if (item.startsWith(kTitle)) return waitForTitle(item.mid(kTitle.size()));

@@ -44,7 +44,9 @@ struct LoginPlayerHost {
     std::function<void(const QString&)> setCaption;
     // Marks an entry of the components list; the list's click handling runs.
     std::function<void(int index)> markComponent;
-    std::function<void(const QString&)> startWebPage;
+    // Opens a web address or document; false when it was refused or could not be opened (the
+    // opener has sounded its own error beep then).
+    std::function<bool(const QString&)> startWebPage;
     std::function<void()> beep;
     // A play began or ended (the window's Stop button follows it).
     std::function<void()> playingChanged;
@@ -78,7 +80,7 @@ private:
     bool SendKeyComponent(const QString& item, const QString& component);
     bool prepareTyping(bool password, const QString& value);
     bool send(const QString& keys);
-    bool end(Outcome outcome, const QString& text);
+    bool end(Outcome outcome, const QString& text, bool withBeep = true);
 
     CentralCalculation& cc_;
     WindowTasks& tasks_;

@@ -48,6 +48,12 @@ bool isValueToken(const QString& text) {
     return false;
 }
 
+namespace {
+// Login names are kept as typed; passwords only encrypted, with the key of the program folder.
+const QString kStorageNote =
+    QStringLiteral("Note: Login strings are saved as is; password strings are saved encrypted");
+} // namespace
+
 QString componentHint(const QString& token) {
     QStringList lines;
     if (token == QLatin1String(kValueTokens[0])) {
@@ -69,12 +75,10 @@ QString componentHint(const QString& token) {
                      "Example: Enter '30' to wait 30 secounds. Enter the value via the 'String Entry Box'");
     } else if (token == QLatin1String(kValueTokens[3])) {
         lines << QStringLiteral("Function: Saves user loginname")
-              << QStringLiteral("Expected: Loginname of user") << exampleLine("trader42")
-              << QStringLiteral("Note: Login strings and password strings are saved as is");
+              << QStringLiteral("Expected: Loginname of user") << exampleLine("trader42") << kStorageNote;
     } else if (token == QLatin1String(kValueTokens[4])) {
         lines << QStringLiteral("Function: Saves user password")
-              << QStringLiteral("Expected: Password of user") << exampleLine("MySecret99")
-              << QStringLiteral("Note: Login strings and password strings are saved as is");
+              << QStringLiteral("Expected: Password of user") << exampleLine("MySecret99") << kStorageNote;
     } else if (token == QLatin1String(kValueTokens[5])) {
         lines << QStringLiteral("Function: Saves user string") << QStringLiteral("Expected: User string")
               << exampleLine("Account 7-B#2") << QStringLiteral("Note: -");

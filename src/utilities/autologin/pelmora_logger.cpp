@@ -40,7 +40,7 @@ PelmoraLogger::PelmoraLogger(CentralCalculation& cc, LauncherServices& services,
                                  if (captionChanged) captionChanged();
                              },
                              [this](int i) { mark(components, i); },
-                             [&services](const QString& target) { services.StartWebPage(target); },
+                             [&services](const QString& target) { return services.StartWebPage(target); },
                              [] { platform::beep(); },
                              [this] {
                                  if (playingChanged) playingChanged();

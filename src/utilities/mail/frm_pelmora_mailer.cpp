@@ -1,8 +1,8 @@
 #include "utilities/mail/frm_pelmora_mailer.h"
 #include "common/launcher_services.h"
 #include "platform/control_row.h"
-#include "platform/frame_actions.h"
 #include "platform/forms.h"
+#include "platform/frame_actions.h"
 #include "platform/named.h"
 #include "platform/status_line_label.h"
 #include "platform/vbtext.h"
@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -231,6 +232,8 @@ void frmPelmoraMailer::connectControls() {
     connect(txtWaitTime, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (!showing_) mailer_.setWaitTimeText(text);
     });
+    // A refused text does not stay in the box once the typing is done: it shows the time-out in use.
+    connect(txtWaitTime->lineEdit(), &QLineEdit::editingFinished, this, [this] { RefreshMailerControls(); });
 
     connect(cmdSendMail, &QPushButton::clicked, this, [this] { cmdSendMail_Click(); });
     connect(cmdClearEmailForm, &QPushButton::clicked, this, [&m] { m.ClearEmailForm(); });
@@ -363,12 +366,26 @@ void frmPelmoraMailer::RefreshMailerControls() {
     cmdSaveEmailList->setEnabled(mailer_.saveListEnabled());
 }
 
+void frmPelmoraMailer::SetSocketProtocol(const QString& RefSocketProtocolString) {
+    smtpExchange().SetSocketProtocol(RefSocketProtocolString);
+}
+
 void frmPelmoraMailer::showList(QListWidget* box, const MailList& list) {
     showing_ = true;
     box->clear();
     box->addItems(list.entries);
-    for (int i = 0; i < list.count(); ++i)
-        box->item(i)->setSelected(list.isSelected(i));
+    // One range per run of selected entries: a selection kept entry by entry makes every later
+    // look at it (each repaint of the list) cost the length of the list.
+    QItemSelection selection;
+    for (int i = 0; i < list.count(); ++i) {
+        if (!list.isSelected(i)) continue;
+        int last = i;
+        while (last + 1 < list.count() && list.isSelected(last + 1))
+            ++last;
+        selection.select(box->model()->index(i, 0), box->model()->index(last, 0));
+        i = last;
+    }
+    box->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (list.current >= 0 && list.current < list.count())
         box->setCurrentRow(list.current, QItemSelectionModel::NoUpdate);
     showing_ = false;
@@ -390,6 +407,22 @@ void frmPelmoraMailer::mailerFieldsChanged() {
 void frmPelmoraMailer::mailerListsChanged() {
     showList(lstEmailList, mailer_.lstEmailList);
     showList(lstSmtpList, mailer_.lstSmtpList);
+}
+
+void frmPelmoraMailer::mailerCurrentChanged(const MailList& list) {
+    QListWidget* box = &list == &mailer_.lstEmailList  ? lstEmailList
+                       : &list == &mailer_.lstSmtpList ? lstSmtpList
+                                                       : nullptr;
+    if (!box) return;
+    // A list whose entries changed meanwhile is shown whole.
+    if (box->count() != list.count()) {
+        showList(box, list);
+        return;
+    }
+    showing_ = true;
+    if (list.current >= 0 && list.current < list.count())
+        box->setCurrentRow(list.current, QItemSelectionModel::NoUpdate);
+    showing_ = false;
 }
 
 void frmPelmoraMailer::mailerSendEnabledChanged() {

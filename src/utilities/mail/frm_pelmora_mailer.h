@@ -21,6 +21,9 @@ public:
     frmPelmoraMailer();
     ~frmPelmoraMailer() override;
 
+    // SetSocketProtocol: the send window's socket becomes TCP for "sckTCPProtocol" and UDP for
+    // "sckUDPProtocol"; any other text changes nothing.
+    void SetSocketProtocol(const QString& RefSocketProtocolString);
     // RefreshMailerControls: the boxes, switches, protocol and time-out show the mailer's variables.
     void RefreshMailerControls();
 
@@ -84,6 +87,7 @@ public:
     void mailerStatusChanged() override;
     void mailerFieldsChanged() override;
     void mailerListsChanged() override;
+    void mailerCurrentChanged(const MailList& list) override;
     void mailerSendEnabledChanged() override;
     void showMailerWindow() override;
 

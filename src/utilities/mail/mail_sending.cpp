@@ -94,7 +94,7 @@ void MailSender::SendWithAutoSmtpSelection() {
     }
     for (int i = 0; i < servers.count() && !mailer_.StopRunRequested; ++i) {
         servers.current = i;
-        mailer_.listsChanged();
+        mailer_.currentChanged(servers);
         if (!servers.isSelected(i)) continue;
         mailer_.EmailHostSMTPName = servers.entries[i];
         mailer_.fieldsChanged();
@@ -135,7 +135,9 @@ void MailSender::SendMassEmail() {
         // The list may change while the wait lets the window work.
         if (i < addresses.count() && addresses.isSelected(i)) {
             addresses.current = i;
-            mailer_.listsChanged();
+            // Only what a message changes is shown anew: rebuilding the whole list for every
+            // message would cost the length of the list each time.
+            mailer_.currentChanged(addresses);
             const QString to = addresses.entries[i];
             const QString from = mailer_.EmailFrom;
             const QString subject = mailer_.EmailSubject;
@@ -203,6 +205,11 @@ bool MailSender::SendSingleEmail(const QString& recipient, const QString& sender
     }
 
     exchange_.start();
+    // An exchange that ended at once has put its reason on the status line.
+    if (!exchange_.isOpen()) {
+        mailer_.SendProcessCompleted = false;
+        return false;
+    }
     if (showSendWindow) showSendWindow();
     const bool sent = waitForOutcome();
     exchange_.cmdStopMailingProcess_Click();

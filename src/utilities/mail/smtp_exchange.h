@@ -34,6 +34,12 @@ public:
     // The server's port (the SMTP port unless a test names another).
     quint16 port = 25;
 
+    enum class SocketKind { Tcp, Udp };
+    // SetSocketProtocol: "sckTCPProtocol" sets the socket to TCP, "sckUDPProtocol" to UDP; any
+    // other text changes nothing.
+    void SetSocketProtocol(const QString& RefSocketProtocolString);
+    SocketKind socketKind() const { return socketKind_; }
+
     int16_t ReplyCounter = 0;
     QString ReplyCode;
     QString ReceivedData;
@@ -66,6 +72,8 @@ private:
     void dataArrived(const QByteArray& bytes);
     void handleReply(const QString& reply);
     void closedByPeer();
+    // A reply line over 512 bytes (or a reply past any real one's size) fails the message.
+    void replyTooLong();
     void connectionFailed(const QString& why);
     void SmtpSendNextCommand();
     void send(const QString& text);
@@ -80,12 +88,15 @@ private:
     std::unique_ptr<TcpClient> socket_;
     QString host_;
     QString statusText_;
-    QByteArray pending_; // received bytes not yet making a complete reply
+    QByteArray pending_;      // received bytes not yet making a complete reply
+    qsizetype scanFrom_ = 0;  // where the search for the next line end goes on in pending_
+    qsizetype lineStart_ = 0; // where the line not yet complete begins in pending_
     bool open_ = false;
     bool stopEnabled_ = false;
     bool cancelEnabled_ = true;
     bool sent_ = false;
     int runNumber_ = 0;
+    SocketKind socketKind_ = SocketKind::Tcp;
     SmtpExchangeView* view_ = nullptr;
 };
 

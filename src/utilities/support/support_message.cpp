@@ -62,6 +62,15 @@ QString SupportMessage::notSentText(const SupportSendResult& result) {
     case Status::Cancelled:
         why = QStringLiteral("Sending was cancelled.");
         break;
+    case Status::NotEncrypted:
+        why = QStringLiteral(
+            "The support server offers no encryption, and the password is not sent without it.");
+        break;
+    case Status::EncryptionMissing:
+        why = QStringLiteral(
+            "The support server offered encryption before and offers none now, so the password "
+            "was not sent.");
+        break;
     }
     return QStringLiteral("Message not sent. ") + why + QStringLiteral(" Your message is kept in ") +
            messageFilePath();
@@ -107,9 +116,21 @@ SupportSendResult SupportMessage::upload(const SupportFtpSettings& settings) {
         return result;
     }
     sending_ = true;
-    login_ = {settings.userName, settings.password};
+    serverKey_ = supportServerKey(settings.server);
+    const QString& key = serverKey_;
+    login_ = {settings.userName, settings.password, loadSupportServerTrust().allowsUnencrypted(key)};
     QStringList names;
-    if (!FtpOpenConnection(folder, names)) {
+    bool connected = FtpOpenConnection(folder, names);
+    if (!connected && ITC->result().outcome == platform::InternetTransfer::Outcome::NoTls) {
+        result.status = consentToUnencryptedLogin(settings.server, key);
+        if (result.status == Status::Sent) {
+            login_.unencryptedAllowed = true;
+            connected = FtpOpenConnection(folder, names);
+        }
+    }
+    if (result.status == Status::NotEncrypted || result.status == Status::EncryptionMissing) {
+        // Nothing of the login went out.
+    } else if (!connected) {
         result = transferFailure();
     } else if (!FtpReadyCheck(1)) {
         result.status = Status::Busy;
@@ -126,6 +147,7 @@ SupportSendResult SupportMessage::upload(const SupportFtpSettings& settings) {
     }
     FtpCloseConnection();
     login_ = {};
+    serverKey_.clear();
     sending_ = false;
     return result;
 }
@@ -142,11 +164,58 @@ SupportSendResult SupportMessage::transferFailure() {
     return result;
 }
 
+namespace {
+// The servers whose unencrypted login the user declined while the program runs.
+QStringList& declinedUnencrypted() {
+    static QStringList keys;
+    return keys;
+}
+} // namespace
+
+QString SupportMessage::unencryptedLoginQuestion(const QString& server) {
+    return QStringLiteral("The support server ") + server +
+           QStringLiteral(" offers no encryption (TLS). Your FTP user name and password would be sent "
+                          "unencrypted, readable on the way.\n\nSend them unencrypted to this server, now "
+                          "and from now on?");
+}
+
+void SupportMessage::noteTlsOffered() {
+    if (!ITC->result().tlsOffered) return;
+    // From now on this server is used with TLS only.
+    login_.unencryptedAllowed = false;
+    const QString& key = serverKey_;
+    SupportServerTrust trust = loadSupportServerTrust();
+    if (key.isEmpty() || trust.seenWithTls(key)) return;
+    trust.tlsServers << key;
+    trust.unencryptedAllowed.removeAll(key);
+    saveSupportServerTrust(trust);
+}
+
+SupportSendResult::Status SupportMessage::consentToUnencryptedLogin(const QString& server,
+                                                                    const QString& key) {
+    using Status = SupportSendResult::Status;
+    SupportServerTrust trust = loadSupportServerTrust();
+    // A path that strips the server's offer of TLS must not get the password either.
+    if (trust.seenWithTls(key)) return Status::EncryptionMissing;
+    if (declinedUnencrypted().contains(key)) return Status::NotEncrypted;
+    if (dialogs().messageBox(unencryptedLoginQuestion(server), MsgButtons::YesNo, MsgIcon::Exclamation,
+                             QStringLiteral("No encryption")) != MsgAnswer::Yes) {
+        declinedUnencrypted() << key;
+        return Status::NotEncrypted;
+    }
+    if (!trust.unencryptedAllowed.contains(key)) {
+        trust.unencryptedAllowed << key;
+        saveSupportServerTrust(trust);
+    }
+    return Status::Sent;
+}
+
 bool SupportMessage::FtpOpenConnection(const QString& folderAddress, QStringList& names) {
     ITC = std::make_unique<platform::InternetTransfer>();
     ITC->setRequestTimeout(requestTimeoutMs);
     if (!ITC->OpenFtpList(folderAddress, login_)) return false;
     waitUntilIdle();
+    noteTlsOffered();
     if (!ITC->result().ok()) return false;
     names = platform::ftpListedNames(ITC->result().body);
     return true;
@@ -155,6 +224,7 @@ bool SupportMessage::FtpOpenConnection(const QString& folderAddress, QStringList
 bool SupportMessage::FtpPutFile(const QString& fileAddress) {
     if (cancelRequested_ || !ITC->OpenFtpUpload(fileAddress, messageFilePath(), login_)) return false;
     waitUntilIdle();
+    noteTlsOffered();
     return ITC->result().ok();
 }
 

@@ -4,6 +4,10 @@
 // "Sent" is reported only after the server confirmed the whole file; a name already taken in the
 // folder gets a suffix, so no earlier message is overwritten. The waits poll the transfer from the
 // user-interface thread and let pending events through, so Cancel stays usable.
+// The password never goes out unencrypted without the user's consent: a server that offers no TLS
+// is named in a question before the login, and the answer is kept for that server (a yes in the
+// server file, a no for as long as the program runs); a server once seen with TLS is never used
+// without it.
 #include "platform/internet_transfer.h"
 #include "platform/vbtext.h"
 #include "utilities/support/support_settings.h"
@@ -22,6 +26,8 @@ struct SupportSendResult {
         NoFreeName,     // every name of the minute's suffixes is taken
         Failed,         // the server could not be reached, refused the login or the file
         Cancelled,
+        NotEncrypted,      // the server offers no TLS and the user did not agree to go without it
+        EncryptionMissing, // the server offered TLS before and offers none now
     };
     Status status = Status::Failed;
     QString remoteName; // the name the message was stored under
@@ -59,6 +65,9 @@ public:
     void requestCancel() { cancelRequested_ = true; }
     bool sending() const { return sending_; }
 
+    // The question asked before an unencrypted login.
+    static QString unencryptedLoginQuestion(const QString& server);
+
     // The clock the remote name is taken from, and the time-out of each request.
     std::function<vb::DateSerial()> clock = vb::now;
     int requestTimeoutMs = 15000;
@@ -67,6 +76,11 @@ private:
     SupportSendResult upload(const SupportFtpSettings& settings);
     // Connects, logs in and lists the remote folder (which must exist); false when any of it fails.
     bool FtpOpenConnection(const QString& folderAddress, QStringList& names);
+    // Whether the login may go unencrypted to the server that just offered no TLS: asks the user
+    // unless the server's answer is known; Status::Sent when it may, else why not.
+    SupportSendResult::Status consentToUnencryptedLogin(const QString& server, const QString& key);
+    // Remembers that the server of the send offered TLS, when the last request saw it do so.
+    void noteTlsOffered();
     bool FtpPutFile(const QString& fileAddress);
     // Ends the transfer and the connection to the server.
     void FtpCloseConnection();
@@ -75,6 +89,7 @@ private:
 
     std::unique_ptr<platform::InternetTransfer> ITC;
     platform::InternetTransfer::FtpLogin login_;
+    QString serverKey_; // the server of the send in progress
     bool cancelRequested_ = false;
     bool sending_ = false;
 };

@@ -1,8 +1,10 @@
 #include "utilities/support/support_settings.h"
 #include "common/settings_file.h"
 #include "platform/files.h"
+#include "platform/internet_transfer.h"
 #include "platform/secret_store.h"
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 enum class Kind { Text, Secret };
@@ -57,4 +59,38 @@ bool saveSupportSettings(const SupportFtpSettings& settings) {
     lines << QStringLiteral(key) << stored;
 #include "utilities/support/support_settings.def"
     return platform::writeLinesAtomic(supportSettingsFilePath(), lines);
+}
+
+QString supportServerKey(const QString& server) {
+    const QString folder = platform::ftpAddress(server, QString());
+    if (folder.isEmpty()) return {};
+    const QUrl url(folder);
+    const bool ftps = url.scheme() == QLatin1String("ftps");
+    return url.host().toLower() + QLatin1Char(':') + QString::number(url.port(ftps ? 990 : 21));
+}
+
+QString supportServerTrustFilePath() {
+    return platform::programPath(QStringLiteral("\\PelmoraSupportServers.txt"));
+}
+
+SupportServerTrust loadSupportServerTrust() {
+    SupportServerTrust trust;
+    QStringList lines;
+    platform::readLines(supportServerTrustFilePath(), lines);
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("TLS ")))
+            trust.tlsServers << line.mid(4);
+        else if (line.startsWith(QLatin1String("PLAIN ")))
+            trust.unencryptedAllowed << line.mid(6);
+    }
+    return trust;
+}
+
+bool saveSupportServerTrust(const SupportServerTrust& trust) {
+    QStringList lines;
+    for (const QString& key : trust.tlsServers)
+        lines << QStringLiteral("TLS ") + key;
+    for (const QString& key : trust.unencryptedAllowed)
+        if (!trust.seenWithTls(key)) lines << QStringLiteral("PLAIN ") + key;
+    return platform::writeLinesAtomic(supportServerTrustFilePath(), lines);
 }

@@ -3,6 +3,7 @@
 // the messages. Nothing is built in; the user enters them, and they are kept in a settings file of
 // their own in the program folder with the password encrypted.
 #include <QString>
+#include <QStringList>
 
 struct SupportFtpSettings {
     // A host name, "host:port", or an ftp or ftps address without a path.
@@ -30,3 +31,23 @@ SupportSettingsLoad loadSupportSettings(SupportFtpSettings& settings);
 // Rewrites the settings file whole. False, with the file unchanged, when it cannot be written or
 // the password cannot be encrypted (it is never written in the clear).
 bool saveSupportSettings(const SupportFtpSettings& settings);
+
+// What the program knows of the encryption of each support server, kept in
+// "\PelmoraSupportServers.txt" in the program folder, one line a server: "TLS " or "PLAIN "
+// followed by the server's key. A server seen with TLS is never used without it; PLAIN is the
+// user's consent to log in unencrypted to a server that offers no TLS.
+struct SupportServerTrust {
+    QStringList tlsServers;
+    QStringList unencryptedAllowed;
+    bool seenWithTls(const QString& key) const { return tlsServers.contains(key); }
+    bool allowsUnencrypted(const QString& key) const {
+        return !seenWithTls(key) && unencryptedAllowed.contains(key);
+    }
+};
+// The key of a server setting: its host in lower case, ":" and its port (21 unless it names
+// another, 990 for an ftps address); empty when the setting names no FTP server.
+QString supportServerKey(const QString& server);
+QString supportServerTrustFilePath();
+// A missing file knows nothing.
+SupportServerTrust loadSupportServerTrust();
+bool saveSupportServerTrust(const SupportServerTrust& trust);

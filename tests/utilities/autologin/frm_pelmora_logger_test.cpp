@@ -171,3 +171,45 @@ TEST_F(LoggerWindow, EveryEndingStopsAPlayAndThenCloses) {
         Forms::destroyAll();
     }
 }
+
+// The highlighted entry of a list is the marked one, whether a click or the arrow keys chose it:
+// Enter plays it and "Remove Marked" removes it.
+TEST_F(LoggerWindow, AnEntryChosenWithTheArrowKeysIsTheMarkedOne) {
+    const QString tab = file("tab.lgp");
+    writeAll(tab, "{TAB}\r\n");
+    const QString gone = file("gone.lgp");
+    writeAll(file("ProfileLoginList.txt"), (tab + "\r\n" + gone + "\r\n" + tab + "\r\n").toLatin1());
+    auto& w = showAutoLogin();
+    QListWidget* loaded = w.lstActiveLoadedLoginProfileList;
+    const auto click = [](QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    };
+    click(loaded, 0);
+    EXPECT_EQ(w.logger().loaded.current, 0);
+    QTest::keyClick(loaded, Qt::Key_Down);
+    EXPECT_EQ(w.logger().loaded.current, 1);
+    EXPECT_EQ(w.logger().message, gone + "\r\n\r\nDouble Click or Press Enter, To Start This Profile");
+    QTest::keyClick(loaded, Qt::Key_Return);
+    EXPECT_EQ(w.logger().message, "Error: Profile file does not exist - System ready.");
+    EXPECT_TRUE(tasks.sent.isEmpty()); // the entry clicked earlier did not play
+    w.cmdDeleteProfileFromActiveList->click();
+    EXPECT_EQ(texts(loaded), (QStringList{tab, tab}));
+
+    // A click on the entry already marked runs its click handling again.
+    click(loaded, 1);
+    w.logger().showMessage("something else");
+    click(loaded, 1);
+    EXPECT_EQ(w.logger().message, tab + "\r\n\r\nDouble Click or Press Enter, To Start This Profile");
+
+    // In the builder the entry group follows the highlighted entry.
+    const QString built = file("bob.lgp");
+    ASSERT_EQ(autologin::writeLoginProfileFile(built, {"LOGINNAME=bob", "PAUSEPROCESS=15"}), QString());
+    dialogs.answer(built);
+    w.cmdLoadLoginProfile2->click();
+    click(w.lstLoginProfileComponents, 0);
+    EXPECT_EQ(w.txtEntryBoxString->text(), "bob");
+    QTest::keyClick(w.lstLoginProfileComponents, Qt::Key_Down);
+    EXPECT_EQ(w.txtEntryBoxString->text(), "15");
+    EXPECT_EQ(w.logger().profile.current, 1);
+}

@@ -25,7 +25,11 @@ protected:
                                        caption = c;
                                        captions << c;
                                    },
-                                   [this](int i) { marks << i; }, [this](const QString& w) { webPages << w; },
+                                   [this](int i) { marks << i; },
+                                   [this](const QString& w) {
+                                       webPages << w;
+                                       return true;
+                                   },
                                    [this] { ++beeps; }, [this] { playingStates << player.playing(); }}};
 
     QStringList typed() const {

@@ -39,6 +39,10 @@ TEST(LoginComponentsTest, HintsOfValueTokensOnly) {
     EXPECT_EQ(password[0], "Function: Saves user password");
     EXPECT_TRUE(password[2].startsWith("Example: Enter '"));
     EXPECT_TRUE(password[2].endsWith("'. Enter the value via the 'String Entry Box'"));
+    // Passwords are stored encrypted, and the hints say so.
+    const QString storage = "Note: Login strings are saved as is; password strings are saved encrypted";
+    EXPECT_EQ(password[3], storage);
+    EXPECT_EQ(componentHint("LOGINNAME=").split("\r\n").last(), storage);
     EXPECT_EQ(componentHint("USERSTRING=").split("\r\n").last(), "Note: -");
     EXPECT_EQ(componentHint("{TAB}"), QString());
     EXPECT_EQ(componentHint("LOGINNAME=x"), QString());

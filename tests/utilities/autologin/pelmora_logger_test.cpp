@@ -291,6 +291,40 @@ TEST_F(PelmoraLoggerTest, PlayFromTheListUsesTheTimeOutSetting) {
     EXPECT_EQ(changes, 2);
 }
 
+// A page that cannot be opened is reported and ends the play: what follows would wait for its
+// window, or type into whatever window has the focus.
+TEST_F(PelmoraLoggerTest, AnAddressThatCannotBeOpenedStopsThePlay) {
+    QStringList opened;
+    platform::setOpenDocumentHandler([&opened](const QString& target) {
+        opened << target;
+        return true;
+    });
+    const QStringList items{"START:WWW-ADDRESS-COM=www.broker.example/login", "APPLICATION-TITLE-NAME=Broker",
+                            "LOGINNAME=trader42"};
+    tasks.addWindow("Broker");
+    for (const int16_t errorBeep : {1, 0}) {
+        services.ErrorBeepOnOff = errorBeep;
+        platform::resetBeepCount();
+        messages.clear();
+        EXPECT_EQ(logger.player.playItems(items), autologin::LoginPlayer::Outcome::Refused);
+        EXPECT_EQ(logger.message,
+                  "Error: 'www.broker.example/login' was not opened. A web address begins with "
+                  "http:// or https:// - Play stopped - System ready.");
+        EXPECT_EQ(platform::beepCount(), errorBeep == 1 ? 1u : 0u);
+        EXPECT_EQ(tasks.searches, 0); // no wait for the page's window
+        EXPECT_TRUE(tasks.sent.isEmpty());
+        EXPECT_TRUE(opened.isEmpty());
+    }
+
+    // The address in its full form opens and the play goes on.
+    const QString good = profileFile("q.lgp", {"START:WWW-ADDRESS-COM=https://www.broker.example/login",
+                                               "APPLICATION-TITLE-NAME=Broker", "LOGINNAME=trader42"});
+    EXPECT_EQ(logger.play(good), autologin::LoginPlayer::Outcome::Completed);
+    EXPECT_EQ(opened, QStringList{"https://www.broker.example/login"});
+    EXPECT_TRUE(tasks.sent.contains("text:trader42"));
+    platform::setOpenDocumentHandler({});
+}
+
 TEST_F(PelmoraLoggerTest, SettingProfileAndActiveProfile) {
     logger.settings.TitleWaitTimeOutVLG = 45;
     dialogs.answer(file("logger.csv"));

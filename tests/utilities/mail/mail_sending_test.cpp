@@ -394,6 +394,73 @@ TEST_F(MailSendingTest, AutoSmtpSelectionNeedsAList) {
     EXPECT_EQ(platform::beepCount(), 1u);
 }
 
+// A reply line may be at most 512 bytes, its CR LF included; a longer one (ended or not yet) fails
+// the message at once, and so does a reply of more lines than any server sends.
+TEST_F(MailSendingTest, RepliesLongerThanTheProtocolAllowsFailTheMessage) {
+    const QByteArray tooLong = "Error: 127.0.0.1 sent a reply longer than the protocol allows\r\n"
+                               "Message Not Send - System Ready";
+    const QByteArray manyLines = QByteArray("220-") + QByteArray(94, 'm') + "\r\n";
+    struct Case {
+        const char* name;
+        QByteArray greeting;
+        bool sent;
+    } cases[] = {
+        {"a line of 511 bytes", "220 " + QByteArray(505, 'a') + "\r\n", true},
+        {"a line of 512 bytes", "220 " + QByteArray(506, 'a') + "\r\n", true},
+        {"a line of 513 bytes", "220 " + QByteArray(507, 'a') + "\r\n", false},
+        {"a line that never ends", "220 " + QByteArray(200000, 'x'), false},
+        {"a reply of 64 KiB in short lines", manyLines.repeated(700) + "220 ready\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SmtpTestServer talker;
+        talker.greeting = c.greeting;
+        exchange.port = talker.port();
+        QElapsedTimer took;
+        took.start();
+        const bool sent =
+            sender.SendSingleEmail("bob@example.com", "alice@example.com", mailer.EmailHostSMTPName, "s", "b",
+                                   mailer.FinalEmailBodyText, true);
+        settle();
+        EXPECT_EQ(sent, c.sent) << c.name;
+        ASSERT_EQ(talker.sessions().size(), 1) << c.name;
+        if (c.sent) {
+            EXPECT_EQ(talker.allMessages().size(), 1) << c.name;
+        } else {
+            EXPECT_EQ(mailer.status(), QString::fromLatin1(tooLong)) << c.name;
+            EXPECT_TRUE(talker.sessions()[0]->commands.isEmpty()) << c.name; // not even HELO
+            EXPECT_LT(took.elapsed(), 5000) << c.name;                       // ended by the reply
+        }
+    }
+}
+
+// SetSocketProtocol sets the socket of the send window; SMTP needs TCP, so a send over UDP is
+// refused at once rather than left to wait for the time-out.
+TEST_F(MailSendingTest, SocketProtocolSetsTheSocketOfTheExchange) {
+    EXPECT_EQ(exchange.socketKind(), SmtpExchange::SocketKind::Tcp);
+    exchange.SetSocketProtocol("sckUDPProtocol");
+    EXPECT_EQ(exchange.socketKind(), SmtpExchange::SocketKind::Udp);
+    exchange.SetSocketProtocol("sckTcpProtocol"); // any other text changes nothing
+    EXPECT_EQ(exchange.socketKind(), SmtpExchange::SocketKind::Udp);
+    QElapsedTimer took;
+    took.start();
+    sender.cmdSendMail_Click();
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(mailer.status(),
+              "Error: The socket is set to UDP; SMTP needs TCP\r\nMessage Not Send - System Ready");
+    EXPECT_FALSE(exchange.isOpen());
+    EXPECT_FALSE(mailer.SendProcessCompleted);
+    settle();
+    EXPECT_TRUE(server.sessions().isEmpty());
+
+    exchange.SetSocketProtocol("sckTCPProtocol");
+    EXPECT_EQ(exchange.socketKind(), SmtpExchange::SocketKind::Tcp);
+    sender.cmdSendMail_Click();
+    settle();
+    EXPECT_EQ(server.allMessages().size(), 1);
+    EXPECT_EQ(mailer.status(), "Message succesfully sent - System Ready");
+    EXPECT_EQ(mailer.SocketProtocol, "sckTCPProtocol"); // the setting is the mailer's own
+}
+
 TEST(MailFooter, NineEmptyLinesThenTheTextWithoutAFinalLineEnd) {
     const QString footer = mailFooter();
     EXPECT_TRUE(footer.startsWith(QString("\r\n").repeated(10) + "This message was composed with\r\n\r\n"));

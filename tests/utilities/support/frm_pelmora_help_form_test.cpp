@@ -1,4 +1,5 @@
 #include "../../platform/loopback_ftp_server.h"
+#include "../../platform/scripted_ftp_server.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -156,9 +157,12 @@ TEST_F(HelpFormTest, SettingsEnteredInTheWindowSendTheMessageAndTheWindowCloses)
     EXPECT_EQ(w.ftpSettings(),
               (SupportFtpSettings{server.server(), server.user(), server.password(), kFolder}));
 
+    // The server offers no TLS: the window asks, naming it, before the login goes out.
     typeMessage(w, "someone@example.org", "Please help");
+    dialogs.answer(MsgAnswer::Yes);
     QTest::mouseClick(w.cmdOkRegistration, Qt::LeftButton);
-    EXPECT_EQ(dialogs.messages(), QStringList{"Message sent. We will reply to you shortly"});
+    EXPECT_EQ(dialogs.messages(), (QStringList{SupportMessage::unencryptedLoginQuestion(server.server()),
+                                               "Message sent. We will reply to you shortly"}));
     EXPECT_EQ(server.content(QString(kFolder) + "/20060203090507"),
               "someone@example.org\r\n\r\nPlease help\r\n");
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraHelpForm>()) << "the window closes after a message was sent";
@@ -171,6 +175,7 @@ TEST_F(HelpFormTest, SettingsEnteredInTheWindowSendTheMessageAndTheWindowCloses)
     typeMessage(next, "someone@example.org", "Again");
     next.cmdOkRegistration_Click();
     EXPECT_EQ(server.files(kFolder), (QStringList{"20060203090507", "20060203090507_1"}));
+    EXPECT_EQ(dialogs.messages().size(), 3) << "the answer is kept for the server";
 }
 
 TEST_F(HelpFormTest, ARefusedLoginIsReportedAndTheClearedPasswordIsForgotten) {
@@ -178,6 +183,10 @@ TEST_F(HelpFormTest, ARefusedLoginIsReportedAndTheClearedPasswordIsForgotten) {
     ASSERT_TRUE(server.ready()) << "pyftpdlib did not start (python3-pyftpdlib installed?)";
     ASSERT_TRUE(server.makeFolder(kFolder));
     ASSERT_TRUE(saveSupportSettings({server.server(), server.user(), "stale password", kFolder}));
+    // The loopback server offers no TLS: the user has agreed to log in to it unencrypted.
+    SupportServerTrust trust;
+    trust.unencryptedAllowed << supportServerKey(server.server());
+    ASSERT_TRUE(saveSupportServerTrust(trust));
     frmPelmoraHelpForm& w = open();
     typeMessage(w, "someone@example.org", "m");
     w.cmdOkRegistration_Click();
@@ -208,6 +217,23 @@ TEST_F(HelpFormTest, ARefusedLoginIsReportedAndTheClearedPasswordIsForgotten) {
     EXPECT_EQ(stored.server, server.server());
     EXPECT_FALSE(again.chkClearFtpPassword->isEnabled());
     EXPECT_TRUE(again.txtUserPassword->placeholderText().isEmpty());
+}
+
+// Declined in the window: the message stays, and the window says why.
+TEST_F(HelpFormTest, DecliningAnUnencryptedLoginKeepsTheMessage) {
+    ScriptedFtpServer plain;
+    ASSERT_TRUE(saveSupportSettings({plain.server(), "abc123", "pw4Tests", kFolder}));
+    frmPelmoraHelpForm& w = open();
+    typeMessage(w, "someone@example.org", "m");
+    dialogs.answer(MsgAnswer::No);
+    w.cmdOkRegistration_Click();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages()[0], SupportMessage::unencryptedLoginQuestion(plain.server()));
+    EXPECT_TRUE(
+        dialogs.messages()[1].startsWith("Message not sent. The support server offers no encryption"));
+    EXPECT_EQ(w.lblSupportStatus->text(), dialogs.messages()[1]);
+    EXPECT_TRUE(Forms::isLoaded<frmPelmoraHelpForm>());
+    EXPECT_EQ(plain.count("PASS"), 0);
 }
 
 TEST_F(HelpFormTest, CancelClosesTheWindowAlsoWhileSending) {

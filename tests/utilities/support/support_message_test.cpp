@@ -1,4 +1,5 @@
 #include "../../platform/loopback_ftp_server.h"
+#include "../../platform/scripted_ftp_server.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -25,6 +26,10 @@ protected:
         support.requestTimeoutMs = 10000;
         platform::resetBeepCount();
         ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+        // The loopback server offers no TLS: the user has agreed to log in to it unencrypted.
+        SupportServerTrust trust;
+        trust.unencryptedAllowed << supportServerKey(server.server());
+        ASSERT_TRUE(saveSupportServerTrust(trust));
     }
     // A server that takes connections but never greets.
     QString silentServer() const { return "127.0.0.1:" + QString::number(silent.serverPort()); }
@@ -150,6 +155,73 @@ TEST_F(SupportMessageTest, FailuresAreReportedAndTheMessageStaysInItsFile) {
               "Message not sent. Time-out after 300 ms. Your message is kept in " +
                   SupportMessage::messageFilePath());
     EXPECT_TRUE(SupportMessage::notSentText({Status::Sent, "x", {}}).isEmpty());
+}
+
+// The password never goes out unencrypted without the user's consent: a server that offers no TLS
+// is named in a question before the login, and the answer is kept for that server.
+TEST_F(SupportMessageTest, AServerWithoutTlsIsAskedAboutBeforeTheLogin) {
+    QFile::remove(supportServerTrustFilePath());
+    ScriptedFtpServer plain;
+    SupportFtpSettings s = settings();
+    s.server = plain.server();
+    dialogs.answer(MsgAnswer::No);
+    SupportSendResult r = support.Send("a@example.org", "m", s);
+    EXPECT_EQ(r.status, Status::NotEncrypted);
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].text, SupportMessage::unencryptedLoginQuestion(plain.server()));
+    EXPECT_TRUE(dialogs.calls()[0].text.contains(plain.server()));
+    EXPECT_EQ(dialogs.calls()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(plain.count("USER"), 0);
+    EXPECT_EQ(plain.count("PASS"), 0);
+    EXPECT_TRUE(SupportMessage::notSentText(r).contains("offers no encryption"));
+    // The no is kept: the next message to that server is not sent and nothing is asked.
+    r = support.Send("a@example.org", "m", s);
+    EXPECT_EQ(r.status, Status::NotEncrypted);
+    EXPECT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(plain.count("PASS"), 0);
+
+    // A yes sends the message, and is kept for that server in the server file.
+    dialogs.answer(MsgAnswer::Yes);
+    r = support.Send("a@example.org", "first", settings());
+    ASSERT_EQ(r.status, Status::Sent) << r.error.toStdString();
+    EXPECT_EQ(dialogs.calls().size(), 2u);
+    EXPECT_EQ(dialogs.calls()[1].text, SupportMessage::unencryptedLoginQuestion(server.server()));
+    EXPECT_TRUE(loadSupportServerTrust().allowsUnencrypted(supportServerKey(server.server())));
+    r = support.Send("a@example.org", "second", settings());
+    ASSERT_EQ(r.status, Status::Sent) << r.error.toStdString();
+    EXPECT_EQ(dialogs.calls().size(), 2u);
+    EXPECT_EQ(server.files(kFolder).size(), 2);
+}
+
+// A server once seen with TLS is never used without it, whatever was agreed before: a path that
+// strips its offer gets neither the user name nor the password, and nothing is asked.
+TEST_F(SupportMessageTest, AServerOnceSeenWithTlsIsNeverUsedWithoutIt) {
+    ScriptedFtpServer scripted;
+    const QString key = supportServerKey(scripted.server());
+    SupportServerTrust trust = loadSupportServerTrust();
+    trust.unencryptedAllowed << key;
+    ASSERT_TRUE(saveSupportServerTrust(trust));
+    SupportFtpSettings s = settings();
+    s.server = scripted.server();
+
+    scripted.offerTls = true; // agrees to TLS (its certificate is no good here: the send fails)
+    SupportSendResult r = support.Send("a@example.org", "m", s);
+    EXPECT_EQ(r.status, Status::Failed);
+    EXPECT_TRUE(loadSupportServerTrust().seenWithTls(key));
+    EXPECT_FALSE(loadSupportServerTrust().allowsUnencrypted(key));
+    EXPECT_TRUE(readAll(supportServerTrustFilePath()).contains("TLS " + key.toLatin1() + "\r\n"));
+
+    scripted.offerTls = false;
+    r = support.Send("a@example.org", "m", s);
+    EXPECT_EQ(r.status, Status::EncryptionMissing);
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_EQ(scripted.count("USER"), 0);
+    EXPECT_EQ(scripted.count("PASS"), 0);
+    EXPECT_TRUE(SupportMessage::notSentText(r).contains("offered encryption before"));
+    EXPECT_EQ(supportServerKey("FTP.Example.com"), "ftp.example.com:21");
+    EXPECT_EQ(supportServerKey("ftps://ftp.example.com"), "ftp.example.com:990");
+    EXPECT_EQ(supportServerKey("ftp.example.com:2121"), "ftp.example.com:2121");
+    EXPECT_EQ(supportServerKey("http://ftp.example.com"), "");
 }
 
 TEST_F(SupportMessageTest, AnUnwritableMessageFileIsNotUploaded) {
