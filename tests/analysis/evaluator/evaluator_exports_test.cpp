@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/system.h"
-#include "evaluator_test_grids.h"
 #include "common/grid_files.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
