@@ -566,8 +566,10 @@ TEST_F(Form1Test, EveryEndingStopsADownloadAndClosesAfterIt) {
         QPointer<Form1> alive = &w;
         w.ReadSymbolList(file("Symbols.csv"));
         bool ended = false;
+        int atEnding = 0;
         QTimer::singleShot(0, &w, [&] {
             ended = true;
+            atEnding = server.requests();
             if (control == "elsewhere")
                 launcherServices().UnloadAllForms();
             else
@@ -577,7 +579,10 @@ TEST_F(Form1Test, EveryEndingStopsADownloadAndClosesAfterIt) {
         });
         w.cmdDownLoadAllSelectedSymbols->click();
         ASSERT_TRUE(ended);
-        EXPECT_EQ(server.requests() - before, 1) << "the run went on after the symbol in hand";
+        // The event pumps are spaced in time, so the ending may come during any symbol: from
+        // then on at most the symbol in hand is asked for.
+        EXPECT_LE(server.requests() - atEnding, 1) << "the run went on after the symbol in hand";
+        EXPECT_LT(server.requests() - before, 5) << "the run was not stopped";
         eventLoopPass();
         if (control.isEmpty()) {
             ASSERT_TRUE(alive);
