@@ -583,13 +583,7 @@ TEST_F(Form1Test, EveryEndingStopsADownloadAndClosesAfterIt) {
         // then on at most the symbol in hand is asked for.
         EXPECT_LE(server.requests() - atEnding, 1) << "the run went on after the symbol in hand";
         EXPECT_LT(server.requests() - before, 5) << "the run was not stopped";
-        eventLoopPass();
-        if (control.isEmpty()) {
-            ASSERT_TRUE(alive);
-            EXPECT_FALSE(w.isVisible());
-        } else {
-            EXPECT_FALSE(alive);
-        }
+        expectEndedAfterRun(alive, control);
         Forms::destroyAll();
     }
 }

@@ -2,6 +2,7 @@
 // Shared fixtures of the test programs.
 #include <QByteArray>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -68,3 +69,14 @@ void eventLoopPass();
 // Ends a window as the user does: clicks the button or menu entry named `control`, or the window's
 // close box when `control` is empty. False when the window has no such control.
 bool endWindowBy(QWidget* window, const QString& control);
+// After a run that `control` ended (see endWindowBy) has returned: one event loop pass, then the
+// window is gone, or only hidden when its close box ended the run.
+template <class Window> void expectEndedAfterRun(const QPointer<Window>& alive, const QString& control) {
+    eventLoopPass();
+    if (control.isEmpty()) {
+        ASSERT_TRUE(alive);
+        EXPECT_FALSE(alive->isVisible());
+    } else {
+        EXPECT_FALSE(alive);
+    }
+}

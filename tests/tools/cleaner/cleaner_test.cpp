@@ -506,13 +506,7 @@ TEST_F(CleanerWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
         w.cmdExecuteFolderToCleanList->click();
         EXPECT_GE(removed, 5);
         EXPECT_GT(QDir(work.path() + "/T").entryList(QDir::Files).size(), 30) << "the run went on to the end";
-        eventLoopPass();
-        if (control.isEmpty()) {
-            ASSERT_TRUE(alive);
-            EXPECT_FALSE(w.isVisible());
-        } else {
-            EXPECT_FALSE(alive);
-        }
+        expectEndedAfterRun(alive, control);
         Forms::destroyAll();
     }
 }

@@ -257,13 +257,7 @@ TEST_F(DataConverterEntryTest, EveryEndingControlStopsTheConversionAndClosesAfte
         const qsizetype converted = QDir(out).entryList(QDir::Files).size();
         EXPECT_GE(converted, 1);
         EXPECT_LT(converted, 30) << "the conversion went on to the end";
-        eventLoopPass();
-        if (control.isEmpty()) {
-            ASSERT_TRUE(alive);
-            EXPECT_FALSE(w.isVisible());
-        } else {
-            EXPECT_FALSE(alive);
-        }
+        expectEndedAfterRun(alive, control);
         Forms::destroyAll();
         EXPECT_EQ(converterEngine().ConverterCancelFlag, 0);
     }

@@ -265,12 +265,8 @@ TEST_F(FileRenamerWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
         const int copied = static_cast<int>(QDir(file("out")).entryList(QDir::Files).size());
         EXPECT_GT(copied, 0);
         EXPECT_LT(copied, 400) << "the run went on to the end";
-        eventLoopPass();
-        if (control.isEmpty()) {
-            ASSERT_TRUE(alive);
-            EXPECT_FALSE(w.isVisible());
-        } else {
-            EXPECT_FALSE(alive);
+        expectEndedAfterRun(alive, control);
+        if (!control.isEmpty()) {
             EXPECT_FALSE(Forms::isLoaded<frmPelmoraFileRenamer>());
         }
         Forms::destroyAll();

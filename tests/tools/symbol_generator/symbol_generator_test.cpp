@@ -220,13 +220,7 @@ TEST_F(SymbolGeneratorWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
         const qsizetype written = fileLines(file("list.txt")).size();
         EXPECT_GT(written, 0);
         EXPECT_LT(written, 19683) << "the run went on to the end";
-        eventLoopPass();
-        if (control.isEmpty()) {
-            ASSERT_TRUE(alive);
-            EXPECT_FALSE(w.isVisible());
-        } else {
-            EXPECT_FALSE(alive);
-        }
+        expectEndedAfterRun(alive, control);
         Forms::destroyAll();
     }
 }

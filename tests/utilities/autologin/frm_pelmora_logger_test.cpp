@@ -160,12 +160,8 @@ TEST_F(LoggerWindow, EveryEndingStopsAPlayAndThenCloses) {
         EXPECT_TRUE(stopEnabled);
         EXPECT_EQ(clock.steps, 3);
         EXPECT_TRUE(tasks.sent.isEmpty());
-        eventLoopPass();
-        if (control.isEmpty()) {
-            ASSERT_TRUE(window);
-            EXPECT_FALSE(window->isVisible());
-        } else {
-            EXPECT_FALSE(window);
+        expectEndedAfterRun(window, control);
+        if (!control.isEmpty()) {
             EXPECT_FALSE(Forms::isLoaded<frmPelmoraLogger>());
         }
         Forms::destroyAll();

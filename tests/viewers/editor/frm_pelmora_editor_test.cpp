@@ -142,13 +142,7 @@ TEST_F(EditorWindow, EveryEndingControlStopsALoadOrASaveAndClosesAfterIt) {
             } else {
                 EXPECT_LT(w.editor().LoadedRecordCount, kRecords);
             }
-            eventLoopPass();
-            if (control.isEmpty()) {
-                ASSERT_TRUE(alive);
-                EXPECT_FALSE(w.isVisible());
-            } else {
-                EXPECT_FALSE(alive);
-            }
+            expectEndedAfterRun(alive, control);
             Forms::destroyAll();
         }
     }
