@@ -10,6 +10,14 @@ int& downloadDepth() {
     static int depth = 0;
     return depth;
 }
+
+// While `busy`: shows `text` on the status line, sounds the error beep and answers true.
+bool refuseWith(bool busy, const QString& text, LauncherServices& services) {
+    if (!busy) return false;
+    services.UM(text);
+    services.errorBeep();
+    return true;
+}
 } // namespace
 
 QString launcherBusyText() {
@@ -21,10 +29,7 @@ bool launcherOperationInProgress() {
 }
 
 bool refuseWhileLauncherBusy(LauncherServices& services) {
-    if (!launcherOperationInProgress()) return false;
-    services.UM(launcherBusyText());
-    services.errorBeep();
-    return true;
+    return refuseWith(launcherOperationInProgress(), launcherBusyText(), services);
 }
 
 LauncherOperationScope::LauncherOperationScope() {
@@ -44,10 +49,7 @@ bool downloadInProgress() {
 }
 
 bool refuseWhileDownloading(LauncherServices& services) {
-    if (!downloadInProgress()) return false;
-    services.UM(downloadBusyText());
-    services.errorBeep();
-    return true;
+    return refuseWith(downloadInProgress(), downloadBusyText(), services);
 }
 
 DownloadScope::DownloadScope() {
