@@ -1,4 +1,4 @@
-#include "platform/file_list_box.h"
+#include "platform/file_list_box_view.h"
 #include <QFile>
 #include <QKeyEvent>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "platform/picture_box.h"
+#include "platform/picture_box_widget.h"
 #include "platform/qb_color.h"
 #include <QFontMetricsF>
 #include <QHash>

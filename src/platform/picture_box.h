@@ -1,10 +1,10 @@
 #pragma once
 // A picture box: drawing in user units into an image, as the chart screens and indicator
-// families need it; PictureBoxWidget shows it and reports the mouse in user units.
+// families need it; PictureBoxWidget (picture_box_widget.h) shows it and reports the mouse in user
+// units.
 #include <QImage>
 #include <QPen>
 #include <QString>
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -153,27 +153,4 @@ private:
     DrawStyle drawStyle_ = DrawStyle::Solid;
     DrawMode drawMode_ = DrawMode::Copy;
     int fontSize_ = 8;
-};
-
-class PictureBoxWidget : public QWidget {
-    Q_OBJECT
-public:
-    explicit PictureBoxWidget(PictureBox& box, QWidget* parent = nullptr);
-    ~PictureBoxWidget() override;
-    PictureBox& box() { return box_; }
-    QSize sizeHint() const override;
-
-signals:
-    void resized(); // the picture box was resized to the widget; its owner redraws
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    PictureBox& box_;
-    bool updatePending_ = false;
 };

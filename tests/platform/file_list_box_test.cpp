@@ -1,4 +1,4 @@
-#include "platform/file_list_box.h"
+#include "platform/file_list_box_view.h"
 #include "test_support.h"
 #include <QDir>
 #include <QFile>

@@ -16,10 +16,9 @@ namespace evaluation {
 
 namespace {
 
-// One set of back-test series for the program's one user-interface thread.
-BacktestWorkspace& workspace() {
-    static BacktestWorkspace ws;
-    return ws;
+// The analysis object's back-test series, kept from system to system.
+BacktestWorkspace& workspace(QuintaroAnalysis& mf) {
+    return mf.workspace().part<BacktestWorkspace>();
 }
 
 double at(std::span<const double> series, double day) {
@@ -62,7 +61,7 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
                                                  const mainframe::SignalArray& CloseExecute, double FromBar,
                                                  double ToBar, const QString& SystemName, int /*Flag*/) {
     mf.Message(QStringLiteral("Trading System Performance Analysis calculation ..."));
-    BacktestWorkspace& ws = workspace();
+    BacktestWorkspace& ws = workspace(mf);
     const BacktestStatistics stats =
         BacktestCalculation(backtestInput(mf, mf.DatumK, mf.OpenK, mf.HighK, mf.CloseK, mf.PeriodenCounter),
                             OpenExecute, CloseExecute, FromBar, ToBar, ws);

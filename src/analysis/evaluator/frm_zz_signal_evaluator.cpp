@@ -8,6 +8,7 @@
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/named.h"
+#include "platform/picture_box_widget.h"
 #include "platform/system.h"
 #include <QFormLayout>
 #include <QHBoxLayout>

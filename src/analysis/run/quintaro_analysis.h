@@ -10,6 +10,7 @@
 // It reports through an AnalysisReporter: without one it runs headless (tests, benchmarks); the
 // analysis window sets itself as the reporter and shows the object's screens, labels and grids.
 #include "analysis/run/analysis_reporter.h"
+#include "analysis/run/analysis_workspace.h"
 #include "analysis/run/evaluator_grids.h"
 #include "analysis/run/mainframe_variables.h"
 #include "analysis/run/price_sets.h"
@@ -176,6 +177,10 @@ public:
     // ---- walk-forward test ----
     evaluation::WalkForwardState walkForward;
 
+    // ---- working state of the analysis steps ----
+    // Each family's series and buffers and what the steps carry from file to file.
+    AnalysisWorkspace& workspace() { return workspace_; }
+
     // ---- runs in progress (nested scopes counted) ----
     int runDepth = 0;
     // True while "GO ... for all" walks the file list.
@@ -192,4 +197,5 @@ private:
     std::array<LabelText, static_cast<size_t>(ValueLabel::Count)> valueLabels_;
     std::shared_ptr<EvaluatorGrids> evaluator_;
     FlexGrid ownFilterGrid_{1, 5};
+    AnalysisWorkspace workspace_;
 };

@@ -5,6 +5,8 @@
 // evaluator and focus list windows).
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/window/deferred_label_sizes.h"
+#include "platform/file_list_box_view.h"
+#include "platform/picture_box_widget.h"
 #include "platform/run_guard.h"
 #include "platform/status_line_label.h"
 #include <QMainWindow>

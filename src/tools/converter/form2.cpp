@@ -1,4 +1,5 @@
 #include "tools/converter/form2.h"
+#include "platform/file_list_box_view.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "tools/renamer/frm_pelmora_file_renamer.h"
 #include "tools/symbol_generator/frm_symbole_generator.h"

@@ -5,6 +5,7 @@
 #include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
+#include "platform/picture_box_widget.h"
 #include "platform/system.h"
 #include <QCheckBox>
 #include <QEvent>

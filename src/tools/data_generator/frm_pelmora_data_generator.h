@@ -1,6 +1,6 @@
 #pragma once
 // The random price-data generator window ("pelmoraDataGenerator"); its logic is RandomPriceData.
-#include "platform/picture_box.h"
+#include "platform/picture_box_widget.h"
 #include "tools/data_generator/random_price_data.h"
 #include <QWidget>
 #include <vector>

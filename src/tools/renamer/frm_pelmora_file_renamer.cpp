@@ -3,7 +3,7 @@
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
 #include "platform/frame_actions.h"
-#include "platform/file_list_box.h"
+#include "platform/file_list_box_view.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/named.h"

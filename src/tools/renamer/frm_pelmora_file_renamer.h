@@ -1,5 +1,6 @@
 #pragma once
 // The file renamer window; its logic is FileRenamer.
+#include "platform/file_list_box_view.h"
 #include "platform/run_guard.h"
 #include "tools/renamer/file_renamer.h"
 #include <QWidget>

@@ -2,6 +2,7 @@
 // The price-file editor window "pelmoraEditor": a view of PriceFileEditor. It hands the user's
 // keys, clicks and menu choices to the editor and shows the editor's state; the grid is the
 // editor's FlexGrid shown by a FlexGridView, brought up to date once events run, never cell by cell.
+#include "platform/file_list_box_view.h"
 #include "platform/run_guard.h"
 #include "viewers/editor/price_file_editor.h"
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "viewers/market_viewer/frm_pelmora_market_viewer.h"
 #include "common/launcher_services.h"
 #include "platform/frame_actions.h"
-#include "platform/file_list_box.h"
+#include "platform/file_list_box_view.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/named.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The market viewer window: a view of MarketViewer, with the grid, the settings, the component
 // lists, the run buttons and the hand-offs to the quick chart and the stock information window.
+#include "platform/file_list_box_view.h"
 #include "platform/run_guard.h"
 #include "viewers/market_viewer/market_viewer.h"
 #include <QWidget>

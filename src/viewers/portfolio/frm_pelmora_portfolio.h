@@ -1,6 +1,7 @@
 #pragma once
 // The portfolio window: the trader's journal of accounts, positions and cash. It shows a
 // PortfolioJournal, which holds every text, tick and grid of the window and all its behaviour.
+#include "platform/file_list_box_view.h"
 #include "viewers/portfolio/portfolio_journal.h"
 #include <QWidget>
 #include <functional>

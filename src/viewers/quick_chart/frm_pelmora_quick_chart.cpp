@@ -1,8 +1,10 @@
 #include "viewers/quick_chart/frm_pelmora_quick_chart.h"
 #include "common/launcher_services.h"
+#include "platform/file_list_box_view.h"
 #include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
+#include "platform/picture_box_widget.h"
 #include "viewers/quick_chart/quick_chart_drawing.h"
 #include <QCoreApplication>
 #include <QHBoxLayout>

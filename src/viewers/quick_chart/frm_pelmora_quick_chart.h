@@ -1,7 +1,8 @@
 #pragma once
 // The quick chart window: a file list of the historic-data folder, the close chart and the volume
 // chart of the newest days, and a scroll bar for the number of days shown.
-#include "platform/picture_box.h"
+#include "platform/file_list_box_view.h"
+#include "platform/picture_box_widget.h"
 #include "viewers/quick_chart/quick_chart.h"
 #include <QWidget>
 

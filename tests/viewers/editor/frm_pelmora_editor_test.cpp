@@ -2,7 +2,7 @@
 #include "common/central_calculation.h"
 #include "common/price_series.h"
 #include "editor_fixture.h"
-#include "platform/file_list_box.h"
+#include "platform/file_list_box_view.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "viewers/editor/frm_pelmora_editor.h"
