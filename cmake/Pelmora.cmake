@@ -14,7 +14,8 @@ set(PELMORA_PRECOMPILED_HEADERS
     <QListWidget> <QPlainTextEdit> <QProgressBar> <QPushButton> <QTabWidget> <QVBoxLayout> <QWidget>)
 
 # Test programs compile their files in batches of this many (one file a batch with OFF). The
-# libraries always compile file by file, so a file that misses an include still fails to build.
+# libraries always compile file by file, so a library file that misses one of the project's headers
+# still fails to build; both options OFF check every include of every file.
 option(PELMORA_UNITY_BUILD "Compile the test programs' files in batches" ON)
 set(PELMORA_UNITY_BATCH_SIZE 6 CACHE STRING "Files in one batch of a test program")
 
