@@ -1,8 +1,9 @@
 # Precompiled headers: the standard library and Qt headers that nearly every file reads are compiled
-# once per build for the libraries, the benchmarks and the programs (kind "library"), and once
-# with GoogleTest for the test programs (kind "test"), instead of once per file. Every target of a
-# kind reuses the first one's, so all of them must be compiled with the same flags (GCC warns
-# "invalid PCH" otherwise). OFF checks that each file includes the headers it uses.
+# once per build instead of once per file. The first library compiles them and every library, test
+# program, benchmark and program reuses them, so all of them must be compiled with the same flags
+# (GCC warns "not used because ..." otherwise). GoogleTest stays out: each test program defines its
+# own folder macros (QT_TESTCASE_BUILDDIR), which a header compiled with GoogleTest and QtTest would
+# have to match. OFF checks that each file includes the headers it uses.
 option(PELMORA_PRECOMPILE_HEADERS "Precompile the standard library, Qt and test framework headers" ON)
 set(PELMORA_PRECOMPILED_HEADERS
     <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional> <random> <span>
@@ -19,19 +20,18 @@ set(PELMORA_PRECOMPILED_HEADERS
 option(PELMORA_UNITY_BUILD "Compile the test programs' files in batches" ON)
 set(PELMORA_UNITY_BATCH_SIZE 6 CACHE STRING "Files in one batch of a test program")
 
-# `target` compiles with the precompiled headers of its kind: the first target of a kind compiles
-# them (with HEADERS added to the common ones), the others reuse that one.
-function(pelmora_precompiled_headers target kind)
+# `target` compiles with the precompiled headers: the first target compiles them, the others
+# reuse that one's.
+function(pelmora_precompiled_headers target)
     if(NOT PELMORA_PRECOMPILE_HEADERS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
-    get_property(owner GLOBAL PROPERTY PELMORA_PCH_OWNER_${kind})
+    get_property(owner GLOBAL PROPERTY PELMORA_PCH_OWNER)
     if(owner)
         target_precompile_headers(${target} REUSE_FROM ${owner})
     else()
-        set_property(GLOBAL PROPERTY PELMORA_PCH_OWNER_${kind} ${target})
-        target_precompile_headers(${target} PRIVATE ${PELMORA_PRECOMPILED_HEADERS} ${ARG_HEADERS})
+        set_property(GLOBAL PROPERTY PELMORA_PCH_OWNER ${target})
+        target_precompile_headers(${target} PRIVATE ${PELMORA_PRECOMPILED_HEADERS})
     endif()
 endfunction()
 
@@ -43,7 +43,7 @@ function(pelmora_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-    pelmora_precompiled_headers(${target} library)
+    pelmora_precompiled_headers(${target})
 endfunction()
 
 # One test program per folder of tests/: every *_test.cpp of the folder, run by ctest.
@@ -54,7 +54,7 @@ function(pelmora_test_program target)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE pelmora_test_support ${ARG_DEPS})
-    pelmora_precompiled_headers(${target} test)
+    pelmora_precompiled_headers(${target})
     # Test files compile in batches: their shared headers (the analysis object, the widgets,
     # GoogleTest) are read once a batch instead of once a file.
     if(PELMORA_UNITY_BUILD)
@@ -71,6 +71,5 @@ function(pelmora_benchmark target source)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_DEPS})
-    # Compiled like the libraries: their precompiled headers serve.
-    pelmora_precompiled_headers(${target} library)
+    pelmora_precompiled_headers(${target})
 endfunction()
