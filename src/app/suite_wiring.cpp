@@ -1,12 +1,15 @@
 #include "suite_wiring.h"
+#include "analysis/profile/profile_load_commands.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "common/deletion_guard.h"
+#include "common/sequential_input.h"
 #include "launcher/about/about_boxes.h"
 #include "launcher/form1.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/frame_actions.h"
-#include "utilities/support/frm_pelmora_help_form.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "tools/converter/converter_engine.h"
 #include "tools/converter/data_converter.h"
@@ -16,6 +19,7 @@
 #include "utilities/autologin/frm_pelmora_logger.h"
 #include "utilities/commander/frm_pelmora_commander.h"
 #include "utilities/mail/mail_windows.h"
+#include "utilities/support/frm_pelmora_help_form.h"
 #include "viewers/editor/frm_pelmora_editor.h"
 #include "viewers/market_viewer/frm_pelmora_market_viewer.h"
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
@@ -26,12 +30,35 @@
 #include <QHash>
 
 namespace {
-// The folders of the user's price data: the launcher's download and historic folders.
+// The value line of a key in a key line / value line file; empty when the file or key is missing.
+QString savedSetting(const QString& file, const QString& key) {
+    QStringList lines;
+    if (file.isEmpty() || !platform::readLines(file, lines)) return {};
+    const qsizetype at = lines.indexOf(key);
+    return at >= 0 && at + 1 < lines.size() ? lines[at + 1] : QString();
+}
+
+// The folders of the user's price data: the launcher's download and historic folders, and the
+// price folders of the analysis window, the market viewer and the editor, as their open windows
+// hold them and as their saved settings would set them.
 QStringList priceDataFolders() {
     const LauncherSettings& s = launcherSettings();
+    QStringList candidates{s.HistoricDataFolder, s.OriginalDownLoadPath, s.ModifedOriginalDownloadPath};
+    if (Forms::isLoaded<frmZZMainframe>()) candidates << Forms::get<frmZZMainframe>().HistoricDataFolderVSQT;
+    candidates << savedSetting(lastItemOfFile(autoLoadProfileFilePath()),
+                               QStringLiteral("HistoricDataFolderVSQT"));
+    if (Forms::isLoaded<frmPelmoraMarketViewer>())
+        candidates << Forms::get<frmPelmoraMarketViewer>().viewer.settings.historicDataFolder;
+    candidates << savedSetting(lastItemOfFile(marketViewerAutoLoadFile()),
+                               QStringLiteral("PelmoraMarketViewerHistoricDataFolder"));
+    if (Forms::isLoaded<frmPelmoraEditor>())
+        candidates << Forms::get<frmPelmoraEditor>().editor().EditorDataFolder;
+    QStringList saved;
+    if (platform::readLines(PriceFileEditor::settingsFilePath(), saved) && !saved.isEmpty())
+        candidates << saved.last();
     QStringList folders;
-    for (const QString& f : {s.HistoricDataFolder, s.OriginalDownLoadPath, s.ModifedOriginalDownloadPath})
-        if (!f.isEmpty() && f != QLatin1String("Specify")) folders << f;
+    for (const QString& f : candidates)
+        if (!f.isEmpty() && f != QLatin1String("Specify") && !folders.contains(f)) folders << f;
     return folders;
 }
 
@@ -47,8 +74,7 @@ void wireSuite() {
     platform::frameActions().about = [] { showAboutPelmora(); };
     ConverterSettings& converter = converterSettings();
     cleanerConverterSwitches() = {&converter.CleanAllSubFolders, &converter.AutoStartPelmoraCleanerOnOff};
-    setProtectedPriceFolders(priceDataFolders);
-    setConverterProtectedFolders(priceDataFolders);
+    deletion::setPriceDataFolders(priceDataFolders);
     static SymbolListAdapter<SymbolList> symbols(launcherState().symbols);
     setConverterSymbolList(&symbols);
 

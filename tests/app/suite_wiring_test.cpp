@@ -1,22 +1,30 @@
+#include "analysis/window/frm_zz_mainframe.h"
+#include "common/deletion_guard.h"
 #include "launcher/about/about_boxes.h"
 #include "launcher/form1.h"
 #include "launcher/launcher_settings.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/frame_actions.h"
 #include "suite_wiring.h"
 #include "test_support.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "tools/cleaner/pelmora_cleaner.h"
+#include "tools/converter/converter_engine.h"
 #include "tools/converter/converter_settings.h"
 #include "tools/converter/form2.h"
 #include "tools/renamer/frm_pelmora_file_renamer.h"
 #include "tools/symbol_generator/frm_symbole_generator.h"
-#include "utilities/support/frm_pelmora_help_form.h"
-#include "platform/frame_actions.h"
 #include "utilities/commander/frm_pelmora_commander.h"
+#include "utilities/support/frm_pelmora_help_form.h"
+#include "viewers/editor/frm_pelmora_editor.h"
+#include "viewers/market_viewer/frm_pelmora_market_viewer.h"
+#include "viewers/market_viewer/market_viewer.h"
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 
 class SuiteWiring : public ProgramFolderTest {
@@ -56,10 +64,47 @@ TEST_F(SuiteWiring, TheCleanerSharesTheConvertersSwitchesAndKeepsOutOfThePriceFo
     QDir().mkpath(data.path() + "/history");
     const QString before = launcherSettings().HistoricDataFolder;
     launcherSettings().HistoricDataFolder = data.path() + "/history/";
-    EXPECT_TRUE(isProtectedFolder(data.path() + "/history"));
-    EXPECT_TRUE(isProtectedFolder(data.path()));
+    EXPECT_TRUE(deletion::isProtectedFolder(data.path() + "/history"));
+    EXPECT_TRUE(deletion::isProtectedFolder(data.path()));
     launcherSettings().HistoricDataFolder = before;
-    EXPECT_FALSE(isProtectedFolder(data.path()));
+    EXPECT_FALSE(deletion::isProtectedFolder(data.path()));
+}
+
+TEST_F(SuiteWiring, EveryPriceFolderTheSuiteKnowsIsKeptFromBothDeletingTools) {
+    QTemporaryDir data, other;
+    QStringList kept;
+    for (const char* name :
+         {"launcher", "analysis", "profile", "viewer", "viewerProfile", "editor", "editorSaved"}) {
+        kept << data.path() + "/" + name + "/";
+        QDir().mkpath(kept.last());
+        writeAll(kept.last() + "AAA.csv", "AAA,D,20040102,1,1,1,1,1,0\r\n");
+    }
+    const QString before = launcherSettings().HistoricDataFolder;
+    launcherSettings().HistoricDataFolder = kept[0];
+    Forms::get<frmZZMainframe>().HistoricDataFolderVSQT = kept[1];
+    // The analysis window's and the market viewer's folders as their auto-load profiles set them,
+    // the editor's as its settings file does.
+    writeAll(file("analysis.csv"), ("HistoricDataFolderVSQT\r\n" + kept[2] + "\r\n").toUtf8());
+    ASSERT_TRUE(platform::writeLinesAtomic(file("AutoLoadProfileVSQT.csv"), {file("analysis.csv")}));
+    Forms::get<frmPelmoraMarketViewer>().viewer.settings.historicDataFolder = kept[3];
+    writeAll(file("viewer.csv"), ("PelmoraMarketViewerHistoricDataFolder\r\n" + kept[4] + "\r\n").toUtf8());
+    ASSERT_TRUE(platform::writeLinesAtomic(marketViewerAutoLoadFile(), {file("viewer.csv")}));
+    Forms::get<frmPelmoraEditor>().editor().EditorDataFolder = kept[5];
+    ASSERT_TRUE(platform::writeLinesAtomic(PriceFileEditor::settingsFilePath(), {kept[6]}));
+
+    PelmoraCleaner& cleaner = Forms::get<frmPelmoraCleaner>().cleaner;
+    ConverterEngine& converter = converterEngine();
+    for (const QString& f : kept + QStringList{data.path() + "/"}) {
+        EXPECT_FALSE(cleaner.addFolder(f)) << f.toStdString();
+        EXPECT_FALSE(converter.deleteRefusal(f).isEmpty()) << f.toStdString();
+        dialogs.answer(MsgAnswer::Yes);
+        EXPECT_FALSE(converter.DeleteAllFilesInFolder(1, f, "Deleting")) << f.toStdString();
+    }
+    for (const QString& f : kept)
+        EXPECT_TRUE(QFile::exists(f + "AAA.csv")) << f.toStdString();
+    EXPECT_TRUE(cleaner.addFolder(other.path() + "/"));
+    EXPECT_TRUE(converter.deleteRefusal(other.path() + "/").isEmpty());
+    launcherSettings().HistoricDataFolder = before;
 }
 
 TEST_F(SuiteWiring, TheConverterOpensTheCleanerRenamerAndSymbolGenerator) {

@@ -1,8 +1,8 @@
 #include "tools/cleaner/cleaner_lists.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
-#include "common/sequential_input.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include "platform/vbtext.h"
 #include <QFile>
 
@@ -13,22 +13,86 @@ void TickList::removeAt(int i) {
     if (current >= count()) current = count() - 1;
 }
 
+namespace {
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool endsItem(char c) {
+    return c == ',' || c == '\r' || c == '\n';
+}
+
+// The items of a list file: an item ends at a comma or a line end, blanks before it are dropped
+// and so are blanks after an unquoted one; a quoted item runs to its closing quote, a doubled
+// quote inside it standing for one quote, and what follows the closing quote up to the item's end
+// is dropped.
+QList<QByteArray> listItems(const char* p, const char* end) {
+    QList<QByteArray> items;
+    while (true) {
+        while (p != end && isBlank(*p))
+            ++p;
+        if (p == end) break;
+        QByteArray item;
+        if (*p == '"') {
+            for (++p; p != end; ++p) {
+                if (*p != '"') {
+                    item += *p;
+                } else if (p + 1 != end && p[1] == '"') {
+                    item += '"';
+                    ++p;
+                } else {
+                    ++p;
+                    break;
+                }
+            }
+            while (p != end && !endsItem(*p))
+                ++p;
+        } else {
+            const char* begin = p;
+            while (p != end && !endsItem(*p))
+                ++p;
+            const char* stop = p;
+            while (stop != begin && isBlank(stop[-1]))
+                --stop;
+            item = QByteArray(begin, stop - begin);
+        }
+        if (p != end) {
+            if (*p == '\r' && p + 1 != end && p[1] == '\n') ++p;
+            ++p;
+        }
+        items << item;
+    }
+    return items;
+}
+
+// The line an entry is written as: in quotes, with its quotes doubled, when it holds a comma or a
+// quote or begins or ends with a blank, so that the reader gives it back whole.
+QString listLine(const QString& entry) {
+    const bool quoted = entry.contains(',') || entry.contains('"') || entry.startsWith(' ') ||
+                        entry.startsWith('\t') || entry.endsWith(' ') || entry.endsWith('\t');
+    if (!quoted) return entry;
+    QString inner = entry;
+    inner.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+} // namespace
+
 bool readListBoxFile(const QString& path, QStringList& entries) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return false;
-    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    std::string_view item;
     entries.clear();
-    while (reader.next(item)) entries << reader.text(item);
+    const bool utf8 = platform::startsWithByteOrderMark(bytes);
+    const char* p = bytes.constData() + (utf8 ? 3 : 0);
+    for (const QByteArray& item : listItems(p, bytes.constData() + bytes.size()))
+        entries << platform::decodeText(item.constData(), item.size(), utf8);
     return true;
 }
 
 QStringList listBoxFileLines(const TickList& list) {
     QStringList lines;
     for (const QString& e : list.entries)
-        if (!e.isEmpty()) lines << e;
+        if (!e.isEmpty()) lines << listLine(e);
     return lines;
 }
 

@@ -31,10 +31,10 @@ struct TickList {
     void tickAll(bool on) { std::fill(ticks.begin(), ticks.end(), on); }
 };
 
-// The entries of a list file read item by item (an entry holding a comma comes back as two);
-// false when the file cannot be read.
+// The entries of a list file read item by item; false when the file cannot be read.
 bool readListBoxFile(const QString& path, QStringList& entries);
-// The lines of a list file: the non-empty entries.
+// The lines of a list file: the non-empty entries, each written so that it reads back whole (in
+// quotes, its quotes doubled, when it holds a comma or a quote or has blanks at either end).
 QStringList listBoxFileLines(const TickList& list);
 
 // The messages of a list load, in the order they are shown.

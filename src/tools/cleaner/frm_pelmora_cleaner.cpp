@@ -561,8 +561,7 @@ void frmPelmoraCleaner::lstFolderToCleanList_Click() {
 
 void frmPelmoraCleaner::addTextBoxEntry(TickList& list, QLineEdit* box) {
     if (box->text().isEmpty()) return;
-    list.append(box->text());
-    list.current = list.count() - 1;
+    cleaner.addListEntry(list, box->text());
     refreshLists();
 }
 
@@ -599,7 +598,8 @@ void frmPelmoraCleaner::cmdSelectFileToAddToDeleteList_Click() {
         return;
     }
     txtFileToAddToDeleteList->setText(chosen);
-    cleaner.singleFiles.append(chosen);
+    const int current = cleaner.singleFiles.current;
+    if (cleaner.addListEntry(cleaner.singleFiles, chosen)) cleaner.singleFiles.current = current;
     refreshLists();
     showTotalFiles();
 }

@@ -16,24 +16,6 @@ namespace {
 int16_t fallbackCleanAllSubFolders = 0;
 int16_t fallbackAutoStart = 0;
 
-std::function<QStringList()>& priceFolderProvider() {
-    static std::function<QStringList()> provider;
-    return provider;
-}
-
-// A folder as the file system names it: links resolved, no trailing separator. Empty when it does
-// not exist.
-QString canonicalFolder(const QString& folder) {
-    QString f = folder;
-    f.replace('\\', '/');
-    return QFileInfo(f).canonicalFilePath();
-}
-
-bool isSameOrInside(const QString& inner, const QString& outer) {
-    if (inner.isEmpty() || outer.isEmpty()) return false;
-    return inner == outer || inner.startsWith(outer == "/" ? outer : outer + '/');
-}
-
 QString joinPath(const QString& folder, const QString& name) {
     QString f = folder;
     f.replace('\\', '/');
@@ -50,39 +32,20 @@ bool isReadOnly(const QFileInfo& info) {
     return !(info.permissions() & QFileDevice::WriteOwner);
 }
 
-bool moveToTrashOrRemove(const QString& path) {
-    QFile file(path);
-    if (file.moveToTrash()) return true;
-    return QFile::remove(path);
+// A path in the form exclusions and candidates are compared in: links resolved where the path
+// exists, otherwise made absolute and cleaned.
+QString comparablePath(const QString& path) {
+    const QString canonical = deletion::canonicalPath(path);
+    if (!canonical.isEmpty()) return canonical;
+    QString p = path;
+    p.replace('\\', '/');
+    return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
 }
 } // namespace
 
 CleanerConverterSwitches& cleanerConverterSwitches() {
     static CleanerConverterSwitches switches{&fallbackCleanAllSubFolders, &fallbackAutoStart};
     return switches;
-}
-
-void setProtectedPriceFolders(std::function<QStringList()> provider) {
-    priceFolderProvider() = std::move(provider);
-}
-
-QStringList protectedPriceFolders() {
-    return priceFolderProvider() ? priceFolderProvider()() : QStringList();
-}
-
-bool isProtectedFolder(const QString& folder) {
-    const QString f = canonicalFolder(folder);
-    if (f.isEmpty()) return false; // a missing folder cleans nothing
-    if (QFileInfo(f).isRoot()) return true;
-    const QString home = canonicalFolder(QDir::homePath());
-    if (isSameOrInside(home, f)) return true; // the home folder or one above it
-    QStringList kept = protectedPriceFolders();
-    kept << platform::programFolder();
-    for (const QString& k : kept) {
-        const QString c = canonicalFolder(k);
-        if (isSameOrInside(c, f) || isSameOrInside(f, c)) return true;
-    }
-    return false;
 }
 
 QStringList cleanerFolderFiles(const QString& folder, const QString& pattern, const CleanerSettings& s) {
@@ -111,7 +74,7 @@ QStringList cleanerFolderFiles(const QString& folder, const QString& pattern, co
 }
 
 PelmoraCleaner::PelmoraCleaner(CentralCalculation& cc, LauncherServices& services)
-    : removeFile(moveToTrashOrRemove), cc_(cc), services_(services) {}
+    : removeFile(platform::moveToTrash), cc_(cc), services_(services) {}
 
 QString PelmoraCleaner::settingsFile() {
     return platform::programPath(QStringLiteral("\\PelmoraCleanerSettings.txt"));
@@ -127,13 +90,34 @@ QString PelmoraCleaner::confirmationFile() {
 
 bool PelmoraCleaner::addFolder(const QString& folder) {
     if (folder.isEmpty()) return false;
-    if (isProtectedFolder(folder)) {
+    const QString refusal = deletion::folderRefusal(folder);
+    if (!refusal.isEmpty()) {
         services_.errorBeep();
-        say(QStringLiteral("Folder Refused, It Is Or Holds A Protected Folder : ") + folder);
+        say(QStringLiteral("Folder Refused, It ") + refusal + QStringLiteral(" : ") + folder);
         return false;
     }
     folders.append(folder);
     folders.current = folders.count() - 1;
+    if (listsChanged) listsChanged();
+    return true;
+}
+
+bool PelmoraCleaner::refuseEntry(const QString& text, bool fullPathOnly) {
+    QString why;
+    if (deletion::holdsControlCharacters(text))
+        why = QStringLiteral("Entry Refused, It Holds A Line Break Or Control Character : ");
+    else if (fullPathOnly && !deletion::isFullPath(text))
+        why = QStringLiteral("Entry Refused, It Is Not A Full Path : ");
+    if (why.isEmpty()) return false;
+    services_.errorBeep();
+    say(why + text);
+    return true;
+}
+
+bool PelmoraCleaner::addListEntry(TickList& list, const QString& text) {
+    if (text.isEmpty() || refuseEntry(text, &list == &singleFiles)) return false;
+    list.append(text);
+    list.current = list.count() - 1;
     if (listsChanged) listsChanged();
     return true;
 }
@@ -166,6 +150,7 @@ bool PelmoraCleaner::SaveListBoxToFile(const TickList& list, const QString& path
 
 void PelmoraCleaner::clearActiveList() {
     deleting.clear();
+    targets_.clear();
     if (running_) stopRequested = true;
     if (countersChanged) countersChanged();
     if (listsChanged) listsChanged();
@@ -173,30 +158,41 @@ void PelmoraCleaner::clearActiveList() {
 
 // ---- run ----
 
-void PelmoraCleaner::addToDeleting(const QString& path, double length) {
+void PelmoraCleaner::addToDeleting(const QString& path, double length, const Target& target) {
     deleting.append(path);
+    targets_.push_back(target);
     say(QStringLiteral("Item Added To Deleting List : ") + path);
     cc_.ADD(spaceToGain, length);
     if (countersChanged) countersChanged();
 }
 
-void PelmoraCleaner::CollectSubFolderEntries(const QString& folder) {
+void PelmoraCleaner::CollectSubFolderEntries(const QString& folder, const deletion::ChosenFolder& chosen,
+                                             const QString& below) {
     QDir dir(folder);
     const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& e : entries) deleting.append(joinPath(folder, e.fileName()));
+    for (const QFileInfo& e : entries) {
+        deleting.append(joinPath(folder, e.fileName()));
+        targets_.push_back({chosen, below + e.fileName()});
+    }
     // Links are never followed: a link to a folder elsewhere must not take the clean there.
     for (const QFileInfo& e : entries)
-        if (e.isDir() && !e.isSymLink()) CollectSubFolderEntries(joinPath(folder, e.fileName()) + '/');
+        if (e.isDir() && !e.isSymLink())
+            CollectSubFolderEntries(joinPath(folder, e.fileName()) + '/', chosen, below + e.fileName() + '/');
 }
 
 void PelmoraCleaner::SingleFileDeleteCollector() {
     for (int i = 0; i < singleFiles.count(); ++i) {
         singleFiles.current = i;
         if (!singleFiles.ticked(i)) continue;
+        const QString& entry = singleFiles.entries[i];
+        // A relative entry would name a file of whatever folder the program runs in.
+        if (refuseEntry(entry, true)) continue;
         int16_t exists = 0;
-        cc_.FileExister(singleFiles.entries[i], exists);
+        cc_.FileExister(entry, exists);
         if (exists != -1) continue;
-        addToDeleting(singleFiles.entries[i], static_cast<double>(QFileInfo(singleFiles.entries[i]).size()));
+        const QFileInfo info(QString(entry).replace('\\', '/'));
+        addToDeleting(entry, static_cast<double>(info.size()),
+                      {deletion::chooseFolder(info.absolutePath()), info.fileName()});
     }
 }
 
@@ -217,22 +213,23 @@ bool PelmoraCleaner::applyConfirmation() {
 
 void PelmoraCleaner::saveConfirmation() const {
     QStringList lines{recurse_ ? QStringLiteral("1") : QStringLiteral("0")};
+    // An entry is one line: a line break in it would confirm lines the user never confirmed.
     for (int i = 0; i < folders.count(); ++i)
-        if (folders.ticked(i)) lines << QStringLiteral("F:") + folders.entries[i];
+        if (folders.ticked(i) && !deletion::holdsControlCharacters(folders.entries[i]))
+            lines << QStringLiteral("F:") + folders.entries[i];
     for (int i = 0; i < singleFiles.count(); ++i)
-        if (singleFiles.ticked(i)) lines << QStringLiteral("S:") + singleFiles.entries[i];
+        if (singleFiles.ticked(i) && !deletion::holdsControlCharacters(singleFiles.entries[i]))
+            lines << QStringLiteral("S:") + singleFiles.entries[i];
     platform::writeLinesAtomic(confirmationFile(), lines);
 }
 
 void PelmoraCleaner::excludeFilterEntries() {
     std::set<QString> excluded;
-    for (const QString& e : filter.entries) {
-        const QString c = QFileInfo(QString(e).replace('\\', '/')).absoluteFilePath();
-        if (!e.isEmpty()) excluded.insert(c);
-    }
+    for (const QString& e : filter.entries)
+        if (!e.isEmpty()) excluded.insert(comparablePath(e));
     if (excluded.empty()) return;
     for (int i = 0; i < deleting.count(); ++i)
-        if (excluded.count(QFileInfo(deleting.entries[i]).absoluteFilePath())) deleting.setTick(i, false);
+        if (excluded.count(comparablePath(deleting.entries[i]))) deleting.setTick(i, false);
 }
 
 bool PelmoraCleaner::askBeforeDeleting() {
@@ -252,9 +249,17 @@ bool PelmoraCleaner::askBeforeDeleting() {
            MsgAnswer::Yes;
 }
 
-void PelmoraCleaner::DeleteOneFile(const QString& path, QString& problem) {
+void PelmoraCleaner::DeleteOneFile(int index, QString& problem) {
     problem.clear();
-    if (!removeFile(path)) {
+    const QString& path = deleting.entries[index];
+    const Target& target = targets_[static_cast<size_t>(index)];
+    const deletion::Removal removal = deletion::removeInside(target.folder, target.relative, removeFile);
+    if (removal == deletion::Removal::Refused) {
+        platform::beep();
+        problem = path;
+        say(QStringLiteral("File Not Deleted, Its Folder Is No Longer The Chosen One Or Is A Link : ") +
+            path);
+    } else if (removal == deletion::Removal::Failed) {
         platform::beep();
         problem = path;
         say(QStringLiteral("Error in file deleting module - File could not be deleted"));
@@ -290,7 +295,7 @@ void PelmoraCleaner::deletePass() {
             } else {
                 if (isReadOnly(info))
                     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-                DeleteOneFile(path, problem);
+                DeleteOneFile(index, problem);
             }
             if (!problem.isEmpty()) {
                 problems << problem;
@@ -321,6 +326,7 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
     spaceToGain = itemsDeleted = spaceGained = 0;
     problems.clear();
     deleting.clear();
+    targets_.clear();
     say(QStringLiteral("pelmoraCleaner - Process Started ... "));
     if (countersChanged) countersChanged();
 
@@ -342,17 +348,19 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
             bool exists = false;
             services_.FolderExister(folder, exists);
             if (!exists) continue;
-            if (isProtectedFolder(folder)) {
+            const QString refusal = deletion::folderRefusal(folder);
+            if (!refusal.isEmpty()) {
                 services_.errorBeep();
-                say(QStringLiteral("Folder Refused, It Is Or Holds A Protected Folder : ") + folder);
+                say(QStringLiteral("Folder Refused, It ") + refusal + QStringLiteral(" : ") + folder);
                 continue;
             }
+            const deletion::ChosenFolder chosen = deletion::chooseFolder(folder);
             for (const QString& name :
                  cleanerFolderFiles(folder, settings.PatternFileListBoxCleaner.trimmed(), settings)) {
                 const QString path = joinPath(folder, name);
-                addToDeleting(path, static_cast<double>(QFileInfo(path).size()));
+                addToDeleting(path, static_cast<double>(QFileInfo(path).size()), {chosen, name});
             }
-            if (recurse_) CollectSubFolderEntries(folder);
+            if (recurse_) CollectSubFolderEntries(folder, chosen, QString());
         }
         SingleFileDeleteCollector();
         SelectOrUnsSelectListBox(deleting, true, QStringLiteral("Selecting All Files To Delete In List ..."),

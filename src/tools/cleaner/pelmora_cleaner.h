@@ -9,6 +9,7 @@
 // ticked that in this session, skips the files of the exclusion list and asks before it deletes.
 // An unattended run after a download cleans only the folders and files the user confirmed in an
 // earlier run, and asks nothing.
+#include "common/deletion_guard.h"
 #include "tools/cleaner/cleaner_lists.h"
 #include <QString>
 #include <QStringList>
@@ -38,14 +39,6 @@ struct CleanerConverterSwitches {
     int16_t* AutoStartPelmoraCleanerOnOff;
 };
 CleanerConverterSwitches& cleanerConverterSwitches();
-// The folders holding the user's price data (the launcher's and the analysis module's), which no
-// clean may touch; the program installs the provider.
-void setProtectedPriceFolders(std::function<QStringList()> provider);
-QStringList protectedPriceFolders();
-
-// True when the folder may not be cleaned: a file-system root, the home folder, the program folder,
-// a price-data folder, a folder inside the program or a price-data folder, or one holding any of them.
-bool isProtectedFolder(const QString& folder);
 
 // The files of a folder that the cleaner's file list box shows: names matching the pattern
 // ("*.*" matches every name), hidden files only with the hidden switch, read-only files only with
@@ -83,7 +76,8 @@ public:
     std::function<void(int value)> progress;
     std::function<void(bool enabled)> cleanUpEnabled;
     std::function<void()> listsChanged;
-    // Deletes one file; the default moves it to the desktop's trash where one exists, else removes it.
+    // Moves one file, already checked to lie inside its chosen folder, to the desktop's trash;
+    // false when there is none, and the file is then removed for good.
     std::function<bool(const QString&)> removeFile;
     // Set while a run is deleting: ends the delete pass after the current file (Cancel, Clear Active List).
     bool stopRequested = false;
@@ -91,6 +85,9 @@ public:
 
     // ---- lists ----
     bool addFolder(const QString& folder); // false (and a message) for a protected folder
+    // Adds a file entry to the single-file or the filter list; false (and a message) for a text
+    // holding control characters or, in the single-file list, for a path that is not a full path.
+    bool addListEntry(TickList& list, const QString& text);
     void SelectOrUnsSelectListBox(TickList& list, bool tick, const QString& start, const QString& end);
     void loadDefaultFolders() { folders.clear(); } // no built-in folders: only the user's own
     bool SaveListBoxToFile(const TickList& list, const QString& path, const QString& start, const QString& end);
@@ -121,18 +118,26 @@ private:
     void say(const QString& text) {
         if (message) message(text);
     }
-    void addToDeleting(const QString& path, double length);
-    void CollectSubFolderEntries(const QString& folder);
+    // An entry of the deleting list as the delete pass removes it: inside the folder chosen.
+    struct Target {
+        deletion::ChosenFolder folder;
+        QString relative;
+    };
+    void addToDeleting(const QString& path, double length, const Target& target);
+    void CollectSubFolderEntries(const QString& folder, const deletion::ChosenFolder& chosen,
+                                 const QString& below);
     void SingleFileDeleteCollector();
     bool applyConfirmation();
     void saveConfirmation() const;
     bool askBeforeDeleting();
     void excludeFilterEntries();
     void deletePass();
-    void DeleteOneFile(const QString& path, QString& problem);
+    void DeleteOneFile(int index, QString& problem);
+    bool refuseEntry(const QString& text, bool fullPathOnly);
 
     CentralCalculation& cc_;
     LauncherServices& services_;
     bool running_ = false;
     bool recurse_ = false;
+    std::vector<Target> targets_; // one per entry of the deleting list
 };

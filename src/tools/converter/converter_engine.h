@@ -6,6 +6,7 @@
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "platform/file_list_box.h"
+#include "platform/files.h"
 #include "tools/converter/converter_records.h"
 #include "tools/converter/converter_settings.h"
 #include <QString>
@@ -75,6 +76,9 @@ public:
 
     // Set while the after-download chain runs the converter with nobody at the screen.
     bool unattended = false;
+    // Moves a deleted file, already checked to lie inside its folder, to the desktop's trash; false
+    // when there is none, and the file is then removed for good.
+    std::function<bool(const QString&)> trashFile = platform::moveToTrash;
 
     // ---- the converter's status line (lblUserMessageConverterModule) ----
     void showStatus(const QString& text);
@@ -115,7 +119,8 @@ public:
     void SelectDeleteToolFolder();
     void DeleteFilesByPeriodCount();
     void ReadInputSampleFile();
-    // Why a folder may not be emptied by the deleting tools; empty when it may.
+    // Why a folder may not be emptied by the deleting tools (what the cleaner refuses, and the
+    // converter's input folder); empty when it may.
     QString deleteRefusal(const QString& folder) const;
     // Folders confirmed in the window for emptying in unattended runs.
     QStringList unattendedDeleteFolders() const;
@@ -176,9 +181,5 @@ inline ConverterEngine& converterEngine() {
 // The launcher's symbol list, for the symbol-list mode and the copy tool (not owned; may be null).
 void setConverterSymbolList(ConverterSymbolList* list);
 ConverterSymbolList* converterSymbolList();
-// The folders the deleting tools never empty besides the input folder (the launcher's historic and
-// original-download folders); the launcher hands them over.
-void setConverterProtectedFolders(std::function<QStringList()> folders);
-QStringList converterProtectedFolders();
 // A folder in the one form two names of the same folder share (separators, "..", links resolved).
 QString converterFolderKey(QString folder);

@@ -1,5 +1,6 @@
 // The converter's file tools: copy of the symbol list's files, symbol list from a folder, the two
 // deleting tools, the line counter, the input sample, and the window's selection buttons.
+#include "common/deletion_guard.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -9,23 +10,10 @@
 #include <QFileInfo>
 
 namespace {
-std::function<QStringList()>& protectedFoldersSlot() {
-    static std::function<QStringList()> folders;
-    return folders;
-}
-
 QString unattendedFoldersFile() {
     return platform::programPath(QStringLiteral("\\ConverterUnattendedDeleteFolders.txt"));
 }
 } // namespace
-
-void setConverterProtectedFolders(std::function<QStringList()> folders) {
-    protectedFoldersSlot() = std::move(folders);
-}
-
-QStringList converterProtectedFolders() {
-    return protectedFoldersSlot() ? protectedFoldersSlot()() : QStringList();
-}
 
 // ---- copy of the symbol list's files ----
 
@@ -104,15 +92,11 @@ QString ConverterEngine::deleteRefusal(const QString& folder) const {
     if (key.isEmpty() || QDir(key).isRoot())
         return QStringLiteral("Refused To Delete: ") + folder +
                QStringLiteral(" Is A Drive Or File-System Root");
+    const QString why = deletion::folderRefusal(folder);
+    if (!why.isEmpty()) return QStringLiteral("Refused To Delete: ") + folder + QLatin1Char(' ') + why;
     if (settings.InputDataFolderCON != kSpecify && key == converterFolderKey(settings.InputDataFolderCON))
         return QStringLiteral("Refused To Delete: ") + folder +
                QStringLiteral(" Is The Converter Input Folder");
-    for (const QString& kept : converterProtectedFolders()) {
-        if (kept.isEmpty() || kept == kSpecify) continue;
-        if (key == converterFolderKey(kept))
-            return QStringLiteral("Refused To Delete: ") + folder +
-                   QStringLiteral(" Is The Historic Or Original Download Folder");
-    }
     return {};
 }
 
@@ -126,7 +110,8 @@ QStringList ConverterEngine::unattendedDeleteFolders() const {
 void ConverterEngine::rememberUnattendedFolder(const QString& folder) {
     QStringList folders = unattendedDeleteFolders();
     const QString key = converterFolderKey(folder);
-    if (folders.contains(key)) return;
+    // One folder is one line: a line break in its name would confirm folders never confirmed.
+    if (folders.contains(key) || deletion::holdsControlCharacters(key)) return;
     folders << key;
     platform::writeLinesAtomic(unattendedFoldersFile(), folders);
 }
@@ -149,6 +134,7 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
         return false;
     }
     const QDir dir(RefFolderToDelete);
+    const deletion::ChosenFolder chosen = deletion::chooseFolder(RefFolderToDelete);
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     if (files.isEmpty()) {
         services.errorBeep();
@@ -177,7 +163,8 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
     }
     services.UM(RefUserMessage);
     for (const QString& name : files) {
-        if (!QFile::remove(dir.filePath(name))) {
+        const deletion::Removal removal = deletion::removeInside(chosen, name, trashFile);
+        if (removal != deletion::Removal::Trashed && removal != deletion::Removal::Removed) {
             services.errorBeep();
             break;
         }
@@ -239,6 +226,7 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
         services.errorBeep();
         return;
     }
+    const deletion::ChosenFolder chosen = deletion::chooseFolder(box.folder());
     const int n = box.listCount();
     std::vector<bool> doomed(static_cast<size_t>(n));
     int doomedCount = 0;
@@ -260,14 +248,17 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
     }
     services.UM(QStringLiteral("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria"));
     const QStringList names = box.names();
-    const QString folder = box.folder();
     double deleted = 0, passed = 0;
     for (int k = 1; k <= n; ++k) {
         box.select(k - 1);
         if (doomed[static_cast<size_t>(k - 1)]) {
-            QFile::remove(folder + "/" + names[k - 1]);
-            ++deleted;
-            lblFilesDeleted = QStringLiteral("Files Deleted : ") + vb::str(deleted);
+            const deletion::Removal removal = deletion::removeInside(chosen, names[k - 1], trashFile);
+            if (removal == deletion::Removal::Trashed || removal == deletion::Removal::Removed) {
+                ++deleted;
+                lblFilesDeleted = QStringLiteral("Files Deleted : ") + vb::str(deleted);
+            } else {
+                services.errorBeep();
+            }
         } else {
             ++passed;
             lblFilesPassed = QStringLiteral("Files Passed : ") + vb::str(passed);

@@ -4,6 +4,8 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
+#include <QFileInfo>
+#include <set>
 
 const char* const FileRenamer::kKeys[7] = {"InputRenameFilePath",       "OutputRenameFilePath",
                                            "InputSearchVFR",            "OutputReplaceVFR",
@@ -56,6 +58,11 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
     say(QStringLiteral("Renaming Files, Process Started ..."));
     const QStringList names = input.names();
     const double n = names.size();
+    // The sources as the file system names them: a copy never lands on one of them, whatever
+    // folder or link its target path goes through.
+    std::set<QString> sources;
+    for (const QString& name : names)
+        sources.insert(QFileInfo(input.folder() + QLatin1Char('/') + name).canonicalFilePath());
     int failed = 0;
     for (int i = 1; i <= names.size(); ++i) {
         input.select(i - 1);
@@ -64,9 +71,17 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
         const QString target =
             output.folder() + QLatin1Char('/') +
             renamedFileName(name, settings.InputSearchVFR, settings.OutputReplaceVFR);
-        if (!DoNotCopyIfContainCheck(settings.DoNotCopyIfContainFilterOnOff, settings.DoNotCopyIfContainValue, name) &&
-            !services_.CopySingleFile(source, target, true))
-            ++failed;
+        if (!DoNotCopyIfContainCheck(settings.DoNotCopyIfContainFilterOnOff, settings.DoNotCopyIfContainValue,
+                                     name)) {
+            const QString landing = QFileInfo(target).canonicalFilePath();
+            if (!landing.isEmpty() && sources.count(landing)) {
+                services_.errorBeep();
+                services_.UM(QStringLiteral("Not Copied, The Target Is A Source File : ") + target);
+                ++failed;
+            } else if (!services_.CopySingleFile(source, target, true)) {
+                ++failed;
+            }
+        }
         platform::pumpEvents();
         const double p = vb::roundHalfEven(i / (n / 100));
         const Progress progress{static_cast<int>(p), QStringLiteral("File Renamed, Done : ") + vb::str(p) + "%"};

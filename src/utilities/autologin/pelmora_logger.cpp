@@ -312,10 +312,10 @@ LoginPlayer::Outcome PelmoraLogger::play(const QString& path) {
 bool PelmoraLogger::SaveProfileList() {
     for (int i = 0; i < loaded.count(); ++i)
         mark(loaded, i);
-    // A path holding a comma is written in quotes, so that the item reader gives it back whole.
+    // The list file's writer quotes a path holding a comma, so that the reader gives it back whole.
     TickList lines;
     for (const QString& e : loaded.entries)
-        lines.append(autoLoadProfileLine(e));
+        lines.append(e);
     PelmoraCleaner writer(cc_, services_);
     writer.message = [this](const QString& m) {
         if (cleanerMessage) cleanerMessage(m);

@@ -20,6 +20,8 @@ struct MarketViewerSettings {
 
 // The keys of the setting profile, in the order the profile stores them.
 const QStringList& marketViewerSettingKeys();
+// The program folder's file naming the profile the market viewer loads when it opens.
+QString marketViewerAutoLoadFile();
 
 class MarketViewer {
 public:

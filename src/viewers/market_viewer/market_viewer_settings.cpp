@@ -41,6 +41,10 @@ QString askProfilePath(const QString& activeProfile, const char* cancelled, cons
 
 } // namespace
 
+QString marketViewerAutoLoadFile() {
+    return platform::programPath(kAutoLoadFile);
+}
+
 const QStringList& marketViewerSettingKeys() {
     static const QStringList keys = [] {
         QStringList k;

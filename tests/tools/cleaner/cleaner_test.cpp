@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,7 +45,7 @@ protected:
         cleaner.message = [this](const QString& m) { messages << m; };
         cleaner.removeFile = [](const QString& p) { return QFile::remove(p); };
     }
-    void TearDown() override { setProtectedPriceFolders({}); }
+    void TearDown() override { deletion::setPriceDataFolders({}); }
     QString at(const QString& name) const { return work.path() + "/" + name; }
     // Folder A: two files and a sub-folder with one file; a single file beside it.
     void layout() {
@@ -62,7 +63,7 @@ protected:
 TEST_F(CleanerTest, RefusesRootsHomeProgramAndPriceFoldersAndWhatHoldsThem) {
     touch(at("prices/AAA.csv"));
     touch(at("plain/x.txt"));
-    setProtectedPriceFolders([this] { return QStringList{at("prices")}; });
+    deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
     struct Case {
         QString folder;
         bool refused;
@@ -78,9 +79,10 @@ TEST_F(CleanerTest, RefusesRootsHomeProgramAndPriceFoldersAndWhatHoldsThem) {
         {at("plain"), false},
         {at("missing"), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isProtectedFolder(c.folder), c.refused) << c.folder.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(deletion::isProtectedFolder(c.folder), c.refused) << c.folder.toStdString();
     QDir().mkpath(folder.path() + "/inside");
-    EXPECT_TRUE(isProtectedFolder(folder.path() + "/inside"));
+    EXPECT_TRUE(deletion::isProtectedFolder(folder.path() + "/inside"));
     EXPECT_FALSE(cleaner.addFolder(work.path()));
     EXPECT_EQ(cleaner.folders.count(), 0);
     EXPECT_TRUE(messages.last().startsWith("Folder Refused"));
@@ -219,10 +221,157 @@ TEST_F(CleanerTest, ProgressAndListFiles) {
     list.append("");
     list.append("/data/c/");
     ASSERT_TRUE(cleaner.SaveListBoxToFile(list, file("l.txt"), "start", "end"));
-    EXPECT_EQ(readAll(file("l.txt")), "/data/a,b/\r\n/data/c/\r\n");
+    EXPECT_EQ(readAll(file("l.txt")), "\"/data/a,b/\"\r\n/data/c/\r\n");
     QStringList back;
     ASSERT_TRUE(readListBoxFile(file("l.txt"), back));
-    EXPECT_EQ(back, (QStringList{"/data/a", "b/", "/data/c/"}));
+    EXPECT_EQ(back, (QStringList{"/data/a,b/", "/data/c/"}));
+}
+
+TEST_F(CleanerTest, ListEntriesReadBackWholeAndUnsafeEntriesAreRefused) {
+    const QStringList hostile = {
+        "/d/a,b.csv", "/d/say \"hi\".csv", "\"/d/q",      "/d/q\"", " /d/lead.csv", "/d/trail ",
+        "\t/d/tab",   "/d/é ü ß €.csv",    "/d/日本.csv", "/d/,",   "/d/\"\"",      "/d/plain.csv"};
+    TickList list;
+    for (const QString& e : hostile)
+        list.append(e);
+    ASSERT_TRUE(cleaner.SaveListBoxToFile(list, file("hostile.txt"), "start", "end"));
+    QStringList back;
+    ASSERT_TRUE(readListBoxFile(file("hostile.txt"), back));
+    EXPECT_EQ(back, hostile);
+
+    // Entries that would split a line, and relative files, never enter a list.
+    struct Case {
+        TickList* list;
+        QString text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {&cleaner.singleFiles, at("a\nb.csv"), false},  {&cleaner.singleFiles, at("a\rb.csv"), false},
+        {&cleaner.singleFiles, at("a\x01.csv"), false}, {&cleaner.singleFiles, "b.csv", false},
+        {&cleaner.singleFiles, "sub/b.csv", false},     {&cleaner.filter, at("a\nb.csv"), false},
+        {&cleaner.filter, at("a\x7f.csv"), false},      {&cleaner.singleFiles, at("a,b.csv"), true},
+        {&cleaner.filter, at("x.csv"), true},
+    };
+    for (const Case& c : cases) {
+        const int before = c.list->count();
+        EXPECT_EQ(cleaner.addListEntry(*c.list, c.text), c.taken) << c.text.toStdString();
+        EXPECT_EQ(c.list->count(), before + (c.taken ? 1 : 0)) << c.text.toStdString();
+    }
+    EXPECT_FALSE(cleaner.addFolder(at("f\nF:/")));
+    EXPECT_FALSE(cleaner.addFolder("relative/"));
+}
+
+// A single-file entry holding a comma, saved and loaded: before, it came back as two entries, one
+// of them relative, and the run deleted a file of the working folder, one never listed and one
+// excluded.
+TEST_F(CleanerTest, ASavedAndLoadedFileListDeletesOnlyItsOwnFiles) {
+    touch(at("keep"), "k");
+    touch(at("a,b.csv"), "d");
+    touch(at("b.csv"), "w");
+    cleaner.singleFiles.append(at("a,b.csv"));
+    cleaner.filter.append(at("keep"));
+    ASSERT_TRUE(cleaner.SaveListBoxToFile(cleaner.singleFiles, file("CleaningFileList.txt"), "s", "e"));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    cleaner.singleFiles.clear();
+    ASSERT_TRUE(ReadDateFromFileIntoListBoxMainControl(cc, file("CleaningFileList.txt"), cleaner.singleFiles,
+                                                       {}, [](const QString&) {}));
+    cleaner.singleFiles.append("b.csv"); // a relative entry from an older list file
+    cleaner.singleFiles.tickAll(true);
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(QFile::exists(at("a,b.csv")));
+    EXPECT_TRUE(QFile::exists(at("keep")));
+    EXPECT_TRUE(QFile::exists(at("b.csv")));
+    EXPECT_EQ(cleaner.itemsDeleted, 1);
+    EXPECT_TRUE(messages.contains("Entry Refused, It Is Not A Full Path : b.csv"));
+}
+
+// Shows the question and meanwhile lets the test change the disk, as another program could.
+class DialogsThatWait : public ScopedScriptedDialogs {
+public:
+    std::function<void()> whileAsking;
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override {
+        if (whileAsking) whileAsking();
+        return ScopedScriptedDialogs::messageBox(text, buttons, icon, title);
+    }
+};
+
+TEST_F(CleanerTest, AFolderSwappedForALinkWhileAskingTakesNoDeleteOutside) {
+    layout();
+    cleaner.recursionConfirmedThisSession = true;
+    touch(at("outside/s1.csv"), "o");
+    touch(at("elsewhere/a1.csv"), "e");
+    touch(at("elsewhere/a2.csv"), "e");
+    DialogsThatWait asking;
+    asking.whileAsking = [this] {
+        // The sub-folder becomes a link to a folder outside the chosen one.
+        ASSERT_TRUE(QDir(at("A")).rename("S", "S.old"));
+        ASSERT_TRUE(QFile::link(at("outside"), at("A/S")));
+    };
+    asking.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_TRUE(QFile::exists(at("outside/s1.csv")));
+    EXPECT_FALSE(QFile::exists(at("A/a1.csv")));
+    EXPECT_TRUE(cleaner.problems.contains(at("A/S/s1.csv")));
+    EXPECT_TRUE(QFileInfo(at("A/S")).isSymLink()); // the link itself is a folder entry: kept
+
+    // The chosen folder itself swapped for a link.
+    touch(at("A/a1.csv"));
+    touch(at("A/a2.csv"));
+    asking.whileAsking = [this] {
+        ASSERT_TRUE(QDir(work.path()).rename("A", "A.old"));
+        ASSERT_TRUE(QFile::link(at("elsewhere"), at("A")));
+    };
+    asking.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_TRUE(QFile::exists(at("elsewhere/a1.csv")));
+    EXPECT_TRUE(QFile::exists(at("elsewhere/a2.csv")));
+    EXPECT_TRUE(cleaner.problems.contains(at("A/a1.csv")));
+    EXPECT_EQ(cleaner.itemsDeleted, 0);
+}
+
+TEST_F(CleanerTest, AnExclusionWrittenThroughALinkedFolderProtectsTheFile) {
+    layout();
+    ASSERT_TRUE(QFile::link(at("A"), at("L")));
+    cleaner.filter.append(at("L/a2.csv"));
+    cleaner.filter.append(at("L/../A/./a1.csv"));
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_TRUE(QFile::exists(at("A/a2.csv")));
+    EXPECT_TRUE(QFile::exists(at("A/a1.csv")));
+    EXPECT_FALSE(QFile::exists(at("X.txt")));
+}
+
+TEST_F(CleanerTest, AFolderNameWithALineBreakConfirmsNothingForUnattendedRuns) {
+    touch(at("victim/v.csv"));
+    const QString forged = at("f\nF:") + at("victim") + "/";
+    touch(forged + "x.csv");
+    EXPECT_FALSE(cleaner.addFolder(forged));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith("Folder Refused, It Holds A Line Break Or Control Character"));
+    // Even when it reaches the list some other way, it is neither cleaned nor confirmed.
+    cleaner.folders.append(forged);
+    cleaner.folders.append(at("victim") + "/");
+    cleaner.folders.setTick(0, true);
+    cleaner.singleFiles.append(at("x\rS:") + at("victim/v.csv"));
+    cleaner.singleFiles.setTick(0, true);
+    touch(at("y.csv"));
+    cleaner.singleFiles.append(at("y.csv"));
+    cleaner.singleFiles.setTick(1, true);
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_TRUE(QFile::exists(forged + "x.csv"));
+    EXPECT_FALSE(QFile::exists(at("y.csv")));
+    QStringList confirmed;
+    ASSERT_TRUE(platform::readLines(PelmoraCleaner::confirmationFile(), confirmed));
+    for (const QString& line : confirmed)
+        EXPECT_FALSE(line.contains("victim")) << line.toStdString();
+    cleaner.folders.tickAll(true);
+    cleaner.cmdExecuteFolderToCleanList_Click(PelmoraCleaner::Mode::Unattended);
+    EXPECT_TRUE(QFile::exists(at("victim/v.csv")));
 }
 
 TEST_F(CleanerTest, SettingsFileAndHistoricLog) {

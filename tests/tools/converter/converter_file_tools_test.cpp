@@ -1,5 +1,7 @@
 #include "converter_fixture.h"
+#include "platform/files.h"
 #include "platform/system.h"
+#include <QFileInfo>
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST_F(ConverterFileToolsTest, TheDeletingToolsRefuseProtectedFolders) {
     const QString input = filled("input", 2);
     const QString historic = filled("historic", 2);
     settings.InputDataFolderCON = input;
-    setConverterProtectedFolders([historic] { return QStringList{"Specify", historic}; });
+    deletion::setPriceDataFolders([historic] { return QStringList{"Specify", historic}; });
     services.ErrorBeepOnOff = 1;
     struct Case {
         QString folder;
@@ -66,7 +68,7 @@ TEST_F(ConverterFileToolsTest, TheDeletingToolsRefuseProtectedFolders) {
     } cases[] = {
         {input, "Is The Converter Input Folder"},
         {input + "../input", "Is The Converter Input Folder"},
-        {historic, "Is The Historic Or Original Download Folder"},
+        {historic, "Is, Holds Or Lies In A Price-Data Folder"},
         {"/", "Is A Drive Or File-System Root"},
     };
     for (const Case& c : cases) {
@@ -79,6 +81,103 @@ TEST_F(ConverterFileToolsTest, TheDeletingToolsRefuseProtectedFolders) {
     EXPECT_EQ(filesIn(input).size(), 2);
     EXPECT_EQ(filesIn(historic).size(), 2);
     EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// Points the home folder at a folder of the test's own while it lives.
+class ScopedHome {
+public:
+    explicit ScopedHome(const QString& path) : saved_(qgetenv("HOME")) {
+        qputenv("HOME", QFile::encodeName(path));
+    }
+    ~ScopedHome() { qputenv("HOME", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
+TEST_F(ConverterFileToolsTest, BothDeletingToolsRefuseWhatTheCleanerRefuses) {
+    QTemporaryDir home;
+    const ScopedHome scopedHome(home.path());
+    writeAll(home.path() + "/notes.txt", "n");
+    writeAll(file("key.dat"), "k");
+    const QString prices = filled("prices", 2);
+    writeAll(work.path() + "/above.txt", "a");
+    deletion::setPriceDataFolders([prices] { return QStringList{prices}; });
+    struct Case {
+        QString folder;
+        const char* why;
+    } cases[] = {
+        {home.path() + "/", "Is Or Holds The Home Folder"},
+        {platform::programFolder() + "/", "Is, Holds Or Lies In The Program Folder"},
+        {prices, "Is, Holds Or Lies In A Price-Data Folder"},
+        {work.path() + "/", "Is, Holds Or Lies In A Price-Data Folder"}, // the folder above it
+    };
+    settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 1100; // every file would go
+    for (const Case& c : cases) {
+        dialogs.answer(MsgAnswer::Yes);
+        EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, c.folder, "Deleting")) << c.folder.toStdString();
+        EXPECT_TRUE(services.userMessage().endsWith(c.why)) << services.userMessage().toStdString();
+        settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = c.folder;
+        engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(c.folder);
+        dialogs.answer(MsgAnswer::Yes);
+        engine.DeleteFilesByPeriodCount();
+        EXPECT_TRUE(services.userMessage().endsWith(c.why)) << services.userMessage().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(home.path() + "/notes.txt"));
+    EXPECT_TRUE(QFile::exists(file("key.dat")));
+    EXPECT_EQ(filesIn(prices).size(), 2);
+    EXPECT_TRUE(QFile::exists(work.path() + "/above.txt"));
+    EXPECT_TRUE(engine.unattendedDeleteFolders().isEmpty());
+    EXPECT_TRUE(trashed.isEmpty());
+    for (const auto& call : dialogs.calls())
+        EXPECT_NE(call.kind, "message") << call.text.toStdString();
+}
+
+TEST_F(ConverterFileToolsTest, DeletedFilesGoToTheTrashAndLinksAreNeverFollowed) {
+    const QString target = filled("target", 2);
+    writeAll(work.path() + "/outside.csv", "o");
+    ASSERT_TRUE(QFile::link(work.path() + "/outside.csv", target + "link.csv"));
+    dialogs.answer(MsgAnswer::Yes);
+    EXPECT_TRUE(engine.DeleteAllFilesInFolder(1, target, "Deleting"));
+    QStringList names;
+    for (const QString& t : trashed)
+        names << QFileInfo(t).fileName();
+    EXPECT_EQ(names, (QStringList{"F0.csv", "F1.csv", "link.csv"}));
+    EXPECT_TRUE(filesIn(target).isEmpty());
+    EXPECT_EQ(readAll(work.path() + "/outside.csv"), "o"); // the link went, not what it named
+
+    // The delete-by-line-count tool as well; without a trash the files are removed for good.
+    const QString data = filled("data", 3);
+    settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = data;
+    engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(data);
+    trashed.clear();
+    dialogs.answer(MsgAnswer::Yes);
+    engine.DeleteFilesByPeriodCount();
+    EXPECT_EQ(trashed.size(), 3);
+    EXPECT_TRUE(filesIn(data).isEmpty());
+    filled("data", 2);
+    engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.refresh();
+    engine.trashFile = [](const QString&) { return false; };
+    dialogs.answer(MsgAnswer::Yes);
+    engine.DeleteFilesByPeriodCount();
+    EXPECT_TRUE(filesIn(data).isEmpty());
+    EXPECT_EQ(engine.lblFilesDeleted, QString("Files Deleted :  2"));
+}
+
+TEST_F(ConverterFileToolsTest, AFolderNameWithALineBreakIsNeitherEmptiedNorConfirmed) {
+    const QString victim = filled("victim", 2);
+    // Its second line would read as the victim folder's own line of the confirmed folders.
+    const QString forged = filled("x\n" + converterFolderKey(victim), 1);
+    ASSERT_EQ(converterFolderKey(forged).section('\n', 1), converterFolderKey(victim));
+    dialogs.answer(MsgAnswer::Yes);
+    EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, forged, "Deleting"));
+    EXPECT_TRUE(services.userMessage().endsWith("Holds A Line Break Or Control Character"));
+    EXPECT_EQ(filesIn(forged).size(), 1);
+    EXPECT_TRUE(engine.unattendedDeleteFolders().isEmpty());
+
+    engine.unattended = true;
+    EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, victim, "Deleting"));
+    EXPECT_EQ(filesIn(victim).size(), 2);
 }
 
 TEST_F(ConverterFileToolsTest, EmptyingAMissingOrEmptyFolder) {

@@ -2,11 +2,13 @@
 // A converter engine of its own per test: its settings at their defaults, its own service objects,
 // scripted dialogs, and every status text recorded.
 #include "common/central_calculation.h"
+#include "common/deletion_guard.h"
 #include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include "test_support.h"
 #include "tools/converter/converter_engine.h"
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <map>
 
@@ -34,21 +36,27 @@ protected:
     ScopedScriptedDialogs dialogs;
     FakeSymbolList symbols;
     QStringList status;
+    QTemporaryDir work;  // the user's folders, outside the program folder
+    QStringList trashed; // what the deleting tools moved to the desktop's trash
 
     ConverterFixture() {
         settings.setDefaults();
         engine.statusListener = [this](const QString& t) { status << t; };
+        engine.trashFile = [this](const QString& path) {
+            trashed << path;
+            return QFile::remove(path);
+        };
         setConverterSymbolList(&symbols);
     }
     ~ConverterFixture() override {
         setConverterSymbolList(nullptr);
-        setConverterProtectedFolders({});
+        deletion::setPriceDataFolders({});
     }
 
-    // A folder of the program folder, created; its path ends with "/" as the folder picker gives it.
+    // A folder of the user's, created; its path ends with "/" as the folder picker gives it.
     QString folder(const QString& name) const {
-        QDir().mkpath(file(name));
-        return file(name) + "/";
+        QDir().mkpath(work.path() + "/" + name);
+        return work.path() + "/" + name + "/";
     }
     static std::map<QString, QByteArray> snapshot(const QString& path) {
         std::map<QString, QByteArray> out;

@@ -8,6 +8,7 @@
 #include "tools/renamer/frm_pelmora_file_renamer.h"
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -135,6 +136,36 @@ TEST_F(FileRenamerRun, FailedCopiesAreReportedAndEqualNamesOverwrite) {
     EXPECT_EQ(last, "File Renamed Process Completed With Errors, Files Not Copied :  2");
     EXPECT_FALSE(close); // a failed run leaves the window open for the user to read
     EXPECT_EQ(services.userMessage(), "Could Not Copy File, Copy Error");
+}
+
+TEST_F(FileRenamerRun, ATargetThatIsASourceFileIsSkippedAndReported) {
+    // One folder, reached as the input folder and (through a link) as the output folder: A1's
+    // copy would land on the source B1, and B1's copy on itself.
+    put("A1.csv", "a");
+    put("B1.csv", "b");
+    QDir(out).removeRecursively();
+    ASSERT_TRUE(QFile::link(in, out));
+    for (const QString& output : {in, out}) {
+        renamer.settings.InputRenameFilePath = in + "/";
+        renamer.settings.OutputRenameFilePath = output + "/";
+        renamer.input.setPath(in);
+        renamer.output.setPath(output);
+        renamer.settings.InputSearchVFR = "A";
+        renamer.settings.OutputReplaceVFR = "B";
+        EXPECT_EQ(run(), "File Renamed Process Completed With Errors, Files Not Copied :  2")
+            << output.toStdString();
+        EXPECT_EQ(readAll(in + "/A1.csv"), "a");
+        EXPECT_EQ(readAll(in + "/B1.csv"), "b");
+        EXPECT_EQ(QDir(in).entryList(QDir::Files, QDir::Name), (QStringList{"A1.csv", "B1.csv"}));
+        EXPECT_EQ(services.userMessage(), "Not Copied, The Target Is A Source File : " + output + "/B1.csv");
+    }
+
+    // A new name beside its source is copied as before.
+    renamer.settings.OutputReplaceVFR = "C";
+    renamer.output.setPath(in);
+    run();
+    EXPECT_EQ(readAll(in + "/C1.csv"), "a");
+    EXPECT_EQ(readAll(in + "/B1.csv"), "b");
 }
 
 TEST_F(FileRenamerRun, ProfileKeepsTheSevenSettingsInWriterOrder) {
