@@ -1,3 +1,40 @@
+# Precompiled headers: the standard library and Qt headers that nearly every file reads are compiled
+# once per build instead of once per file. The first library compiles them and every library, test
+# program, benchmark and program reuses them, so all of them must be compiled with the same flags
+# (GCC warns "not used because ..." otherwise). GoogleTest stays out: each test program defines its
+# own folder macros (QT_TESTCASE_BUILDDIR), which a header compiled with GoogleTest and QtTest would
+# have to match. OFF checks that each file includes the headers it uses.
+option(PELMORA_PRECOMPILE_HEADERS "Precompile the standard library, Qt and test framework headers" ON)
+set(PELMORA_PRECOMPILED_HEADERS
+    <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional> <random> <span>
+    <string> <string_view> <utility> <variant> <vector>
+    <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QHash> <QObject> <QPointer> <QString>
+    <QStringList> <QTimer>
+    <QColor> <QFont> <QFontMetrics> <QImage> <QPainter> <QPen>
+    <QApplication> <QCheckBox> <QComboBox> <QGridLayout> <QGroupBox> <QHBoxLayout> <QLabel> <QLineEdit>
+    <QListWidget> <QPlainTextEdit> <QProgressBar> <QPushButton> <QTabWidget> <QVBoxLayout> <QWidget>)
+
+# Test programs compile their files in batches of this many (one file a batch with OFF). The
+# libraries always compile file by file, so a library file that misses one of the project's headers
+# still fails to build; both options OFF check every include of every file.
+option(PELMORA_UNITY_BUILD "Compile the test programs' files in batches" ON)
+set(PELMORA_UNITY_BATCH_SIZE 6 CACHE STRING "Files in one batch of a test program")
+
+# `target` compiles with the precompiled headers: the first target compiles them, the others
+# reuse that one's.
+function(pelmora_precompiled_headers target)
+    if(NOT PELMORA_PRECOMPILE_HEADERS)
+        return()
+    endif()
+    get_property(owner GLOBAL PROPERTY PELMORA_PCH_OWNER)
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        set_property(GLOBAL PROPERTY PELMORA_PCH_OWNER ${target})
+        target_precompile_headers(${target} PRIVATE ${PELMORA_PRECOMPILED_HEADERS})
+    endif()
+endfunction()
+
 # One library per folder of src/: every .cpp and .h of the folder (not of its sub-folders).
 function(pelmora_library target)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -6,14 +43,25 @@ function(pelmora_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    pelmora_precompiled_headers(${target})
 endfunction()
 
 # One test program per folder of tests/: every *_test.cpp of the folder, run by ctest.
+# APART names files that keep their own compilation in a batched build: files whose file-local
+# helpers share a name with another file's of the same folder.
 function(pelmora_test_program target)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;APART" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE pelmora_test_support ${ARG_DEPS})
+    pelmora_precompiled_headers(${target})
+    # Test files compile in batches: their shared headers (the analysis object, the widgets,
+    # GoogleTest) are read once a batch instead of once a file.
+    if(PELMORA_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PELMORA_UNITY_BATCH_SIZE})
+        list(TRANSFORM ARG_APART PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+        set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
@@ -23,4 +71,5 @@ function(pelmora_benchmark target source)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_DEPS})
+    pelmora_precompiled_headers(${target})
 endfunction()
