@@ -20,9 +20,8 @@ struct AngleTables {
     WrittenDays written; // of both series: zeroed and written together
     double rise = 0;
 };
-AngleTables& tables() {
-    static AngleTables t;
-    return t;
+AngleTables& tables(QuintaroAnalysis& mf) {
+    return mf.workspace().part<AngleTables>();
 }
 
 bool whole(double v) {
@@ -105,7 +104,7 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
                                "from 0 to 25000."));
         return false;
     }
-    AngleTables& t = tables();
+    AngleTables& t = tables(mf);
     t.written.zero({&t.typical, &t.angle}, mf.PeriodenCounter);
     t.rise = 0;
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.High.size()) - 1,
@@ -170,12 +169,12 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
     return true;
 }
 
-std::span<const double> angleOfDirectionAngles() {
-    return tables().angle;
+std::span<const double> angleOfDirectionAngles(QuintaroAnalysis& mf) {
+    return tables(mf).angle;
 }
 
-double angleOfDirectionRise() {
-    return tables().rise;
+double angleOfDirectionRise(QuintaroAnalysis& mf) {
+    return tables(mf).rise;
 }
 
 void TovrinscherAngleOfDirectionChartIndicator(QuintaroAnalysis& mf) {

@@ -35,7 +35,7 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
 
 // The last calculation's angles in whole degrees (0 on days not analysed) and the rise of the last
 // analysed day's best line over the window (slope x time span).
-std::span<const double> angleOfDirectionAngles();
-double angleOfDirectionRise();
+std::span<const double> angleOfDirectionAngles(QuintaroAnalysis& mf);
+double angleOfDirectionRise(QuintaroAnalysis& mf);
 
 } // namespace families

@@ -25,9 +25,8 @@ struct CeMAWTables : channels::ChannelLines {
     std::vector<double> weighted; // W over the same days
     channels::BandRisk risk;
 };
-CeMAWTables& tables() {
-    static CeMAWTables t;
-    return t;
+CeMAWTables& tables(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CeMAWTables>();
 }
 
 constexpr const char* kCalculationName = "Centered MAW Channel 1";
@@ -141,7 +140,7 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
     const double root = std::sqrt(a.Span);
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
                             static_cast<int>(a.Middle.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
-    CeMAWTables& t = tables();
+    CeMAWTables& t = tables(mf);
 
     // Weighted averages of the days span to N + root; the days past N take the newest close. The
     // table reaches past the price arrays when N is at their limit.
@@ -189,16 +188,16 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
     return true;
 }
 
-std::span<const double> ceMAWRiskUp() {
-    return tables().risk.up;
+std::span<const double> ceMAWRiskUp(QuintaroAnalysis& mf) {
+    return tables(mf).risk.up;
 }
-std::span<const double> ceMAWRiskDown() {
-    return tables().risk.down;
+std::span<const double> ceMAWRiskDown(QuintaroAnalysis& mf) {
+    return tables(mf).risk.down;
 }
 
 void CeMAWChannel1ChartIndicator(QuintaroAnalysis& mf) {
     if (mf.CeMAWChannel1ChartIndicatorOnOff == 0) return;
-    CeMAWTables& t = tables();
+    CeMAWTables& t = tables(mf);
     t.clear();
     CeMAWChannelArgs a;
     a.OnOff = mf.CeMAWChannel1ChartIndicatorOnOff;
@@ -233,7 +232,7 @@ void CeMAWChannelSystemsControl(QuintaroAnalysis& mf) {
 
 void CeMAWChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const CeMAWSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        CeMAWTables& t = tables();
+        CeMAWTables& t = tables(mf);
         t.clear();
         CeMAWChannelArgs a;
         a.OnOff = 1;

@@ -36,8 +36,8 @@ struct CeMAWChannelArgs {
 // on the status line with a beep and nothing computed. False when it ended early.
 bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a);
 // The risk tables of the last calculation that drew them (0 where the close is 0).
-std::span<const double> ceMAWRiskUp();
-std::span<const double> ceMAWRiskDown();
+std::span<const double> ceMAWRiskUp(QuintaroAnalysis& mf);
+std::span<const double> ceMAWRiskDown(QuintaroAnalysis& mf);
 
 enum class CeMAWRule {
     LowUnderLower,           // LowK(t) < Lower(t)

@@ -28,9 +28,8 @@ struct TovrinTables {
     // The lines of the chart part or the system, fresh for every run.
     channels::ChannelLines lines;
 };
-TovrinTables& tables() {
-    static TovrinTables t;
-    return t;
+TovrinTables& tables(QuintaroAnalysis& mf) {
+    return mf.workspace().part<TovrinTables>();
 }
 
 constexpr TovrinTradingSystem kSystems[] = {
@@ -62,9 +61,9 @@ int MASpectrumLagShift(int SpanFrom, int SpanTo, std::span<double> Line, int Las
     return lag;
 }
 
-TovrinOffsets ChannelDistanceFrequencyCalculation(std::span<const double> Close,
+TovrinOffsets ChannelDistanceFrequencyCalculation(QuintaroAnalysis& mf, std::span<const double> Close,
                                                   std::span<const double> Middle, int SpanTo, int LastDay) {
-    TovrinTables& t = tables();
+    TovrinTables& t = tables(mf);
     TovrinOffsets result;
     const int last =
         std::min({LastDay, static_cast<int>(Close.size()) - 1, static_cast<int>(Middle.size()) - 1});
@@ -167,7 +166,7 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
                                                                "spectrum through."));
         return false;
     }
-    TovrinTables& t = tables();
+    TovrinTables& t = tables(mf);
     const size_t size = static_cast<size_t>(n + to) + 1;
     // The closes, then SpanTo days of the last close.
     fill(t.extended, size);
@@ -189,7 +188,7 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
         for (size_t d = static_cast<size_t>(to); d < size; ++d)
             t.middle[d] = t.sum[d] / ratio;
     MASpectrumLagShift(from, to, t.middle, n);
-    const TovrinOffsets offsets = ChannelDistanceFrequencyCalculation(close, t.middle, to, n);
+    const TovrinOffsets offsets = ChannelDistanceFrequencyCalculation(mf, close, t.middle, to, n);
     if (!offsets.ok) {
         channels::reportSettingError(mf, Name + QStringLiteral(" calculation: the distances from the middle "
                                                                "line are too wide to count."));
@@ -208,7 +207,7 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
 
 void ChannelByTovrinChartIndicator(QuintaroAnalysis& mf) {
     if (mf.ChannelAnalyseByTovrinChartIndicatorOnOff == 0) return;
-    TovrinTables& t = tables();
+    TovrinTables& t = tables(mf);
     t.lines.clear();
     ChannelByTovrinCalculation(mf, mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
                                QStringLiteral("Channel by Tovrin"), mf.MASpecNo1RunFrom, mf.MASpecNo1RunTo,
@@ -225,7 +224,7 @@ std::span<const TovrinTradingSystem> tovrinTradingSystems() {
 
 void ChannelByTovrinSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TovrinSystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        TovrinTables& t = tables();
+        TovrinTables& t = tables(mf);
         t.lines.clear();
         if (!ChannelByTovrinCalculation(mf, 1, QStringLiteral("Channel by Tovrin"), mf.MASpecNo1RunFrom,
                                         mf.MASpecNo1RunTo, mf.ChannelRisikoValue, t.lines.upper,

@@ -43,7 +43,7 @@ struct TovrinOffsets {
 };
 // The most frequent percent distance of the close above and below Middle over the days
 // SpanTo + 1 to LastDay, in bins of 0.1 % (ties: the lowest level).
-TovrinOffsets ChannelDistanceFrequencyCalculation(std::span<const double> Close,
+TovrinOffsets ChannelDistanceFrequencyCalculation(QuintaroAnalysis& mf, std::span<const double> Close,
                                                   std::span<const double> Middle, int SpanTo, int LastDay);
 
 struct TovrinSystemParameters {};

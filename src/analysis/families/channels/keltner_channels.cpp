@@ -22,9 +22,8 @@ struct KeltnerTables {
     std::vector<double> rangeAverage = std::vector<double>(kSeriesSize);
     std::vector<double> difference = std::vector<double>(kSeriesSize);
 };
-KeltnerTables& tables() {
-    static KeltnerTables t;
-    return t;
+KeltnerTables& tables(QuintaroAnalysis& mf) {
+    return mf.workspace().part<KeltnerTables>();
 }
 
 constexpr KeltnerTradingSystem kSystems[] = {
@@ -48,7 +47,7 @@ bool KeltnerChannelsCalculation(QuintaroAnalysis& mf, const KeltnerChannelsArgs&
     }
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
                             static_cast<int>(a.Lower.size()) - 1});
-    KeltnerTables& t = tables();
+    KeltnerTables& t = tables(mf);
     for (std::vector<double>* v : {&t.typical, &t.range, &t.typicalAverage, &t.rangeAverage, &t.difference})
         zero(*v);
     for (int x = 1; x <= n; ++x) {
@@ -75,8 +74,8 @@ bool KeltnerChannelsCalculation(QuintaroAnalysis& mf, const KeltnerChannelsArgs&
     return true;
 }
 
-std::span<const double> keltnerDifference() {
-    return tables().difference;
+std::span<const double> keltnerDifference(QuintaroAnalysis& mf) {
+    return tables(mf).difference;
 }
 
 namespace {
@@ -97,7 +96,7 @@ KeltnerChannelsArgs settingsArgs(QuintaroAnalysis& mf, KeltnerTables& t) {
 
 void KeltnerChannelsChartIndicator(QuintaroAnalysis& mf) {
     if (mf.KeltnerChannelOnOff == 0) return;
-    KeltnerChannelsArgs a = settingsArgs(mf, tables());
+    KeltnerChannelsArgs a = settingsArgs(mf, tables(mf));
     a.DrawUpper = mf.DrawUpperKeltnerChannel;
     a.DrawLower = mf.DrawLowerKeltnerChannel;
     a.DrawDifference = mf.KeltnerDifferencOscilatorOnOff;
@@ -115,7 +114,7 @@ std::span<const KeltnerTradingSystem> keltnerTradingSystems() {
 
 void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const KeltnerSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        KeltnerTables& t = tables();
+        KeltnerTables& t = tables(mf);
         if (!KeltnerChannelsCalculation(mf, settingsArgs(mf, t))) return;
         const int n = periodsHeld(mf);
         const std::vector<double>& c = mf.CloseK;

@@ -28,7 +28,7 @@ struct KeltnerChannelsArgs {
 // error on the status line with a beep and nothing computed. False when it ended early.
 bool KeltnerChannelsCalculation(QuintaroAnalysis& mf, const KeltnerChannelsArgs& a);
 // The difference oscillator of the last calculation.
-std::span<const double> keltnerDifference();
+std::span<const double> keltnerDifference(QuintaroAnalysis& mf);
 
 enum class KeltnerVariant { Breakout, Inverted };
 struct KeltnerSystemParameters {

@@ -23,9 +23,8 @@ struct PivotTables {
         std::fill(average.begin(), average.end(), 0.0);
     }
 };
-PivotTables& tables() {
-    static PivotTables t;
-    return t;
+PivotTables& tables(QuintaroAnalysis& mf) {
+    return mf.workspace().part<PivotTables>();
 }
 
 constexpr PivotPointTradingSystem kSystems[] = {
@@ -50,7 +49,7 @@ bool PivotPointCalculation(QuintaroAnalysis& mf, const PivotPointArgs& a) {
         a.Pivot[i] = (mf.LowK[i - 1] + mf.HighK[i - 1] + mf.OpenK[i]) / 3;
     }
     mf.MovingAverageWeightedCalculation(a.Span, a.Average, a.Pivot, 0, mf.ScreenMain);
-    PivotTables& t = tables();
+    PivotTables& t = tables(mf);
     std::fill(t.histogram.begin(), t.histogram.end(), 0.0);
     for (int x = span + 1; x <= n; ++x)
         t.histogram[size_t(x)] = a.Pivot[size_t(x)] - a.Average[size_t(x)];
@@ -84,13 +83,13 @@ bool PivotPointCalculation(QuintaroAnalysis& mf, const PivotPointArgs& a) {
     return true;
 }
 
-std::span<const double> pivotPointHistogram() {
-    return tables().histogram;
+std::span<const double> pivotPointHistogram(QuintaroAnalysis& mf) {
+    return tables(mf).histogram;
 }
 
 void PivotPointChartIndicator(QuintaroAnalysis& mf) {
     if (mf.PivotPointChartIndicatorOnOff == 0) return;
-    PivotTables& t = tables();
+    PivotTables& t = tables(mf);
     t.clearLines();
     PivotPointArgs a;
     a.OnOff = mf.PivotPointChartIndicatorOnOff;
@@ -119,7 +118,7 @@ void PivotPointSystemsControl(QuintaroAnalysis& mf) {
 
 void PPSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const PivotPointSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        PivotTables& t = tables();
+        PivotTables& t = tables(mf);
         t.clearLines();
         PivotPointArgs a;
         a.OnOff = 1;

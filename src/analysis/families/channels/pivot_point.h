@@ -30,7 +30,7 @@ struct PivotPointArgs {
 // error on the status line with a beep and nothing computed. False when it ended early.
 bool PivotPointCalculation(QuintaroAnalysis& mf, const PivotPointArgs& a);
 // The histogram of the last calculation.
-std::span<const double> pivotPointHistogram();
+std::span<const double> pivotPointHistogram(QuintaroAnalysis& mf);
 
 struct PivotPointSystemParameters {
     double Span = 0;

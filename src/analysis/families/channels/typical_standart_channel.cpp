@@ -28,9 +28,8 @@ struct TscTables {
         std::fill(lower.begin(), lower.end(), 0.0);
     }
 };
-TscTables& tables() {
-    static TscTables t;
-    return t;
+TscTables& tables(QuintaroAnalysis& mf) {
+    return mf.workspace().part<TscTables>();
 }
 
 constexpr TSCTradingSystem kSystems[] = {
@@ -63,7 +62,7 @@ bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStanda
     const int t = static_cast<int>(a.TimeSpan);
     const int n = periodsHeld(mf);
     const int lag = typicalStandartChannelLag(t);
-    TscTables& tb = tables();
+    TscTables& tb = tables(mf);
     const size_t size = static_cast<size_t>(n + lag) + 1;
     tb.extended.assign(size, 0.0);
     for (int i = 1; i <= n + lag; ++i)
@@ -92,13 +91,13 @@ bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStanda
     return true;
 }
 
-std::span<const double> typicalStandartChannelMiddle() {
-    return tables().middle;
+std::span<const double> typicalStandartChannelMiddle(QuintaroAnalysis& mf) {
+    return tables(mf).middle;
 }
 
 void TypicalStandartChannelChartIndicator(QuintaroAnalysis& mf) {
     if (mf.ChannelTVC1OnOff == 0) return;
-    TscTables& t = tables();
+    TscTables& t = tables(mf);
     TypicalStandartChannelArgs a;
     a.OnOff = mf.ChannelTVC1OnOff;
     a.Name = vb::str(mf.TS1BMC);
@@ -130,14 +129,13 @@ void TypicalStandartChannelSystemsControl(QuintaroAnalysis& mf) {
     evaluation::runDispatchedSystems(mf, tscTradingSystems());
 }
 
-TSCUserValuesPosition& tscUserValuesPosition() {
-    static TSCUserValuesPosition position;
-    return position;
+TSCUserValuesPosition& tscUserValuesPosition(QuintaroAnalysis& mf) {
+    return mf.workspace().part<TSCUserValuesPosition>();
 }
 
 void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TSCSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        TscTables& t = tables();
+        TscTables& t = tables(mf);
         t.clearLines();
         TypicalStandartChannelArgs a;
         a.OnOff = 1;
@@ -152,7 +150,7 @@ void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TS
         if (!TypicalStandartChannelCalculation(mf, a)) return;
         // The user-values system keeps its position from run to run; the others start flat.
         TSCUserValuesPosition local;
-        TSCUserValuesPosition& position = p.UserValues ? tscUserValuesPosition() : local;
+        TSCUserValuesPosition& position = p.UserValues ? tscUserValuesPosition(mf) : local;
         const int n = periodsHeld(mf);
         const std::vector<double>& c = mf.CloseK;
         const std::vector<double>& upper = t.upper;

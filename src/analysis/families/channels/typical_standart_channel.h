@@ -39,7 +39,7 @@ struct TypicalStandartChannelArgs {
 // nothing computed (false).
 bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a);
 // The centred middle line of the last calculation, days 0 to PeriodenCounter.
-std::span<const double> typicalStandartChannelMiddle();
+std::span<const double> typicalStandartChannelMiddle(QuintaroAnalysis& mf);
 // The lag of a span: (1 + 2 + ... + span) / span rounded half to even.
 int typicalStandartChannelLag(int span);
 
@@ -65,6 +65,6 @@ struct TSCUserValuesPosition {
     int16_t flag = 0;
     double entryPrice = 0;
 };
-TSCUserValuesPosition& tscUserValuesPosition();
+TSCUserValuesPosition& tscUserValuesPosition(QuintaroAnalysis& mf);
 
 } // namespace families

@@ -24,9 +24,8 @@ struct VolatilityTables : channels::ChannelLines {
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
     channels::BandRisk risk;
 };
-VolatilityTables& tables() {
-    static VolatilityTables t;
-    return t;
+VolatilityTables& tables(QuintaroAnalysis& mf) {
+    return mf.workspace().part<VolatilityTables>();
 }
 
 constexpr VolatilityTradingSystem kSystems[] = {
@@ -92,7 +91,7 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
                             static_cast<int>(a.Middle.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
     const int f = volatilityChannelShift(span);
-    VolatilityTables& t = tables();
+    VolatilityTables& t = tables(mf);
     const size_t size = static_cast<size_t>(n + f) + 1;
     t.extended.assign(size, 0.0);
     for (int i = 1; i <= n + f; ++i)
@@ -116,16 +115,16 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     return true;
 }
 
-std::span<const double> volatilityRiskUp() {
-    return tables().risk.up;
+std::span<const double> volatilityRiskUp(QuintaroAnalysis& mf) {
+    return tables(mf).risk.up;
 }
-std::span<const double> volatilityRiskDown() {
-    return tables().risk.down;
+std::span<const double> volatilityRiskDown(QuintaroAnalysis& mf) {
+    return tables(mf).risk.down;
 }
 
 void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {
     if (mf.TBC1Calculate == 0) return;
-    VolatilityTables& t = tables();
+    VolatilityTables& t = tables(mf);
     t.clear();
     VolatilityChannelArgs a;
     a.OnOff = mf.TBC1Calculate;
@@ -161,7 +160,7 @@ void VolatilityChannelSystemsControl(QuintaroAnalysis& mf) {
 void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
                               const VolatilitySystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        VolatilityTables& t = tables();
+        VolatilityTables& t = tables(mf);
         t.clear();
         VolatilityChannelArgs a;
         a.OnOff = 1;

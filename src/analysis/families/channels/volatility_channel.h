@@ -35,8 +35,8 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
 // The centring shift of a span: (1 + 2 + ... + span) / span rounded half to even.
 int volatilityChannelShift(int span);
 // The risk oscillator of the last calculation that drew it (0 where the close is 0).
-std::span<const double> volatilityRiskUp();
-std::span<const double> volatilityRiskDown();
+std::span<const double> volatilityRiskUp(QuintaroAnalysis& mf);
+std::span<const double> volatilityRiskDown(QuintaroAnalysis& mf);
 
 enum class VolatilityRule {
     CloseUpThroughLower,

@@ -14,9 +14,8 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using R = WMAChannelRule;
 
-channels::ChannelLines& tables() {
-    static channels::ChannelLines t;
-    return t;
+channels::ChannelLines& tables(QuintaroAnalysis& mf) {
+    return mf.workspace().part<channels::ChannelLines>();
 }
 
 constexpr WMAChannelTradingSystem kSystems[] = {
@@ -75,7 +74,7 @@ bool WMAChannelCalculation(QuintaroAnalysis& mf, const WMAChannelArgs& a) {
 void WMAChannelChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.WMAChannelChartIndicatorOnOff == 0) return;
-    channels::ChannelLines& t = tables();
+    channels::ChannelLines& t = tables(mf);
     t.clear(mf.PeriodenCounter);
     WMAChannelArgs a;
     a.OnOff = mf.WMAChannelChartIndicatorOnOff;
@@ -107,7 +106,7 @@ void WMAChannelSystemsControl(QuintaroAnalysis& mf) {
 
 void WMAChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const WMAChannelSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        channels::ChannelLines& t = tables();
+        channels::ChannelLines& t = tables(mf);
         t.clear(mf.PeriodenCounter);
         const bool fromSettings = p.Span == 0;
         WMAChannelArgs a;

@@ -21,13 +21,11 @@ struct CoppockLines {
     std::vector<double> trigger = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-CoppockWork& work() {
-    static CoppockWork w;
-    return w;
+CoppockWork& work(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CoppockWork>();
 }
-CoppockLines& lines() {
-    static CoppockLines l;
-    return l;
+CoppockLines& lines(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CoppockLines>();
 }
 
 constexpr CoppockParameterSet plainSet(double roc1, double roc2, double cts, double ctts, double ulv,
@@ -116,7 +114,7 @@ void CoppockMainControl(QuintaroAnalysis& mf) {
 }
 
 void CoppockChartIndicator(QuintaroAnalysis& mf) {
-    CoppockLines& l = lines();
+    CoppockLines& l = lines(mf);
     CoppockCalculation(mf, mf.CoppockChartIndicatorOnOff, mf.CoppockRateOfChangeTimeSpan1,
                        mf.CoppockRateOfChangeTimeSpan2, mf.CoppockTimeSpan, mf.CoppockTriggerTimeSpan,
                        mf.CoppockUpperLine, mf.CoppockMiddleLine, mf.CoppockLowerLine, l.coppock, l.trigger,
@@ -140,7 +138,7 @@ bool CoppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
         !usableChartSpan(mf, name, "TriggerTimeSpan", TriggerTimeSpan, 1))
         return false;
     const int n = lastDay(mf.PeriodenCounter);
-    CoppockWork& w = work();
+    CoppockWork& w = work(mf);
     clearDays(w.rate1, n);
     clearDays(w.rate2, n);
     mf.RateOfChangeCalculation(1, RateOfChangeTimeSpan1, RateOfChangeTimeSpan1 + 1, mf.PeriodenCounter,
@@ -177,7 +175,7 @@ void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, con
                             const QString& completedName, const CoppockParameterSet& set) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
-    CoppockLines& l = lines();
+    CoppockLines& l = lines(mf);
     const bool computed = CoppockCalculation(mf, 1, set.CROC1, set.CROC2, set.CTS, set.CTTS, set.ULV, set.MLV,
                                              set.LLV, l.coppock, l.trigger, 0);
     const bool filterUsable = !set.filtered || usableSystemSpan(mf, evaluatedName, "MAWEFTS", set.MAWEFTS);
@@ -200,7 +198,7 @@ void CoppockSystem(QuintaroAnalysis& mf, const QString& SystemName, const Coppoc
         const bool inverted = p.rule == CoppockRule::CrossingInverted;
         if (inverted && !usableSystemSpan(mf, SystemName, "CSTSMAWFilterTimeSpan", mf.CSTSMAWFilterTimeSpan))
             return;
-        CoppockLines& l = lines();
+        CoppockLines& l = lines(mf);
         if (!CoppockCalculation(mf, 1, 11, 14, 10, 5, 0, 0, 0, l.coppock, l.trigger, 0)) return;
         if (inverted) computeFilter(mf, mf.CSTSMAWFilterTimeSpan, l.filter);
         const std::vector<double>& c = l.coppock;

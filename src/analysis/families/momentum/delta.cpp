@@ -13,9 +13,8 @@ struct DeltaSeries {
     std::vector<double> wma = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
 };
-DeltaSeries& buffers() {
-    static DeltaSeries s;
-    return s;
+DeltaSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<DeltaSeries>();
 }
 
 constexpr DeltaTradingSystem kSystems[] = {
@@ -39,7 +38,7 @@ void DeltaMainControl(QuintaroAnalysis& mf) {
 }
 
 void DeltaChartIndicator(QuintaroAnalysis& mf) {
-    DeltaSeries& s = buffers();
+    DeltaSeries& s = buffers(mf);
     if (mf.DeltaOnOff != 0) fresh(s, lastDay(mf.PeriodenCounter));
     DeltaCalculation(mf, mf.DeltaOnOff, mf.CloseK, s.line, mf.DeltaWMAOnOff, mf.DeltaWMATimeSpan, s.wma,
                      mf.DeltaWMASpecialSmoothedOnOff, s.smoothed, 1);
@@ -91,7 +90,7 @@ void DeltaZeroCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName,
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         if (!usableSystemSpan(mf, SystemName, "DeltaWMATimeSpan", mf.DeltaWMATimeSpan)) return;
         const int n = lastDay(mf.PeriodenCounter);
-        DeltaSeries& s = buffers();
+        DeltaSeries& s = buffers(mf);
         fresh(s, n);
         DeltaCalculation(mf, 1, mf.CloseK, s.line, 1, mf.DeltaWMATimeSpan, s.wma, p.smoothed ? 1 : 0,
                          s.smoothed, 0);

@@ -25,9 +25,8 @@ struct KSTSeries {
                 s.assign(kSeriesSize, 0.0);
     }
 };
-KSTSeries& buffers() {
-    static KSTSeries s;
-    return s;
+KSTSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<KSTSeries>();
 }
 
 constexpr KSTTradingSystem kSystems[] = {
@@ -55,7 +54,7 @@ void KSTMainControl(QuintaroAnalysis& mf) {
 
 void KSTChartIndicator(QuintaroAnalysis& mf) {
     if (mf.KSTOnOff == 0) return;
-    KSTSeries& s = buffers();
+    KSTSeries& s = buffers(mf);
     KSTCalculation(mf, kKSTMediumSet, s.line, s.signal, -1);
 }
 
@@ -64,7 +63,7 @@ void KSTCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
     const QString name = QLatin1String(set.ParameterSetName);
     mf.Message(QStringLiteral("KST calculation, ") + name + QStringLiteral(" ..."));
     const int n = lastDay(mf.PeriodenCounter);
-    KSTSeries& s = buffers();
+    KSTSeries& s = buffers(mf);
     for (size_t k = 0; k < 4; ++k) {
         clearDays(s.rates[k], n);
         const double span = set.ROCTimePerioden[k];
@@ -103,7 +102,7 @@ void KSTCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const KS
         if (p.filtered &&
             !usableSystemSpan(mf, SystemName, "KSTSTSMAWFilterTimeSpan", mf.KSTSTSMAWFilterTimeSpan))
             return;
-        KSTSeries& s = buffers();
+        KSTSeries& s = buffers(mf);
         KSTCalculation(mf, *p.set, s.line, s.signal, 0);
         const int n = lastDay(mf.PeriodenCounter);
         int first = p.firstDay;

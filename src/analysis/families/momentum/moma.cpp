@@ -13,18 +13,16 @@ struct MOMAWork {
     std::vector<double> changeSum = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
 };
-MOMAWork& work() {
-    static MOMAWork w;
-    return w;
+MOMAWork& work(QuintaroAnalysis& mf) {
+    return mf.workspace().part<MOMAWork>();
 }
 // The series of the systems: the MOMA, the reference average and the spares' unfilled series.
 struct MOMASystemSeries {
     std::vector<double> moma = std::vector<double>(kSeriesSize);
     std::vector<double> reference = std::vector<double>(kSeriesSize);
 };
-MOMASystemSeries& systemSeries() {
-    static MOMASystemSeries s;
-    return s;
+MOMASystemSeries& systemSeries(QuintaroAnalysis& mf) {
+    return mf.workspace().part<MOMASystemSeries>();
 }
 
 constexpr MOMATradingSystem kSystems[] = {
@@ -59,14 +57,14 @@ void MOMAMainControl(QuintaroAnalysis& mf) {
 void MOMAChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MOMAChartIndicatorOnOff == 0) return;
-    std::vector<double>& result = systemSeries().moma;
+    std::vector<double>& result = systemSeries(mf).moma;
     clearDays(result, lastDay(mf.PeriodenCounter));
     MOMACalculation(mf, mf.MOMAChartIndicatorOnOff, QStringLiteral("MOMA Chart Indicator"), mf.MOMATimeSpan,
                     mf.CloseK, 1, mf.DrawMOMAHistogramOnOff, mf.ScreenMain, result);
 }
 
-std::span<const double> momaHistogram() {
-    return work().histogram;
+std::span<const double> momaHistogram(QuintaroAnalysis& mf) {
+    return work(mf).histogram;
 }
 
 bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double TimeSpan,
@@ -79,7 +77,7 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
     const int n = spanDays(TimeSpan);
     // Every day read lies inside the prices, the result and the close.
     const int last = std::min({lastDay(mf.PeriodenCounter), int(Prices.size()) - 1, int(Result.size()) - 1});
-    MOMAWork& w = work();
+    MOMAWork& w = work(mf);
     std::vector<double>& v = w.changeSum;
     std::vector<double>& h = w.histogram;
     clearDays(h, lastDay(mf.PeriodenCounter));
@@ -131,7 +129,7 @@ void MOMASystemsDispatcher(QuintaroAnalysis& mf) {
 
 void MOMACrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MOMASystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        MOMASystemSeries& s = systemSeries();
+        MOMASystemSeries& s = systemSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         clearDays(s.moma, n);
         if (p.calculationName && !MOMACalculation(mf, 1, QLatin1String(p.calculationName), p.span, mf.CloseK,

@@ -28,7 +28,7 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
                      PictureBox& Screen, std::span<double> Result);
 // The histogram of the last MOMACalculation: the close minus the MOMA, days 1 and 2 holding the
 // scale marks +B and -B.
-std::span<const double> momaHistogram();
+std::span<const double> momaHistogram(QuintaroAnalysis& mf);
 
 struct MOMASystemParameters {
     const char* calculationName = nullptr; // status name of the MOMA calculation; nullptr: a spare

@@ -7,9 +7,13 @@ namespace families {
 
 namespace {
 
-std::vector<double>& rateBuffer() {
-    static std::vector<double> rate(kSeriesSize);
-    return rate;
+// The chart part's line, as long as the price arrays.
+struct RateOfChangeLine {
+    std::vector<double> rate = std::vector<double>(kSeriesSize);
+};
+
+std::vector<double>& rateBuffer(QuintaroAnalysis& mf) {
+    return mf.workspace().part<RateOfChangeLine>().rate;
 }
 
 } // namespace
@@ -24,7 +28,7 @@ void RateOfChangeChartIndicator(QuintaroAnalysis& mf) {
     if (!usableChartSpan(mf, QStringLiteral("Rate of Change calculation"), "RateOfChangeTimeSpan",
                          mf.RateOfChangeTimeSpan, 0))
         return;
-    std::vector<double>& rate = rateBuffer();
+    std::vector<double>& rate = rateBuffer(mf);
     clearDays(rate, lastDay(mf.PeriodenCounter));
     mf.RateOfChangeCalculation(mf.RateOfChangeChartIndicatorOnOff, mf.RateOfChangeTimeSpan,
                                mf.RateOfChangeTimeSpan + 1, mf.PeriodenCounter, rate, mf.CloseK, 1);
@@ -34,8 +38,8 @@ void RateOfChangeChartIndicator(QuintaroAnalysis& mf) {
 
 namespace families {
 
-std::span<const double> rateOfChangeLine() {
-    return rateBuffer();
+std::span<const double> rateOfChangeLine(QuintaroAnalysis& mf) {
+    return rateBuffer(mf);
 }
 
 } // namespace families

@@ -13,6 +13,6 @@ void RateOfChangeMainControl(QuintaroAnalysis& mf);
 // drawn. A negative span would draw from before the first day: reported, nothing computed.
 void RateOfChangeChartIndicator(QuintaroAnalysis& mf);
 // The chart's last computed line.
-std::span<const double> rateOfChangeLine();
+std::span<const double> rateOfChangeLine(QuintaroAnalysis& mf);
 
 } // namespace families

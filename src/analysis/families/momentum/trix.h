@@ -21,7 +21,7 @@ void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
                      double TriggerTimeSpan, std::span<double> Trix, std::span<double> Trigger,
                      int16_t DrawTrixOnOff, int16_t DrawTriggerOnOff, int16_t DrawHistogramOnOff);
 // The histogram of the last calculation (days 1 and 2 hold its marks).
-std::span<const double> trixHistogram();
+std::span<const double> trixHistogram(QuintaroAnalysis& mf);
 
 struct TrixSystemParameters {
     enum class Entry : uint8_t {

@@ -18,9 +18,8 @@ struct UpDownSeries {
     std::vector<double> ratio = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
 };
-UpDownSeries& series() {
-    static UpDownSeries s;
-    return s;
+UpDownSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<UpDownSeries>();
 }
 
 // The ratio window: the day and the 20 days before it.
@@ -49,7 +48,7 @@ void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio, d
         !usableChartSpan(mf, name, "DwTickMAWTimeSpan", DownTimeSpan, 1))
         return;
     const int n = lastDay(mf.PeriodenCounter);
-    UpDownSeries& s = series();
+    UpDownSeries& s = series(mf);
     for (std::vector<double>* v : {&s.upDay, &s.downDay, &s.upAverage, &s.downAverage, &s.ratio, &s.smoothed})
         clearDays(*v, n);
     const std::vector<double>& c = mf.CloseK;

@@ -21,9 +21,8 @@ struct Buffers {
     std::vector<double> close = std::vector<double>(kSeriesSize);
     ValueChartSeries series() { return {open, high, low, close}; }
 };
-Buffers& buffers() {
-    static Buffers b;
-    return b;
+Buffers& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<Buffers>();
 }
 
 constexpr ValueChartTradingSystem kSystems[] = {
@@ -42,7 +41,7 @@ void ValueChartMainControl(QuintaroAnalysis& mf) {
 
 void ValueChartChartIndicator(QuintaroAnalysis& mf) {
     double devHigh = 0, devLow = 0;
-    ValueChartCalculation(mf, mf.ValueChartChartIndicatorOnOff, buffers().series(), devHigh, devLow, 1,
+    ValueChartCalculation(mf, mf.ValueChartChartIndicatorOnOff, buffers(mf).series(), devHigh, devLow, 1,
                           mf.ValueChartDisplayScreen);
 }
 
@@ -52,7 +51,7 @@ void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChart
     const QString c = QStringLiteral("Value Chart calculation");
     mf.Message(c + QStringLiteral(", initalisation ..."));
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(v.VClose.size()) - 1);
-    Buffers& b = buffers();
+    Buffers& b = buffers(mf);
     for (std::span<double> s : {v.VOpen, v.VHigh, v.VLow, v.VClose})
         clearDays(s, n);
     clearDays(b.median, n);
@@ -113,7 +112,7 @@ std::span<const ValueChartTradingSystem> valueChartTradingSystems() {
 
 void ValueChartSystem(QuintaroAnalysis& mf, const QString& SystemName, const ValueChartSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        Buffers& b = buffers();
+        Buffers& b = buffers(mf);
         double devHigh = 0, devLow = 0;
         ValueChartCalculation(mf, 1, b.series(), devHigh, devLow, 1, mf.ValueChartDisplayScreen);
         const std::vector<double>& s = p.onClose ? b.close : b.low;

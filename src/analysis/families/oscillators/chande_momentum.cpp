@@ -18,9 +18,8 @@ struct CmSeries {
     std::vector<double> systemOscillator = std::vector<double>(kSeriesSize);
     std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
 };
-CmSeries& series() {
-    static CmSeries s;
-    return s;
+CmSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CmSeries>();
 }
 
 constexpr CMTradingSystem kSystems[] = {
@@ -92,7 +91,7 @@ bool cmCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, 
 
 void cmSystem(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        CmSeries& s = series();
+        CmSeries& s = series(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemOscillator, n);
         oscillators::clearDays(s.systemSmoothed, n);
@@ -123,7 +122,7 @@ void ChandeMomentumMainControl(QuintaroAnalysis& mf) {
 void ChandeMomentumChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.ChandeMomentumChartIndicatorOnOff == 0) return;
-    CmSeries& s = series();
+    CmSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartOscillator, n);
     oscillators::clearDays(s.chartSmoothed, n);
@@ -140,11 +139,11 @@ void ChandeMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverB
                   DrawSmoothed);
 }
 
-std::span<const double> chandeMomentumOscillator() {
-    return series().chartOscillator;
+std::span<const double> chandeMomentumOscillator(QuintaroAnalysis& mf) {
+    return series(mf).chartOscillator;
 }
-std::span<const double> chandeMomentumSmoothed() {
-    return series().chartSmoothed;
+std::span<const double> chandeMomentumSmoothed(QuintaroAnalysis& mf) {
+    return series(mf).chartSmoothed;
 }
 
 std::span<const CMTradingSystem> chandeMomentumTradingSystems() {

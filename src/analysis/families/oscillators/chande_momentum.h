@@ -25,8 +25,8 @@ void ChandeMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverB
                                double MiddleLevel, double OverSoldLevel, double Span, std::span<double> CM,
                                std::span<double> S, int16_t DrawOscillator, int16_t DrawSmoothed);
 // The oscillator and smoothed lines of the chart part's last calculation.
-std::span<const double> chandeMomentumOscillator();
-std::span<const double> chandeMomentumSmoothed();
+std::span<const double> chandeMomentumOscillator(QuintaroAnalysis& mf);
+std::span<const double> chandeMomentumSmoothed(QuintaroAnalysis& mf);
 
 struct CMSystemParameters {
     // Entry on a fall to -50 or below and exit on a rise above 50, instead of entry on a climb back to

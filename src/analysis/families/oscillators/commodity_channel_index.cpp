@@ -25,9 +25,8 @@ struct CciSeries {
     std::vector<double> typical = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
 };
-CciSeries& series() {
-    static CciSeries s;
-    return s;
+CciSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CciSeries>();
 }
 
 constexpr CCITradingSystem kSystems[] = {
@@ -70,7 +69,7 @@ bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double
     const int s = usableSpan(mf, TimeSpan);
     if (s < 0) return false;
     const int n = lastDay(mf.PeriodenCounter);
-    CciSeries& w = series();
+    CciSeries& w = series(mf);
     std::vector<double>& tp = w.typical;
     std::vector<double>& a = w.average;
     oscillators::clearDays(tp, n);
@@ -114,7 +113,7 @@ bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double
 // Runs the calculation as every system does (switch on, lines off) into the system buffers; false
 // when the span is refused.
 bool systemIndex(QuintaroAnalysis& mf) {
-    CciSeries& s = series();
+    CciSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.systemCci, n);
     oscillators::clearDays(s.systemSmoothed, n);
@@ -125,7 +124,7 @@ bool systemIndex(QuintaroAnalysis& mf) {
 void cciSystem(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         if (!systemIndex(mf)) return;
-        const std::vector<double>& cci = series().systemCci;
+        const std::vector<double>& cci = series(mf).systemCci;
         const std::vector<double>& close = mf.CloseK;
         const double up = mf.CCIUpTrendLevel;
         const double down = mf.CCIDownTrendLevel;
@@ -185,7 +184,7 @@ void CommodityChannelIndexMainControl(QuintaroAnalysis& mf) {
 void CommodityChannelIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.CommodityChannelIndexChartIndicatorOnOff == 0) return;
-    CciSeries& s = series();
+    CciSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartCci, n);
     oscillators::clearDays(s.chartSmoothed, n);
@@ -223,7 +222,7 @@ void CCISTSLong3Inverted(QuintaroAnalysis& mf, const QString& SystemName, const 
 
 void CCISTSShort1(QuintaroAnalysis& mf) {
     if (!systemIndex(mf)) return;
-    const std::vector<double>& cci = series().systemCci;
+    const std::vector<double>& cci = series(mf).systemCci;
     const double down = mf.CCIDownTrendLevel;
     const WalkDays days = walkDays(spanDays(mf.CCITimeSpan) + 1, lastDay(mf.PeriodenCounter));
     for (int i = days.first; i <= days.last; ++i) {

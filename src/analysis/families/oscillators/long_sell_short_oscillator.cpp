@@ -19,9 +19,8 @@ struct LssoSeries {
     std::vector<double> systemLsso = std::vector<double>(kSeriesSize);
     std::vector<double> systemAverage = std::vector<double>(kSeriesSize);
 };
-LssoSeries& series() {
-    static LssoSeries s;
-    return s;
+LssoSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<LssoSeries>();
 }
 
 // The first day the systems walk, and their fixed smoothing.
@@ -96,7 +95,7 @@ bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, dou
 
 void lssoSystem(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        LssoSeries& s = series();
+        LssoSeries& s = series(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemLsso, n);
         oscillators::clearDays(s.systemAverage, n);
@@ -142,7 +141,7 @@ void LongSellShortOscilatorMainControl(QuintaroAnalysis& mf) {
 void LongSellShortOscilatorChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.LongSellShortOscilatorOnOff == 0) return;
-    LssoSeries& s = series();
+    LssoSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartLsso, n);
     oscillators::clearDays(s.chartAverage, n);

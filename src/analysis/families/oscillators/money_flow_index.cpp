@@ -24,9 +24,8 @@ struct MfiSeries {
     std::vector<double> positive = std::vector<double>(kSeriesSize);
     std::vector<double> negative = std::vector<double>(kSeriesSize);
 };
-MfiSeries& series() {
-    static MfiSeries s;
-    return s;
+MfiSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<MfiSeries>();
 }
 
 constexpr MFITradingSystem kSystems[] = {
@@ -52,7 +51,7 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
     const int n = lastDay(mf.PeriodenCounter);
     const int last = std::min({n, static_cast<int>(MFI.size()) - 1, static_cast<int>(HighSeries.size()) - 1,
                                static_cast<int>(LowSeries.size()) - 1, static_cast<int>(CloseSeries.size()) - 1});
-    MfiSeries& w = series();
+    MfiSeries& w = series(mf);
     std::vector<double>& tp = w.typical;
     std::vector<double>& plus = w.positive;
     std::vector<double>& minus = w.negative;
@@ -120,7 +119,7 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
 
 void mfiSystem(QuintaroAnalysis& mf, const QString& SystemName, const MFISystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        MfiSeries& s = series();
+        MfiSeries& s = series(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemMfi, n);
         oscillators::clearDays(s.systemAverage, n);
@@ -177,7 +176,7 @@ void MoneyFlowIndexMainControl(QuintaroAnalysis& mf) {
 void MoneyFlowIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MoneyFlowIndexChartIndicatorOnOff == 0) return;
-    MfiSeries& s = series();
+    MfiSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartMfi, n);
     oscillators::clearDays(s.chartAverage, n);

@@ -21,15 +21,13 @@ struct ObmSeries {
     std::vector<double> chartObm = std::vector<double>(kSeriesSize);
     std::vector<double> chartSmoothed = std::vector<double>(kSeriesSize);
     std::vector<double> smoothedInput = std::vector<double>(kSeriesSize);
-    const std::vector<double> zeros = std::vector<double>(kSeriesSize);
     std::vector<double> x = std::vector<double>(kSeriesSize);
     std::vector<double> y = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
     int16_t chartTrend = 0;
 };
-ObmSeries& series() {
-    static ObmSeries s;
-    return s;
+ObmSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<ObmSeries>();
 }
 
 constexpr OBMTradingSystem kSystems[] = {
@@ -93,7 +91,7 @@ bool smoothedRatioDaysApart(const double* __restrict in, const double* __restric
 void obmSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
-    ObmSeries& s = series();
+    ObmSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     // The working series the rules read; nothing fills them.
     clearDays(s.x, n);
@@ -146,7 +144,7 @@ void OscillatorByMomentumMainControl(QuintaroAnalysis& mf) {
 void OscillatorByMomentumChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.OscillatorByMomentumChartIndicatorOnOff == 0) return;
-    ObmSeries& s = series();
+    ObmSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartObm, n);
     oscillators::clearDays(s.chartSmoothed, n);
@@ -166,7 +164,7 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
     const int span = usableSpan(mf, TimeSpan);
     if (span < 0) return;
     const int n = lastDay(mf.PeriodenCounter);
-    ObmSeries& w = series();
+    ObmSeries& w = series(mf);
     std::vector<double>& smoothed = w.smoothedInput;
     oscillators::clearDays(smoothed, n);
     mf.SmoothFunctionCalculation(4, n, Input, smoothed, SmoothOnOff);
@@ -198,7 +196,7 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
                 }
     }
     double sd = 0;
-    mf.StandartDeviation(span + 4, n, w.zeros, OBM, sd, 1);
+    mf.StandartDeviation(span + 4, n, zeroSeries(), OBM, sd, 1);
     if (last >= 1) {
         if (OBM[last] > OBM[last - 1])
             Trend = 1;

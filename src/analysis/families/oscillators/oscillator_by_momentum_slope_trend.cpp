@@ -21,9 +21,8 @@ struct SlopeSeries {
     std::vector<double> breadth = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-SlopeSeries& series() {
-    static SlopeSeries s;
-    return s;
+SlopeSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<SlopeSeries>();
 }
 
 constexpr OBMSlopeTrendTradingSystem kSystems[] = {
@@ -41,7 +40,7 @@ bool wholeSpan(double span) {
 
 void slopeSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlopeTrendSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        SlopeSeries& s = series();
+        SlopeSeries& s = series(mf);
         const int n = lastDay(mf.PeriodenCounter);
         clearDays(s.breadth, n);
         clearDays(s.filter, n);
@@ -83,7 +82,7 @@ void OBMSlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString
         oscillators::reportSpanOutOfRange(mf, Name);
         return;
     }
-    SlopeSeries& s = series();
+    SlopeSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     const int last = std::min<int>(n, static_cast<int>(C.size()) - 1);
     int16_t unusedTrend = 0;

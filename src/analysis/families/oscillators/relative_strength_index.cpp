@@ -27,9 +27,8 @@ struct RsiSeries {
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     std::vector<double> systemIndex = std::vector<double>(kSeriesSize);
 };
-RsiSeries& series() {
-    static RsiSeries s;
-    return s;
+RsiSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<RsiSeries>();
 }
 
 // The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
@@ -175,7 +174,7 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
         }
         RSI[static_cast<size_t>(i)] = 100 - 100 / (up / down + 1);
     }
-    std::vector<double>& s = series().smoothed;
+    std::vector<double>& s = series(mf).smoothed;
     oscillators::clearDays(s, n);
     mf.SmoothFunctionCalculation(4, n, RSI, s, 1);
     // Days 1 and 2 pin the automatic scale to 0..100.
@@ -196,7 +195,7 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
 // The index of one system run (a fresh array, lines not drawn); false when it cannot be computed.
 bool systemIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int& span) {
     const double spanSetting = p.SpanFromSetting ? mf.RSITimePeriodes : p.Span;
-    std::vector<double>& r = series().systemIndex;
+    std::vector<double>& r = series(mf).systemIndex;
     oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
     span = spanDays(spanSetting);
     return rsiCalculation(mf, 1, spanSetting, r, p.MiddleLine, p.LowerLine, p.UpperLine, 0, 0);
@@ -227,7 +226,7 @@ void stopLoss(QuintaroAnalysis& mf, double level, int16_t& flag, double entryPri
 // carries from trial to trial.
 void tradeIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int span, int16_t& flag,
                 double& entryPrice) {
-    const std::span<const double> r(series().systemIndex);
+    const std::span<const double> r(series(mf).systemIndex);
     const int n = lastDay(mf.PeriodenCounter);
     for (int t = span + 1; t <= n; ++t) {
         switch (p.Rules) {
@@ -320,7 +319,7 @@ void RelativeStrenghIndexMainControl(QuintaroAnalysis& mf) {
 void RelativeStrenghIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.RelativeStrenghIndexChartIndicatorOnOff == 0) return;
-    std::vector<double>& r = series().chartIndex;
+    std::vector<double>& r = series(mf).chartIndex;
     oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
     RelativeStrenghIndexCalculation(mf, mf.RelativeStrenghIndexChartIndicatorOnOff, mf.RSITimePeriodes, r,
                                     mf.RSIMiddleLevel, mf.RSIOverSoldLevel, mf.RSIOverBoughtLevel,
@@ -334,8 +333,8 @@ void RelativeStrenghIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
                    DrawSmoothed);
 }
 
-std::span<const double> relativeStrenghIndexSmoothed() {
-    return series().smoothed;
+std::span<const double> relativeStrenghIndexSmoothed(QuintaroAnalysis& mf) {
+    return series(mf).smoothed;
 }
 
 std::span<const RSITradingSystem> rsiTradingSystems() {

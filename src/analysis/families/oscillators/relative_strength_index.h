@@ -27,7 +27,7 @@ void RelativeStrenghIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
                                      double MiddleLevel, double OverSoldLevel, double OverBoughtLevel,
                                      int16_t DrawIndex, int16_t DrawSmoothed);
 // The smoothed copy of the last calculation.
-std::span<const double> relativeStrenghIndexSmoothed();
+std::span<const double> relativeStrenghIndexSmoothed(QuintaroAnalysis& mf);
 
 // The rule sets of the family's systems.
 enum class RSIRules : uint8_t {

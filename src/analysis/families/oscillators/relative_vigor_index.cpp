@@ -22,9 +22,8 @@ struct RviSeries {
     std::vector<double> systemMa = std::vector<double>(kSeriesSize);
     std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
 };
-RviSeries& series() {
-    static RviSeries s;
-    return s;
+RviSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<RviSeries>();
 }
 
 constexpr RVITradingSystem kSystems[] = {
@@ -74,7 +73,7 @@ bool rviCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> RVI, 
 
 void rviSystem(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        RviSeries& s = series();
+        RviSeries& s = series(mf);
         const int n = lastDay(mf.PeriodenCounter);
         for (std::vector<double>* buffer : {&s.systemRvi, &s.systemMa, &s.systemSmoothed})
             oscillators::clearDays(*buffer, n);
@@ -103,7 +102,7 @@ void RelativeVigorIndexMainControl(QuintaroAnalysis& mf) {
 void RelativeVigorIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.RelativeVigorIndexOnOff == 0) return;
-    RviSeries& s = series();
+    RviSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     for (std::vector<double>* buffer : {&s.chartRvi, &s.chartMa, &s.chartSmoothed})
         oscillators::clearDays(*buffer, n);

@@ -21,9 +21,8 @@ struct SrsiSeries {
     std::vector<double> systemOutput = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-SrsiSeries& series() {
-    static SrsiSeries s;
-    return s;
+SrsiSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<SrsiSeries>();
 }
 
 constexpr SRSITradingSystem kSystems[] = {
@@ -41,7 +40,7 @@ bool srsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Outp
         return false;
     }
     const int n = lastDay(mf.PeriodenCounter);
-    std::vector<double>& m = series().smoothedClose;
+    std::vector<double>& m = series(mf).smoothedClose;
     oscillators::clearDays(m, n);
     const int last = std::min<int>(n, static_cast<int>(std::min(Output.size(), Input.size())) - 1);
     const QString of = QStringLiteral(" of ") + vb::str(n);
@@ -87,7 +86,7 @@ void SmoothedRSIMainControl(QuintaroAnalysis& mf) {
 void SmoothedRSIChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.SmoothedRelativeStrengthIndexOnOff == 0) return;
-    std::vector<double>& out = series().chartOutput;
+    std::vector<double>& out = series(mf).chartOutput;
     oscillators::clearDays(out, lastDay(mf.PeriodenCounter));
     SmoothedRSICalculation(mf, mf.SmoothedRelativeStrengthIndexOnOff, out, mf.CloseK, mf.SRSITimeSpan,
                            mf.SRSIOverBoughtLevel, mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 1);
@@ -110,7 +109,7 @@ void SmoothedRSISystemsControl(QuintaroAnalysis& mf) {
 
 void SRSILong1System(QuintaroAnalysis& mf, const QString& SystemName, const SRSISystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        SrsiSeries& s = series();
+        SrsiSeries& s = series(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemOutput, n);
         oscillators::clearDays(s.filter, n);

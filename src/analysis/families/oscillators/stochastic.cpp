@@ -28,9 +28,8 @@ struct StochSeries {
     std::vector<double> systemD = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-StochSeries& series() {
-    static StochSeries s;
-    return s;
+StochSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<StochSeries>();
 }
 
 // The %D-level rows: entry, two exits in test order, stops.
@@ -120,7 +119,7 @@ bool stochCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, 
         K[i] = std::nearbyint((c[i] - low) / range * 100);
         D[i] = std::nearbyint((K[i - d] + 2 * D[i - 1]) / 3);
     }
-    StochSeries& s = series();
+    StochSeries& s = series(mf);
     oscillators::clearDays(s.smoothedK, n);
     oscillators::clearDays(s.smoothedD, n);
     mf.SmoothFunctionCalculation(4, n, K, s.smoothedK, 1);
@@ -152,7 +151,7 @@ bool crosses(std::span<const double> x, double level, bool up, int i) {
 
 void stochSystem(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        StochSeries& s = series();
+        StochSeries& s = series(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemK, n);
         oscillators::clearDays(s.systemD, n);
@@ -233,7 +232,7 @@ void StochaisticMainControl(QuintaroAnalysis& mf) {
 void StochaisticChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.StochaistikChartIndicatorOnOff == 0) return;
-    StochSeries& s = series();
+    StochSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartK, n);
     oscillators::clearDays(s.chartD, n);
@@ -256,11 +255,11 @@ void StochaisticCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<doubl
     stochCalculation(mf, OnOff, K, D, OverSoldLevel, OverBoughtLevel, MiddleLevel, draw);
 }
 
-std::span<const double> stochaisticSmoothedK() {
-    return series().smoothedK;
+std::span<const double> stochaisticSmoothedK(QuintaroAnalysis& mf) {
+    return series(mf).smoothedK;
 }
-std::span<const double> stochaisticSmoothedD() {
-    return series().smoothedD;
+std::span<const double> stochaisticSmoothedD(QuintaroAnalysis& mf) {
+    return series(mf).smoothedD;
 }
 
 std::span<const STOFTradingSystem> stochaisticTradingSystems() {

@@ -37,8 +37,8 @@ void StochaisticCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<doubl
                             double OverSoldLevel, double OverBoughtLevel, double MiddleLevel,
                             const StochaisticDrawing& draw);
 // The smoothed %K and %D of the last calculation.
-std::span<const double> stochaisticSmoothedK();
-std::span<const double> stochaisticSmoothedD();
+std::span<const double> stochaisticSmoothedK(QuintaroAnalysis& mf);
+std::span<const double> stochaisticSmoothedD(QuintaroAnalysis& mf);
 
 // The rules of one system.
 struct STOFSystemParameters {

@@ -20,9 +20,8 @@ struct WrSeries {
     std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-WrSeries& series() {
-    static WrSeries s;
-    return s;
+WrSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<WrSeries>();
 }
 
 constexpr WRTradingSystem kSystems[] = {
@@ -71,7 +70,7 @@ bool wrCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, 
 
 void wrSystem(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        WrSeries& s = series();
+        WrSeries& s = series(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemW, n);
         oscillators::clearDays(s.systemSmoothed, n);
@@ -106,7 +105,7 @@ void WilliamsRMainControl(QuintaroAnalysis& mf) {
 void WilliamsRChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.WilliamsRChartIndiactorOnOff == 0) return;
-    WrSeries& s = series();
+    WrSeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartW, n);
     oscillators::clearDays(s.chartSmoothed, n);

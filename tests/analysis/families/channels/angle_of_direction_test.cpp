@@ -54,12 +54,12 @@ TEST_F(AngleOfDirection, AnglesOfAnalysedDaysAgreeWithPlainLoops) {
         mf->LowK[d] = closes[d - 1] - 0.5;
     }
     ASSERT_TRUE(calculate(12, 0.5, 20));
-    const std::span<const double> angles = families::angleOfDirectionAngles();
+    const std::span<const double> angles = families::angleOfDirectionAngles(*mf);
     for (int p = 50; p <= 70; ++p)
         EXPECT_EQ(angles[p], referenceAngle(p, 12, 0.5)) << p;
     EXPECT_EQ(angles[49], 0);
     const double pi = 4 * std::atan(1.0);
-    EXPECT_NEAR(families::angleOfDirectionRise(), std::tan(angles[70] * pi / 180) * 12, 1e-9);
+    EXPECT_NEAR(families::angleOfDirectionRise(*mf), std::tan(angles[70] * pi / 180) * 12, 1e-9);
 }
 
 TEST_F(AngleOfDirection, RisingMarketHasANegativeAngle) {
@@ -68,7 +68,7 @@ TEST_F(AngleOfDirection, RisingMarketHasANegativeAngle) {
         closes.push_back(100 + 0.5 * d);
     setCloses(closes);
     ASSERT_TRUE(calculate(50, 0.3));
-    const double angle = families::angleOfDirectionAngles()[60];
+    const double angle = families::angleOfDirectionAngles(*mf)[60];
     EXPECT_LT(angle, 0);
     EXPECT_EQ(angle, referenceAngle(60, 50, 0.3));
     EXPECT_EQ(angle, -27); // tan(-27 degrees) = -0.5095: all 51 days within 0.3 %, -26 misses the oldest
@@ -78,12 +78,12 @@ TEST_F(AngleOfDirection, FlatPricesPickTheLowestAngleThatKeepsEveryDay) {
     // At 100 the band is 0.3 wide: only the level line keeps all 51 days.
     setCloses(std::vector<double>(60, 100));
     ASSERT_TRUE(calculate(50, 0.3));
-    EXPECT_EQ(families::angleOfDirectionAngles()[60], 0);
-    EXPECT_EQ(families::angleOfDirectionRise(), 0);
+    EXPECT_EQ(families::angleOfDirectionAngles(*mf)[60], 0);
+    EXPECT_EQ(families::angleOfDirectionRise(*mf), 0);
     // At 10000 it is 30 wide: every angle from -30 to 30 keeps them, the lowest wins.
     setCloses(std::vector<double>(60, 10000));
     ASSERT_TRUE(calculate(50, 0.3));
-    EXPECT_EQ(families::angleOfDirectionAngles()[60], -30);
+    EXPECT_EQ(families::angleOfDirectionAngles(*mf)[60], -30);
 }
 
 TEST_F(AngleOfDirection, ProgressPerAnalysedDayAndTheEarliestDay) {
@@ -93,7 +93,7 @@ TEST_F(AngleOfDirection, ProgressPerAnalysedDayAndTheEarliestDay) {
     EXPECT_EQ(shown[0], "Tovrinscher Angle of Direction calculation ...");
     EXPECT_EQ(shown[1], "Tovrinscher Angle of Direction calculation ...\r\nTime Window Tracker :  11 of  30");
     EXPECT_EQ(shown.last(), "Tovrinscher Angle of Direction calculation, completed");
-    EXPECT_EQ(families::angleOfDirectionAngles()[10], 0);
+    EXPECT_EQ(families::angleOfDirectionAngles(*mf)[10], 0);
 }
 
 TEST_F(AngleOfDirection, ShortFileDrawsALevelLineAtTheLastTypicalPrice) {
@@ -102,7 +102,7 @@ TEST_F(AngleOfDirection, ShortFileDrawsALevelLineAtTheLastTypicalPrice) {
     const QImage before = mf->ScreenMain.image();
     ASSERT_TRUE(calculate(50, 0.3));
     EXPECT_EQ(shown.size(), 2); // no day analysed
-    EXPECT_EQ(families::angleOfDirectionRise(), 0);
+    EXPECT_EQ(families::angleOfDirectionRise(*mf), 0);
     EXPECT_NE(mf->ScreenMain.image(), before);
 }
 
@@ -205,10 +205,10 @@ TEST_F(AngleOfDirection, EveryAngleAndTheRiseMatchOneAngleAtATime) {
                     }
                 }
             }
-            const std::span<const double> got = families::angleOfDirectionAngles();
+            const std::span<const double> got = families::angleOfDirectionAngles(*mf);
             for (size_t d = 0; d < angles.size(); ++d)
                 ASSERT_EQ(got[d], angles[d]) << "day " << d;
-            EXPECT_EQ(families::angleOfDirectionRise(), rise);
+            EXPECT_EQ(families::angleOfDirectionRise(*mf), rise);
         }
     }
 }
@@ -244,14 +244,14 @@ TEST_F(AngleOfDirection, WithPrecisionZeroEveryAnalysedDayCountsItself) {
     for (series::KernelVersion version : series::supportedKernelVersions()) {
         ASSERT_TRUE(series::selectKernelVersion(version));
         families::TovrinscherAngleOfDirectionMainControl(*mf);
-        const std::span<const double> angles = families::angleOfDirectionAngles();
+        const std::span<const double> angles = families::angleOfDirectionAngles(*mf);
         int unset = 0;
         for (int p = 51; p <= 300; ++p) {
             unset += angles[size_t(p)] == 0 ? 1 : 0;
             EXPECT_EQ(angles[size_t(p)], referenceAngle(p, 50, 0)) << p;
         }
         EXPECT_EQ(unset, 0);
-        EXPECT_EQ(families::angleOfDirectionRise(), std::tan(-89 * pi / 180) * 50);
+        EXPECT_EQ(families::angleOfDirectionRise(*mf), std::tan(-89 * pi / 180) * 50);
     }
 }
 

@@ -88,8 +88,8 @@ TEST_F(CentredChannel, WorkedChannelAgreesWithPlainLoops) {
             EXPECT_NEAR(upper[t], m[t] + c.up * sd, 1e-9) << c.span << " day " << t;
             EXPECT_NEAR(lower[t], m[t] - c.down * sd, 1e-9) << c.span << " day " << t;
             const double cl = c.closes[t - 1];
-            EXPECT_NEAR(families::ceMAWRiskUp()[t], (upper[t] - cl) / (cl / 100), 1e-9);
-            EXPECT_NEAR(families::ceMAWRiskDown()[t], (cl - lower[t]) / (cl / 100), 1e-9);
+            EXPECT_NEAR(families::ceMAWRiskUp(*mf)[t], (upper[t] - cl) / (cl / 100), 1e-9);
+            EXPECT_NEAR(families::ceMAWRiskDown(*mf)[t], (cl - lower[t]) / (cl / 100), 1e-9);
         }
         // Before the middle line starts the bands stand at the distances themselves.
         EXPECT_NEAR(upper[c.firstMiddle - 1], c.up * sd, 1e-9) << c.span;

@@ -134,7 +134,7 @@ TEST_F(Tovrin, FlatPricesGiveNoBinsAndLinesOnTheMiddle) {
     EXPECT_EQ(upper[50], 100);
     EXPECT_EQ(lower[50], 100);
     const families::TovrinOffsets o =
-        families::ChannelDistanceFrequencyCalculation(mf->CloseK, middle, 42, 60);
+        families::ChannelDistanceFrequencyCalculation(*mf, mf->CloseK, middle, 42, 60);
     EXPECT_EQ(o.bins, 0);
     EXPECT_EQ(o.up, 0);
     EXPECT_EQ(o.down, 0);
@@ -145,13 +145,13 @@ TEST_F(Tovrin, MostFrequentDistanceTiesGoToTheLowestLevel) {
     // 0 bin of the upper histogram, the four days not below in the 0 bin of the lower one.
     setCloses({101, 101, 102, 102, 99});
     std::vector<double> m(25001, 100);
-    const families::TovrinOffsets o = families::ChannelDistanceFrequencyCalculation(mf->CloseK, m, 0, 5);
+    const families::TovrinOffsets o = families::ChannelDistanceFrequencyCalculation(*mf, mf->CloseK, m, 0, 5);
     EXPECT_NEAR(o.up, 1, 1e-9);
     EXPECT_NEAR(o.down, 0, 1e-9);
     EXPECT_GE(o.bins, 50); // -2 .. 3 by 0.1
     // All days above: no bins at all.
     setCloses({101, 102, 103});
-    const families::TovrinOffsets none = families::ChannelDistanceFrequencyCalculation(mf->CloseK, m, 0, 3);
+    const families::TovrinOffsets none = families::ChannelDistanceFrequencyCalculation(*mf, mf->CloseK, m, 0, 3);
     EXPECT_EQ(none.bins, 0);
     EXPECT_EQ(none.up, 0);
 }

@@ -80,7 +80,7 @@ protected:
 
 TEST_F(ChannelFamiliesGoForAll, EveryFamilyOnDrawsAndFillsTheEvaluatorForEachFile) {
     listTwoFiles();
-    families::tscUserValuesPosition() = {};
+    families::tscUserValuesPosition(*mf) = {};
     mf->ChannelAnalyseByTovrinChartIndicatorOnOff = 1;
     mf->ChannelTVC1OnOff = 1;
     mf->ChannelTVCStaticTradingSystemtOnOff = 1;

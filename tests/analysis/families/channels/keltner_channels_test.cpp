@@ -59,7 +59,7 @@ TEST_F(Keltner, WorkedChannelsAgreeWithPlainLoops) {
         for (int t = 1; t <= n; ++t) {
             EXPECT_NEAR(upper[t], mtp[t] + mr[t], 1e-9) << span << " day " << t;
             EXPECT_NEAR(lower[t], mtp[t] - mr[t], 1e-9) << span << " day " << t;
-            EXPECT_NEAR(families::keltnerDifference()[t], 2 * mr[t], 1e-9) << span << " day " << t;
+            EXPECT_NEAR(families::keltnerDifference(*mf)[t], 2 * mr[t], 1e-9) << span << " day " << t;
         }
         EXPECT_EQ(upper[span - 1], 0);
     }
@@ -77,7 +77,7 @@ TEST_F(Keltner, NoRangeLongSpanAndRefusedSpans) {
     ASSERT_TRUE(calculate(4, 1.25));
     for (int t = 4; t <= 30; ++t) {
         EXPECT_DOUBLE_EQ(upper[t], lower[t]) << t;
-        EXPECT_EQ(families::keltnerDifference()[t], 0) << t;
+        EXPECT_EQ(families::keltnerDifference(*mf)[t], 0) << t;
     }
     mf->ScreenMain.cls();
     mf->ScreenIndicator.cls();

@@ -59,7 +59,7 @@ TEST_F(PivotPoint, WorkedLinesAndHistogramAgreeWithPlainLoops) {
             EXPECT_NEAR(pivot[t], p[t], 1e-12) << span << " day " << t;
             EXPECT_NEAR(average[t], q[t], 1e-9) << span << " day " << t;
         }
-        const std::span<const double> hist = families::pivotPointHistogram();
+        const std::span<const double> hist = families::pivotPointHistogram(*mf);
         EXPECT_DOUBLE_EQ(hist[1], m) << span;
         EXPECT_DOUBLE_EQ(hist[2], -m) << span;
         for (int t = 3; t <= n; ++t)
@@ -76,8 +76,8 @@ TEST_F(PivotPoint, SpanOneEqualPricesAndShortHistories) {
     ASSERT_TRUE(calculate(1));
     for (int t = 2; t <= 20; ++t)
         EXPECT_DOUBLE_EQ(average[t], pivot[t]) << t;
-    EXPECT_EQ(families::pivotPointHistogram()[1], 0);
-    EXPECT_EQ(families::pivotPointHistogram()[2], 0);
+    EXPECT_EQ(families::pivotPointHistogram(*mf)[1], 0);
+    EXPECT_EQ(families::pivotPointHistogram(*mf)[2], 0);
     // Open, previous high and previous low equal: the pivot is that price.
     setCloses(std::vector<double>(10, 42));
     ASSERT_TRUE(calculate(3));
@@ -85,8 +85,8 @@ TEST_F(PivotPoint, SpanOneEqualPricesAndShortHistories) {
     // Exactly span days: no histogram value, a scale of 0.
     setBars(wavy(3));
     ASSERT_TRUE(calculate(3, 1));
-    EXPECT_EQ(families::pivotPointHistogram()[1], 0);
-    EXPECT_EQ(families::pivotPointHistogram()[3], 0);
+    EXPECT_EQ(families::pivotPointHistogram(*mf)[1], 0);
+    EXPECT_EQ(families::pivotPointHistogram(*mf)[3], 0);
     for (double span : {0.0, 2.5, -3.0, 30000.0}) {
         shown.clear();
         EXPECT_FALSE(calculate(span));

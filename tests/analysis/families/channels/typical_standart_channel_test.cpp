@@ -17,8 +17,8 @@ const TSCTradingSystem& system(const char* name) {
 
 class TypicalStandartChannel : public FamilyTest {
 protected:
-    TypicalStandartChannel() { families::tscUserValuesPosition() = {}; }
-    ~TypicalStandartChannel() override { families::tscUserValuesPosition() = {}; }
+    TypicalStandartChannel() { families::tscUserValuesPosition(*mf) = {}; }
+    ~TypicalStandartChannel() override { families::tscUserValuesPosition(*mf) = {}; }
     bool calculate(double span, double up, double down, int16_t draw = 0) {
         upper.assign(25001, -1);
         lower.assign(25001, -1);
@@ -70,7 +70,7 @@ TEST_F(TypicalStandartChannel, WorkedBandsAgreeWithPlainLoops) {
             m[x - lag] = sum / c.span;
         }
         const double sd = sampleDeviation(close, m, c.span - lag, n);
-        const std::span<const double> middle = families::typicalStandartChannelMiddle();
+        const std::span<const double> middle = families::typicalStandartChannelMiddle(*mf);
         for (int d = 0; d <= n; ++d) {
             const bool inBand = d >= c.span - lag;
             EXPECT_NEAR(middle[d], m[d], 1e-9) << d;
@@ -173,16 +173,16 @@ TEST_F(TypicalStandartChannel, UserValuesSystemKeepsItsPositionAcrossRuns) {
     std::vector<double> closes(40, 100);
     closes[29] = 103;
     setCloses(closes);
-    families::tscUserValuesPosition() = {-1, 100};
+    families::tscUserValuesPosition(*mf) = {-1, 100};
     evaluation::runSystem(*mf, system("ChannelTVCSTSLong1UserValues"));
     EXPECT_TRUE(marked(mf->signalArrays.OpenLongBuySignal).empty());
     EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), std::vector<int>({30}));
-    EXPECT_EQ(families::tscUserValuesPosition().flag, 0);
+    EXPECT_EQ(families::tscUserValuesPosition(*mf).flag, 0);
     // The other systems start flat on every run.
-    families::tscUserValuesPosition() = {-1, 100};
+    families::tscUserValuesPosition(*mf) = {-1, 100};
     evaluation::runSystem(*mf, system("ChannelTVCSTSLong2qTS13qSTD2q"));
     EXPECT_TRUE(marked(mf->signalArrays.CloseLongSellSignal).empty());
-    EXPECT_EQ(families::tscUserValuesPosition().flag, -1);
+    EXPECT_EQ(families::tscUserValuesPosition(*mf).flag, -1);
 }
 
 TEST_F(TypicalStandartChannel, DispatcherRunsThreeRowsWhateverTheChartSwitch) {

@@ -100,8 +100,8 @@ TEST_F(VolatilityChannel, MessagesSwitchesAndTheRiskOscillator) {
     ASSERT_TRUE(calculate(41, 2, 2, 1, 1));
     EXPECT_NE(mf->ScreenMain.image(), main);
     EXPECT_NE(mf->ScreenIndicator.image(), indicator);
-    const std::span<const double> up = families::volatilityRiskUp();
-    const std::span<const double> down = families::volatilityRiskDown();
+    const std::span<const double> up = families::volatilityRiskUp(*mf);
+    const std::span<const double> down = families::volatilityRiskDown(*mf);
     const double c = mf->CloseK[80];
     EXPECT_DOUBLE_EQ(up[80], (upper[80] - c) / (c / 100));
     EXPECT_DOUBLE_EQ(down[80], (c - lower[80]) / (c / 100));

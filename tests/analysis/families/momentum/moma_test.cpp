@@ -31,7 +31,7 @@ protected:
         return families::MOMACalculation(*mf, 1, "MOMA Test", span, mf->CloseK, line, histogram,
                                          mf->ScreenMain, result);
     }
-    double h(int day) const { return families::momaHistogram()[size_t(day)]; }
+    double h(int day) const { return families::momaHistogram(*mf)[size_t(day)]; }
     void run(const char* name) { runRow(families::momaTradingSystems(), name); }
 };
 

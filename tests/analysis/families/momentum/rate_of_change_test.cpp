@@ -13,7 +13,7 @@ TEST_F(RateOfChange, ChartComparesEachCloseWithTheCloseSpanMinusOneDaysBack) {
     mf->RateOfChangeChartIndicatorOnOff = 1;
     clearScreens();
     families::RateOfChangeMainControl(*mf);
-    const std::span<const double> r = families::rateOfChangeLine();
+    const std::span<const double> r = families::rateOfChangeLine(*mf);
     for (int x = 0; x <= 10; ++x)
         EXPECT_EQ(r[size_t(x)], 0) << x;
     for (int x = 11; x <= 30; ++x) {
@@ -41,7 +41,7 @@ TEST_F(RateOfChange, SwitchOffAndSpansAtTheEdges) {
     families::RateOfChangeMainControl(*mf);
     EXPECT_EQ(shown,
               QStringList({"Rate of Change calculation ...", "Rate of Change calculation, completed"}));
-    for (double v : families::rateOfChangeLine().first(11))
+    for (double v : families::rateOfChangeLine(*mf).first(11))
         EXPECT_EQ(v, 0);
     // A negative span would draw from before day 1.
     shown.clear();

@@ -38,7 +38,7 @@ TEST_F(Trix, LinesAndHistogramAgreeWithThePlainLoops) {
     setCloses(wavyCloses(80));
     families::TrixCalculation(*mf, 1, mf->CloseK, 9, 5, trix, trigger, 0, 0, 0);
     const Reference r = reference(80, 9, 5);
-    const std::span<const double> h = families::trixHistogram();
+    const std::span<const double> h = families::trixHistogram(*mf);
     double m = 0;
     for (int x = 1; x <= 80; ++x) {
         EXPECT_EQ(trix[size_t(x)], r.trix[size_t(x)]) << x;
@@ -65,8 +65,8 @@ TEST_F(Trix, RateIsDividedByTheDaysOwnTripleAverage) {
 TEST_F(Trix, ShortDataPutsTheSearchStartValuesIntoTheMarks) {
     setCloses(wavyCloses(20));
     families::TrixCalculation(*mf, 1, mf->CloseK, 9, 5, trix, trigger, 0, 0, 0);
-    EXPECT_EQ(families::trixHistogram()[1], 999999999);
-    EXPECT_EQ(families::trixHistogram()[2], -999999999);
+    EXPECT_EQ(families::trixHistogram(*mf)[1], 999999999);
+    EXPECT_EQ(families::trixHistogram(*mf)[2], -999999999);
 }
 
 TEST_F(Trix, DefaultsDrawOnlyTheHistogramAndRunNoSystems) {

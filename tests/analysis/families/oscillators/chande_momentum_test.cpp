@@ -131,7 +131,7 @@ TEST_F(CmFamily, ChainEntryFollowsItsSwitches) {
     mf->ScreenIndicator.cls();
     families::ChandeMomentumMainControl(*mf);
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
-    EXPECT_DOUBLE_EQ(families::chandeMomentumOscillator()[10], referenceCm(
+    EXPECT_DOUBLE_EQ(families::chandeMomentumOscillator(*mf)[10], referenceCm(
                                                                    [&] {
                                                                        std::vector<double> z = {0};
                                                                        z.insert(z.end(), c.begin(), c.end());

@@ -48,7 +48,7 @@ TEST_F(RsiFamily, WorkedCaseAddsClosesNotChanges) {
     EXPECT_EQ(index[2], 0);
     EXPECT_EQ(index[0], 0);
     // The smoothed copy of the final index... computed before days 1 and 2 were set.
-    const std::span<const double> s = families::relativeStrenghIndexSmoothed();
+    const std::span<const double> s = families::relativeStrenghIndexSmoothed(*mf);
     const double rsi2 = referenceRsi({0, 10, 11, 12, 11, 13}, 2, 2);
     EXPECT_NEAR(s[5], (index[5] + 2 * index[4] + 2 * index[3] + rsi2) / 6, 1e-12);
     EXPECT_NEAR(rsi2, 99.9999995, 1e-7);

@@ -52,7 +52,7 @@ TEST_F(StochasticFamily, WorkedCase) {
     EXPECT_EQ(std::vector<double>(k.begin() + 1, k.begin() + 7),
               std::vector<double>({0, 100, 50, 100, 100, 0}));
     EXPECT_EQ(std::vector<double>(d.begin() + 1, d.begin() + 7), std::vector<double>({0, 0, 0, 0, 17, 45}));
-    EXPECT_EQ(families::stochaisticSmoothedK()[6], (0 + 2 * 100 + 2 * 100 + 50) / 6.0);
+    EXPECT_EQ(families::stochaisticSmoothedK(*mf)[6], (0 + 2 * 100 + 2 * 100 + 50) / 6.0);
     EXPECT_EQ(shown.first(), "Stochaistic calculation ...");
     EXPECT_EQ(shown.last(), "Stochaistic calculation, completed");
 }

@@ -38,6 +38,8 @@ struct Case {
     std::function<void(QuintaroAnalysis&)> run;
     // The series the family shows to other parts of the program.
     std::function<std::vector<std::span<const double>>()> shownSeries;
+    // The same for a family that keeps them in the analysis object.
+    std::function<std::vector<std::span<const double>>(QuintaroAnalysis&)> shownSeriesOf = nullptr;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -111,7 +113,8 @@ const Case kCases[] = {
          mf.DrawTADOscilatorOnOff = 1;
      },
      [](QuintaroAnalysis& mf) { families::TovrinscherAngleOfDirectionChartIndicator(mf); },
-     [] { return std::vector{families::angleOfDirectionAngles()}; }},
+     [] { return kNone; },
+     [](QuintaroAnalysis& mf) { return std::vector{families::angleOfDirectionAngles(mf)}; }},
     // Its averages are not zeroed at all: they overwrite every day the lines read.
     {"Trix",
      [](QuintaroAnalysis& mf) {
@@ -153,6 +156,9 @@ protected:
         seen.exits = exits();
         for (std::span<const double> s : GetParam().shownSeries())
             seen.series.emplace_back(s.begin(), s.end());
+        if (GetParam().shownSeriesOf)
+            for (std::span<const double> s : GetParam().shownSeriesOf(*mf))
+                seen.series.emplace_back(s.begin(), s.end());
         return seen;
     }
     // Bars of a long file whose level and swing differ from the short one's everywhere.
