@@ -2,10 +2,10 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/momentum/day_count_text.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
-#include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -123,6 +123,7 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
     if (from <= n)
         for (int i = 0; i < kAngles; ++i)
             slopes[i] = std::tan((kFirstAngle + i) * pi / 180);
+    DayCountText tracker(title + QStringLiteral("\r\nTime Window Tracker : "), n);
     for (int p = from; p <= n; ++p) {
         double counts[kAngles];
         bandCounts(t.typical.data(), p, span, slopes, upperBand, lowerBand, counts);
@@ -135,8 +136,7 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
                 t.rise = slopes[i] * a.TimeSpan;
             }
         }
-        mf.Message(title + QStringLiteral("\r\nTime Window Tracker : ") + vb::str(p) +
-                   QStringLiteral(" of ") + vb::str(n));
+        mf.Message(tracker.of(p));
     }
     if (n >= 1) {
         const double width = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);

@@ -38,7 +38,7 @@ void bollingerSystem(QuintaroAnalysis& mf, const QString& SystemName, const Boll
                      Rules&& rules) {
     runTradingSystemVariant(mf, SystemName, [&] {
         BollingerTables& t = tables(mf);
-        t.clear();
+        t.clear(mf.PeriodenCounter);
         BollingerBandArgs a;
         a.OnOff = 1;
         a.Name = QStringLiteral("Bollinger Band STS ");
@@ -91,7 +91,7 @@ bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) 
 void BollingerBandChartIndicator(QuintaroAnalysis& mf) {
     if (mf.BollingerBandChartIndicatorOnOff == 0) return;
     BollingerTables& t = tables(mf);
-    t.clear();
+    t.clear(mf.PeriodenCounter);
     BollingerBandArgs a;
     a.OnOff = mf.BollingerBandChartIndicatorOnOff;
     a.Name = QStringLiteral("Bollinger Band");

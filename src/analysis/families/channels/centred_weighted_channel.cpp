@@ -88,6 +88,13 @@ bool holds(const QuintaroAnalysis& mf, const CeMAWTables& t, R rule, int x) {
     return false;
 }
 
+// One past the furthest day a calculation over `span` days writes into its lines: the bands reach
+// the root of the span past the last loaded day.
+size_t ceMAWWriteEnd(const QuintaroAnalysis& mf, double span) {
+    if (!(span >= 1 && span <= kSeriesSize - 1)) return 0; // refused: nothing written
+    return size_t(periodsHeld(mf)) + size_t(std::ceil(std::sqrt(span))) + 2;
+}
+
 // The day a fractional position stands for: the nearest whole day, a half to the even one.
 int dayOf(double position) {
     return static_cast<int>(std::nearbyint(position));
@@ -198,7 +205,7 @@ std::span<const double> ceMAWRiskDown(QuintaroAnalysis& mf) {
 void CeMAWChannel1ChartIndicator(QuintaroAnalysis& mf) {
     if (mf.CeMAWChannel1ChartIndicatorOnOff == 0) return;
     CeMAWTables& t = tables(mf);
-    t.clear();
+    t.clearBelow(ceMAWWriteEnd(mf, mf.CeMAWChannel1TimeSpan));
     CeMAWChannelArgs a;
     a.OnOff = mf.CeMAWChannel1ChartIndicatorOnOff;
     a.RiskOnOff = 1;
@@ -233,7 +240,6 @@ void CeMAWChannelSystemsControl(QuintaroAnalysis& mf) {
 void CeMAWChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const CeMAWSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         CeMAWTables& t = tables(mf);
-        t.clear();
         CeMAWChannelArgs a;
         a.OnOff = 1;
         a.RiskOnOff = 1;
@@ -245,6 +251,7 @@ void CeMAWChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const 
         a.Upper = t.upper;
         a.Middle = t.middle;
         a.Lower = t.lower;
+        t.clearBelow(ceMAWWriteEnd(mf, a.Span));
         if (!CeMAWChannel1Calculation(mf, a)) return;
         const int n = periodsHeld(mf);
         // The chart's span setting opens every system's loop, whatever span the system uses; the

@@ -40,6 +40,12 @@ bool wholeSpan(double span) {
     return span >= 1 && span <= kSeriesSize - 1 && span == std::floor(span);
 }
 
+// One past the furthest day a calculation up to span `to` writes into its lines: the middle line
+// reaches `to` days past the last loaded day.
+size_t tovrinWriteEnd(const QuintaroAnalysis& mf, double to) {
+    return size_t(periodsHeld(mf)) + size_t(std::max(spanDays(to), 0)) + 2;
+}
+
 void fill(std::vector<double>& v, size_t size) {
     v.assign(size, 0.0);
 }
@@ -208,7 +214,7 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
 void ChannelByTovrinChartIndicator(QuintaroAnalysis& mf) {
     if (mf.ChannelAnalyseByTovrinChartIndicatorOnOff == 0) return;
     TovrinTables& t = tables(mf);
-    t.lines.clear();
+    t.lines.clearBelow(tovrinWriteEnd(mf, mf.MASpecNo1RunTo));
     ChannelByTovrinCalculation(mf, mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
                                QStringLiteral("Channel by Tovrin"), mf.MASpecNo1RunFrom, mf.MASpecNo1RunTo,
                                mf.ChannelRisikoValue, t.lines.upper, t.lines.middle, t.lines.lower);
@@ -225,7 +231,7 @@ std::span<const TovrinTradingSystem> tovrinTradingSystems() {
 void ChannelByTovrinSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TovrinSystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {
         TovrinTables& t = tables(mf);
-        t.lines.clear();
+        t.lines.clearBelow(tovrinWriteEnd(mf, mf.MASpecNo1RunTo));
         if (!ChannelByTovrinCalculation(mf, 1, QStringLiteral("Channel by Tovrin"), mf.MASpecNo1RunFrom,
                                         mf.MASpecNo1RunTo, mf.ChannelRisikoValue, t.lines.upper,
                                         t.lines.middle, t.lines.lower))

@@ -21,22 +21,24 @@ inline constexpr const char* kOpen = "OpenLongBuySignal";
 inline constexpr const char* kClose = "CloseLongSellSignal";
 
 // The three lines of a channel, as long as the price arrays, emptied before every chart part or
-// system run fills them.
+// system run fills them. Only the days an earlier calculation may have written are zeroed: the
+// lines are all zero on every other day already.
 struct ChannelLines {
     std::vector<double> upper = std::vector<double>(kSeriesSize);
     std::vector<double> middle = std::vector<double>(kSeriesSize);
     std::vector<double> lower = std::vector<double>(kSeriesSize);
-    void clear() {
+    // All-zero lines for a calculation that writes them below day `end` only.
+    void clearBelow(size_t end) {
         for (std::vector<double>* v : {&upper, &middle, &lower})
-            std::fill(v->begin(), v->end(), 0.0);
-        written = WrittenDays{};
+            std::fill(v->begin(), v->begin() + std::ptrdiff_t(std::min(written_, v->size())), 0.0);
+        written_ = std::min(end, size_t(kSeriesSize));
     }
-    // The same all-zero lines for a calculation that writes them only up to the loaded days:
-    // only the days an earlier such calculation wrote are zeroed.
-    void clear(double periods) { written.zero({&upper, &middle, &lower}, periods); }
+    // The same for a calculation that writes them up to the loaded days (and the shared routines'
+    // few days past them) only.
+    void clear(double periods) { clearBelow(WrittenDays::writeEnd(periods)); }
 
 private:
-    WrittenDays written; // one stretch for all three: they are always emptied together
+    size_t written_ = 0; // one stretch for all three: they are always emptied together
 };
 
 inline void profitStop(QuintaroAnalysis& mf, double threshold, int16_t& flag, double entryClose, int day) {
@@ -99,10 +101,14 @@ struct BandRisk {
     std::vector<double> down = std::vector<double>(kSeriesSize);
     void draw(QuintaroAnalysis& mf, std::span<const double> upper, std::span<const double> lower, int n,
               double from) {
-        std::fill(up.begin(), up.end(), 0.0);
-        std::fill(down.begin(), down.end(), 0.0);
+        // Only days 1 to n of an earlier drawing hold values: they are zeroed, so that both tables
+        // are all zero outside the days this drawing writes.
+        std::fill(up.begin(), up.begin() + std::ptrdiff_t(written_), 0.0);
+        std::fill(down.begin(), down.begin() + std::ptrdiff_t(written_), 0.0);
         const std::vector<double>& close = mf.CloseK;
-        for (int x = 1; x <= n; ++x) {
+        const int last = std::min({n, static_cast<int>(up.size()) - 1, static_cast<int>(close.size()) - 1});
+        written_ = size_t(std::max(last, 0)) + 1;
+        for (int x = 1; x <= last; ++x) {
             const size_t i = size_t(x);
             const double c = close[i];
             if (c == 0) continue;
@@ -112,6 +118,9 @@ struct BandRisk {
         paintOwnScaleLine(mf, mf.ScreenIndicator, up, from, n, 10);
         paintOwnScaleLine(mf, mf.ScreenIndicator, down, from, n, 12);
     }
+
+private:
+    size_t written_ = 0;
 };
 
 } // namespace families::channels

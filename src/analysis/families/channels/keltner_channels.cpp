@@ -21,6 +21,8 @@ struct KeltnerTables {
     std::vector<double> typicalAverage = std::vector<double>(kSeriesSize);
     std::vector<double> rangeAverage = std::vector<double>(kSeriesSize);
     std::vector<double> difference = std::vector<double>(kSeriesSize);
+    WrittenDays linesWritten; // upper and lower
+    WrittenDays workWritten;  // the other five
 };
 KeltnerTables& tables(QuintaroAnalysis& mf) {
     return mf.workspace().part<KeltnerTables>();
@@ -31,10 +33,6 @@ constexpr KeltnerTradingSystem kSystems[] = {
     {"KeltnerChannelsSTSLongBreakout", &KeltnerChannelsSTSLong, {KeltnerVariant::Breakout}, false},
     {"KeltnerChannelsSTSLongInverted", &KeltnerChannelsSTSLong, {KeltnerVariant::Inverted}, false},
 };
-
-void zero(std::vector<double>& v) {
-    std::fill(v.begin(), v.end(), 0.0);
-}
 
 } // namespace
 
@@ -48,8 +46,8 @@ bool KeltnerChannelsCalculation(QuintaroAnalysis& mf, const KeltnerChannelsArgs&
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
                             static_cast<int>(a.Lower.size()) - 1});
     KeltnerTables& t = tables(mf);
-    for (std::vector<double>* v : {&t.typical, &t.range, &t.typicalAverage, &t.rangeAverage, &t.difference})
-        zero(*v);
+    t.workWritten.zero({&t.typical, &t.range, &t.typicalAverage, &t.rangeAverage, &t.difference},
+                       mf.PeriodenCounter);
     for (int x = 1; x <= n; ++x) {
         const size_t i = size_t(x);
         t.typical[i] = (mf.HighK[i] + mf.LowK[i] + mf.CloseK[i]) / 3;
@@ -82,8 +80,7 @@ namespace {
 
 // Fresh channel arrays and the chart's span and multiplier; nothing drawn.
 KeltnerChannelsArgs settingsArgs(QuintaroAnalysis& mf, KeltnerTables& t) {
-    zero(t.upper);
-    zero(t.lower);
+    t.linesWritten.zero({&t.upper, &t.lower}, mf.PeriodenCounter);
     KeltnerChannelsArgs a;
     a.Upper = t.upper;
     a.Lower = t.lower;

@@ -18,10 +18,10 @@ struct PivotTables {
     std::vector<double> average = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
     std::vector<double> base = std::vector<double>(kSeriesSize); // the histogram's zero line
-    void clearLines() {
-        std::fill(pivot.begin(), pivot.end(), 0.0);
-        std::fill(average.begin(), average.end(), 0.0);
-    }
+    // All-zero lines for a calculation over `periods` loaded days.
+    void clearLines(double periods) { linesWritten.zero({&pivot, &average}, periods); }
+    WrittenDays linesWritten;
+    WrittenDays histogramWritten;
 };
 PivotTables& tables(QuintaroAnalysis& mf) {
     return mf.workspace().part<PivotTables>();
@@ -50,7 +50,7 @@ bool PivotPointCalculation(QuintaroAnalysis& mf, const PivotPointArgs& a) {
     }
     mf.MovingAverageWeightedCalculation(a.Span, a.Average, a.Pivot, 0, mf.ScreenMain);
     PivotTables& t = tables(mf);
-    std::fill(t.histogram.begin(), t.histogram.end(), 0.0);
+    t.histogramWritten.zero(t.histogram, mf.PeriodenCounter);
     for (int x = span + 1; x <= n; ++x)
         t.histogram[size_t(x)] = a.Pivot[size_t(x)] - a.Average[size_t(x)];
     // The scale ends on days 1 and 2 put the histogram's zero in the middle of its screen.
@@ -90,7 +90,7 @@ std::span<const double> pivotPointHistogram(QuintaroAnalysis& mf) {
 void PivotPointChartIndicator(QuintaroAnalysis& mf) {
     if (mf.PivotPointChartIndicatorOnOff == 0) return;
     PivotTables& t = tables(mf);
-    t.clearLines();
+    t.clearLines(mf.PeriodenCounter);
     PivotPointArgs a;
     a.OnOff = mf.PivotPointChartIndicatorOnOff;
     a.Pivot = t.pivot;
@@ -119,7 +119,7 @@ void PivotPointSystemsControl(QuintaroAnalysis& mf) {
 void PPSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const PivotPointSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         PivotTables& t = tables(mf);
-        t.clearLines();
+        t.clearLines(mf.PeriodenCounter);
         PivotPointArgs a;
         a.OnOff = 1;
         a.Pivot = t.pivot;

@@ -23,10 +23,10 @@ struct TscTables {
     std::vector<double> middle; // days 0 to N + lag
     std::vector<double> upper = std::vector<double>(kSeriesSize);
     std::vector<double> lower = std::vector<double>(kSeriesSize);
-    void clearLines() {
-        std::fill(upper.begin(), upper.end(), 0.0);
-        std::fill(lower.begin(), lower.end(), 0.0);
-    }
+    // All-zero bands for a calculation over `periods` loaded days: only the days an earlier one may
+    // have written are zeroed.
+    void clearLines(double periods) { linesWritten.zero({&upper, &lower}, periods); }
+    WrittenDays linesWritten;
 };
 TscTables& tables(QuintaroAnalysis& mf) {
     return mf.workspace().part<TscTables>();
@@ -50,7 +50,11 @@ int typicalStandartChannelLag(int span) {
     return static_cast<int>(vb::roundHalfEven(w / span));
 }
 
-bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a) {
+namespace {
+
+// The calculation; `bandsErased`: the caller's bands are all zero already (the family's own, zeroed
+// over the days an earlier calculation wrote), else they are erased whole first.
+bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, bool bandsErased) {
     if (a.OnOff == 0) return false;
     mf.Message(QStringLiteral("Typical Standart Channel calculation ...") + a.Name);
     if (!(a.TimeSpan >= 1 && a.TimeSpan <= kSeriesSize - 1 && a.TimeSpan == std::floor(a.TimeSpan))) {
@@ -76,8 +80,10 @@ bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStanda
     double widthUp = 0, widthDown = 0;
     mf.StandartDeviation(first, n, a.SeriesA, tb.middle, widthUp, a.UpperFactor);
     mf.StandartDeviation(first, n, tb.middle, a.SeriesB, widthDown, a.LowerFactor);
-    std::fill(a.Upper.begin(), a.Upper.end(), 0.0);
-    std::fill(a.Lower.begin(), a.Lower.end(), 0.0);
+    if (!bandsErased) {
+        std::fill(a.Upper.begin(), a.Upper.end(), 0.0);
+        std::fill(a.Lower.begin(), a.Lower.end(), 0.0);
+    }
     const int last =
         std::min({n, static_cast<int>(a.Upper.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
     for (int d = first; d <= last; ++d) {
@@ -89,6 +95,12 @@ bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStanda
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, first + 1, n, a.Colour);
     mf.Message(QStringLiteral("Typical Standart Channel calculation, completed") + a.Name);
     return true;
+}
+
+} // namespace
+
+bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a) {
+    return tscCalculation(mf, a, false);
 }
 
 std::span<const double> typicalStandartChannelMiddle(QuintaroAnalysis& mf) {
@@ -112,7 +124,8 @@ void TypicalStandartChannelChartIndicator(QuintaroAnalysis& mf) {
     a.DrawUpper = mf.DrawCeChannelTVCUpperLineOnOff;
     a.DrawMiddle = mf.DrawCeChannelTVCMiddleLineOnOff;
     a.DrawLower = mf.DrawCeChannelTVCLowerLineOnOff;
-    TypicalStandartChannelCalculation(mf, a);
+    t.clearLines(mf.PeriodenCounter);
+    tscCalculation(mf, a, true);
 }
 
 void TypicalStandartChannelMainControl(QuintaroAnalysis& mf) {
@@ -136,7 +149,7 @@ TSCUserValuesPosition& tscUserValuesPosition(QuintaroAnalysis& mf) {
 void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TSCSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         TscTables& t = tables(mf);
-        t.clearLines();
+        t.clearLines(mf.PeriodenCounter);
         TypicalStandartChannelArgs a;
         a.OnOff = 1;
         a.Name = p.UserValues ? vb::str(mf.TS1BMC) : QStringLiteral("NNC");
@@ -147,7 +160,7 @@ void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TS
         a.Lower = t.lower;
         a.SeriesA = mf.CloseK;
         a.SeriesB = mf.CloseK;
-        if (!TypicalStandartChannelCalculation(mf, a)) return;
+        if (!tscCalculation(mf, a, true)) return;
         // The user-values system keeps its position from run to run; the others start flat.
         TSCUserValuesPosition local;
         TSCUserValuesPosition& position = p.UserValues ? tscUserValuesPosition(mf) : local;

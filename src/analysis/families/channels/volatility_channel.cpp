@@ -125,7 +125,7 @@ std::span<const double> volatilityRiskDown(QuintaroAnalysis& mf) {
 void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {
     if (mf.TBC1Calculate == 0) return;
     VolatilityTables& t = tables(mf);
-    t.clear();
+    t.clear(mf.PeriodenCounter);
     VolatilityChannelArgs a;
     a.OnOff = mf.TBC1Calculate;
     a.Name = QStringLiteral("Volatility Channels 1");
@@ -161,7 +161,7 @@ void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
                               const VolatilitySystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         VolatilityTables& t = tables(mf);
-        t.clear();
+        t.clear(mf.PeriodenCounter);
         VolatilityChannelArgs a;
         a.OnOff = 1;
         a.Name = QString::fromLatin1(p.CalculationName);

@@ -1,6 +1,7 @@
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -20,6 +21,10 @@ struct CoppockLines {
     std::vector<double> coppock = std::vector<double>(kSeriesSize);
     std::vector<double> trigger = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
+    // The two lines erased for a calculation over `periods` loaded days: only the days an earlier
+    // one may have written are zeroed.
+    void erase(double periods) { written.zero({&coppock, &trigger}, periods); }
+    WrittenDays written;
 };
 CoppockWork& work(QuintaroAnalysis& mf) {
     return mf.workspace().part<CoppockWork>();
@@ -68,6 +73,22 @@ constexpr CoppockTradingSystem kSystems[] = {
      false},
 };
 
+bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
+                        double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan, double UpperLine,
+                        double MiddleLine, double LowerLine, std::span<double> CoppockLine,
+                        std::span<double> TriggerLine, int16_t DrawOnOff, bool linesErased);
+
+// The calculation into the family's own lines, which it erases over the days they may hold.
+bool ownLinesCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
+                         double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan, double UpperLine,
+                         double MiddleLine, double LowerLine, int16_t DrawOnOff) {
+    if (OnOff == 0) return false;
+    CoppockLines& l = lines(mf);
+    l.erase(mf.PeriodenCounter);
+    return coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan, TriggerTimeSpan,
+                              UpperLine, MiddleLine, LowerLine, l.coppock, l.trigger, DrawOnOff, true);
+}
+
 // The weighted average of the close that a filtered rule's entries must exceed.
 void computeFilter(QuintaroAnalysis& mf, double span, std::vector<double>& filter) {
     clearDays(filter, lastDay(mf.PeriodenCounter));
@@ -114,22 +135,33 @@ void CoppockMainControl(QuintaroAnalysis& mf) {
 }
 
 void CoppockChartIndicator(QuintaroAnalysis& mf) {
-    CoppockLines& l = lines(mf);
-    CoppockCalculation(mf, mf.CoppockChartIndicatorOnOff, mf.CoppockRateOfChangeTimeSpan1,
-                       mf.CoppockRateOfChangeTimeSpan2, mf.CoppockTimeSpan, mf.CoppockTriggerTimeSpan,
-                       mf.CoppockUpperLine, mf.CoppockMiddleLine, mf.CoppockLowerLine, l.coppock, l.trigger,
-                       1);
+    ownLinesCalculation(mf, mf.CoppockChartIndicatorOnOff, mf.CoppockRateOfChangeTimeSpan1,
+                        mf.CoppockRateOfChangeTimeSpan2, mf.CoppockTimeSpan, mf.CoppockTriggerTimeSpan,
+                        mf.CoppockUpperLine, mf.CoppockMiddleLine, mf.CoppockLowerLine, 1);
 }
 
 bool CoppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
                         double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
                         double UpperLine, double MiddleLine, double LowerLine, std::span<double> CoppockLine,
                         std::span<double> TriggerLine, int16_t DrawOnOff) {
+    return coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan, TriggerTimeSpan,
+                              UpperLine, MiddleLine, LowerLine, CoppockLine, TriggerLine, DrawOnOff, false);
+}
+
+namespace {
+
+// `linesErased`: the lines are all zero already; else they are erased whole first.
+bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
+                        double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan, double UpperLine,
+                        double MiddleLine, double LowerLine, std::span<double> CoppockLine,
+                        std::span<double> TriggerLine, int16_t DrawOnOff, bool linesErased) {
     if (OnOff == 0) return false;
     const QString name = QStringLiteral("Coppock calculation");
     mf.Message(name + QStringLiteral(" ..."));
-    std::fill(CoppockLine.begin(), CoppockLine.end(), 0.0);
-    std::fill(TriggerLine.begin(), TriggerLine.end(), 0.0);
+    if (!linesErased) {
+        std::fill(CoppockLine.begin(), CoppockLine.end(), 0.0);
+        std::fill(TriggerLine.begin(), TriggerLine.end(), 0.0);
+    }
     // A rate of change over less than one day would read the day after; an average of no day has
     // no weight to divide by.
     if (!usableChartSpan(mf, name, "RateOfChangeTimeSpan1", RateOfChangeTimeSpan1, 1) ||
@@ -162,6 +194,8 @@ bool CoppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
     return true;
 }
 
+} // namespace
+
 std::span<const CoppockTradingSystem> coppockTradingSystems() {
     return kSystems;
 }
@@ -176,8 +210,8 @@ void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, con
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
     CoppockLines& l = lines(mf);
-    const bool computed = CoppockCalculation(mf, 1, set.CROC1, set.CROC2, set.CTS, set.CTTS, set.ULV, set.MLV,
-                                             set.LLV, l.coppock, l.trigger, 0);
+    const bool computed =
+        ownLinesCalculation(mf, 1, set.CROC1, set.CROC2, set.CTS, set.CTTS, set.ULV, set.MLV, set.LLV, 0);
     const bool filterUsable = !set.filtered || usableSystemSpan(mf, evaluatedName, "MAWEFTS", set.MAWEFTS);
     if (computed && filterUsable) {
         if (set.filtered) computeFilter(mf, set.MAWEFTS, l.filter);
@@ -199,7 +233,7 @@ void CoppockSystem(QuintaroAnalysis& mf, const QString& SystemName, const Coppoc
         if (inverted && !usableSystemSpan(mf, SystemName, "CSTSMAWFilterTimeSpan", mf.CSTSMAWFilterTimeSpan))
             return;
         CoppockLines& l = lines(mf);
-        if (!CoppockCalculation(mf, 1, 11, 14, 10, 5, 0, 0, 0, l.coppock, l.trigger, 0)) return;
+        if (!ownLinesCalculation(mf, 1, 11, 14, 10, 5, 0, 0, 0, 0)) return;
         if (inverted) computeFilter(mf, mf.CSTSMAWFilterTimeSpan, l.filter);
         const std::vector<double>& c = l.coppock;
         const std::vector<double>& t = l.trigger;

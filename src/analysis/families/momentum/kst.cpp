@@ -1,6 +1,7 @@
 #include "analysis/families/momentum/kst.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <vector>
@@ -19,6 +20,7 @@ struct KSTSeries {
     std::vector<double> line = std::vector<double>(kSeriesSize);
     std::vector<double> signal = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
+    WrittenDays lineWritten;
     KSTSeries() {
         for (auto* group : {&rates, &averages})
             for (std::vector<double>& s : *group)
@@ -52,14 +54,11 @@ void KSTMainControl(QuintaroAnalysis& mf) {
     KSTSystemsDispatcher(mf);
 }
 
-void KSTChartIndicator(QuintaroAnalysis& mf) {
-    if (mf.KSTOnOff == 0) return;
-    KSTSeries& s = buffers(mf);
-    KSTCalculation(mf, kKSTMediumSet, s.line, s.signal, -1);
-}
+namespace {
 
-void KSTCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
-                    std::span<double> KSTSignalLine, int16_t DrawFlag) {
+// `lineErased`: KSTLine is all zero already; else it is erased whole.
+void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
+                    std::span<double> KSTSignalLine, int16_t DrawFlag, bool lineErased) {
     const QString name = QLatin1String(set.ParameterSetName);
     mf.Message(QStringLiteral("KST calculation, ") + name + QStringLiteral(" ..."));
     const int n = lastDay(mf.PeriodenCounter);
@@ -71,7 +70,7 @@ void KSTCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
     }
     for (size_t k = 0; k < 4; ++k)
         series::movingAverageSimpleDays(set.MATimePeriodenROC[k], n, s.averages[k], s.rates[k], 1);
-    std::fill(KSTLine.begin(), KSTLine.end(), 0.0);
+    if (!lineErased) std::fill(KSTLine.begin(), KSTLine.end(), 0.0);
     const int last = std::min(n, static_cast<int>(KSTLine.size()) - 1);
     for (int x = 1; x <= last; ++x) {
         const auto i = static_cast<size_t>(x);
@@ -86,6 +85,25 @@ void KSTCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
         paintConnectedLine(mf, mf.ScreenIndicator, scale, KSTSignalLine, 20, mf.PeriodenCounter, 12, 2);
     }
     mf.Message(QStringLiteral("KST calculation, ") + name + QStringLiteral(", completed"));
+}
+
+// The calculation into the family's own lines; the line is erased over the days it may hold.
+void ownLinesCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, int16_t DrawFlag) {
+    KSTSeries& s = buffers(mf);
+    s.lineWritten.zero(s.line, mf.PeriodenCounter);
+    kstCalculation(mf, set, s.line, s.signal, DrawFlag, true);
+}
+
+} // namespace
+
+void KSTChartIndicator(QuintaroAnalysis& mf) {
+    if (mf.KSTOnOff == 0) return;
+    ownLinesCalculation(mf, kKSTMediumSet, -1);
+}
+
+void KSTCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
+                    std::span<double> KSTSignalLine, int16_t DrawFlag) {
+    kstCalculation(mf, set, KSTLine, KSTSignalLine, DrawFlag, false);
 }
 
 std::span<const KSTTradingSystem> kstTradingSystems() {
@@ -103,7 +121,7 @@ void KSTCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const KS
             !usableSystemSpan(mf, SystemName, "KSTSTSMAWFilterTimeSpan", mf.KSTSTSMAWFilterTimeSpan))
             return;
         KSTSeries& s = buffers(mf);
-        KSTCalculation(mf, *p.set, s.line, s.signal, 0);
+        ownLinesCalculation(mf, *p.set, 0);
         const int n = lastDay(mf.PeriodenCounter);
         int first = p.firstDay;
         if (p.filtered) {

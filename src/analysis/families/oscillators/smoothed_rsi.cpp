@@ -2,7 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
-#include "platform/vbtext.h"
+#include "analysis/families/momentum/day_count_text.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -29,6 +29,54 @@ constexpr SRSITradingSystem kSystems[] = {
     {"SRSILong1System", &SRSILong1System, {}, true},
 };
 
+// The close smoothed with the weights 1, 2, 2, 1 on day i.
+double smoothedClose(std::span<const double> in, int i) {
+    return (in[i] + 2 * in[i - 1] + 2 * in[i - 2] + in[i - 3]) / 6;
+}
+
+// The index of day i over `span` changes of the smoothed closes m, newest first; `kept` when they do
+// not move.
+double indexOf(const double* m, int i, int span, double kept) {
+    double up = 0;
+    double down = 0;
+    for (int j = 0; j < span; ++j) {
+        const double today = m[i - j];
+        const double before = m[i - j - 1];
+        if (today > before)
+            up = up + (today - before);
+        else if (today < before)
+            down = down + (before - today);
+    }
+    return up + down != 0 ? std::nearbyint(100 * up / (up + down)) : kept;
+}
+
+// The smoothed closes of days span..last into m, then the index of those days into out. Every
+// smoothed close reads only the input, so all of them can come first. Several days' sums are added
+// side by side, each in its own lane, newest change first as one day at a time adds them; adding
+// 0.0 leaves a sum unchanged, so the comparisons need no branch.
+void smoothedIndex(std::span<const double> in, double* m, double* out, int span, int last) {
+    for (int i = span; i <= last; ++i)
+        m[i] = smoothedClose(in, i);
+    constexpr int kLanes = 8;
+    int i = span;
+    for (; i + kLanes - 1 <= last; i += kLanes) {
+        double up[kLanes] = {}, down[kLanes] = {};
+        for (int j = 0; j < span; ++j) {
+            const double* today = m + i - j;
+            const double* before = today - 1;
+            for (int lane = 0; lane < kLanes; ++lane) {
+                up[lane] = up[lane] + (today[lane] > before[lane] ? today[lane] - before[lane] : 0.0);
+                down[lane] = down[lane] + (today[lane] < before[lane] ? before[lane] - today[lane] : 0.0);
+            }
+        }
+        for (int lane = 0; lane < kLanes; ++lane)
+            if (up[lane] + down[lane] != 0)
+                out[i + lane] = std::nearbyint(100 * up[lane] / (up[lane] + down[lane]));
+    }
+    for (; i <= last; ++i)
+        out[i] = indexOf(m, i, span, out[i]);
+}
+
 // False (reported, nothing computed) for a span the smoothing cannot start at.
 bool srsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Output,
                      std::span<const double> Input, int Span, double OverBoughtLevel, double MiddleLevel,
@@ -43,22 +91,21 @@ bool srsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Outp
     std::vector<double>& m = series(mf).smoothedClose;
     oscillators::clearDays(m, n);
     const int last = std::min<int>(n, static_cast<int>(std::min(Output.size(), Input.size())) - 1);
-    const QString of = QStringLiteral(" of ") + vb::str(n);
-    for (int i = Span; i <= last; ++i) {
-        m[i] = (Input[i] + 2 * Input[i - 1] + 2 * Input[i - 2] + Input[i - 3]) / 6;
-        double up = 0;
-        double down = 0;
-        for (int j = 0; j < Span; ++j) {
-            const double today = m[i - j];
-            const double before = m[i - j - 1];
-            if (today > before)
-                up = up + (today - before);
-            else if (today < before)
-                down = down + (before - today);
+    const bool overlapping =
+        Input.data() < Output.data() + Output.size() && Output.data() < Input.data() + Input.size();
+    if (overlapping) {
+        // A day's index may change the closes the next days smooth: one day after the other.
+        for (int i = Span; i <= last; ++i) {
+            m[i] = smoothedClose(Input, i);
+            Output[i] = indexOf(m.data(), i, Span, Output[i]);
         }
-        if (up + down != 0) Output[i] = std::nearbyint(100 * up / (up + down));
-        mf.Message(QStringLiteral("SRSI ") + vb::str(i) + of);
+    } else {
+        smoothedIndex(Input, m.data(), Output.data(), Span, last);
     }
+    // One status text per day, " of " and the last day after the day's number.
+    DayCountText text(QStringLiteral("SRSI "), n);
+    for (int i = Span; i <= last; ++i)
+        mf.Message(text.of(i));
     // Days 1 and 2 pin the automatic scale to 0..100.
     if (Output.size() > 2) {
         Output[1] = 100;
