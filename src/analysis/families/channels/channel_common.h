@@ -41,11 +41,14 @@ private:
     size_t written_ = 0; // one stretch for all three: they are always emptied together
 };
 
+// The stops' own test comes first, here: a day on which no stop fires costs no call.
 inline void profitStop(QuintaroAnalysis& mf, double threshold, int16_t& flag, double entryClose, int day) {
+    if (!profitStopFires(1, threshold, flag, mf.CloseK, entryClose, day)) return;
     ProfitStopCheck(mf, 1, threshold, flag, mf.CloseK, entryClose, kClose, day,
                     mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 inline void stopLoss(QuintaroAnalysis& mf, double threshold, int16_t& flag, double entryClose, int day) {
+    if (!stopLossFires(1, threshold, flag, mf.CloseK, entryClose, day)) return;
     StopLossCheck(mf, 1, threshold, flag, mf.CloseK, entryClose, kClose, day,
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }

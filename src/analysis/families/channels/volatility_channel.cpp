@@ -6,6 +6,7 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace families {
@@ -18,11 +19,37 @@ using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 using R = VolatilityRule;
 
+// The channel a system run left in the lines: its span and multiplier and the closes it was
+// computed from. Three of the dispatched systems share one channel: the second and third find it
+// there already.
+struct SystemChannel {
+    bool held = false;
+    double span = 0;
+    double multiplier = 0;
+    double periods = 0;
+    std::vector<double> closes; // days 0 to N
+
+    bool matches(const QuintaroAnalysis& mf, double s, double m) const {
+        const size_t days = size_t(periodsHeld(mf)) + 1;
+        return held && span == s && multiplier == m && periods == mf.PeriodenCounter &&
+               closes.size() == days &&
+               std::memcmp(closes.data(), mf.CloseK.data(), days * sizeof(double)) == 0;
+    }
+    void remember(const QuintaroAnalysis& mf, double s, double m) {
+        held = true;
+        span = s;
+        multiplier = m;
+        periods = mf.PeriodenCounter;
+        closes.assign(mf.CloseK.begin(), mf.CloseK.begin() + periodsHeld(mf) + 1);
+    }
+};
+
 struct VolatilityTables : channels::ChannelLines {
     std::vector<double> extended; // the closes and f days of the last close
     std::vector<double> average;  // days 0 to N + f
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
     channels::BandRisk risk;
+    SystemChannel systemChannel;
 };
 VolatilityTables& tables(QuintaroAnalysis& mf) {
     return mf.workspace().part<VolatilityTables>();
@@ -50,6 +77,14 @@ constexpr VolatilityTradingSystem kSystems[] = {
      {"Volatility Channel", 8, 1.7, R::LowPiercesLower, R::HighPiercesUpper, 3.0, false, 0},
      true},
 };
+
+// The calculation's status texts.
+QString startText(const QString& name) {
+    return name + QStringLiteral(" caculation ...");
+}
+QString completedText() {
+    return QStringLiteral("Volatility Channel caculation, completed");
+}
 
 bool holds(const QuintaroAnalysis& mf, const VolatilityTables& t, R rule, int x) {
     const std::vector<double>& c = mf.CloseK;
@@ -80,7 +115,7 @@ int volatilityChannelShift(int span) {
 
 bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelArgs& a) {
     if (a.OnOff == 0) return false;
-    mf.Message(a.Name + QStringLiteral(" caculation ..."));
+    mf.Message(startText(a.Name));
     if (!(a.Span >= 1 && a.Span <= kSeriesSize - 1 && a.Span == std::floor(a.Span))) {
         channels::reportSettingError(mf, a.Name +
                                              QStringLiteral(" caculation: the span must be a whole number of "
@@ -111,7 +146,7 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     if (a.DrawMiddle == 1) channels::paintPriceLine(mf, a.Middle, from, n, a.LineColour);
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, from, n, a.LineColour);
     if (a.DrawRisk == 1) t.risk.draw(mf, a.Upper, a.Lower, n, from);
-    mf.Message(QStringLiteral("Volatility Channel caculation, completed"));
+    mf.Message(completedText());
     return true;
 }
 
@@ -125,6 +160,7 @@ std::span<const double> volatilityRiskDown(QuintaroAnalysis& mf) {
 void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {
     if (mf.TBC1Calculate == 0) return;
     VolatilityTables& t = tables(mf);
+    t.systemChannel.held = false;
     t.clear(mf.PeriodenCounter);
     VolatilityChannelArgs a;
     a.OnOff = mf.TBC1Calculate;
@@ -161,7 +197,6 @@ void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
                               const VolatilitySystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         VolatilityTables& t = tables(mf);
-        t.clear(mf.PeriodenCounter);
         VolatilityChannelArgs a;
         a.OnOff = 1;
         a.Name = QString::fromLatin1(p.CalculationName);
@@ -171,7 +206,17 @@ void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
         a.Upper = t.upper;
         a.Middle = t.middle;
         a.Lower = t.lower;
-        if (!VolatilityChannelCalculation(mf, a)) return;
+        if (t.systemChannel.matches(mf, p.Span, p.Multiplier)) {
+            // The channel of the same settings and closes: the calculation's texts, its lines as
+            // they stand.
+            mf.Message(startText(a.Name));
+            mf.Message(completedText());
+        } else {
+            t.systemChannel.held = false;
+            t.clear(mf.PeriodenCounter);
+            if (!VolatilityChannelCalculation(mf, a)) return;
+            t.systemChannel.remember(mf, p.Span, p.Multiplier);
+        }
         const int n = periodsHeld(mf);
         int16_t flag = 0;
         double entryClose = 0;

@@ -212,12 +212,15 @@ void closeLong(QuintaroAnalysis& mf, int t, int16_t& flag) {
     flag = 0;
 }
 
+// The stops' own test comes first, here: a day on which no stop fires costs no call.
 void profitStop(QuintaroAnalysis& mf, double level, int16_t& flag, double entryPrice, int t) {
+    if (!profitStopFires(1, level, flag, mf.CloseK, entryPrice, t)) return;
     ProfitStopCheck(mf, 1, level, flag, mf.CloseK, entryPrice, kClose, t, mf.DrawStaticTradingSignalsOnOff,
                     mf.ScreenMain, mf.LowK);
 }
 
 void stopLoss(QuintaroAnalysis& mf, double level, int16_t& flag, double entryPrice, int t) {
+    if (!stopLossFires(1, level, flag, mf.CloseK, entryPrice, t)) return;
     StopLossCheck(mf, 1, level, flag, mf.CloseK, entryPrice, kClose, t, mf.DrawStaticTradingSignalsOnOff,
                   mf.ScreenMain, mf.LowK);
 }

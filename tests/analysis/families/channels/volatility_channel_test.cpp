@@ -186,6 +186,49 @@ TEST_F(VolatilityChannel, OneBarPiercingBothBandsEntersAndExits) {
     }
 }
 
+// Three rows share span 13 and multiplier 2: a row finds the channel an earlier one left only when
+// it was computed from the same closes. Each run gives the marks the row gives in a fresh object.
+TEST_F(VolatilityChannel, RowsSharingAChannelComputeItAgainForOtherCloses) {
+    const std::span<const VolatilityTradingSystem> rows = families::volatilityTradingSystems();
+    ASSERT_EQ(rows[1].parameters.Span, rows[2].parameters.Span);
+    ASSERT_EQ(rows[1].parameters.Multiplier, rows[2].parameters.Multiplier);
+    using Marks = std::pair<std::vector<int>, std::vector<int>>;
+    const auto marksOf = [](QuintaroAnalysis& a, const VolatilityTradingSystem& row) {
+        evaluation::runSystem(a, row);
+        return Marks(marked(a.signalArrays.OpenLongBuySignal), marked(a.signalArrays.CloseLongSellSignal));
+    };
+    const auto freshMarks = [&](const VolatilityTradingSystem& row) {
+        RecordingReporter freshReporter;
+        const std::unique_ptr<QuintaroAnalysis> fresh = headlessAnalysis(freshReporter);
+        fresh->PeriodenCounter = mf->PeriodenCounter;
+        for (int d = 0; d <= 200; ++d) {
+            fresh->DatumK[d] = mf->DatumK[d];
+            fresh->OpenK[d] = mf->OpenK[d];
+            fresh->HighK[d] = mf->HighK[d];
+            fresh->LowK[d] = mf->LowK[d];
+            fresh->CloseK[d] = mf->CloseK[d];
+            fresh->VolumeK[d] = mf->VolumeK[d];
+        }
+        return marksOf(*fresh, row);
+    };
+    const auto expectAsFresh = [&](const VolatilityTradingSystem& row, const char* when) {
+        shown.clear();
+        const Marks got = marksOf(*mf, row);
+        EXPECT_FALSE(got.first.empty()) << when;
+        EXPECT_EQ(got, freshMarks(row)) << when;
+        EXPECT_TRUE(shown.contains(QString(row.parameters.CalculationName) + " caculation ...")) << when;
+        EXPECT_TRUE(shown.contains("Volatility Channel caculation, completed")) << when;
+    };
+    setRanges(wavy(200), 0.7, 0.9);
+    expectAsFresh(rows[1], "first run");
+    setRanges(wavy(200, 1.1), 0.7, 0.9);
+    expectAsFresh(rows[2], "other closes of the same length");
+    expectAsFresh(rows[1], "same closes, other row");
+    expectAsFresh(rows[2], "same closes, shared channel");
+    mf->CloseK[150] += 3;
+    expectAsFresh(rows[1], "one close changed");
+}
+
 TEST_F(VolatilityChannel, DispatcherRunsTheFiveRowsWithoutTheChart) {
     setRanges(wavy(120), 0.5, 0.5);
     mf->TBC1Calculate = 0;
