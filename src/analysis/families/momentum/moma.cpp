@@ -12,6 +12,9 @@ namespace {
 struct MOMAWork {
     std::vector<double> changeSum = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
+    std::vector<double> change = std::vector<double>(kSeriesSize);   // |p(k) - p(k - 1)|
+    std::vector<double> weighted = std::vector<double>(kSeriesSize); // p(k) x |p(k) - p(k - 1)|
+    std::vector<double> divisor = std::vector<double>(kSeriesSize);
 };
 MOMAWork& work(QuintaroAnalysis& mf) {
     return mf.workspace().part<MOMAWork>();
@@ -86,19 +89,44 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
     double* m = Result.data();
     // Each day's sums add their terms newest first, starting from 0, exactly as one loop per day
     // would; walking the terms in the outer loop lets neighbouring days add side by side.
+    const bool overlapping =
+        Prices.data() < Result.data() + Result.size() && Result.data() < Prices.data() + Prices.size();
     for (int x = n + 1; x <= last; ++x)
         vs[x] = 0;
-    for (int j = 0; j < n; ++j)
+    if (overlapping) {
+        // The result's days are prices of later days: every term from the prices as they stand.
+        for (int j = 0; j < n; ++j)
+            for (int x = n + 1; x <= last; ++x)
+                vs[x] += std::abs(p[x - j] - p[x - j - 1]);
         for (int x = n + 1; x <= last; ++x)
-            vs[x] += std::abs(p[x - j] - p[x - j - 1]);
-    for (int x = n + 1; x <= last; ++x)
-        m[x] = 0;
-    for (int j = 0; j < n; ++j)
-        for (int x = n + 1; x <= last; ++x) {
-            // No change in the window: every weight is 0, so dividing by 1 gives a MOMA of 0.
-            const double divisor = vs[x] == 0 ? 1 : vs[x];
-            m[x] += p[x - j] * std::abs(p[x - j] - p[x - j - 1]) / divisor;
+            m[x] = 0;
+        for (int j = 0; j < n; ++j)
+            for (int x = n + 1; x <= last; ++x) {
+                // No change in the window: every weight is 0, so dividing by 1 gives a MOMA of 0.
+                const double divisor = vs[x] == 0 ? 1 : vs[x];
+                m[x] += p[x - j] * std::abs(p[x - j] - p[x - j - 1]) / divisor;
+            }
+    } else {
+        // Each term once per day it stands for (days 2 to last), then the same sums of them.
+        double* change = w.change.data();
+        double* weighted = w.weighted.data();
+        double* divisor = w.divisor.data();
+        for (int k = 2; k <= last; ++k) {
+            change[k] = std::abs(p[k] - p[k - 1]);
+            weighted[k] = p[k] * change[k];
         }
+        for (int j = 0; j < n; ++j)
+            for (int x = n + 1; x <= last; ++x)
+                vs[x] += change[x - j];
+        for (int x = n + 1; x <= last; ++x) {
+            m[x] = 0;
+            // No change in the window: every weight is 0, so dividing by 1 gives a MOMA of 0.
+            divisor[x] = vs[x] == 0 ? 1 : vs[x];
+        }
+        for (int j = 0; j < n; ++j)
+            for (int x = n + 1; x <= last; ++x)
+                m[x] += weighted[x - j] / divisor[x];
+    }
     for (int x = n + 1; x <= last; ++x)
         h[size_t(x)] = mf.CloseK[size_t(x)] - Result[size_t(x)];
     double highest = 0, lowest = 0, index = 0;
