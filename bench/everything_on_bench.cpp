@@ -118,7 +118,8 @@ void runWholeAnalysis(benchmark::State& state, frmZZMainframe& mf) {
         mf.RuleOfEightTimePeriode = 64; // the rule-of-eight study moves its period in every run
         mainframe::MainControl(mf);
     }
-    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kLongDays) state.SkipWithError("run incomplete");
+    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kLongDays)
+        state.SkipWithError("run incomplete");
 }
 
 void BM_GoForAll100Files(benchmark::State& state, bool everythingOn) {
@@ -134,11 +135,11 @@ void BM_GoForAll100Files(benchmark::State& state, bool everythingOn) {
     mainframe::GoForAllMainControl(mf); // not measured: the steady state
     for (auto _ : state)
         mainframe::GoForAllMainControl(mf);
-    state.counters["per_file"] = benchmark::Counter(double(state.iterations()) * kBatchFiles,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_file"] = benchmark::Counter(
+        double(state.iterations()) * kBatchFiles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(BM_GoForAll100Files, EverythingOn, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GoForAll100Files, Defaults, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoForAll100Files, EverythingOn, true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoForAll100Files, Defaults, false)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_WholeAnalysis25000(benchmark::State& state, bool systemDrawing) {
     frmZZMainframe& mf = windowWith([systemDrawing](frmZZMainframe& w) {
@@ -147,8 +148,9 @@ void BM_WholeAnalysis25000(benchmark::State& state, bool systemDrawing) {
     });
     runWholeAnalysis(state, mf);
 }
-BENCHMARK_CAPTURE(BM_WholeAnalysis25000, EverythingOn/SystemDrawingOn, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WholeAnalysis25000, EverythingOn/SystemDrawingOff, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeAnalysis25000, EverythingOn / SystemDrawingOn, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeAnalysis25000, EverythingOn / SystemDrawingOff, false)
+    ->Unit(benchmark::kMillisecond);
 
 // The first run after start, in a process of its own per sample (see the top of the file).
 void BM_FirstRunAfterStart(benchmark::State& state, bool systemDrawing) {

@@ -37,7 +37,8 @@ inline bool isDigit(char c) {
 }
 inline bool namesASwitch(std::string_view name) {
     if (name.ends_with("OnOff")) return true;
-    if (name.size() > 5 && isDigit(name.back()) && name.substr(0, name.size() - 1).ends_with("OnOff")) return true;
+    if (name.size() > 5 && isDigit(name.back()) && name.substr(0, name.size() - 1).ends_with("OnOff"))
+        return true;
     if (name.starts_with("Calculate") || name.ends_with("Calculate")) return true;
     return name.ends_with("ChartIndicator");
 }

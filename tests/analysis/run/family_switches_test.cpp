@@ -3,9 +3,9 @@
 // settings groups.
 #include "analysis/run/family_switches.h"
 #include "analysis/run/mainframe_variables.h"
-#include <gtest/gtest.h>
 #include <QString>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,16 +66,17 @@ TEST(FamilySwitches, HoldTheSwitchesOfChartPartsCalculationsAndSystems) {
 
 TEST(FamilySwitches, LeaveOutDrawingSwitchesValuesAndOtherGroups) {
     const std::vector<FamilySwitch> switches = mainframe::familySwitches();
-    for (const char* member : {// one drawn line
-                               "DrawMACDLaggerOnOff", "BollingerDrawUpperBandOnOff",
-                               "TBCDrawChannelRiskOscilatorOnOff", "UDTPaintUpsOnOff", "DrawTheInnerChannelLine",
-                               "DrawTrueRange", "DrawGVIUpGap", "DrawMovingAverageSimpleSTSSignalOnOff",
-                               // spans, counts and values
-                               "MASpecNo2RunFrom", "StochaistikK", "TBC2AverageSPAN", "SRSITimeSpan",
-                               "FFTFrequencyCutOffValue", "TBC1AverageSPAN", "PriceTimesVolumeResultFile",
-                               // switches of other settings groups
-                               "DrawStaticTradingSignalsOnOff", "DrawEquityLineOnOff", "ALPDVolumeFilterOnOff",
-                               "ContinousTradingLogDisplayOnOff", "PeriodenToAnalyseOnOff", "CalculateCloseOnOff"})
+    for (const char* member :
+         {// one drawn line
+          "DrawMACDLaggerOnOff", "BollingerDrawUpperBandOnOff", "TBCDrawChannelRiskOscilatorOnOff",
+          "UDTPaintUpsOnOff", "DrawTheInnerChannelLine", "DrawTrueRange", "DrawGVIUpGap",
+          "DrawMovingAverageSimpleSTSSignalOnOff",
+          // spans, counts and values
+          "MASpecNo2RunFrom", "StochaistikK", "TBC2AverageSPAN", "SRSITimeSpan", "FFTFrequencyCutOffValue",
+          "TBC1AverageSPAN", "PriceTimesVolumeResultFile",
+          // switches of other settings groups
+          "DrawStaticTradingSignalsOnOff", "DrawEquityLineOnOff", "ALPDVolumeFilterOnOff",
+          "ContinousTradingLogDisplayOnOff", "PeriodenToAnalyseOnOff", "CalculateCloseOnOff"})
         EXPECT_EQ(findSwitch(switches, member), nullptr) << member;
 }
 

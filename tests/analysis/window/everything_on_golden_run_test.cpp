@@ -117,7 +117,8 @@ TEST_F(EverythingOnGoldenRun, GoForOneAndGoForAllGiveTheRecordedResults) {
         {"Every family switch on (" + QString::number(switches.size()) +
              " switches of the settings variables table), files EVA 2,500, EVB 25,000 and EVC 300 days.",
          "go_for_one_*: after GO for one on EVA (walk-forward test of six weekdays): every evaluator grid",
-         "  (result rows, pool, walk-forward logs), the screens and the walk-forward curves, the status texts.",
+         "  (result rows, pool, walk-forward logs), the screens and the walk-forward curves, the status "
+         "texts.",
          "go_for_all_*: the same after GO for all; go_for_all_file_pictures.txt: the four screens after",
          "  each file; go_for_all_file_grids.txt: the result rows of every dispatched system and the pool",
          "  grid after each file.",

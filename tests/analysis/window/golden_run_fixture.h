@@ -223,8 +223,8 @@ protected:
         return bytes.replace(folder.path().toUtf8(), "<program folder>");
     }
     const QByteArray* output(const QString& name) const {
-        const auto it = std::find_if(outputs.begin(), outputs.end(),
-                                     [&name](const auto& o) { return o.first == name; });
+        const auto it =
+            std::find_if(outputs.begin(), outputs.end(), [&name](const auto& o) { return o.first == name; });
         return it == outputs.end() ? nullptr : &it->second;
     }
 
