@@ -152,7 +152,9 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
     // Weighted averages of the days span to N + root; the days past N take the newest close. The
     // table reaches past the price arrays when N is at their limit.
     const int last = n + static_cast<int>(std::floor(root));
-    t.extended.assign(size_t(last) + 1, 0.0);
+    // Day 0 stays 0; the loop below writes every other day.
+    t.extended.resize(size_t(last) + 1);
+    t.extended[0] = 0;
     for (int k = 1; k <= last; ++k)
         t.extended[size_t(k)] = mf.CloseK[size_t(std::min(k, n))];
     t.weighted.assign(size_t(last) + 1, 0.0);

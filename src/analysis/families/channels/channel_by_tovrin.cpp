@@ -175,7 +175,9 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
     TovrinTables& t = tables(mf);
     const size_t size = static_cast<size_t>(n + to) + 1;
     // The closes, then SpanTo days of the last close.
-    fill(t.extended, size);
+    // Day 0 stays 0; the loop below writes every other day.
+    t.extended.resize(size);
+    t.extended[0] = 0;
     for (int i = 1; i <= n + to; ++i)
         t.extended[static_cast<size_t>(i)] = close[static_cast<size_t>(std::min(i, n))];
     // The spectrum: the averages of every span added up, day by day, in ascending span order.

@@ -68,7 +68,9 @@ bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, b
     const int lag = typicalStandartChannelLag(t);
     TscTables& tb = tables(mf);
     const size_t size = static_cast<size_t>(n + lag) + 1;
-    tb.extended.assign(size, 0.0);
+    // Day 0 stays 0; the loop below writes every other day.
+    tb.extended.resize(size);
+    tb.extended[0] = 0;
     for (int i = 1; i <= n + lag; ++i)
         tb.extended[static_cast<size_t>(i)] = mf.CloseK[static_cast<size_t>(std::min(i, n))];
     tb.average.resize(size);

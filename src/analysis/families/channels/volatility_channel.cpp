@@ -128,7 +128,9 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     const int f = volatilityChannelShift(span);
     VolatilityTables& t = tables(mf);
     const size_t size = static_cast<size_t>(n + f) + 1;
-    t.extended.assign(size, 0.0);
+    // Day 0 stays 0; the loop below writes every other day.
+    t.extended.resize(size);
+    t.extended[0] = 0;
     for (int i = 1; i <= n + f; ++i)
         t.extended[size_t(i)] = mf.CloseK[size_t(std::min(i, n))];
     t.average.resize(size);
