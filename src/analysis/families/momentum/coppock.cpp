@@ -74,19 +74,20 @@ constexpr CoppockTradingSystem kSystems[] = {
 };
 
 bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
-                        double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan, double UpperLine,
-                        double MiddleLine, double LowerLine, std::span<double> CoppockLine,
+                        double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
+                        double UpperLine, double MiddleLine, double LowerLine, std::span<double> CoppockLine,
                         std::span<double> TriggerLine, int16_t DrawOnOff, bool linesErased);
 
 // The calculation into the family's own lines, which it erases over the days they may hold.
 bool ownLinesCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
-                         double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan, double UpperLine,
-                         double MiddleLine, double LowerLine, int16_t DrawOnOff) {
+                         double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
+                         double UpperLine, double MiddleLine, double LowerLine, int16_t DrawOnOff) {
     if (OnOff == 0) return false;
     CoppockLines& l = lines(mf);
     l.erase(mf.PeriodenCounter);
-    return coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan, TriggerTimeSpan,
-                              UpperLine, MiddleLine, LowerLine, l.coppock, l.trigger, DrawOnOff, true);
+    return coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan,
+                              TriggerTimeSpan, UpperLine, MiddleLine, LowerLine, l.coppock, l.trigger,
+                              DrawOnOff, true);
 }
 
 // The weighted average of the close that a filtered rule's entries must exceed.
@@ -144,16 +145,17 @@ bool CoppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
                         double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
                         double UpperLine, double MiddleLine, double LowerLine, std::span<double> CoppockLine,
                         std::span<double> TriggerLine, int16_t DrawOnOff) {
-    return coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan, TriggerTimeSpan,
-                              UpperLine, MiddleLine, LowerLine, CoppockLine, TriggerLine, DrawOnOff, false);
+    return coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan,
+                              TriggerTimeSpan, UpperLine, MiddleLine, LowerLine, CoppockLine, TriggerLine,
+                              DrawOnOff, false);
 }
 
 namespace {
 
 // `linesErased`: the lines are all zero already; else they are erased whole first.
 bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
-                        double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan, double UpperLine,
-                        double MiddleLine, double LowerLine, std::span<double> CoppockLine,
+                        double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
+                        double UpperLine, double MiddleLine, double LowerLine, std::span<double> CoppockLine,
                         std::span<double> TriggerLine, int16_t DrawOnOff, bool linesErased) {
     if (OnOff == 0) return false;
     const QString name = QStringLiteral("Coppock calculation");

@@ -1,8 +1,8 @@
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/day_count_text.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
-#include "analysis/families/momentum/day_count_text.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -151,7 +151,8 @@ TEST_F(Tovrin, MostFrequentDistanceTiesGoToTheLowestLevel) {
     EXPECT_GE(o.bins, 50); // -2 .. 3 by 0.1
     // All days above: no bins at all.
     setCloses({101, 102, 103});
-    const families::TovrinOffsets none = families::ChannelDistanceFrequencyCalculation(*mf, mf->CloseK, m, 0, 3);
+    const families::TovrinOffsets none =
+        families::ChannelDistanceFrequencyCalculation(*mf, mf->CloseK, m, 0, 3);
     EXPECT_EQ(none.bins, 0);
     EXPECT_EQ(none.up, 0);
 }
