@@ -246,7 +246,7 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
     if (from > to) return true;
     if (from < std::max(first.firstValid(), second.firstValid())) return false;
     const int64_t stop = std::min({to, first.lastValid(), second.lastValid()});
-    thread_local LineBlock b;
+    LineBlock b;
     for (int64_t j0 = from; j0 <= stop; j0 += kLineBlock) {
         const int64_t n = std::min(kLineBlock, stop - j0 + 1);
         placeLines(raster, a, scale, first, second, j0, n, b);
@@ -263,8 +263,8 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
 int paintComparedLines(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScaling& scale,
                        const OffsetSeries& first, const OffsetSeries& second, const OffsetSeries& compareA,
                        const OffsetSeries& compareB, int64_t from, int64_t to) {
-    thread_local LineBlock b;
-    thread_local int colours[kLineBlock];
+    LineBlock b;
+    int colours[kLineBlock];
     int colour = a.RefColorNumber;
     for (int64_t j0 = from; j0 <= to; j0 += kLineBlock) {
         const int64_t n = std::min(kLineBlock, to - j0 + 1);
