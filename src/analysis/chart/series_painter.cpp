@@ -121,6 +121,28 @@ private:
     double column_ = 0, low_ = 0, high_ = 0;
 };
 
+// For lines through one series (line j starts where line j - 1 ends) down pixel column `column`
+// from line j on: the first line from j that leaves the column or ends on a pixel row too large to
+// take exactly, with low..high grown by the rows of those before it. Each such line starts inside
+// low..high (on the row the line before ended on), so it joins the run. Four lines at a time.
+int64_t connectedColumnEnd(const double* c2, const double* r2, int64_t j, int64_t n, double column,
+                           double& low, double& high) {
+    double lows[4] = {low, low, low, low}, highs[4] = {high, high, high, high};
+    for (; j + 4 <= n; j += 4) {
+        bool inside = true;
+        for (int lane = 0; lane < 4; ++lane)
+            inside &= (c2[j + lane] == column) & nearPixel(r2[j + lane]);
+        if (!inside) break;
+        for (int lane = 0; lane < 4; ++lane) {
+            lows[lane] = std::min(lows[lane], r2[j + lane]);
+            highs[lane] = std::max(highs[lane], r2[j + lane]);
+        }
+    }
+    low = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    high = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    return j;
+}
+
 // The lines k = 0..n-1 from pixel (c1, r1) to pixel (c2, r2), all of one colour. Lines that follow
 // each other in one row (a level stretch), each touching or overlapping the pixels of those
 // before, set exactly the pixels of one run along the row. A chart of more days than pixel
@@ -133,6 +155,8 @@ private:
 void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, const double* c2,
                     const double* r2, const double* x2, const double* y2, int64_t n, int colour) {
     if (n <= 0) return;
+    // Lines through one series: each starts on the very point the line before ended on.
+    const bool connected = c1 + 1 == c2 && r1 + 1 == r2;
     ColumnRuns runs(raster, colour);
     int64_t k = 0;
     while (k < n) {
@@ -154,6 +178,7 @@ void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, cons
             // to the rows of those before (a line through a series, bars from one row): one run.
             double low = std::min(b, d), high = std::max(b, d);
             int64_t j = k + 1;
+            if (connected) j = connectedColumnEnd(c2, r2, j, n, a, low, high);
             for (; j < n && c1[j] == a && c2[j] == a && r1[j] >= low - 1 && r1[j] <= high + 1 &&
                    nearPixel(r2[j]);
                  ++j) {
