@@ -27,9 +27,8 @@ struct CandleSeries {
             v.assign(kSeriesSize, 0.0);
     }
 };
-CandleSeries& buffers() {
-    static CandleSeries s;
-    return s;
+CandleSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CandleSeries>();
 }
 
 struct RatioLook {
@@ -69,7 +68,7 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
         return;
     mf.Message(QStringLiteral("Chandle Stick Ratio calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
-    CandleSeries& s = buffers();
+    CandleSeries& s = buffers(mf);
     // Fresh series for the days the calculation, the drawing and the labels read (days 1 and 2 are
     // the scale points, so at least those).
     for (size_t r = 0; r < kRatios; ++r) {
@@ -137,8 +136,8 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
     if (written) mf.Message(QStringLiteral("Chandle Stick Ratio calculation, completed"));
 }
 
-std::span<const double> candleStickRatioAverage(CandleRatio ratio) {
-    return buffers().average[static_cast<size_t>(ratio)];
+std::span<const double> candleStickRatioAverage(QuintaroAnalysis& mf, CandleRatio ratio) {
+    return buffers(mf).average[static_cast<size_t>(ratio)];
 }
 
 } // namespace families

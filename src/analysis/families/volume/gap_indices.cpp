@@ -18,9 +18,8 @@ struct GapSeries {
     std::vector<double> scale = std::vector<double>(kSeriesSize);
     double upCount = 0, downCount = 0, days = 0;
 };
-GapSeries& gapBuffers() {
-    static GapSeries s;
-    return s;
+GapSeries& gapBuffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<GapSeries>();
 }
 
 struct OpenToLowSeries {
@@ -28,9 +27,8 @@ struct OpenToLowSeries {
     std::vector<double> mark = std::vector<double>(kSeriesSize);
     double total = 0, counted = 0;
 };
-OpenToLowSeries& openToLowBuffers() {
-    static OpenToLowSeries s;
-    return s;
+OpenToLowSeries& openToLowBuffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<OpenToLowSeries>();
 }
 
 } // namespace
@@ -53,7 +51,7 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
     mf.Message(calculation + QStringLiteral(" ..."));
     const int n = lastDay(mf.PeriodenCounter);
     const std::vector<double>&H = mf.HighK, &L = mf.LowK, &C = mf.CloseK;
-    GapSeries& s = gapBuffers();
+    GapSeries& s = gapBuffers(mf);
     for (std::vector<double>* v : {&s.up, &s.down, &s.upAverage, &s.downAverage, &s.scale})
         clearDays(*v, n);
     s.upCount = s.downCount = s.days = 0;
@@ -107,8 +105,8 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
     mf.Message(calculation + QStringLiteral(", competed"));
 }
 
-GapIndexResult gapIndexResult() {
-    const GapSeries& s = gapBuffers();
+GapIndexResult gapIndexResult(QuintaroAnalysis& mf) {
+    const GapSeries& s = gapBuffers(mf);
     return {s.up, s.down, s.upAverage, s.downAverage, s.scale, s.upCount, s.downCount, s.days};
 }
 
@@ -130,7 +128,7 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     const int n = lastDay(mf.PeriodenCounter);
     const int first = std::max(lastDay(From), 1);
     const int last = std::min(lastDay(To), n);
-    OpenToLowSeries& s = openToLowBuffers();
+    OpenToLowSeries& s = openToLowBuffers(mf);
     clearDays(s.percent, n);
     clearDays(s.mark, n);
     s.total = s.counted = 0;
@@ -162,8 +160,8 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-OpenToLowResult openToLowResult() {
-    const OpenToLowSeries& s = openToLowBuffers();
+OpenToLowResult openToLowResult(QuintaroAnalysis& mf) {
+    const OpenToLowSeries& s = openToLowBuffers(mf);
     return {s.percent, s.mark, s.total, s.counted};
 }
 

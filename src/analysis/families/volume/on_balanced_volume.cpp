@@ -16,9 +16,8 @@ struct OBVSeries {
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
 };
-OBVSeries& buffers() {
-    static OBVSeries s;
-    return s;
+OBVSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<OBVSeries>();
 }
 
 using C = Crossing;
@@ -42,7 +41,7 @@ void OnBalancedVolumeMainControl(QuintaroAnalysis& mf) {
 }
 
 void OnBalancedVolumeChartIndicator(QuintaroAnalysis& mf) {
-    OBVSeries& s = buffers();
+    OBVSeries& s = buffers(mf);
     OnBalancedVolumeCalculation(mf, mf.OnBalancedVolumeChartIndicatorOnOff, mf.OBVMovingAverageTimeSpan,
                                 s.obv, s.ss, s.ma, mf.DrawOnBalancedVolumeOnOff,
                                 mf.DrawOnBalancedVolumeSSOnOff, mf.DrawOnBalancedVolumeMAOnOff,
@@ -78,7 +77,7 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     clearDays(SSLine, n);
     mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, OBVLine, SSLine, 1);
 
-    std::vector<double>& h = buffers().histogram;
+    std::vector<double>& h = buffers(mf).histogram;
     clearDays(h, std::max(n, 2));
     for (int x = span; x <= n; ++x)
         h[size_t(x)] = SSLine[size_t(x)] - MALine[size_t(x)];
@@ -95,8 +94,8 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     return true;
 }
 
-std::span<const double> onBalancedVolumeHistogram() {
-    return buffers().histogram;
+std::span<const double> onBalancedVolumeHistogram(QuintaroAnalysis& mf) {
+    return buffers(mf).histogram;
 }
 
 std::span<const OBVTradingSystem> obvTradingSystems() {
@@ -110,7 +109,7 @@ void OBVStaticTradingSystemMainControl(QuintaroAnalysis& mf) {
 
 void OBVLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBVSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        OBVSeries& s = buffers();
+        OBVSeries& s = buffers(mf);
         if (!OnBalancedVolumeCalculation(mf, 1, mf.OBVMovingAverageTimeSpan, s.obv, s.ss, s.ma, 0, 0, 0, 0))
             return;
         const std::span<const double> o = s.obv, m = s.ma;

@@ -18,9 +18,8 @@ struct StrengthSeries {
     std::vector<double> s = std::vector<double>(kSeriesSize);
     std::vector<double> vc = std::vector<double>(kSeriesSize);
 };
-StrengthSeries& buffers() {
-    static StrengthSeries s;
-    return s;
+StrengthSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<StrengthSeries>();
 }
 
 constexpr TODSWVTradingSystem kSystems[] = {
@@ -35,7 +34,7 @@ void OneDayStrenghWithVolumeMainControl(QuintaroAnalysis& mf) {
 }
 
 void OneDayStrenghWithVolumeChartIndicator(QuintaroAnalysis& mf) {
-    StrengthSeries& s = buffers();
+    StrengthSeries& s = buffers(mf);
     OneDayStrenghWithVolumeCalculation(mf, mf.TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff,
                                        mf.TODSWVUpperLevel, mf.TODSWVMiddleLevel, mf.TODSWVLowerLevel,
                                        s.chartS, s.chartSs, s.chartVc, mf.DrawTODSIWVOnOff,
@@ -86,14 +85,14 @@ void OneDayStrenghWithVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, dou
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const double> oneDayStrengthLine() {
-    return buffers().chartS;
+std::span<const double> oneDayStrengthLine(QuintaroAnalysis& mf) {
+    return buffers(mf).chartS;
 }
-std::span<const double> oneDayStrengthSmoothed() {
-    return buffers().chartSs;
+std::span<const double> oneDayStrengthSmoothed(QuintaroAnalysis& mf) {
+    return buffers(mf).chartSs;
 }
-std::span<const double> oneDayVolumeChange() {
-    return buffers().chartVc;
+std::span<const double> oneDayVolumeChange(QuintaroAnalysis& mf) {
+    return buffers(mf).chartVc;
 }
 
 std::span<const TODSWVTradingSystem> oneDayStrengthTradingSystems() {
@@ -104,7 +103,7 @@ void TODSWVBestLevelSystem(QuintaroAnalysis& mf, const QString& SystemName, cons
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
     // The search runs on the family's own oscillator, the strength, computed without drawing.
-    StrengthSeries& s = buffers();
+    StrengthSeries& s = buffers(mf);
     oneDayStrengthDays(mf, s.s, s.vc);
     double level = 0, hitRate = 0, count = 0;
     bool found = false;

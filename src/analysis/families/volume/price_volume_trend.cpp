@@ -17,9 +17,8 @@ struct PVTSeries {
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-PVTSeries& buffers() {
-    static PVTSeries s;
-    return s;
+PVTSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<PVTSeries>();
 }
 
 // Run by nothing; the rows carry their procedures' names.
@@ -42,7 +41,7 @@ void PriceVolumeTrendMainControl(QuintaroAnalysis& mf) {
 }
 
 void PriceVolumeTrendChartIndicator(QuintaroAnalysis& mf) {
-    PVTSeries& s = buffers();
+    PVTSeries& s = buffers(mf);
     PriceVolumeTrendCalculation(mf, mf.PriceVolumeTrendChartIndicatorOnOff,
                                 mf.PriceVolumeTrendMovingAverageTimeSpan, mf.PVTVolumeDivider, s.pvt, s.ma,
                                 mf.DrawPriceVolumeTrendOnOff, mf.DrawPriceVolumeTrendSSOnOff,
@@ -62,7 +61,7 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     const int S = spanDays(TimeSpan);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(PVTLine.size()) - 1,
                             static_cast<int>(MALine.size()) - 1});
-    PVTSeries& s = buffers();
+    PVTSeries& s = buffers(mf);
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
     clearDays(PVTLine, n);
@@ -101,12 +100,12 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     return true;
 }
 
-std::span<const double> priceVolumeTrendSmoothed() {
-    return buffers().ss;
+std::span<const double> priceVolumeTrendSmoothed(QuintaroAnalysis& mf) {
+    return buffers(mf).ss;
 }
 
-std::span<const double> priceVolumeTrendHistogram() {
-    return buffers().histogram;
+std::span<const double> priceVolumeTrendHistogram(QuintaroAnalysis& mf) {
+    return buffers(mf).histogram;
 }
 
 std::span<const PVTTradingSystem> pvtTradingSystems() {
@@ -118,7 +117,7 @@ std::span<const PVTTradingSystem> pvtTradingSystems() {
 void PVTLongFilterSystem(QuintaroAnalysis& mf, const QString& SystemName, const PVTSystemParameters& p) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
-    PVTSeries& s = buffers();
+    PVTSeries& s = buffers(mf);
     if (PriceVolumeTrendCalculation(mf, 1, mf.PriceVolumeTrendMovingAverageTimeSpan, mf.PVTVolumeDivider,
                                     s.pvt, s.ma, 0, 0, 0, 0)) {
         const int n = lastDay(mf.PeriodenCounter);

@@ -16,9 +16,8 @@ struct VAPSeries {
     std::vector<double> vap = std::vector<double>(kSeriesSize);
     std::vector<double> ss = std::vector<double>(kSeriesSize);
 };
-VAPSeries& buffers() {
-    static VAPSeries s;
-    return s;
+VAPSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<VAPSeries>();
 }
 
 using C = Crossing;
@@ -56,7 +55,7 @@ void VolumeAccumulationPercentMainControl(QuintaroAnalysis& mf) {
 }
 
 void VolumeAccumulationPercentChartIndicator(QuintaroAnalysis& mf) {
-    VAPSeries& s = buffers();
+    VAPSeries& s = buffers(mf);
     VolumeAccumulationPercentCalculation(mf, mf.VolumeAccumulationPercentChartIndicatorOnOff,
                                          mf.VAccPTimePeriode, s.vap, s.ss, mf.DrawVAccPOnOff,
                                          mf.DrawVAccPSSOnOff);
@@ -73,7 +72,7 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
     const int T = spanDays(TimeSpan);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(VAPLine.size()) - 1,
                             static_cast<int>(SSLine.size()) - 1});
-    VAPSeries& s = buffers();
+    VAPSeries& s = buffers(mf);
     const std::vector<double>& high = mf.HighK;
     const std::vector<double>& low = mf.LowK;
     const std::vector<double>& close = mf.CloseK;
@@ -118,7 +117,7 @@ std::span<const VAccPTradingSystem> vaccpTradingSystems() {
 
 void VAccPLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VAccPSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        VAPSeries& s = buffers();
+        VAPSeries& s = buffers(mf);
         const double span = p.fixedSpan != 0 ? p.fixedSpan : mf.VAccPTimePeriode;
         if (!VolumeAccumulationPercentCalculation(mf, 1, span, s.vap, s.ss, 0, 0)) return;
         const std::span<const double> v = s.vap;

@@ -37,7 +37,7 @@ TEST_F(CalendarPatterns, ProjectionBeyondTheNewestDayFollowsTheCalendar) {
     mf->RightEdgeFreeSpace = 20;
     clearScreens();
     families::SeasonalPatternCalculation(*mf, 1);
-    const families::SeasonalMarks marks = families::seasonalPatternMarks();
+    const families::SeasonalMarks marks = families::seasonalPatternMarks(*mf);
     ASSERT_EQ(marks.MonthMark.size(), 601u); // positions up to 500 + 500 / 100 * 20
     // Positions 501..600 are 16 February to 26 May: March is 514..544.
     EXPECT_EQ(markedPositions(marks.MonthMark, 501, 600), range(514, 544));
@@ -65,7 +65,7 @@ TEST_F(CalendarPatterns, TurnOfTheYearAndSwitch) {
     EXPECT_TRUE(blank(mf->ScreenMain));
     mf->SeasonalPatternChartIndicatorOnOff = 1;
     families::SeasonalPatternMainControl(*mf);
-    const families::SeasonalMarks marks = families::seasonalPatternMarks();
+    const families::SeasonalMarks marks = families::seasonalPatternMarks(*mf);
     EXPECT_EQ(markedPositions(marks.MonthMark, 1, 60), range(1, 9));    // 23..31 December
     EXPECT_EQ(markedPositions(marks.TurnOfYearMark, 1, 60), range(10, 19)); // 1..10 January
     EXPECT_FALSE(blank(mf->ScreenMain));
