@@ -103,6 +103,22 @@ TEST(LowerTradingRangeRule, ADipOfZeroBeforeOrAfterARepeatKeepsItsCountAsTheSwee
     }
 }
 
+TEST(LowerTradingRangeRule, InfiniteDipsCountAsThePairwiseSweepCountsThem) {
+    // An open far below the low's distance makes the dip overflow to an infinity.
+    const std::vector<double> open = {0, 100, 1e-307, 100, 1e-307, 1e-307, 1e-307, 100};
+    const std::vector<double> low = {0, 98, -5, 101, -5, 7, 7, 98};
+    const int n = static_cast<int>(open.size()) - 1;
+    LowerTradingRange r;
+    lowerTradingRange(open, low, n, r);
+    const LowerTradingRange pairwise = pairwiseLowerTradingRange(open, low, n);
+    EXPECT_EQ(r.Dip, pairwise.Dip);
+    EXPECT_EQ(r.Count, pairwise.Count);
+    EXPECT_EQ(r.Count[5], 2) << "both dips of +infinity";
+    EXPECT_EQ(r.Count[2], 2) << "both dips of -infinity";
+    EXPECT_EQ(r.MaxCount, pairwise.MaxCount);
+    EXPECT_EQ(r.hasAverage, pairwise.hasAverage);
+}
+
 TEST_F(OverlayTest, LowerTradingRangeDrawsTheMostFrequentDipsInRedAndTheAverageInYellow) {
     // Last close 100, closes 90..110 over 5 bars: scale 90..110 on 100 rows, period i on column 40 i.
     setBars({{100, 100, 98, 90, 1},

@@ -1,6 +1,7 @@
-#include "analysis/families/volume/calendar_patterns.h"
-#include "analysis/control/main_control.h"
 #include "../momentum/momentum_fixture.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/control/main_control.h"
+#include "analysis/families/volume/calendar_patterns.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +77,67 @@ TEST_F(CalendarPatterns, TurnOfTheYearAndSwitch) {
     });
     ASSERT_NE(hook, hooks.end());
     EXPECT_NE(hook->run, nullptr);
+}
+
+TEST_F(CalendarPatterns, BarsSharingPixelColumnsShowAsIfEveryOneWereDrawn) {
+    // Several thousand positions on a few hundred pixel columns.
+    setDatedCloses(4000, vb::dateSerial(2019, 2, 15));
+    mf->RightEdgeFreeSpace = 20;
+    PictureBox& screen = mf->ScreenMain;
+    ASSERT_LT(screen.widthPx(), 2000);
+    struct Pen {
+        int width;
+        PictureBox::DrawStyle style;
+        PictureBox::DrawMode mode;
+    };
+    using Style = PictureBox::DrawStyle;
+    using Mode = PictureBox::DrawMode;
+    for (const Pen& pen : {Pen{1, Style::Solid, Mode::Copy}, Pen{3, Style::Solid, Mode::Copy},
+                           Pen{1, Style::Dot, Mode::Copy}, Pen{2, Style::Solid, Mode::Invert}}) {
+        SCOPED_TRACE(pen.width * 10 + int(pen.style) * 100 + int(pen.mode));
+        screen.setBackColor(0);
+        screen.cls();
+        screen.setDrawWidth(pen.width);
+        screen.setDrawStyle(pen.style);
+        screen.setDrawMode(pen.mode);
+        families::SeasonalPatternCalculation(*mf, 1);
+        const QImage drawn = screen.image().copy();
+
+        // The bars of every marked position, in order, on the scale the calculation set.
+        PaintMultiLineArgs a =
+            closesScaleArgs(*mf, ChartScaling::scaleWidth(mf->PeriodenCounter, mf->RightEdgeFreeSpace));
+        a.RefLevelLineOnOff = 1;
+        ChartScaling scale;
+        ASSERT_TRUE(paintScale(a, scale));
+        const double y1 = scale.y(1), y2 = scale.y(mf->HighestCloseK);
+        const families::SeasonalMarks marks = families::seasonalPatternMarks(*mf);
+        int lastMarked = 0;
+        const auto everyBar = [&] {
+            for (size_t x = 1; x < marks.MonthMark.size(); ++x) {
+                if (marks.MonthMark[x] >= 1) screen.line(double(x), y1, double(x), y2, 2);
+                if (marks.TurnOfYearMark[x] >= 1) screen.line(double(x), y1, double(x), y2, 4);
+                if (marks.MonthMark[x] >= 1 || marks.TurnOfYearMark[x] >= 1) lastMarked = int(x);
+            }
+        };
+        const double endX = screen.currentX(), endY = screen.currentY();
+        everyBar();
+        EXPECT_EQ(endX, lastMarked) << "the current point ends on the last bar";
+        EXPECT_EQ(endY, y2);
+        if (pen.mode == Mode::Copy) {
+            // Drawn once more, every bar leaves the picture as it was.
+            EXPECT_TRUE(screen.image() == drawn);
+        } else {
+            // Inverted once more, every bar is taken away: what is left is the scale's own drawing.
+            const QImage undone = screen.image().copy();
+            screen.cls();
+            PaintMultiLine(*mf, a);
+            EXPECT_TRUE(undone == screen.image());
+            EXPECT_FALSE(undone == drawn);
+        }
+    }
+    screen.setDrawMode(PictureBox::DrawMode::Copy);
+    screen.setDrawWidth(1);
+    screen.setDrawStyle(PictureBox::DrawStyle::Solid);
 }
 
 TEST_F(CalendarPatterns, ThursdaysClosingAtTheirLowAreMarkedAndNotEvaluated) {
