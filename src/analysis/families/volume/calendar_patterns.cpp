@@ -107,9 +107,15 @@ void SeasonalPatternCalculation(QuintaroAnalysis& mf, int16_t OnOff) {
     for (int x = 1; x <= last; ++x) {
         const double date = x <= n ? mf.DatumK[size_t(x)] : mf.DatumK[size_t(n)] + (x - pc);
         const int month = vb::month(date);
-        const int day = dayOfYear(date);
+        // Days 1..10 of the year (of the whole day below the date) lie in January, and the month
+        // is that day's or the next day's, whichever way a fraction of a day rounds.
+        bool yearStart = false;
+        if (month == 1) {
+            const int day = dayOfYear(date);
+            yearStart = day >= 1 && day <= 10;
+        }
         s.month[size_t(x)] = double(month == 3) + double(month == 8) + double(month == 12);
-        s.turnOfYear[size_t(x)] = double(day >= 1 && day <= 10) + double(month == 10 || month == 11);
+        s.turnOfYear[size_t(x)] = double(yearStart) + double(month == 10 || month == 11);
     }
     // Every bar is a level line on the price scale from the price 1 to the highest close; the scale
     // is the same for all of them, so it is set once.

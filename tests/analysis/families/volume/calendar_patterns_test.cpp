@@ -79,6 +79,30 @@ TEST_F(CalendarPatterns, TurnOfTheYearAndSwitch) {
     EXPECT_NE(hook->run, nullptr);
 }
 
+TEST_F(CalendarPatterns, DatesWithAFractionOfADayCountTheirWholeDayForTheTurnOfTheYear) {
+    struct Case {
+        double date;
+        double turnOfYear;
+    };
+    const Case cases[] = {
+        {vb::dateSerial(2020, 12, 31) + 0.9999999, 0}, // shown as 1 January, the whole day is 31 December
+        {vb::dateSerial(2021, 1, 10) + 0.9999999, 1},  // shown as 11 January, the whole day is 10 January
+        {vb::dateSerial(2021, 1, 11) + 0.5, 0},
+        {vb::dateSerial(1850, 1, 1) - 0.5, 0}, // before 1900: the whole day below is 31 December 1849
+        {vb::dateSerial(1850, 1, 11) - 0.5, 1},
+        {vb::dateSerial(1850, 2, 1) - 0.5, 0},
+        {vb::dateSerial(1850, 10, 1) - 0.5, 1}, // shown as 1 October
+    };
+    setDatedCloses(int(std::size(cases)), vb::dateSerial(2021, 6, 1));
+    for (size_t k = 0; k < std::size(cases); ++k)
+        mf->DatumK[k + 1] = cases[k].date;
+    mf->RightEdgeFreeSpace = 0;
+    families::SeasonalPatternCalculation(*mf, 1);
+    const families::SeasonalMarks marks = families::seasonalPatternMarks(*mf);
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(marks.TurnOfYearMark[k + 1], cases[k].turnOfYear) << k;
+}
+
 TEST_F(CalendarPatterns, BarsSharingPixelColumnsShowAsIfEveryOneWereDrawn) {
     // Several thousand positions on a few hundred pixel columns.
     setDatedCloses(4000, vb::dateSerial(2019, 2, 15));
