@@ -52,7 +52,9 @@ bool completes(BinaryPattern pattern, const QuintaroAnalysis& mf, size_t i) {
 
 void chartPart(QuintaroAnalysis& mf, BinaryPattern pattern, int16_t OnOff) {
     std::vector<double>& index = buffers(mf)[size_t(pattern)];
-    if (OnOff != 0) clearDays(index, lastDay(mf.PeriodenCounter));
+    // The calculation writes every day from the pattern's first day on and the marks on days 1..3,
+    // so only day 0 is left to zero.
+    if (OnOff != 0) clearDays(index, 0);
     BinaryPatternIndexCalculation(mf, pattern, OnOff, index);
 }
 

@@ -34,9 +34,9 @@ void MaxTradingIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MaxTradingIndexChartIndicatorOnOff == 0) return;
     MaxTradingSeries& s = buffers(mf);
-    // Days the calculation leaves alone stay 0 (day 0 is where the first day's line starts).
-    clearDays(s.up, lastDay(mf.PeriodenCounter));
-    clearDays(s.down, lastDay(mf.PeriodenCounter));
+    // The calculation writes every day from 1 on; day 0, where the first day's line starts, stays 0.
+    clearDays(s.up, 0);
+    clearDays(s.down, 0);
     QString trendWord;
     MaxTradingIndexCalculation(mf, mf.MaxTradingIndexChartIndicatorOnOff, s.up, s.down, trendWord,
                                mf.DrawMaxUpTradingIndexOnOff, mf.DrawMaxDwTradingIndexOnOff);

@@ -80,8 +80,11 @@ const std::vector<StudyCase>& studyCases() {
              families::ChandleStickRatioMainControl(mf);
          },
          [](QuintaroAnalysis& mf, int n) {
+             // A line that is not drawn holds its newest day (and the scale points).
+             const std::span<const double> opposite =
+                 families::candleStickRatioAverage(mf, CandleRatio::OppositeDay);
              return joined({days(families::candleStickRatioAverage(mf, CandleRatio::Up), n),
-                            days(families::candleStickRatioAverage(mf, CandleRatio::OppositeDay), n)});
+                            {opposite[1], opposite[2], opposite[size_t(n)]}});
          }},
         {"ease of movement",
          [](QuintaroAnalysis& mf) {
@@ -285,6 +288,26 @@ TEST_F(VolumeStatePerObject, AnotherObjectsRunLeavesWhatAStudyKeptAsItWas) {
         EXPECT_EQ(c.kept(*mf, kShort), shortFile) << "the other object's run changed this object's study";
         EXPECT_EQ(c.kept(*other, kLong), longAlone);
         EXPECT_NE(shortFile, days(std::vector<double>(longAlone), kShort)) << "the two files must differ";
+    }
+}
+
+TEST_F(VolumeStatePerObject, AShortFileAfterALongOneKeepsNothingOfTheLongOne) {
+    constexpr int kShort = 90, kLong = 160;
+    for (const StudyCase& c : studyCases()) {
+        SCOPED_TRACE(c.name);
+        RecordingReporter aloneReporter;
+        const std::unique_ptr<QuintaroAnalysis> alone = headlessAnalysis(aloneReporter);
+        load(*alone, kShort, 0.8, false);
+        c.run(*alone);
+        load(*mf, kLong, 1.3, true);
+        c.run(*mf);
+        load(*mf, kShort, 0.8, false);
+        for (int d = kShort + 1; d <= kLong; ++d)
+            for (std::vector<double>* s :
+                 {&mf->DatumK, &mf->OpenK, &mf->HighK, &mf->LowK, &mf->CloseK, &mf->VolumeK})
+                (*s)[size_t(d)] = 0;
+        c.run(*mf);
+        EXPECT_EQ(c.kept(*mf, kShort), c.kept(*alone, kShort));
     }
 }
 
