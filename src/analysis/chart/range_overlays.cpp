@@ -7,9 +7,46 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace {
+
+// Sorts out.byDip, made in period order, ascending by (dip, period). The dips are rounded to
+// hundredths, so they mostly fall on few hundredths: the pairs are counted into one bucket per
+// hundredth (the bucket rises with the dip, and counting keeps the period order), and a bucket whose
+// dips differ is sorted on its own. Dips spread too widely for buckets are sorted as they are.
+void sortByDip(LowerTradingRange& out) {
+    std::vector<std::pair<double, int>>& byDip = out.byDip;
+    if (byDip.empty()) return;
+    const auto [lowest, highest] = std::minmax_element(byDip.begin(), byDip.end());
+    const double lo = lowest->first * 100, hi = highest->first * 100;
+    const double limit = 4.0 * double(byDip.size()) + 1024;
+    if (!(std::abs(lo) < 1e15 && std::abs(hi) < 1e15 && hi - lo < limit)) {
+        std::sort(byDip.begin(), byDip.end());
+        return;
+    }
+    const int64_t base = std::llround(lo);
+    const auto bucketOf = [base](double d) { return static_cast<size_t>(std::llround(d * 100) - base); };
+    std::vector<int>& starts = out.bucketStarts;
+    starts.assign(bucketOf(highest->first) + 2, 0);
+    for (const auto& p : byDip)
+        ++starts[bucketOf(p.first) + 1];
+    for (size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::vector<std::pair<double, int>>& sorted = out.bucketed;
+    sorted.resize(byDip.size());
+    for (const auto& p : byDip)
+        sorted[static_cast<size_t>(starts[bucketOf(p.first)]++)] = p;
+    // starts[b] is now where bucket b + 1 begins.
+    size_t from = 0;
+    for (int end : starts) {
+        const auto first = sorted.begin() + std::ptrdiff_t(from), last = sorted.begin() + end;
+        if (!std::is_sorted(first, last)) std::sort(first, last);
+        from = size_t(end);
+    }
+    byDip.swap(sorted);
+}
 
 // The counts and repeats of lowerTradingRange over dips without NaN: one sort of (dip, period)
 // pairs, ascending by dip and, among equal dips, by period. The bounds 1.05 x d and 0.95 x d rise
@@ -19,7 +56,7 @@ void countAndMarkRepeats(const std::vector<double>& dip, int n, LowerTradingRang
     byDip.resize(static_cast<size_t>(n));
     for (int i = 1; i <= n; ++i)
         byDip[static_cast<size_t>(i - 1)] = {dip[i], i};
-    std::sort(byDip.begin(), byDip.end());
+    sortByDip(out);
     size_t first = 0; // the first dip not below 1.05 x d
     size_t end = 0;   // the first dip above 0.95 x d
     for (const auto& [d, i] : byDip) {

@@ -24,6 +24,8 @@ struct LowerTradingRange {
 
     // Working buffers of the calculation, kept from call to call.
     std::vector<std::pair<double, int>> byDip; // (dip, period) in ascending order
+    std::vector<std::pair<double, int>> bucketed;
+    std::vector<int> bucketStarts;
     std::vector<double> sortedDips;
     std::vector<int> periodsByDip;
     std::vector<char> repeat;

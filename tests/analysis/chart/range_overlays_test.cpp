@@ -83,6 +83,29 @@ TEST(LowerTradingRangeRule, TheFastFormGivesThePairwiseNumbers) {
     }
 }
 
+TEST(LowerTradingRangeRule, DipsOfEverySpreadGiveThePairwiseNumbers) {
+    std::mt19937 rng(29);
+    for (int round = 0; round < 30; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 400);
+        std::vector<double> open(n + 1, 0.0), low(n + 1, 0.0);
+        // From dips within a few hundredths of each other to dips spread over several hundred percent,
+        // with unrounded opens so that one hundredth holds unequal dips.
+        const double spread = std::pow(10.0, round % 6 - 2);
+        for (int i = 1; i <= n; ++i) {
+            open[i] = 50 + static_cast<double>(rng() % 1000) / 7;
+            low[i] = open[i] * (1 - spread * static_cast<double>(rng() % 101) / 100);
+            if (rng() % 13 == 0) low[i] = open[i];
+        }
+        LowerTradingRange fast;
+        lowerTradingRange(open, low, n, fast);
+        const LowerTradingRange slow = pairwiseLowerTradingRange(open, low, n);
+        ASSERT_EQ(fast.Dip, slow.Dip) << "round " << round;
+        ASSERT_EQ(fast.Count, slow.Count) << "round " << round;
+        ASSERT_EQ(fast.MaxCount, slow.MaxCount) << "round " << round;
+        ASSERT_EQ(fast.Average, slow.Average) << "round " << round;
+    }
+}
+
 TEST(LowerTradingRangeRule, ADipOfZeroBeforeOrAfterARepeatKeepsItsCountAsTheSweepLeavesIt) {
     struct Case {
         std::vector<double> low; // opens all 100
