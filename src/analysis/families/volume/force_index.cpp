@@ -48,14 +48,17 @@ void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDiv
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(FI.size()) - 1,
                             static_cast<int>(SS.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1,
                             static_cast<int>(mf.VolumeK.size()) - 1});
-    clearDays(FI, n);
-    clearDays(SS, n);
     if (VolumeDivider == 0) {
+        clearDays(FI, n);
+        clearDays(SS, n);
         mf.Message(calculation +
                    QStringLiteral(": ForceIndexVolumeDivider 0 is not a usable volume divider"));
         mf.beep();
         return;
     }
+    // The index is written on every day from 2 on, its smoothing on every day from 6 on.
+    clearDays(FI, 1);
+    clearDays(SS, 5);
     const double* c = mf.CloseK.data();
     const double* v = mf.VolumeK.data();
     for (int i = 2; i <= n; ++i)

@@ -62,8 +62,8 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
                             static_cast<int>(SSLine.size()) - 1, static_cast<int>(MALine.size()) - 1});
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
-    clearDays(OBVLine, n);
-    // Day 1 never adds its volume: the sum starts at 0 there.
+    clearDays(OBVLine, 1);
+    // Day 1 never adds its volume: the sum starts at 0 there; every later day is written.
     for (int x = 2; x <= n; ++x) {
         const auto i = size_t(x);
         if (close[i] > close[i - 1])
@@ -74,11 +74,12 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
             OBVLine[i] = OBVLine[i - 1];
     }
     series::movingAverageSimpleDays(span, n, MALine, OBVLine, 1);
-    clearDays(SSLine, n);
+    // The smoothing writes every day from 6 on, the histogram every day from the span on.
+    clearDays(SSLine, 5);
     mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, OBVLine, SSLine, 1);
 
     std::vector<double>& h = buffers(mf).histogram;
-    clearDays(h, std::max(n, 2));
+    clearDays(h, std::max(std::min(span - 1, n), 2));
     for (int x = span; x <= n; ++x)
         h[size_t(x)] = SSLine[size_t(x)] - MALine[size_t(x)];
     pinSymmetricScaleMarks(mf, h, span);

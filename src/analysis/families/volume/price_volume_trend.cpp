@@ -64,7 +64,8 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     PVTSeries& s = buffers(mf);
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
-    clearDays(PVTLine, n);
+    // Every day from 2 on is written from the day before.
+    clearDays(PVTLine, 1);
     bool zeroClose = false;
     for (int x = 2; x <= n; ++x) {
         const auto i = size_t(x);
@@ -77,13 +78,15 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
         PVTLine[i] = PVTLine[i - 1] + (close[i] - close[i - 1]) / close[i - 1] * (volume[i] / VolumeDivider);
     }
     if (zeroClose) reportZeroDivisor();
-    clearDays(s.ss, n);
+    // The smoothing and the histogram are written from day 6 on, the average from day S when that
+    // lies in 1..n.
+    clearDays(s.ss, 5);
     mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, PVTLine, s.ss, 1);
-    clearDays(MALine, n);
+    clearDays(MALine, S <= n ? S - 1 : n);
     mf.MovingAverageWeightedCalculation(S, MALine, PVTLine, 0, mf.ScreenIndicator);
 
     std::vector<double>& h = s.histogram;
-    clearDays(h, std::max(n, 2));
+    clearDays(h, 5);
     for (int x = 6; x <= n; ++x)
         h[size_t(x)] = s.ss[size_t(x)] - MALine[size_t(x)];
     // Marks from day S on; the drawing's scale runs over all days, so the days 6..S - 1, which

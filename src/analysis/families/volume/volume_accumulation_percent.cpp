@@ -77,7 +77,9 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
     const std::vector<double>& low = mf.LowK;
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
-    clearDays(s.accumulation, n);
+    // The accumulation and the percent line are written on every day from T on, the smoothing from
+    // T + 4 on; the volume sums are added up, so they start from 0 on every day.
+    clearDays(s.accumulation, std::min(T - 1, n));
     clearDays(s.volumeSum, n);
     addWindowsNewestFirst(s.volumeSum.data(), volume.data(), T, n, T);
     for (int x = T; x <= n; ++x) {
@@ -87,18 +89,19 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
         s.accumulation[i] = ((close[i] - low[i]) - (high[i] - close[i])) * volume[i] / range;
     }
     series::movingAverageSimpleDays(T, n, s.average, s.accumulation, 1);
-    clearDays(VAPLine, n);
+    clearDays(VAPLine, std::min(T - 1, n));
     bool zeroVolume = false;
     for (int x = T; x <= n; ++x) {
         const auto i = size_t(x);
         if (s.volumeSum[i] == 0) {
             zeroVolume = true;
+            VAPLine[i] = 0;
             continue;
         }
         VAPLine[i] = s.average[i] / s.volumeSum[i] * 100;
     }
     if (zeroVolume) reportZeroDivisor();
-    clearDays(SSLine, n);
+    clearDays(SSLine, std::min(T + 3, n));
     mf.SmoothFunctionCalculation(T + 4, mf.PeriodenCounter, VAPLine, SSLine, 1);
 
     const double pc = mf.PeriodenCounter;
