@@ -7,7 +7,106 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
+
+namespace {
+
+// Sorts out.byDip, made in period order, ascending by (dip, period). The dips are rounded to
+// hundredths, so they mostly fall on few hundredths: the pairs are counted into one bucket per
+// hundredth (the bucket rises with the dip, and counting keeps the period order), and a bucket whose
+// dips differ is sorted on its own. Dips spread too widely for buckets are sorted as they are.
+void sortByDip(LowerTradingRange& out) {
+    std::vector<std::pair<double, int>>& byDip = out.byDip;
+    if (byDip.empty()) return;
+    const auto [lowest, highest] = std::minmax_element(byDip.begin(), byDip.end());
+    const double lo = lowest->first * 100, hi = highest->first * 100;
+    const double limit = 4.0 * double(byDip.size()) + 1024;
+    if (!(std::abs(lo) < 1e15 && std::abs(hi) < 1e15 && hi - lo < limit)) {
+        std::sort(byDip.begin(), byDip.end());
+        return;
+    }
+    const int64_t base = std::llround(lo);
+    const auto bucketOf = [base](double d) { return static_cast<size_t>(std::llround(d * 100) - base); };
+    std::vector<int>& starts = out.bucketStarts;
+    starts.assign(bucketOf(highest->first) + 2, 0);
+    for (const auto& p : byDip)
+        ++starts[bucketOf(p.first) + 1];
+    for (size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::vector<std::pair<double, int>>& sorted = out.bucketed;
+    sorted.resize(byDip.size());
+    for (const auto& p : byDip)
+        sorted[static_cast<size_t>(starts[bucketOf(p.first)]++)] = p;
+    // starts[b] is now where bucket b + 1 begins.
+    size_t from = 0;
+    for (int end : starts) {
+        const auto first = sorted.begin() + std::ptrdiff_t(from), last = sorted.begin() + end;
+        if (!std::is_sorted(first, last)) std::sort(first, last);
+        from = size_t(end);
+    }
+    byDip.swap(sorted);
+}
+
+// The counts and repeats of lowerTradingRange over dips without NaN: one sort of (dip, period)
+// pairs, ascending by dip and, among equal dips, by period. The bounds 1.05 x d and 0.95 x d rise
+// with d, so walking the pairs in order moves both ends of the counted range forward only.
+void countAndMarkRepeats(const std::vector<double>& dip, int n, LowerTradingRange& out) {
+    std::vector<std::pair<double, int>>& byDip = out.byDip;
+    byDip.resize(static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i)
+        byDip[static_cast<size_t>(i - 1)] = {dip[i], i};
+    sortByDip(out);
+    size_t first = 0; // the first dip not below 1.05 x d
+    size_t end = 0;   // the first dip above 0.95 x d
+    for (const auto& [d, i] : byDip) {
+        const double lo = 1.05 * d;
+        const double hi = 0.95 * d;
+        if (lo > hi) continue;
+        while (first < byDip.size() && byDip[first].first < lo)
+            ++first;
+        while (end < byDip.size() && !(hi < byDip[end].first))
+            ++end;
+        out.Count[i] = end > first ? static_cast<int>(end - first) : 0;
+    }
+    for (size_t k = 1; k < byDip.size(); ++k)
+        if (byDip[k].first != 0 && byDip[k].first == byDip[k - 1].first) out.repeat[byDip[k].second] = 1;
+}
+
+// The same where a dip is no number (NaN orders with nothing): binary searches in the sorted dips
+// and a stable sort of the periods by dip, as the dips leave them.
+void countAndMarkRepeatsUnordered(const std::vector<double>& dip, int n, LowerTradingRange& out) {
+    std::vector<double>& sorted = out.sortedDips;
+    sorted.assign(dip.begin() + 1, dip.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 1; i <= n; ++i) {
+        const double lo = 1.05 * dip[i];
+        const double hi = 0.95 * dip[i];
+        if (lo > hi) continue;
+        const auto first = std::lower_bound(sorted.begin(), sorted.end(), lo);
+        const auto end = std::upper_bound(sorted.begin(), sorted.end(), hi);
+        out.Count[i] = end > first ? static_cast<int>(end - first) : 0;
+    }
+    std::vector<int>& byDip = out.periodsByDip;
+    byDip.resize(static_cast<size_t>(n));
+    std::iota(byDip.begin(), byDip.end(), 1);
+    std::stable_sort(byDip.begin(), byDip.end(), [&](int a, int b) { return dip[a] < dip[b]; });
+    for (size_t k = 1; k < byDip.size(); ++k)
+        if (dip[byDip[k]] != 0 && dip[byDip[k]] == dip[byDip[k - 1]]) out.repeat[byDip[k]] = 1;
+}
+
+// What the lower trading range, the zig zag and the change ratio average keep from run to run.
+struct LowerTradingRangeState {
+    LowerTradingRange range;
+};
+struct ZigZagPoints {
+    std::vector<double> points;
+};
+struct ChangeRatioAverage {
+    std::vector<double> average;
+};
+
+} // namespace
 
 void lowerTradingRange(std::span<const double> openK, std::span<const double> lowK, int n,
                        LowerTradingRange& out) {
@@ -22,33 +121,21 @@ void lowerTradingRange(std::span<const double> openK, std::span<const double> lo
     series::differenceInProcentArray(dip, lowK, openK, n);
     RoundArrayRange(1, n, dip, 2);
 
-    // Count(i) = how many dips lie within 1.05 x Dip(i) .. 0.95 x Dip(i): two binary searches in
-    // the sorted dips give the same count as comparing every pair.
-    thread_local std::vector<double> sorted;
-    sorted.assign(dip.begin() + 1, dip.end());
-    std::sort(sorted.begin(), sorted.end());
-    for (int i = 1; i <= n; ++i) {
-        const double lo = 1.05 * dip[i];
-        const double hi = 0.95 * dip[i];
-        if (lo > hi) continue;
-        const auto first = std::lower_bound(sorted.begin(), sorted.end(), lo);
-        const auto end = std::upper_bound(sorted.begin(), sorted.end(), hi);
-        count[i] = end > first ? static_cast<int>(end - first) : 0;
-    }
+    // Count(i) = how many dips lie within 1.05 x Dip(i) .. 0.95 x Dip(i) (only a dip of 0 or below
+    // has such a range), the same count as comparing every pair. Repeats: every later period with
+    // the dip of an earlier one.
+    std::vector<char>& repeat = out.repeat;
+    repeat.assign(static_cast<size_t>(n) + 1, 0);
+    if (std::any_of(dip.begin() + 1, dip.end(), [](double d) { return std::isnan(d); }))
+        countAndMarkRepeatsUnordered(dip, n, out);
+    else
+        countAndMarkRepeats(dip, n, out);
     for (int i = 1; i <= n; ++i)
         if (dip[i] != 0) out.MaxCount = std::max(out.MaxCount, count[i]);
 
     // Repeats out, as the pairwise sweep leaves them: every later period with the dip of an
     // earlier one drops out (dip and count 0), and a period whose dip is 0 by then (a dip of 0,
     // or a repeat already dropped) takes the count of every later dip of 0 with it.
-    thread_local std::vector<int> byDip;
-    thread_local std::vector<char> repeat;
-    byDip.resize(static_cast<size_t>(n));
-    std::iota(byDip.begin(), byDip.end(), 1);
-    std::stable_sort(byDip.begin(), byDip.end(), [&](int a, int b) { return dip[a] < dip[b]; });
-    repeat.assign(static_cast<size_t>(n) + 1, 0);
-    for (size_t k = 1; k < byDip.size(); ++k)
-        if (dip[byDip[k]] != 0 && dip[byDip[k]] == dip[byDip[k - 1]]) repeat[byDip[k]] = 1;
     bool zeroMet = false;
     for (int i = 1; i <= n; ++i) {
         if (repeat[i]) {
@@ -80,7 +167,7 @@ void LowerTradingRangeMainControl(QuintaroAnalysis& mf) {
 void LowerTradingRangeCalculation(QuintaroAnalysis& mf, int RefOnOff) {
     if (RefOnOff == 0) return;
     mf.Message("Lower Trading Range calculation ...");
-    thread_local LowerTradingRange range;
+    LowerTradingRange& range = mf.workspace().part<LowerTradingRangeState>().range;
     const int n = periodsHeld(mf);
     lowerTradingRange(mf.OpenK, mf.LowK, n, range);
     const double lastClose = mf.CloseK[static_cast<size_t>(n)];
@@ -131,7 +218,7 @@ void zigZagPoints(std::span<const double> closeK, int n, double percent, std::ve
 void ZigZagCalculation(QuintaroAnalysis& mf) {
     if (mf.ZigZagOnOff == 0) return;
     mf.Message("Zig Zag");
-    thread_local std::vector<double> points;
+    std::vector<double>& points = mf.workspace().part<ZigZagPoints>().points;
     const int n = periodsHeld(mf);
     zigZagPoints(mf.CloseK, n, mf.ZigZagProzentChangeValue, points);
     PictureBox& screen = mf.ScreenMain;
@@ -194,7 +281,7 @@ void ChangeRatioAverageCalculation(QuintaroAnalysis& mf, int RefOnOff, double Ne
                                    int RefDrawOnOff) {
     if (RefOnOff == 0) return;
     const int n = periodsHeld(mf);
-    thread_local std::vector<double> average;
+    std::vector<double>& average = mf.workspace().part<ChangeRatioAverage>().average;
     if (!changeRatioAverage(mf.CloseK, n, NetSpan, SumSpan, average)) return;
     if (RefDrawOnOff != 1) return;
     PaintMultiLineArgs a;

@@ -3,6 +3,7 @@
 // often, and their weighted average, as levels below the last close) and the zig zag through the
 // closes where the price turned by at least ZigZagProzentChangeValue percent.
 #include <span>
+#include <utility>
 #include <vector>
 
 class QuintaroAnalysis;
@@ -20,6 +21,14 @@ struct LowerTradingRange {
     int MaxCount = 0;
     double Average = 0;
     bool hasAverage = false; // false when no period counts (no period, or only dips above 0)
+
+    // Working buffers of the calculation, kept from call to call.
+    std::vector<std::pair<double, int>> byDip; // (dip, period) in ascending order
+    std::vector<std::pair<double, int>> bucketed;
+    std::vector<int> bucketStarts;
+    std::vector<double> sortedDips;
+    std::vector<int> periodsByDip;
+    std::vector<char> repeat;
 };
 // `out` keeps its buffers from call to call.
 void lowerTradingRange(std::span<const double> openK, std::span<const double> lowK, int n,

@@ -7,7 +7,7 @@
 #include "platform/vbtext.h"
 #include <QElapsedTimer>
 #include <cmath>
-#include <unordered_map>
+#include <memory>
 
 namespace game {
 
@@ -50,7 +50,7 @@ TradingGame::TradingGame(QuintaroAnalysis& mf) : mf_(mf), alive_(mf.lifetime()) 
 }
 
 TradingGame::~TradingGame() {
-    // The analysis object may already be gone (the registry outlives it); then nothing is released.
+    // Freed with the analysis object's workspace: the object itself is still whole here.
     if (holdsGuard_ && !alive_.expired()) --mf_.runDepth;
 }
 
@@ -448,31 +448,21 @@ void TradingGame::TradingGameCalculation() {
     updateEquityText(0);
 }
 
-// ---- the registry ----
+// ---- the game of an analysis object ----
 
 namespace {
 
-struct Entry {
-    std::weak_ptr<const void> alive;
+// The object's game, made on first use and freed with the object.
+struct GameOfObject {
     std::unique_ptr<TradingGame> game;
 };
-
-std::unordered_map<const QuintaroAnalysis*, Entry>& games() {
-    static std::unordered_map<const QuintaroAnalysis*, Entry> map;
-    return map;
-}
 
 } // namespace
 
 TradingGame& tradingGameOf(QuintaroAnalysis& mf) {
-    // The games of analysis objects that are gone go first (their timers must not fire).
-    std::erase_if(games(), [&mf](const auto& kv) { return kv.first != &mf && kv.second.alive.expired(); });
-    Entry& e = games()[&mf];
-    if (!e.game || e.alive.expired() || e.alive.lock() != mf.lifetime().lock()) {
-        e.game = std::make_unique<TradingGame>(mf);
-        e.alive = mf.lifetime();
-    }
-    return *e.game;
+    std::unique_ptr<TradingGame>& game = mf.workspace().part<GameOfObject>().game;
+    if (!game) game = std::make_unique<TradingGame>(mf);
+    return *game;
 }
 
 void joinTradingGame() {

@@ -48,6 +48,12 @@ const QString& tickerInfoCell(const QuintaroAnalysis& mf, double row, int column
     return mf.TickerInfoTable[static_cast<size_t>(r)][static_cast<size_t>(column - 1)];
 }
 
+// What the filters keep from file to file: the days a cut keeps and the trade-able gap line.
+struct PriceFilterBuffers {
+    std::vector<double> window;
+    std::vector<double> line;
+};
+
 } // namespace
 
 // ---- before loading ----
@@ -140,8 +146,8 @@ void DataPeriodesToAnalyse(QuintaroAnalysis& mf) {
     mf.Message("Data periodes to analyse calculation ...");
     std::array<std::vector<double>*, 6> series = {&mf.DatumK, &mf.OpenK,  &mf.HighK,
                                                   &mf.LowK,   &mf.CloseK, &mf.VolumeK};
-    // The days kept, read out before any is written; kept for the next file.
-    thread_local std::vector<double> window;
+    // The days kept, read out before any is written.
+    std::vector<double>& window = mf.workspace().part<PriceFilterBuffers>().window;
     size_t copied = 0;
     for (std::vector<double>* s : series) {
         window.clear();
@@ -325,7 +331,7 @@ void TradeAbleGapFilterCalculation(QuintaroAnalysis& mf) {
     if (!mf.seriesLinePainter || last < 1) return;
 
     // A flat line at the share's height on a 0 to 100 scale: days 1 and 2 hold the scale's ends.
-    static std::vector<double> line;
+    std::vector<double>& line = mf.workspace().part<PriceFilterBuffers>().line;
     line.assign(static_cast<size_t>(last) + 1, share);
     line[0] = 0;
     line[1] = 0;

@@ -83,6 +83,29 @@ TEST(LowerTradingRangeRule, TheFastFormGivesThePairwiseNumbers) {
     }
 }
 
+TEST(LowerTradingRangeRule, DipsOfEverySpreadGiveThePairwiseNumbers) {
+    std::mt19937 rng(29);
+    for (int round = 0; round < 30; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 400);
+        std::vector<double> open(n + 1, 0.0), low(n + 1, 0.0);
+        // From dips within a few hundredths of each other to dips spread over several hundred percent,
+        // with unrounded opens so that one hundredth holds unequal dips.
+        const double spread = std::pow(10.0, round % 6 - 2);
+        for (int i = 1; i <= n; ++i) {
+            open[i] = 50 + static_cast<double>(rng() % 1000) / 7;
+            low[i] = open[i] * (1 - spread * static_cast<double>(rng() % 101) / 100);
+            if (rng() % 13 == 0) low[i] = open[i];
+        }
+        LowerTradingRange fast;
+        lowerTradingRange(open, low, n, fast);
+        const LowerTradingRange slow = pairwiseLowerTradingRange(open, low, n);
+        ASSERT_EQ(fast.Dip, slow.Dip) << "round " << round;
+        ASSERT_EQ(fast.Count, slow.Count) << "round " << round;
+        ASSERT_EQ(fast.MaxCount, slow.MaxCount) << "round " << round;
+        ASSERT_EQ(fast.Average, slow.Average) << "round " << round;
+    }
+}
+
 TEST(LowerTradingRangeRule, ADipOfZeroBeforeOrAfterARepeatKeepsItsCountAsTheSweepLeavesIt) {
     struct Case {
         std::vector<double> low; // opens all 100
@@ -101,6 +124,22 @@ TEST(LowerTradingRangeRule, ADipOfZeroBeforeOrAfterARepeatKeepsItsCountAsTheSwee
         EXPECT_EQ(r.Count, c.count);
         EXPECT_EQ(r.Count, pairwiseLowerTradingRange(open, c.low, n).Count);
     }
+}
+
+TEST(LowerTradingRangeRule, InfiniteDipsCountAsThePairwiseSweepCountsThem) {
+    // An open far below the low's distance makes the dip overflow to an infinity.
+    const std::vector<double> open = {0, 100, 1e-307, 100, 1e-307, 1e-307, 1e-307, 100};
+    const std::vector<double> low = {0, 98, -5, 101, -5, 7, 7, 98};
+    const int n = static_cast<int>(open.size()) - 1;
+    LowerTradingRange r;
+    lowerTradingRange(open, low, n, r);
+    const LowerTradingRange pairwise = pairwiseLowerTradingRange(open, low, n);
+    EXPECT_EQ(r.Dip, pairwise.Dip);
+    EXPECT_EQ(r.Count, pairwise.Count);
+    EXPECT_EQ(r.Count[5], 2) << "both dips of +infinity";
+    EXPECT_EQ(r.Count[2], 2) << "both dips of -infinity";
+    EXPECT_EQ(r.MaxCount, pairwise.MaxCount);
+    EXPECT_EQ(r.hasAverage, pairwise.hasAverage);
 }
 
 TEST_F(OverlayTest, LowerTradingRangeDrawsTheMostFrequentDipsInRedAndTheAverageInYellow) {

@@ -334,3 +334,23 @@ TEST_F(TradingGameTest, TheHelpBoxShowsOnlyWhenAskedFor) {
 }
 
 } // namespace
+
+TEST_F(TradingGameTest, EachAnalysisObjectHasAGameOfItsOwnThatGoesWithIt) {
+    RecordingReporter otherReporter;
+    std::unique_ptr<QuintaroAnalysis> other = headlessAnalysis(otherReporter);
+    game::TradingGame* otherGame = &game::tradingGameOf(*other);
+    EXPECT_NE(otherGame, g);
+    EXPECT_EQ(&game::tradingGameOf(*mf), g);
+    bool otherGone = false;
+    QObject::connect(otherGame, &QObject::destroyed, [&] { otherGone = true; });
+    other.reset();
+    EXPECT_TRUE(otherGone) << "the game stays after its analysis object";
+    EXPECT_EQ(&game::tradingGameOf(*mf), g);
+
+    // A game that holds the run guard goes with its object as well.
+    start();
+    bool gone = false;
+    QObject::connect(g, &QObject::destroyed, [&] { gone = true; });
+    mf.reset();
+    EXPECT_TRUE(gone);
+}

@@ -23,11 +23,14 @@ constexpr PatternMember kMembers[] = {
     {"Pattern Up Springer caclulation", 3, {0, 2, 1}, &QuintaroAnalysis::ScreenIndicator},
 };
 
-std::array<std::vector<double>, 4>& buffers() {
-    static std::array<std::vector<double>, 4> s = {
+// The four indices, one per pattern.
+struct PatternIndices {
+    std::array<std::vector<double>, 4> index = {
         std::vector<double>(kSeriesSize), std::vector<double>(kSeriesSize), std::vector<double>(kSeriesSize),
         std::vector<double>(kSeriesSize)};
-    return s;
+};
+std::array<std::vector<double>, 4>& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<PatternIndices>().index;
 }
 
 // Whether day i completes the pattern; all comparisons strict. Day i - 3 may be day 0, which holds 0.
@@ -48,8 +51,10 @@ bool completes(BinaryPattern pattern, const QuintaroAnalysis& mf, size_t i) {
 }
 
 void chartPart(QuintaroAnalysis& mf, BinaryPattern pattern, int16_t OnOff) {
-    std::vector<double>& index = buffers()[size_t(pattern)];
-    if (OnOff != 0) clearDays(index, lastDay(mf.PeriodenCounter));
+    std::vector<double>& index = buffers(mf)[size_t(pattern)];
+    // The calculation writes every day from the pattern's first day on and the marks on days 1..3,
+    // so only day 0 is left to zero.
+    if (OnOff != 0) clearDays(index, 0);
     BinaryPatternIndexCalculation(mf, pattern, OnOff, index);
 }
 
@@ -98,8 +103,8 @@ void BinaryPatternIndexCalculation(QuintaroAnalysis& mf, BinaryPattern pattern, 
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const double> binaryPatternIndexLine(BinaryPattern pattern) {
-    return buffers()[size_t(pattern)];
+std::span<const double> binaryPatternIndexLine(QuintaroAnalysis& mf, BinaryPattern pattern) {
+    return buffers(mf)[size_t(pattern)];
 }
 
 } // namespace families

@@ -34,6 +34,6 @@ void BinaryPatternIndexCalculation(QuintaroAnalysis& mf, BinaryPattern pattern, 
                                    std::span<double> Index);
 
 // The last index a chart part computed for `pattern`.
-std::span<const double> binaryPatternIndexLine(BinaryPattern pattern);
+std::span<const double> binaryPatternIndexLine(QuintaroAnalysis& mf, BinaryPattern pattern);
 
 } // namespace families

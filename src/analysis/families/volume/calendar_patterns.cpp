@@ -5,6 +5,7 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -19,15 +20,60 @@ struct SeasonalSeries {
     std::vector<double> month;
     std::vector<double> turnOfYear;
 };
-SeasonalSeries& buffers() {
-    static SeasonalSeries s;
-    return s;
+SeasonalSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<SeasonalSeries>();
 }
 
 int dayOfYear(double date) {
     const double day = std::floor(date);
     return static_cast<int>(day - vb::dateSerial(vb::year(day), 1, 1)) + 1;
 }
+
+// The seasonal bars, all from y1 to y2. A long file puts many positions on one pixel column: a bar
+// that would cover exactly the pixels of the bar drawn just before it, in the same colour, adds
+// nothing to the picture (the screen copies its colour, it does not invert) and is left out; the
+// current point ends where the last bar would have left it.
+class SeasonalBars {
+public:
+    SeasonalBars(PictureBox& screen, double y1, double y2) : screen_(screen), y1_(y1), y2_(y2) {}
+
+    void draw(double x, int colour) {
+        const Pixels pixels = pixelsOf(x);
+        if (drawn_ && colour == colour_ && pixels == pixels_ &&
+            screen_.drawMode() == PictureBox::DrawMode::Copy) {
+            skippedX_ = x;
+            skipped_ = true;
+            return;
+        }
+        screen_.line(x, y1_, x, y2_, colour);
+        drawn_ = true;
+        skipped_ = false;
+        colour_ = colour;
+        pixels_ = pixels;
+    }
+
+    void finish() {
+        if (!skipped_) return;
+        screen_.setCurrentX(skippedX_);
+        screen_.setCurrentY(y2_);
+    }
+
+private:
+    // The pixel columns and rows both ends fall on, as the screen rounds them.
+    using Pixels = std::array<double, 4>;
+    Pixels pixelsOf(double x) const {
+        const QPointF a = screen_.toPixels(x, y1_), b = screen_.toPixels(x, y2_);
+        return {std::floor(a.x()), std::floor(a.y()), std::floor(b.x()), std::floor(b.y())};
+    }
+
+    PictureBox& screen_;
+    const double y1_, y2_;
+    bool drawn_ = false;
+    bool skipped_ = false;
+    double skippedX_ = 0;
+    int colour_ = 0;
+    Pixels pixels_{};
+};
 
 } // namespace
 
@@ -52,20 +98,24 @@ void SeasonalPatternCalculation(QuintaroAnalysis& mf, int16_t OnOff) {
         const double beyond = std::floor(kLastCalendarDate - mf.DatumK[size_t(n)] + pc);
         last = static_cast<int>(std::min(std::floor(lastX), std::max(beyond, double(n))));
     }
-    SeasonalSeries& s = buffers();
-    s.month.assign(size_t(last) + 1, 0.0);
-    s.turnOfYear.assign(size_t(last) + 1, 0.0);
+    SeasonalSeries& s = buffers(mf);
+    // Every position up to `last` is written below; position 0 is none.
+    s.month.resize(size_t(last) + 1);
+    s.turnOfYear.resize(size_t(last) + 1);
+    s.month[0] = 0;
+    s.turnOfYear[0] = 0;
     for (int x = 1; x <= last; ++x) {
         const double date = x <= n ? mf.DatumK[size_t(x)] : mf.DatumK[size_t(n)] + (x - pc);
         const int month = vb::month(date);
-        double& m = s.month[size_t(x)];
-        double& t = s.turnOfYear[size_t(x)];
-        if (month == 3) m += 1;
-        if (month == 8) m += 1;
-        if (month == 12) m += 1;
-        const int day = dayOfYear(date);
-        if (day >= 1 && day <= 10) t += 1;
-        if (month == 10 || month == 11) t += 1;
+        // Days 1..10 of the year (of the whole day below the date) lie in January, and the month
+        // is that day's or the next day's, whichever way a fraction of a day rounds.
+        bool yearStart = false;
+        if (month == 1) {
+            const int day = dayOfYear(date);
+            yearStart = day >= 1 && day <= 10;
+        }
+        s.month[size_t(x)] = double(month == 3) + double(month == 8) + double(month == 12);
+        s.turnOfYear[size_t(x)] = double(yearStart) + double(month == 10 || month == 11);
     }
     // Every bar is a level line on the price scale from the price 1 to the highest close; the scale
     // is the same for all of them, so it is set once.
@@ -73,17 +123,18 @@ void SeasonalPatternCalculation(QuintaroAnalysis& mf, int16_t OnOff) {
     a.RefLevelLineOnOff = 1;
     ChartScaling scale;
     if (last >= 1 && PaintMultiLine(mf, a).ok && paintScale(a, scale)) {
-        const double y1 = scale.y(1), y2 = scale.y(mf.HighestCloseK);
+        SeasonalBars bars(mf.ScreenMain, scale.y(1), scale.y(mf.HighestCloseK));
         for (int x = 1; x <= last; ++x) {
-            if (s.month[size_t(x)] >= 1) mf.ScreenMain.line(x, y1, x, y2, 2);
-            if (s.turnOfYear[size_t(x)] >= 1) mf.ScreenMain.line(x, y1, x, y2, 4);
+            if (s.month[size_t(x)] >= 1) bars.draw(x, 2);
+            if (s.turnOfYear[size_t(x)] >= 1) bars.draw(x, 4);
         }
+        bars.finish();
     }
     mf.Message(QStringLiteral("Seasonal Pattern calculation, completed"));
 }
 
-SeasonalMarks seasonalPatternMarks() {
-    return {buffers().month, buffers().turnOfYear};
+SeasonalMarks seasonalPatternMarks(QuintaroAnalysis& mf) {
+    return {buffers(mf).month, buffers(mf).turnOfYear};
 }
 
 void ThursdayCloseLowFridayLateRally(QuintaroAnalysis& mf) {

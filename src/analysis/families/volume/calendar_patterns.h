@@ -24,7 +24,7 @@ struct SeasonalMarks {
     std::span<const double> MonthMark;      // 1 in March, August and December
     std::span<const double> TurnOfYearMark; // 1 on days 1..10 of the year and in October and November
 };
-SeasonalMarks seasonalPatternMarks();
+SeasonalMarks seasonalPatternMarks(QuintaroAnalysis& mf);
 
 // Nothing when ThursdayLowFridayStrongBinaryIndexOnOff is 0; else an "OpenLongBuySignal" on every
 // day from day 3 that is a Thursday with its low equal to its close. The signal arrays are neither

@@ -27,9 +27,8 @@ struct CandleSeries {
             v.assign(kSeriesSize, 0.0);
     }
 };
-CandleSeries& buffers() {
-    static CandleSeries s;
-    return s;
+CandleSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CandleSeries>();
 }
 
 struct RatioLook {
@@ -69,12 +68,23 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
         return;
     mf.Message(QStringLiteral("Chandle Stick Ratio calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
-    CandleSeries& s = buffers();
-    // Fresh series for the days the calculation, the drawing and the labels read (days 1 and 2 are
-    // the scale points, so at least those).
+    CandleSeries& s = buffers(mf);
+    const int16_t draws[kRatios] = {DrawUp, DrawDown, DrawBody, DrawTotal, DrawOpposite};
+    // Zero on every day the calculation, the drawing and the labels read and nothing writes: the
+    // daily ratios are written from day 3; a drawn average from its span's day when that lies in
+    // 1..n (otherwise on no day); an average that is not drawn on the newest day at most. Days 1 and
+    // 2 are the scale points.
+    const int span = spanDays(TimeSpan);
     for (size_t r = 0; r < kRatios; ++r) {
-        clearDays(s.daily[r], std::max(n, 2));
-        clearDays(s.average[r], std::max(n, 2));
+        clearDays(s.daily[r], 2);
+        if (draws[r] != 1) {
+            clearDays(s.average[r], 2);
+            s.average[r][size_t(n)] = 0;
+        } else if (span >= 1 && span <= n) {
+            clearDays(s.average[r], std::max(span - 1, 2));
+        } else {
+            clearDays(s.average[r], std::max(n, 2));
+        }
     }
     double* up = s.daily[0].data();
     double* down = s.daily[1].data();
@@ -94,7 +104,6 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
         total[d] = (range - bodySize) / unit;
         opposite[d] = close[d] > open[d] ? (open[d] - low[d]) / unit : (high[d] - open[d]) / unit;
     }
-    const int16_t draws[kRatios] = {DrawUp, DrawDown, DrawBody, DrawTotal, DrawOpposite};
     for (size_t r = 0; r < kRatios; ++r) {
         if (draws[r] == 1)
             mf.MovingAverageWeightedCalculation(TimeSpan, s.average[r], s.daily[r], 0, mf.ScreenIndicator);
@@ -137,8 +146,8 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
     if (written) mf.Message(QStringLiteral("Chandle Stick Ratio calculation, completed"));
 }
 
-std::span<const double> candleStickRatioAverage(CandleRatio ratio) {
-    return buffers().average[static_cast<size_t>(ratio)];
+std::span<const double> candleStickRatioAverage(QuintaroAnalysis& mf, CandleRatio ratio) {
+    return buffers(mf).average[static_cast<size_t>(ratio)];
 }
 
 } // namespace families

@@ -30,6 +30,6 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
 // (days 1 and 2 hold the scale points). An average whose line is drawn holds every day; one that is
 // not drawn only the newest day, the one its result value and label read.
 enum class CandleRatio { Up, Down, Body, TotalStick, OppositeDay, Count };
-std::span<const double> candleStickRatioAverage(CandleRatio ratio);
+std::span<const double> candleStickRatioAverage(QuintaroAnalysis& mf, CandleRatio ratio);
 
 } // namespace families

@@ -18,9 +18,8 @@ struct EaseOfMovementSeries {
     std::vector<double> ss = std::vector<double>(kSeriesSize);
     std::vector<double> ma = std::vector<double>(kSeriesSize);
 };
-EaseOfMovementSeries& buffers() {
-    static EaseOfMovementSeries s;
-    return s;
+EaseOfMovementSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<EaseOfMovementSeries>();
 }
 
 using Rules = EOMSystemParameters::Rules;
@@ -47,7 +46,7 @@ void EaseOfMovementMainControl(QuintaroAnalysis& mf) {
 }
 
 void EaseOfMovementChartIndicator(QuintaroAnalysis& mf) {
-    EaseOfMovementSeries& s = buffers();
+    EaseOfMovementSeries& s = buffers(mf);
     EaseOfMovementCalculation(mf, mf.EasOfMovementChartIndicatorOnOff, s.chartEom, s.chartSs, s.chartMa,
                               mf.EOMMASTimeSpan, mf.DrawEOMOnOff, mf.DrawEOMSSOnOff, mf.DrawEOMSMAOnOff);
 }
@@ -107,14 +106,14 @@ void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<do
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const double> easeOfMovementLine() {
-    return buffers().chartEom;
+std::span<const double> easeOfMovementLine(QuintaroAnalysis& mf) {
+    return buffers(mf).chartEom;
 }
-std::span<const double> easeOfMovementAverage() {
-    return buffers().chartMa;
+std::span<const double> easeOfMovementAverage(QuintaroAnalysis& mf) {
+    return buffers(mf).chartMa;
 }
-std::span<const double> easeOfMovementSmoothed() {
-    return buffers().chartSs;
+std::span<const double> easeOfMovementSmoothed(QuintaroAnalysis& mf) {
+    return buffers(mf).chartSs;
 }
 
 std::span<const EOMTradingSystem> easeOfMovementTradingSystems() {
@@ -131,7 +130,7 @@ void EaseOfMovementSystem(QuintaroAnalysis& mf, const QString& SystemName, const
         const bool threeDay = p.rules == Rules::ThreeDayTurnInverted || p.rules == Rules::ThreeDayTurn;
         const double span = threeDay ? 10 : mf.EOMMASTimeSpan;
         if (!threeDay && !usableSystemSpan(mf, SystemName, "EOMMASTimeSpan", span, 0)) return;
-        EaseOfMovementSeries& s = buffers();
+        EaseOfMovementSeries& s = buffers(mf);
         // The zero line is drawn whatever the switches; the lines are not.
         EaseOfMovementCalculation(mf, 1, s.eom, s.ss, s.ma, span, 0, 0, 0);
         const std::vector<double>& ma = s.ma;

@@ -31,9 +31,9 @@ void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<do
                                std::span<double> SS, std::span<double> MA, double TimeSpan, int16_t DrawEOM,
                                int16_t DrawSS, int16_t DrawMA);
 // The chart part's last series.
-std::span<const double> easeOfMovementLine();
-std::span<const double> easeOfMovementAverage();
-std::span<const double> easeOfMovementSmoothed();
+std::span<const double> easeOfMovementLine(QuintaroAnalysis& mf);
+std::span<const double> easeOfMovementAverage(QuintaroAnalysis& mf);
+std::span<const double> easeOfMovementSmoothed(QuintaroAnalysis& mf);
 
 struct EOMSystemParameters {
     enum class Rules : uint8_t {

@@ -17,9 +17,8 @@ struct ForceIndexSeries {
     std::vector<double> ss = std::vector<double>(kSeriesSize);
     std::vector<double> wma = std::vector<double>(kSeriesSize);
 };
-ForceIndexSeries& buffers() {
-    static ForceIndexSeries s;
-    return s;
+ForceIndexSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<ForceIndexSeries>();
 }
 
 constexpr ForceIndexTradingSystem kSystems[] = {
@@ -36,7 +35,7 @@ void ForceIndexMainControl(QuintaroAnalysis& mf) {
 }
 
 void ForceIndexChartIndicator(QuintaroAnalysis& mf) {
-    ForceIndexSeries& s = buffers();
+    ForceIndexSeries& s = buffers(mf);
     ForceIndexCalculation(mf, mf.ForceIndexChartIndicatorOnOff, mf.ForceIndexVolumeDivider, s.chartFi,
                           s.chartSs, mf.DrawForceIndexOnOff, mf.DrawForceIndexSpecialSmoothOnOff);
 }
@@ -49,14 +48,17 @@ void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDiv
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(FI.size()) - 1,
                             static_cast<int>(SS.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1,
                             static_cast<int>(mf.VolumeK.size()) - 1});
-    clearDays(FI, n);
-    clearDays(SS, n);
     if (VolumeDivider == 0) {
+        clearDays(FI, n);
+        clearDays(SS, n);
         mf.Message(calculation +
                    QStringLiteral(": ForceIndexVolumeDivider 0 is not a usable volume divider"));
         mf.beep();
         return;
     }
+    // The index is written on every day from 2 on, its smoothing on every day from 6 on.
+    clearDays(FI, 1);
+    clearDays(SS, 5);
     const double* c = mf.CloseK.data();
     const double* v = mf.VolumeK.data();
     for (int i = 2; i <= n; ++i)
@@ -71,11 +73,11 @@ void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDiv
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const double> forceIndexLine() {
-    return buffers().chartFi;
+std::span<const double> forceIndexLine(QuintaroAnalysis& mf) {
+    return buffers(mf).chartFi;
 }
-std::span<const double> forceIndexSmoothed() {
-    return buffers().chartSs;
+std::span<const double> forceIndexSmoothed(QuintaroAnalysis& mf) {
+    return buffers(mf).chartSs;
 }
 
 std::span<const ForceIndexTradingSystem> forceIndexTradingSystems() {
@@ -89,7 +91,7 @@ void ForceIndexSystemsDispatcher(QuintaroAnalysis& mf) {
 
 void ForceIndexSystem(QuintaroAnalysis& mf, const QString& SystemName, const ForceIndexSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        ForceIndexSeries& s = buffers();
+        ForceIndexSeries& s = buffers(mf);
         ForceIndexCalculation(mf, 1, mf.ForceIndexVolumeDivider, s.fi, s.ss, 0, 0);
         const std::vector<double>& fi = s.fi;
         const std::vector<double>& ss = s.ss;

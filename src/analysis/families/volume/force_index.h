@@ -22,8 +22,8 @@ void ForceIndexChartIndicator(QuintaroAnalysis& mf);
 // and nothing is computed.
 void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDivider, std::span<double> FI,
                            std::span<double> SS, int16_t DrawFI, int16_t DrawSS);
-std::span<const double> forceIndexLine();
-std::span<const double> forceIndexSmoothed();
+std::span<const double> forceIndexLine(QuintaroAnalysis& mf);
+std::span<const double> forceIndexSmoothed(QuintaroAnalysis& mf);
 
 struct ForceIndexSystemParameters {
     // true: the live rules (a three-day turn of SS, filtered by FI and the weighted average of the

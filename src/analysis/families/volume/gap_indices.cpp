@@ -18,9 +18,8 @@ struct GapSeries {
     std::vector<double> scale = std::vector<double>(kSeriesSize);
     double upCount = 0, downCount = 0, days = 0;
 };
-GapSeries& gapBuffers() {
-    static GapSeries s;
-    return s;
+GapSeries& gapBuffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<GapSeries>();
 }
 
 struct OpenToLowSeries {
@@ -28,9 +27,14 @@ struct OpenToLowSeries {
     std::vector<double> mark = std::vector<double>(kSeriesSize);
     double total = 0, counted = 0;
 };
-OpenToLowSeries& openToLowBuffers() {
-    static OpenToLowSeries s;
-    return s;
+OpenToLowSeries& openToLowBuffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<OpenToLowSeries>();
+}
+
+// The first day a weighted average over `span` days writes up to day n; n + 1 when it writes none.
+int averageWrittenFrom(double span, int n) {
+    const int t = spanDays(span);
+    return t >= 1 && t <= n ? t : n + 1;
 }
 
 } // namespace
@@ -53,28 +57,35 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
     mf.Message(calculation + QStringLiteral(" ..."));
     const int n = lastDay(mf.PeriodenCounter);
     const std::vector<double>&H = mf.HighK, &L = mf.LowK, &C = mf.CloseK;
-    GapSeries& s = gapBuffers();
-    for (std::vector<double>* v : {&s.up, &s.down, &s.upAverage, &s.downAverage, &s.scale})
-        clearDays(*v, n);
+    GapSeries& s = gapBuffers(mf);
+    // Every day from 2 to n is written below (a day without a gap with 0); an average from its
+    // span's day when that lies in 1..n.
+    clearDays(s.up, 1);
+    clearDays(s.down, 1);
+    clearDays(s.upAverage, averageWrittenFrom(UpTimeSpan, n) - 1);
+    clearDays(s.downAverage, averageWrittenFrom(DownTimeSpan, n) - 1);
     s.upCount = s.downCount = s.days = 0;
     // A gap after a close of 0 is counted but has no size: its day stays 0.
     bool zeroClose = false;
     for (int i = 2; i <= n; ++i) {
         const double before = C[size_t(i - 1)];
+        double up = 0, down = 0;
         if (L[size_t(i)] > H[size_t(i - 1)]) {
             if (before != 0)
-                s.up[size_t(i)] = (L[size_t(i)] - before) / (before / 100);
+                up = (L[size_t(i)] - before) / (before / 100);
             else
                 zeroClose = true;
             s.upCount += 1;
         }
         if (H[size_t(i)] < L[size_t(i - 1)]) {
             if (before != 0)
-                s.down[size_t(i)] = (before - H[size_t(i)]) / (before / 100);
+                down = (before - H[size_t(i)]) / (before / 100);
             else
                 zeroClose = true;
             s.downCount += 1;
         }
+        s.up[size_t(i)] = up;
+        s.down[size_t(i)] = down;
         s.days += 1;
     }
     if (zeroClose) reportZeroDivisor();
@@ -85,6 +96,8 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
     mf.HighestLowestValueSearch(maxUp, at, 1, pc, s.up, -1);
     mf.HighestLowestValueSearch(maxDown, at, 1, pc, s.down, -1);
     // The sizes share the scale of the larger of the two; on a tie the down gaps give it.
+    s.scale[0] = 0;
+    if (!(maxUp >= maxDown) && !(maxDown >= maxUp)) clearDays(s.scale, n);
     if (maxUp >= maxDown) std::copy(s.up.begin() + 1, s.up.begin() + n + 1, s.scale.begin() + 1);
     if (maxDown >= maxUp) std::copy(s.down.begin() + 1, s.down.begin() + n + 1, s.scale.begin() + 1);
     if (DrawUpAverage == 1)
@@ -107,8 +120,8 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
     mf.Message(calculation + QStringLiteral(", competed"));
 }
 
-GapIndexResult gapIndexResult() {
-    const GapSeries& s = gapBuffers();
+GapIndexResult gapIndexResult(QuintaroAnalysis& mf) {
+    const GapSeries& s = gapBuffers(mf);
     return {s.up, s.down, s.upAverage, s.downAverage, s.scale, s.upCount, s.downCount, s.days};
 }
 
@@ -130,7 +143,7 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     const int n = lastDay(mf.PeriodenCounter);
     const int first = std::max(lastDay(From), 1);
     const int last = std::min(lastDay(To), n);
-    OpenToLowSeries& s = openToLowBuffers();
+    OpenToLowSeries& s = openToLowBuffers(mf);
     clearDays(s.percent, n);
     clearDays(s.mark, n);
     s.total = s.counted = 0;
@@ -162,8 +175,8 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-OpenToLowResult openToLowResult() {
-    const OpenToLowSeries& s = openToLowBuffers();
+OpenToLowResult openToLowResult(QuintaroAnalysis& mf) {
+    const OpenToLowSeries& s = openToLowBuffers(mf);
     return {s.percent, s.mark, s.total, s.counted};
 }
 

@@ -26,7 +26,7 @@ struct GapIndexResult {
     double UpCount = 0, DownCount = 0, Days = 0;
 };
 // The series and counts of the last gap calculation.
-GapIndexResult gapIndexResult();
+GapIndexResult gapIndexResult(QuintaroAnalysis& mf);
 
 void FromOpenToLowIndexMainControl(QuintaroAnalysis& mf);
 void FromOpenToLowIndexChartIndicator(QuintaroAnalysis& mf);
@@ -39,6 +39,6 @@ struct OpenToLowResult {
     std::span<const double> OpenToLowPercent, OpenToLowMark;
     double Total = 0, Counted = 0;
 };
-OpenToLowResult openToLowResult();
+OpenToLowResult openToLowResult(QuintaroAnalysis& mf);
 
 } // namespace families

@@ -22,9 +22,8 @@ struct HldiBuffers {
     std::vector<double> closeAverage = std::vector<double>(kSeriesSize);
     std::vector<double> fiveFalling = std::vector<double>(kSeriesSize);
 };
-HldiBuffers& buffers() {
-    static HldiBuffers b;
-    return b;
+HldiBuffers& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<HldiBuffers>();
 }
 
 // Fresh series for a day loop up to n.
@@ -41,7 +40,7 @@ const QString& calculationName() {
 
 // The index, its average and the smoothed line with both lines off, as the systems compute them.
 HldiSeries& systemSeries(QuintaroAnalysis& mf, double span) {
-    HldiSeries& s = buffers().system;
+    HldiSeries& s = buffers(mf).system;
     freshSeries(s, lastDay(mf.PeriodenCounter));
     HighKToLowKDifferenceCalculation(mf, 1, span, s.index, s.average, mf.HighK, mf.LowK, 1, s.smoothed, 14, 0,
                                      0, s.average, 11, mf.ScreenIndicator);
@@ -63,7 +62,7 @@ void HighKToLowKDifferenceMainControl(QuintaroAnalysis& mf) {
 }
 
 void HighKToLowKDifferenceChartIndicator(QuintaroAnalysis& mf) {
-    HldiSeries& s = buffers().chart;
+    HldiSeries& s = buffers(mf).chart;
     if (mf.HighKToLowKDifferenceChartIndicatorOnOff == 0) return;
     freshSeries(s, lastDay(mf.PeriodenCounter));
     HighKToLowKDifferenceCalculation(mf, mf.HighKToLowKDifferenceChartIndicatorOnOff,
@@ -106,14 +105,14 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
     mf.Message(calculationName() + QStringLiteral(", completed"));
 }
 
-std::span<const double> highKToLowKDifferenceIndex() {
-    return buffers().chart.index;
+std::span<const double> highKToLowKDifferenceIndex(QuintaroAnalysis& mf) {
+    return buffers(mf).chart.index;
 }
-std::span<const double> hldiMaw() {
-    return buffers().chart.average;
+std::span<const double> hldiMaw(QuintaroAnalysis& mf) {
+    return buffers(mf).chart.average;
 }
-std::span<const double> hldiMawSmoothed() {
-    return buffers().chart.smoothed;
+std::span<const double> hldiMawSmoothed(QuintaroAnalysis& mf) {
+    return buffers(mf).chart.smoothed;
 }
 
 std::span<const HLDITradingSystem> hldiTradingSystems() {
@@ -141,7 +140,7 @@ void HLDISTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const HLDISys
 void HLDISTSSpare1(QuintaroAnalysis& mf, const QString& SystemName, const HLDISystemParameters&) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const HldiSeries& s = systemSeries(mf, 10);
-        std::vector<double>& w = buffers().closeAverage;
+        std::vector<double>& w = buffers(mf).closeAverage;
         clearDays(w, lastDay(mf.PeriodenCounter));
         mf.MovingAverageWeightedCalculation(10, w, mf.CloseK, 0, mf.ScreenIndicator);
         const std::vector<double>& close = mf.CloseK;
@@ -155,7 +154,7 @@ void HLDISTSSpare1(QuintaroAnalysis& mf, const QString& SystemName, const HLDISy
 
 void FiveFallingClosesIndicator(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
-    std::vector<double>& line = buffers().fiveFalling;
+    std::vector<double>& line = buffers(mf).fiveFalling;
     clearDays(line, std::max(n, 3));
     const double* close = mf.CloseK.data();
     for (int x = 5; x <= n; ++x) {
@@ -171,8 +170,8 @@ void FiveFallingClosesIndicator(QuintaroAnalysis& mf) {
     paintConnectedLine(mf, mf.ScreenIndicator, LineScale{line, 1, pc}, line, 6, pc, 12);
 }
 
-std::span<const double> fiveFallingClosesLine() {
-    return buffers().fiveFalling;
+std::span<const double> fiveFallingClosesLine(QuintaroAnalysis& mf) {
+    return buffers(mf).fiveFalling;
 }
 
 } // namespace families

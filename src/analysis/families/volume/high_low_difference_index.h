@@ -35,9 +35,9 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
                                       PictureBox& Screen);
 
 // The chart part's last series.
-std::span<const double> highKToLowKDifferenceIndex();
-std::span<const double> hldiMaw();
-std::span<const double> hldiMawSmoothed();
+std::span<const double> highKToLowKDifferenceIndex(QuintaroAnalysis& mf);
+std::span<const double> hldiMaw(QuintaroAnalysis& mf);
+std::span<const double> hldiMawSmoothed(QuintaroAnalysis& mf);
 
 struct HLDISystemParameters {};
 using HLDITradingSystem = evaluation::TradingSystem<HLDISystemParameters>;
@@ -59,6 +59,6 @@ void HLDISTSSpare1(QuintaroAnalysis& mf, const QString& SystemName, const HLDISy
 // that day, else 1; days 1 to 3 then hold the scale points 0, 2, 1; drawn on ScreenIndicator in
 // QBColor 12 from day 6.
 void FiveFallingClosesIndicator(QuintaroAnalysis& mf);
-std::span<const double> fiveFallingClosesLine();
+std::span<const double> fiveFallingClosesLine(QuintaroAnalysis& mf);
 
 } // namespace families

@@ -30,11 +30,11 @@ struct StaticSignalCounters {
     std::vector<double> StaticShortSignalCounter = std::vector<double>(kMasterIndexSlots);
 };
 
-MasterIndexArrays& masterIndexArrays(const QuintaroAnalysis& mf);
-StaticSignalCounters& staticSignalCounters(const QuintaroAnalysis& mf);
+MasterIndexArrays& masterIndexArrays(QuintaroAnalysis& mf);
+StaticSignalCounters& staticSignalCounters(QuintaroAnalysis& mf);
 
 // The clearing step of every analysis run: both counters back to 0 (nothing is made when they were
 // never used).
-void ClearStaticSignalCounters(const QuintaroAnalysis& mf);
+void ClearStaticSignalCounters(QuintaroAnalysis& mf);
 
 } // namespace families

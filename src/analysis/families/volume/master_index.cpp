@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <memory>
 #include <vector>
 
 namespace families {
@@ -27,9 +26,11 @@ constexpr int kMaximumLines = kMasterIndexSlots;   // 25,001 lines fill slots 0 
 constexpr qint64 kMaximumLineLength = 1024;
 
 // The prices of one listed file while the button reads it; the loaded prices stay as they are.
-PriceSeriesSet& listedFilePrices() {
-    static const auto prices = std::make_unique<PriceSeriesSet>();
-    return *prices;
+struct ListedFilePrices {
+    PriceSeriesSet prices;
+};
+PriceSeriesSet& listedFilePrices(QuintaroAnalysis& mf) {
+    return mf.workspace().part<ListedFilePrices>().prices;
 }
 
 // Reads one listed file with the price-file loader; false when it could not be read. `days` gets
@@ -39,7 +40,7 @@ bool readListedFile(QuintaroAnalysis& mf, const QString& name, double& days) {
         mf.Message(QStringLiteral("Not a file name of the price-file folder : ") + name);
         return false;
     }
-    PriceSeriesSet& prices = listedFilePrices();
+    PriceSeriesSet& prices = listedFilePrices(mf);
     int16_t noGo = 0;
     double bufferDays = 0;
     days = 0;
@@ -129,7 +130,7 @@ void MasterIndexCalculation_Click(QuintaroAnalysis& mf) {
     std::ranges::fill(a.MasterIndexCloseSum, 0.0);
     std::ranges::fill(a.MasterIndexFileCounter, 0);
 
-    const std::vector<double>& close = listedFilePrices().CloseK;
+    const std::vector<double>& close = listedFilePrices(mf).CloseK;
     for (int j = 0; j < mf.fileListerBox.listCount(); ++j) {
         platform::pumpEvents();
         mf.Message(suspended);

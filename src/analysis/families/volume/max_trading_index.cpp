@@ -16,9 +16,8 @@ struct MaxTradingSeries {
     std::vector<double> up = std::vector<double>(kSeriesSize);
     std::vector<double> down = std::vector<double>(kSeriesSize);
 };
-MaxTradingSeries& buffers() {
-    static MaxTradingSeries s;
-    return s;
+MaxTradingSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<MaxTradingSeries>();
 }
 
 QString percentText(double value) {
@@ -34,10 +33,10 @@ void MaxTradingIndexMainControl(QuintaroAnalysis& mf) {
 void MaxTradingIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MaxTradingIndexChartIndicatorOnOff == 0) return;
-    MaxTradingSeries& s = buffers();
-    // Days the calculation leaves alone stay 0 (day 0 is where the first day's line starts).
-    clearDays(s.up, lastDay(mf.PeriodenCounter));
-    clearDays(s.down, lastDay(mf.PeriodenCounter));
+    MaxTradingSeries& s = buffers(mf);
+    // The calculation writes every day from 1 on; day 0, where the first day's line starts, stays 0.
+    clearDays(s.up, 0);
+    clearDays(s.down, 0);
     QString trendWord;
     MaxTradingIndexCalculation(mf, mf.MaxTradingIndexChartIndicatorOnOff, s.up, s.down, trendWord,
                                mf.DrawMaxUpTradingIndexOnOff, mf.DrawMaxDwTradingIndexOnOff);
@@ -81,12 +80,12 @@ void MaxTradingIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<d
     mf.Message(QStringLiteral("Max Trading Index Calculation, completed"));
 }
 
-std::span<const double> maxUpTradingIndex() {
-    return buffers().up;
+std::span<const double> maxUpTradingIndex(QuintaroAnalysis& mf) {
+    return buffers(mf).up;
 }
 
-std::span<const double> maxDownTradingIndex() {
-    return buffers().down;
+std::span<const double> maxDownTradingIndex(QuintaroAnalysis& mf) {
+    return buffers(mf).down;
 }
 
 } // namespace families

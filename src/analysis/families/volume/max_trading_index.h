@@ -25,7 +25,7 @@ void MaxTradingIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<d
                                 int16_t DrawDown);
 
 // The chart part's last series.
-std::span<const double> maxUpTradingIndex();
-std::span<const double> maxDownTradingIndex();
+std::span<const double> maxUpTradingIndex(QuintaroAnalysis& mf);
+std::span<const double> maxDownTradingIndex(QuintaroAnalysis& mf);
 
 } // namespace families

@@ -13,9 +13,8 @@ struct NewLowSeries {
     std::vector<double> system = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
 };
-NewLowSeries& buffers() {
-    static NewLowSeries s;
-    return s;
+NewLowSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<NewLowSeries>();
 }
 
 constexpr NewLowTradingSystem kSystems[] = {
@@ -31,14 +30,14 @@ void NewLowBinaryIndexMainControl(QuintaroAnalysis& mf) {
 
 void NewLowBinaryIndexChartIndicator(QuintaroAnalysis& mf) {
     if (mf.NewLowBinaryIndexChartIndicatorOnOff == 0) return;
-    std::vector<double>& index = buffers().chart;
+    std::vector<double>& index = buffers(mf).chart;
     clearDays(index, lastDay(mf.PeriodenCounter));
     NewLowBinaryIndexCalculation(mf, mf.NewLowBinaryIndexChartIndicatorOnOff, 1, mf.PeriodenCounter,
                                  mf.NewLowBinaryIndexChartTimeSpan, mf.CloseK, 1, index);
 }
 
-std::span<const double> newLowBinaryIndexLine() {
-    return buffers().chart;
+std::span<const double> newLowBinaryIndexLine(QuintaroAnalysis& mf) {
+    return buffers(mf).chart;
 }
 
 void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To, double TimeSpan,
@@ -86,7 +85,7 @@ void NewLowBinaryIndexSystemsDispatcher(QuintaroAnalysis& mf) {
 void NLBISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const NewLowSystemParameters&) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        NewLowSeries& s = buffers();
+        NewLowSeries& s = buffers(mf);
         clearDays(s.system, n);
         NewLowBinaryIndexCalculation(mf, 1, 1, mf.PeriodenCounter, 10, mf.CloseK, 0, s.system);
         mf.MovingAverageSimple(10, mf.PeriodenCounter, s.average, mf.CloseK, 1);

@@ -24,7 +24,7 @@ void NewLowBinaryIndexChartIndicator(QuintaroAnalysis& mf);
 void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To, double TimeSpan,
                                   std::span<const double> Prices, int16_t DrawOnOff, std::span<double> Index);
 // The chart part's last computed index.
-std::span<const double> newLowBinaryIndexLine();
+std::span<const double> newLowBinaryIndexLine(QuintaroAnalysis& mf);
 
 struct NewLowSystemParameters {};
 using NewLowTradingSystem = evaluation::TradingSystem<NewLowSystemParameters>;

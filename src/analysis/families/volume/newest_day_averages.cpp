@@ -9,9 +9,11 @@ namespace families {
 namespace {
 
 // The window's output, days 0 to T (the kernel erases it first).
-std::span<double> scratch(size_t size) {
-    static std::vector<double> buffer(kSeriesSize);
-    return std::span<double>(buffer).first(size);
+struct NewestDayWindow {
+    std::vector<double> buffer = std::vector<double>(kSeriesSize);
+};
+std::span<double> scratch(QuintaroAnalysis& mf, size_t size) {
+    return std::span<double>(mf.workspace().part<NewestDayWindow>().buffer).first(size);
 }
 
 // The days from..n of a series, as the days 0..T of a window; empty when they are not all there.
@@ -22,11 +24,12 @@ std::span<const double> window(std::span<const double> in, int n, int span) {
 
 } // namespace
 
-double newestSimpleAverage(double TimeSpan, int n, std::span<const double> in, double factor) {
+double newestSimpleAverage(QuintaroAnalysis& mf, double TimeSpan, int n, std::span<const double> in,
+                           double factor) {
     const int span = spanDays(TimeSpan);
     const std::span<const double> days = window(in, n, span);
     if (days.empty()) return 0;
-    const std::span<double> out = scratch(days.size());
+    const std::span<double> out = scratch(mf, days.size());
     series::movingAverageSimple(span, span, out, days, factor);
     return out[static_cast<size_t>(span)];
 }

@@ -11,7 +11,8 @@ namespace families {
 
 // MovingAverageSimple's value at day n: factor x (in(n) + in(n - 1) + ... + in(n - T + 1)) / T with
 // T the span in whole days; 0 when T is 0 or less or longer than n days (as in the whole series).
-double newestSimpleAverage(double TimeSpan, int n, std::span<const double> in, double factor);
+double newestSimpleAverage(QuintaroAnalysis& mf, double TimeSpan, int n, std::span<const double> in,
+                           double factor);
 
 // MovingAverageWeightedCalculation without drawing, with its status texts and its error (a span of
 // 0 or less: a beep and "Error in 'Private Sub MovingAverageWeightedCalculation'"), computed into

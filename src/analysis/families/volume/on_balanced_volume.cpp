@@ -16,9 +16,8 @@ struct OBVSeries {
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
 };
-OBVSeries& buffers() {
-    static OBVSeries s;
-    return s;
+OBVSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<OBVSeries>();
 }
 
 using C = Crossing;
@@ -42,7 +41,7 @@ void OnBalancedVolumeMainControl(QuintaroAnalysis& mf) {
 }
 
 void OnBalancedVolumeChartIndicator(QuintaroAnalysis& mf) {
-    OBVSeries& s = buffers();
+    OBVSeries& s = buffers(mf);
     OnBalancedVolumeCalculation(mf, mf.OnBalancedVolumeChartIndicatorOnOff, mf.OBVMovingAverageTimeSpan,
                                 s.obv, s.ss, s.ma, mf.DrawOnBalancedVolumeOnOff,
                                 mf.DrawOnBalancedVolumeSSOnOff, mf.DrawOnBalancedVolumeMAOnOff,
@@ -63,8 +62,8 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
                             static_cast<int>(SSLine.size()) - 1, static_cast<int>(MALine.size()) - 1});
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
-    clearDays(OBVLine, n);
-    // Day 1 never adds its volume: the sum starts at 0 there.
+    clearDays(OBVLine, 1);
+    // Day 1 never adds its volume: the sum starts at 0 there; every later day is written.
     for (int x = 2; x <= n; ++x) {
         const auto i = size_t(x);
         if (close[i] > close[i - 1])
@@ -75,11 +74,12 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
             OBVLine[i] = OBVLine[i - 1];
     }
     series::movingAverageSimpleDays(span, n, MALine, OBVLine, 1);
-    clearDays(SSLine, n);
+    // The smoothing writes every day from 6 on, the histogram every day from the span on.
+    clearDays(SSLine, 5);
     mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, OBVLine, SSLine, 1);
 
-    std::vector<double>& h = buffers().histogram;
-    clearDays(h, std::max(n, 2));
+    std::vector<double>& h = buffers(mf).histogram;
+    clearDays(h, std::max(std::min(span - 1, n), 2));
     for (int x = span; x <= n; ++x)
         h[size_t(x)] = SSLine[size_t(x)] - MALine[size_t(x)];
     pinSymmetricScaleMarks(mf, h, span);
@@ -95,8 +95,8 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     return true;
 }
 
-std::span<const double> onBalancedVolumeHistogram() {
-    return buffers().histogram;
+std::span<const double> onBalancedVolumeHistogram(QuintaroAnalysis& mf) {
+    return buffers(mf).histogram;
 }
 
 std::span<const OBVTradingSystem> obvTradingSystems() {
@@ -110,7 +110,7 @@ void OBVStaticTradingSystemMainControl(QuintaroAnalysis& mf) {
 
 void OBVLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBVSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        OBVSeries& s = buffers();
+        OBVSeries& s = buffers(mf);
         if (!OnBalancedVolumeCalculation(mf, 1, mf.OBVMovingAverageTimeSpan, s.obv, s.ss, s.ma, 0, 0, 0, 0))
             return;
         const std::span<const double> o = s.obv, m = s.ma;

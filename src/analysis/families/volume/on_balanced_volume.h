@@ -26,7 +26,7 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
                                  std::span<double> MALine, int16_t DrawLineOnOff, int16_t DrawSSOnOff,
                                  int16_t DrawMAOnOff, int16_t DrawHistogramOnOff);
 // The histogram of the last calculation (days 1 and 2 hold its marks).
-std::span<const double> onBalancedVolumeHistogram();
+std::span<const double> onBalancedVolumeHistogram(QuintaroAnalysis& mf);
 
 // The rules of one system: how the line meets its average for the entry and for the exit, then the
 // stop loss and the profit stop (percent from the entry close).

@@ -18,9 +18,8 @@ struct StrengthSeries {
     std::vector<double> s = std::vector<double>(kSeriesSize);
     std::vector<double> vc = std::vector<double>(kSeriesSize);
 };
-StrengthSeries& buffers() {
-    static StrengthSeries s;
-    return s;
+StrengthSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<StrengthSeries>();
 }
 
 constexpr TODSWVTradingSystem kSystems[] = {
@@ -35,7 +34,7 @@ void OneDayStrenghWithVolumeMainControl(QuintaroAnalysis& mf) {
 }
 
 void OneDayStrenghWithVolumeChartIndicator(QuintaroAnalysis& mf) {
-    StrengthSeries& s = buffers();
+    StrengthSeries& s = buffers(mf);
     OneDayStrenghWithVolumeCalculation(mf, mf.TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff,
                                        mf.TODSWVUpperLevel, mf.TODSWVMiddleLevel, mf.TODSWVLowerLevel,
                                        s.chartS, s.chartSs, s.chartVc, mf.DrawTODSIWVOnOff,
@@ -45,8 +44,9 @@ void OneDayStrenghWithVolumeChartIndicator(QuintaroAnalysis& mf) {
 void oneDayStrengthDays(const QuintaroAnalysis& mf, std::span<double> S, std::span<double> VC) {
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(S.size()) - 1,
                             static_cast<int>(VC.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1});
-    clearDays(S, n);
-    clearDays(VC, n);
+    // Both are written on every day from 2 on (a day after one without volume with 0).
+    clearDays(S, 1);
+    clearDays(VC, 1);
     const double* h = mf.HighK.data();
     const double* l = mf.LowK.data();
     const double* c = mf.CloseK.data();
@@ -57,7 +57,7 @@ void oneDayStrengthDays(const QuintaroAnalysis& mf, std::span<double> S, std::sp
             S[size_t(i)] = vb::roundHalfEven((c[i] - l[i]) * 100, 0);
         else
             S[size_t(i)] = (c[i] - l[i]) * 100 / (h[i] - l[i]);
-        if (v[i - 1] != 0) VC[size_t(i)] = v[i] / (v[i - 1] / 100) - 100;
+        VC[size_t(i)] = v[i - 1] != 0 ? v[i] / (v[i - 1] / 100) - 100 : 0;
     }
 }
 
@@ -68,7 +68,8 @@ void OneDayStrenghWithVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, dou
     const QString calculation = QStringLiteral("Tovrinscher One Day Strengh With Volume calculation");
     mf.Message(calculation + QStringLiteral(" ..."));
     oneDayStrengthDays(mf, S, VC);
-    clearDays(SS, std::min(lastDay(mf.PeriodenCounter), static_cast<int>(SS.size()) - 1));
+    // The smoothing writes every day from 4 on.
+    clearDays(SS, 3);
     mf.SmoothFunctionCalculation(4, mf.PeriodenCounter, S, SS, 1);
 
     const double pc = mf.PeriodenCounter;
@@ -86,14 +87,14 @@ void OneDayStrenghWithVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, dou
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const double> oneDayStrengthLine() {
-    return buffers().chartS;
+std::span<const double> oneDayStrengthLine(QuintaroAnalysis& mf) {
+    return buffers(mf).chartS;
 }
-std::span<const double> oneDayStrengthSmoothed() {
-    return buffers().chartSs;
+std::span<const double> oneDayStrengthSmoothed(QuintaroAnalysis& mf) {
+    return buffers(mf).chartSs;
 }
-std::span<const double> oneDayVolumeChange() {
-    return buffers().chartVc;
+std::span<const double> oneDayVolumeChange(QuintaroAnalysis& mf) {
+    return buffers(mf).chartVc;
 }
 
 std::span<const TODSWVTradingSystem> oneDayStrengthTradingSystems() {
@@ -104,7 +105,7 @@ void TODSWVBestLevelSystem(QuintaroAnalysis& mf, const QString& SystemName, cons
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
     // The search runs on the family's own oscillator, the strength, computed without drawing.
-    StrengthSeries& s = buffers();
+    StrengthSeries& s = buffers(mf);
     oneDayStrengthDays(mf, s.s, s.vc);
     double level = 0, hitRate = 0, count = 0;
     bool found = false;

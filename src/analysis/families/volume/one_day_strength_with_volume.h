@@ -29,9 +29,9 @@ void oneDayStrengthDays(const QuintaroAnalysis& mf, std::span<double> S, std::sp
 void OneDayStrenghWithVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Upper, double Middle,
                                         double Lower, std::span<double> S, std::span<double> SS,
                                         std::span<double> VC, int16_t DrawS, int16_t DrawSS);
-std::span<const double> oneDayStrengthLine();
-std::span<const double> oneDayStrengthSmoothed();
-std::span<const double> oneDayVolumeChange();
+std::span<const double> oneDayStrengthLine(QuintaroAnalysis& mf);
+std::span<const double> oneDayStrengthSmoothed(QuintaroAnalysis& mf);
+std::span<const double> oneDayVolumeChange(QuintaroAnalysis& mf);
 
 struct TODSWVSystemParameters {
     double FromBar = 3;

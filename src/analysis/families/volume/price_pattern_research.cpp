@@ -15,6 +15,16 @@ int directionCode(const std::vector<double>& close, int i) {
     return c > before ? 1 : (c < before ? -1 : 0);
 }
 
+// The day codes of the pattern detector and the percent differences of the difference level, kept
+// from call to call.
+struct ResearchSeries {
+    std::vector<int> code;
+    std::vector<double> difference = std::vector<double>(kSeriesSize);
+};
+ResearchSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<ResearchSeries>();
+}
+
 void reportResearchError(QuintaroAnalysis& mf, const QString& text) {
     mf.Message(text);
     mf.beep();
@@ -27,7 +37,8 @@ UpDownPatternResult UpDownPatternDetector(QuintaroAnalysis& mf) {
     if (mf.UpDownPatternDetectorOnOff == 0) return result;
     mf.Message(QStringLiteral("Up Down Pattern Detector"));
     const int n = lastDay(mf.PeriodenCounter);
-    std::vector<int> code(size_t(n) + 1, 0);
+    std::vector<int>& code = buffers(mf).code;
+    code.assign(size_t(n) + 1, 0);
     for (int i = 2; i <= n; ++i)
         code[size_t(i)] = directionCode(mf.CloseK, i);
     const std::vector<double>& close = mf.CloseK;
@@ -126,7 +137,7 @@ void PatternRecognizerRun(QuintaroAnalysis& mf) {
 void DifferenceShareLevel(QuintaroAnalysis& mf, double& Result, std::span<const double> R,
                           std::span<const double> Q) {
     Result = 0;
-    static std::vector<double> d(kSeriesSize);
+    std::vector<double>& d = buffers(mf).difference;
     mf.DifferenceInProcentArray(d, Q, R);
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(d.size()) - 1);
     double max = 0, at = 0;

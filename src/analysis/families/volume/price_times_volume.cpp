@@ -25,7 +25,8 @@ void PriceTimesVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Pri
     mf.Message(QStringLiteral("Create Price x Volume List calculation ..."));
     // Only the newest day of the two averages is read.
     const int n = lastDay(mf.PeriodenCounter);
-    Result = newestSimpleAverage(PriceSpan, n, Prices, 1) * newestSimpleAverage(VolumeSpan, n, Volumes, 1);
+    Result =
+        newestSimpleAverage(mf, PriceSpan, n, Prices, 1) * newestSimpleAverage(mf, VolumeSpan, n, Volumes, 1);
     const QString value = vb::str(vb::roundHalfEven(Result, 2));
     mf.Message(QStringLiteral("GetPriceTimeVolumeValue Fuer ") + mf.aFileName + QStringLiteral(" : ") +
                value);

@@ -17,9 +17,8 @@ struct PVTSeries {
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-PVTSeries& buffers() {
-    static PVTSeries s;
-    return s;
+PVTSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<PVTSeries>();
 }
 
 // Run by nothing; the rows carry their procedures' names.
@@ -42,7 +41,7 @@ void PriceVolumeTrendMainControl(QuintaroAnalysis& mf) {
 }
 
 void PriceVolumeTrendChartIndicator(QuintaroAnalysis& mf) {
-    PVTSeries& s = buffers();
+    PVTSeries& s = buffers(mf);
     PriceVolumeTrendCalculation(mf, mf.PriceVolumeTrendChartIndicatorOnOff,
                                 mf.PriceVolumeTrendMovingAverageTimeSpan, mf.PVTVolumeDivider, s.pvt, s.ma,
                                 mf.DrawPriceVolumeTrendOnOff, mf.DrawPriceVolumeTrendSSOnOff,
@@ -62,10 +61,11 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     const int S = spanDays(TimeSpan);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(PVTLine.size()) - 1,
                             static_cast<int>(MALine.size()) - 1});
-    PVTSeries& s = buffers();
+    PVTSeries& s = buffers(mf);
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
-    clearDays(PVTLine, n);
+    // Every day from 2 on is written from the day before.
+    clearDays(PVTLine, 1);
     bool zeroClose = false;
     for (int x = 2; x <= n; ++x) {
         const auto i = size_t(x);
@@ -78,13 +78,15 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
         PVTLine[i] = PVTLine[i - 1] + (close[i] - close[i - 1]) / close[i - 1] * (volume[i] / VolumeDivider);
     }
     if (zeroClose) reportZeroDivisor();
-    clearDays(s.ss, n);
+    // The smoothing and the histogram are written from day 6 on, the average from day S when that
+    // lies in 1..n.
+    clearDays(s.ss, 5);
     mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, PVTLine, s.ss, 1);
-    clearDays(MALine, n);
+    clearDays(MALine, S <= n ? S - 1 : n);
     mf.MovingAverageWeightedCalculation(S, MALine, PVTLine, 0, mf.ScreenIndicator);
 
     std::vector<double>& h = s.histogram;
-    clearDays(h, std::max(n, 2));
+    clearDays(h, 5);
     for (int x = 6; x <= n; ++x)
         h[size_t(x)] = s.ss[size_t(x)] - MALine[size_t(x)];
     // Marks from day S on; the drawing's scale runs over all days, so the days 6..S - 1, which
@@ -101,12 +103,12 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     return true;
 }
 
-std::span<const double> priceVolumeTrendSmoothed() {
-    return buffers().ss;
+std::span<const double> priceVolumeTrendSmoothed(QuintaroAnalysis& mf) {
+    return buffers(mf).ss;
 }
 
-std::span<const double> priceVolumeTrendHistogram() {
-    return buffers().histogram;
+std::span<const double> priceVolumeTrendHistogram(QuintaroAnalysis& mf) {
+    return buffers(mf).histogram;
 }
 
 std::span<const PVTTradingSystem> pvtTradingSystems() {
@@ -118,7 +120,7 @@ std::span<const PVTTradingSystem> pvtTradingSystems() {
 void PVTLongFilterSystem(QuintaroAnalysis& mf, const QString& SystemName, const PVTSystemParameters& p) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
-    PVTSeries& s = buffers();
+    PVTSeries& s = buffers(mf);
     if (PriceVolumeTrendCalculation(mf, 1, mf.PriceVolumeTrendMovingAverageTimeSpan, mf.PVTVolumeDivider,
                                     s.pvt, s.ma, 0, 0, 0, 0)) {
         const int n = lastDay(mf.PeriodenCounter);

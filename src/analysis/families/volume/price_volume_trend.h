@@ -27,8 +27,8 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
                                  int16_t DrawSSOnOff, int16_t DrawMAOnOff, int16_t DrawHistogramOnOff);
 // The smoothed line and the histogram of the last calculation (days 1 and 2 of the histogram hold
 // its marks).
-std::span<const double> priceVolumeTrendSmoothed();
-std::span<const double> priceVolumeTrendHistogram();
+std::span<const double> priceVolumeTrendSmoothed(QuintaroAnalysis& mf);
+std::span<const double> priceVolumeTrendHistogram(QuintaroAnalysis& mf);
 
 // The rules of one system (no position flag, no stops): the line P against its average A, the
 // entry only while the close is above its weighted average over PVTSTSMAFilterTimeSpan days.

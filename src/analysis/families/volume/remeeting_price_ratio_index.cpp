@@ -33,7 +33,7 @@ void RemeetingPriceRatioIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, co
         if ((open[b] > p && low[b] <= p) || (open[b] < p && high[b] >= p) || open[b] == p) count += 1;
     }
     if (n >= 2) Index = count / ((mf.PeriodenCounter - 1) / 100);
-    const double volume = newestSimpleAverage(50, n, mf.VolumeK, 1);
+    const double volume = newestSimpleAverage(mf, 50, n, mf.VolumeK, 1);
 
     bool written = true;
     if (ResultFile.isEmpty()) {

@@ -9,9 +9,8 @@ namespace families {
 
 namespace {
 
-RuleOfEightSwing& lastSwing() {
-    static RuleOfEightSwing s;
-    return s;
+RuleOfEightSwing& lastSwing(QuintaroAnalysis& mf) {
+    return mf.workspace().part<RuleOfEightSwing>();
 }
 
 // One yellow level-mode line on the price scale from (x1, y1) to (x2, y2).
@@ -66,12 +65,12 @@ void RuleOfEightCalculation(QuintaroAnalysis& mf) {
                 priceLine(mf, s.StartDay + k * s.Width / 8, level, pc, level);
             }
     }
-    lastSwing() = s;
+    lastSwing(mf) = s;
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-const RuleOfEightSwing& ruleOfEightSwing() {
-    return lastSwing();
+const RuleOfEightSwing& ruleOfEightSwing(QuintaroAnalysis& mf) {
+    return lastSwing(mf);
 }
 
 } // namespace families

@@ -21,6 +21,6 @@ struct RuleOfEightSwing {
     double StartDay = 0, StartLevel = 0, Step = 0, Width = 0;
     bool directed = false; // the nine lines were drawn
 };
-const RuleOfEightSwing& ruleOfEightSwing();
+const RuleOfEightSwing& ruleOfEightSwing(QuintaroAnalysis& mf);
 
 } // namespace families

@@ -20,9 +20,8 @@ struct StsiSeries {
     std::vector<double> shortSmoothed = std::vector<double>(kSeriesSize);
     std::vector<double> signal = std::vector<double>(kSeriesSize);
 };
-StsiSeries& buffers() {
-    static StsiSeries s;
-    return s;
+StsiSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<StsiSeries>();
 }
 
 // A connected line from day 1, scaled on `scale` over days 1..PeriodenCounter.
@@ -62,7 +61,7 @@ void DrawStaticSignalCounters(QuintaroAnalysis& mf) {
 
 void StaticSignalCounterRatio(QuintaroAnalysis& mf) {
     StaticSignalCounters& c = staticSignalCounters(mf);
-    std::vector<double>& ratio = buffers().ratio;
+    std::vector<double>& ratio = buffers(mf).ratio;
     const int n = lastDay(mf.PeriodenCounter);
     clearDays(ratio, n);
     for (int x = 1; x <= n; ++x) {
@@ -93,7 +92,7 @@ void StaticShortSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Ave
 
 void StaticTradingSignalIndicatorCalculation(QuintaroAnalysis& mf) {
     DrawStaticSignalCounters(mf);
-    StsiSeries& s = buffers();
+    StsiSeries& s = buffers(mf);
     const int n = lastDay(mf.PeriodenCounter);
     for (std::vector<double>* v :
          {&s.longAverage, &s.longSmoothed, &s.shortAverage, &s.shortSmoothed, &s.signal})
@@ -115,8 +114,8 @@ void StaticTradingSignalIndicatorCalculation(QuintaroAnalysis& mf) {
     }
 }
 
-std::span<const double> staticTradingSignalLine() {
-    return buffers().signal;
+std::span<const double> staticTradingSignalLine(QuintaroAnalysis& mf) {
+    return buffers(mf).signal;
 }
 
 } // namespace families

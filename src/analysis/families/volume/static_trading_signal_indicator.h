@@ -32,6 +32,6 @@ void StaticShortSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Ave
 // day 5; an entry mark where P turns from 1 to 2 and an exit mark where it turns from 2 to 1.
 void StaticTradingSignalIndicatorCalculation(QuintaroAnalysis& mf);
 // The last signal line.
-std::span<const double> staticTradingSignalLine();
+std::span<const double> staticTradingSignalLine(QuintaroAnalysis& mf);
 
 } // namespace families

@@ -17,9 +17,8 @@ struct VolatilitySeries {
     std::vector<double> cv = std::vector<double>(kSeriesSize);
     std::vector<double> ss = std::vector<double>(kSeriesSize);
 };
-VolatilitySeries& buffers() {
-    static VolatilitySeries s;
-    return s;
+VolatilitySeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<VolatilitySeries>();
 }
 
 int lastOf(double to, std::initializer_list<size_t> sizes) {
@@ -32,7 +31,7 @@ int lastOf(double to, std::initializer_list<size_t> sizes) {
 } // namespace
 
 void WildersVolatilityIndexMainControl(QuintaroAnalysis& mf) {
-    VolatilitySeries& s = buffers();
+    VolatilitySeries& s = buffers(mf);
     WildersVolatilityCalculation(mf, mf.WilderVolatilityChartIndicatorOnOff, 2, mf.PeriodenCounter, mf.HighK,
                                  mf.LowK, mf.CloseK, s.tr, mf.AverageTrueRangeTimeSpan, s.atr,
                                  mf.DrawTrueRange, mf.DrawAverageTrueRangeOnOff, mf.ScreenMain);
@@ -76,15 +75,15 @@ void WildersVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const double> wildersTrueRange() {
-    return buffers().tr;
+std::span<const double> wildersTrueRange(QuintaroAnalysis& mf) {
+    return buffers(mf).tr;
 }
-std::span<const double> wildersAverageTrueRange() {
-    return buffers().atr;
+std::span<const double> wildersAverageTrueRange(QuintaroAnalysis& mf) {
+    return buffers(mf).atr;
 }
 
 void ChaikinVolatilityMainControl(QuintaroAnalysis& mf) {
-    VolatilitySeries& s = buffers();
+    VolatilitySeries& s = buffers(mf);
     ChaikinVolatilityCalculation(mf, mf.ChaikinVolatilityOnOff, mf.CVMovingAverage, mf.CVRateOfChange, s.cv,
                                  s.ss, mf.DrawChaikinVolatilityOnOff,
                                  mf.DrawChaikinVolatilitySpecialSmoothedOnOff);
@@ -103,7 +102,7 @@ void ChaikinVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double MA
     if (!usableChartSpan(mf, calculation, "CVMovingAverage", MASpan, 0) ||
         !usableChartSpan(mf, calculation, "CVRateOfChange", ROCSpan, 1))
         return;
-    VolatilitySeries& s = buffers();
+    VolatilitySeries& s = buffers(mf);
     std::vector<double>& range = s.range;
     const double* h = mf.HighK.data();
     const double* l = mf.LowK.data();
@@ -122,11 +121,11 @@ void ChaikinVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double MA
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const double> chaikinVolatilityLine() {
-    return buffers().cv;
+std::span<const double> chaikinVolatilityLine(QuintaroAnalysis& mf) {
+    return buffers(mf).cv;
 }
-std::span<const double> chaikinVolatilitySmoothed() {
-    return buffers().ss;
+std::span<const double> chaikinVolatilitySmoothed(QuintaroAnalysis& mf) {
+    return buffers(mf).ss;
 }
 
 } // namespace families

@@ -24,8 +24,8 @@ void WildersVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
                                   std::span<const double> High, std::span<const double> Low,
                                   std::span<const double> Close, std::span<double> TR, double TimeSpan,
                                   std::span<double> ATR, int16_t DrawTR, int16_t DrawATR, PictureBox& Screen);
-std::span<const double> wildersTrueRange();
-std::span<const double> wildersAverageTrueRange();
+std::span<const double> wildersTrueRange(QuintaroAnalysis& mf);
+std::span<const double> wildersAverageTrueRange(QuintaroAnalysis& mf);
 
 // With OnOff 0 nothing at all. Otherwise the range R = high - low of every day, its simple average
 // over MASpan days, CV its rate of change over ROCSpan days from day MASpan + ROCSpan, SS the
@@ -35,7 +35,7 @@ std::span<const double> wildersAverageTrueRange();
 // (status line and beep) and nothing is computed.
 void ChaikinVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double MASpan, double ROCSpan,
                                   std::span<double> CV, std::span<double> SS, int16_t DrawCV, int16_t DrawSS);
-std::span<const double> chaikinVolatilityLine();
-std::span<const double> chaikinVolatilitySmoothed();
+std::span<const double> chaikinVolatilityLine(QuintaroAnalysis& mf);
+std::span<const double> chaikinVolatilitySmoothed(QuintaroAnalysis& mf);
 
 } // namespace families

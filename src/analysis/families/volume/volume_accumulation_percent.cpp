@@ -16,9 +16,8 @@ struct VAPSeries {
     std::vector<double> vap = std::vector<double>(kSeriesSize);
     std::vector<double> ss = std::vector<double>(kSeriesSize);
 };
-VAPSeries& buffers() {
-    static VAPSeries s;
-    return s;
+VAPSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<VAPSeries>();
 }
 
 using C = Crossing;
@@ -56,7 +55,7 @@ void VolumeAccumulationPercentMainControl(QuintaroAnalysis& mf) {
 }
 
 void VolumeAccumulationPercentChartIndicator(QuintaroAnalysis& mf) {
-    VAPSeries& s = buffers();
+    VAPSeries& s = buffers(mf);
     VolumeAccumulationPercentCalculation(mf, mf.VolumeAccumulationPercentChartIndicatorOnOff,
                                          mf.VAccPTimePeriode, s.vap, s.ss, mf.DrawVAccPOnOff,
                                          mf.DrawVAccPSSOnOff);
@@ -73,12 +72,14 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
     const int T = spanDays(TimeSpan);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(VAPLine.size()) - 1,
                             static_cast<int>(SSLine.size()) - 1});
-    VAPSeries& s = buffers();
+    VAPSeries& s = buffers(mf);
     const std::vector<double>& high = mf.HighK;
     const std::vector<double>& low = mf.LowK;
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
-    clearDays(s.accumulation, n);
+    // The accumulation and the percent line are written on every day from T on, the smoothing from
+    // T + 4 on; the volume sums are added up, so they start from 0 on every day.
+    clearDays(s.accumulation, std::min(T - 1, n));
     clearDays(s.volumeSum, n);
     addWindowsNewestFirst(s.volumeSum.data(), volume.data(), T, n, T);
     for (int x = T; x <= n; ++x) {
@@ -88,18 +89,19 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
         s.accumulation[i] = ((close[i] - low[i]) - (high[i] - close[i])) * volume[i] / range;
     }
     series::movingAverageSimpleDays(T, n, s.average, s.accumulation, 1);
-    clearDays(VAPLine, n);
+    clearDays(VAPLine, std::min(T - 1, n));
     bool zeroVolume = false;
     for (int x = T; x <= n; ++x) {
         const auto i = size_t(x);
         if (s.volumeSum[i] == 0) {
             zeroVolume = true;
+            VAPLine[i] = 0;
             continue;
         }
         VAPLine[i] = s.average[i] / s.volumeSum[i] * 100;
     }
     if (zeroVolume) reportZeroDivisor();
-    clearDays(SSLine, n);
+    clearDays(SSLine, std::min(T + 3, n));
     mf.SmoothFunctionCalculation(T + 4, mf.PeriodenCounter, VAPLine, SSLine, 1);
 
     const double pc = mf.PeriodenCounter;
@@ -118,7 +120,7 @@ std::span<const VAccPTradingSystem> vaccpTradingSystems() {
 
 void VAccPLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VAccPSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        VAPSeries& s = buffers();
+        VAPSeries& s = buffers(mf);
         const double span = p.fixedSpan != 0 ? p.fixedSpan : mf.VAccPTimePeriode;
         if (!VolumeAccumulationPercentCalculation(mf, 1, span, s.vap, s.ss, 0, 0)) return;
         const std::span<const double> v = s.vap;

@@ -14,9 +14,8 @@ struct VPTSeries {
     std::vector<double> ss = std::vector<double>(kSeriesSize);
     double deviation = 0;
 };
-VPTSeries& buffers() {
-    static VPTSeries s;
-    return s;
+VPTSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<VPTSeries>();
 }
 
 using C = Crossing;
@@ -40,7 +39,7 @@ void VolumePriceTrendMainControl(QuintaroAnalysis& mf) {
 }
 
 void VolumePriceTrendChartIndicator(QuintaroAnalysis& mf) {
-    VPTSeries& s = buffers();
+    VPTSeries& s = buffers(mf);
     VolumePriceTrendCalculation(mf, mf.VolumePriceTrendChartIndicatorOnOff, mf.VolumePriceTrendTimeSpan,
                                 mf.VPTVolumeDivider, mf.VPTUpperSTD, mf.VPTLowerSTD, s.vpt, s.ss,
                                 mf.DrawVPTOnOff, mf.DrawVPTSSOnOff);
@@ -59,7 +58,7 @@ bool VolumePriceTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     const int T = spanDays(TimeSpan);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(VPTLine.size()) - 1,
                             static_cast<int>(SSLine.size()) - 1});
-    VPTSeries& s = buffers();
+    VPTSeries& s = buffers(mf);
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
     // A day's term is the same in every sum that holds it: computed once, then each day's sum is
@@ -84,8 +83,8 @@ bool VolumePriceTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     return true;
 }
 
-double volumePriceTrendDeviation() {
-    return buffers().deviation;
+double volumePriceTrendDeviation(QuintaroAnalysis& mf) {
+    return buffers(mf).deviation;
 }
 
 std::span<const VPTTradingSystem> vptTradingSystems() {
@@ -94,7 +93,7 @@ std::span<const VPTTradingSystem> vptTradingSystems() {
 
 void VPTLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VPTSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        VPTSeries& s = buffers();
+        VPTSeries& s = buffers(mf);
         VolumePriceTrendCalculation(mf, 1, 10, 1, 0, 0, s.vpt, s.ss, 0, 0);
         const std::span<const double> v = s.vpt;
         const std::span<const double> zero = zeroSeries();

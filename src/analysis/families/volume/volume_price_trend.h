@@ -24,7 +24,7 @@ bool VolumePriceTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
                                  double UpperSTD, double LowerSTD, std::span<double> VPTLine,
                                  std::span<double> SSLine, int16_t DrawLineOnOff, int16_t DrawSSOnOff);
 // The standard deviation of the last calculation's line (0 with fewer than two values).
-double volumePriceTrendDeviation();
+double volumePriceTrendDeviation(QuintaroAnalysis& mf);
 
 // The rules of one system: the line V against 0 with a position flag from day 11, then the stop
 // loss and the profit stop; the line is computed over 10 days with divider 1 and bands at 0.

@@ -14,9 +14,8 @@ struct SentimentSeries {
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     std::vector<double> ss = std::vector<double>(kSeriesSize);
 };
-SentimentSeries& buffers() {
-    static SentimentSeries s;
-    return s;
+SentimentSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<SentimentSeries>();
 }
 
 } // namespace
@@ -26,7 +25,7 @@ void VolumeSentimentMainControl(QuintaroAnalysis& mf) {
 }
 
 void VolumeSentimentChartIndicator(QuintaroAnalysis& mf) {
-    SentimentSeries& s = buffers();
+    SentimentSeries& s = buffers(mf);
     VolumeSentimentCalculation(mf, mf.VolumeSentimentChartIndicatorOnOff, mf.VolumeSentimentTimeSpan, s.vs,
                                s.ma, mf.DrawVolumeSentimentIndicatorOnOff,
                                mf.DrawVolumeSentimentIndicatorSpecialSmoothed,
@@ -38,7 +37,7 @@ void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Time
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Volume Sentiment calculation");
     mf.Message(calculation + QStringLiteral(" ..."));
-    std::vector<double>& ss = buffers().ss;
+    std::vector<double>& ss = buffers(mf).ss;
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(VS.size()) - 1,
                             static_cast<int>(MA.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1});
     for (std::span<double> out : {VS, MA, std::span<double>(ss)})
@@ -62,14 +61,14 @@ void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Time
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const double> volumeSentimentMarks() {
-    return buffers().vs;
+std::span<const double> volumeSentimentMarks(QuintaroAnalysis& mf) {
+    return buffers(mf).vs;
 }
-std::span<const double> volumeSentimentAverage() {
-    return buffers().ma;
+std::span<const double> volumeSentimentAverage(QuintaroAnalysis& mf) {
+    return buffers(mf).ma;
 }
-std::span<const double> volumeSentimentSmoothed() {
-    return buffers().ss;
+std::span<const double> volumeSentimentSmoothed(QuintaroAnalysis& mf) {
+    return buffers(mf).ss;
 }
 
 } // namespace families

@@ -20,9 +20,9 @@ void VolumeSentimentChartIndicator(QuintaroAnalysis& mf);
 // switch is exactly 1. A negative span is reported (status line and beep) and nothing is computed.
 void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::span<double> VS,
                                 std::span<double> MA, int16_t DrawVS, int16_t DrawSS, int16_t DrawMA);
-std::span<const double> volumeSentimentMarks();
-std::span<const double> volumeSentimentAverage();
+std::span<const double> volumeSentimentMarks(QuintaroAnalysis& mf);
+std::span<const double> volumeSentimentAverage(QuintaroAnalysis& mf);
 // The smoothed marks of the last calculation.
-std::span<const double> volumeSentimentSmoothed();
+std::span<const double> volumeSentimentSmoothed(QuintaroAnalysis& mf);
 
 } // namespace families

@@ -16,9 +16,8 @@ struct WADSeries {
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-WADSeries& buffers() {
-    static WADSeries s;
-    return s;
+WADSeries& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<WADSeries>();
 }
 
 constexpr WADTradingSystem kSystems[] = {
@@ -35,7 +34,7 @@ void WilliamsAccumulationDistributionMainControl(QuintaroAnalysis& mf) {
 }
 
 void WilliamsAccumulationDistributionChartIndicator(QuintaroAnalysis& mf) {
-    WADSeries& s = buffers();
+    WADSeries& s = buffers(mf);
     WilliamsAccumulationDistributionCalculation(mf, mf.WilliamsAccumulationDistributionChartIndicatorOnOff,
                                                 s.chartWad, s.chartMa, mf.WADMATriggerTimeSpan, 1);
 }
@@ -74,11 +73,11 @@ void WilliamsAccumulationDistributionCalculation(QuintaroAnalysis& mf, int16_t O
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const double> williamsAccumulationDistributionLine() {
-    return buffers().chartWad;
+std::span<const double> williamsAccumulationDistributionLine(QuintaroAnalysis& mf) {
+    return buffers(mf).chartWad;
 }
-std::span<const double> williamsAccumulationDistributionTrigger() {
-    return buffers().chartMa;
+std::span<const double> williamsAccumulationDistributionTrigger(QuintaroAnalysis& mf) {
+    return buffers(mf).chartMa;
 }
 
 std::span<const WADTradingSystem> williamsAccumulationDistributionTradingSystems() {
@@ -94,7 +93,7 @@ void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName,
                                 const WADSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         if (!usableSystemSpan(mf, SystemName, "WADMATriggerTimeSpan", mf.WADMATriggerTimeSpan, 0)) return;
-        WADSeries& s = buffers();
+        WADSeries& s = buffers(mf);
         WilliamsAccumulationDistributionCalculation(mf, 1, s.wad, s.ma, mf.WADMATriggerTimeSpan, 0);
         const int n = lastDay(mf.PeriodenCounter);
         // The filter is 0 below its span (a failed average leaves it 0 throughout): a positive close

@@ -23,8 +23,8 @@ void WilliamsAccumulationDistributionChartIndicator(QuintaroAnalysis& mf);
 // (status line and beep) and nothing is computed.
 void WilliamsAccumulationDistributionCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> WAD,
                                                  std::span<double> MA, double TimeSpan, int16_t Draw);
-std::span<const double> williamsAccumulationDistributionLine();
-std::span<const double> williamsAccumulationDistributionTrigger();
+std::span<const double> williamsAccumulationDistributionLine(QuintaroAnalysis& mf);
+std::span<const double> williamsAccumulationDistributionTrigger(QuintaroAnalysis& mf);
 
 struct WADSystemParameters {
     // true: entry when WAD crosses below its trigger, exit when it crosses above; false: turned over.

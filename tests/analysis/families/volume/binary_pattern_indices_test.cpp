@@ -124,7 +124,7 @@ TEST_F(BinaryPatternIndices, EntriesFollowTheirSwitches) {
     families::VolumePatternMainControl(*mf);
     EXPECT_FALSE(blank(mf->ScreenIndicator2));
     EXPECT_TRUE(blank(mf->ScreenIndicator));
-    EXPECT_EQ(families::binaryPatternIndexLine(BinaryPattern::VolumeDown)[2], 2);
+    EXPECT_EQ(families::binaryPatternIndexLine(*mf, BinaryPattern::VolumeDown)[2], 2);
     for (int16_t* on : {&mf->GapUpBinaryIndexChartIndicatorOnOff, &mf->InsideDayBinaryIndexChartIndicatorOnOff,
                         &mf->UpJumpBinaryIndexChartIndicatorOnOff})
         *on = 1;
@@ -132,7 +132,7 @@ TEST_F(BinaryPatternIndices, EntriesFollowTheirSwitches) {
     families::InsideDayBinaryIndexMainControl(*mf);
     families::PatternUpSpringerMainControl(*mf);
     EXPECT_FALSE(blank(mf->ScreenIndicator));
-    EXPECT_EQ(families::binaryPatternIndexLine(BinaryPattern::InsideDay)[3], 2);
+    EXPECT_EQ(families::binaryPatternIndexLine(*mf, BinaryPattern::InsideDay)[3], 2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-#include "analysis/families/volume/calendar_patterns.h"
-#include "analysis/control/main_control.h"
 #include "../momentum/momentum_fixture.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/control/main_control.h"
+#include "analysis/families/volume/calendar_patterns.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(CalendarPatterns, ProjectionBeyondTheNewestDayFollowsTheCalendar) {
     mf->RightEdgeFreeSpace = 20;
     clearScreens();
     families::SeasonalPatternCalculation(*mf, 1);
-    const families::SeasonalMarks marks = families::seasonalPatternMarks();
+    const families::SeasonalMarks marks = families::seasonalPatternMarks(*mf);
     ASSERT_EQ(marks.MonthMark.size(), 601u); // positions up to 500 + 500 / 100 * 20
     // Positions 501..600 are 16 February to 26 May: March is 514..544.
     EXPECT_EQ(markedPositions(marks.MonthMark, 501, 600), range(514, 544));
@@ -65,7 +66,7 @@ TEST_F(CalendarPatterns, TurnOfTheYearAndSwitch) {
     EXPECT_TRUE(blank(mf->ScreenMain));
     mf->SeasonalPatternChartIndicatorOnOff = 1;
     families::SeasonalPatternMainControl(*mf);
-    const families::SeasonalMarks marks = families::seasonalPatternMarks();
+    const families::SeasonalMarks marks = families::seasonalPatternMarks(*mf);
     EXPECT_EQ(markedPositions(marks.MonthMark, 1, 60), range(1, 9));    // 23..31 December
     EXPECT_EQ(markedPositions(marks.TurnOfYearMark, 1, 60), range(10, 19)); // 1..10 January
     EXPECT_FALSE(blank(mf->ScreenMain));
@@ -76,6 +77,91 @@ TEST_F(CalendarPatterns, TurnOfTheYearAndSwitch) {
     });
     ASSERT_NE(hook, hooks.end());
     EXPECT_NE(hook->run, nullptr);
+}
+
+TEST_F(CalendarPatterns, DatesWithAFractionOfADayCountTheirWholeDayForTheTurnOfTheYear) {
+    struct Case {
+        double date;
+        double turnOfYear;
+    };
+    const Case cases[] = {
+        {vb::dateSerial(2020, 12, 31) + 0.9999999, 0}, // shown as 1 January, the whole day is 31 December
+        {vb::dateSerial(2021, 1, 10) + 0.9999999, 1},  // shown as 11 January, the whole day is 10 January
+        {vb::dateSerial(2021, 1, 11) + 0.5, 0},
+        {vb::dateSerial(1850, 1, 1) - 0.5, 0}, // before 1900: the whole day below is 31 December 1849
+        {vb::dateSerial(1850, 1, 11) - 0.5, 1},
+        {vb::dateSerial(1850, 2, 1) - 0.5, 0},
+        {vb::dateSerial(1850, 10, 1) - 0.5, 1}, // shown as 1 October
+    };
+    setDatedCloses(int(std::size(cases)), vb::dateSerial(2021, 6, 1));
+    for (size_t k = 0; k < std::size(cases); ++k)
+        mf->DatumK[k + 1] = cases[k].date;
+    mf->RightEdgeFreeSpace = 0;
+    families::SeasonalPatternCalculation(*mf, 1);
+    const families::SeasonalMarks marks = families::seasonalPatternMarks(*mf);
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(marks.TurnOfYearMark[k + 1], cases[k].turnOfYear) << k;
+}
+
+TEST_F(CalendarPatterns, BarsSharingPixelColumnsShowAsIfEveryOneWereDrawn) {
+    // Several thousand positions on a few hundred pixel columns.
+    setDatedCloses(4000, vb::dateSerial(2019, 2, 15));
+    mf->RightEdgeFreeSpace = 20;
+    PictureBox& screen = mf->ScreenMain;
+    ASSERT_LT(screen.widthPx(), 2000);
+    struct Pen {
+        int width;
+        PictureBox::DrawStyle style;
+        PictureBox::DrawMode mode;
+    };
+    using Style = PictureBox::DrawStyle;
+    using Mode = PictureBox::DrawMode;
+    for (const Pen& pen : {Pen{1, Style::Solid, Mode::Copy}, Pen{3, Style::Solid, Mode::Copy},
+                           Pen{1, Style::Dot, Mode::Copy}, Pen{2, Style::Solid, Mode::Invert}}) {
+        SCOPED_TRACE(pen.width * 10 + int(pen.style) * 100 + int(pen.mode));
+        screen.setBackColor(0);
+        screen.cls();
+        screen.setDrawWidth(pen.width);
+        screen.setDrawStyle(pen.style);
+        screen.setDrawMode(pen.mode);
+        families::SeasonalPatternCalculation(*mf, 1);
+        const QImage drawn = screen.image().copy();
+
+        // The bars of every marked position, in order, on the scale the calculation set.
+        PaintMultiLineArgs a =
+            closesScaleArgs(*mf, ChartScaling::scaleWidth(mf->PeriodenCounter, mf->RightEdgeFreeSpace));
+        a.RefLevelLineOnOff = 1;
+        ChartScaling scale;
+        ASSERT_TRUE(paintScale(a, scale));
+        const double y1 = scale.y(1), y2 = scale.y(mf->HighestCloseK);
+        const families::SeasonalMarks marks = families::seasonalPatternMarks(*mf);
+        int lastMarked = 0;
+        const auto everyBar = [&] {
+            for (size_t x = 1; x < marks.MonthMark.size(); ++x) {
+                if (marks.MonthMark[x] >= 1) screen.line(double(x), y1, double(x), y2, 2);
+                if (marks.TurnOfYearMark[x] >= 1) screen.line(double(x), y1, double(x), y2, 4);
+                if (marks.MonthMark[x] >= 1 || marks.TurnOfYearMark[x] >= 1) lastMarked = int(x);
+            }
+        };
+        const double endX = screen.currentX(), endY = screen.currentY();
+        everyBar();
+        EXPECT_EQ(endX, lastMarked) << "the current point ends on the last bar";
+        EXPECT_EQ(endY, y2);
+        if (pen.mode == Mode::Copy) {
+            // Drawn once more, every bar leaves the picture as it was.
+            EXPECT_TRUE(screen.image() == drawn);
+        } else {
+            // Inverted once more, every bar is taken away: what is left is the scale's own drawing.
+            const QImage undone = screen.image().copy();
+            screen.cls();
+            PaintMultiLine(*mf, a);
+            EXPECT_TRUE(undone == screen.image());
+            EXPECT_FALSE(undone == drawn);
+        }
+    }
+    screen.setDrawMode(PictureBox::DrawMode::Copy);
+    screen.setDrawWidth(1);
+    screen.setDrawStyle(PictureBox::DrawStyle::Solid);
 }
 
 TEST_F(CalendarPatterns, ThursdaysClosingAtTheirLowAreMarkedAndNotEvaluated) {

@@ -52,7 +52,7 @@ TEST_F(CandleStickRatio, AveragesOfTheWorkedDailyRatios) {
     families::ChandleStickRatioChartPart(*mf);
     for (int r = 0; r < 5; ++r) {
         const std::vector<double> expected = averageOf(kRatios[r], 3);
-        const std::span<const double> got = families::candleStickRatioAverage(CandleRatio(r));
+        const std::span<const double> got = families::candleStickRatioAverage(*mf, CandleRatio(r));
         for (int d = 3; d <= kDays; ++d)
             EXPECT_EQ(got[size_t(d)], expected[size_t(d)]) << "ratio " << r << " day " << d;
         // Days 1 and 2 hold the scale points.
@@ -60,7 +60,7 @@ TEST_F(CandleStickRatio, AveragesOfTheWorkedDailyRatios) {
         EXPECT_EQ(got[2], 100) << r;
     }
     // The first average (day 3) takes the uncomputed days 1 and 2 as zeros.
-    EXPECT_EQ(families::candleStickRatioAverage(CandleRatio::Up)[3], 50.0 * 3 / 6);
+    EXPECT_EQ(families::candleStickRatioAverage(*mf, CandleRatio::Up)[3], 50.0 * 3 / 6);
 }
 
 TEST_F(CandleStickRatio, ResultLineAndLabels) {

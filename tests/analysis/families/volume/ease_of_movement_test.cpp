@@ -163,7 +163,7 @@ TEST_F(EaseOfMovement, SwitchesOfTheEntry) {
     EXPECT_LT(start, calc);
     EXPECT_LT(calc, done);
     EXPECT_LT(done, shown.indexOf("EOMSTSLong1Fix10Inverted calculation, completed"));
-    EXPECT_EQ(families::easeOfMovementLine()[50], 0); // the chart part computed nothing
+    EXPECT_EQ(families::easeOfMovementLine(*mf)[50], 0); // the chart part computed nothing
 
     // Chart on with its settings.
     mf->EOMStaticTradingSystemOnOff = 0;
@@ -171,9 +171,9 @@ TEST_F(EaseOfMovement, SwitchesOfTheEntry) {
     mf->EOMMASTimeSpan = 7;
     families::EaseOfMovementMainControl(*mf);
     const std::vector<double> want = reference(120);
-    expectSameDays(families::easeOfMovementLine(), want, 120, "EOM");
-    expectSameDays(families::easeOfMovementAverage(), referenceSma(want, 120, 7), 120, "MA");
-    expectSameDays(families::easeOfMovementSmoothed(), referenceSmooth(want, 6, 120), 120, "SS");
+    expectSameDays(families::easeOfMovementLine(*mf), want, 120, "EOM");
+    expectSameDays(families::easeOfMovementAverage(*mf), referenceSma(want, 120, 7), 120, "MA");
+    expectSameDays(families::easeOfMovementSmoothed(*mf), referenceSmooth(want, 6, 120), 120, "SS");
 }
 
 TEST_F(EaseOfMovement, DrawSwitchesAddTheirLines) {

@@ -134,14 +134,14 @@ TEST_F(ForceIndex, ShortHistoryAndSwitches) {
     EXPECT_LT(shown.indexOf("ForceIndexLongSystem2 calculation ..."),
               shown.indexOf("Force Index calculation ..."));
     EXPECT_EQ(shown.last(), "ForceIndexLongSystem2 calculation, completed");
-    EXPECT_EQ(families::forceIndexLine()[60], 0);
+    EXPECT_EQ(families::forceIndexLine(*mf)[60], 0);
     // Chart on: the chart part's series with the divider setting.
     mf->ForceIndexStaticTradingSystemOnOff = 0;
     mf->ForceIndexChartIndicatorOnOff = 1;
     mf->ForceIndexVolumeDivider = 10;
     families::ForceIndexMainControl(*mf);
-    expectSameDays(families::forceIndexLine(), reference(120, 10), 120, "FI");
-    expectSameDays(families::forceIndexSmoothed(), referenceSmooth(reference(120, 10), 6, 120), 120, "SS");
+    expectSameDays(families::forceIndexLine(*mf), reference(120, 10), 120, "FI");
+    expectSameDays(families::forceIndexSmoothed(*mf), referenceSmooth(reference(120, 10), 6, 120), 120, "SS");
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
 TEST_F(GapIndices, SizesCountsAveragesAndLabels) {
     setGapBars();
     families::GapIndicatorIndexCalculation(*mf, 1, 2, 3, 1, 1, 1, 1);
-    const families::GapIndexResult r = families::gapIndexResult();
+    const families::GapIndexResult r = families::gapIndexResult(*mf);
     const std::vector<double> up = {0, 0, 20, 0, 0, 0, (13.8 - 10.5) / (10.5 / 100)};
     const std::vector<double> down = {0, 0, 0, 12, 0, 0, 0};
     EXPECT_EQ(std::vector<double>(r.UpGapSize.begin(), r.UpGapSize.begin() + 7), up);
@@ -58,7 +58,7 @@ TEST_F(GapIndices, GapEdges) {
     mf->setValueLabelVisible(ValueLabel::IndicatorValue4, false);
     setBars({{10, 11, 9, 10}});
     families::GapIndicatorIndexCalculation(*mf, 1, 10, 10, 1, 1, 1, 1);
-    EXPECT_EQ(families::gapIndexResult().Days, 0);
+    EXPECT_EQ(families::gapIndexResult(*mf).Days, 0);
     EXPECT_EQ(label(ValueLabel::IndicatorValue4), "before");
     EXPECT_TRUE(visible(ValueLabel::IndicatorValue4));
     // A gap after a close of 0 is counted without a size; the other days are measured as before.
@@ -67,7 +67,7 @@ TEST_F(GapIndices, GapEdges) {
     shown.clear();
     families::GapIndicatorIndexCalculation(*mf, 1, 2, 2, 1, 1, 1, 1);
     EXPECT_EQ(shown.last(), "Gap Indicator Index calculation, competed");
-    const families::GapIndexResult r = families::gapIndexResult();
+    const families::GapIndexResult r = families::gapIndexResult(*mf);
     EXPECT_EQ(r.Days, 5);
     EXPECT_EQ(r.UpCount, 2);
     EXPECT_EQ(r.DownCount, 1);
@@ -83,7 +83,7 @@ TEST_F(GapIndices, GapEdges) {
     mf->CloseK[5] = 10.5;
     mf->GapVariableIndexChartIndicatorOnOff = 1;
     families::GapVariableIndexMainControl(*mf);
-    EXPECT_EQ(families::gapIndexResult().UpCount, 2);
+    EXPECT_EQ(families::gapIndexResult(*mf).UpCount, 2);
     EXPECT_FALSE(blank(mf->ScreenIndicator));
 }
 
@@ -97,7 +97,7 @@ TEST_F(GapIndices, OpenToLowPercentsMarksAndLabels) {
     });
     clearScreens();
     families::FromOpenToLowIndexCalculation(*mf, 1, 1, 5, -0.1, 1, 1);
-    const families::OpenToLowResult r = families::openToLowResult();
+    const families::OpenToLowResult r = families::openToLowResult(*mf);
     const std::vector<double> percent = {0, (9.5 - 10) / (10.0 / 100), 0, (9.995 - 10) / (10.0 / 100), 0,
                                          (19.9 - 20) / (20.0 / 100)};
     EXPECT_EQ(std::vector<double>(r.OpenToLowPercent.begin(), r.OpenToLowPercent.begin() + 6), percent);
@@ -117,13 +117,13 @@ TEST_F(GapIndices, OpenToLowPercentsMarksAndLabels) {
     // switches off; the entry passes the settings (defaults draw nothing).
     clearScreens();
     families::FromOpenToLowIndexCalculation(*mf, 1, 1, 5, 0.5, 0, 0);
-    EXPECT_EQ(families::openToLowResult().Counted, 0);
+    EXPECT_EQ(families::openToLowResult(*mf).Counted, 0);
     EXPECT_EQ(label(ValueLabel::IndicatorValue3),
               "Total Condition Bars in Procent : 0% never were lower than  .5% from the OpenK Price.");
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     mf->FromOpenToLowIndexChartIndicatorOnOff = 1;
     families::FromOpenToLowIndexMainControl(*mf);
-    EXPECT_EQ(families::openToLowResult().Counted, 3);
+    EXPECT_EQ(families::openToLowResult(*mf).Counted, 3);
     EXPECT_TRUE(blank(mf->ScreenIndicator));
 }
 

@@ -40,13 +40,13 @@ TEST_F(HighLowDifferenceIndex, WorkedIndexAverageAndSmoothedLine) {
              {2, 2.5, 2, 2}});
     const double handIndex[] = {0, 20, 0, 50, 12.5, 8, 25};
     families::HighKToLowKDifferenceChartIndicator(*mf);
-    const std::span<const double> index = families::highKToLowKDifferenceIndex();
+    const std::span<const double> index = families::highKToLowKDifferenceIndex(*mf);
     for (int d = 0; d <= 6; ++d)
         EXPECT_EQ(index[size_t(d)], handIndex[d]) << d;
     // With the default span 10 the six days give no average and no smoothed value.
     for (int d = 0; d <= 6; ++d) {
-        EXPECT_EQ(families::hldiMaw()[size_t(d)], 0) << d;
-        EXPECT_EQ(families::hldiMawSmoothed()[size_t(d)], 0) << d;
+        EXPECT_EQ(families::hldiMaw(*mf)[size_t(d)], 0) << d;
+        EXPECT_EQ(families::hldiMawSmoothed(*mf)[size_t(d)], 0) << d;
     }
     EXPECT_TRUE(blank(mf->ScreenIndicator));   // the lines start after the data
     EXPECT_FALSE(blank(mf->ScreenIndicator2)); // the histogram does not
@@ -61,9 +61,9 @@ TEST_F(HighLowDifferenceIndex, WorkedIndexAverageAndSmoothedLine) {
     const std::vector<double> average = referenceWma(i40, 40, 4);
     const std::vector<double> smoothed = referenceSmooth(average, 4, 40);
     for (int d = 1; d <= 40; ++d) {
-        EXPECT_EQ(families::highKToLowKDifferenceIndex()[size_t(d)], i40[size_t(d)]) << d;
-        EXPECT_EQ(families::hldiMaw()[size_t(d)], average[size_t(d)]) << d;
-        EXPECT_EQ(families::hldiMawSmoothed()[size_t(d)], smoothed[size_t(d)]) << d;
+        EXPECT_EQ(families::highKToLowKDifferenceIndex(*mf)[size_t(d)], i40[size_t(d)]) << d;
+        EXPECT_EQ(families::hldiMaw(*mf)[size_t(d)], average[size_t(d)]) << d;
+        EXPECT_EQ(families::hldiMawSmoothed(*mf)[size_t(d)], smoothed[size_t(d)]) << d;
     }
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_EQ(shown.first(), "HighK to LowK Difference Index calculation ...");
@@ -125,7 +125,7 @@ TEST_F(HighLowDifferenceIndex, ZeroCloseSkipsOnlyItsDay) {
     std::vector<double> index = referenceIndex(300);
     index[17] = 0;
     for (int d = 1; d <= 300; ++d)
-        EXPECT_EQ(families::highKToLowKDifferenceIndex()[size_t(d)], index[size_t(d)]) << d;
+        EXPECT_EQ(families::highKToLowKDifferenceIndex(*mf)[size_t(d)], index[size_t(d)]) << d;
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_FALSE(blank(mf->ScreenIndicator2));
     EXPECT_TRUE(shown.contains("HighK to LowK Difference Index calculation, completed"));
@@ -224,7 +224,7 @@ TEST_F(HighLowDifferenceIndex, SpareSystemAndFiveFallingClosesRunOnlyWhenCalled)
     families::FiveFallingClosesIndicator(*mf);
     const double want5[] = {0, 0, 2, 1, 0, 1, 2, 2, 2, 1, 1};
     for (int d = 0; d <= 10; ++d)
-        EXPECT_EQ(families::fiveFallingClosesLine()[size_t(d)], want5[d]) << d;
+        EXPECT_EQ(families::fiveFallingClosesLine(*mf)[size_t(d)], want5[d]) << d;
     EXPECT_FALSE(blank(mf->ScreenIndicator));
 }
 

@@ -20,7 +20,8 @@ TEST_F(MaxTradingIndex, RunningSumsOfTheBodies) {
     // Rising 8 -> 10 (+25 %), falling 10 -> 9 (-10 %), unchanged, open 0, rising 4 -> 5 (+25 %).
     setBodies({{8, 10}, {10, 9}, {7, 7}, {0, 3}, {4, 5}});
     families::MaxTradingIndexChartIndicator(*mf);
-    const std::span<const double> up = families::maxUpTradingIndex(), down = families::maxDownTradingIndex();
+    const std::span<const double> up = families::maxUpTradingIndex(*mf),
+                                  down = families::maxDownTradingIndex(*mf);
     const double upSums[] = {0, 25, 25, 25, 25, 50};
     const double downSums[] = {0, 0, 10, 10, 10, 10};
     for (int d = 0; d <= 5; ++d) {

@@ -123,7 +123,7 @@ TEST_F(NewLowBinaryIndex, SwitchesOfTheEntry) {
     mf->NewLowBinaryIndexSTSOnOff = 0;
     families::NewLowBinaryIndexMainControl(*mf);
     EXPECT_FALSE(blank(mf->ScreenIndicator));
-    EXPECT_EQ(families::newLowBinaryIndexLine()[3], -1);
+    EXPECT_EQ(families::newLowBinaryIndexLine(*mf)[3], -1);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST_F(NewestDayAverages, TheNewestDayHasTheBitsOfTheWholeSeries) {
                 mf->PeriodenCounter = n;
                 std::vector<double> whole(families::kSeriesSize), newest(families::kSeriesSize);
                 mf->MovingAverageSimple(span, n, whole, in, 1.5);
-                EXPECT_EQ(families::newestSimpleAverage(span, n, in, 1.5), whole[size_t(n)])
+                EXPECT_EQ(families::newestSimpleAverage(*mf, span, n, in, 1.5), whole[size_t(n)])
                     << n << " " << span;
                 mf->MovingAverageWeightedCalculation(span, whole, in, 0, mf->ScreenIndicator);
                 families::newestWeightedAverage(*mf, span, newest, in, n);
@@ -43,7 +43,7 @@ TEST_F(NewestDayAverages, TheNewestDayHasTheBitsOfTheWholeSeries) {
     // No span: 0, and the weighted average's error with a beep.
     std::vector<double> out(families::kSeriesSize);
     for (double span : {0.0, -3.0, 0.4}) {
-        EXPECT_EQ(families::newestSimpleAverage(span, 300, in, 1), 0) << span;
+        EXPECT_EQ(families::newestSimpleAverage(*mf, span, 300, in, 1), 0) << span;
         shown.clear();
         families::newestWeightedAverage(*mf, span, out, in, 300);
         EXPECT_EQ(shown, QStringList({"Moving Average Weighted calculation ...",

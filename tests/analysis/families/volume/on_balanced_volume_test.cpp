@@ -57,7 +57,7 @@ TEST_F(OnBalancedVolume, LinesAndHistogramAgreeWithThePlainLoops) {
     for (int x = 21; x <= 120; ++x)
         h[size_t(x)] = s[size_t(x)] - m[size_t(x)];
     const double mark = symmetricMark(h, 21, 120);
-    const std::span<const double> hist = families::onBalancedVolumeHistogram();
+    const std::span<const double> hist = families::onBalancedVolumeHistogram(*mf);
     for (int x = 1; x <= 120; ++x) {
         EXPECT_EQ(obv[size_t(x)], o[size_t(x)]) << x;
         EXPECT_EQ(ma[size_t(x)], m[size_t(x)]) << x;
@@ -75,7 +75,7 @@ TEST_F(OnBalancedVolume, ShortFilesAndShortSpansGiveTheScaleMarksTheirEdgeValues
     clearScreens();
     mf->ScreenVolume.cls();
     ASSERT_TRUE(compute(21, 1));
-    const std::span<const double> hist = families::onBalancedVolumeHistogram();
+    const std::span<const double> hist = families::onBalancedVolumeHistogram(*mf);
     EXPECT_EQ(hist[1], 999999999);
     EXPECT_EQ(hist[2], -999999999);
     for (int x = 1; x <= 15; ++x)

@@ -95,7 +95,7 @@ TEST_F(OneDayStrength, LevelLinesAlwaysDrawnTheLinesByTheirSwitches) {
     families::OneDayStrenghWithVolumeMainControl(*mf);
     EXPECT_FALSE(blank(mf->ScreenVolume));
     EXPECT_NE(mf->ScreenIndicator.image(), levelsOnly);
-    EXPECT_EQ(families::oneDayStrengthLine()[5],
+    EXPECT_EQ(families::oneDayStrengthLine(*mf)[5],
               (mf->CloseK[5] - mf->LowK[5]) * 100 / (mf->HighK[5] - mf->LowK[5]));
 }
 

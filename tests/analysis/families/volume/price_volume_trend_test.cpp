@@ -55,11 +55,11 @@ TEST_F(PriceVolumeTrend, LinesAndHistogramAgreeWithThePlainLoops) {
         std::vector<double> h(121, 0.0);
         for (int x = 6; x <= 120; ++x)
             h[size_t(x)] = s[size_t(x)] - a[size_t(x)];
-        const std::span<const double> hist = families::priceVolumeTrendHistogram();
+        const std::span<const double> hist = families::priceVolumeTrendHistogram(*mf);
         for (int x = 1; x <= 120; ++x) {
             EXPECT_EQ(pvt[size_t(x)], p[size_t(x)]) << x;
             EXPECT_EQ(ma[size_t(x)], a[size_t(x)]) << x;
-            EXPECT_EQ(families::priceVolumeTrendSmoothed()[size_t(x)], s[size_t(x)]) << x;
+            EXPECT_EQ(families::priceVolumeTrendSmoothed(*mf)[size_t(x)], s[size_t(x)]) << x;
             if (x > 2) EXPECT_EQ(hist[size_t(x)], h[size_t(x)]) << x;
         }
         // Below the span the histogram is the smoothed line itself; the marks come from day 28 on.
@@ -80,8 +80,8 @@ TEST_F(PriceVolumeTrend, ShortFilesZeroClosesAndUnusableSettings) {
     ASSERT_TRUE(compute(28, 1, 1));
     for (int x = 0; x <= 20; ++x)
         EXPECT_EQ(ma[size_t(x)], 0) << x;
-    EXPECT_EQ(families::priceVolumeTrendHistogram()[1], 999999999);
-    EXPECT_EQ(families::priceVolumeTrendHistogram()[2], -999999999);
+    EXPECT_EQ(families::priceVolumeTrendHistogram(*mf)[1], 999999999);
+    EXPECT_EQ(families::priceVolumeTrendHistogram(*mf)[2], -999999999);
     EXPECT_TRUE(blank(mf->ScreenIndicator2));
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     // A close of 0 gives its next day no relative change: the line stays, one zero divisor report.
@@ -93,7 +93,7 @@ TEST_F(PriceVolumeTrend, ShortFilesZeroClosesAndUnusableSettings) {
     EXPECT_EQ(loggedMessages(), logged + 1);
     EXPECT_TRUE(lastLoggedIsZeroDivisor());
     for (int x = 1; x <= 5; ++x)
-        EXPECT_TRUE(std::isfinite(families::priceVolumeTrendHistogram()[size_t(x)])) << x;
+        EXPECT_TRUE(std::isfinite(families::priceVolumeTrendHistogram(*mf)[size_t(x)])) << x;
     // A divider of 0 and a span below one day are reported and compute nothing.
     struct Bad {
         double span, divider;

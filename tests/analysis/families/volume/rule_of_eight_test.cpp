@@ -44,7 +44,7 @@ TEST_F(RuleOfEight, AFallIsDividedIntoEighthsFromItsHigh) {
         lines.push_back({100.0 + 5 * k, 60 - 2.5 * k, 160, 60 - 2.5 * k});
     const QImage want = expected(lines);
     families::RuleOfEightMainControl(*mf);
-    const families::RuleOfEightSwing& s = families::ruleOfEightSwing();
+    const families::RuleOfEightSwing& s = families::ruleOfEightSwing(*mf);
     EXPECT_EQ(s.HighDay, 100);
     EXPECT_EQ(s.LowDay, 140);
     EXPECT_EQ(s.Step, -2.5);
@@ -61,7 +61,7 @@ TEST_F(RuleOfEight, ARiseStartsAtItsLowAndTheEarliestHighCounts) {
         lines.push_back({110.0 + 5 * k, 40 + 2.5 * k, 160, 40 + 2.5 * k});
     const QImage want = expected(lines);
     families::RuleOfEightCalculation(*mf);
-    EXPECT_EQ(families::ruleOfEightSwing().HighDay, 150);
+    EXPECT_EQ(families::ruleOfEightSwing(*mf).HighDay, 150);
     EXPECT_FALSE(blank(mf->ScreenMain));
     EXPECT_EQ(mf->ScreenMain.image(), want);
 }
@@ -77,13 +77,13 @@ TEST_F(RuleOfEight, ShortFileShortensTheSettingAndEdges) {
         high = std::max(high, mf->HighK[size_t(d)]);
         low = std::min(low, mf->LowK[size_t(d)]);
     }
-    EXPECT_EQ(families::ruleOfEightSwing().High, high);
-    EXPECT_EQ(families::ruleOfEightSwing().Low, low);
+    EXPECT_EQ(families::ruleOfEightSwing(*mf).High, high);
+    EXPECT_EQ(families::ruleOfEightSwing(*mf).Low, low);
     // Period 0: one day holds both extremes; only the diagonal point, no swing lines.
     mf->RuleOfEightTimePeriode = 0;
     families::RuleOfEightCalculation(*mf);
-    EXPECT_EQ(families::ruleOfEightSwing().HighDay, 40);
-    EXPECT_FALSE(families::ruleOfEightSwing().directed);
+    EXPECT_EQ(families::ruleOfEightSwing(*mf).HighDay, 40);
+    EXPECT_FALSE(families::ruleOfEightSwing(*mf).directed);
     // A negative period is reported, nothing drawn.
     clearScreens();
     shown.clear();

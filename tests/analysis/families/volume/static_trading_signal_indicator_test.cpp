@@ -11,7 +11,7 @@ class StaticTradingSignalIndicator : public IndexStudiesTest {
 protected:
     void SetUp() override { setCloses(wavyCloses(60)); }
     families::StaticSignalCounters& counters() { return families::staticSignalCounters(*mf); }
-    double signal(int day) const { return families::staticTradingSignalLine()[size_t(day)]; }
+    double signal(int day) const { return families::staticTradingSignalLine(*mf)[size_t(day)]; }
 };
 
 TEST_F(StaticTradingSignalIndicator, EmptyCountersGiveOneEntryMarkFromTheScalePoints) {

@@ -121,9 +121,9 @@ TEST_F(VolatilityMeasures, EntriesAndTheirSwitches) {
     mf->DrawAverageTrueRangeOnOff = 1;
     families::WildersVolatilityIndexMainControl(*mf);
     EXPECT_FALSE(blank(mf->ScreenIndicator));
-    expectSameDays(families::wildersTrueRange(), referenceTrueRange(100), 100, "TR");
-    expectSameDays(families::wildersAverageTrueRange(), referenceWma(referenceTrueRange(100), 100, 14), 100,
-                   "ATR");
+    expectSameDays(families::wildersTrueRange(*mf), referenceTrueRange(100), 100, "TR");
+    expectSameDays(families::wildersAverageTrueRange(*mf), referenceWma(referenceTrueRange(100), 100, 14),
+                   100, "ATR");
     // Chaikin: its zero line is drawn with both draw switches off.
     clearAllScreens();
     mf->WilderVolatilityChartIndicatorOnOff = 0;
@@ -137,7 +137,7 @@ TEST_F(VolatilityMeasures, EntriesAndTheirSwitches) {
     mf->ScreenIndicator.cls();
     families::ChaikinVolatilityMainControl(*mf);
     EXPECT_NE(mf->ScreenIndicator.image(), zeroOnly);
-    expectSameDays(families::chaikinVolatilityLine(), referenceChaikin(100, 10, 10), 100, "CV");
+    expectSameDays(families::chaikinVolatilityLine(*mf), referenceChaikin(100, 10, 10), 100, "CV");
 }
 
 } // namespace

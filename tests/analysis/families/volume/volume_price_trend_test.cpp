@@ -60,12 +60,12 @@ TEST_F(VolumePriceTrend, LineSmoothedLineAndDeviationAgreeWithThePlainLoops) {
         sum += d;
         squares += d * d;
     }
-    EXPECT_DOUBLE_EQ(families::volumePriceTrendDeviation(), std::sqrt((squares - sum * sum / 140) / 139));
+    EXPECT_DOUBLE_EQ(families::volumePriceTrendDeviation(*mf), std::sqrt((squares - sum * sum / 140) / 139));
     // A file of T + 1 days has one value: no deviation, both bands on the zero line.
     setWavyBars(11);
     ASSERT_TRUE(compute(10, 1000));
     EXPECT_NE(vpt[11], 0);
-    EXPECT_EQ(families::volumePriceTrendDeviation(), 0);
+    EXPECT_EQ(families::volumePriceTrendDeviation(*mf), 0);
 }
 
 TEST_F(VolumePriceTrend, BandsAndZeroLineAreDrawnWhateverTheDrawSwitches) {

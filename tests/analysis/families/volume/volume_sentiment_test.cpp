@@ -28,7 +28,7 @@ TEST_F(VolumeSentiment, WorkedDays) {
     expectSameDays(ma, want, 8, "MA");
     EXPECT_EQ(ma[3], 100 * (0 + 1 + 1) / 3.0);
     EXPECT_EQ(ma[7], 0);
-    expectSameDays(families::volumeSentimentSmoothed(), referenceSmooth(copy(vs, 8), 4, 8), 8, "SS");
+    expectSameDays(families::volumeSentimentSmoothed(*mf), referenceSmooth(copy(vs, 8), 4, 8), 8, "SS");
     EXPECT_EQ(shown.first(), "Volume Sentiment calculation ...");
     EXPECT_EQ(shown.last(), "Volume Sentiment calculation, completed");
 }
@@ -90,8 +90,8 @@ TEST_F(VolumeSentiment, LinesOnTheirScreensByTheirSwitches) {
         const double dv = mf->VolumeK[size_t(i)] - mf->VolumeK[size_t(i - 1)];
         want[size_t(i)] = (dc > 0 && dv > 0) || (dc < 0 && dv < 0) ? 1 : 0;
     }
-    expectSameDays(families::volumeSentimentMarks(), want, 100, "VS");
-    expectSameDays(families::volumeSentimentAverage(), referenceSma(want, 100, 15, 100), 100, "MA");
+    expectSameDays(families::volumeSentimentMarks(*mf), want, 100, "VS");
+    expectSameDays(families::volumeSentimentAverage(*mf), referenceSma(want, 100, 15, 100), 100, "MA");
 }
 
 } // namespace

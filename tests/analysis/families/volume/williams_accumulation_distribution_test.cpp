@@ -125,9 +125,9 @@ TEST_F(WilliamsAccumulationDistribution, SwitchesOfTheEntry) {
     mf->WilliamsAccumulationDistributionChartIndicatorOnOff = 1;
     families::WilliamsAccumulationDistributionMainControl(*mf);
     EXPECT_FALSE(blank(mf->ScreenIndicator));
-    expectSameDays(families::williamsAccumulationDistributionLine(), reference(150), 150, "WAD");
-    expectSameDays(families::williamsAccumulationDistributionTrigger(), referenceWma(reference(150), 150, 8),
-                   150, "MA");
+    expectSameDays(families::williamsAccumulationDistributionLine(*mf), reference(150), 150, "WAD");
+    expectSameDays(families::williamsAccumulationDistributionTrigger(*mf),
+                   referenceWma(reference(150), 150, 8), 150, "MA");
 }
 
 } // namespace
