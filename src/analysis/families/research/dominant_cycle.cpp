@@ -12,7 +12,7 @@ namespace families {
 
 namespace {
 
-// The measures' series, allocated once; each call zeroes the days it works on.
+// The measures' series, made once for the analysis object; each call zeroes the days it works on.
 struct CycleSeries {
     std::vector<double> price = std::vector<double>(kSeriesSize);
     std::vector<double> v1 = std::vector<double>(kSeriesSize);
@@ -29,9 +29,8 @@ struct CycleSeries {
     std::vector<double> leadSine = std::vector<double>(kSeriesSize);
     std::vector<double> chartDominantCycle = std::vector<double>(kSeriesSize);
 };
-CycleSeries& series() {
-    static CycleSeries s;
-    return s;
+CycleSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CycleSeries>();
 }
 
 void zeroDays(std::vector<double>& v, int n) {
@@ -97,8 +96,8 @@ void CyclePhaseFrontEnd::medianPrices(const QuintaroAnalysis& mf, int n, double*
         out[x] = (low[x] + high[x]) / 2;
 }
 
-void CyclePhaseFrontEnd::start(const QuintaroAnalysis& mf, int n) {
-    CycleSeries& s = series();
+void CyclePhaseFrontEnd::start(QuintaroAnalysis& mf, int n) {
+    CycleSeries& s = series(mf);
     for (std::vector<double>* v : {&s.price, &s.v1, &s.inPhase, &s.quad})
         zeroDays(*v, n);
     medianPrices(mf, n, s.price.data());
@@ -115,7 +114,7 @@ void IQIFMDominantCycleMainControl(QuintaroAnalysis& mf) {
 void IQIFMDominantCycleChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.IQIFMChartIndicatorOnOff == 0) return;
-    std::vector<double>& out = series().chartDominantCycle;
+    std::vector<double>& out = series(mf).chartDominantCycle;
     zeroDays(out, lastDay(mf.PeriodenCounter));
     IQIFMDominantCycleCalculation(mf, mf.IQIFMChartIndicatorOnOff, 50, out, 1, mf.IQIFMDrawXFrom);
 }
@@ -131,7 +130,7 @@ void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
         return;
     }
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(DominantCycle.size()) - 1);
-    CycleSeries& s = series();
+    CycleSeries& s = series(mf);
     CyclePhaseFrontEnd fe;
     fe.start(mf, n);
     for (std::vector<double>* v : {&s.re, &s.im, &s.deltaPhase, &s.instPeriod})
@@ -166,7 +165,7 @@ void MeasureCyclePeriodCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t 
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Measure Cycle Periode calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
-    CycleSeries& s = series();
+    CycleSeries& s = series(mf);
     CyclePhaseFrontEnd fe;
     fe.start(mf, n);
     for (std::vector<double>* v : {&s.phase, &s.deltaPhase, &s.instPeriod, &s.cyclePeriod})
@@ -183,13 +182,13 @@ void MeasureCyclePeriodCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t 
     mf.Message(QStringLiteral("Measure Cycle Periode calculation, completed"));
 }
 
-std::span<const double> measuredCyclePeriod() {
-    return series().cyclePeriod;
+std::span<const double> measuredCyclePeriod(QuintaroAnalysis& mf) {
+    return series(mf).cyclePeriod;
 }
 
 void SinewaveIndicatorCalculation(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
-    CycleSeries& s = series();
+    CycleSeries& s = series(mf);
     CyclePhaseFrontEnd fe;
     fe.start(mf, n);
     for (std::vector<double>* v : {&s.phase, &s.deltaPhase, &s.instPeriod, &s.dcPeriod, &s.sine, &s.leadSine})
@@ -239,8 +238,8 @@ void SinewaveIndicatorCalculation(QuintaroAnalysis& mf) {
     paintConnectedLine(mf, mf.ScreenIndicator, scale, s.leadSine, 25, n, 14);
 }
 
-SinewaveSeries sinewaveSeries() {
-    const CycleSeries& s = series();
+SinewaveSeries sinewaveSeries(QuintaroAnalysis& mf) {
+    const CycleSeries& s = series(mf);
     return {s.dcPeriod, s.sine, s.leadSine};
 }
 

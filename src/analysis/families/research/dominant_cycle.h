@@ -23,7 +23,7 @@ public:
     // start from it too).
     static void medianPrices(const QuintaroAnalysis& mf, int n, double* out);
     // Median prices for days 1 to n, every other series 0 up to day n.
-    void start(const QuintaroAnalysis& mf, int n);
+    void start(QuintaroAnalysis& mf, int n);
     // V1, InPhase and Quad of day x (x >= 7).
     void step(size_t x) {
         v1_[x] = price_[x] - price_[x - 7];
@@ -61,7 +61,7 @@ void MeasureCyclePeriodChartPart(QuintaroAnalysis& mf);
 // exactly 1, its line on ScreenIndicator from day 80.
 void MeasureCyclePeriodCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff);
 // The cycle period of the last calculation.
-std::span<const double> measuredCyclePeriod();
+std::span<const double> measuredCyclePeriod(QuintaroAnalysis& mf);
 
 // Run by nothing: the sine and the lead sine of the cycle's phase from day 43, drawn on
 // ScreenIndicator from day 25; no status texts.
@@ -70,6 +70,6 @@ struct SinewaveSeries {
     std::span<const double> dcPeriod, sine, leadSine;
 };
 // The series of the last sinewave calculation.
-SinewaveSeries sinewaveSeries();
+SinewaveSeries sinewaveSeries(QuintaroAnalysis& mf);
 
 } // namespace families

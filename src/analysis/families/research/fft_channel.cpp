@@ -14,7 +14,8 @@ namespace {
 constexpr int kLargestExponent = 14;
 constexpr int kLargestLength = 1 << kLargestExponent; // 16384 days
 
-// The family's buffers, allocated once. The transform arrays hold indexes 0 to 16384.
+// The family's buffers, made once for the analysis object. The transform arrays hold indexes 0 to
+// 16384.
 struct FFTSeries {
     std::vector<double> real = std::vector<double>(kLargestLength + 1);
     std::vector<double> imaginary = std::vector<double>(kLargestLength + 1);
@@ -23,10 +24,11 @@ struct FFTSeries {
     std::vector<double> chartOutput = std::vector<double>(kSeriesSize);
     std::vector<double> sum = std::vector<double>(kSeriesSize);
     std::vector<double> passOutput = std::vector<double>(kSeriesSize);
+    // The transform's working room, made on the first transform.
+    std::vector<double> room;
 };
-FFTSeries& series() {
-    static FFTSeries s;
-    return s;
+FFTSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<FFTSeries>();
 }
 
 void reportFFTError(QuintaroAnalysis& mf) {
@@ -60,14 +62,14 @@ void FFTChannelMainControl(QuintaroAnalysis& mf) {
 void FFTChannelChartPart(QuintaroAnalysis& mf) {
     if (mf.FFTChannelOnOff == 0) return;
     // Nothing reads this output (the calculation only writes it), so it is not cleared first.
-    FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, series().chartOutput);
+    FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, series(mf).chartOutput);
 }
 
 void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output) {
     mf.Message(QStringLiteral("FFT calculation ... "));
     const int n = lastDay(mf.PeriodenCounter);
     if (n < 1) return reportFFTError(mf);
-    FFTSeries& s = series();
+    FFTSeries& s = series(mf);
     const std::vector<double>& close = mf.CloseK;
 
     const auto [p, N] = fftLength(n);
@@ -84,14 +86,14 @@ void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> O
     std::fill(im.begin() + 1, im.begin() + N + 1, 0.0);
 
     const int K = fftKeptFrequencies(CutOff);
-    FFT(re, im, p, -1);
+    FFT(re, im, p, -1, s.room);
     // Zeroing elements K + 1 to N - K: a negative K would reach below the first element.
     if (K < 0) return reportFFTError(mf);
     for (int i = K + 1; i <= N - K; ++i) {
         re[size_t(i)] = 0;
         im[size_t(i)] = 0;
     }
-    FFT(re, im, p, 1);
+    FFT(re, im, p, 1, s.room);
 
     const int written = std::min({n, N, static_cast<int>(Output.size()) - 1});
     std::copy(re.begin() + 1, re.begin() + written + 1, Output.begin() + 1);
@@ -117,17 +119,17 @@ void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> O
     mf.Message(QStringLiteral("FFT calculation, completed"));
 }
 
-std::span<const double> fftUpperChannel() {
-    return series().upper;
+std::span<const double> fftUpperChannel(QuintaroAnalysis& mf) {
+    return series(mf).upper;
 }
 
-std::span<const double> fftLowerChannel() {
-    return series().lower;
+std::span<const double> fftLowerChannel(QuintaroAnalysis& mf) {
+    return series(mf).lower;
 }
 
 void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     if (mf.CycleFFTSummiertOnOff == 0) return;
-    FFTSeries& s = series();
+    FFTSeries& s = series(mf);
     std::fill(s.sum.begin(), s.sum.end(), 0.0);
     std::fill(s.passOutput.begin(), s.passOutput.end(), 0.0);
     const int n = lastDay(mf.PeriodenCounter);
@@ -146,8 +148,8 @@ void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     paintOverPrices(mf, s.sum, n, 13);
 }
 
-std::span<const double> cycleFFTSummiertSeries() {
-    return series().sum;
+std::span<const double> cycleFFTSummiertSeries(QuintaroAnalysis& mf) {
+    return series(mf).sum;
 }
 
 } // namespace families

@@ -14,7 +14,7 @@ namespace families {
 
 namespace {
 
-// The study's series, allocated once; each call zeroes the periods it works on.
+// The study's series, made once for the analysis object; each call zeroes the periods it works on.
 struct SquelchSeries {
     std::vector<double> p = std::vector<double>(kSeriesSize);
     std::vector<double> d = std::vector<double>(kSeriesSize);
@@ -27,9 +27,8 @@ struct SquelchSeries {
     std::vector<double> chartModeIndex = std::vector<double>(kSeriesSize);
     WrittenDays chartModeIndexWritten;
 };
-SquelchSeries& series() {
-    static SquelchSeries s;
-    return s;
+SquelchSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<SquelchSeries>();
 }
 
 void zeroDays(std::span<double> v, int n) {
@@ -49,7 +48,7 @@ void SquelchMainControl(QuintaroAnalysis& mf) {
 void SquelchChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.SquelchByEhlersChartIndicatorOnOff == 0) return;
-    SquelchSeries& s = series();
+    SquelchSeries& s = series(mf);
     const int n = std::max(lastDay(mf.PeriodenCounter), 5);
     zeroDays(s.chartPeriod, n);
     SquelchCalculation(mf, mf.SquelchByEhlersChartIndicatorOnOff, s.chartPeriod, s.chartModeIndex,
@@ -72,7 +71,7 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
         modeIndexWritten->zero(SquelchTrendModeIndex, mf.PeriodenCounter);
     else
         std::fill(SquelchTrendModeIndex.begin(), SquelchTrendModeIndex.end(), 0.0);
-    SquelchSeries& s = series();
+    SquelchSeries& s = series(mf);
     for (std::vector<double>* v : {&s.p, &s.d, &s.i, &s.q, &s.ph, &s.dp, &s.ip})
         zeroDays(*v, n);
 

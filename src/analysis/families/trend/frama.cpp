@@ -57,9 +57,8 @@ struct FramaSeries {
     std::vector<double> lower = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten, channelWritten;
 };
-FramaSeries& series() {
-    static FramaSeries s;
-    return s;
+FramaSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<FramaSeries>();
 }
 
 // A bar position from the real span: rounded half to even.
@@ -93,7 +92,7 @@ void FRAMAMainControl(QuintaroAnalysis& mf) {
 void FRAMAChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.FRAMAChartIndicatorOnOff == 0) return;
-    FramaSeries& s = series();
+    FramaSeries& s = series(mf);
     std::vector<double>& f = s.chart;
     s.chartWritten.zero(f, mf.PeriodenCounter);
     FRAMACalculation(mf, mf.FRAMAChartIndicatorOnOff, QStringLiteral("FRAMA Chart Indicator"), mf.FRAMAVersionString,
@@ -115,7 +114,7 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     }
     const int p = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(F.size()) - 1,
                             static_cast<int>(HighSeries.size()) - 1, static_cast<int>(LowSeries.size()) - 1});
-    FramaSeries& s = series();
+    FramaSeries& s = series(mf);
     std::vector<double>& m = s.median;
     for (int t = 1; t <= p; ++t)
         m[t] = (HighSeries[t] + LowSeries[t]) / 2;
@@ -179,11 +178,11 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     mf.Message(Name + QStringLiteral(" calculation, completed"));
 }
 
-std::span<const double> framaUpperChannel() {
-    return series().upper;
+std::span<const double> framaUpperChannel(QuintaroAnalysis& mf) {
+    return series(mf).upper;
 }
-std::span<const double> framaLowerChannel() {
-    return series().lower;
+std::span<const double> framaLowerChannel(QuintaroAnalysis& mf) {
+    return series(mf).lower;
 }
 
 std::span<const FramaTradingSystem> framaTradingSystems() {
@@ -197,7 +196,7 @@ void FRAMASystemsControl(QuintaroAnalysis& mf) {
 
 void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const FramaSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        FramaSeries& s = series();
+        FramaSeries& s = series(mf);
         std::vector<double>& f = s.system;
         s.systemWritten.zero(f, mf.PeriodenCounter);
         const double span = p.span > 0 ? p.span : mf.FRAMAChartIndicatorTimeSpan;

@@ -32,9 +32,8 @@ struct LrvSeries {
             dayNumber[static_cast<size_t>(x)] = x;
     }
 };
-LrvSeries& series() {
-    static LrvSeries s;
-    return s;
+LrvSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<LrvSeries>();
 }
 
 using R = LRVRule;
@@ -88,7 +87,7 @@ void LinearRegressionOscilatorMainControl(QuintaroAnalysis& mf) {
 void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff == 0) return;
-    LrvSeries& s = series();
+    LrvSeries& s = series(mf);
     s.chartSlopeWritten.zero(s.chartSlope, mf.PeriodenCounter);
     s.chartSmoothedWritten.zero(s.chartSmoothed, mf.PeriodenCounter);
     LinearRegressionOscilatorByTovrinCalculation(
@@ -115,7 +114,7 @@ bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t 
                     : QStringLiteral("Linear regression window must be at least 1"));
         return false;
     }
-    LrvSeries& s = series();
+    LrvSeries& s = series(mf);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Slope.size()) - 1,
                             static_cast<int>(Smoothed.size()) - 1});
     for (int i = w + 1; i <= n; ++i)
@@ -138,16 +137,16 @@ bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t 
     return true;
 }
 
-double linearRegressionSlopeDeviation() {
-    return series().deviation;
+double linearRegressionSlopeDeviation(QuintaroAnalysis& mf) {
+    return series(mf).deviation;
 }
 
 std::span<const LRVTradingSystem> lrvTradingSystems() {
     return kSystems;
 }
 
-std::span<const double> lrvSlopeAverage() {
-    return series().average;
+std::span<const double> lrvSlopeAverage(QuintaroAnalysis& mf) {
+    return series(mf).average;
 }
 
 void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf) {
@@ -157,7 +156,7 @@ void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf) {
 
 void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        LrvSeries& s = series();
+        LrvSeries& s = series(mf);
         s.slopeWritten.zero(s.slope, mf.PeriodenCounter);
         s.smoothedWritten.zero(s.smoothed, mf.PeriodenCounter);
         if (!LinearRegressionOscilatorByTovrinCalculation(mf, 1, 1, p.Window, s.slope, s.smoothed, 0, 3, 0,
@@ -206,7 +205,7 @@ void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemPar
 }
 
 std::span<const double> RollingRegressionStudy(QuintaroAnalysis& mf) {
-    LrvSeries& s = series();
+    LrvSeries& s = series(mf);
     std::fill(s.study.begin(), s.study.end(), 0.0);
     const int n = lastDay(mf.PeriodenCounter);
     for (int x = kStudyWindow + 1; x <= n; ++x)

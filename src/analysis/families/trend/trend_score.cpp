@@ -30,9 +30,8 @@ struct ScoreSeries {
     std::vector<double> chart = std::vector<double>(kSeriesSize);
     std::vector<double> system = std::vector<double>(kSeriesSize);
 };
-ScoreSeries& series() {
-    static ScoreSeries s;
-    return s;
+ScoreSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<ScoreSeries>();
 }
 
 bool wholeAtLeastZero(double v) {
@@ -41,7 +40,7 @@ bool wholeAtLeastZero(double v) {
 
 // Steps 3 to 5 of the system: the score, the rules, the evaluation under `name`.
 void tradeAndEvaluate(QuintaroAnalysis& mf, const QString& name, const TrendScoreParameters& p) {
-    std::vector<double>& s = series().system;
+    std::vector<double>& s = series(mf).system;
     std::fill(s.begin(), s.end(), 0.0);
     if (TrendScoreCalculation(mf, 1, p.TimeSpan, p.BackShift, mf.CloseK, s, 0, 0, 0, 0, 0, 0, 0)) {
         const int n = lastDay(mf.PeriodenCounter);
@@ -72,7 +71,7 @@ void TrendScoreMainControl(QuintaroAnalysis& mf) {
 }
 
 void TrendScoreChartIndicator(QuintaroAnalysis& mf) {
-    std::vector<double>& s = series().chart;
+    std::vector<double>& s = series(mf).chart;
     std::fill(s.begin(), s.end(), 0.0);
     TrendScoreCalculation(mf, 1, 10, 10, mf.CloseK, s, 1, 80, 1, 50, 1, 20, 1);
 }
@@ -117,8 +116,8 @@ bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
     return true;
 }
 
-std::span<const double> trendScoreChartSeries() {
-    return series().chart;
+std::span<const double> trendScoreChartSeries(QuintaroAnalysis& mf) {
+    return series(mf).chart;
 }
 
 QString trendScoreSystemName(const QString& SystemName, const TrendScoreParameters& p) {

@@ -24,9 +24,8 @@ struct BandSeries {
     std::vector<double> high = std::vector<double>(kSeriesSize);
     std::vector<double> low = std::vector<double>(kSeriesSize);
 };
-BandSeries& series() {
-    static BandSeries s;
-    return s;
+BandSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<BandSeries>();
 }
 
 void freshPair(std::vector<double>& a, std::vector<double>& b) {
@@ -42,7 +41,7 @@ void MAWHLBMainControl(QuintaroAnalysis& mf) {
 }
 
 void MAWHLBChartIndicator(QuintaroAnalysis& mf) {
-    BandSeries& s = series();
+    BandSeries& s = series(mf);
     freshPair(s.chartHigh, s.chartLow);
     MAWHLBCalculation(mf, 1, mf.HighK, mf.LowK, 20, 20, s.chartHigh, s.chartLow, 1, mf.CloseK, 10, 12);
 }
@@ -55,11 +54,11 @@ void MAWHLBCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doub
     weightedAveragePair(mf, Span1, Out1, Series1, Span2, Out2, Series2, Draw, Scale, Colour1, Colour2);
 }
 
-std::span<const double> mawhlbHighAverage() {
-    return series().chartHigh;
+std::span<const double> mawhlbHighAverage(QuintaroAnalysis& mf) {
+    return series(mf).chartHigh;
 }
-std::span<const double> mawhlbLowAverage() {
-    return series().chartLow;
+std::span<const double> mawhlbLowAverage(QuintaroAnalysis& mf) {
+    return series(mf).chartLow;
 }
 
 std::span<const MAWHLBTradingSystem> mawhlbTradingSystems() {
@@ -72,7 +71,7 @@ void MAWHLBSystemsControl(QuintaroAnalysis& mf) {
 
 void MAWHLBLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWHLBSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        BandSeries& s = series();
+        BandSeries& s = series(mf);
         freshPair(s.high, s.low);
         MAWHLBCalculation(mf, 1, mf.HighK, mf.LowK, 20, 20, s.high, s.low, 0, mf.CloseK, 10, 12);
         const std::vector<double>& hw = s.high;

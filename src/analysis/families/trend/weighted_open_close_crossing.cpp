@@ -25,9 +25,8 @@ struct CrossingSeries {
     std::vector<double> close = std::vector<double>(kSeriesSize);
     std::vector<double> high = std::vector<double>(kSeriesSize);
 };
-CrossingSeries& series() {
-    static CrossingSeries s;
-    return s;
+CrossingSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CrossingSeries>();
 }
 
 void fresh(std::initializer_list<std::vector<double>*> arrays) {
@@ -43,7 +42,7 @@ void MAWOKCKMainControl(QuintaroAnalysis& mf) {
 }
 
 void MAWOKCKChartIndicator(QuintaroAnalysis& mf) {
-    CrossingSeries& s = series();
+    CrossingSeries& s = series(mf);
     fresh({&s.chartOpen, &s.chartClose});
     MAWOKCKCalculation(mf, 1, 20, s.chartOpen, mf.OpenK, 20, s.chartClose, mf.CloseK, 1, mf.CloseK, 14, 13);
 }
@@ -56,11 +55,11 @@ void MAWOKCKCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span1, std::
     weightedAveragePair(mf, Span1, Out1, Series1, Span2, Out2, Series2, Draw, Scale, Colour1, Colour2);
 }
 
-std::span<const double> mawokckOpenAverage() {
-    return series().chartOpen;
+std::span<const double> mawokckOpenAverage(QuintaroAnalysis& mf) {
+    return series(mf).chartOpen;
 }
-std::span<const double> mawokckCloseAverage() {
-    return series().chartClose;
+std::span<const double> mawokckCloseAverage(QuintaroAnalysis& mf) {
+    return series(mf).chartClose;
 }
 
 std::span<const MAWOKCKTradingSystem> mawokckTradingSystems() {
@@ -73,7 +72,7 @@ void MAWOKCKSystemsControl(QuintaroAnalysis& mf) {
 
 void MAWOKCKLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWOKCKSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        CrossingSeries& s = series();
+        CrossingSeries& s = series(mf);
         fresh({&s.open, &s.close});
         MAWOKCKCalculation(mf, 1, 5, s.open, mf.OpenK, 5, s.close, mf.CloseK, 0, mf.CloseK, 0, 0);
         if (p.highExit) {

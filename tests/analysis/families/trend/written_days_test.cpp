@@ -37,7 +37,7 @@ struct Case {
     std::function<void(QuintaroAnalysis&)> switchOn;
     std::function<void(QuintaroAnalysis&)> run;
     // The series the family shows to other parts of the program.
-    std::function<std::vector<std::span<const double>>()> shownSeries;
+    std::function<std::vector<std::span<const double>>(QuintaroAnalysis&)> shownSeries;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -55,55 +55,55 @@ const std::vector<std::span<const double>> kNone;
 
 const Case kCases[] = {
     {"RAVI", [](QuintaroAnalysis& mf) { mf.RAVIChartIndicatorOnOff = 1; },
-     [](QuintaroAnalysis& mf) { families::RAVITrendChartIndicatorMainControl(mf); }, [] { return kNone; }},
+     [](QuintaroAnalysis& mf) { families::RAVITrendChartIndicatorMainControl(mf); }, [](QuintaroAnalysis&) { return kNone; }},
     {"MACD chart",
      [](QuintaroAnalysis& mf) { mf.MACDChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::MACDChartIndicatorMainControl(mf); },
-     [] { return std::vector{families::macdHistogram()}; }},
+     [](QuintaroAnalysis& mf) { return std::vector{families::macdHistogram(mf)}; }},
     {"MACD system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
          runNamed(mf, families::macdTradingSystems(), "MACDLong1TriggerBMACDPSp1SLm1allMAW");
      },
-     [] { return std::vector{families::macdHistogram()}; }},
+     [](QuintaroAnalysis& mf) { return std::vector{families::macdHistogram(mf)}; }},
     {"Linear regression oscillator",
      [](QuintaroAnalysis& mf) { mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::LinearRegressionOscilatorChartIndicatorMainControl(mf); },
-     [] { return kNone; }},
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Linear regression system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::lrvTradingSystems(), "LRV2STSSmoothedWindow8"); },
-     [] { return kNone; }},
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Slope trend",
      [](QuintaroAnalysis& mf) { mf.TrendSlopeChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::SlopeTrendChartIndicator(mf); },
-     [] { return std::vector{families::slopeTrendChartSeries(), families::slopeTrendSmoothed()}; }},
+     [](QuintaroAnalysis& mf) { return std::vector{families::slopeTrendChartSeries(mf), families::slopeTrendSmoothed(mf)}; }},
     {"Slope trend system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::slopeTrendTradingSystems(), "SlopeTrendSTSLong2"); },
-     [] { return std::vector{families::slopeTrendSmoothed()}; }},
+     [](QuintaroAnalysis& mf) { return std::vector{families::slopeTrendSmoothed(mf)}; }},
     {"Weighted average spectrum",
      [](QuintaroAnalysis& mf) { mf.MAWSpectrumChartIndicatorOnOff = 1; },
-     [](QuintaroAnalysis& mf) { families::MAWSpectrumChartIndicatorMainControl(mf); }, [] { return kNone; }},
+     [](QuintaroAnalysis& mf) { families::MAWSpectrumChartIndicatorMainControl(mf); }, [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average spectrum system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::mawSpectrumTradingSystems(), "MAWSpectrumSTSLong1"); },
-     [] { return kNone; }},
+     [](QuintaroAnalysis&) { return kNone; }},
     {"FRAMA",
      [](QuintaroAnalysis& mf) {
          mf.FRAMAChartIndicatorOnOff = 1;
          mf.DrawFRAMAChannelOnOff = 1;
      },
      [](QuintaroAnalysis& mf) { families::FRAMAChartIndicator(mf); },
-     [] { return std::vector{families::framaUpperChannel(), families::framaLowerChannel()}; }},
+     [](QuintaroAnalysis& mf) { return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)}; }},
     {"FRAMA system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::framaTradingSystems(), "FRAMACloseCrossSystem"); },
-     [] { return std::vector{families::framaUpperChannel(), families::framaLowerChannel()}; }},
+     [](QuintaroAnalysis& mf) { return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)}; }},
     {"Weighted average channel",
      [](QuintaroAnalysis& mf) {
          mf.WMAChannelChartIndicatorOnOff = 1;
          mf.DrawMAWMiddleChannelOnOff = 1;
      },
-     [](QuintaroAnalysis& mf) { families::WMAChannelChartIndicator(mf); }, [] { return kNone; }},
+     [](QuintaroAnalysis& mf) { families::WMAChannelChartIndicator(mf); }, [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average channel system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::wmaChannelTradingSystems(), "CMAWSTSLong2"); },
-     [] { return kNone; }},
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Angle of direction",
      [](QuintaroAnalysis& mf) {
          mf.TovrinscherAngleOfDirectionChartIndicatorOnOff = 1;
@@ -111,21 +111,21 @@ const Case kCases[] = {
          mf.DrawTADOscilatorOnOff = 1;
      },
      [](QuintaroAnalysis& mf) { families::TovrinscherAngleOfDirectionChartIndicator(mf); },
-     [] { return std::vector{families::angleOfDirectionAngles()}; }},
+     [](QuintaroAnalysis&) { return std::vector{families::angleOfDirectionAngles()}; }},
     // Its averages are not zeroed at all: they overwrite every day the lines read.
     {"Trix",
      [](QuintaroAnalysis& mf) {
          mf.DrawTrixOnOff = 1;
          mf.DrawTrixTriggerOnOff = 1;
      },
-     [](QuintaroAnalysis& mf) { families::TrixChartIndicator(mf); }, [] { return kNone; }},
+     [](QuintaroAnalysis& mf) { families::TrixChartIndicator(mf); }, [](QuintaroAnalysis&) { return kNone; }},
     {"Trix system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
          runNamed(mf, families::trixTradingSystems(), "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5");
      },
-     [] { return kNone; }},
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Squelch", [](QuintaroAnalysis& mf) { mf.SquelchByEhlersChartIndicatorOnOff = 1; },
-     [](QuintaroAnalysis& mf) { families::SquelchChart(mf); }, [] { return kNone; }},
+     [](QuintaroAnalysis& mf) { families::SquelchChart(mf); }, [](QuintaroAnalysis&) { return kNone; }},
 };
 
 class WrittenDaysOfFamilies : public MomentumTest, public ::testing::WithParamInterface<Case> {
@@ -151,7 +151,7 @@ protected:
             seen.labels << mf->valueLabel(static_cast<ValueLabel>(l)).text;
         seen.opens = opens();
         seen.exits = exits();
-        for (std::span<const double> s : GetParam().shownSeries())
+        for (std::span<const double> s : GetParam().shownSeries(*mf))
             seen.series.emplace_back(s.begin(), s.end());
         return seen;
     }
