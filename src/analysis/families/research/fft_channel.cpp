@@ -1,6 +1,7 @@
 #include "analysis/families/research/fft_channel.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/system.h"
 #include <algorithm>
@@ -24,6 +25,7 @@ struct FFTSeries {
     std::vector<double> chartOutput = std::vector<double>(kSeriesSize);
     std::vector<double> sum = std::vector<double>(kSeriesSize);
     std::vector<double> passOutput = std::vector<double>(kSeriesSize);
+    WrittenDays sumWritten;
     // The transform's working room, made on the first transform.
     std::vector<double> room;
 };
@@ -130,8 +132,7 @@ std::span<const double> fftLowerChannel(QuintaroAnalysis& mf) {
 void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     if (mf.CycleFFTSummiertOnOff == 0) return;
     FFTSeries& s = series(mf);
-    std::fill(s.sum.begin(), s.sum.end(), 0.0);
-    std::fill(s.passOutput.begin(), s.passOutput.end(), 0.0);
+    s.sumWritten.zero({&s.sum, &s.passOutput}, mf.PeriodenCounter);
     const int n = lastDay(mf.PeriodenCounter);
     double passes = 0;
     for (int cutOff = 1; cutOff <= 97; cutOff += 4) {

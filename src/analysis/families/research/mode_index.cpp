@@ -158,7 +158,8 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
     // start before day 0.
     if (!usableChartSpan(mf, name, "TVITimeSpan", TimeSpan, 1)) return;
     const int n = lastDay(mf.PeriodenCounter);
-    UpDownStepCounter(mf.CloseK, 2, n, TVILine);
+    // Days past n are read by nothing: the counter empties only the days it counts.
+    UpDownStepCounter(mf.CloseK, 2, n, TVILine.first(size_t(std::clamp(n + 1, 0, int(TVILine.size())))));
     mf.MovingAverageSimple(TimeSpan, n, TVIMA, TVILine, 1);
     mf.SmoothFunctionCalculation(4, n, TVILine, TVISpecialSmoothed, 1);
 

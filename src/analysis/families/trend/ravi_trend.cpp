@@ -22,6 +22,7 @@ struct RaviSeries {
     std::vector<double> b = std::vector<double>(kSeriesSize);
     std::vector<double> c = std::vector<double>(kSeriesSize);
     std::vector<double> d = std::vector<double>(kSeriesSize);
+    WrittenDays studyWritten;
 };
 RaviSeries& series(QuintaroAnalysis& mf) {
     return mf.workspace().part<RaviSeries>();
@@ -114,8 +115,7 @@ RAVICounts RAVITrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<c
 
 std::span<const double> SquaredHighChangeStudy(QuintaroAnalysis& mf) {
     RaviSeries& s = series(mf);
-    for (std::vector<double>* v : {&s.a, &s.b, &s.c, &s.d})
-        std::fill(v->begin(), v->end(), 0.0);
+    s.studyWritten.zero({&s.a, &s.b, &s.c, &s.d}, mf.PeriodenCounter);
     const int n = lastDay(mf.PeriodenCounter);
     for (int x = 2; x <= n; ++x) {
         const double d = mf.HighK[x] - mf.HighK[x - 1];

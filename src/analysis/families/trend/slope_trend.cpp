@@ -134,9 +134,11 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(ST.size()) - 1);
     SlopeSeries& s = series(mf);
     std::vector<double>& avg = s.average;
+    // Bar W - 1 holds 0 for every span, so a first average above 0 counts a rise. The count reads
+    // bars W - 1 to n, and the average of span W writes bars W to n over those of the span before.
+    s.averageWritten.zero(avg, mf.PeriodenCounter);
     for (int w = static_cast<int>(SpanFrom); w <= static_cast<int>(SpanTo); ++w) {
-        // Emptied before every span: bar W - 1 holds 0, so a first average above 0 counts a rise.
-        s.averageWritten.zero(avg, mf.PeriodenCounter);
+        avg[size_t(w) - 1] = 0;
         mf.MovingAverageWeightedCalculation(w, avg, mf.CloseK, 0, mf.ScreenMain);
         for (int t = w; t <= n; ++t)
             if (avg[t] > avg[t - 1]) ST[t] = ST[t] + 1;

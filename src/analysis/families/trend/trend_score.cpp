@@ -1,6 +1,7 @@
 #include "analysis/families/trend/trend_score.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "platform/vbtext.h"
@@ -26,9 +27,12 @@ constexpr TrendScoreTradingSystem kSystems[] = {
      true},
 };
 
+// The scores of the chart part and of a system; the calculation adds to what a series holds, so
+// each starts from an all-zero series.
 struct ScoreSeries {
     std::vector<double> chart = std::vector<double>(kSeriesSize);
     std::vector<double> system = std::vector<double>(kSeriesSize);
+    WrittenDays chartWritten, systemWritten;
 };
 ScoreSeries& series(QuintaroAnalysis& mf) {
     return mf.workspace().part<ScoreSeries>();
@@ -40,8 +44,9 @@ bool wholeAtLeastZero(double v) {
 
 // Steps 3 to 5 of the system: the score, the rules, the evaluation under `name`.
 void tradeAndEvaluate(QuintaroAnalysis& mf, const QString& name, const TrendScoreParameters& p) {
-    std::vector<double>& s = series(mf).system;
-    std::fill(s.begin(), s.end(), 0.0);
+    ScoreSeries& scores = series(mf);
+    std::vector<double>& s = scores.system;
+    scores.systemWritten.zero(s, mf.PeriodenCounter);
     if (TrendScoreCalculation(mf, 1, p.TimeSpan, p.BackShift, mf.CloseK, s, 0, 0, 0, 0, 0, 0, 0)) {
         const int n = lastDay(mf.PeriodenCounter);
         int16_t flag = 0;
@@ -71,8 +76,9 @@ void TrendScoreMainControl(QuintaroAnalysis& mf) {
 }
 
 void TrendScoreChartIndicator(QuintaroAnalysis& mf) {
-    std::vector<double>& s = series(mf).chart;
-    std::fill(s.begin(), s.end(), 0.0);
+    ScoreSeries& scores = series(mf);
+    std::vector<double>& s = scores.chart;
+    scores.chartWritten.zero(s, mf.PeriodenCounter);
     TrendScoreCalculation(mf, 1, 10, 10, mf.CloseK, s, 1, 80, 1, 50, 1, 20, 1);
 }
 
@@ -94,6 +100,15 @@ bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
     for (int t = T + B + 1; t <= n; ++t) {
         double score = S[t];
         const double close = Series[t];
+        if (score == 0 && !std::signbit(score)) {
+            // From 0 every step of one is exact: the count of the days below minus those above.
+            int count = 0;
+            const double* earlier = Series.data() + (t - B - T);
+            for (int j = 0; j <= T; ++j)
+                count += int(close > earlier[j]) - int(close < earlier[j]);
+            S[t] = count;
+            continue;
+        }
         for (int j = 0; j <= T; ++j) {
             const double earlier = Series[t - B - j];
             if (close > earlier) score = score + 1;

@@ -1,6 +1,7 @@
 #include "analysis/families/trend/weighted_high_low_band.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -23,15 +24,12 @@ struct BandSeries {
     std::vector<double> chartLow = std::vector<double>(kSeriesSize);
     std::vector<double> high = std::vector<double>(kSeriesSize);
     std::vector<double> low = std::vector<double>(kSeriesSize);
+    WrittenDays chartWritten, systemWritten;
 };
 BandSeries& series(QuintaroAnalysis& mf) {
     return mf.workspace().part<BandSeries>();
 }
 
-void freshPair(std::vector<double>& a, std::vector<double>& b) {
-    std::fill(a.begin(), a.end(), 0.0);
-    std::fill(b.begin(), b.end(), 0.0);
-}
 
 } // namespace
 
@@ -42,7 +40,7 @@ void MAWHLBMainControl(QuintaroAnalysis& mf) {
 
 void MAWHLBChartIndicator(QuintaroAnalysis& mf) {
     BandSeries& s = series(mf);
-    freshPair(s.chartHigh, s.chartLow);
+    s.chartWritten.zero({&s.chartHigh, &s.chartLow}, mf.PeriodenCounter);
     MAWHLBCalculation(mf, 1, mf.HighK, mf.LowK, 20, 20, s.chartHigh, s.chartLow, 1, mf.CloseK, 10, 12);
 }
 
@@ -72,7 +70,7 @@ void MAWHLBSystemsControl(QuintaroAnalysis& mf) {
 void MAWHLBLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWHLBSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         BandSeries& s = series(mf);
-        freshPair(s.high, s.low);
+        s.systemWritten.zero({&s.high, &s.low}, mf.PeriodenCounter);
         MAWHLBCalculation(mf, 1, mf.HighK, mf.LowK, 20, 20, s.high, s.low, 0, mf.CloseK, 10, 12);
         const std::vector<double>& hw = s.high;
         const std::vector<double>& lw = s.low;
