@@ -1,5 +1,6 @@
 #include "analysis/families/research/mode_index.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@ struct TVISeries {
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
+    WrittenDays histogramWritten;
 };
 TVISeries& series(QuintaroAnalysis& mf) {
     return mf.workspace().part<TVISeries>();
@@ -163,8 +165,10 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
     mf.MovingAverageSimple(TimeSpan, n, TVIMA, TVILine, 1);
     mf.SmoothFunctionCalculation(4, n, TVILine, TVISpecialSmoothed, 1);
 
-    std::vector<double>& h = series(mf).histogram;
-    h[0] = 0;
+    TVISeries& s = series(mf);
+    std::vector<double>& h = s.histogram;
+    // Shown to others: a shorter file leaves none of a longer one's days in it.
+    s.histogramWritten.zero(h, mf.PeriodenCounter);
     for (int i = 1; i <= n; ++i)
         h[size_t(i)] = TVILine[size_t(i)] - TVIMA[size_t(i)];
     double highest = 0, lowest = 0, at = 0;

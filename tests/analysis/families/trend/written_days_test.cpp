@@ -6,13 +6,21 @@
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/families/momentum/trix.h"
+#include "analysis/families/research/fft_channel.h"
+#include "analysis/families/research/mode_index.h"
 #include "analysis/families/research/squelch.h"
+#include "analysis/families/trend/diverse_systems.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/macd.h"
 #include "analysis/families/trend/ravi_trend.h"
+#include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/slope_trend.h"
+#include "analysis/families/trend/trend_score.h"
+#include "analysis/families/trend/typical_price.h"
 #include "analysis/families/trend/weighted_average_spectrum.h"
+#include "analysis/families/trend/weighted_high_low_band.h"
+#include "analysis/families/trend/weighted_open_close_crossing.h"
 #include "analysis/families/written_days.h"
 #include <QImage>
 #include <functional>
@@ -123,6 +131,61 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) {
          runNamed(mf, families::trixTradingSystems(), "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5");
      },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"OHLC weighted average", [](QuintaroAnalysis& mf) { mf.OHLCIDBWMAChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::OHLCIDBWMAChartIndicatorMainControl(mf); },
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::ohlcWeightedPrice(mf), families::ohlcWeightedAverage(mf),
+                            families::ohlcDistance(mf)};
+     }},
+    {"OHLC weighted average system", [](QuintaroAnalysis& mf) { mf.CCITimeSpan = 2; },
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::ohlcidbwmaTradingSystems(), "OHLCIDBWMASTSLong1Inverted"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Typical price", [](QuintaroAnalysis& mf) { mf.TypicalPriceChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::TypicalPriceChartIndicatorMainControl(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Typical price system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::typicalPriceTradingSystems(), "TypicalPriceSTS"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Diverse index system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::diverseTradingSystems(), "DiverseRSIFilterSystem"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Trend score", [](QuintaroAnalysis&) {}, [](QuintaroAnalysis& mf) { families::TrendScoreChartIndicator(mf); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
+    {"Trend score system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::trendScoreTradingSystems(), "TrendScoreSTSLong1"); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
+    {"Weighted high low band", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { families::MAWHLBChartIndicator(mf); },
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::mawhlbHighAverage(mf), families::mawhlbLowAverage(mf)};
+     }},
+    {"Weighted high low band system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::mawhlbTradingSystems(), "MAWHLBDipSystem"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Weighted open close crossing", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { families::MAWOKCKChartIndicator(mf); },
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::mawokckOpenAverage(mf), families::mawokckCloseAverage(mf)};
+     }},
+    {"Weighted open close crossing system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::mawokckTradingSystems(), "MAWOKCKHighExitSystem"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    // The studies give their series anew on every call.
+    {"Rolling regression study", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { families::RollingRegressionStudy(mf); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::RollingRegressionStudy(mf)}; }},
+    {"Squared high change study", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { families::SquaredHighChangeStudy(mf); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::SquaredHighChangeStudy(mf)}; }},
+    {"Summed FFT cycles", [](QuintaroAnalysis& mf) { mf.CycleFFTSummiertOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::CycleFFTSummiertCalculation(mf); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::cycleFFTSummiertSeries(mf)}; }},
+    {"Mode index", [](QuintaroAnalysis& mf) { mf.TovrinscherModeIndexChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::TovrinscherModeIndexChart(mf); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::tovrinscherModeIndexHistogram(mf)}; }},
+    {"Mode index system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::tviTradingSystems(), "TVISTSLong1"); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Squelch", [](QuintaroAnalysis& mf) { mf.SquelchByEhlersChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::SquelchChart(mf); }, [](QuintaroAnalysis&) { return kNone; }},
