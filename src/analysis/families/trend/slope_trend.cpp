@@ -140,8 +140,11 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     for (int w = static_cast<int>(SpanFrom); w <= static_cast<int>(SpanTo); ++w) {
         avg[size_t(w) - 1] = 0;
         mf.MovingAverageWeightedCalculation(w, avg, mf.CloseK, 0, mf.ScreenMain);
+        // A select rather than a branch: whether the average rose changes from bar to bar.
+        const double* a = avg.data();
+        double* st = ST.data();
         for (int t = w; t <= n; ++t)
-            if (avg[t] > avg[t - 1]) ST[t] = ST[t] + 1;
+            st[t] = a[t] > a[t - 1] ? st[t] + 1 : st[t];
         mf.Message(Name + QStringLiteral(" WMA ") + vb::str(w) + QStringLiteral(" calculation, completed"));
     }
     double highest = 0, at = 0;

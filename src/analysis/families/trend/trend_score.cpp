@@ -97,24 +97,29 @@ bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
     const int B = static_cast<int>(BackShift);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Series.size()) - 1,
                             static_cast<int>(S.size()) - 1});
-    for (int t = T + B + 1; t <= n; ++t) {
-        double score = S[t];
-        const double close = Series[t];
-        if (score == 0 && !std::signbit(score)) {
-            // From 0 every step of one is exact: the count of the days below minus those above.
-            int count = 0;
-            const double* earlier = Series.data() + (t - B - T);
-            for (int j = 0; j <= T; ++j)
-                count += int(close > earlier[j]) - int(close < earlier[j]);
-            S[t] = count;
-            continue;
+    const int first = T + B + 1;
+    bool fromZero = true;
+    for (int t = first; t <= n && fromZero; ++t)
+        fromZero = S[t] == 0 && !std::signbit(S[t]);
+    if (fromZero) {
+        // From 0 every step of one is exact: each bar's score is the count of the earlier closes
+        // below its close minus those above, summed one earlier bar at a time over all bars.
+        double* score = S.data();
+        const double* close = Series.data();
+        for (int back = B; back <= B + T; ++back)
+            for (int t = first; t <= n; ++t)
+                score[t] += double(close[t] > close[t - back]) - double(close[t] < close[t - back]);
+    } else {
+        for (int t = first; t <= n; ++t) {
+            double score = S[t];
+            const double close = Series[t];
+            for (int j = 0; j <= T; ++j) {
+                const double earlier = Series[t - B - j];
+                if (close > earlier) score = score + 1;
+                else if (close < earlier) score = score - 1;
+            }
+            S[t] = score;
         }
-        for (int j = 0; j <= T; ++j) {
-            const double earlier = Series[t - B - j];
-            if (close > earlier) score = score + 1;
-            else if (close < earlier) score = score - 1;
-        }
-        S[t] = score;
     }
     double hi = 0, at = 0;
     mf.HighestLowestValueSearch(hi, at, 1, n, S, -1);
