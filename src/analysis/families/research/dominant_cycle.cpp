@@ -37,6 +37,11 @@ void zeroDays(std::vector<double>& v, int n) {
     std::fill(v.begin(), v.begin() + n + 1, 0.0);
 }
 
+// Days 0 to first - 1, the days before a loop that writes every day from first to n (none past n).
+void zeroBefore(std::vector<double>& v, int first, int n) {
+    zeroDays(v, std::min(first - 1, n));
+}
+
 // The phase of the component vector of day x with its quadrant, and its limited change from the
 // day before; a step from below 90 to above 270 degrees counts as a step forward past 360.
 void vectorPhaseStep(const CyclePhaseFrontEnd& fe, std::vector<double>& phase,
@@ -96,10 +101,11 @@ void CyclePhaseFrontEnd::medianPrices(const QuintaroAnalysis& mf, int n, double*
         out[x] = (low[x] + high[x]) / 2;
 }
 
-void CyclePhaseFrontEnd::start(QuintaroAnalysis& mf, int n) {
+void CyclePhaseFrontEnd::start(QuintaroAnalysis& mf, int n, int first) {
     CycleSeries& s = series(mf);
-    for (std::vector<double>* v : {&s.price, &s.v1, &s.inPhase, &s.quad})
-        zeroDays(*v, n);
+    s.price[0] = 0;
+    for (std::vector<double>* v : {&s.v1, &s.inPhase, &s.quad})
+        zeroBefore(*v, first, n);
     medianPrices(mf, n, s.price.data());
     price_ = s.price.data();
     v1_ = s.v1.data();
@@ -114,9 +120,11 @@ void IQIFMDominantCycleMainControl(QuintaroAnalysis& mf) {
 void IQIFMDominantCycleChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.IQIFMChartIndicatorOnOff == 0) return;
+    // The calculation writes every day from its first (50) on, reading the day before.
+    constexpr int kFirstDay = 50;
     std::vector<double>& out = series(mf).chartDominantCycle;
-    zeroDays(out, lastDay(mf.PeriodenCounter));
-    IQIFMDominantCycleCalculation(mf, mf.IQIFMChartIndicatorOnOff, 50, out, 1, mf.IQIFMDrawXFrom);
+    zeroBefore(out, kFirstDay, lastDay(mf.PeriodenCounter));
+    IQIFMDominantCycleCalculation(mf, mf.IQIFMChartIndicatorOnOff, kFirstDay, out, 1, mf.IQIFMDrawXFrom);
 }
 
 void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double FirstDay,
@@ -132,9 +140,11 @@ void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(DominantCycle.size()) - 1);
     CycleSeries& s = series(mf);
     CyclePhaseFrontEnd fe;
-    fe.start(mf, n);
-    for (std::vector<double>* v : {&s.re, &s.im, &s.deltaPhase, &s.instPeriod})
-        zeroDays(*v, n);
+    fe.start(mf, n, first);
+    for (std::vector<double>* v : {&s.re, &s.im, &s.instPeriod})
+        zeroBefore(*v, first, n);
+    // A day without a real part keeps the change it holds: 0.
+    zeroDays(s.deltaPhase, n);
     std::vector<double>& re = s.re;
     std::vector<double>& im = s.im;
     // The phase changes first; the periods read only changes of their own day and before.
@@ -167,16 +177,17 @@ void MeasureCyclePeriodCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t 
     const int n = lastDay(mf.PeriodenCounter);
     CycleSeries& s = series(mf);
     CyclePhaseFrontEnd fe;
-    fe.start(mf, n);
+    constexpr int kFirstDay = 58;
+    fe.start(mf, n, kFirstDay);
     for (std::vector<double>* v : {&s.phase, &s.deltaPhase, &s.instPeriod, &s.cyclePeriod})
-        zeroDays(*v, n);
+        zeroBefore(*v, kFirstDay, n);
     std::vector<double>& cyclePeriod = s.cyclePeriod;
-    for (int day = 58; day <= n; ++day) {
+    for (int day = kFirstDay; day <= n; ++day) {
         fe.step(size_t(day));
         vectorPhaseStep(fe, s.phase, s.deltaPhase, size_t(day));
     }
-    accumulatePeriods(s.deltaPhase, s.instPeriod, 58, n, 50);
-    for (int day = 58; day <= n; ++day)
+    accumulatePeriods(s.deltaPhase, s.instPeriod, kFirstDay, n, 50);
+    for (int day = kFirstDay; day <= n; ++day)
         cyclePeriod[size_t(day)] = 0.75 * cyclePeriod[size_t(day) - 1] + 0.25 * s.instPeriod[size_t(day)];
     if (DrawOnOff == 1) paintMeasuredLine(mf, cyclePeriod, 80, n, 13);
     mf.Message(QStringLiteral("Measure Cycle Periode calculation, completed"));
@@ -190,19 +201,20 @@ void SinewaveIndicatorCalculation(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
     CycleSeries& s = series(mf);
     CyclePhaseFrontEnd fe;
-    fe.start(mf, n);
+    constexpr int kFirstDay = 43;
+    fe.start(mf, n, kFirstDay);
     for (std::vector<double>* v : {&s.phase, &s.deltaPhase, &s.instPeriod, &s.dcPeriod, &s.sine, &s.leadSine})
-        zeroDays(*v, n);
+        zeroBefore(*v, kFirstDay, n);
     const double pi = cycles::piValue();
     const auto sinDegrees = [pi](double a) { return std::sin(a * pi / 180); };
     const auto cosDegrees = [pi](double a) { return std::cos(a * pi / 180); };
     static const FourierAngles angles;
-    for (int day = 43; day <= n; ++day) {
+    for (int day = kFirstDay; day <= n; ++day) {
         fe.step(size_t(day));
         vectorPhaseStep(fe, s.phase, s.deltaPhase, size_t(day));
     }
-    accumulatePeriods(s.deltaPhase, s.instPeriod, 43, n, 40);
-    for (int day = 43; day <= n; ++day) {
+    accumulatePeriods(s.deltaPhase, s.instPeriod, kFirstDay, n, 40);
+    for (int day = kFirstDay; day <= n; ++day) {
         const size_t x = size_t(day);
         const double smoothed = 0.75 * s.dcPeriod[x - 1] + 0.25 * s.instPeriod[x];
         s.dcPeriod[x] = std::floor(smoothed);

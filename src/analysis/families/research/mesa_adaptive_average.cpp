@@ -150,10 +150,15 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     const int n = std::min(
         {lastDay(mf.PeriodenCounter), static_cast<int>(MAMA.size()) - 1, static_cast<int>(FAMA.size()) - 1});
     MAMASeries& s = series(mf);
-    for (std::vector<double>* v :
-         {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.jI, &s.jQ, &s.i2, &s.q2, &s.re, &s.im,
-          &s.period, &s.phase, &s.deltaPhase, &s.alpha, &s.histogram})
-        zeroDays(*v, std::max(n, 2));
+    // Every day up to n starts at 0. The day loop writes days 6 to n of all but the phase (which a
+    // day without an in-phase part keeps) and the histogram (written from day 50), so only the
+    // days before them need zeroing.
+    const int loopFirst = std::min(6, std::max(n, 2) + 1);
+    for (std::vector<double>* v : {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.jI, &s.jQ, &s.i2,
+                                   &s.q2, &s.re, &s.im, &s.period, &s.deltaPhase, &s.alpha})
+        zeroDays(*v, loopFirst - 1);
+    zeroDays(s.phase, std::max(n, 2));
+    zeroDays(s.histogram, std::min(49, std::max(n, 2)));
 
     std::vector<double>& price = s.price;
     CyclePhaseFrontEnd::medianPrices(mf, n, price.data());

@@ -49,8 +49,8 @@ void SquelchChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.SquelchByEhlersChartIndicatorOnOff == 0) return;
     SquelchSeries& s = series(mf);
-    const int n = std::max(lastDay(mf.PeriodenCounter), 5);
-    zeroDays(s.chartPeriod, n);
+    // The calculation writes every period from its first on, reading the period before.
+    zeroDays(s.chartPeriod, std::min(kFirstPeriod - 1, std::max(lastDay(mf.PeriodenCounter), 5)));
     SquelchCalculation(mf, mf.SquelchByEhlersChartIndicatorOnOff, s.chartPeriod, s.chartModeIndex,
                        mf.InTrendModeTresholdValue, mf.NoTrendModeTresholdValue, mf.DrawSquelchOnOff,
                        mf.DrawSquelchMedianOnOff, mf.DrawSquelchTrendModeBinaryIndexOnOff,
@@ -72,8 +72,11 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
     else
         std::fill(SquelchTrendModeIndex.begin(), SquelchTrendModeIndex.end(), 0.0);
     SquelchSeries& s = series(mf);
-    for (std::vector<double>* v : {&s.p, &s.d, &s.i, &s.q, &s.ph, &s.dp, &s.ip})
-        zeroDays(*v, n);
+    // The period loop writes every period from the first on and reads the ones before it, which hold
+    // 0; the median prices are written from period 1.
+    s.p[0] = 0;
+    for (std::vector<double>* v : {&s.d, &s.i, &s.q, &s.ph, &s.dp, &s.ip})
+        zeroDays(*v, std::min(kFirstPeriod - 1, n));
 
     std::vector<double>& P = s.p;
     CyclePhaseFrontEnd::medianPrices(mf, n, P.data());

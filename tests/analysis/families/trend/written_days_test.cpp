@@ -6,7 +6,9 @@
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/families/momentum/trix.h"
+#include "analysis/families/research/dominant_cycle.h"
 #include "analysis/families/research/fft_channel.h"
+#include "analysis/families/research/mesa_adaptive_average.h"
 #include "analysis/families/research/mode_index.h"
 #include "analysis/families/research/squelch.h"
 #include "analysis/families/trend/diverse_systems.h"
@@ -186,6 +188,15 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { return std::vector{families::tovrinscherModeIndexHistogram(mf)}; }},
     {"Mode index system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::tviTradingSystems(), "TVISTSLong1"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    // Zeroed only on the days before their loops, which write every later day.
+    {"MAMA", [](QuintaroAnalysis& mf) { mf.MAMAChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::MAMAChartPart(mf); }, [](QuintaroAnalysis&) { return kNone; }},
+    {"IQIFM dominant cycle", [](QuintaroAnalysis& mf) { mf.IQIFMChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::IQIFMDominantCycleChartPart(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Cycle period", [](QuintaroAnalysis& mf) { mf.MeasureCyclePeriodOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::MeasureCyclePeriodChartPart(mf); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Squelch", [](QuintaroAnalysis& mf) { mf.SquelchByEhlersChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::SquelchChart(mf); }, [](QuintaroAnalysis&) { return kNone; }},
