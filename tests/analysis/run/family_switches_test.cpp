@@ -1,0 +1,130 @@
+// The family switches read from the settings variables table: the switches of every family's chart
+// part, calculations and systems, and none of the drawing switches, spans or switches of other
+// settings groups.
+#include "analysis/run/family_switches.h"
+#include "analysis/run/mainframe_variables.h"
+#include <QString>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+using mainframe::FamilySwitch;
+using mainframe::SwitchPart;
+
+const FamilySwitch* findSwitch(const std::vector<FamilySwitch>& switches, std::string_view member) {
+    for (const FamilySwitch& s : switches)
+        if (s.member() == member) return &s;
+    return nullptr;
+}
+
+TEST(FamilySwitches, HoldTheSwitchesOfChartPartsCalculationsAndSystems) {
+    const std::vector<FamilySwitch> switches = mainframe::familySwitches();
+    const struct {
+        const char* member;
+        SwitchPart part;
+    } cases[] = {
+        {"CalculateCH1", SwitchPart::Indicator},
+        {"CalculateCH2", SwitchPart::Indicator},
+        {"CalculateCH3", SwitchPart::Indicator},
+        {"TBC1Calculate", SwitchPart::Indicator},
+        {"TBC2Calculate", SwitchPart::Indicator},
+        {"TBCSTSOnOff", SwitchPart::Systems},
+        {"ChannelWeightedOnOff2", SwitchPart::Indicator},
+        {"ChandleStickRatioChartIndicator", SwitchPart::Indicator},
+        {"CalculateStaticLongSignalMAWOnOff", SwitchPart::Indicator},
+        {"KSTOnOff", SwitchPart::Indicator},
+        {"DiverseSTSOnOff", SwitchPart::Systems},
+        {"OTFDynamicTradingSys1OnOff", SwitchPart::Systems},
+        {"CoppockStaticTradingSignalsOnOff", SwitchPart::Systems},
+        {"TODSWVStaticTradingSystemtOnOff", SwitchPart::Systems},
+        // the trend families
+        {"MovingAvergeSimpleChartIndicatorOnOff", SwitchPart::Indicator},
+        {"SMAStaticTradingSystemOnOff", SwitchPart::Systems},
+        {"ExponentionellerMovingAverageChartIndicatorOnOff", SwitchPart::Indicator},
+        {"EMAStaticTradingSystemOnOff", SwitchPart::Systems},
+        {"MovingAverageWeightedChartIndicatorOnOff", SwitchPart::Indicator},
+        {"MAWSTSOnOff", SwitchPart::Systems},
+        {"OHLCIDBWMAChartIndicatorOnOff", SwitchPart::Indicator},
+        {"FRAMASTSOnOff", SwitchPart::Systems},
+        {"TrendSlopeChartIndicatorOnOff", SwitchPart::Indicator},
+        {"MAWSpectrumStaticTradingSystemOnOff", SwitchPart::Systems},
+        {"MACDStaticTradingSystemOnOff", SwitchPart::Systems},
+    };
+    for (const auto& c : cases) {
+        const FamilySwitch* s = findSwitch(switches, c.member);
+        ASSERT_NE(s, nullptr) << c.member;
+        EXPECT_EQ(s->part, c.part) << c.member;
+        EXPECT_FALSE(s->family().empty()) << c.member;
+    }
+    EXPECT_EQ(findSwitch(switches, "TBC1Calculate")->family(), "Volatility channel");
+}
+
+TEST(FamilySwitches, LeaveOutDrawingSwitchesValuesAndOtherGroups) {
+    const std::vector<FamilySwitch> switches = mainframe::familySwitches();
+    for (const char* member :
+         {// one drawn line
+          "DrawMACDLaggerOnOff", "BollingerDrawUpperBandOnOff", "TBCDrawChannelRiskOscilatorOnOff",
+          "UDTPaintUpsOnOff", "DrawTheInnerChannelLine", "DrawTrueRange", "DrawGVIUpGap",
+          "DrawMovingAverageSimpleSTSSignalOnOff",
+          // spans, counts and values
+          "MASpecNo2RunFrom", "StochaistikK", "TBC2AverageSPAN", "SRSITimeSpan", "FFTFrequencyCutOffValue",
+          "TBC1AverageSPAN", "PriceTimesVolumeResultFile",
+          // switches of other settings groups
+          "DrawStaticTradingSignalsOnOff", "DrawEquityLineOnOff", "ALPDVolumeFilterOnOff",
+          "ContinousTradingLogDisplayOnOff", "PeriodenToAnalyseOnOff", "CalculateCloseOnOff"})
+        EXPECT_EQ(findSwitch(switches, member), nullptr) << member;
+}
+
+// A span or level read as a switch would start at some other value than off or on.
+TEST(FamilySwitches, EveryOneStartsOffOrOn) {
+    auto defaults = std::make_unique<mainframe::MainframeVariables>();
+    mainframe::assignVariableDefaults(*defaults);
+    for (const FamilySwitch& s : mainframe::familySwitches()) {
+        const int16_t value = *mainframe::variableRef(*defaults, s.variable->id).integer;
+        EXPECT_TRUE(value == 0 || value == 1) << s.member() << " starts at " << value;
+    }
+}
+
+// A family whose switch the naming rule missed would be left out of every "everything on" run.
+TEST(FamilySwitches, EveryFamilyOfTheIndicatorSettingsHasOne) {
+    std::set<std::string> families;
+    for (const mainframe::VariableInfo& v : mainframe::variableTable())
+        if (v.group == mainframe::SettingGroup::IndicatorSettings && *v.family) families.insert(v.family);
+    ASSERT_GT(families.size(), 50u);
+    const std::vector<std::string_view> switched = mainframe::switchedFamilies();
+    for (const std::string& family : families)
+        EXPECT_NE(std::find(switched.begin(), switched.end(), family), switched.end()) << family;
+    EXPECT_EQ(switched.size(), families.size());
+}
+
+TEST(FamilySwitches, SwitchingEverythingOnSetsTheSwitchesAndNothingElse) {
+    auto before = std::make_unique<mainframe::MainframeVariables>();
+    mainframe::assignVariableDefaults(*before);
+    auto after = std::make_unique<mainframe::MainframeVariables>(*before);
+    mainframe::setEveryFamilySwitch(*after, true);
+
+    const std::vector<FamilySwitch> switches = mainframe::familySwitches();
+    for (const mainframe::VariableInfo& v : mainframe::variableTable()) {
+        const auto was = mainframe::variableRef(std::as_const(*before), v.id);
+        const auto is = mainframe::variableRef(std::as_const(*after), v.id);
+        if (findSwitch(switches, v.member)) {
+            EXPECT_EQ(*is.integer, 1) << v.member;
+        } else if (was.integer) {
+            EXPECT_EQ(*is.integer, *was.integer) << v.member;
+        } else if (was.real) {
+            EXPECT_EQ(*is.real, *was.real) << v.member;
+        } else {
+            EXPECT_EQ(*is.text, *was.text) << v.member;
+        }
+    }
+    mainframe::setEveryFamilySwitch(*after, false);
+    for (const FamilySwitch& s : switches)
+        EXPECT_EQ(*mainframe::variableRef(*after, s.variable->id).integer, 0) << s.member();
+}
+
+} // namespace
