@@ -115,8 +115,10 @@ bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
             const double close = Series[t];
             for (int j = 0; j <= T; ++j) {
                 const double earlier = Series[t - B - j];
-                if (close > earlier) score = score + 1;
-                else if (close < earlier) score = score - 1;
+                if (close > earlier)
+                    score = score + 1;
+                else if (close < earlier)
+                    score = score - 1;
             }
             S[t] = score;
         }

@@ -30,7 +30,6 @@ BandSeries& series(QuintaroAnalysis& mf) {
     return mf.workspace().part<BandSeries>();
 }
 
-
 } // namespace
 
 void MAWHLBMainControl(QuintaroAnalysis& mf) {

@@ -31,7 +31,6 @@ CrossingSeries& series(QuintaroAnalysis& mf) {
     return mf.workspace().part<CrossingSeries>();
 }
 
-
 } // namespace
 
 void MAWOKCKMainControl(QuintaroAnalysis& mf) {

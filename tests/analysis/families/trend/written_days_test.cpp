@@ -15,8 +15,8 @@
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/macd.h"
-#include "analysis/families/trend/ravi_trend.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
+#include "analysis/families/trend/ravi_trend.h"
 #include "analysis/families/trend/slope_trend.h"
 #include "analysis/families/trend/trend_score.h"
 #include "analysis/families/trend/typical_price.h"
@@ -26,8 +26,8 @@
 #include "analysis/families/written_days.h"
 #include <QImage>
 #include <functional>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -65,9 +65,9 @@ const std::vector<std::span<const double>> kNone;
 
 const Case kCases[] = {
     {"RAVI", [](QuintaroAnalysis& mf) { mf.RAVIChartIndicatorOnOff = 1; },
-     [](QuintaroAnalysis& mf) { families::RAVITrendChartIndicatorMainControl(mf); }, [](QuintaroAnalysis&) { return kNone; }},
-    {"MACD chart",
-     [](QuintaroAnalysis& mf) { mf.MACDChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::RAVITrendChartIndicatorMainControl(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"MACD chart", [](QuintaroAnalysis& mf) { mf.MACDChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::MACDChartIndicatorMainControl(mf); },
      [](QuintaroAnalysis& mf) { return std::vector{families::macdHistogram(mf)}; }},
     {"MACD system", [](QuintaroAnalysis&) {},
@@ -82,16 +82,17 @@ const Case kCases[] = {
     {"Linear regression system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::lrvTradingSystems(), "LRV2STSSmoothedWindow8"); },
      [](QuintaroAnalysis&) { return kNone; }},
-    {"Slope trend",
-     [](QuintaroAnalysis& mf) { mf.TrendSlopeChartIndicatorOnOff = 1; },
+    {"Slope trend", [](QuintaroAnalysis& mf) { mf.TrendSlopeChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::SlopeTrendChartIndicator(mf); },
-     [](QuintaroAnalysis& mf) { return std::vector{families::slopeTrendChartSeries(mf), families::slopeTrendSmoothed(mf)}; }},
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::slopeTrendChartSeries(mf), families::slopeTrendSmoothed(mf)};
+     }},
     {"Slope trend system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::slopeTrendTradingSystems(), "SlopeTrendSTSLong2"); },
      [](QuintaroAnalysis& mf) { return std::vector{families::slopeTrendSmoothed(mf)}; }},
-    {"Weighted average spectrum",
-     [](QuintaroAnalysis& mf) { mf.MAWSpectrumChartIndicatorOnOff = 1; },
-     [](QuintaroAnalysis& mf) { families::MAWSpectrumChartIndicatorMainControl(mf); }, [](QuintaroAnalysis&) { return kNone; }},
+    {"Weighted average spectrum", [](QuintaroAnalysis& mf) { mf.MAWSpectrumChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::MAWSpectrumChartIndicatorMainControl(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average spectrum system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::mawSpectrumTradingSystems(), "MAWSpectrumSTSLong1"); },
      [](QuintaroAnalysis&) { return kNone; }},
@@ -101,16 +102,21 @@ const Case kCases[] = {
          mf.DrawFRAMAChannelOnOff = 1;
      },
      [](QuintaroAnalysis& mf) { families::FRAMAChartIndicator(mf); },
-     [](QuintaroAnalysis& mf) { return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)}; }},
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)};
+     }},
     {"FRAMA system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::framaTradingSystems(), "FRAMACloseCrossSystem"); },
-     [](QuintaroAnalysis& mf) { return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)}; }},
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)};
+     }},
     {"Weighted average channel",
      [](QuintaroAnalysis& mf) {
          mf.WMAChannelChartIndicatorOnOff = 1;
          mf.DrawMAWMiddleChannelOnOff = 1;
      },
-     [](QuintaroAnalysis& mf) { families::WMAChannelChartIndicator(mf); }, [](QuintaroAnalysis&) { return kNone; }},
+     [](QuintaroAnalysis& mf) { families::WMAChannelChartIndicator(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average channel system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::wmaChannelTradingSystems(), "CMAWSTSLong2"); },
      [](QuintaroAnalysis&) { return kNone; }},
@@ -141,7 +147,9 @@ const Case kCases[] = {
                             families::ohlcDistance(mf)};
      }},
     {"OHLC weighted average system", [](QuintaroAnalysis& mf) { mf.CCITimeSpan = 2; },
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::ohlcidbwmaTradingSystems(), "OHLCIDBWMASTSLong1Inverted"); },
+     [](QuintaroAnalysis& mf) {
+         runNamed(mf, families::ohlcidbwmaTradingSystems(), "OHLCIDBWMASTSLong1Inverted");
+     },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Typical price", [](QuintaroAnalysis& mf) { mf.TypicalPriceChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::TypicalPriceChartIndicatorMainControl(mf); },
@@ -152,7 +160,8 @@ const Case kCases[] = {
     {"Diverse index system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::diverseTradingSystems(), "DiverseRSIFilterSystem"); },
      [](QuintaroAnalysis&) { return kNone; }},
-    {"Trend score", [](QuintaroAnalysis&) {}, [](QuintaroAnalysis& mf) { families::TrendScoreChartIndicator(mf); },
+    {"Trend score", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { families::TrendScoreChartIndicator(mf); },
      [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
     {"Trend score system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::trendScoreTradingSystems(), "TrendScoreSTSLong1"); },
