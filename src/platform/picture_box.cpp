@@ -55,6 +55,7 @@ void PictureBox::flush() const {
 QPainter& PictureBox::painter(int qbIndex) {
     // Every drawing goes through the painter: the picture may not be blank from here on.
     blank_ = false;
+    lastRun_.valid = false;
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
@@ -145,6 +146,7 @@ void PictureBox::resize(int widthPx, int heightPx) {
     }
     image_ = std::move(resized);
     blank_ = false;
+    lastRun_.valid = false;
     if (scaleMode_ == ScaleMode::Characters) setScaleMode(ScaleMode::Characters);
     changed();
 }
@@ -205,6 +207,7 @@ void PictureBox::cls() {
         image_.fill(back);
         blank_ = true;
         blankColour_ = back;
+        lastRun_.valid = false;
     }
     curX_ = left_;
     curY_ = top_;
@@ -219,9 +222,51 @@ void PictureBox::drawSegment(const QPointF& a, const QPointF& b) {
         painter_->drawLine(a, b);
 }
 
+bool PictureBox::straightSegment(const QPointF& a, const QPointF& b, int qbIndex) {
+    if (drawWidth_ != 1 || drawStyle_ != DrawStyle::Solid || drawMode_ != DrawMode::Copy) return false;
+    const bool upright = a.x() == b.x();
+    if (!upright && a.y() != b.y()) return false;
+    // Pixel numbers the painter's own clipping takes exactly.
+    const double limit = 1 << 24;
+    for (const double v : {a.x(), a.y(), b.x(), b.y()})
+        if (!(std::fabs(v) < limit)) return false;
+    // An open painter holds the image's pixels: they must stay where it draws.
+    if (painter_ && !image_.isDetached()) return false;
+    if (image_.format() != QImage::Format_RGB32) return false;
+    blank_ = false;
+    const QRgb colour = 0xff000000u | (qbColorRgb(qbIndex) & 0x00ffffffu);
+    const double across = upright ? a.x() : a.y();
+    const double extent = upright ? image_.height() : image_.width();
+    if (!(across >= 0 && across < (upright ? image_.width() : image_.height()))) return true;
+    const double from = std::max(std::min(upright ? a.y() : a.x(), upright ? b.y() : b.x()), 0.0);
+    const double to = std::min(std::max(upright ? a.y() : a.x(), upright ? b.y() : b.x()), extent - 1);
+    if (from > to) return true;
+    const int at = static_cast<int>(across), low = static_cast<int>(from), high = static_cast<int>(to);
+    const StraightRun& last = lastRun_;
+    if (last.valid && !pixelsLent_ && last.upright == upright && last.at == at && last.colour == colour &&
+        last.low <= low && high <= last.high)
+        return true;
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    uint32_t* p = reinterpret_cast<uint32_t*>(bits);
+    if (upright) {
+        p += static_cast<qsizetype>(low) * stride + at;
+        for (int y = low; y <= high; ++y, p += stride)
+            *p = colour;
+    } else {
+        std::fill(p + static_cast<qsizetype>(at) * stride + low,
+                  p + static_cast<qsizetype>(at) * stride + high + 1, colour);
+    }
+    lastRun_ = {true, upright, at, low, high, colour};
+    return true;
+}
+
 void PictureBox::line(double x1, double y1, double x2, double y2, int qbIndex) {
-    painter(qbIndex);
-    drawSegment(pixel(x1, y1), pixel(x2, y2));
+    const QPointF a = pixel(x1, y1), b = pixel(x2, y2);
+    if (!straightSegment(a, b, qbIndex)) {
+        painter(qbIndex);
+        drawSegment(a, b);
+    }
     curX_ = x2;
     curY_ = y2;
     changed();
@@ -250,8 +295,10 @@ void PictureBox::box(double x1, double y1, double x2, double y2, int qbIndex) {
 
 void PictureBox::pset(double x, double y, int qbIndex) {
     const QPointF a = pixel(x, y);
-    QPainter& p = painter(qbIndex);
-    if (finite(a)) p.drawPoint(a);
+    if (!straightSegment(a, a, qbIndex)) {
+        QPainter& p = painter(qbIndex);
+        if (finite(a)) p.drawPoint(a);
+    }
     curX_ = x;
     curY_ = y;
     changed();

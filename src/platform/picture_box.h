@@ -100,9 +100,14 @@ public:
     QImage& pixels() {
         flush();
         blank_ = false;
+        lastRun_.valid = false;
+        pixelsLent_ = true;
         return image_;
     }
-    void pixelsChanged() { changed(); }
+    void pixelsChanged() {
+        pixelsLent_ = false;
+        changed();
+    }
     // Saves the picture as a BMP file; false when it cannot be written.
     bool savePicture(const QString& path) const;
 
@@ -127,6 +132,10 @@ private:
     void flush() const;
     QPointF pixel(double x, double y) const; // the pixel a user point falls on
     void drawSegment(const QPointF& a, const QPointF& b);
+    // A solid one-pixel line in copy mode along a pixel row or column (or one pixel), set straight
+    // into the image: the very pixels the painter's line sets. False, with nothing drawn, for any
+    // other line or state.
+    bool straightSegment(const QPointF& a, const QPointF& b, int qbIndex);
 
     QImage image_;
     // True while every pixel has the colour blankColour_ (set by a clear, ended by anything that
@@ -142,6 +151,18 @@ private:
     mutable std::unique_ptr<TextFont> textFont_;
     mutable int textFontGeneration_ = 0;
     std::vector<QPointF> points_;
+    // The last straight run set into the image, while nothing else has drawn since: a run inside
+    // it in the same colour (the many days of a long chart in one pixel column) changes no pixel.
+    struct StraightRun {
+        bool valid = false;
+        bool upright = false;
+        int at = 0; // the column of an upright run, the row of a level one
+        int low = 0, high = 0;
+        QRgb colour = 0;
+    };
+    StraightRun lastRun_;
+    // True from pixels() until pixelsChanged(): the pixels may change unseen, so no run is trusted.
+    bool pixelsLent_ = false;
     ScaleMode scaleMode_ = ScaleMode::User;
     double left_ = 0, top_ = 0, width_ = 640, height_ = 480;
     double curX_ = 0, curY_ = 0;

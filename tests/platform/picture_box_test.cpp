@@ -5,11 +5,13 @@
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <functional>
+#include <random>
 #include <set>
 
 namespace {
@@ -323,6 +325,85 @@ TEST(PictureBoxDrawing, ChangedIsReportedAfterDrawing) {
     box.print("a");
     box.cls();
     EXPECT_EQ(calls, 4);
+}
+
+// Lines along a pixel row or column, points, and slanted lines mixed, in many colours, in and far
+// outside the picture, the same runs again over and over (a long chart's days in one column) with
+// other drawing between: the box sets exactly the pixels a painter sets for the same points, and
+// a copy of its picture taken between keeps what it showed.
+TEST(PictureBoxDrawing, RowAndColumnLinesSetThePaintersPixels) {
+    const int w = 37, h = 23;
+    const double left = -3, top = 40, width = 50, height = -60; // y grows upwards
+    PictureBox box(w, h);
+    ASSERT_TRUE(box.setScale(left, top, width, height));
+    QImage expected(w, h, QImage::Format_RGB32);
+    expected.fill(qbColorRgb(box.backColor()));
+    const auto pixelOf = [&](double x, double y) {
+        return QPointF(std::floor((x - left) * w / width), std::floor((y - top) * h / height));
+    };
+    const auto paint = [&](double x1, double y1, double x2, double y2, int colour) {
+        QPainter p(&expected);
+        QPen pen(qbColor(colour));
+        pen.setCosmetic(true);
+        pen.setWidth(1);
+        p.setPen(pen);
+        const QPointF a = pixelOf(x1, y1), b = pixelOf(x2, y2);
+        if (a == b)
+            p.drawPoint(a);
+        else
+            p.drawLine(a, b);
+    };
+    std::mt19937 random(55);
+    std::uniform_real_distribution<double> xs(-10, 55), ys(-30, 50), far(-1e6, 1e6);
+    std::uniform_int_distribution<int> colours(0, 15), kinds(0, 9);
+    QImage copyBefore;
+    QImage copyAfter;
+    for (int k = 0; k < 4000; ++k) {
+        double x1 = xs(random), y1 = ys(random), x2 = xs(random), y2 = ys(random);
+        int colour = colours(random);
+        switch (kinds(random)) {
+        case 0: case 1: case 2: x2 = x1; break; // down a column
+        case 3: case 4: y2 = y1; break;         // along a row
+        case 5: x2 = x1; y1 = far(random); y2 = far(random); break;
+        case 6: y2 = y1; x1 = far(random); x2 = far(random); break;
+        case 7: x2 = x1; y2 = y1; break; // a point
+        case 8: // again inside the column drawn last, in its colour or another
+            x2 = x1 = 10.2;
+            y1 = 5;
+            y2 = k % 3 == 0 ? 20 : 12;
+            colour = k % 5 == 0 ? 4 : 2;
+            break;
+        default: break; // slanted
+        }
+        if (kinds(random) == 0 && x1 == x2 && y1 == y2)
+            box.pset(x1, y1, colour);
+        else
+            box.line(x1, y1, x2, y2, colour);
+        paint(x1, y1, x2, y2, colour);
+        if (k == 1000) {
+            copyBefore = box.image();
+            copyAfter = expected.copy();
+        }
+    }
+    EXPECT_EQ(box.image(), expected);
+    EXPECT_EQ(copyBefore, copyAfter);
+}
+
+// Pixels written through pixels() between two equal runs are drawn over by the second run.
+TEST(PictureBoxDrawing, RunAfterLentPixelsIsDrawnAgain) {
+    PictureBox box(10, 10);
+    box.line(3, 1, 3, 8, 2);
+    QImage& pixels = box.pixels();
+    box.line(3, 1, 3, 8, 2);
+    pixels.setPixel(3, 4, qbColorRgb(12));
+    box.line(3, 2, 3, 6, 2);
+    EXPECT_EQ(box.image().pixel(3, 4), qbColorRgb(2));
+    box.pixelsChanged();
+    box.line(3, 1, 3, 8, 2);
+    box.pixels().setPixel(3, 5, qbColorRgb(12));
+    box.pixelsChanged();
+    box.line(3, 1, 3, 8, 2);
+    EXPECT_EQ(box.image().pixel(3, 5), qbColorRgb(2));
 }
 
 // ---- invert mode -----------------------------------------------------------------------------

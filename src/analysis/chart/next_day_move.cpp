@@ -89,6 +89,16 @@ void seriesLine(QuintaroAnalysis& mf, double scaleWidth, std::span<const double>
     PaintMultiLine(mf, a);
 }
 
+// The analysis object's percents and projections of the next day's move.
+struct NextDayMoveSeries {
+    std::vector<double> risePercent, fallPercent, projectedHigh, projectedLow;
+};
+
+// The analysis object's marks of the window highs.
+struct WindowHighMarks {
+    std::vector<double> marks;
+};
+
 } // namespace
 
 void StandartDeviationNextDayMoveMainControl(QuintaroAnalysis& mf) {
@@ -124,7 +134,11 @@ void StandartDeviationNextDayMoveCalculation(
 
     // Each array is read only where it is written below: the percents over days 1..last, the
     // projections from day last on.
-    thread_local std::vector<double> risePercent, fallPercent, projectedHigh, projectedLow;
+    NextDayMoveSeries& series = mf.workspace().part<NextDayMoveSeries>();
+    std::vector<double>& risePercent = series.risePercent;
+    std::vector<double>& fallPercent = series.fallPercent;
+    std::vector<double>& projectedHigh = series.projectedHigh;
+    std::vector<double>& projectedLow = series.projectedLow;
     for (auto* v : {&risePercent, &fallPercent, &projectedHigh, &projectedLow})
         if (v->size() != mf.CloseK.size()) v->assign(mf.CloseK.size(), 0.0);
     movePercents(RefOpenK.data(), RefHighK.data(), RefLowK.data(), risePercent.data(), fallPercent.data(), 1,
@@ -203,7 +217,7 @@ void ChannelLineTouchTest(const QuintaroAnalysis& mf, bool& LowerTouched, bool& 
 }
 
 const std::vector<double>& MarkWindowHighs(QuintaroAnalysis& mf) {
-    thread_local std::vector<double> marks;
+    std::vector<double>& marks = mf.workspace().part<WindowHighMarks>().marks;
     marks.assign(mf.CloseK.size(), 0.0);
     const int n = periodsHeld(mf);
     bool firstMark = true;

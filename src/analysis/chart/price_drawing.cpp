@@ -104,7 +104,7 @@ void drawVolumeBars(LineRaster& raster, const PeriodRange& bars, int spacing, do
         double x[kBlock], top[kBlock], column[kBlock], row[kBlock];
         int colour[kBlock];
     };
-    thread_local Block b;
+    Block b;
     double base = 0;
     raster.pixelRows(&highest, &base, 1);
     for (int64_t i0 = bars.first; i0 <= bars.last; i0 += kBlock) {

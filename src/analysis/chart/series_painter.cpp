@@ -35,6 +35,10 @@ public:
     int64_t firstValid() const { return -whole_; }
     int64_t lastValid() const { return static_cast<int64_t>(s_.size()) - 1 - whole_; }
     double atValid(int64_t j) const { return s_[static_cast<size_t>(j + whole_)]; }
+    // With a whole offset: the series and the offset.
+    const double* data() const { return s_.data(); }
+    size_t size() const { return s_.size(); }
+    int64_t wholeOffset() const { return whole_; }
 
 private:
     std::span<const double> s_;
@@ -121,6 +125,28 @@ private:
     double column_ = 0, low_ = 0, high_ = 0;
 };
 
+// For lines through one series (line j starts where line j - 1 ends) down pixel column `column`
+// from line j on: the first line from j that leaves the column or ends on a pixel row too large to
+// take exactly, with low..high grown by the rows of those before it. Each such line starts inside
+// low..high (on the row the line before ended on), so it joins the run. Four lines at a time.
+int64_t connectedColumnEnd(const double* c2, const double* r2, int64_t j, int64_t n, double column,
+                           double& low, double& high) {
+    double lows[4] = {low, low, low, low}, highs[4] = {high, high, high, high};
+    for (; j + 4 <= n; j += 4) {
+        bool inside = true;
+        for (int lane = 0; lane < 4; ++lane)
+            inside &= (c2[j + lane] == column) & nearPixel(r2[j + lane]);
+        if (!inside) break;
+        for (int lane = 0; lane < 4; ++lane) {
+            lows[lane] = std::min(lows[lane], r2[j + lane]);
+            highs[lane] = std::max(highs[lane], r2[j + lane]);
+        }
+    }
+    low = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    high = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    return j;
+}
+
 // The lines k = 0..n-1 from pixel (c1, r1) to pixel (c2, r2), all of one colour. Lines that follow
 // each other in one row (a level stretch), each touching or overlapping the pixels of those
 // before, set exactly the pixels of one run along the row. A chart of more days than pixel
@@ -133,6 +159,8 @@ private:
 void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, const double* c2,
                     const double* r2, const double* x2, const double* y2, int64_t n, int colour) {
     if (n <= 0) return;
+    // Lines through one series: each starts on the very point the line before ended on.
+    const bool connected = c1 + 1 == c2 && r1 + 1 == r2;
     ColumnRuns runs(raster, colour);
     int64_t k = 0;
     while (k < n) {
@@ -154,6 +182,7 @@ void drawPixelLines(LineRaster& raster, const double* c1, const double* r1, cons
             // to the rows of those before (a line through a series, bars from one row): one run.
             double low = std::min(b, d), high = std::max(b, d);
             int64_t j = k + 1;
+            if (connected) j = connectedColumnEnd(c2, r2, j, n, a, low, high);
             for (; j < n && c1[j] == a && c2[j] == a && r1[j] >= low - 1 && r1[j] <= high + 1 &&
                    nearPixel(r2[j]);
                  ++j) {
@@ -237,6 +266,112 @@ void placeLines(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScal
     }
 }
 
+// Whether the lines J of a painter call run through one series: line J from point J - 1 to point
+// J (point t at x = RefSecondXOffset + t with the second series' value at t), so that each starts on
+// the very point, to the bit, where the line before ended.
+bool throughOneSeries(const PaintMultiLineArgs& a, const OffsetSeries& first, const OffsetSeries& second) {
+    const double x = a.RefSecondXOffset;
+    return a.RefXMultiplier == 1 && first.data() == second.data() && first.size() == second.size() &&
+           first.wholeOffset() + 1 == second.wholeOffset() && std::floor(x) == x && std::fabs(x) < 0x1p40 &&
+           a.RefFirstXOffset == x - 1;
+}
+
+// The least and greatest of values[0..n-1], four at a time; false when one is not a finite number.
+bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest) {
+    double lows[4] = {values[0], values[0], values[0], values[0]};
+    double highs[4] = {values[0], values[0], values[0], values[0]};
+    bool finite = true;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int lane = 0; lane < 4; ++lane) {
+            const double v = values[i + lane];
+            finite &= v - v == 0;
+            lows[lane] = std::min(lows[lane], v);
+            highs[lane] = std::max(highs[lane], v);
+        }
+    for (; i < n; ++i) {
+        finite &= values[i] - values[i] == 0;
+        lows[0] = std::min(lows[0], values[i]);
+        highs[0] = std::max(highs[0], values[i]);
+    }
+    least = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    greatest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    return finite;
+}
+
+// The lines J = from..stop through one series (throughOneSeries), straight into the pixels, a pixel
+// column at a time. The points of a chart with more days than pixel columns mostly share their
+// column with their neighbours; the lines between the points of one column set, together, the rows
+// from the least to the greatest of the points' rows, and a point's row only grows or only shrinks
+// with its value, so those rows are the rows of the column's least and greatest value: only they
+// and the points where the line crosses into the next column are placed. The lines across columns
+// are drawn one by one. Returns the first line it left undrawn (stop + 1 when none): the lines from
+// a column with a value that is no finite number or a point too far off for the pixel arithmetic
+// on are left to the caller, and all of them where the columns hold few points each.
+int64_t paintSeriesColumns(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScaling& scale,
+                           const OffsetSeries& second, int64_t from, int64_t stop) {
+    // Point t is v[t], t = from - 1 .. stop, at x = x0 + t.
+    const double* v = second.data() + second.wholeOffset();
+    const int64_t first = from - 1;
+    const double x0 = a.RefSecondXOffset;
+    {
+        const double ends[2] = {x0 + static_cast<double>(first), x0 + static_cast<double>(stop)};
+        double columns[2];
+        raster.pixelColumns(ends, columns, 2);
+        if (!nearPixel(columns[0]) || !nearPixel(columns[1])) return from;
+        // Worth it only where a column holds many points.
+        if (static_cast<double>(stop - first + 1) < 8 * (std::fabs(columns[1] - columns[0]) + 1)) return from;
+    }
+    const int colour = a.RefColorNumber;
+    ColumnRuns runs(raster, colour);
+    constexpr int64_t kBlock = 512;
+    double xs[kBlock], columns[kBlock];
+    // The column and the row of the last point of the stretch before.
+    bool open = false;
+    double lastColumn = 0, lastRow = 0;
+    for (int64_t t0 = first; t0 <= stop; t0 += kBlock) {
+        const int64_t n = std::min(kBlock, stop - t0 + 1);
+        for (int64_t k = 0; k < n; ++k)
+            xs[k] = x0 + static_cast<double>(t0 + k);
+        raster.pixelColumns(xs, columns, static_cast<size_t>(n));
+        for (int64_t k = 0; k < n;) {
+            // The points k..end - 1 of this block lie in one column.
+            const double column = columns[k];
+            int64_t end = k + 1;
+            while (end < n && columns[end] == column)
+                ++end;
+            double low = 0, high = 0;
+            const bool finite = finiteExtremes(v + t0 + k, end - k, low, high);
+            const double ys[4] = {scale.y(v[t0 + k]), scale.y(v[t0 + end - 1]), scale.y(low), scale.y(high)};
+            double rows[4];
+            raster.pixelRows(ys, rows, 4);
+            if (!finite || !nearPixel(column) || !nearPixel(rows[2]) || !nearPixel(rows[3])) {
+                // From the line into this column on, point by point.
+                runs.flush();
+                return std::max(t0 + k, from);
+            }
+            if (open) {
+                // The line from the last point before into this stretch's first point.
+                LineRaster::ColumnSplit split;
+                if (LineRaster::splitByColumn(lastColumn, lastRow, column, rows[0], split)) {
+                    runs.add(lastColumn, split.firstLow, split.firstHigh);
+                    if (split.second) runs.add(column, split.secondLow, split.secondHigh);
+                } else {
+                    raster.linePixels(lastColumn, lastRow, column, rows[0], colour, xs[k], ys[0]);
+                }
+            }
+            if (end - k > 1) runs.add(column, std::min(rows[2], rows[3]), std::max(rows[2], rows[3]));
+            open = true;
+            lastColumn = column;
+            lastRow = rows[1];
+            k = end;
+        }
+    }
+    runs.flush();
+    raster.endAt(x0 + static_cast<double>(stop), scale.y(v[stop]));
+    return stop + 1;
+}
+
 // Connected lines of one colour from J = from to `to` in steps of 1, both series with whole offsets,
 // straight into the pixels: the points' pixels are placed a block at a time, then the lines drawn
 // between them, as the line-by-line loop would draw them. False where that loop fails: at the first
@@ -246,7 +381,9 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
     if (from > to) return true;
     if (from < std::max(first.firstValid(), second.firstValid())) return false;
     const int64_t stop = std::min({to, first.lastValid(), second.lastValid()});
-    thread_local LineBlock b;
+    if (from <= stop && throughOneSeries(a, first, second))
+        from = paintSeriesColumns(raster, a, scale, second, from, stop);
+    LineBlock b;
     for (int64_t j0 = from; j0 <= stop; j0 += kLineBlock) {
         const int64_t n = std::min(kLineBlock, stop - j0 + 1);
         placeLines(raster, a, scale, first, second, j0, n, b);
@@ -263,8 +400,8 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
 int paintComparedLines(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScaling& scale,
                        const OffsetSeries& first, const OffsetSeries& second, const OffsetSeries& compareA,
                        const OffsetSeries& compareB, int64_t from, int64_t to) {
-    thread_local LineBlock b;
-    thread_local int colours[kLineBlock];
+    LineBlock b;
+    int colours[kLineBlock];
     int colour = a.RefColorNumber;
     for (int64_t j0 = from; j0 <= to; j0 += kLineBlock) {
         const int64_t n = std::min(kLineBlock, to - j0 + 1);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,12 @@ template <class Text> SignalArray::Code codeOf(const SignalArray& a, Text text) 
     return SignalArray::Empty;
 }
 
+// The places of the points a marker or step-line drawing sets, kept from call to call.
+struct PointScratch {
+    std::vector<double> xs, columns, ys, rows;
+    std::vector<int> glyphs;
+};
+
 // The scale of a kind's markers (its price array over bars 1..PeriodenCounter), found when its first
 // marker is drawn; the kinds placed on the same prices share it.
 struct MarkerScale {
@@ -50,8 +57,11 @@ struct MarkerScale {
 // drawn between them in the order drawMarkerGlyph draws them.
 void drawGlyphs(LineRaster& raster, const ChartScaling& scale, const std::vector<int>& days,
                 std::span<const double> nearLevel, std::span<const double> farLevel,
-                const SignalMarkerKind& kind) {
-    thread_local std::vector<double> xs, columns, ys, rows;
+                const SignalMarkerKind& kind, PointScratch& scratch) {
+    std::vector<double>& xs = scratch.xs;
+    std::vector<double>& columns = scratch.columns;
+    std::vector<double>& ys = scratch.ys;
+    std::vector<double>& rows = scratch.rows;
     const size_t n = days.size();
     xs.resize(3 * n);
     columns.resize(3 * n);
@@ -87,7 +97,8 @@ void drawGlyphs(LineRaster& raster, const ChartScaling& scale, const std::vector
 // scale the painter refuses is reported once per line, as each line's own call would.
 void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, double toBar,
                  const SignalArray& marks, std::span<const double> nearLevel,
-                 std::span<const double> farLevel, const SignalMarkerKind& kind, MarkerScale& known) {
+                 std::span<const double> farLevel, const SignalMarkerKind& kind, MarkerScale& known,
+                 PointScratch& scratch) {
     const SignalArray::Code code = codeOf(marks, QLatin1StringView(kind.text));
     if (code == SignalArray::Empty) return;
     const size_t size = std::min({static_cast<size_t>(marks.size()), nearLevel.size(), farLevel.size()});
@@ -108,7 +119,7 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
     bool valid = false;
     const int linesPerGlyph = kind.glyph == MarkerGlyph::Triangle ? 3 : 2;
     std::optional<LineRaster> raster;
-    thread_local std::vector<int> glyphs;
+    std::vector<int>& glyphs = scratch.glyphs;
     glyphs.clear();
     for (int i = marks.nextMarked(bars.from, bars.to + 1); i <= bars.to;
          i = marks.nextMarked(i + 1, bars.to + 1)) {
@@ -134,7 +145,7 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
         }
         glyphs.push_back(i);
     }
-    if (!glyphs.empty()) drawGlyphs(*raster, scale, glyphs, nearLevel, farLevel, kind);
+    if (!glyphs.empty()) drawGlyphs(*raster, scale, glyphs, nearLevel, farLevel, kind, scratch);
 }
 
 // Whether a number of the painter's arguments is the whole number `v` (as it rounds and counts).
@@ -161,9 +172,7 @@ int stretchEnd(const double* s, int first, int to) {
     return bar - 1;
 }
 
-} // namespace
-
-bool paintStepLine(const PaintMultiLineArgs& a) {
+bool paintStepLineWith(const PaintMultiLineArgs& a, PointScratch& scratch) {
     const std::span<const double> s = a.RefFirstSeries.series;
     int from = 0, to = 0;
     if (!a.RefScreen || s.data() != a.RefSecondSeries.series.data() ||
@@ -181,7 +190,10 @@ bool paintStepLine(const PaintMultiLineArgs& a) {
     if (!raster.direct()) return false;
 
     // Stretch k covers bars xs[2k]..xs[2k + 1] at the user y ys[k].
-    thread_local std::vector<double> xs, columns, ys, rows;
+    std::vector<double>& xs = scratch.xs;
+    std::vector<double>& columns = scratch.columns;
+    std::vector<double>& ys = scratch.ys;
+    std::vector<double>& rows = scratch.rows;
     xs.clear();
     ys.clear();
     for (int first = from - 1; first <= to;) {
@@ -208,7 +220,27 @@ bool paintStepLine(const PaintMultiLineArgs& a) {
     return true;
 }
 
-namespace {
+// The analysis object's marker arrays and point places, made once: every marker painter reads only
+// the bars its level pass wrote.
+struct MarkerBuffers {
+    std::array<std::unique_ptr<mainframe::ZeroPagedSeries>, 8> nearLevel;
+    std::array<std::unique_ptr<mainframe::ZeroPagedSeries>, 8> farLevel;
+    std::array<std::unique_ptr<mainframe::ZeroPagedSeries>, 2> longBand;
+    std::array<std::unique_ptr<mainframe::ZeroPagedSeries>, 2> shortBand;
+    PointScratch scratch;
+    MarkerBuffers() {
+        for (auto* set : {&nearLevel, &farLevel})
+            for (auto& v : *set)
+                v = std::make_unique<mainframe::ZeroPagedSeries>(mainframe::kPriceArraySize);
+        for (auto* set : {&longBand, &shortBand})
+            for (auto& v : *set)
+                v = std::make_unique<mainframe::ZeroPagedSeries>(mainframe::kPriceArraySize);
+    }
+};
+
+MarkerBuffers& markerBuffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<MarkerBuffers>();
+}
 
 void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> band, int colour) {
     screen.cls();
@@ -226,26 +258,19 @@ void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> 
     a.RefColorNumber = colour;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    if (!paintStepLine(a)) PaintMultiLine(mf, a);
+    if (!paintStepLine(mf, a)) PaintMultiLine(mf, a);
 }
 
-// The working arrays, made once: every marker painter reads only the bars its level pass wrote.
-struct MarkerBuffers {
-    std::array<std::vector<double>, 8> nearLevel;
-    std::array<std::vector<double>, 8> farLevel;
-    std::array<std::vector<double>, 2> longBand;
-    std::array<std::vector<double>, 2> shortBand;
-    MarkerBuffers() {
-        for (auto* set : {&nearLevel, &farLevel})
-            for (auto& v : *set)
-                v.assign(mainframe::kPriceArraySize, 0.0);
-        for (auto* set : {&longBand, &shortBand})
-            for (auto& v : *set)
-                v.assign(mainframe::kPriceArraySize, 0.0);
-    }
-};
-
 } // namespace
+
+bool paintStepLine(const PaintMultiLineArgs& a) {
+    PointScratch scratch;
+    return paintStepLineWith(a, scratch);
+}
+
+bool paintStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
+    return paintStepLineWith(a, markerBuffers(mf).scratch);
+}
 
 const std::array<SignalMarkerKind, 8>& signalMarkerKinds() {
     static const std::array<SignalMarkerKind, 8> kinds = {{
@@ -276,7 +301,7 @@ void drawMarkerGlyph(LineRaster& raster, int i, double farY, double nearY, const
 
 void DrawSignalMarkers(QuintaroAnalysis& mf) {
     if (mf.DrawStaticTradingSignalsOnOff == 0) return;
-    thread_local MarkerBuffers buffers;
+    MarkerBuffers& buffers = markerBuffers(mf);
     const auto& kinds = signalMarkerKinds();
     static const std::array<QString, 8> texts = [&kinds] {
         std::array<QString, 8> t;
@@ -288,21 +313,21 @@ void DrawSignalMarkers(QuintaroAnalysis& mf) {
     for (size_t k = 0; k < kinds.size(); ++k) {
         const SignalMarkerKind& kind = kinds[k];
         SignalMarkerLevels(mf.signalArrays.*kind.array, texts[k], kind.onHighs ? mf.HighK : mf.LowK,
-                           buffers.farLevel[k], buffers.nearLevel[k], kind.farFactor, kind.nearFactor, n);
+                           *buffers.farLevel[k], *buffers.nearLevel[k], kind.farFactor, kind.nearFactor, n);
     }
-    PositionBandLevels(mf.signalArrays.LongPositionStatus, u"HoldLongPosition", buffers.longBand[0],
-                       buffers.longBand[1], n);
-    PositionBandLevels(mf.signalArrays.ShortPositionStatus, u"HoldShortPosition", buffers.shortBand[0],
-                       buffers.shortBand[1], n);
+    PositionBandLevels(mf.signalArrays.LongPositionStatus, u"HoldLongPosition", *buffers.longBand[0],
+                       *buffers.longBand[1], n);
+    PositionBandLevels(mf.signalArrays.ShortPositionStatus, u"HoldShortPosition", *buffers.shortBand[0],
+                       *buffers.shortBand[1], n);
     // The painters' work with one scale search per price array instead of one per kind.
     MarkerScale lows, highs;
     for (size_t k = 0; k < kinds.size(); ++k)
-        drawMarkers(mf, mf.ScreenMain, 1, n, mf.signalArrays.*kinds[k].array, buffers.nearLevel[k],
-                    buffers.farLevel[k], kinds[k], kinds[k].onHighs ? highs : lows);
-    DrawLongPositionBand(mf, mf.ScreenVolume, 1, n, mf.signalArrays.LongPositionStatus, buffers.longBand[0],
-                         buffers.longBand[1]);
+        drawMarkers(mf, mf.ScreenMain, 1, n, mf.signalArrays.*kinds[k].array, *buffers.nearLevel[k],
+                    *buffers.farLevel[k], kinds[k], kinds[k].onHighs ? highs : lows, buffers.scratch);
+    DrawLongPositionBand(mf, mf.ScreenVolume, 1, n, mf.signalArrays.LongPositionStatus, *buffers.longBand[0],
+                         *buffers.longBand[1]);
     DrawShortPositionBand(mf, mf.ScreenIndicator, 1, n, mf.signalArrays.ShortPositionStatus,
-                          buffers.shortBand[0], buffers.shortBand[1]);
+                          *buffers.shortBand[0], *buffers.shortBand[1]);
 }
 
 void SignalMarkerLevels(const SignalArray& Signals, QStringView KindText, std::span<const double> Price,
@@ -345,7 +370,7 @@ void PositionBandLevels(const SignalArray& Status, QStringView HoldText, std::sp
               std::span<const double> FarLevel) {                                                            \
         MarkerScale scale;                                                                                   \
         drawMarkers(mf, Screen, FromBar, ToBar, Signals, NearLevel, FarLevel,                                \
-                    signalMarkerKinds()[kindIndex], scale);                                                  \
+                    signalMarkerKinds()[kindIndex], scale, markerBuffers(mf).scratch);                       \
     }
 PELMORA_MARKER_PAINTER(DrawOpenLongBuySignalMarker, 0)
 PELMORA_MARKER_PAINTER(DrawOpenLongBuyExecuteMarker, 1)

@@ -16,9 +16,9 @@ namespace {
 // still open: the days a new day closes are exactly those between it and its end, so the extreme
 // between them is gathered from theirs.
 void moveEnds(std::span<const double> c, int n, bool rise, std::vector<int>& end,
-              std::vector<double>& extreme) {
-    thread_local std::vector<int> stack;
-    thread_local std::vector<double> reach; // extreme of close over [day, end(day))
+              std::vector<double>& extreme, WaveSearch& search) {
+    std::vector<int>& stack = search.stack;
+    std::vector<double>& reach = search.reach; // extreme of close over [day, end(day))
     end.assign(static_cast<size_t>(n) + 2, 0);
     extreme.assign(static_cast<size_t>(n) + 2, 0.0);
     reach.assign(static_cast<size_t>(n) + 2, 0.0);
@@ -45,12 +45,19 @@ void moveEnds(std::span<const double> c, int n, bool rise, std::vector<int>& end
 } // namespace
 
 void waveEvents(std::span<const double> closeK, int n, std::vector<WaveEvent>& events) {
+    WaveSearch search;
+    waveEvents(closeK, n, events, search);
+}
+
+void waveEvents(std::span<const double> closeK, int n, std::vector<WaveEvent>& events, WaveSearch& search) {
     events.clear();
     n = std::clamp(n, 0, static_cast<int>(closeK.size()) - 1);
-    thread_local std::vector<int> riseEnd, fallEnd;
-    thread_local std::vector<double> riseHigh, fallLow;
-    moveEnds(closeK, n, true, riseEnd, riseHigh);
-    moveEnds(closeK, n, false, fallEnd, fallLow);
+    std::vector<int>& riseEnd = search.riseEnd;
+    std::vector<int>& fallEnd = search.fallEnd;
+    std::vector<double>& riseHigh = search.riseHigh;
+    std::vector<double>& fallLow = search.fallLow;
+    moveEnds(closeK, n, true, riseEnd, riseHigh, search);
+    moveEnds(closeK, n, false, fallEnd, fallLow, search);
     for (int i = 1; i <= n - 1; ++i) {
         const double c = closeK[i];
         if (closeK[i + 1] > c && riseEnd[i] != 0)
@@ -95,13 +102,25 @@ void waveProjection(std::span<const double> closeK, int n, const std::vector<Wav
     }
 }
 
+namespace {
+
+// The analysis object's wave search, moves and projection.
+struct WaveWork {
+    WaveSearch search;
+    std::vector<WaveEvent> events;
+    WaveProjection projection;
+};
+
+} // namespace
+
 void WaveCalculation(QuintaroAnalysis& mf) {
     if (mf.WaveCalculatorOnOff == 0) return;
     mf.Message("Wave");
     const int n = periodsHeld(mf);
-    thread_local std::vector<WaveEvent> events;
-    thread_local WaveProjection projection;
-    waveEvents(mf.CloseK, n, events);
+    WaveWork& work = mf.workspace().part<WaveWork>();
+    std::vector<WaveEvent>& events = work.events;
+    WaveProjection& projection = work.projection;
+    waveEvents(mf.CloseK, n, events, work.search);
     waveProjection(mf.CloseK, n, events, projection);
     if (mf.PaintWaveOnOff != 1) return;
     PaintMultiLineArgs a =

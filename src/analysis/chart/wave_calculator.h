@@ -18,6 +18,12 @@ struct WaveEvent {
     double length = 0;
     double largest = 0;
 };
+// The working series of the search, kept by the caller from run to run.
+struct WaveSearch {
+    std::vector<int> stack, riseEnd, fallEnd;
+    std::vector<double> reach, riseHigh, fallLow;
+};
+void waveEvents(std::span<const double> closeK, int n, std::vector<WaveEvent>& events, WaveSearch& search);
 void waveEvents(std::span<const double> closeK, int n, std::vector<WaveEvent>& events);
 
 // Average projection of days 1..kWaveDays after the last day (index 0 unused) and how many moves

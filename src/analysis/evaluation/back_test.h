@@ -85,21 +85,22 @@ struct BacktestStatistics {
     double DiffBTHighestCumGainLossProcentToEndValue = 0;
 };
 
-// The back test's series, allocated once and reused by every back test (zeroed per call only over
-// the days it uses). Indexes 0 to 25100 cover every day a signal array can mark.
+// The back test's series, made once and reused by every back test (zeroed per call only over the
+// days it uses); memory is taken only for the days a back test writes. Indexes 0 to 25100 cover
+// every day a signal array can mark.
 class BacktestWorkspace {
 public:
     static constexpr int kSize = mainframe::kSignalArraySize + 1;
     BacktestWorkspace();
 
     // Per day: NetCumGainLossInProcent after that day, rounded to 2 decimals.
-    std::vector<double> equity;
+    mainframe::ZeroPagedSeries equity;
     // The percent of trade k at index k.
-    std::vector<double> tradePercents;
+    mainframe::ZeroPagedSeries tradePercents;
     // One value per day spent in a position, numbered from 1.
-    std::vector<double> inPositionReturns;
+    mainframe::ZeroPagedSeries inPositionReturns;
     // Stays 0: the second series of the deviation.
-    std::vector<double> zeros;
+    mainframe::ZeroPagedSeries zeros;
     // Days counted by the in-position pass.
     int inPositionDays = 0;
     // Standard deviations that could not be computed (reported as the deviation routine does).

@@ -1,7 +1,23 @@
 #include "analysis/run/run_data.h"
 #include <algorithm>
+#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace mainframe {
+
+ZeroPagedSeries::ZeroPagedSeries(size_t size) : size_(size) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    bytes_ = std::max<size_t>((size * sizeof(double) + page - 1) / page * page, page);
+    // Anonymous pages read as zero and are backed by memory only when written.
+    void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<double*>(p);
+}
+
+ZeroPagedSeries::~ZeroPagedSeries() {
+    munmap(data_, bytes_);
+}
 
 SignalArray::SignalArray(std::string_view firstText, std::string_view secondText)
     : codes_(kSignalArraySize, Empty) {

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,34 @@ inline int nextMarkedDay(const uint8_t* codes, int from, int stop, int none) {
         if (codes[i] != 0) return i;
     return none;
 }
+
+// A working series of doubles that starts all zero and whose memory the system provides only as it
+// is first written: a step that keeps a series for every day a file may have, but writes only the
+// days of the file at hand, pays on its first run for those days alone.
+class ZeroPagedSeries {
+public:
+    explicit ZeroPagedSeries(size_t size);
+    ~ZeroPagedSeries();
+    ZeroPagedSeries(const ZeroPagedSeries&) = delete;
+    ZeroPagedSeries& operator=(const ZeroPagedSeries&) = delete;
+
+    double* data() { return data_; }
+    const double* data() const { return data_; }
+    size_t size() const { return size_; }
+    double* begin() { return data_; }
+    double* end() { return data_ + size_; }
+    const double* begin() const { return data_; }
+    const double* end() const { return data_ + size_; }
+    double& operator[](size_t i) { return data_[i]; }
+    const double& operator[](size_t i) const { return data_[i]; }
+    operator std::span<double>() { return {data_, size_}; }             // NOLINT(google-explicit-constructor)
+    operator std::span<const double>() const { return {data_, size_}; } // NOLINT(google-explicit-constructor)
+
+private:
+    double* data_ = nullptr;
+    size_t size_ = 0;
+    size_t bytes_ = 0; // the mapping's length
+};
 
 // One per-day signal array: each element is empty or one of at most two fixed texts, kept as a
 // one-byte code. Indexes outside the array read as empty and are never written.

@@ -23,19 +23,17 @@ constexpr SignalKind kSignalKinds[] = {
      &mainframe::SignalArrays::CloseShortBuyExecute},
 };
 
-// The day as an array index, rounded half to even; days beyond any array map to -1 (never written).
 int dayIndex(double day) {
-    // A whole day (what the day loops pass) is its own index.
-    if (day >= -1.0 && day <= 1.0e9) {
-        const int whole = static_cast<int>(day);
-        if (static_cast<double>(whole) == day) return whole;
-    }
+    return signalDayIndex(day);
+}
+
+} // namespace
+
+int signalDayIndexOf(double day) {
     const double r = vb::roundHalfEven(day);
     if (!(r >= -1.0 && r <= 1.0e9)) return -1;
     return static_cast<int>(r);
 }
-
-} // namespace
 
 void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, QAnyStringView SignalName, double i,
                         std::span<const double> /*RefPriceArray*/, int /*RefDrawSwitch*/) {
@@ -61,24 +59,8 @@ void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalN
     mf.Message(QStringLiteral("Trading Signal Writer calculation, completed"));
 }
 
-void ProfitStopCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent,
-                     int16_t& InPositionFlag, std::span<const double> RefPriceArray, double RefEntryPrice,
-                     QAnyStringView RefSignalName, double i, int RefDrawSwitch, PictureBox& RefScreen,
-                     std::span<const double> RefMarkerArray) {
-    if (!profitStopFires(RefOnOff, RefThresholdInProcent, InPositionFlag, RefPriceArray, RefEntryPrice,
-                         dayIndex(i)))
-        return;
-    InPositionFlag = 0;
-    WriteTradingSignal(mf, RefScreen, RefSignalName, i, RefMarkerArray, RefDrawSwitch);
-}
-
-void StopLossCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
-                   std::span<const double> RefPriceArray, double RefEntryPrice, QAnyStringView RefSignalName,
-                   double i, int RefDrawSwitch, PictureBox& RefScreen,
-                   std::span<const double> RefMarkerArray) {
-    if (!stopLossFires(RefOnOff, RefThresholdInProcent, InPositionFlag, RefPriceArray, RefEntryPrice,
-                         dayIndex(i)))
-        return;
+void PercentStopExit(QuintaroAnalysis& mf, int16_t& InPositionFlag, QAnyStringView RefSignalName, double i,
+                     int RefDrawSwitch, PictureBox& RefScreen, std::span<const double> RefMarkerArray) {
     InPositionFlag = 0;
     WriteTradingSignal(mf, RefScreen, RefSignalName, i, RefMarkerArray, RefDrawSwitch);
 }

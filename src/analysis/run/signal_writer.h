@@ -41,15 +41,44 @@ inline bool stopLossFires(int onOff, double thresholdInProcent, int16_t inPositi
            change < thresholdInProcent;
 }
 
+// The day of a signal as an array index, rounded half to even; days beyond any array map to -1
+// (never written). A whole day (what the day loops pass) is its own index.
+int signalDayIndexOf(double day);
+inline int signalDayIndex(double day) {
+    if (day >= -1.0 && day <= 1.0e9) {
+        const int whole = static_cast<int>(day);
+        if (static_cast<double>(whole) == day) return whole;
+    }
+    return signalDayIndexOf(day);
+}
+
+// The exit of ProfitStopCheck and StopLossCheck once their check has fired: the flag to 0 and the
+// exit signal written.
+void PercentStopExit(QuintaroAnalysis& mf, int16_t& InPositionFlag, QAnyStringView RefSignalName, double i,
+                     int RefDrawSwitch, PictureBox& RefScreen, std::span<const double> RefMarkerArray);
+
 // Exit when the move since entry, in percent of the entry price, is strictly above the threshold
 // (profit stop) or strictly below it (stop loss; the threshold is negative). Only acts while the
 // switch is not 0 and InPositionFlag is -1; an exit sets the flag to 0 and writes the exit signal.
-// A day outside the price array or an entry price of 0 gives no percent move and no exit.
-void ProfitStopCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent,
-                     int16_t& InPositionFlag, std::span<const double> RefPriceArray, double RefEntryPrice,
-                     QAnyStringView RefSignalName, double i, int RefDrawSwitch, PictureBox& RefScreen,
-                     std::span<const double> RefMarkerArray);
-void StopLossCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent, int16_t& InPositionFlag,
-                   std::span<const double> RefPriceArray, double RefEntryPrice, QAnyStringView RefSignalName,
-                   double i, int RefDrawSwitch, PictureBox& RefScreen,
-                   std::span<const double> RefMarkerArray);
+// A day outside the price array or an entry price of 0 gives no percent move and no exit. Inline:
+// the systems call them on every day they hold a position, and they seldom fire.
+inline void ProfitStopCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent,
+                            int16_t& InPositionFlag, std::span<const double> RefPriceArray,
+                            double RefEntryPrice, QAnyStringView RefSignalName, double i, int RefDrawSwitch,
+                            PictureBox& RefScreen, std::span<const double> RefMarkerArray) {
+    if (RefOnOff == 0 || InPositionFlag != -1) return;
+    if (!profitStopFires(RefOnOff, RefThresholdInProcent, InPositionFlag, RefPriceArray, RefEntryPrice,
+                         signalDayIndex(i)))
+        return;
+    PercentStopExit(mf, InPositionFlag, RefSignalName, i, RefDrawSwitch, RefScreen, RefMarkerArray);
+}
+inline void StopLossCheck(QuintaroAnalysis& mf, int RefOnOff, double RefThresholdInProcent,
+                          int16_t& InPositionFlag, std::span<const double> RefPriceArray,
+                          double RefEntryPrice, QAnyStringView RefSignalName, double i, int RefDrawSwitch,
+                          PictureBox& RefScreen, std::span<const double> RefMarkerArray) {
+    if (RefOnOff == 0 || InPositionFlag != -1) return;
+    if (!stopLossFires(RefOnOff, RefThresholdInProcent, InPositionFlag, RefPriceArray, RefEntryPrice,
+                       signalDayIndex(i)))
+        return;
+    PercentStopExit(mf, InPositionFlag, RefSignalName, i, RefDrawSwitch, RefScreen, RefMarkerArray);
+}
