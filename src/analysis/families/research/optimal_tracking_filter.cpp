@@ -209,13 +209,10 @@ void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName
                 closeSignal(mf, i);
                 flag = 0;
             }
-            // The checks only on the days they fire; the call repeats the test and writes the exit.
-            if (profitStopFires(1, 2, flag, C, entryPrice, i))
-                ProfitStopCheck(mf, 1, 2, flag, C, entryPrice, kCloseLongSignal, i,
-                                mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
-            if (stopLossFires(1, -1, flag, C, entryPrice, i))
-                StopLossCheck(mf, 1, -1, flag, C, entryPrice, kCloseLongSignal, i,
-                              mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+            ProfitStopCheck(mf, 1, 2, flag, C, entryPrice, kCloseLongSignal, i,
+                            mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+            StopLossCheck(mf, 1, -1, flag, C, entryPrice, kCloseLongSignal, i,
+                          mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
         }
     });
 }

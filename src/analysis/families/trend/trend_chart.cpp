@@ -113,18 +113,14 @@ void reportUnusableSetting(QuintaroAnalysis& mf, const QString& text) {
     mf.Message(text);
 }
 
-// The checks are called only on the days they fire (most days hold no position or no exit): the
-// call repeats the test and writes the exit.
 void closeProfitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
                      int day) {
-    if (!profitStopFires(onOff, threshold, flag, mf.CloseK, entryClose, day)) return;
     ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, "CloseLongSellSignal", day,
                     mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
 void closeStopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
                    int day) {
-    if (!stopLossFires(onOff, threshold, flag, mf.CloseK, entryClose, day)) return;
     StopLossCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, "CloseLongSellSignal", day,
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
