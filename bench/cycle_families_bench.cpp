@@ -105,9 +105,10 @@ void BM_FFTTransformVersion(benchmark::State& state) {
         return;
     }
     auto [re, im] = transformInput(p);
+    std::vector<double> room;
     for (auto _ : state) {
-        families::FFT(re, im, p, -1);
-        families::FFT(re, im, p, 1);
+        families::FFT(re, im, p, -1, room);
+        families::FFT(re, im, p, 1, room);
         benchmark::DoNotOptimize(re.data());
     }
     families::selectFFTVersion(kept);

@@ -12,7 +12,7 @@ namespace families {
 
 namespace {
 
-// The measures' series, allocated once; each call zeroes the days it works on.
+// The measures' series, made once for the analysis object; each call zeroes the days it works on.
 struct CycleSeries {
     std::vector<double> price = std::vector<double>(kSeriesSize);
     std::vector<double> v1 = std::vector<double>(kSeriesSize);
@@ -29,13 +29,17 @@ struct CycleSeries {
     std::vector<double> leadSine = std::vector<double>(kSeriesSize);
     std::vector<double> chartDominantCycle = std::vector<double>(kSeriesSize);
 };
-CycleSeries& series() {
-    static CycleSeries s;
-    return s;
+CycleSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CycleSeries>();
 }
 
 void zeroDays(std::vector<double>& v, int n) {
     std::fill(v.begin(), v.begin() + n + 1, 0.0);
+}
+
+// Days 0 to first - 1, the days before a loop that writes every day from first to n (none past n).
+void zeroBefore(std::vector<double>& v, int first, int n) {
+    zeroDays(v, std::min(first - 1, n));
 }
 
 // The phase of the component vector of day x with its quadrant, and its limited change from the
@@ -97,10 +101,11 @@ void CyclePhaseFrontEnd::medianPrices(const QuintaroAnalysis& mf, int n, double*
         out[x] = (low[x] + high[x]) / 2;
 }
 
-void CyclePhaseFrontEnd::start(const QuintaroAnalysis& mf, int n) {
-    CycleSeries& s = series();
-    for (std::vector<double>* v : {&s.price, &s.v1, &s.inPhase, &s.quad})
-        zeroDays(*v, n);
+void CyclePhaseFrontEnd::start(QuintaroAnalysis& mf, int n, int first) {
+    CycleSeries& s = series(mf);
+    s.price[0] = 0;
+    for (std::vector<double>* v : {&s.v1, &s.inPhase, &s.quad})
+        zeroBefore(*v, first, n);
     medianPrices(mf, n, s.price.data());
     price_ = s.price.data();
     v1_ = s.v1.data();
@@ -115,9 +120,11 @@ void IQIFMDominantCycleMainControl(QuintaroAnalysis& mf) {
 void IQIFMDominantCycleChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.IQIFMChartIndicatorOnOff == 0) return;
-    std::vector<double>& out = series().chartDominantCycle;
-    zeroDays(out, lastDay(mf.PeriodenCounter));
-    IQIFMDominantCycleCalculation(mf, mf.IQIFMChartIndicatorOnOff, 50, out, 1, mf.IQIFMDrawXFrom);
+    // The calculation writes every day from its first (50) on, reading the day before.
+    constexpr int kFirstDay = 50;
+    std::vector<double>& out = series(mf).chartDominantCycle;
+    zeroBefore(out, kFirstDay, lastDay(mf.PeriodenCounter));
+    IQIFMDominantCycleCalculation(mf, mf.IQIFMChartIndicatorOnOff, kFirstDay, out, 1, mf.IQIFMDrawXFrom);
 }
 
 void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double FirstDay,
@@ -131,11 +138,13 @@ void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
         return;
     }
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(DominantCycle.size()) - 1);
-    CycleSeries& s = series();
+    CycleSeries& s = series(mf);
     CyclePhaseFrontEnd fe;
-    fe.start(mf, n);
-    for (std::vector<double>* v : {&s.re, &s.im, &s.deltaPhase, &s.instPeriod})
-        zeroDays(*v, n);
+    fe.start(mf, n, first);
+    for (std::vector<double>* v : {&s.re, &s.im, &s.instPeriod})
+        zeroBefore(*v, first, n);
+    // A day without a real part keeps the change it holds: 0.
+    zeroDays(s.deltaPhase, n);
     std::vector<double>& re = s.re;
     std::vector<double>& im = s.im;
     // The phase changes first; the periods read only changes of their own day and before.
@@ -166,44 +175,46 @@ void MeasureCyclePeriodCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t 
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Measure Cycle Periode calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
-    CycleSeries& s = series();
+    CycleSeries& s = series(mf);
     CyclePhaseFrontEnd fe;
-    fe.start(mf, n);
+    constexpr int kFirstDay = 58;
+    fe.start(mf, n, kFirstDay);
     for (std::vector<double>* v : {&s.phase, &s.deltaPhase, &s.instPeriod, &s.cyclePeriod})
-        zeroDays(*v, n);
+        zeroBefore(*v, kFirstDay, n);
     std::vector<double>& cyclePeriod = s.cyclePeriod;
-    for (int day = 58; day <= n; ++day) {
+    for (int day = kFirstDay; day <= n; ++day) {
         fe.step(size_t(day));
         vectorPhaseStep(fe, s.phase, s.deltaPhase, size_t(day));
     }
-    accumulatePeriods(s.deltaPhase, s.instPeriod, 58, n, 50);
-    for (int day = 58; day <= n; ++day)
+    accumulatePeriods(s.deltaPhase, s.instPeriod, kFirstDay, n, 50);
+    for (int day = kFirstDay; day <= n; ++day)
         cyclePeriod[size_t(day)] = 0.75 * cyclePeriod[size_t(day) - 1] + 0.25 * s.instPeriod[size_t(day)];
     if (DrawOnOff == 1) paintMeasuredLine(mf, cyclePeriod, 80, n, 13);
     mf.Message(QStringLiteral("Measure Cycle Periode calculation, completed"));
 }
 
-std::span<const double> measuredCyclePeriod() {
-    return series().cyclePeriod;
+std::span<const double> measuredCyclePeriod(QuintaroAnalysis& mf) {
+    return series(mf).cyclePeriod;
 }
 
 void SinewaveIndicatorCalculation(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
-    CycleSeries& s = series();
+    CycleSeries& s = series(mf);
     CyclePhaseFrontEnd fe;
-    fe.start(mf, n);
+    constexpr int kFirstDay = 43;
+    fe.start(mf, n, kFirstDay);
     for (std::vector<double>* v : {&s.phase, &s.deltaPhase, &s.instPeriod, &s.dcPeriod, &s.sine, &s.leadSine})
-        zeroDays(*v, n);
+        zeroBefore(*v, kFirstDay, n);
     const double pi = cycles::piValue();
     const auto sinDegrees = [pi](double a) { return std::sin(a * pi / 180); };
     const auto cosDegrees = [pi](double a) { return std::cos(a * pi / 180); };
     static const FourierAngles angles;
-    for (int day = 43; day <= n; ++day) {
+    for (int day = kFirstDay; day <= n; ++day) {
         fe.step(size_t(day));
         vectorPhaseStep(fe, s.phase, s.deltaPhase, size_t(day));
     }
-    accumulatePeriods(s.deltaPhase, s.instPeriod, 43, n, 40);
-    for (int day = 43; day <= n; ++day) {
+    accumulatePeriods(s.deltaPhase, s.instPeriod, kFirstDay, n, 40);
+    for (int day = kFirstDay; day <= n; ++day) {
         const size_t x = size_t(day);
         const double smoothed = 0.75 * s.dcPeriod[x - 1] + 0.25 * s.instPeriod[x];
         s.dcPeriod[x] = std::floor(smoothed);
@@ -239,8 +250,8 @@ void SinewaveIndicatorCalculation(QuintaroAnalysis& mf) {
     paintConnectedLine(mf, mf.ScreenIndicator, scale, s.leadSine, 25, n, 14);
 }
 
-SinewaveSeries sinewaveSeries() {
-    const CycleSeries& s = series();
+SinewaveSeries sinewaveSeries(QuintaroAnalysis& mf) {
+    const CycleSeries& s = series(mf);
     return {s.dcPeriod, s.sine, s.leadSine};
 }
 

@@ -14,16 +14,18 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// The first steps of the three measures, on working series that each call zeroes: the median
-// price of every day, then per day of a measure's loop the 7-day change and the in-phase and
-// quadrature components. A day before the loop's first holds 0 in all but the median price.
+// The first steps of the three measures, on working series that each call zeroes where the loop
+// does not write them: the median price of every day, then per day of a measure's loop the 7-day
+// change and the in-phase and quadrature components. A day before the loop's first holds 0 in all
+// but the median price.
 class CyclePhaseFrontEnd {
 public:
     // The median price (LowK + HighK) / 2 of days 1 to n into out (the squelch and the MESA average
     // start from it too).
     static void medianPrices(const QuintaroAnalysis& mf, int n, double* out);
-    // Median prices for days 1 to n, every other series 0 up to day n.
-    void start(const QuintaroAnalysis& mf, int n);
+    // Median prices for days 1 to n (day 0 holds 0), every other series 0 on the days before
+    // `first`, the first day the loop steps (it steps every day from there to n).
+    void start(QuintaroAnalysis& mf, int n, int first);
     // V1, InPhase and Quad of day x (x >= 7).
     void step(size_t x) {
         v1_[x] = price_[x] - price_[x - 7];
@@ -61,7 +63,7 @@ void MeasureCyclePeriodChartPart(QuintaroAnalysis& mf);
 // exactly 1, its line on ScreenIndicator from day 80.
 void MeasureCyclePeriodCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff);
 // The cycle period of the last calculation.
-std::span<const double> measuredCyclePeriod();
+std::span<const double> measuredCyclePeriod(QuintaroAnalysis& mf);
 
 // Run by nothing: the sine and the lead sine of the cycle's phase from day 43, drawn on
 // ScreenIndicator from day 25; no status texts.
@@ -70,6 +72,6 @@ struct SinewaveSeries {
     std::span<const double> dcPeriod, sine, leadSine;
 };
 // The series of the last sinewave calculation.
-SinewaveSeries sinewaveSeries();
+SinewaveSeries sinewaveSeries(QuintaroAnalysis& mf);
 
 } // namespace families

@@ -1,6 +1,7 @@
 #include "analysis/families/research/fft_channel.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/system.h"
 #include <algorithm>
@@ -14,19 +15,25 @@ namespace {
 constexpr int kLargestExponent = 14;
 constexpr int kLargestLength = 1 << kLargestExponent; // 16384 days
 
-// The family's buffers, allocated once. The transform arrays hold indexes 0 to 16384.
+// The family's buffers, made once for the analysis object. The transform arrays hold indexes 0 to
+// 16384.
 struct FFTSeries {
     std::vector<double> real = std::vector<double>(kLargestLength + 1);
     std::vector<double> imaginary = std::vector<double>(kLargestLength + 1);
+    // The spectrum of the closes, as the forward transform left it in the two arrays.
+    std::vector<double> spectrumReal = std::vector<double>(kLargestLength + 1);
+    std::vector<double> spectrumImaginary = std::vector<double>(kLargestLength + 1);
     std::vector<double> upper = std::vector<double>(kSeriesSize);
     std::vector<double> lower = std::vector<double>(kSeriesSize);
     std::vector<double> chartOutput = std::vector<double>(kSeriesSize);
     std::vector<double> sum = std::vector<double>(kSeriesSize);
     std::vector<double> passOutput = std::vector<double>(kSeriesSize);
+    WrittenDays sumWritten;
+    // The transform's working room, made on the first transform.
+    std::vector<double> room;
 };
-FFTSeries& series() {
-    static FFTSeries s;
-    return s;
+FFTSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<FFTSeries>();
 }
 
 void reportFFTError(QuintaroAnalysis& mf) {
@@ -60,38 +67,52 @@ void FFTChannelMainControl(QuintaroAnalysis& mf) {
 void FFTChannelChartPart(QuintaroAnalysis& mf) {
     if (mf.FFTChannelOnOff == 0) return;
     // Nothing reads this output (the calculation only writes it), so it is not cleared first.
-    FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, series().chartOutput);
+    FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, series(mf).chartOutput);
 }
 
-void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output) {
+namespace {
+
+// The channel of one cut-off. With `spectrum` false the closes (padded to the transform's length) are
+// transformed first and their spectrum kept; with it true the spectrum of the last transform is
+// taken again, which is the very one the transform gives for closes that have not changed.
+void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output, bool spectrum) {
     mf.Message(QStringLiteral("FFT calculation ... "));
     const int n = lastDay(mf.PeriodenCounter);
     if (n < 1) return reportFFTError(mf);
-    FFTSeries& s = series();
+    FFTSeries& s = series(mf);
     const std::vector<double>& close = mf.CloseK;
 
     const auto [p, N] = fftLength(n);
     std::vector<double>& re = s.real;
     std::vector<double>& im = s.imaginary;
-    if (n >= N) {
-        std::copy(close.begin() + 1, close.begin() + N + 1, re.begin() + 1);
+    // Elements 1 to N of a transform array.
+    const auto elements = [N](std::vector<double>& v) { return std::span<double>(v).subspan(1, size_t(N)); };
+    if (spectrum) {
+        std::ranges::copy(elements(s.spectrumReal), re.begin() + 1);
+        std::ranges::copy(elements(s.spectrumImaginary), im.begin() + 1);
     } else {
-        // The pad is the mean of the last close and the close of day p (the exponent).
-        const double pad = (close[size_t(n)] + close[size_t(p)]) / 2;
-        std::copy(close.begin() + 1, close.begin() + n + 1, re.begin() + 1);
-        std::fill(re.begin() + n + 1, re.begin() + N + 1, pad);
+        if (n >= N) {
+            std::copy(close.begin() + 1, close.begin() + N + 1, re.begin() + 1);
+        } else {
+            // The pad is the mean of the last close and the close of day p (the exponent).
+            const double pad = (close[size_t(n)] + close[size_t(p)]) / 2;
+            std::copy(close.begin() + 1, close.begin() + n + 1, re.begin() + 1);
+            std::fill(re.begin() + n + 1, re.begin() + N + 1, pad);
+        }
+        std::fill(im.begin() + 1, im.begin() + N + 1, 0.0);
+        FFT(re, im, p, -1, s.room);
+        std::ranges::copy(elements(re), s.spectrumReal.begin() + 1);
+        std::ranges::copy(elements(im), s.spectrumImaginary.begin() + 1);
     }
-    std::fill(im.begin() + 1, im.begin() + N + 1, 0.0);
 
     const int K = fftKeptFrequencies(CutOff);
-    FFT(re, im, p, -1);
     // Zeroing elements K + 1 to N - K: a negative K would reach below the first element.
     if (K < 0) return reportFFTError(mf);
     for (int i = K + 1; i <= N - K; ++i) {
         re[size_t(i)] = 0;
         im[size_t(i)] = 0;
     }
-    FFT(re, im, p, 1);
+    FFT(re, im, p, 1, s.room);
 
     const int written = std::min({n, N, static_cast<int>(Output.size()) - 1});
     std::copy(re.begin() + 1, re.begin() + written + 1, Output.begin() + 1);
@@ -117,25 +138,31 @@ void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> O
     mf.Message(QStringLiteral("FFT calculation, completed"));
 }
 
-std::span<const double> fftUpperChannel() {
-    return series().upper;
+} // namespace
+
+void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output) {
+    channelCalculation(mf, CutOff, Output, false);
 }
 
-std::span<const double> fftLowerChannel() {
-    return series().lower;
+std::span<const double> fftUpperChannel(QuintaroAnalysis& mf) {
+    return series(mf).upper;
+}
+
+std::span<const double> fftLowerChannel(QuintaroAnalysis& mf) {
+    return series(mf).lower;
 }
 
 void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     if (mf.CycleFFTSummiertOnOff == 0) return;
-    FFTSeries& s = series();
-    std::fill(s.sum.begin(), s.sum.end(), 0.0);
-    std::fill(s.passOutput.begin(), s.passOutput.end(), 0.0);
+    FFTSeries& s = series(mf);
+    s.sumWritten.zero({&s.sum, &s.passOutput}, mf.PeriodenCounter);
     const int n = lastDay(mf.PeriodenCounter);
     double passes = 0;
     for (int cutOff = 1; cutOff <= 97; cutOff += 4) {
         platform::pumpEvents();
-        // A failing pass has reported itself; its days keep the values of the passes before.
-        FFTChannelCalculation(mf, cutOff, s.passOutput);
+        // A failing pass has reported itself; its days keep the values of the passes before. The
+        // closes are the same in every pass: the passes after the first take the first's spectrum.
+        channelCalculation(mf, cutOff, s.passOutput, cutOff != 1);
         for (int i = 1; i <= n; ++i)
             s.sum[size_t(i)] = s.sum[size_t(i)] + s.passOutput[size_t(i)];
         passes = passes + 1;
@@ -146,8 +173,8 @@ void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     paintOverPrices(mf, s.sum, n, 13);
 }
 
-std::span<const double> cycleFFTSummiertSeries() {
-    return series().sum;
+std::span<const double> cycleFFTSummiertSeries(QuintaroAnalysis& mf) {
+    return series(mf).sum;
 }
 
 } // namespace families

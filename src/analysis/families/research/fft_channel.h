@@ -35,13 +35,13 @@ void FFTChannelChartPart(QuintaroAnalysis& mf);
 // what was written before (day 1 alone with too many days), nothing is drawn.
 void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output);
 // The channel of the last calculation (0 outside days 2 to PeriodenCounter).
-std::span<const double> fftUpperChannel();
-std::span<const double> fftLowerChannel();
+std::span<const double> fftUpperChannel(QuintaroAnalysis& mf);
+std::span<const double> fftLowerChannel(QuintaroAnalysis& mf);
 
 // When CycleFFTSummiertOnOff is not 0: the calculation for the cut-offs 1, 5, ..., 97, each with
 // its messages and channel drawings, and the sum of the 25 passes divided by 24 drawn in QBColor 13.
 void CycleFFTSummiertCalculation(QuintaroAnalysis& mf);
 // The averaged series of the last summed cycles (day 1 holds the undivided sum).
-std::span<const double> cycleFFTSummiertSeries();
+std::span<const double> cycleFFTSummiertSeries(QuintaroAnalysis& mf);
 
 } // namespace families

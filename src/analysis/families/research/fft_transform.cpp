@@ -445,16 +445,22 @@ std::atomic<const Kernels*>& activeKernels() {
 } // namespace
 
 void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int sign) {
+    std::vector<double> room;
+    FFT(RealPart, ImaginaryPart, p, sign, room);
+}
+
+void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int sign,
+         std::vector<double>& room) {
     if (p < 0 || p > kLargestExponent) return;
     const int64_t N = int64_t(1) << p;
     if (int64_t(RealPart.size()) <= N || int64_t(ImaginaryPart.size()) <= N) return;
     double* xr = RealPart.data() + 1; // element 1 of the transform
     double* xi = ImaginaryPart.data() + 1;
 
-    thread_local std::vector<double> aside;
+    // The input copied aside: every element the transform reads there it has copied first.
     const size_t asideSize = size_t(2 * (N + kAsideParts * kAsidePad));
-    if (aside.size() < asideSize) aside.resize(asideSize);
-    Plan plan{aside.data(), nullptr, {}, {}, {}, 1 / std::sqrt(double(N))};
+    if (room.size() < asideSize) room.resize(asideSize);
+    Plan plan{room.data(), nullptr, {}, {}, {}, 1 / std::sqrt(double(N))};
 
     // A transform longer than the tables, or of another sign, works out its order and factors here.
     std::vector<uint32_t> sources;

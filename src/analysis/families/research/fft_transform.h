@@ -5,6 +5,7 @@
 // bits as the plain one-butterfly-at-a-time loop.
 #include "analysis/run/series_routines.h"
 #include <span>
+#include <vector>
 
 namespace families {
 
@@ -18,6 +19,11 @@ namespace families {
 // starts at 1 and advances by W = cos(pi / LE2) + i sign sin(pi / LE2) per m, and each butterfly
 // of the stage forms T = U x B, then B = A - T and A = A + T; at last every element is multiplied
 // by 1 / sqrt(2^p).
+//
+// The transform works in `room`, which it enlarges when it is too small and which the caller keeps
+// from transform to transform; the form without it makes room of its own for the one transform.
+void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int sign,
+         std::vector<double>& room);
 void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int sign);
 
 // The version the transform uses now, and a switch to another (tests run each version on the same

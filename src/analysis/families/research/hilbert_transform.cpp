@@ -12,7 +12,7 @@ namespace {
 using cycles::Crossing;
 using Lines = HTSystemParameters::Lines;
 
-// The family's series, allocated once.
+// The family's series, made once for the analysis object.
 struct HTSeries {
     std::vector<double> median = std::vector<double>(kSeriesSize);
     std::vector<double> detrended = std::vector<double>(kSeriesSize);
@@ -22,9 +22,8 @@ struct HTSeries {
     std::vector<double> sxy = std::vector<double>(kSeriesSize);
     std::vector<double> slope = std::vector<double>(kSeriesSize);
 };
-HTSeries& series() {
-    static HTSeries s;
-    return s;
+HTSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<HTSeries>();
 }
 
 // The first day of the transform: the seven-day difference and the recursions reach back from it.
@@ -100,7 +99,7 @@ void HilbertTransformMainControl(QuintaroAnalysis& mf) {
 void HilbertTransformChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.HilbertTransformChartIndicatorOnOff == 0) return;
-    HTSeries& s = series();
+    HTSeries& s = series(mf);
     freshSeries(s, lastDay(mf.PeriodenCounter));
     HilbertTransformCalculation(mf, mf.HilbertTransformChartIndicatorOnOff, mf.HilbertTransformImult,
                                 mf.HilbertTransformQmult, s.inPhase, s.quadrature, mf.DrawHTLaggerOnOff,
@@ -113,7 +112,7 @@ void HilbertTransformCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Imu
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Hilbert Transform calculation ..."));
     const int n = std::min(lastDay(mf.PeriodenCounter), int(std::min(InPhase.size(), Quadrature.size())) - 1);
-    HTSeries& s = series();
+    HTSeries& s = series(mf);
     std::vector<double>& P = s.median;
     std::vector<double>& V = s.detrended;
     CyclePhaseFrontEnd::medianPrices(mf, n, P.data());
@@ -144,7 +143,7 @@ std::span<const HTTradingSystem> htTradingSystems() {
 void HTCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const HTSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        HTSeries& s = series();
+        HTSeries& s = series(mf);
         freshSeries(s, n);
         HilbertTransformCalculation(mf, 1, 0.635, 0.338, s.inPhase, s.quadrature, 0, 0);
         const std::span<const double> a = p.lines == Lines::LaggerAgainstZero ? s.inPhase : s.quadrature;
@@ -158,7 +157,7 @@ void ExponentialRegressionSlopeCalculation(QuintaroAnalysis& mf) {
     constexpr double N = 20;
     constexpr double a = 2.0 / 21;
     const int n = lastDay(mf.PeriodenCounter);
-    HTSeries& s = series();
+    HTSeries& s = series(mf);
     std::vector<double>& Sy = s.sy;
     std::vector<double>& Sxy = s.sxy;
     std::vector<double>& Slope = s.slope;
@@ -180,8 +179,8 @@ void ExponentialRegressionSlopeCalculation(QuintaroAnalysis& mf) {
                        mf.PeriodenCounter, 12);
 }
 
-std::span<const double> exponentialRegressionSlope() {
-    return series().slope;
+std::span<const double> exponentialRegressionSlope(QuintaroAnalysis& mf) {
+    return series(mf).slope;
 }
 
 } // namespace families

@@ -48,6 +48,6 @@ void HTCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const HTSyst
 // ScreenIndicator; run by nothing.
 void ExponentialRegressionSlopeCalculation(QuintaroAnalysis& mf);
 // The slope series of its last run (0 before day 20).
-std::span<const double> exponentialRegressionSlope();
+std::span<const double> exponentialRegressionSlope(QuintaroAnalysis& mf);
 
 } // namespace families

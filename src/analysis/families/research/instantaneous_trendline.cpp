@@ -37,9 +37,8 @@ struct TrendlineSeries {
     std::vector<double> chartTrend = std::vector<double>(kSeriesSize);
     std::vector<double> systemTrend = std::vector<double>(kSeriesSize);
 };
-TrendlineSeries& series() {
-    static TrendlineSeries s;
-    return s;
+TrendlineSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<TrendlineSeries>();
 }
 
 // Columns: SystemName, procedure, fixed parameters, dispatched. No dispatcher names these systems,
@@ -346,7 +345,7 @@ bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, doub
         mf.beep();
         return false;
     }
-    TrendlineSeries& s = series();
+    TrendlineSeries& s = series(mf);
     s.P[0] = 0;
     CyclePhaseFrontEnd::medianPrices(mf, n, s.P.data());
     freshWork(s, TimeSpan, n);
@@ -372,7 +371,7 @@ void InstantaneousTrendLineMainControl(QuintaroAnalysis& mf) {
 void InstantaneousTrendLineChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.InstantaneousTrendLineChartIndicatorOnOff == 0) return;
-    std::vector<double>& T = series().chartTrend;
+    std::vector<double>& T = series(mf).chartTrend;
     clearDays(T, lastDay(mf.PeriodenCounter));
     InstantaneousTrendlineCalculation(mf, mf.InstantaneousTrendLineChartIndicatorOnOff, mf.ISTLImult,
                                       mf.ISTLQmult, mf.ISTLTimeSpan, T, 1, mf.DrawITLHistogramOnOff,
@@ -387,8 +386,8 @@ void InstantaneousTrendlineCalculation(QuintaroAnalysis& mf, int16_t OnOff, doub
                          HistogramXfrom);
 }
 
-TrendlineWork instantaneousTrendlineWork() {
-    const TrendlineSeries& s = series();
+TrendlineWork instantaneousTrendlineWork(QuintaroAnalysis& mf) {
+    const TrendlineSeries& s = series(mf);
     return {s.Phase, s.DeltaPhase, s.InstPeriod, s.Period, s.H};
 }
 
@@ -402,7 +401,7 @@ void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const 
     const int n = lastDay(mf.PeriodenCounter);
     const double span = mf.ISTLTimeSpan;
     // The system's own trendline, with the family's span and multipliers; nothing drawn.
-    std::vector<double>& T = series().systemTrend;
+    std::vector<double>& T = series(mf).systemTrend;
     clearDays(T, n);
     const bool computed =
         trendlineCalculation(mf, mf.ISTLImult, mf.ISTLQmult, span, T, 0, 0, mf.DrawITLHistogramXfrom);

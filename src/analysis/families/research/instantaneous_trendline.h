@@ -39,7 +39,7 @@ struct TrendlineWork {
     std::span<const double> Period;
     std::span<const double> Histogram; // days 1 and 2 hold the scale marks M and -M
 };
-TrendlineWork instantaneousTrendlineWork();
+TrendlineWork instantaneousTrendlineWork(QuintaroAnalysis& mf);
 
 // A system's rules on its own trendline, which it computes first with the family's span and
 // multipliers (drawing nothing): crossings of the close from day ISTLTimeSpan + 1 on, or the

@@ -30,7 +30,7 @@ constexpr MAMATradingSystem kSystems[] = {
     {"MAMACrossSystemInverted", &MAMACrossSystemInverted, {.FastLimit = 0.6, .SlowLimit = 1}, false},
 };
 
-// The family's series, allocated once; each call zeroes the days it works on.
+// The family's series, made once for the analysis object; each call zeroes the days it works on.
 struct MAMASeries {
     std::vector<double> price = std::vector<double>(kSeriesSize);
     std::vector<double> smooth = std::vector<double>(kSeriesSize);
@@ -54,9 +54,8 @@ struct MAMASeries {
     std::vector<double> systemMama = std::vector<double>(kSeriesSize);
     std::vector<double> systemFama = std::vector<double>(kSeriesSize);
 };
-MAMASeries& series() {
-    static MAMASeries s;
-    return s;
+MAMASeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<MAMASeries>();
 }
 
 void zeroDays(std::vector<double>& v, int n) {
@@ -90,7 +89,7 @@ inline bool crosses(Crossing c, const std::vector<double>& mama, const std::vect
 void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p,
                     Crossing entry, Crossing exit, bool withStops) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        MAMASeries& s = series();
+        MAMASeries& s = series(mf);
         const int n = lastDay(mf.PeriodenCounter);
         zeroDays(s.systemMama, n);
         zeroDays(s.systemFama, n);
@@ -134,7 +133,7 @@ void MAMAMainControl(QuintaroAnalysis& mf) {
 void MAMAChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MAMAChartIndicatorOnOff == 0) return;
-    MAMASeries& s = series();
+    MAMASeries& s = series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     zeroDays(s.chartMama, n);
     zeroDays(s.chartFama, n);
@@ -150,11 +149,16 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     mf.Message(QStringLiteral("Moving Average MAMA calculation ..."));
     const int n = std::min(
         {lastDay(mf.PeriodenCounter), static_cast<int>(MAMA.size()) - 1, static_cast<int>(FAMA.size()) - 1});
-    MAMASeries& s = series();
-    for (std::vector<double>* v :
-         {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.jI, &s.jQ, &s.i2, &s.q2, &s.re, &s.im,
-          &s.period, &s.phase, &s.deltaPhase, &s.alpha, &s.histogram})
-        zeroDays(*v, std::max(n, 2));
+    MAMASeries& s = series(mf);
+    // Every day up to n starts at 0. The day loop writes days 6 to n of all but the phase (which a
+    // day without an in-phase part keeps) and the histogram (written from day 50), so only the
+    // days before them need zeroing.
+    const int loopFirst = std::min(6, std::max(n, 2) + 1);
+    for (std::vector<double>* v : {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.jI, &s.jQ, &s.i2,
+                                   &s.q2, &s.re, &s.im, &s.period, &s.deltaPhase, &s.alpha})
+        zeroDays(*v, loopFirst - 1);
+    zeroDays(s.phase, std::max(n, 2));
+    zeroDays(s.histogram, std::min(49, std::max(n, 2)));
 
     std::vector<double>& price = s.price;
     CyclePhaseFrontEnd::medianPrices(mf, n, price.data());
@@ -226,8 +230,8 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     mf.Message(QStringLiteral("Moving Average MAMA calculation, completed"));
 }
 
-MAMAWorkingSeries mamaWorkingSeries() {
-    const MAMASeries& s = series();
+MAMAWorkingSeries mamaWorkingSeries(QuintaroAnalysis& mf) {
+    const MAMASeries& s = series(mf);
     return {s.price, s.period, s.phase, s.deltaPhase, s.alpha, s.histogram};
 }
 

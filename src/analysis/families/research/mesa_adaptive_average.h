@@ -27,7 +27,7 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
 struct MAMAWorkingSeries {
     std::span<const double> price, period, phase, deltaPhase, alpha, histogram;
 };
-MAMAWorkingSeries mamaWorkingSeries();
+MAMAWorkingSeries mamaWorkingSeries(QuintaroAnalysis& mf);
 
 // The fixed smoothing limits a system runs the calculation with.
 struct MAMASystemParameters {

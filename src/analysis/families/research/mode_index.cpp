@@ -1,5 +1,6 @@
 #include "analysis/families/research/mode_index.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <cmath>
@@ -14,17 +15,17 @@ using Compared = TVISystemParameters::Compared;
 
 constexpr const char* kCalculation = "Tovrinscher Mode Indicator caclulation";
 
-// The family's series, allocated once; the chart part and every system make them fresh for their
-// call.
+// The family's series, made once for the analysis object; the chart part and every system make them
+// fresh for their call.
 struct TVISeries {
     std::vector<double> line = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
+    WrittenDays histogramWritten;
 };
-TVISeries& series() {
-    static TVISeries s;
-    return s;
+TVISeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<TVISeries>();
 }
 
 // Columns: SystemName, procedure, fixed parameters, dispatched.
@@ -141,7 +142,7 @@ void TovrinscherModeIndexMainControl(QuintaroAnalysis& mf) {
 void TovrinscherModeIndexChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.TovrinscherModeIndexChartIndicatorOnOff == 0) return;
-    TVISeries& s = series();
+    TVISeries& s = series(mf);
     freshSeries(s, lastDay(mf.PeriodenCounter));
     TovrinscherModeIndicatorCalculation(mf, mf.TovrinscherModeIndexChartIndicatorOnOff, mf.TVITimeSpan,
                                         s.line, s.smoothed, s.average, mf.DrawTVIOnOff, mf.DrawTVIMAOnOff,
@@ -159,12 +160,15 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
     // start before day 0.
     if (!usableChartSpan(mf, name, "TVITimeSpan", TimeSpan, 1)) return;
     const int n = lastDay(mf.PeriodenCounter);
-    UpDownStepCounter(mf.CloseK, 2, n, TVILine);
+    // Days past n are read by nothing: the counter empties only the days it counts.
+    UpDownStepCounter(mf.CloseK, 2, n, TVILine.first(size_t(std::clamp(n + 1, 0, int(TVILine.size())))));
     mf.MovingAverageSimple(TimeSpan, n, TVIMA, TVILine, 1);
     mf.SmoothFunctionCalculation(4, n, TVILine, TVISpecialSmoothed, 1);
 
-    std::vector<double>& h = series().histogram;
-    h[0] = 0;
+    TVISeries& s = series(mf);
+    std::vector<double>& h = s.histogram;
+    // Shown to others: a shorter file leaves none of a longer one's days in it.
+    s.histogramWritten.zero(h, mf.PeriodenCounter);
     for (int i = 1; i <= n; ++i)
         h[size_t(i)] = TVILine[size_t(i)] - TVIMA[size_t(i)];
     double highest = 0, lowest = 0, at = 0;
@@ -180,8 +184,8 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
     mf.Message(name + QStringLiteral(", completed"));
 }
 
-std::span<const double> tovrinscherModeIndexHistogram() {
-    return series().histogram;
+std::span<const double> tovrinscherModeIndexHistogram(QuintaroAnalysis& mf) {
+    return series(mf).histogram;
 }
 
 std::span<const TVITradingSystem> tviTradingSystems() {
@@ -196,7 +200,7 @@ void TovrinscherModeIndexSystemsDispatcher(QuintaroAnalysis& mf) {
 void TVICrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const TVISystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        TVISeries& s = series();
+        TVISeries& s = series(mf);
         freshSeries(s, n);
         TovrinscherModeIndicatorCalculation(mf, 1, p.span, s.line, s.smoothed, s.average, 0, 0, 0, 0);
         const std::span<const double> line = s.line;

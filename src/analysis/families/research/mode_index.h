@@ -28,7 +28,7 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
                                          std::span<double> TVIMA, int16_t DrawLineOnOff, int16_t DrawMAOnOff,
                                          int16_t DrawSmoothedOnOff, int16_t DrawHistogramOnOff);
 // The histogram of the last calculation (days 1 and 2 hold its scale marks M and -M).
-std::span<const double> tovrinscherModeIndexHistogram();
+std::span<const double> tovrinscherModeIndexHistogram(QuintaroAnalysis& mf);
 
 // Empties Out, then for i = FromIndex..ToIndex: Out(i - 1) + 1 when Series rose from the day before,
 // - 1 when it fell, unchanged when equal. Days outside the series are not visited.

@@ -35,9 +35,8 @@ struct OTFSeries {
     std::vector<double> comparison = std::vector<double>(kSeriesSize);
     std::vector<OTFDynamicMark> marks = std::vector<OTFDynamicMark>(kMarkDays);
 };
-OTFSeries& series() {
-    static OTFSeries s;
-    return s;
+OTFSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<OTFSeries>();
 }
 
 // Columns: SystemName, procedure, fixed parameters, dispatched.
@@ -127,7 +126,7 @@ void OptimalTrackingFilterMainControl(QuintaroAnalysis& mf) {
 void OptimalTrackingFilterChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.OptimalTrackingFilterChartIndicatorOnOff == 0) return;
-    std::vector<double>& filter = series().chartFilter;
+    std::vector<double>& filter = series(mf).chartFilter;
     clearDays(filter, lastDay(mf.PeriodenCounter));
     OptimalTrackingFilterCalculation(
         mf, mf.OptimalTrackingFilterChartIndicatorOnOff,
@@ -148,7 +147,7 @@ void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const
     mf.Message(Name + QStringLiteral(" calculation ..."));
     const int n = std::min(
         {lastDay(mf.PeriodenCounter), int(High.size()) - 1, int(Low.size()) - 1, int(Filter.size()) - 1});
-    OTFSeries& s = series();
+    OTFSeries& s = series(mf);
     filterDays(s, High, Low, Filter, n);
     s.sd = 0;
     mf.StandartDeviation(50, n, mf.CloseK, Filter, s.sd, 1);
@@ -166,8 +165,8 @@ void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const
     mf.Message(Name + QStringLiteral(" calculation, competed"));
 }
 
-OTFChannel optimalTrackingFilterChannel() {
-    const OTFSeries& s = series();
+OTFChannel optimalTrackingFilterChannel(QuintaroAnalysis& mf) {
+    const OTFSeries& s = series(mf);
     const size_t days = size_t(s.channelLast) + 1;
     return {std::span<const double>(s.U1).first(days), std::span<const double>(s.U2).first(days),
             std::span<const double>(s.L1).first(days), std::span<const double>(s.L2).first(days), s.sd};
@@ -186,7 +185,7 @@ void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName
                                  const OTFSystemParameters&) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        OTFSeries& s = series();
+        OTFSeries& s = series(mf);
         std::vector<double>& F = s.systemFilter;
         std::vector<double>& A = s.average;
         clearDays(F, n);
@@ -221,7 +220,7 @@ void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName
 void OTFMAWFilterCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const OTFSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        std::vector<double>& A = series().average;
+        std::vector<double>& A = series(mf).average;
         clearDays(A, n);
         mf.MovingAverageWeightedCalculation(mf.OTFSTSMAWFilterTimeSpan, A, mf.CloseK, 0, mf.ScreenMain);
         const std::vector<double>& C = mf.CloseK;
@@ -239,7 +238,7 @@ void OTFDynamicTradingSystemTest(QuintaroAnalysis& mf) {
     if (mainframe::refuseWhileRunning(mf)) return;
     evaluation::evaluatorOf(mf).MSFGSignalEvaluator.setRows(1);
     const int n = lastDay(mf.PeriodenCounter);
-    OTFSeries& s = series();
+    OTFSeries& s = series(mf);
     std::vector<double>& A = s.average;
     std::vector<double>& B = s.comparison;
     clearDays(A, n);
@@ -278,7 +277,7 @@ std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, 
                                                           std::span<const double>, const QString&, double) {
     using Mark = OTFDynamicMark;
     mf.Message(QStringLiteral("OTF DTS 1 calculation ..."));
-    std::vector<Mark>& text = series().marks;
+    std::vector<Mark>& text = series(mf).marks;
     std::fill(text.begin(), text.end(), Mark::Empty);
     bool isLong = false;
     double reference = 0;
@@ -313,8 +312,8 @@ std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, 
     return text;
 }
 
-std::span<const OTFDynamicMark> otfDynamicSignalMarks() {
-    return series().marks;
+std::span<const OTFDynamicMark> otfDynamicSignalMarks(QuintaroAnalysis& mf) {
+    return series(mf).marks;
 }
 
 } // namespace families

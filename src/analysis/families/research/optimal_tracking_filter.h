@@ -38,7 +38,7 @@ struct OTFChannel {
     std::span<const double> U1, U2, L1, L2;
     double sd = 0;
 };
-OTFChannel optimalTrackingFilterChannel();
+OTFChannel optimalTrackingFilterChannel(QuintaroAnalysis& mf);
 
 // The crossings of the close and its weighted average that open and close (the crossing systems).
 struct OTFSystemParameters {
@@ -90,6 +90,6 @@ std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, 
                                                           std::span<const double> SeriesC,
                                                           const QString& Name, double Counter);
 // The marks of the generator's last call.
-std::span<const OTFDynamicMark> otfDynamicSignalMarks();
+std::span<const OTFDynamicMark> otfDynamicSignalMarks(QuintaroAnalysis& mf);
 
 } // namespace families

@@ -14,7 +14,7 @@ namespace families {
 
 namespace {
 
-// The study's series, allocated once; each call zeroes the periods it works on.
+// The study's series, made once for the analysis object; each call zeroes the periods it works on.
 struct SquelchSeries {
     std::vector<double> p = std::vector<double>(kSeriesSize);
     std::vector<double> d = std::vector<double>(kSeriesSize);
@@ -27,9 +27,8 @@ struct SquelchSeries {
     std::vector<double> chartModeIndex = std::vector<double>(kSeriesSize);
     WrittenDays chartModeIndexWritten;
 };
-SquelchSeries& series() {
-    static SquelchSeries s;
-    return s;
+SquelchSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<SquelchSeries>();
 }
 
 void zeroDays(std::span<double> v, int n) {
@@ -49,9 +48,9 @@ void SquelchMainControl(QuintaroAnalysis& mf) {
 void SquelchChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.SquelchByEhlersChartIndicatorOnOff == 0) return;
-    SquelchSeries& s = series();
-    const int n = std::max(lastDay(mf.PeriodenCounter), 5);
-    zeroDays(s.chartPeriod, n);
+    SquelchSeries& s = series(mf);
+    // The calculation writes every period from its first on, reading the period before.
+    zeroDays(s.chartPeriod, std::min(kFirstPeriod - 1, std::max(lastDay(mf.PeriodenCounter), 5)));
     SquelchCalculation(mf, mf.SquelchByEhlersChartIndicatorOnOff, s.chartPeriod, s.chartModeIndex,
                        mf.InTrendModeTresholdValue, mf.NoTrendModeTresholdValue, mf.DrawSquelchOnOff,
                        mf.DrawSquelchMedianOnOff, mf.DrawSquelchTrendModeBinaryIndexOnOff,
@@ -72,9 +71,12 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
         modeIndexWritten->zero(SquelchTrendModeIndex, mf.PeriodenCounter);
     else
         std::fill(SquelchTrendModeIndex.begin(), SquelchTrendModeIndex.end(), 0.0);
-    SquelchSeries& s = series();
-    for (std::vector<double>* v : {&s.p, &s.d, &s.i, &s.q, &s.ph, &s.dp, &s.ip})
-        zeroDays(*v, n);
+    SquelchSeries& s = series(mf);
+    // The period loop writes every period from the first on and reads the ones before it, which hold
+    // 0; the median prices are written from period 1.
+    s.p[0] = 0;
+    for (std::vector<double>* v : {&s.d, &s.i, &s.q, &s.ph, &s.dp, &s.ip})
+        zeroDays(*v, std::min(kFirstPeriod - 1, n));
 
     std::vector<double>& P = s.p;
     CyclePhaseFrontEnd::medianPrices(mf, n, P.data());

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <vector>
@@ -47,15 +48,17 @@ constexpr DiverseTradingSystem kSystems[] = {
      false},
 };
 
-// The averages and the index, allocated once; every run rewrites the days it reads.
+// The averages and the index, made with the analysis object; every run rewrites the days it reads.
 struct DiverseSeries {
     std::vector<double> a = std::vector<double>(kSeriesSize);
     std::vector<double> b = std::vector<double>(kSeriesSize);
     std::vector<double> c = std::vector<double>(kSeriesSize);
+    // The index of the RSI row, which starts from an all-zero series.
+    std::vector<double> index = std::vector<double>(kSeriesSize);
+    WrittenDays indexWritten;
 };
-DiverseSeries& series() {
-    static DiverseSeries s;
-    return s;
+DiverseSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<DiverseSeries>();
 }
 
 void closeAverage(QuintaroAnalysis& mf, int span, int n, std::vector<double>& out) {
@@ -76,7 +79,7 @@ void DiverseSTSMainControl(QuintaroAnalysis& mf) {
 void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const DiverseSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        DiverseSeries& s = series();
+        DiverseSeries& s = series(mf);
         const std::vector<double>& c = mf.CloseK;
         // a, b, c: the row's averages (or the index) in the order of its rule.
         switch (p.rules) {
@@ -89,8 +92,8 @@ void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Di
             closeAverage(mf, 50, n, s.b);
             break;
         case DiverseRules::RsiBelow35AboveSma50:
-            std::fill(s.a.begin(), s.a.end(), 0.0);
-            RelativeStrenghIndexCalculation(mf, 1, 9, s.a, 0, 0, 0, 0, 0);
+            s.indexWritten.zero(s.index, mf.PeriodenCounter);
+            RelativeStrenghIndexCalculation(mf, 1, 9, s.index, 0, 0, 0, 0, 0);
             closeAverage(mf, 50, n, s.b);
             break;
         case DiverseRules::TripleSma:
@@ -102,7 +105,7 @@ void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Di
             closeAverage(mf, 21, n, s.a);
             break;
         }
-        const std::vector<double>& a = s.a;
+        const std::vector<double>& a = p.rules == DiverseRules::RsiBelow35AboveSma50 ? s.index : s.a;
         const std::vector<double>& b = s.b;
         const std::vector<double>& x = s.c;
         const auto entry = [&](int t) {

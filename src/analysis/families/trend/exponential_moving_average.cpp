@@ -16,8 +16,8 @@ using evaluation::writeSignal;
 constexpr const char* kOpen = "OpenLongBuySignal";
 constexpr const char* kClose = "CloseLongSellSignal";
 
-// The family's series, allocated once. The average fills days 1..N on every call, and nothing reads
-// beyond N; the histogram is zeroed over the days it uses.
+// The family's series, made with the analysis object. The average fills days 1..N on every call, and
+// nothing reads beyond N; the histogram is zeroed over the days it uses.
 struct EmaSeries {
     std::vector<double> chartLine = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
@@ -25,9 +25,8 @@ struct EmaSeries {
     std::vector<double> fast = std::vector<double>(kSeriesSize);
     std::vector<double> slow = std::vector<double>(kSeriesSize);
 };
-EmaSeries& series() {
-    static EmaSeries s;
-    return s;
+EmaSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<EmaSeries>();
 }
 
 constexpr EMATradingSystem kSystems[] = {
@@ -79,7 +78,7 @@ bool closeAverage(QuintaroAnalysis& mf, double span, std::vector<double>& line) 
 // Entry on a crossing above, exit on one below (swapped when inverted), every crossing written.
 void crossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, double span, bool inverted) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        std::vector<double>& e = series().line;
+        std::vector<double>& e = series(mf).line;
         if (!closeAverage(mf, span, e)) return;
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;
@@ -99,7 +98,7 @@ void EMAMainControl(QuintaroAnalysis& mf) {
 
 void EMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
     EMAChartIndicatorCalculation(mf, mf.ExponentionellerMovingAverageChartIndicatorOnOff, mf.CloseK,
-                                 mf.EMATimeSpan, series().chartLine, mf.DrawEMAOnOff,
+                                 mf.EMATimeSpan, series(mf).chartLine, mf.DrawEMAOnOff,
                                  mf.DrawEMAHistogramOnOff);
 }
 
@@ -112,7 +111,7 @@ void EMAChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
         mf.ExponetionellerMovingAverage(1, Price, TimeSpan, Ema);
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(TimeSpan);
-        std::vector<double>& histogram = series().histogram;
+        std::vector<double>& histogram = series(mf).histogram;
         closeDistanceHistogram(mf, Price, Ema, s, n, histogram);
         if (DrawHistogramOnOff == 1) paintBarsFromZero(mf, mf.ScreenIndicator2, histogram, 1, n, s, n, 11);
         if (DrawLineOnOff == 1) paintOnCloses(mf, Ema, 1, n, s, n, 14);
@@ -120,8 +119,8 @@ void EMAChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     mf.Message(QStringLiteral("EMA Chart Indicator calculation, completed"));
 }
 
-std::span<const double> emaHistogram() {
-    return series().histogram;
+std::span<const double> emaHistogram(QuintaroAnalysis& mf) {
+    return series(mf).histogram;
 }
 
 std::span<const EMATradingSystem> emaTradingSystems() {
@@ -147,8 +146,8 @@ void EMASTSCrossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, con
 
 void EMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        std::vector<double>& fast = series().fast;
-        std::vector<double>& slow = series().slow;
+        std::vector<double>& fast = series(mf).fast;
+        std::vector<double>& slow = series(mf).slow;
         if (!closeAverage(mf, p.FastTimeSpan, fast) || !closeAverage(mf, p.SlowTimeSpan, slow)) return;
         const int n = lastDay(mf.PeriodenCounter);
         for (int x = std::max(p.FirstDay, 1); x <= n; ++x) {
@@ -162,7 +161,7 @@ void EMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const EM
 
 void EMASTSCrossWithStops(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        std::vector<double>& e = series().line;
+        std::vector<double>& e = series(mf).line;
         if (!closeAverage(mf, p.TimeSpan, e)) return;
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;

@@ -23,7 +23,7 @@ void EMAChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
                                   double TimeSpan, std::span<double> Ema, int16_t DrawLineOnOff,
                                   int16_t DrawHistogramOnOff);
 // The histogram of the chart part's last calculation (days 1 and 2 hold its scale markers).
-std::span<const double> emaHistogram();
+std::span<const double> emaHistogram(QuintaroAnalysis& mf);
 
 struct EMASystemParameters {
     double TimeSpan = 0;

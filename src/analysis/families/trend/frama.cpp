@@ -57,9 +57,8 @@ struct FramaSeries {
     std::vector<double> lower = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten, channelWritten;
 };
-FramaSeries& series() {
-    static FramaSeries s;
-    return s;
+FramaSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<FramaSeries>();
 }
 
 // A bar position from the real span: rounded half to even.
@@ -93,7 +92,7 @@ void FRAMAMainControl(QuintaroAnalysis& mf) {
 void FRAMAChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.FRAMAChartIndicatorOnOff == 0) return;
-    FramaSeries& s = series();
+    FramaSeries& s = series(mf);
     std::vector<double>& f = s.chart;
     s.chartWritten.zero(f, mf.PeriodenCounter);
     FRAMACalculation(mf, mf.FRAMAChartIndicatorOnOff, QStringLiteral("FRAMA Chart Indicator"), mf.FRAMAVersionString,
@@ -115,7 +114,7 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     }
     const int p = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(F.size()) - 1,
                             static_cast<int>(HighSeries.size()) - 1, static_cast<int>(LowSeries.size()) - 1});
-    FramaSeries& s = series();
+    FramaSeries& s = series(mf);
     std::vector<double>& m = s.median;
     for (int t = 1; t <= p; ++t)
         m[t] = (HighSeries[t] + LowSeries[t]) / 2;
@@ -126,39 +125,68 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     const bool original = Version == QLatin1String("Original");
     const double ln2 = std::log(2.0);
     double D = 0;
-    for (double t = N; bar(t) <= p && t <= p; t += 1) {
-        const int ti = bar(t);
-        // The whole window as the extremes search gives them (start values, strictly better only).
-        double HH = -999999999, LL = 999999999;
-        const int windowEnd = static_cast<int>(std::floor(t));
-        for (int b = std::max(bar(t - N + 1), 0); b <= windowEnd; ++b) {
-            if (H[b] > HH) HH = H[b];
-            if (L[b] < LL) LL = L[b];
-        }
-        const double N3 = (HH - LL) / N;
-        double HH1 = H[ti], LL1 = L[ti];
-        for (double k = 0; k <= h - 1; k += 1) {
-            const int b = bar(t - k);
-            if (H[b] > HH1) HH1 = H[b];
-            if (L[b] < LL1) LL1 = L[b];
-        }
-        const double N1 = (HH1 - LL1) / h;
-        const int older = bar(t - h + 1);
-        double HH2 = H[older], LL2 = L[older];
-        if (original)
-            for (double k = h; k <= N - 1; k += 1) {
-                const int b = bar(t - k);
-                if (H[b] > HH2) HH2 = H[b];
-                if (L[b] < LL2) LL2 = L[b];
-            }
-        const double N2 = (HH2 - LL2) / h;
+    // The day's average from the three ranges of its window.
+    const auto average = [&](int ti, int before, double N1, double N2, double N3) {
         if (N1 > 0 && N2 > 0 && N3 > 0) D = (std::log(N1 + N2) - std::log(N3)) / ln2;
         // e^x is at least 1 for x >= 0, which the clamp below makes 1 anyway.
         const double x = (D - 1) * Constant;
         double alpha = x >= 0 ? 1 : std::exp(x);
         if (alpha < 0.01) alpha = 0.01;
         if (alpha > 1) alpha = 1;
-        F[ti] = alpha * m[ti] + (1 - alpha) * F[bar(t - 1)];
+        F[ti] = alpha * m[ti] + (1 - alpha) * F[before];
+    };
+    if (N == std::floor(N) && h == std::floor(h)) {
+        // Whole halves: every bar of the windows is a whole day, the same bars in the same order.
+        const int whole = static_cast<int>(N), half = static_cast<int>(h);
+        for (int ti = whole; ti <= p; ++ti) {
+            double HH = -999999999, LL = 999999999;
+            for (int b = std::max(ti - whole + 1, 0); b <= ti; ++b) {
+                if (H[b] > HH) HH = H[b];
+                if (L[b] < LL) LL = L[b];
+            }
+            double HH1 = H[ti], LL1 = L[ti];
+            for (int b = ti; b > ti - half; --b) {
+                if (H[b] > HH1) HH1 = H[b];
+                if (L[b] < LL1) LL1 = L[b];
+            }
+            const int older = ti - half + 1;
+            double HH2 = H[older], LL2 = L[older];
+            if (original)
+                for (int b = ti - half; b > ti - whole; --b) {
+                    if (H[b] > HH2) HH2 = H[b];
+                    if (L[b] < LL2) LL2 = L[b];
+                }
+            average(ti, ti - 1, (HH1 - LL1) / h, (HH2 - LL2) / h, (HH - LL) / N);
+        }
+    } else {
+        for (double t = N; bar(t) <= p && t <= p; t += 1) {
+            const int ti = bar(t);
+            // The whole window as the extremes search gives them (start values, strictly better only).
+            double HH = -999999999, LL = 999999999;
+            const int windowEnd = static_cast<int>(std::floor(t));
+            for (int b = std::max(bar(t - N + 1), 0); b <= windowEnd; ++b) {
+                if (H[b] > HH) HH = H[b];
+                if (L[b] < LL) LL = L[b];
+            }
+            const double N3 = (HH - LL) / N;
+            double HH1 = H[ti], LL1 = L[ti];
+            for (double k = 0; k <= h - 1; k += 1) {
+                const int b = bar(t - k);
+                if (H[b] > HH1) HH1 = H[b];
+                if (L[b] < LL1) LL1 = L[b];
+            }
+            const double N1 = (HH1 - LL1) / h;
+            const int older = bar(t - h + 1);
+            double HH2 = H[older], LL2 = L[older];
+            if (original)
+                for (double k = h; k <= N - 1; k += 1) {
+                    const int b = bar(t - k);
+                    if (H[b] > HH2) HH2 = H[b];
+                    if (L[b] < LL2) LL2 = L[b];
+                }
+            const double N2 = (HH2 - LL2) / h;
+            average(ti, bar(t - 1), N1, N2, N3);
+        }
     }
     double sigma = 0;
     mf.StandartDeviation(2 * N, p, F, mf.CloseK, sigma, 1);
@@ -179,11 +207,11 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     mf.Message(Name + QStringLiteral(" calculation, completed"));
 }
 
-std::span<const double> framaUpperChannel() {
-    return series().upper;
+std::span<const double> framaUpperChannel(QuintaroAnalysis& mf) {
+    return series(mf).upper;
 }
-std::span<const double> framaLowerChannel() {
-    return series().lower;
+std::span<const double> framaLowerChannel(QuintaroAnalysis& mf) {
+    return series(mf).lower;
 }
 
 std::span<const FramaTradingSystem> framaTradingSystems() {
@@ -197,7 +225,7 @@ void FRAMASystemsControl(QuintaroAnalysis& mf) {
 
 void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const FramaSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        FramaSeries& s = series();
+        FramaSeries& s = series(mf);
         std::vector<double>& f = s.system;
         s.systemWritten.zero(f, mf.PeriodenCounter);
         const double span = p.span > 0 ? p.span : mf.FRAMAChartIndicatorTimeSpan;

@@ -25,8 +25,8 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
                       double Constant, double ChannelSTD, int16_t DrawAverage, int16_t DrawChannel,
                       PictureBox& Screen, std::span<double> F);
 // The channel of the last calculation.
-std::span<const double> framaUpperChannel();
-std::span<const double> framaLowerChannel();
+std::span<const double> framaUpperChannel(QuintaroAnalysis& mf);
+std::span<const double> framaLowerChannel(QuintaroAnalysis& mf);
 
 enum class FramaRule : uint8_t {
     None,

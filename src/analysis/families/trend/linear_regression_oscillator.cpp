@@ -25,16 +25,15 @@ struct LrvSeries {
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
     std::vector<double> study = std::vector<double>(kSeriesSize);
-    WrittenDays chartSlopeWritten, chartSmoothedWritten, slopeWritten, smoothedWritten;
+    WrittenDays chartSlopeWritten, chartSmoothedWritten, slopeWritten, smoothedWritten, studyWritten;
     double deviation = 0;
     LrvSeries() {
         for (int x = 0; x < kSeriesSize; ++x)
             dayNumber[static_cast<size_t>(x)] = x;
     }
 };
-LrvSeries& series() {
-    static LrvSeries s;
-    return s;
+LrvSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<LrvSeries>();
 }
 
 using R = LRVRule;
@@ -64,6 +63,34 @@ constexpr LRVTradingSystem kSystems[] = {
      false},
 };
 
+// The slopes of days first..last, each over the w + 1 days up to it, as LinearRegressionSlopeCalculation
+// gives them. Days are taken kLanes at a time: each keeps its own sums, added in the same order as
+// alone, so the days' add chains run side by side instead of one after another.
+constexpr int kLanes = 4;
+void regressionSlopes(std::span<const double> X, std::span<const double> Y, int w, int first, int last,
+                      std::span<double> Slope) {
+    const double n = w + 1;
+    int i = first;
+    for (; i + kLanes - 1 <= last; i += kLanes) {
+        double sx[kLanes] = {}, sy[kLanes] = {}, sxx[kLanes] = {}, sxy[kLanes] = {};
+        const double* x = X.data() + (i - w);
+        const double* y = Y.data() + (i - w);
+        for (int k = 0; k <= w; ++k)
+            for (int j = 0; j < kLanes; ++j) {
+                sx[j] += x[k + j];
+                sy[j] += y[k + j];
+                sxx[j] += x[k + j] * x[k + j];
+                sxy[j] += x[k + j] * y[k + j];
+            }
+        for (int j = 0; j < kLanes; ++j) {
+            const double d = n * sxx[j] - sx[j] * sx[j];
+            Slope[size_t(i + j)] = (n * sxy[j] - sy[j] * sx[j]) / d;
+        }
+    }
+    for (; i <= last; ++i)
+        LinearRegressionSlopeCalculation(X, Y, i - w, i, Slope[size_t(i)]);
+}
+
 } // namespace
 
 void LinearRegressionSlopeCalculation(std::span<const double> X, std::span<const double> Y, int FromDay,
@@ -88,7 +115,7 @@ void LinearRegressionOscilatorMainControl(QuintaroAnalysis& mf) {
 void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff == 0) return;
-    LrvSeries& s = series();
+    LrvSeries& s = series(mf);
     s.chartSlopeWritten.zero(s.chartSlope, mf.PeriodenCounter);
     s.chartSmoothedWritten.zero(s.chartSmoothed, mf.PeriodenCounter);
     LinearRegressionOscilatorByTovrinCalculation(
@@ -115,11 +142,10 @@ bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t 
                     : QStringLiteral("Linear regression window must be at least 1"));
         return false;
     }
-    LrvSeries& s = series();
+    LrvSeries& s = series(mf);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Slope.size()) - 1,
                             static_cast<int>(Smoothed.size()) - 1});
-    for (int i = w + 1; i <= n; ++i)
-        LinearRegressionSlopeCalculation(s.dayNumber, mf.CloseK, i - w, i, Slope[static_cast<size_t>(i)]);
+    regressionSlopes(s.dayNumber, mf.CloseK, w, w + 1, n, Slope);
     double deviation = 0;
     mf.StandartDeviation(w + 1, n, zeroSeries(), Slope, deviation, 1);
     s.deviation = deviation;
@@ -138,16 +164,16 @@ bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t 
     return true;
 }
 
-double linearRegressionSlopeDeviation() {
-    return series().deviation;
+double linearRegressionSlopeDeviation(QuintaroAnalysis& mf) {
+    return series(mf).deviation;
 }
 
 std::span<const LRVTradingSystem> lrvTradingSystems() {
     return kSystems;
 }
 
-std::span<const double> lrvSlopeAverage() {
-    return series().average;
+std::span<const double> lrvSlopeAverage(QuintaroAnalysis& mf) {
+    return series(mf).average;
 }
 
 void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf) {
@@ -157,7 +183,7 @@ void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf) {
 
 void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        LrvSeries& s = series();
+        LrvSeries& s = series(mf);
         s.slopeWritten.zero(s.slope, mf.PeriodenCounter);
         s.smoothedWritten.zero(s.smoothed, mf.PeriodenCounter);
         if (!LinearRegressionOscilatorByTovrinCalculation(mf, 1, 1, p.Window, s.slope, s.smoothed, 0, 3, 0,
@@ -206,12 +232,10 @@ void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemPar
 }
 
 std::span<const double> RollingRegressionStudy(QuintaroAnalysis& mf) {
-    LrvSeries& s = series();
-    std::fill(s.study.begin(), s.study.end(), 0.0);
+    LrvSeries& s = series(mf);
+    s.studyWritten.zero(s.study, mf.PeriodenCounter);
     const int n = lastDay(mf.PeriodenCounter);
-    for (int x = kStudyWindow + 1; x <= n; ++x)
-        LinearRegressionSlopeCalculation(s.dayNumber, mf.CloseK, x - kStudyWindow + 1, x,
-                                         s.study[static_cast<size_t>(x)]);
+    regressionSlopes(s.dayNumber, mf.CloseK, kStudyWindow - 1, kStudyWindow + 1, n, s.study);
     if (kStudyDrawFrom <= n) paintOnCloses(mf, s.study, 1, n, kStudyDrawFrom, n, 11);
     return s.study;
 }

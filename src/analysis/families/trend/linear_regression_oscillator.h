@@ -29,7 +29,7 @@ bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t 
                                                   double UpperSTDValue, double MiddleSTDValue,
                                                   double LowerSTDValue);
 // The standard deviation of the slope of the last calculation.
-double linearRegressionSlopeDeviation();
+double linearRegressionSlopeDeviation(QuintaroAnalysis& mf);
 
 enum class LRVRule : uint8_t {
     SlopeCrossesAverage, // entry when the slope reaches its average from below, exit when it falls under
@@ -51,7 +51,7 @@ void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf);
 // rule from day 20.
 void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemParameters& p);
 // The average of the slope of the last system run.
-std::span<const double> lrvSlopeAverage();
+std::span<const double> lrvSlopeAverage(QuintaroAnalysis& mf);
 
 // The rolling study, run by nothing: the slope of the 50 closes ending each day from day 51, drawn
 // over the prices from day 201 in QBColor 11. Returns the slopes.

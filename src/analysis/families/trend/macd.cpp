@@ -27,9 +27,8 @@ struct MacdSeries {
     std::vector<double> systemS = std::vector<double>(kSeriesSize);
     WrittenDays a1Written, a2Written, hWritten, mWritten, sWritten, systemMWritten, systemSWritten;
 };
-MacdSeries& series() {
-    static MacdSeries s;
-    return s;
+MacdSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<MacdSeries>();
 }
 
 constexpr MACDTradingSystem kSystems[] = {
@@ -93,7 +92,7 @@ void MACDMainControl(QuintaroAnalysis& mf) {
 void MACDChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MACDChartIndicatorOnOff == 0) return;
-    MacdSeries& s = series();
+    MacdSeries& s = series(mf);
     s.mWritten.zero(s.m, mf.PeriodenCounter);
     s.sWritten.zero(s.s, mf.PeriodenCounter);
     MACDArgs a;
@@ -119,7 +118,7 @@ void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
         reportUnusableSetting(mf, QStringLiteral("MACD time spans must be at least 1"));
         return;
     }
-    MacdSeries& s = series();
+    MacdSeries& s = series(mf);
     s.a1Written.zero(s.a1, mf.PeriodenCounter);
     s.a2Written.zero(s.a2, mf.PeriodenCounter);
     s.hWritten.zero(s.h, mf.PeriodenCounter);
@@ -148,8 +147,8 @@ void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
     mf.Message(QStringLiteral("Moving Average Convergence Divergence calculation, completed"));
 }
 
-std::span<const double> macdHistogram() {
-    return series().h;
+std::span<const double> macdHistogram(QuintaroAnalysis& mf) {
+    return series(mf).h;
 }
 
 std::span<const MACDTradingSystem> macdTradingSystems() {
@@ -160,7 +159,7 @@ void MACDSTSMainControl(QuintaroAnalysis&) {}
 
 void MACDLong1TriggerBMACD(QuintaroAnalysis& mf, const QString& SystemName, const MACDSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        MacdSeries& s = series();
+        MacdSeries& s = series(mf);
         std::vector<double>& m = s.systemM;
         std::vector<double>& sig = s.systemS;
         s.systemMWritten.zero(m, mf.PeriodenCounter);

@@ -31,7 +31,7 @@ struct MACDArgs {
 // With OnOff 0 nothing. Spans below 1 are reported and compute nothing.
 void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a);
 // The histogram of the last calculation (days 1 and 2 hold its scale markers).
-std::span<const double> macdHistogram();
+std::span<const double> macdHistogram(QuintaroAnalysis& mf);
 
 struct MACDSystemParameters {
     const char* AverageType = "";

@@ -21,7 +21,8 @@ using evaluation::writeSignal;
 constexpr QUtf8StringView kOpen("OpenLongBuySignal");
 constexpr QUtf8StringView kClose("CloseLongSellSignal");
 
-// The family's series, allocated once; every use rewrites or zeroes what it reads.
+// The family's series, made once for the analysis object; every use rewrites or zeroes what it
+// reads.
 struct SmaSeries {
     std::vector<double> chartLine = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
@@ -30,9 +31,8 @@ struct SmaSeries {
     std::vector<double> fast = std::vector<double>(kSeriesSize);
     std::vector<double> slow = std::vector<double>(kSeriesSize);
 };
-SmaSeries& series() {
-    static SmaSeries s;
-    return s;
+SmaSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<SmaSeries>();
 }
 
 // The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
@@ -103,7 +103,7 @@ void crossingWithProfitStop(QuintaroAnalysis& mf, const QString& SystemName, dou
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(span);
-        std::vector<double>& avg = series().line;
+        std::vector<double>& avg = series(mf).line;
         if (!closeAverage(mf, s, n, avg)) return;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
@@ -129,7 +129,7 @@ void switchableSystem(QuintaroAnalysis& mf, const QString& SystemName, const SMA
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(p.MASTimeSpan);
-        std::vector<double>& avg = series().line;
+        std::vector<double>& avg = series(mf).line;
         if (!closeAverage(mf, s, n, avg)) return;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
@@ -176,7 +176,7 @@ void paintHistogram(QuintaroAnalysis& mf, int s, int n, std::span<const double> 
     a.RefScaleTo = n;
     a.RefDrawFrom = s;
     a.RefDrawTo = n;
-    a.RefFirstSeries = std::span<const double>(series().zeroLine);
+    a.RefFirstSeries = std::span<const double>(series(mf).zeroLine);
     a.RefSecondSeries = histogram;
     a.RefColorNumber = 11;
     PaintMultiLine(mf, a);
@@ -208,7 +208,7 @@ void MovingAverageSimpleMainControl(QuintaroAnalysis& mf) {
 void MovingAverageSimpleChartIndicatorMainControl(QuintaroAnalysis& mf) {
     MovingAverageSimpleChartIndicatorCalculation(
         mf, mf.MovingAvergeSimpleChartIndicatorOnOff, mf.MovingAverageSimpleTimeSpan, mf.CloseK,
-        series().chartLine, mf.DrawMovingAverageSimpleOnOff, mf.DrawMASHistogramOnOff);
+        series(mf).chartLine, mf.DrawMovingAverageSimpleOnOff, mf.DrawMASHistogramOnOff);
 }
 
 void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
@@ -220,7 +220,7 @@ void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t 
     const int s = spanDays(TimeSpan);
     if (s >= 0) {
         mf.MovingAverageSimple(s, n, SmaLine, Price, 1);
-        std::vector<double>& histogram = series().histogram;
+        std::vector<double>& histogram = series(mf).histogram;
         std::fill(histogram.begin(), histogram.begin() + std::max(n, 2) + 1, 0.0);
         const int last =
             std::min({n, static_cast<int>(Price.size()) - 1, static_cast<int>(SmaLine.size()) - 1});
@@ -240,8 +240,8 @@ void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t 
     mf.Message(QStringLiteral("Moving Average Simple Chart Indicator calculation, calculation"));
 }
 
-std::span<const double> movingAverageSimpleHistogram() {
-    return series().histogram;
+std::span<const double> movingAverageSimpleHistogram(QuintaroAnalysis& mf) {
+    return series(mf).histogram;
 }
 
 std::span<const SMATradingSystem> smaTradingSystems() {
@@ -269,7 +269,7 @@ void SMASTSWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const SM
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(p.SpanFromSetting ? mf.MovingAverageSimpleTimeSpan : p.MASTimeSpan);
-        std::vector<double>& avg = series().line;
+        std::vector<double>& avg = series(mf).line;
         if (!closeAverage(mf, s, n, avg)) return;
         const std::vector<double>& c = mf.CloseK;
         // A crossing needs the day before: day 0 is the earliest.
@@ -293,8 +293,8 @@ void twoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASyste
         const int n = lastDay(mf.PeriodenCounter);
         const int fastSpan = spanDays(p.FastTimeSpan);
         const int slowSpan = spanDays(p.SlowTimeSpan);
-        std::vector<double>& fast = series().fast;
-        std::vector<double>& slow = series().slow;
+        std::vector<double>& fast = series(mf).fast;
+        std::vector<double>& slow = series(mf).slow;
         if (!closeAverage(mf, fastSpan, n, fast) || !closeAverage(mf, slowSpan, n, slow)) return;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;

@@ -24,7 +24,7 @@ void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t 
                                                   std::span<const double> Price, std::span<double> SmaLine,
                                                   int16_t DrawAverageOnOff, int16_t DrawHistogramOnOff);
 // The histogram of the chart part's last calculation (days 1 and 2 hold its scale markers).
-std::span<const double> movingAverageSimpleHistogram();
+std::span<const double> movingAverageSimpleHistogram(QuintaroAnalysis& mf);
 
 // The fixed parameters of the family's systems; each procedure reads the ones it names.
 struct SMASystemParameters {

@@ -26,7 +26,7 @@ void MovingAverageWeightedChartIndicatorCalculation(QuintaroAnalysis& mf, int16_
                                                     std::span<const double> Price, std::span<double> Average,
                                                     int16_t DrawAverageOnOff, int16_t DrawHistogramOnOff);
 // The histogram of the chart part's last calculation (days 1 and 2 hold its scale markers).
-std::span<const double> movingAverageWeightedHistogram();
+std::span<const double> movingAverageWeightedHistogram(QuintaroAnalysis& mf);
 
 // How a line crosses the average on day x (C the close, W the average).
 enum class MAWCross : uint8_t {

@@ -16,14 +16,16 @@ struct OhlcSeries {
     std::vector<double> w = std::vector<double>(kSeriesSize);
     std::vector<double> a = std::vector<double>(kSeriesSize);
     std::vector<double> d = std::vector<double>(kSeriesSize);
+    OHLCIDBWMAWritten written;
 };
-OhlcSeries& chartSeries() {
-    static OhlcSeries s;
-    return s;
+// The chart part's series and the systems' own.
+struct OhlcChartSeries : OhlcSeries {};
+struct OhlcSystemSeries : OhlcSeries {};
+OhlcSeries& chartSeries(QuintaroAnalysis& mf) {
+    return mf.workspace().part<OhlcChartSeries>();
 }
-OhlcSeries& systemSeries() {
-    static OhlcSeries s;
-    return s;
+OhlcSeries& systemSeries(QuintaroAnalysis& mf) {
+    return mf.workspace().part<OhlcSystemSeries>();
 }
 
 constexpr OHLCIDBWMATradingSystem kSystems[] = {
@@ -54,6 +56,7 @@ OHLCIDBWMAArgs argsOf(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, Oh
     a.W = s.w;
     a.A = s.a;
     a.D = s.d;
+    a.Written = &s.written;
     a.DrawOnOff = DrawOnOff;
     a.Screen = &mf.ScreenMain;
     a.ScalePrice = mf.CloseK;
@@ -63,7 +66,7 @@ OHLCIDBWMAArgs argsOf(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, Oh
 
 void runSystem(QuintaroAnalysis& mf, const QString& SystemName, bool inverted) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        OhlcSeries& s = systemSeries();
+        OhlcSeries& s = systemSeries(mf);
         if (!OHLCIDBWMACalculation(mf, argsOf(mf, 1, 0, s))) return;
         if (!(mf.CCITimeSpan >= 0)) {
             reportUnusableSetting(mf, QStringLiteral("CCI time span must not be negative"));
@@ -94,11 +97,11 @@ void OHLCIDBWMAMainControl(QuintaroAnalysis& mf) {
 }
 
 void OHLCIDBWMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
-    OHLCIDBWMACalculation(mf, argsOf(mf, mf.OHLCIDBWMAChartIndicatorOnOff, 1, chartSeries()));
+    OHLCIDBWMACalculation(mf, argsOf(mf, mf.OHLCIDBWMAChartIndicatorOnOff, 1, chartSeries(mf)));
 }
 
 OHLCIDBWMAArgs ohlcidbwmaSettingsArgs(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff) {
-    return argsOf(mf, OnOff, DrawOnOff, chartSeries());
+    return argsOf(mf, OnOff, DrawOnOff, chartSeries(mf));
 }
 
 bool OHLCIDBWMACalculation(QuintaroAnalysis& mf, const OHLCIDBWMAArgs& a) {
@@ -111,10 +114,18 @@ bool OHLCIDBWMACalculation(QuintaroAnalysis& mf, const OHLCIDBWMAArgs& a) {
     const int to =
         std::min({lastDay(a.To), static_cast<int>(a.W.size()) - 1, static_cast<int>(a.D.size()) - 1});
     const int from = std::max(spanDays(a.From), 0);
-    // Fresh series: every element the calculation does not write is 0.
-    std::fill(a.W.begin(), a.W.end(), 0.0);
-    std::fill(a.A.begin(), a.A.end(), 0.0);
-    std::fill(a.D.begin(), a.D.end(), 0.0);
+    // Fresh series: every element the calculation does not write is 0. Series whose earlier writes
+    // are known are zeroed over those days only; the writes reach to To or PeriodenCounter.
+    if (a.Written) {
+        const double writtenTo = a.To > mf.PeriodenCounter ? a.To : mf.PeriodenCounter;
+        a.Written->W.zero(a.W, writtenTo);
+        a.Written->A.zero(a.A, writtenTo);
+        a.Written->D.zero(a.D, writtenTo);
+    } else {
+        std::fill(a.W.begin(), a.W.end(), 0.0);
+        std::fill(a.A.begin(), a.A.end(), 0.0);
+        std::fill(a.D.begin(), a.D.end(), 0.0);
+    }
     for (int i = from; i <= to; ++i)
         a.W[static_cast<size_t>(i)] = (mf.OpenK[i] * a.OpenWeight + mf.HighK[i] * a.HighWeight +
                                        mf.LowK[i] * a.LowWeight + mf.CloseK[i] * a.CloseWeight) /
@@ -137,14 +148,14 @@ bool OHLCIDBWMACalculation(QuintaroAnalysis& mf, const OHLCIDBWMAArgs& a) {
     return true;
 }
 
-std::span<const double> ohlcWeightedPrice() {
-    return chartSeries().w;
+std::span<const double> ohlcWeightedPrice(QuintaroAnalysis& mf) {
+    return chartSeries(mf).w;
 }
-std::span<const double> ohlcWeightedAverage() {
-    return chartSeries().a;
+std::span<const double> ohlcWeightedAverage(QuintaroAnalysis& mf) {
+    return chartSeries(mf).a;
 }
-std::span<const double> ohlcDistance() {
-    return chartSeries().d;
+std::span<const double> ohlcDistance(QuintaroAnalysis& mf) {
+    return chartSeries(mf).d;
 }
 
 std::span<const OHLCIDBWMATradingSystem> ohlcidbwmaTradingSystems() {

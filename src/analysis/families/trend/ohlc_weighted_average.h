@@ -4,6 +4,7 @@
 // ScreenIndicator, and two systems trading the close against the weighted price, where a touch of
 // the weighted price counts as a crossing.
 #include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/written_days.h"
 #include <QString>
 #include <cstdint>
 #include <span>
@@ -12,6 +13,11 @@ class QuintaroAnalysis;
 class PictureBox;
 
 namespace families {
+
+// How far the series W, A and D of earlier calculations may hold values other than zero.
+struct OHLCIDBWMAWritten {
+    WrittenDays W, A, D;
+};
 
 void OHLCIDBWMAMainControl(QuintaroAnalysis& mf);
 void OHLCIDBWMAChartIndicatorMainControl(QuintaroAnalysis& mf);
@@ -26,6 +32,8 @@ struct OHLCIDBWMAArgs {
     double TimeSpan = 0;
     QString AverageType; // "SMA" or "WMA"; any other text computes no average
     std::span<double> W, A, D;
+    // Where W, A and D may hold values from earlier calculations; nullptr: anywhere.
+    OHLCIDBWMAWritten* Written = nullptr;
     int16_t DrawOnOff = 0;
     PictureBox* Screen = nullptr;
     std::span<const double> ScalePrice;
@@ -39,9 +47,9 @@ bool OHLCIDBWMACalculation(QuintaroAnalysis& mf, const OHLCIDBWMAArgs& a);
 // series, ScreenMain, CloseK, zero level 0.
 OHLCIDBWMAArgs ohlcidbwmaSettingsArgs(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff);
 // The three series of the chart part's last calculation.
-std::span<const double> ohlcWeightedPrice();
-std::span<const double> ohlcWeightedAverage();
-std::span<const double> ohlcDistance();
+std::span<const double> ohlcWeightedPrice(QuintaroAnalysis& mf);
+std::span<const double> ohlcWeightedAverage(QuintaroAnalysis& mf);
+std::span<const double> ohlcDistance(QuintaroAnalysis& mf);
 
 struct OHLCIDBWMASystemParameters {
     bool Inverted = false;

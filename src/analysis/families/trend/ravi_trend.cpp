@@ -22,10 +22,10 @@ struct RaviSeries {
     std::vector<double> b = std::vector<double>(kSeriesSize);
     std::vector<double> c = std::vector<double>(kSeriesSize);
     std::vector<double> d = std::vector<double>(kSeriesSize);
+    WrittenDays studyWritten;
 };
-RaviSeries& series() {
-    static RaviSeries s;
-    return s;
+RaviSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<RaviSeries>();
 }
 
 constexpr int kColour = 13;
@@ -37,7 +37,7 @@ void RAVITrendMainControl(QuintaroAnalysis& mf) {
 }
 
 void RAVITrendChartIndicatorMainControl(QuintaroAnalysis& mf) {
-    RaviSeries& s = series();
+    RaviSeries& s = series(mf);
     s.raviWritten.zero(s.ravi, mf.PeriodenCounter);
     s.stateWritten.zero(s.state, mf.PeriodenCounter);
     RAVITrendCalculation(mf, mf.RAVIChartIndicatorOnOff, mf.CloseK, mf.RAVIShorterTimeSpan,
@@ -71,7 +71,7 @@ RAVICounts RAVITrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<c
         reportUnusableSetting(mf, QStringLiteral("RAVI time spans must be at least 1"));
         return counts;
     }
-    RaviSeries& s = series();
+    RaviSeries& s = series(mf);
     freshWeightedAverage(mf, ShorterTimeSpan, s.shorter, Price);
     freshWeightedAverage(mf, LongerTimeSpan, s.longer, Price);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Ravi.size()) - 1,
@@ -114,9 +114,8 @@ RAVICounts RAVITrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<c
 }
 
 std::span<const double> SquaredHighChangeStudy(QuintaroAnalysis& mf) {
-    RaviSeries& s = series();
-    for (std::vector<double>* v : {&s.a, &s.b, &s.c, &s.d})
-        std::fill(v->begin(), v->end(), 0.0);
+    RaviSeries& s = series(mf);
+    s.studyWritten.zero({&s.a, &s.b, &s.c, &s.d}, mf.PeriodenCounter);
     const int n = lastDay(mf.PeriodenCounter);
     for (int x = 2; x <= n; ++x) {
         const double d = mf.HighK[x] - mf.HighK[x - 1];

@@ -74,9 +74,8 @@ struct SlopeSeries {
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten, averageWritten, smoothedWritten;
 };
-SlopeSeries& series() {
-    static SlopeSeries s;
-    return s;
+SlopeSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<SlopeSeries>();
 }
 
 // A span the calculation can use: a whole number of at least 1 inside the series.
@@ -111,7 +110,7 @@ void SlopeTrendMainControl(QuintaroAnalysis& mf) {
 void SlopeTrendChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.TrendSlopeChartIndicatorOnOff == 0) return;
-    SlopeSeries& s = series();
+    SlopeSeries& s = series(mf);
     std::vector<double>& st = s.chart;
     s.chartWritten.zero(st, mf.PeriodenCounter);
     SlopeTrendCalculation(mf, mf.TrendSlopeChartIndicatorOnOff, QStringLiteral("Slope Trend Chart Indicator "),
@@ -133,14 +132,19 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
         return;
     }
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(ST.size()) - 1);
-    SlopeSeries& s = series();
+    SlopeSeries& s = series(mf);
     std::vector<double>& avg = s.average;
+    // Bar W - 1 holds 0 for every span, so a first average above 0 counts a rise. The count reads
+    // bars W - 1 to n, and the average of span W writes bars W to n over those of the span before.
+    s.averageWritten.zero(avg, mf.PeriodenCounter);
     for (int w = static_cast<int>(SpanFrom); w <= static_cast<int>(SpanTo); ++w) {
-        // Emptied before every span: bar W - 1 holds 0, so a first average above 0 counts a rise.
-        s.averageWritten.zero(avg, mf.PeriodenCounter);
+        avg[size_t(w) - 1] = 0;
         mf.MovingAverageWeightedCalculation(w, avg, mf.CloseK, 0, mf.ScreenMain);
+        // A select rather than a branch: whether the average rose changes from bar to bar.
+        const double* a = avg.data();
+        double* st = ST.data();
         for (int t = w; t <= n; ++t)
-            if (avg[t] > avg[t - 1]) ST[t] = ST[t] + 1;
+            st[t] = a[t] > a[t - 1] ? st[t] + 1 : st[t];
         mf.Message(Name + QStringLiteral(" WMA ") + vb::str(w) + QStringLiteral(" calculation, completed"));
     }
     double highest = 0, at = 0;
@@ -165,12 +169,12 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     mf.Message(Name + QStringLiteral(" calculation, completed"));
 }
 
-std::span<const double> slopeTrendSmoothed() {
-    return series().smoothed;
+std::span<const double> slopeTrendSmoothed(QuintaroAnalysis& mf) {
+    return series(mf).smoothed;
 }
 
-std::span<const double> slopeTrendChartSeries() {
-    return series().chart;
+std::span<const double> slopeTrendChartSeries(QuintaroAnalysis& mf) {
+    return series(mf).chart;
 }
 
 std::span<const SlopeTradingSystem> slopeTrendTradingSystems() {
@@ -184,7 +188,7 @@ void SlopeTrendSystemsControl(QuintaroAnalysis& mf) {
 
 void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const SlopeSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        SlopeSeries& s = series();
+        SlopeSeries& s = series(mf);
         std::vector<double>& st = s.system;
         s.systemWritten.zero(st, mf.PeriodenCounter);
         SlopeTrendCalculation(mf, 1, QStringLiteral("Slope Trend STS "), p.spanFrom, p.spanTo, st, 0, 0, 0, 0, 0,

@@ -25,9 +25,9 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
                            int16_t DrawMiddle, double MiddleLevel, int16_t DrawLower, double LowerLevel,
                            int16_t DrawSlope, int16_t DrawSmoothed);
 // The smoothed copy of the last calculation that reached its smoothing step.
-std::span<const double> slopeTrendSmoothed();
+std::span<const double> slopeTrendSmoothed(QuintaroAnalysis& mf);
 // The slope array of the chart part's last run.
-std::span<const double> slopeTrendChartSeries();
+std::span<const double> slopeTrendChartSeries(QuintaroAnalysis& mf);
 
 enum class SlopeRule : uint8_t {
     None,

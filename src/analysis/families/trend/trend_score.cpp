@@ -1,6 +1,7 @@
 #include "analysis/families/trend/trend_score.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "platform/vbtext.h"
@@ -26,13 +27,15 @@ constexpr TrendScoreTradingSystem kSystems[] = {
      true},
 };
 
+// The scores of the chart part and of a system; the calculation adds to what a series holds, so
+// each starts from an all-zero series.
 struct ScoreSeries {
     std::vector<double> chart = std::vector<double>(kSeriesSize);
     std::vector<double> system = std::vector<double>(kSeriesSize);
+    WrittenDays chartWritten, systemWritten;
 };
-ScoreSeries& series() {
-    static ScoreSeries s;
-    return s;
+ScoreSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<ScoreSeries>();
 }
 
 bool wholeAtLeastZero(double v) {
@@ -41,8 +44,9 @@ bool wholeAtLeastZero(double v) {
 
 // Steps 3 to 5 of the system: the score, the rules, the evaluation under `name`.
 void tradeAndEvaluate(QuintaroAnalysis& mf, const QString& name, const TrendScoreParameters& p) {
-    std::vector<double>& s = series().system;
-    std::fill(s.begin(), s.end(), 0.0);
+    ScoreSeries& scores = series(mf);
+    std::vector<double>& s = scores.system;
+    scores.systemWritten.zero(s, mf.PeriodenCounter);
     if (TrendScoreCalculation(mf, 1, p.TimeSpan, p.BackShift, mf.CloseK, s, 0, 0, 0, 0, 0, 0, 0)) {
         const int n = lastDay(mf.PeriodenCounter);
         int16_t flag = 0;
@@ -72,8 +76,9 @@ void TrendScoreMainControl(QuintaroAnalysis& mf) {
 }
 
 void TrendScoreChartIndicator(QuintaroAnalysis& mf) {
-    std::vector<double>& s = series().chart;
-    std::fill(s.begin(), s.end(), 0.0);
+    ScoreSeries& scores = series(mf);
+    std::vector<double>& s = scores.chart;
+    scores.chartWritten.zero(s, mf.PeriodenCounter);
     TrendScoreCalculation(mf, 1, 10, 10, mf.CloseK, s, 1, 80, 1, 50, 1, 20, 1);
 }
 
@@ -92,15 +97,31 @@ bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
     const int B = static_cast<int>(BackShift);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Series.size()) - 1,
                             static_cast<int>(S.size()) - 1});
-    for (int t = T + B + 1; t <= n; ++t) {
-        double score = S[t];
-        const double close = Series[t];
-        for (int j = 0; j <= T; ++j) {
-            const double earlier = Series[t - B - j];
-            if (close > earlier) score = score + 1;
-            else if (close < earlier) score = score - 1;
+    const int first = T + B + 1;
+    bool fromZero = true;
+    for (int t = first; t <= n && fromZero; ++t)
+        fromZero = S[t] == 0 && !std::signbit(S[t]);
+    if (fromZero) {
+        // From 0 every step of one is exact: each bar's score is the count of the earlier closes
+        // below its close minus those above, summed one earlier bar at a time over all bars.
+        double* score = S.data();
+        const double* close = Series.data();
+        for (int back = B; back <= B + T; ++back)
+            for (int t = first; t <= n; ++t)
+                score[t] += double(close[t] > close[t - back]) - double(close[t] < close[t - back]);
+    } else {
+        for (int t = first; t <= n; ++t) {
+            double score = S[t];
+            const double close = Series[t];
+            for (int j = 0; j <= T; ++j) {
+                const double earlier = Series[t - B - j];
+                if (close > earlier)
+                    score = score + 1;
+                else if (close < earlier)
+                    score = score - 1;
+            }
+            S[t] = score;
         }
-        S[t] = score;
     }
     double hi = 0, at = 0;
     mf.HighestLowestValueSearch(hi, at, 1, n, S, -1);
@@ -117,8 +138,8 @@ bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
     return true;
 }
 
-std::span<const double> trendScoreChartSeries() {
-    return series().chart;
+std::span<const double> trendScoreChartSeries(QuintaroAnalysis& mf) {
+    return series(mf).chart;
 }
 
 QString trendScoreSystemName(const QString& SystemName, const TrendScoreParameters& p) {

@@ -26,7 +26,7 @@ bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
                            double UpperLevel, int16_t DrawMiddle, double MiddleLevel, int16_t DrawLower,
                            double LowerLevel, int16_t DrawScore);
 // The score of the chart part's last run.
-std::span<const double> trendScoreChartSeries();
+std::span<const double> trendScoreChartSeries(QuintaroAnalysis& mf);
 
 struct TrendScoreParameters {
     double TimeSpan = 0;

@@ -2,6 +2,7 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/day_value.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -77,6 +78,18 @@ void polyline(QuintaroAnalysis& mf, const Drawing& d, std::span<const double> va
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
     PaintMultiLine(mf, a);
+}
+
+// The typical prices of the chart part and of the system, and the system's weighted average, each
+// all zero before its calculation.
+struct TypicalPriceBuffers {
+    std::vector<double> chart = std::vector<double>(kSeriesSize);
+    std::vector<double> system = std::vector<double>(kSeriesSize);
+    std::vector<double> systemAverage = std::vector<double>(kSeriesSize);
+    WrittenDays chartWritten, systemWritten;
+};
+TypicalPriceBuffers& buffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<TypicalPriceBuffers>();
 }
 
 } // namespace
@@ -165,8 +178,7 @@ void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, Ty
 }
 
 void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a) {
-    static TypicalPriceSeries s;
-    TypicalPriceCalculation(mf, a, s);
+    TypicalPriceCalculation(mf, a, mf.workspace().part<TypicalPriceSeries>());
 }
 
 TypicalPriceArgs typicalPriceChartArgs(const QuintaroAnalysis& mf, std::span<double> out) {
@@ -213,11 +225,11 @@ void TypicalPriceMainControl(QuintaroAnalysis& mf) {
 }
 
 void TypicalPriceChartIndicatorMainControl(QuintaroAnalysis& mf) {
-    // The chart part's typical price is its own, discarded after the call.
+    // The chart part's typical price is its own, read by nothing after the call.
     if (mf.TypicalPriceChartIndicatorOnOff == 0) return; // the calculation would do nothing
-    static std::vector<double> typicalPrice(kSeriesSize);
-    std::fill(typicalPrice.begin(), typicalPrice.end(), 0.0);
-    TypicalPriceCalculation(mf, typicalPriceChartArgs(mf, typicalPrice));
+    TypicalPriceBuffers& b = buffers(mf);
+    b.chartWritten.zero(b.chart, mf.PeriodenCounter);
+    TypicalPriceCalculation(mf, typicalPriceChartArgs(mf, b.chart));
 }
 
 void DrawTypicalPriceCalculation(QuintaroAnalysis& mf) {
@@ -230,10 +242,10 @@ std::span<const TypicalPriceTradingSystem> typicalPriceTradingSystems() {
 
 void TypicalPriceSTS(QuintaroAnalysis& mf, const QString& SystemName, const TypicalPriceSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        static std::vector<double> tp(kSeriesSize);
-        static std::vector<double> wma(kSeriesSize);
-        std::fill(tp.begin(), tp.end(), 0.0);
-        std::fill(wma.begin(), wma.end(), 0.0);
+        TypicalPriceBuffers& b = buffers(mf);
+        std::vector<double>& tp = b.system;
+        std::vector<double>& wma = b.systemAverage;
+        b.systemWritten.zero({&tp, &wma}, mf.PeriodenCounter);
         TypicalPriceArgs a = typicalPriceChartArgs(mf, tp);
         a.OnOff = 1;
         a.NameText = QStringLiteral("Typical Price STS");

@@ -24,9 +24,8 @@ struct SpectrumSeries {
     std::vector<double> w = std::vector<double>(kSeriesSize);
     WrittenDays chartSpectrumWritten, systemSpectrumWritten;
 };
-SpectrumSeries& series() {
-    static SpectrumSeries s;
-    return s;
+SpectrumSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<SpectrumSeries>();
 }
 
 constexpr MAWSpectrumTradingSystem kSystems[] = {
@@ -45,7 +44,7 @@ void MAWSpectrumMainControl(QuintaroAnalysis& mf) {
 void MAWSpectrumChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MAWSpectrumChartIndicatorOnOff == 0) return;
-    SpectrumSeries& s = series();
+    SpectrumSeries& s = series(mf);
     std::vector<double>& spectrum = s.chartSpectrum;
     s.chartSpectrumWritten.zero(spectrum, mf.PeriodenCounter);
     MovingAverageWeightedSpectrumCalculation(mf, mf.MAWSpectrumChartIndicatorOnOff, mf.MAWSpectrum1TimeSpan,
@@ -63,7 +62,7 @@ void MovingAverageWeightedSpectrumCalculation(QuintaroAnalysis& mf, int16_t OnOf
         reportUnusableSetting(mf, QStringLiteral("MAW spectrum time spans must not be negative"));
         return;
     }
-    SpectrumSeries& s = series();
+    SpectrumSeries& s = series(mf);
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(Spectrum.size()) - 1);
     // A failed average (a span that rounds to 0) adds 0 on every day the spectrum reads, never
     // what an earlier calculation left in its buffer.
@@ -82,8 +81,8 @@ void MovingAverageWeightedSpectrumCalculation(QuintaroAnalysis& mf, int16_t OnOf
     mf.Message(QStringLiteral("Moving Average Weighted Spectrum calculation, completed"));
 }
 
-std::span<const double> mawSpectrumDistance() {
-    return series().d;
+std::span<const double> mawSpectrumDistance(QuintaroAnalysis& mf) {
+    return series(mf).d;
 }
 
 std::span<const MAWSpectrumTradingSystem> mawSpectrumTradingSystems() {
@@ -98,7 +97,7 @@ void MAWSpectrumSTSMainControl(QuintaroAnalysis& mf) {
 void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName,
                          const MAWSpectrumSystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        SpectrumSeries& s = series();
+        SpectrumSeries& s = series(mf);
         std::vector<double>& spectrum = s.systemSpectrum;
         s.systemSpectrumWritten.zero(spectrum, mf.PeriodenCounter);
         MovingAverageWeightedSpectrumCalculation(mf, 1, 2, 3, 8, spectrum, 0, 0, 0);

@@ -21,7 +21,7 @@ void MovingAverageWeightedSpectrumCalculation(QuintaroAnalysis& mf, int16_t OnOf
                                               int16_t DrawOnMainScreen, int16_t Colour,
                                               int16_t DrawHistogramOnOff);
 // The distance of the last calculation (days 1 and 2 hold its scale markers).
-std::span<const double> mawSpectrumDistance();
+std::span<const double> mawSpectrumDistance(QuintaroAnalysis& mf);
 
 struct MAWSpectrumSystemParameters {};
 using MAWSpectrumTradingSystem = evaluation::TradingSystem<MAWSpectrumSystemParameters>;

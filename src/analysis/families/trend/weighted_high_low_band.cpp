@@ -1,6 +1,7 @@
 #include "analysis/families/trend/weighted_high_low_band.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -23,15 +24,10 @@ struct BandSeries {
     std::vector<double> chartLow = std::vector<double>(kSeriesSize);
     std::vector<double> high = std::vector<double>(kSeriesSize);
     std::vector<double> low = std::vector<double>(kSeriesSize);
+    WrittenDays chartWritten, systemWritten;
 };
-BandSeries& series() {
-    static BandSeries s;
-    return s;
-}
-
-void freshPair(std::vector<double>& a, std::vector<double>& b) {
-    std::fill(a.begin(), a.end(), 0.0);
-    std::fill(b.begin(), b.end(), 0.0);
+BandSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<BandSeries>();
 }
 
 } // namespace
@@ -42,8 +38,8 @@ void MAWHLBMainControl(QuintaroAnalysis& mf) {
 }
 
 void MAWHLBChartIndicator(QuintaroAnalysis& mf) {
-    BandSeries& s = series();
-    freshPair(s.chartHigh, s.chartLow);
+    BandSeries& s = series(mf);
+    s.chartWritten.zero({&s.chartHigh, &s.chartLow}, mf.PeriodenCounter);
     MAWHLBCalculation(mf, 1, mf.HighK, mf.LowK, 20, 20, s.chartHigh, s.chartLow, 1, mf.CloseK, 10, 12);
 }
 
@@ -55,11 +51,11 @@ void MAWHLBCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doub
     weightedAveragePair(mf, Span1, Out1, Series1, Span2, Out2, Series2, Draw, Scale, Colour1, Colour2);
 }
 
-std::span<const double> mawhlbHighAverage() {
-    return series().chartHigh;
+std::span<const double> mawhlbHighAverage(QuintaroAnalysis& mf) {
+    return series(mf).chartHigh;
 }
-std::span<const double> mawhlbLowAverage() {
-    return series().chartLow;
+std::span<const double> mawhlbLowAverage(QuintaroAnalysis& mf) {
+    return series(mf).chartLow;
 }
 
 std::span<const MAWHLBTradingSystem> mawhlbTradingSystems() {
@@ -72,8 +68,8 @@ void MAWHLBSystemsControl(QuintaroAnalysis& mf) {
 
 void MAWHLBLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWHLBSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        BandSeries& s = series();
-        freshPair(s.high, s.low);
+        BandSeries& s = series(mf);
+        s.systemWritten.zero({&s.high, &s.low}, mf.PeriodenCounter);
         MAWHLBCalculation(mf, 1, mf.HighK, mf.LowK, 20, 20, s.high, s.low, 0, mf.CloseK, 10, 12);
         const std::vector<double>& hw = s.high;
         const std::vector<double>& lw = s.low;

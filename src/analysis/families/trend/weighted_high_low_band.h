@@ -22,8 +22,8 @@ void MAWHLBCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doub
                        std::span<double> Out2, int16_t Draw, std::span<const double> Scale, int Colour1,
                        int Colour2);
 // The band of the chart part's last run.
-std::span<const double> mawhlbHighAverage();
-std::span<const double> mawhlbLowAverage();
+std::span<const double> mawhlbHighAverage(QuintaroAnalysis& mf);
+std::span<const double> mawhlbLowAverage(QuintaroAnalysis& mf);
 
 struct MAWHLBSystemParameters {
     bool dip = false; // the dip rules with stops in place of the band rules

@@ -1,6 +1,7 @@
 #include "analysis/families/trend/weighted_open_close_crossing.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -24,15 +25,10 @@ struct CrossingSeries {
     std::vector<double> open = std::vector<double>(kSeriesSize);
     std::vector<double> close = std::vector<double>(kSeriesSize);
     std::vector<double> high = std::vector<double>(kSeriesSize);
+    WrittenDays chartWritten, systemWritten, highWritten;
 };
-CrossingSeries& series() {
-    static CrossingSeries s;
-    return s;
-}
-
-void fresh(std::initializer_list<std::vector<double>*> arrays) {
-    for (std::vector<double>* a : arrays)
-        std::fill(a->begin(), a->end(), 0.0);
+CrossingSeries& series(QuintaroAnalysis& mf) {
+    return mf.workspace().part<CrossingSeries>();
 }
 
 } // namespace
@@ -43,8 +39,8 @@ void MAWOKCKMainControl(QuintaroAnalysis& mf) {
 }
 
 void MAWOKCKChartIndicator(QuintaroAnalysis& mf) {
-    CrossingSeries& s = series();
-    fresh({&s.chartOpen, &s.chartClose});
+    CrossingSeries& s = series(mf);
+    s.chartWritten.zero({&s.chartOpen, &s.chartClose}, mf.PeriodenCounter);
     MAWOKCKCalculation(mf, 1, 20, s.chartOpen, mf.OpenK, 20, s.chartClose, mf.CloseK, 1, mf.CloseK, 14, 13);
 }
 
@@ -56,11 +52,11 @@ void MAWOKCKCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span1, std::
     weightedAveragePair(mf, Span1, Out1, Series1, Span2, Out2, Series2, Draw, Scale, Colour1, Colour2);
 }
 
-std::span<const double> mawokckOpenAverage() {
-    return series().chartOpen;
+std::span<const double> mawokckOpenAverage(QuintaroAnalysis& mf) {
+    return series(mf).chartOpen;
 }
-std::span<const double> mawokckCloseAverage() {
-    return series().chartClose;
+std::span<const double> mawokckCloseAverage(QuintaroAnalysis& mf) {
+    return series(mf).chartClose;
 }
 
 std::span<const MAWOKCKTradingSystem> mawokckTradingSystems() {
@@ -73,11 +69,11 @@ void MAWOKCKSystemsControl(QuintaroAnalysis& mf) {
 
 void MAWOKCKLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWOKCKSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        CrossingSeries& s = series();
-        fresh({&s.open, &s.close});
+        CrossingSeries& s = series(mf);
+        s.systemWritten.zero({&s.open, &s.close}, mf.PeriodenCounter);
         MAWOKCKCalculation(mf, 1, 5, s.open, mf.OpenK, 5, s.close, mf.CloseK, 0, mf.CloseK, 0, 0);
         if (p.highExit) {
-            fresh({&s.high});
+            s.highWritten.zero(s.high, mf.PeriodenCounter);
             mf.MovingAverageWeightedCalculation(5, s.high, mf.HighK, 0, mf.ScreenMain);
         }
         const std::vector<double>& ow = s.open;

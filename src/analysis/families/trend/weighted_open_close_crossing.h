@@ -21,8 +21,8 @@ void MAWOKCKCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span1, std::
                         std::span<const double> Series2, int16_t Draw, std::span<const double> Scale,
                         int Colour1, int Colour2);
 // The averages of the chart part's last run.
-std::span<const double> mawokckOpenAverage();
-std::span<const double> mawokckCloseAverage();
+std::span<const double> mawokckOpenAverage(QuintaroAnalysis& mf);
+std::span<const double> mawokckCloseAverage(QuintaroAnalysis& mf);
 
 struct MAWOKCKSystemParameters {
     bool highExit = false; // exit on a close above the weighted average of the highs, no profit stop

@@ -124,10 +124,10 @@ TEST_F(DominantCycle, MeasuresFollowThePlainLoops) {
         const PlainSine sine = plainSinewave(*mf, days);
         for (size_t x = 0; x <= size_t(days); ++x) {
             ASSERT_EQ(dominant[x], dc[x]) << "day " << x;
-            ASSERT_EQ(families::measuredCyclePeriod()[x], period[x]) << "day " << x;
-            ASSERT_EQ(families::sinewaveSeries().dcPeriod[x], sine.dcPeriod[x]) << "day " << x;
-            ASSERT_EQ(families::sinewaveSeries().sine[x], sine.sine[x]) << "day " << x;
-            ASSERT_EQ(families::sinewaveSeries().leadSine[x], sine.lead[x]) << "day " << x;
+            ASSERT_EQ(families::measuredCyclePeriod(*mf)[x], period[x]) << "day " << x;
+            ASSERT_EQ(families::sinewaveSeries(*mf).dcPeriod[x], sine.dcPeriod[x]) << "day " << x;
+            ASSERT_EQ(families::sinewaveSeries(*mf).sine[x], sine.sine[x]) << "day " << x;
+            ASSERT_EQ(families::sinewaveSeries(*mf).leadSine[x], sine.lead[x]) << "day " << x;
         }
     }
 }
@@ -139,7 +139,7 @@ TEST_F(DominantCycle, ACleanCycleIsMeasuredNearItsLength) {
         families::MeasureCyclePeriodCalculation(*mf, 1, 0);
         for (int x : {500, 600}) {
             EXPECT_NEAR(dominant[size_t(x)], length, 0.25 * length) << length << " day " << x;
-            EXPECT_NEAR(families::measuredCyclePeriod()[size_t(x)], length, 0.25 * length)
+            EXPECT_NEAR(families::measuredCyclePeriod(*mf)[size_t(x)], length, 0.25 * length)
                 << length << " day " << x;
         }
     }
@@ -152,20 +152,20 @@ TEST_F(DominantCycle, TooFewDaysLeaveTheSeriesAtZero) {
     families::MeasureCyclePeriodCalculation(*mf, 1, 1);
     for (size_t x = 0; x <= 49; ++x) {
         ASSERT_EQ(dominant[x], 0);
-        ASSERT_EQ(families::measuredCyclePeriod()[x], 0);
+        ASSERT_EQ(families::measuredCyclePeriod(*mf)[x], 0);
     }
     // Fewer days than their first drawn day (100 and 80): nothing drawn.
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     families::SinewaveIndicatorCalculation(*mf);
-    EXPECT_NE(families::sinewaveSeries().sine[43], 0);
-    EXPECT_EQ(families::sinewaveSeries().sine[42], 0);
+    EXPECT_NE(families::sinewaveSeries(*mf).sine[43], 0);
+    EXPECT_EQ(families::sinewaveSeries(*mf).sine[42], 0);
     EXPECT_TRUE(shows(mf->ScreenIndicator, 11));
     EXPECT_TRUE(shows(mf->ScreenIndicator, 14));
 
     setBars(wavyBars(57));
     families::MeasureCyclePeriodCalculation(*mf, 1, 0);
     for (size_t x = 0; x <= 57; ++x)
-        ASSERT_EQ(families::measuredCyclePeriod()[x], 0);
+        ASSERT_EQ(families::measuredCyclePeriod(*mf)[x], 0);
 }
 
 TEST_F(DominantCycle, FlatPricesNeverCompleteATurn) {
@@ -175,13 +175,13 @@ TEST_F(DominantCycle, FlatPricesNeverCompleteATurn) {
     families::SinewaveIndicatorCalculation(*mf);
     for (size_t x = 0; x <= 200; ++x) {
         ASSERT_EQ(dominant[x], 0);
-        ASSERT_EQ(families::measuredCyclePeriod()[x], 0);
+        ASSERT_EQ(families::measuredCyclePeriod(*mf)[x], 0);
     }
     // A period of 0 has no Fourier terms: the phase is 90 and the sine sin 90 degrees * 180 / pi.
     for (size_t x = 43; x <= 200; ++x) {
-        ASSERT_EQ(families::sinewaveSeries().dcPeriod[x], 0);
-        ASSERT_DOUBLE_EQ(families::sinewaveSeries().sine[x], 180 / kPi);
-        ASSERT_DOUBLE_EQ(families::sinewaveSeries().leadSine[x], std::sin(135 * kPi / 180) * 180 / kPi);
+        ASSERT_EQ(families::sinewaveSeries(*mf).dcPeriod[x], 0);
+        ASSERT_DOUBLE_EQ(families::sinewaveSeries(*mf).sine[x], 180 / kPi);
+        ASSERT_DOUBLE_EQ(families::sinewaveSeries(*mf).leadSine[x], std::sin(135 * kPi / 180) * 180 / kPi);
     }
 }
 

@@ -245,11 +245,11 @@ TEST_F(FFTChannel, LowPassCloseAndChannelFollowTheDefinition) {
         EXPECT_EQ(output[size_t(c.days) + 1], 0);
         const double deviation = plainDeviation(closesFromDay0(), output, 3, c.days);
         for (int d = 2; d <= c.days; ++d) {
-            ASSERT_NEAR(families::fftUpperChannel()[size_t(d)], output[size_t(d)] + 2 * deviation, 1e-8);
-            ASSERT_NEAR(families::fftLowerChannel()[size_t(d)], output[size_t(d)] - 1.5 * deviation, 1e-8);
+            ASSERT_NEAR(families::fftUpperChannel(*mf)[size_t(d)], output[size_t(d)] + 2 * deviation, 1e-8);
+            ASSERT_NEAR(families::fftLowerChannel(*mf)[size_t(d)], output[size_t(d)] - 1.5 * deviation, 1e-8);
         }
-        EXPECT_EQ(families::fftUpperChannel()[1], 0);
-        EXPECT_EQ(families::fftLowerChannel()[1], 0);
+        EXPECT_EQ(families::fftUpperChannel(*mf)[1], 0);
+        EXPECT_EQ(families::fftLowerChannel(*mf)[1], 0);
         if (c.cutOff >= (1 << c.p)) {
             for (int d = 1; d <= c.days; ++d)
                 ASSERT_NEAR(output[size_t(d)], closes[size_t(d) - 1], 1e-9);
@@ -269,8 +269,8 @@ TEST_F(FFTChannel, CutOffZeroOrOneRemovesEveryFrequency) {
             ASSERT_EQ(output[size_t(d)], 0) << cutOff;
         // The channel lies at 0 plus and minus the deviation of the closes themselves.
         const double deviation = plainDeviation(closesFromDay0(), std::vector<double>(25001, 0.0), 3, 60);
-        EXPECT_NEAR(families::fftUpperChannel()[10], 2 * deviation, 1e-9);
-        EXPECT_NEAR(families::fftLowerChannel()[10], -2 * deviation, 1e-9);
+        EXPECT_NEAR(families::fftUpperChannel(*mf)[10], 2 * deviation, 1e-9);
+        EXPECT_NEAR(families::fftLowerChannel(*mf)[10], -2 * deviation, 1e-9);
     }
 }
 
@@ -278,8 +278,8 @@ TEST_F(FFTChannel, WithFewerThanFourDaysTheChannelLinesLieOnTheFilteredClose) {
     setCloses({10, 12, 11});
     FFTChannelCalculation(*mf, 10, output);
     for (int d = 2; d <= 3; ++d) {
-        EXPECT_EQ(families::fftUpperChannel()[size_t(d)], output[size_t(d)]);
-        EXPECT_EQ(families::fftLowerChannel()[size_t(d)], output[size_t(d)]);
+        EXPECT_EQ(families::fftUpperChannel(*mf)[size_t(d)], output[size_t(d)]);
+        EXPECT_EQ(families::fftLowerChannel(*mf)[size_t(d)], output[size_t(d)]);
     }
     EXPECT_TRUE(shown.contains("FFT calculation, completed"));
 }
@@ -343,7 +343,7 @@ TEST_F(FFTChannel, AShortHistoryAfterALongerOneGetsItsOwnLinesAndPicture) {
         const auto upTo = [days](std::span<const double> line) {
             return std::vector<double>(line.begin(), line.begin() + days + 1);
         };
-        return Lines{output, upTo(families::fftUpperChannel()), upTo(families::fftLowerChannel()),
+        return Lines{output, upTo(families::fftUpperChannel(*mf)), upTo(families::fftLowerChannel(*mf)),
                      mf->ScreenMain.image()};
     };
     const Lines alone = run(300);
@@ -379,7 +379,7 @@ TEST_F(FFTChannel, SummedCyclesAverageTwentyFourPassesAndDrawThemAll) {
         for (int d = 1; d <= n; ++d)
             sum[size_t(d)] += pass[size_t(d)];
     }
-    const std::span<const double> summed = families::cycleFFTSummiertSeries();
+    const std::span<const double> summed = families::cycleFFTSummiertSeries(*mf);
     EXPECT_NEAR(summed[1], sum[1], 1e-8); // day 1 keeps the undivided sum
     for (int d = 2; d <= n; ++d)
         ASSERT_NEAR(summed[size_t(d)], sum[size_t(d)] / 24, 1e-8) << d;
@@ -395,8 +395,8 @@ TEST_F(FFTChannel, SummedCyclesOnTooManyDaysReportEveryPassAndGoOn) {
     EXPECT_EQ(shown.count("Error in FFT calculation."), 25);
     EXPECT_EQ(platform::beepCount(), beeps + 25);
     // Day 1 sums the one-element passes (cut-off 1 keeps nothing); no later day is filled.
-    EXPECT_DOUBLE_EQ(families::cycleFFTSummiertSeries()[1], 24 * mf->CloseK[1]);
-    EXPECT_EQ(families::cycleFFTSummiertSeries()[2], 0);
+    EXPECT_DOUBLE_EQ(families::cycleFFTSummiertSeries(*mf)[1], 24 * mf->CloseK[1]);
+    EXPECT_EQ(families::cycleFFTSummiertSeries(*mf)[2], 0);
 }
 
 } // namespace

@@ -193,7 +193,7 @@ TEST_F(HilbertTransform, RegressionSlopeAgreesWithAPlainLoopAndIsDrawn) {
     setCloses(risingWavyCloses(n, 0.3));
     clearScreens();
     families::ExponentialRegressionSlopeCalculation(*mf);
-    const std::span<const double> slope = families::exponentialRegressionSlope();
+    const std::span<const double> slope = families::exponentialRegressionSlope(*mf);
     const double N = 20, a = 2.0 / 21;
     double sy = 0, sxy = 0;
     for (int d = 0; d <= n; ++d) {

@@ -70,7 +70,7 @@ protected:
         return bars;
     }
     void expectMatches(const Reference& r, int n, int firstDay) {
-        const families::TrendlineWork w = families::instantaneousTrendlineWork();
+        const families::TrendlineWork w = families::instantaneousTrendlineWork(*mf);
         for (int d = firstDay; d <= n; ++d) {
             ASSERT_EQ(w.Phase[size_t(d)], r.phase[size_t(d)]) << d;
             ASSERT_EQ(w.DeltaPhase[size_t(d)], r.delta[size_t(d)]) << d;
@@ -118,7 +118,7 @@ TEST_F(InstantaneousTrendline, EveryStepAgreesWithAPlainLoop) {
 TEST_F(InstantaneousTrendline, ConstantPricesFindNoCycle) {
     setCloses(std::vector<double>(120, 50));
     calculate(40);
-    const families::TrendlineWork w = families::instantaneousTrendlineWork();
+    const families::TrendlineWork w = families::instantaneousTrendlineWork(*mf);
     for (int d = 1; d <= 120; ++d) {
         EXPECT_EQ(T[size_t(d)], 0) << d;
         EXPECT_EQ(w.Period[size_t(d)], 0) << d;
@@ -143,7 +143,7 @@ TEST_F(InstantaneousTrendline, FractionalSpanStartsAtItsPositionRoundingEachDay)
     // 40.5: halves go to the even day, so the positions name days 40, 42, 42, 44, ... and no odd
     // day is computed.
     calculate(40.5);
-    const families::TrendlineWork w = families::instantaneousTrendlineWork();
+    const families::TrendlineWork w = families::instantaneousTrendlineWork(*mf);
     for (int d = 40; d <= n; ++d)
         EXPECT_EQ(w.DeltaPhase[size_t(d)] == 0, d % 2 == 1) << d;
 }
@@ -158,7 +158,7 @@ TEST_F(InstantaneousTrendline, HistogramFromItsFirstDayWithScaleMarks) {
     for (const Case c : {Case{80}, Case{1}, Case{20}, Case{double(n)}}) {
         SCOPED_TRACE(c.from);
         calculate(40, 0, 1, c.from);
-        const std::span<const double> h = families::instantaneousTrendlineWork().Histogram;
+        const std::span<const double> h = families::instantaneousTrendlineWork(*mf).Histogram;
         double m = 0;
         for (int d = int(c.from); d <= n; ++d)
             m = std::max(m, std::abs(mf->CloseK[size_t(d)] - r.trend[size_t(d)]));
@@ -171,7 +171,7 @@ TEST_F(InstantaneousTrendline, HistogramFromItsFirstDayWithScaleMarks) {
     }
     // Days before the span have no trendline: their bars are the whole close and dominate M.
     calculate(40, 0, 1, 20);
-    EXPECT_GE(families::instantaneousTrendlineWork().Histogram[1], mf->CloseK[20]);
+    EXPECT_GE(families::instantaneousTrendlineWork(*mf).Histogram[1], mf->CloseK[20]);
 }
 
 TEST_F(InstantaneousTrendline, SettingsOutsideTheirBoundsAreReportedAndNothingIsComputed) {

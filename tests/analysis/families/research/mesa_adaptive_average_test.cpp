@@ -74,7 +74,7 @@ TEST_F(MesaAdaptiveAverage, MamaAndFamaFollowThePlainLoop) {
         for (size_t x = 0; x <= 160; ++x) {
             ASSERT_EQ(mama[x], expected.mama[x]) << "day " << x << " fast " << c.fast;
             ASSERT_EQ(fama[x], expected.fama[x]) << "day " << x << " fast " << c.fast;
-            ASSERT_EQ(families::mamaWorkingSeries().period[x], expected.period[x]) << "day " << x;
+            ASSERT_EQ(families::mamaWorkingSeries(*mf).period[x], expected.period[x]) << "day " << x;
         }
         EXPECT_EQ(mama[5], 0);
         EXPECT_NE(mama[6], 0);
@@ -86,10 +86,10 @@ TEST_F(MesaAdaptiveAverage, SystemLimitsFixTheSmoothingFactor) {
     // FastLimit / DeltaPhase never exceeds 0.5, so 0.9 always holds ...
     calculate(0.5, 0.9);
     for (size_t x = 6; x <= 120; ++x)
-        ASSERT_EQ(families::mamaWorkingSeries().alpha[x], 0.9) << x;
+        ASSERT_EQ(families::mamaWorkingSeries(*mf).alpha[x], 0.9) << x;
     // ... and with 0.6 / 1 MAMA is the median price and FAMA halves its distance to it every day.
     calculate(0.6, 1);
-    const std::span<const double> price = families::mamaWorkingSeries().price;
+    const std::span<const double> price = families::mamaWorkingSeries(*mf).price;
     for (size_t x = 6; x <= 120; ++x) {
         ASSERT_EQ(mama[x], price[x]) << x;
         ASSERT_EQ(fama[x], 0.5 * mama[x] + 0.5 * fama[x - 1]) << x;
@@ -101,10 +101,10 @@ TEST_F(MesaAdaptiveAverage, DaySixSmoothsThePeriodToOnePointTwoWhateverThePrices
                                               risingWavyCloses(20, 3), std::vector<double>(20, 0.0)}) {
         setCloses(closes);
         calculate(0.34, 0.07);
-        EXPECT_DOUBLE_EQ(families::mamaWorkingSeries().period[6], 1.2);
+        EXPECT_DOUBLE_EQ(families::mamaWorkingSeries(*mf).period[6], 1.2);
         // With a flat median price I1 is 0: the phase is 0 and its change is raised to 1.
         if (closes.front() == closes.back()) {
-            EXPECT_EQ(families::mamaWorkingSeries().deltaPhase[10], 1);
+            EXPECT_EQ(families::mamaWorkingSeries(*mf).deltaPhase[10], 1);
         }
     }
 }
@@ -112,7 +112,7 @@ TEST_F(MesaAdaptiveAverage, DaySixSmoothsThePeriodToOnePointTwoWhateverThePrices
 TEST_F(MesaAdaptiveAverage, HistogramWithItsSymmetricMarkers) {
     setBars(wavyBars(140));
     calculate(0.34, 0.07);
-    const std::span<const double> hist = families::mamaWorkingSeries().histogram;
+    const std::span<const double> hist = families::mamaWorkingSeries(*mf).histogram;
     double m = 0;
     for (size_t x = 50; x <= 140; ++x) {
         ASSERT_EQ(hist[x], mama[x] - fama[x]) << x;

@@ -57,7 +57,7 @@ TEST_F(ModeIndex, WorkedSeriesByHand) {
         EXPECT_EQ(smoothed[size_t(d)], wantSmoothed[size_t(d)]) << d;
     }
     // Line minus average; its largest size is 1 (days 2, 6 and 10), so days 1 and 2 become 1 and -1.
-    const std::span<const double> h = families::tovrinscherModeIndexHistogram();
+    const std::span<const double> h = families::tovrinscherModeIndexHistogram(*mf);
     const std::vector<double> wantHistogram = {
         0, 1, -1, 1 - 2.0 / 3, 0 - 2.0 / 3, 1 - 2.0 / 3, 1, 1 - 4.0 / 3, 1 - 4.0 / 3, 2 - 4.0 / 3, 1};
     for (int d = 1; d <= 10; ++d)
@@ -89,7 +89,7 @@ TEST_F(ModeIndex, SeriesAgreeWithPlainLoopsAndKnownShapes) {
     // Constant closes leave every series and the histogram's scale marks at 0.
     setCloses(std::vector<double>(40, 20));
     calculate(5);
-    const std::span<const double> h = families::tovrinscherModeIndexHistogram();
+    const std::span<const double> h = families::tovrinscherModeIndexHistogram(*mf);
     for (int d = 0; d <= 40; ++d)
         EXPECT_EQ(std::abs(line[size_t(d)]) + std::abs(average[size_t(d)]) + std::abs(smoothed[size_t(d)]) +
                       std::abs(h[size_t(d)]),
@@ -109,7 +109,7 @@ TEST_F(ModeIndex, SpanLongerThanTheDataLeavesTheAverageEmptyAndDrawsNeitherItNor
     EXPECT_TRUE(blank(mf->ScreenIndicator2));
     calculate(31);
     const Reference r = reference(30, 1);
-    const std::span<const double> h = families::tovrinscherModeIndexHistogram();
+    const std::span<const double> h = families::tovrinscherModeIndexHistogram(*mf);
     double m = 0;
     for (int d = 1; d <= 30; ++d) {
         EXPECT_EQ(average[size_t(d)], 0) << d;

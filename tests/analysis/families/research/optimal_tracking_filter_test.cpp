@@ -67,7 +67,7 @@ TEST_F(OptimalTrackingFilter, FilterDeviationAndChannelAgreeWithPlainLoops) {
         calculate(factors);
         for (int d = 0; d <= n; ++d)
             ASSERT_EQ(filter[size_t(d)], f[size_t(d)]) << d;
-        const families::OTFChannel c = families::optimalTrackingFilterChannel();
+        const families::OTFChannel c = families::optimalTrackingFilterChannel(*mf);
         EXPECT_EQ(c.sd, sd);
         ASSERT_EQ(c.U1.size(), 241u);
         for (int d = 50; d <= 240; ++d) {
@@ -88,7 +88,7 @@ TEST_F(OptimalTrackingFilter, DaysWithoutRangeKeepTheFilterAtZero) {
     const int n = 120;
     setCloses(wavyCloses(n)); // high = low every day
     calculate();
-    const families::OTFChannel c = families::optimalTrackingFilterChannel();
+    const families::OTFChannel c = families::optimalTrackingFilterChannel(*mf);
     for (int d = 0; d <= n; ++d)
         ASSERT_EQ(filter[size_t(d)], 0) << d;
     EXPECT_EQ(c.sd, referenceDeviation(std::vector<double>(size_t(n) + 1, 0.0), n));
@@ -107,7 +107,7 @@ TEST_F(OptimalTrackingFilter, ShortFilesAndTheRightEdge) {
         setBars(wavyBars(c.days));
         mf->RightEdgeFreeSpace = c.rightEdge;
         calculate();
-        const families::OTFChannel channel = families::optimalTrackingFilterChannel();
+        const families::OTFChannel channel = families::optimalTrackingFilterChannel(*mf);
         ASSERT_EQ(channel.U1.size(), c.channelDays);
         if (c.days < 50) {
             // No deviation, and the channel copies day N, which its loop never set.
@@ -135,7 +135,7 @@ TEST_F(OptimalTrackingFilter, DrawnWidthPastTheSeriesIsReportedBeforeTheChannel)
     mf->RightEdgeFreeSpace = 0;
     calculate();
     EXPECT_EQ(shown.last(), kChart + " calculation, competed");
-    EXPECT_EQ(families::optimalTrackingFilterChannel().U1.size(), size_t(families::kSeriesSize));
+    EXPECT_EQ(families::optimalTrackingFilterChannel(*mf).U1.size(), size_t(families::kSeriesSize));
     const std::vector<double> f = referenceFilter(n);
     for (int d : {2, 50, 12345, n})
         EXPECT_EQ(filter[size_t(d)], f[size_t(d)]) << d;
@@ -287,7 +287,7 @@ TEST_F(OptimalTrackingFilter, DynamicTestEmptiesTheResultGridOutsideARunOnly) {
     EXPECT_TRUE(shown.contains("OTF DTS 1 calculation, completed"));
     EXPECT_EQ(shown.last(), "Test of Combination No : 1");
     // A positive average never crosses above the zero comparison series: every listed day is avoided.
-    const std::span<const OTFDynamicMark> marks = families::otfDynamicSignalMarks();
+    const std::span<const OTFDynamicMark> marks = families::otfDynamicSignalMarks(*mf);
     for (int d = 0; d < int(marks.size()); ++d)
         ASSERT_EQ(marks[size_t(d)], d >= 75 && d <= n ? OTFDynamicMark::Avoid : OTFDynamicMark::Empty) << d;
 }

@@ -40,7 +40,7 @@ TEST_F(EmaFamily, HistogramWorkedByHand) {
     EXPECT_EQ(line[2], 11);
     EXPECT_EQ(line[3], 12);
     EXPECT_EQ(line[4], 11);
-    const std::span<const double> h = families::emaHistogram();
+    const std::span<const double> h = families::emaHistogram(*mf);
     EXPECT_EQ(h[3], 2);
     EXPECT_EQ(h[4], -1);
     // Days 1 and 2 carry the scale markers +M and -M.
@@ -59,7 +59,7 @@ TEST_F(EmaFamily, HistogramAgreesWithAPlainLoopToTheLastBit) {
     for (double span : {1.0, 2.0, 13.0, 50.0}) {
         families::EMAChartIndicatorCalculation(*mf, 1, mf->CloseK, span, line, 0, 0);
         const std::vector<double> ref = referenceEma(c, span);
-        const std::span<const double> h = families::emaHistogram();
+        const std::span<const double> h = families::emaHistogram(*mf);
         for (int x = std::max(3, int(span)); x <= 300; ++x) {
             ASSERT_EQ(line[x], ref[x]) << span << " day " << x;
             ASSERT_EQ(h[x], c[x - 1] - ref[x]) << span << " day " << x;
@@ -74,7 +74,7 @@ TEST_F(EmaFamily, HistogramAgreesWithAPlainLoopToTheLastBit) {
 TEST_F(EmaFamily, SpanLongerThanTheDataAndUnusableSpans) {
     setCloses({10, 11, 12});
     families::EMAChartIndicatorCalculation(*mf, 1, mf->CloseK, 50, line, 1, 1);
-    const std::span<const double> h = families::emaHistogram();
+    const std::span<const double> h = families::emaHistogram(*mf);
     EXPECT_EQ(h[3], 0);
     EXPECT_EQ(shown.last(), "EMA Chart Indicator calculation, completed");
     // A span below 1 is reported with a beep and computes nothing.

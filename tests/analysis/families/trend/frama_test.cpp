@@ -85,10 +85,10 @@ TEST_F(Frama, BothVersionsAgreeWithAPlainLoopAndTheChannelIsConstant) {
     }
     const double sigma = std::sqrt((squares - sum * sum / 285) / 284);
     for (int t : {16, 100, 300}) {
-        EXPECT_NEAR(families::framaUpperChannel()[t] - f[t], 2 * sigma, 1e-9) << t;
-        EXPECT_NEAR(f[t] - families::framaLowerChannel()[t], 2 * sigma, 1e-9) << t;
+        EXPECT_NEAR(families::framaUpperChannel(*mf)[t] - f[t], 2 * sigma, 1e-9) << t;
+        EXPECT_NEAR(f[t] - families::framaLowerChannel(*mf)[t], 2 * sigma, 1e-9) << t;
     }
-    EXPECT_EQ(families::framaUpperChannel()[15], 0);
+    EXPECT_EQ(families::framaUpperChannel(*mf)[15], 0);
     EXPECT_EQ(shown.last(), "FRAMA Chart Indicator calculation, completed");
 }
 

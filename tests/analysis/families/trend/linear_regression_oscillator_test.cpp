@@ -45,7 +45,7 @@ TEST_F(LrvFamily, SlopeDeviationSmoothingAndMarkersWorkedByHand) {
     EXPECT_EQ(slope[3], 0.5);
     EXPECT_EQ(slope[4], 1);
     const double sd = std::sqrt(0.125);
-    EXPECT_DOUBLE_EQ(families::linearRegressionSlopeDeviation(), sd);
+    EXPECT_DOUBLE_EQ(families::linearRegressionSlopeDeviation(*mf), sd);
     EXPECT_DOUBLE_EQ(slope[1], 3 * sd);
     EXPECT_DOUBLE_EQ(slope[2], -3 * sd);
     // Smoothed before the markers were written: days 1 and 2 still 0.
@@ -72,7 +72,7 @@ TEST_F(LrvFamily, WindowsThatCannotWorkAreReported) {
     EXPECT_EQ(slope[4], 7.0);
     // Window 1 without smoothing fits two days: the day-to-day change.
     EXPECT_TRUE(calculate(0, 1));
-    EXPECT_EQ(slope[2], -3 * families::linearRegressionSlopeDeviation());
+    EXPECT_EQ(slope[2], -3 * families::linearRegressionSlopeDeviation(*mf));
     EXPECT_EQ(slope[4], 3);
     // At most S + 1 days: no deviation, markers 0.
     setCloses({1, 3, 2});
@@ -90,7 +90,7 @@ TEST_F(LrvFamily, SystemsFollowTheSlopeAndItsAverage) {
     std::vector<double> s(151);
     for (int i = 16; i <= 150; ++i)
         s[i] = referenceSlope(i - 15, i);
-    const auto avg = families::lrvSlopeAverage();
+    const auto avg = families::lrvSlopeAverage(*mf);
     std::vector<int> ups, downs;
     for (int bar = 20; bar <= 150; ++bar) {
         if (s[bar] >= avg[bar] && s[bar - 1] < avg[bar - 1]) ups.push_back(bar);
@@ -119,7 +119,7 @@ TEST_F(LrvFamily, SystemsFollowTheSlopeAndItsAverage) {
 TEST_F(LrvFamily, AverageDirectionSystem) {
     setCloses(swinging(150));
     run("LRV2STSLong2b");
-    const auto a = families::lrvSlopeAverage();
+    const auto a = families::lrvSlopeAverage(*mf);
     std::vector<int> expectedOpens, expectedCloses;
     bool holding = false;
     for (int bar = 20; bar <= 150; ++bar) {

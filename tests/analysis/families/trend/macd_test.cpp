@@ -52,7 +52,7 @@ TEST_F(MacdFamily, SimpleMacdAgreesWithPlainLoops) {
     for (int x = 5; x <= 60; ++x)
         macd[x] = a2[x] - a1[x];
     const std::vector<double> signal = referenceSma(macd, 4);
-    const auto h = families::macdHistogram();
+    const auto h = families::macdHistogram(*mf);
     for (int x = 5; x <= 60; ++x) {
         ASSERT_EQ(m[x], macd[x]) << x;
         ASSERT_EQ(s[x], signal[x]) << x;
@@ -70,7 +70,7 @@ TEST_F(MacdFamily, ChartPartWithTheDefaults) {
     setCloses(wavy(100));
     mf->MACDChartIndicatorOnOff = 1;
     families::MACDChartIndicatorMainControl(*mf);
-    const auto h = families::macdHistogram();
+    const auto h = families::macdHistogram(*mf);
     EXPECT_EQ(h[34], 0);
     EXPECT_NE(h[35], 0);
     EXPECT_EQ(shown.count("Exponetioneller Moving Average calculation, completed"), 3);
@@ -100,7 +100,7 @@ TEST_F(MacdFamily, UnmatchedTypesComputeNothing) {
         sum += mf->CloseK[j];
     EXPECT_EQ(m[10], -(sum / 5));
     EXPECT_EQ(s[10], 0);
-    EXPECT_EQ(families::macdHistogram()[10], m[10]);
+    EXPECT_EQ(families::macdHistogram(*mf)[10], m[10]);
     // Spans below 1 are reported and compute nothing.
     std::fill(m.begin(), m.end(), 3.0);
     families::MACDCalculation(*mf, args("MovingAverageSimple", 0, 3, 4));
@@ -111,8 +111,8 @@ TEST_F(MacdFamily, UnmatchedTypesComputeNothing) {
 TEST_F(MacdFamily, FewerDaysThanTheSpansDrawOnlyTheZeroLine) {
     setCloses(wavy(20));
     families::MACDCalculation(*mf, args("ExponetionellerMovingAverage", 26, 12, 9));
-    EXPECT_EQ(families::macdHistogram()[1], 999999999);
-    EXPECT_EQ(families::macdHistogram()[2], -999999999);
+    EXPECT_EQ(families::macdHistogram(*mf)[1], 999999999);
+    EXPECT_EQ(families::macdHistogram(*mf)[2], -999999999);
 }
 
 TEST_F(MacdFamily, NoSystemIsDispatched) {

@@ -253,7 +253,7 @@ TEST_F(SmaFamily, ChartHistogramWithItsScaleMarkers) {
     mf->DrawMASHistogramOnOff = 0;
     std::vector<double> line(25001);
     families::MovingAverageSimpleChartIndicatorCalculation(*mf, 1, 3, mf->CloseK, line, 2, 0);
-    const std::span<const double> h = families::movingAverageSimpleHistogram();
+    const std::span<const double> h = families::movingAverageSimpleHistogram(*mf);
     EXPECT_NEAR(line[6], 31.0 / 3, 1e-12);
     EXPECT_NEAR(h[6], 11 - 31.0 / 3, 1e-12);
     // The largest distance: day 10, 10 - 32.6 / 3; days 1 and 2 hold its size with both signs.

@@ -39,7 +39,7 @@ TEST_F(MawFamily, HistogramWorkedByHandAndByAPlainLoop) {
     EXPECT_EQ(line[3], 76.0 / 6);
     EXPECT_EQ(line[4], 70.0 / 6);
     EXPECT_EQ(line[2], 0);
-    const std::span<const double> h = families::movingAverageWeightedHistogram();
+    const std::span<const double> h = families::movingAverageWeightedHistogram(*mf);
     EXPECT_EQ(h[3], 14 - 76.0 / 6);
     EXPECT_EQ(h[4], 10 - 70.0 / 6);
     EXPECT_EQ(h[1], 70.0 / 6 - 10);
@@ -59,7 +59,7 @@ TEST_F(MawFamily, HistogramWorkedByHandAndByAPlainLoop) {
     // Span 1: the average is the close and the distance 0 everywhere, markers included.
     families::MovingAverageWeightedChartIndicatorCalculation(*mf, 1, 1, mf->CloseK, line, 0, 0);
     for (int x = 1; x <= 200; ++x)
-        ASSERT_EQ(families::movingAverageWeightedHistogram()[x], 0) << x;
+        ASSERT_EQ(families::movingAverageWeightedHistogram(*mf)[x], 0) << x;
 }
 
 TEST_F(MawFamily, SpanZeroIsReportedAndDrawsNoHistogram) {

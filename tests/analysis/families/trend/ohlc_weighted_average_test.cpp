@@ -32,9 +32,9 @@ TEST_F(OhlcFamily, WeightedPriceAverageAndDistance) {
     mf->OHLCIDBWMATimeSpan = 2;
     mf->OHLCIDBWMAChartIndicatorOnOff = 1;
     families::OHLCIDBWMAChartIndicatorMainControl(*mf);
-    const auto w = families::ohlcWeightedPrice();
-    const auto a = families::ohlcWeightedAverage();
-    const auto d = families::ohlcDistance();
+    const auto w = families::ohlcWeightedPrice(*mf);
+    const auto a = families::ohlcWeightedAverage(*mf);
+    const auto d = families::ohlcDistance(*mf);
     EXPECT_EQ(w[1], 2);
     // Equal open, high, low and close: the weighted price is the close.
     EXPECT_EQ(w[3], 6);

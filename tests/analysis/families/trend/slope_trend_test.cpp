@@ -50,7 +50,7 @@ TEST_F(SlopeTrend, AgreesWithAPlainLoopAndSmoothsIt) {
     const auto ref = plainSlope(c, 2, 9, 300);
     for (int t = 0; t <= 300; ++t)
         ASSERT_EQ(st[t], ref[t]) << t;
-    const auto s = families::slopeTrendSmoothed();
+    const auto s = families::slopeTrendSmoothed(*mf);
     for (int t = 4; t <= 300; ++t)
         ASSERT_EQ(s[t], (ref[t] + 2 * ref[t - 1] + 2 * ref[t - 2] + ref[t - 3]) / 6) << t;
     EXPECT_EQ(*std::max_element(st.begin(), st.end()), 100);
@@ -160,8 +160,8 @@ TEST_F(SlopeTrend, SwitchesAndDispatch) {
     mf->TrendSlopeChartIndicatorOnOff = 1;
     families::SlopeTrendMainControl(*mf);
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
-    EXPECT_EQ(*std::max_element(families::slopeTrendChartSeries().begin(),
-                                families::slopeTrendChartSeries().end()),
+    EXPECT_EQ(*std::max_element(families::slopeTrendChartSeries(*mf).begin(),
+                                families::slopeTrendChartSeries(*mf).end()),
               100);
 }
 

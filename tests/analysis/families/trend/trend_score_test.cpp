@@ -124,7 +124,7 @@ TEST_F(TrendScore, EntryDrawsAndTradesAndTheSearchIsBounded) {
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
     families::TrendScoreMainControl(*mf);
     for (int t = 1; t <= 20; ++t)
-        EXPECT_EQ(families::trendScoreChartSeries()[t], 0) << t;
+        EXPECT_EQ(families::trendScoreChartSeries(*mf)[t], 0) << t;
     EXPECT_EQ(systems(results()), QStringList{families::trendScoreSystemName(
                                       "TrendScoreSTSLong1", families::trendScoreTradingSystems()[0].parameters)});
     results().setRows(1);

@@ -21,7 +21,7 @@ TEST_F(SpectrumFamily, SpectrumAndDistanceWorkedByHand) {
     const double s4 = (10 + 34.0 / 3 + 70.0 / 6) / 3;
     EXPECT_EQ(spectrum[4], s4);
     EXPECT_EQ(spectrum[3], 0); // from the day after the third span
-    const auto d = families::mawSpectrumDistance();
+    const auto d = families::mawSpectrumDistance(*mf);
     EXPECT_EQ(d[4], 10 - s4);
     EXPECT_EQ(d[3], 0);
     // Day 3 (0) takes part in the search: M = |D(4)|.
@@ -138,7 +138,7 @@ TEST_F(SpectrumFamily, FailedAverageAddsZeroAfterTheSystemRan) {
         const auto a1 = plainWeighted(close, whole(k.span1), 300);
         const auto a2 = plainWeighted(close, whole(k.span2), 300);
         const auto a3 = plainWeighted(close, whole(k.span3), 300);
-        const auto d = families::mawSpectrumDistance();
+        const auto d = families::mawSpectrumDistance(*mf);
         // A failed average is 0 on every day.
         const auto part = [&](const std::vector<double>& a, double span, int x) {
             return whole(span) >= 1 ? a[size_t(x)] : 0.0;

@@ -31,8 +31,8 @@ TEST_F(WeightedFamilies, BandIsTheWeightedAverageOfHighsAndLows) {
     families::MAWHLBChartIndicator(*mf);
     const auto hw = plainWeighted(mf->HighK, 20, 200), lw = plainWeighted(mf->LowK, 20, 200);
     for (int t = 0; t <= 200; ++t) {
-        ASSERT_EQ(families::mawhlbHighAverage()[t], hw[t]) << t;
-        ASSERT_EQ(families::mawhlbLowAverage()[t], lw[t]) << t;
+        ASSERT_EQ(families::mawhlbHighAverage(*mf)[t], hw[t]) << t;
+        ASSERT_EQ(families::mawhlbLowAverage(*mf)[t], lw[t]) << t;
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(WeightedFamilies, EntriesDrawAndTradeWithoutSwitches) {
     families::MAWOKCKMainControl(*mf);
     EXPECT_NE(mf->ScreenMain.image(), blank);
     const auto ow = plainWeighted(mf->OpenK, 20, 150);
-    EXPECT_EQ(families::mawokckOpenAverage()[150], ow[150]);
+    EXPECT_EQ(families::mawokckOpenAverage(*mf)[150], ow[150]);
     EXPECT_EQ(systems(results()), (QStringList{"MAWHLBSTSLong1", "MAWOKCKSTSLong1"}));
     // Opens equal to closes: the averages never cross, nothing trades.
     setCloses(std::vector<double>(80, 7.0));

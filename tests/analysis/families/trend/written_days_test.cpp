@@ -6,18 +6,28 @@
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/families/momentum/trix.h"
+#include "analysis/families/research/dominant_cycle.h"
+#include "analysis/families/research/fft_channel.h"
+#include "analysis/families/research/mesa_adaptive_average.h"
+#include "analysis/families/research/mode_index.h"
 #include "analysis/families/research/squelch.h"
+#include "analysis/families/trend/diverse_systems.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/macd.h"
+#include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/ravi_trend.h"
 #include "analysis/families/trend/slope_trend.h"
+#include "analysis/families/trend/trend_score.h"
+#include "analysis/families/trend/typical_price.h"
 #include "analysis/families/trend/weighted_average_spectrum.h"
+#include "analysis/families/trend/weighted_high_low_band.h"
+#include "analysis/families/trend/weighted_open_close_crossing.h"
 #include "analysis/families/written_days.h"
 #include <QImage>
 #include <functional>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -37,9 +47,7 @@ struct Case {
     std::function<void(QuintaroAnalysis&)> switchOn;
     std::function<void(QuintaroAnalysis&)> run;
     // The series the family shows to other parts of the program.
-    std::function<std::vector<std::span<const double>>()> shownSeries;
-    // The same for a family that keeps them in the analysis object.
-    std::function<std::vector<std::span<const double>>(QuintaroAnalysis&)> shownSeriesOf = nullptr;
+    std::function<std::vector<std::span<const double>>(QuintaroAnalysis&)> shownSeries;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -57,55 +65,61 @@ const std::vector<std::span<const double>> kNone;
 
 const Case kCases[] = {
     {"RAVI", [](QuintaroAnalysis& mf) { mf.RAVIChartIndicatorOnOff = 1; },
-     [](QuintaroAnalysis& mf) { families::RAVITrendChartIndicatorMainControl(mf); }, [] { return kNone; }},
-    {"MACD chart",
-     [](QuintaroAnalysis& mf) { mf.MACDChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::RAVITrendChartIndicatorMainControl(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"MACD chart", [](QuintaroAnalysis& mf) { mf.MACDChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::MACDChartIndicatorMainControl(mf); },
-     [] { return std::vector{families::macdHistogram()}; }},
+     [](QuintaroAnalysis& mf) { return std::vector{families::macdHistogram(mf)}; }},
     {"MACD system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
          runNamed(mf, families::macdTradingSystems(), "MACDLong1TriggerBMACDPSp1SLm1allMAW");
      },
-     [] { return std::vector{families::macdHistogram()}; }},
+     [](QuintaroAnalysis& mf) { return std::vector{families::macdHistogram(mf)}; }},
     {"Linear regression oscillator",
      [](QuintaroAnalysis& mf) { mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::LinearRegressionOscilatorChartIndicatorMainControl(mf); },
-     [] { return kNone; }},
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Linear regression system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::lrvTradingSystems(), "LRV2STSSmoothedWindow8"); },
-     [] { return kNone; }},
-    {"Slope trend",
-     [](QuintaroAnalysis& mf) { mf.TrendSlopeChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Slope trend", [](QuintaroAnalysis& mf) { mf.TrendSlopeChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::SlopeTrendChartIndicator(mf); },
-     [] { return std::vector{families::slopeTrendChartSeries(), families::slopeTrendSmoothed()}; }},
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::slopeTrendChartSeries(mf), families::slopeTrendSmoothed(mf)};
+     }},
     {"Slope trend system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::slopeTrendTradingSystems(), "SlopeTrendSTSLong2"); },
-     [] { return std::vector{families::slopeTrendSmoothed()}; }},
-    {"Weighted average spectrum",
-     [](QuintaroAnalysis& mf) { mf.MAWSpectrumChartIndicatorOnOff = 1; },
-     [](QuintaroAnalysis& mf) { families::MAWSpectrumChartIndicatorMainControl(mf); }, [] { return kNone; }},
+     [](QuintaroAnalysis& mf) { return std::vector{families::slopeTrendSmoothed(mf)}; }},
+    {"Weighted average spectrum", [](QuintaroAnalysis& mf) { mf.MAWSpectrumChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::MAWSpectrumChartIndicatorMainControl(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average spectrum system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::mawSpectrumTradingSystems(), "MAWSpectrumSTSLong1"); },
-     [] { return kNone; }},
+     [](QuintaroAnalysis&) { return kNone; }},
     {"FRAMA",
      [](QuintaroAnalysis& mf) {
          mf.FRAMAChartIndicatorOnOff = 1;
          mf.DrawFRAMAChannelOnOff = 1;
      },
      [](QuintaroAnalysis& mf) { families::FRAMAChartIndicator(mf); },
-     [] { return std::vector{families::framaUpperChannel(), families::framaLowerChannel()}; }},
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)};
+     }},
     {"FRAMA system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::framaTradingSystems(), "FRAMACloseCrossSystem"); },
-     [] { return std::vector{families::framaUpperChannel(), families::framaLowerChannel()}; }},
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)};
+     }},
     {"Weighted average channel",
      [](QuintaroAnalysis& mf) {
          mf.WMAChannelChartIndicatorOnOff = 1;
          mf.DrawMAWMiddleChannelOnOff = 1;
      },
-     [](QuintaroAnalysis& mf) { families::WMAChannelChartIndicator(mf); }, [] { return kNone; }},
+     [](QuintaroAnalysis& mf) { families::WMAChannelChartIndicator(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average channel system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { runNamed(mf, families::wmaChannelTradingSystems(), "CMAWSTSLong2"); },
-     [] { return kNone; }},
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Angle of direction",
      [](QuintaroAnalysis& mf) {
          mf.TovrinscherAngleOfDirectionChartIndicatorOnOff = 1;
@@ -113,7 +127,6 @@ const Case kCases[] = {
          mf.DrawTADOscilatorOnOff = 1;
      },
      [](QuintaroAnalysis& mf) { families::TovrinscherAngleOfDirectionChartIndicator(mf); },
-     [] { return kNone; },
      [](QuintaroAnalysis& mf) { return std::vector{families::angleOfDirectionAngles(mf)}; }},
     // Its averages are not zeroed at all: they overwrite every day the lines read.
     {"Trix",
@@ -121,14 +134,81 @@ const Case kCases[] = {
          mf.DrawTrixOnOff = 1;
          mf.DrawTrixTriggerOnOff = 1;
      },
-     [](QuintaroAnalysis& mf) { families::TrixChartIndicator(mf); }, [] { return kNone; }},
+     [](QuintaroAnalysis& mf) { families::TrixChartIndicator(mf); }, [](QuintaroAnalysis&) { return kNone; }},
     {"Trix system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
          runNamed(mf, families::trixTradingSystems(), "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5");
      },
-     [] { return kNone; }},
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"OHLC weighted average", [](QuintaroAnalysis& mf) { mf.OHLCIDBWMAChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::OHLCIDBWMAChartIndicatorMainControl(mf); },
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::ohlcWeightedPrice(mf), families::ohlcWeightedAverage(mf),
+                            families::ohlcDistance(mf)};
+     }},
+    {"OHLC weighted average system", [](QuintaroAnalysis& mf) { mf.CCITimeSpan = 2; },
+     [](QuintaroAnalysis& mf) {
+         runNamed(mf, families::ohlcidbwmaTradingSystems(), "OHLCIDBWMASTSLong1Inverted");
+     },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Typical price", [](QuintaroAnalysis& mf) { mf.TypicalPriceChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::TypicalPriceChartIndicatorMainControl(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Typical price system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::typicalPriceTradingSystems(), "TypicalPriceSTS"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Diverse index system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::diverseTradingSystems(), "DiverseRSIFilterSystem"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Trend score", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { families::TrendScoreChartIndicator(mf); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
+    {"Trend score system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::trendScoreTradingSystems(), "TrendScoreSTSLong1"); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
+    {"Weighted high low band", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { families::MAWHLBChartIndicator(mf); },
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::mawhlbHighAverage(mf), families::mawhlbLowAverage(mf)};
+     }},
+    {"Weighted high low band system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::mawhlbTradingSystems(), "MAWHLBDipSystem"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Weighted open close crossing", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { families::MAWOKCKChartIndicator(mf); },
+     [](QuintaroAnalysis& mf) {
+         return std::vector{families::mawokckOpenAverage(mf), families::mawokckCloseAverage(mf)};
+     }},
+    {"Weighted open close crossing system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::mawokckTradingSystems(), "MAWOKCKHighExitSystem"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    // The studies give their series anew on every call.
+    {"Rolling regression study", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { families::RollingRegressionStudy(mf); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::RollingRegressionStudy(mf)}; }},
+    {"Squared high change study", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { families::SquaredHighChangeStudy(mf); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::SquaredHighChangeStudy(mf)}; }},
+    {"Summed FFT cycles", [](QuintaroAnalysis& mf) { mf.CycleFFTSummiertOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::CycleFFTSummiertCalculation(mf); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::cycleFFTSummiertSeries(mf)}; }},
+    {"Mode index", [](QuintaroAnalysis& mf) { mf.TovrinscherModeIndexChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::TovrinscherModeIndexChart(mf); },
+     [](QuintaroAnalysis& mf) { return std::vector{families::tovrinscherModeIndexHistogram(mf)}; }},
+    {"Mode index system", [](QuintaroAnalysis&) {},
+     [](QuintaroAnalysis& mf) { runNamed(mf, families::tviTradingSystems(), "TVISTSLong1"); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    // Zeroed only on the days before their loops, which write every later day.
+    {"MAMA", [](QuintaroAnalysis& mf) { mf.MAMAChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::MAMAChartPart(mf); }, [](QuintaroAnalysis&) { return kNone; }},
+    {"IQIFM dominant cycle", [](QuintaroAnalysis& mf) { mf.IQIFMChartIndicatorOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::IQIFMDominantCycleChartPart(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
+    {"Cycle period", [](QuintaroAnalysis& mf) { mf.MeasureCyclePeriodOnOff = 1; },
+     [](QuintaroAnalysis& mf) { families::MeasureCyclePeriodChartPart(mf); },
+     [](QuintaroAnalysis&) { return kNone; }},
     {"Squelch", [](QuintaroAnalysis& mf) { mf.SquelchByEhlersChartIndicatorOnOff = 1; },
-     [](QuintaroAnalysis& mf) { families::SquelchChart(mf); }, [] { return kNone; }},
+     [](QuintaroAnalysis& mf) { families::SquelchChart(mf); }, [](QuintaroAnalysis&) { return kNone; }},
 };
 
 class WrittenDaysOfFamilies : public MomentumTest, public ::testing::WithParamInterface<Case> {
@@ -154,11 +234,8 @@ protected:
             seen.labels << mf->valueLabel(static_cast<ValueLabel>(l)).text;
         seen.opens = opens();
         seen.exits = exits();
-        for (std::span<const double> s : GetParam().shownSeries())
+        for (std::span<const double> s : GetParam().shownSeries(*mf))
             seen.series.emplace_back(s.begin(), s.end());
-        if (GetParam().shownSeriesOf)
-            for (std::span<const double> s : GetParam().shownSeriesOf(*mf))
-                seen.series.emplace_back(s.begin(), s.end());
         return seen;
     }
     // Bars of a long file whose level and swing differ from the short one's everywhere.
