@@ -1,5 +1,4 @@
 #include "../momentum/short_after_long_fixture.h"
-#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/families/channels/bollinger_band.h"
 #include "analysis/families/channels/centred_weighted_channel.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
@@ -10,19 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs the row `name` of a systems table.
-template <class Parameters>
-std::function<void(QuintaroAnalysis&)> row(std::span<const evaluation::TradingSystem<Parameters>> table,
-                                           const char* name) {
-    return [table, name](QuintaroAnalysis& a) {
-        const evaluation::TradingSystem<Parameters>* s = evaluation::findSystem(table, name);
-        ASSERT_NE(s, nullptr) << name;
-        evaluation::runSystem(a, *s);
-    };
-}
-
-const auto nothing = [](QuintaroAnalysis&) {};
 
 TEST_F(ShortFileAfterLong, ChannelFamiliesSeeOnlyTheirOwnFile) {
     const Case cases[] = {

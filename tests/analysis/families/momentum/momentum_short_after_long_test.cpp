@@ -1,22 +1,9 @@
-#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/kst.h"
 #include "short_after_long_fixture.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class Parameters>
-std::function<void(QuintaroAnalysis&)> row(std::span<const evaluation::TradingSystem<Parameters>> table,
-                                           const char* name) {
-    return [table, name](QuintaroAnalysis& a) {
-        const evaluation::TradingSystem<Parameters>* s = evaluation::findSystem(table, name);
-        ASSERT_NE(s, nullptr) << name;
-        evaluation::runSystem(a, *s);
-    };
-}
-
-const auto nothing = [](QuintaroAnalysis&) {};
 
 TEST_F(ShortFileAfterLong, CoppockAndKstSeeOnlyTheirOwnFile) {
     const Case cases[] = {

@@ -2,7 +2,9 @@
 // A family run on a short file, then on a long one, then on the short one again must show the same
 // screens, marks and series both times on the short file: whatever the long file left in the
 // family's working series is gone where the short file's run reads it.
+#include "analysis/evaluation/trading_system_table.h"
 #include "momentum_fixture.h"
+#include <gtest/gtest.h>
 #include <QStringList>
 #include <functional>
 #include <span>
@@ -77,3 +79,17 @@ protected:
                 ASSERT_EQ(first.series[k][d], again.series[k][d]) << "series " << k << " day " << d;
     }
 };
+
+// Runs the row `name` of a systems table.
+template <class Parameters>
+std::function<void(QuintaroAnalysis&)> row(std::span<const evaluation::TradingSystem<Parameters>> table,
+                                           const char* name) {
+    return [table, name](QuintaroAnalysis& a) {
+        const evaluation::TradingSystem<Parameters>* s = evaluation::findSystem(table, name);
+        ASSERT_NE(s, nullptr) << name;
+        evaluation::runSystem(a, *s);
+    };
+}
+
+// A case that switches nothing on.
+inline const auto nothing = [](QuintaroAnalysis&) {};
