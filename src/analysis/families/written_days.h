@@ -1,7 +1,7 @@
 #pragma once
 // How far a family's own series may hold values other than zero.
 //
-// The families keep their series for the life of the program, as long as the price arrays, and
+// The families keep their series in the analysis object, as long as the price arrays, and
 // start every calculation from an all-zero series. Their writes never reach further than two days
 // past the last loaded day (the loops end on the last day, a few write the day after it, the
 // shared routines stop at PeriodenCounter), so remembering the furthest day a calculation may have
