@@ -1,24 +1,21 @@
 #include "analysis/run/run_scope.h"
 #include "analysis/run/quintaro_analysis.h"
-#include <map>
+#include <functional>
 
 namespace mainframe {
 namespace {
+// The analysis object's run observer and how many of its run scopes are open while one is set.
 struct RunObserver {
     std::function<void(bool)> observer;
     int scopes = 0;
 };
-std::map<const QuintaroAnalysis*, RunObserver>& runObservers() {
-    static std::map<const QuintaroAnalysis*, RunObserver> observers;
-    return observers;
+RunObserver& runObserver(QuintaroAnalysis& mf) {
+    return mf.workspace().part<RunObserver>();
 }
 } // namespace
 
-void setRunObserver(const QuintaroAnalysis& mf, std::function<void(bool running)> observer) {
-    if (observer)
-        runObservers()[&mf] = RunObserver{std::move(observer), 0};
-    else
-        runObservers().erase(&mf);
+void setRunObserver(QuintaroAnalysis& mf, std::function<void(bool running)> observer) {
+    runObserver(mf) = RunObserver{std::move(observer), 0};
 }
 
 QString runRefusedText() {
@@ -37,16 +34,16 @@ bool refuseWhileRunning(QuintaroAnalysis& mf) {
 
 RunScope::RunScope(QuintaroAnalysis& mf) : mf_(&mf) {
     if (mf_->runDepth++ == 0) mf_->StopProcessFlag = 0;
-    auto it = runObservers().find(mf_);
-    if (it != runObservers().end() && it->second.scopes++ == 0) it->second.observer(true);
+    RunObserver& run = runObserver(*mf_);
+    if (run.observer && run.scopes++ == 0) run.observer(true);
 }
 
 RunScope::~RunScope() {
     if (--mf_->runDepth == 0) mf_->StopProcessFlag = 0;
-    auto it = runObservers().find(mf_);
-    if (it != runObservers().end() && --it->second.scopes == 0) {
-        // The observer may close the window: it is called last.
-        const std::function<void(bool)> observer = it->second.observer;
+    RunObserver& run = runObserver(*mf_);
+    if (run.observer && --run.scopes == 0) {
+        // The observer may close the window: it is called last, from a copy.
+        const std::function<void(bool)> observer = run.observer;
         observer(false);
     }
 }

@@ -21,7 +21,7 @@ bool refuseWhileRunning(QuintaroAnalysis& mf);
 
 // Told (true) when the first run scope of an analysis object opens and (false) when its last one
 // has closed: the analysis window holds its run guard meanwhile. An empty function removes it.
-void setRunObserver(const QuintaroAnalysis& mf, std::function<void(bool running)> observer);
+void setRunObserver(QuintaroAnalysis& mf, std::function<void(bool running)> observer);
 
 // Marks a run in progress for its lifetime; scopes nest. A Stop belongs to the run it was pressed
 // in: the outermost scope clears StopProcessFlag when it opens and when it closes, so a Stop never
