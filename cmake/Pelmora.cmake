@@ -3,8 +3,10 @@
 # program, benchmark and program reuses them, so all of them must be compiled with the same flags
 # (GCC warns "not used because ..." otherwise). GoogleTest stays out: each test program defines its
 # own folder macros (QT_TESTCASE_BUILDDIR), which a header compiled with GoogleTest and QtTest would
-# have to match. OFF checks that each file includes the headers it uses.
-option(PELMORA_PRECOMPILE_HEADERS "Precompile the standard library, Qt and test framework headers" ON)
+# have to match. Off by default: on an 8-core machine with batched files a clean build took longer
+# with them than without (every file maps the large compiled header), so they pay only where a
+# compile of one file at a time is the common case.
+option(PELMORA_PRECOMPILE_HEADERS "Precompile the standard library and Qt headers" OFF)
 set(PELMORA_PRECOMPILED_HEADERS
     <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional> <random> <span>
     <string> <string_view> <utility> <variant> <vector>
@@ -14,11 +16,25 @@ set(PELMORA_PRECOMPILED_HEADERS
     <QApplication> <QCheckBox> <QComboBox> <QGridLayout> <QGroupBox> <QHBoxLayout> <QLabel> <QLineEdit>
     <QListWidget> <QPlainTextEdit> <QProgressBar> <QPushButton> <QTabWidget> <QVBoxLayout> <QWidget>)
 
-# Test programs compile their files in batches of this many (one file a batch with OFF). The
-# libraries always compile file by file, so a library file that misses one of the project's headers
-# still fails to build; both options OFF check every include of every file.
-option(PELMORA_UNITY_BUILD "Compile the test programs' files in batches" ON)
-set(PELMORA_UNITY_BATCH_SIZE 6 CACHE STRING "Files in one batch of a test program")
+# Libraries and test programs compile their files in batches of this many (one file a batch with
+# OFF): the headers their files share (the analysis object, Qt, GoogleTest) are read once a batch
+# instead of once a file. A batch can hide a file's missing include behind an earlier file of the
+# same batch; building with both options OFF checks every include of every file.
+option(PELMORA_UNITY_BUILD "Compile the libraries' and test programs' files in batches" ON)
+set(PELMORA_UNITY_BATCH_SIZE 6 CACHE STRING "Files in one batch of a library or test program")
+
+# `target` compiles its files in batches; `apart` names files of `folder` that keep their own
+# compilation because their file-local names clash with another file's of the same target.
+function(pelmora_unity_build target folder apart)
+    if(NOT PELMORA_UNITY_BUILD)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PELMORA_UNITY_BATCH_SIZE})
+    list(TRANSFORM apart PREPEND ${folder}/)
+    if(apart)
+        set_source_files_properties(${apart} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+endfunction()
 
 # `target` compiles with the precompiled headers: the first target compiles them, the others
 # reuse that one's.
@@ -36,14 +52,16 @@ function(pelmora_precompiled_headers target)
 endfunction()
 
 # One library per folder of src/: every .cpp and .h of the folder (not of its sub-folders).
+# APART names files kept out of the batches (see pelmora_unity_build).
 function(pelmora_library target)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;APART" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
          ${CMAKE_CURRENT_SOURCE_DIR}/*.def)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     pelmora_precompiled_headers(${target})
+    pelmora_unity_build(${target} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_APART}")
 endfunction()
 
 # One test program per folder of tests/: every *_test.cpp of the folder, run by ctest.
@@ -55,13 +73,7 @@ function(pelmora_test_program target)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE pelmora_test_support ${ARG_DEPS})
     pelmora_precompiled_headers(${target})
-    # Test files compile in batches: their shared headers (the analysis object, the widgets,
-    # GoogleTest) are read once a batch instead of once a file.
-    if(PELMORA_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PELMORA_UNITY_BATCH_SIZE})
-        list(TRANSFORM ARG_APART PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-        set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
+    pelmora_unity_build(${target} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_APART}")
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

@@ -29,9 +29,7 @@ private:
     uint64_t state_;
 };
 
-int dateNumber(vb::DateSerial date) {
-    return vb::year(date) * 10000 + vb::month(date) * 100 + vb::day(date);
-}
+using vb::dateNumber;
 
 bool isWeekday(vb::DateSerial date) {
     const int wd = vb::weekday(date);

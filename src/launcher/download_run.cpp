@@ -16,9 +16,7 @@
 #include <algorithm>
 
 namespace {
-int dateNumber(vb::DateSerial date) {
-    return vb::year(date) * 10000 + vb::month(date) * 100 + vb::day(date);
-}
+using vb::dateNumber;
 vb::DateSerial dateOfNumber(int yyyymmdd) {
     return vb::dateSerial(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
 }

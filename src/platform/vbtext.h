@@ -57,6 +57,10 @@ int year(DateSerial date);
 int month(DateSerial date);
 int day(DateSerial date);
 int weekday(DateSerial date); // 1 = Sunday ... 7 = Saturday
+// The date as the number yyyymmdd.
+inline int dateNumber(DateSerial date) {
+    return year(date) * 10000 + month(date) * 100 + day(date);
+}
 DateSerial today();
 DateSerial now();
 // Format(date, pattern): "yyyymmdd", "yymmdd", "dd.mm.yyyy", "mmm", "ddd", "hhmmss", "/" and so on,

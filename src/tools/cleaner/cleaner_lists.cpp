@@ -1,6 +1,7 @@
 #include "tools/cleaner/cleaner_lists.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
@@ -15,12 +16,8 @@ void TickList::removeAt(int i) {
 }
 
 namespace {
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool endsItem(char c) {
-    return c == ',' || c == '\r' || c == '\n';
-}
+using sequential_input::endsItem;
+using sequential_input::isBlank;
 
 // The items of a list file: an item ends at a comma or a line end, blanks before it are dropped
 // and so are blanks after an unquoted one; a quoted item runs to its closing quote, a doubled

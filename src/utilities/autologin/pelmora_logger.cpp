@@ -28,7 +28,7 @@ const ListLoadTexts kProfileListTexts{
     QStringLiteral(
         "Profile List List Loaded With Errors, Check File For Corrupt Letters or Too Many Entries (Not Over "
         "32000 per Liste)")};
-const QLatin1String kCrLf("\r\n");
+const QLatin1String kLineEnd("\r\n");
 } // namespace
 
 PelmoraLogger::PelmoraLogger(CentralCalculation& cc, LauncherServices& services, WindowTasks& tasks,
@@ -301,12 +301,12 @@ void PelmoraLogger::cmdLoadProfiletoBuildLogin_Click() {
         return;
     }
     QString text = QStringLiteral("Login is loaded to builder - System ready");
-    if (lastUndecryptable_ > 0) text += kCrLf + undecryptableWarning();
+    if (lastUndecryptable_ > 0) text += kLineEnd + undecryptableWarning();
     showMessage(text);
 }
 
 void PelmoraLogger::lstActiveLoadedLoginProfileList_Click() {
-    showMessage(markedText(loaded) + kCrLf + kCrLf +
+    showMessage(markedText(loaded) + kLineEnd + kLineEnd +
                 QStringLiteral("Double Click or Press Enter, To Start This Profile"));
 }
 

@@ -9,7 +9,6 @@
 #include <cmath>
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 // How long one pass of the wait sleeps at most; connection events end a pass early.
 constexpr int kWaitSliceMilliseconds = 25;
 

@@ -20,7 +20,7 @@ struct AngleTables {
     WrittenDays written; // of both series: zeroed and written together
     double rise = 0;
 };
-AngleTables& tables(QuintaroAnalysis& mf) {
+AngleTables& angleTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<AngleTables>();
 }
 
@@ -104,7 +104,7 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
                                "from 0 to 25000."));
         return false;
     }
-    AngleTables& t = tables(mf);
+    AngleTables& t = angleTables(mf);
     t.written.zero({&t.typical, &t.angle}, mf.PeriodenCounter);
     t.rise = 0;
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.High.size()) - 1,
@@ -170,11 +170,11 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
 }
 
 std::span<const double> angleOfDirectionAngles(QuintaroAnalysis& mf) {
-    return tables(mf).angle;
+    return angleTables(mf).angle;
 }
 
 double angleOfDirectionRise(QuintaroAnalysis& mf) {
-    return tables(mf).rise;
+    return angleTables(mf).rise;
 }
 
 void TovrinscherAngleOfDirectionChartIndicator(QuintaroAnalysis& mf) {

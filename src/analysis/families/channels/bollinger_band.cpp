@@ -18,11 +18,11 @@ using evaluation::writeSignal;
 struct BollingerTables : channels::ChannelLines {
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
 };
-BollingerTables& tables(QuintaroAnalysis& mf) {
+BollingerTables& bollingerTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<BollingerTables>();
 }
 
-constexpr BollingerTradingSystem kSystems[] = {
+constexpr BollingerTradingSystem kBollingerSystems[] = {
     {"BollingerSTSLong2", &BollingerSTSLong2, {}, true},
     // Built and tested, run by nothing.
     {"BollingerSTSLongTS10",
@@ -37,7 +37,7 @@ template <class Rules>
 void bollingerSystem(QuintaroAnalysis& mf, const QString& SystemName, const BollingerSystemParameters& p,
                      Rules&& rules) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        BollingerTables& t = tables(mf);
+        BollingerTables& t = bollingerTables(mf);
         t.clear(mf.PeriodenCounter);
         BollingerBandArgs a;
         a.OnOff = 1;
@@ -74,7 +74,7 @@ bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) 
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
                             static_cast<int>(a.Middle.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
     mf.MovingAverageWeightedCalculation(t, a.Middle, mf.CloseK, 0, mf.ScreenMain);
-    std::vector<double>& deviation = tables(mf).deviation;
+    std::vector<double>& deviation = bollingerTables(mf).deviation;
     if (!channels::windowDeviations(mf.CloseK, a.Middle, t, n, t, deviation)) return false;
     for (int x = t; x <= n; ++x) {
         const double s = deviation[static_cast<size_t>(x)];
@@ -90,7 +90,7 @@ bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) 
 
 void BollingerBandChartIndicator(QuintaroAnalysis& mf) {
     if (mf.BollingerBandChartIndicatorOnOff == 0) return;
-    BollingerTables& t = tables(mf);
+    BollingerTables& t = bollingerTables(mf);
     t.clear(mf.PeriodenCounter);
     BollingerBandArgs a;
     a.OnOff = mf.BollingerBandChartIndicatorOnOff;
@@ -116,7 +116,7 @@ void BollingerBandMainControl(QuintaroAnalysis& mf) {
 }
 
 std::span<const BollingerTradingSystem> bollingerTradingSystems() {
-    return kSystems;
+    return kBollingerSystems;
 }
 
 void BollingerBandSystemsControl(QuintaroAnalysis& mf) {

@@ -18,71 +18,70 @@ using channels::kClose;
 using channels::kOpen;
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
-using R = CeMAWRule;
 
 struct CeMAWTables : channels::ChannelLines {
     std::vector<double> extended; // the closes, then the newest close up to day N + root of the span
     std::vector<double> weighted; // W over the same days
     channels::BandRisk risk;
 };
-CeMAWTables& tables(QuintaroAnalysis& mf) {
+CeMAWTables& ceMAWTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<CeMAWTables>();
 }
 
 constexpr const char* kCalculationName = "Centered MAW Channel 1";
 
-constexpr CeMAWTradingSystem kSystems[] = {
+constexpr CeMAWTradingSystem kCeMAWSystems[] = {
     {"CeMAWChSTSLong6CKbCMAcTS3cPS45cSL15cInverted",
      &CeMAWChannelSTSLong,
-     {3, false, 1.0, false, 1, R::CloseDownThroughMiddle, R::CloseBackUpOntoMiddle, true},
+     {3, false, 1.0, false, 1, CeMAWRule::CloseDownThroughMiddle, CeMAWRule::CloseBackUpOntoMiddle, true},
      true},
     // Built and tested, run by nothing.
     {"CeMAWChSTSLongVariant1",
      &CeMAWChannelSTSLong,
-     {0, true, 0, true, 0, R::LowUnderLower, R::HighOverUpper, false},
+     {0, true, 0, true, 0, CeMAWRule::LowUnderLower, CeMAWRule::HighOverUpper, false},
      false},
     {"CeMAWChSTSLongVariant2",
      &CeMAWChannelSTSLong,
-     {13, false, 1.0, false, 0, R::LowUnderLower, R::HighOverUpper, false},
+     {13, false, 1.0, false, 0, CeMAWRule::LowUnderLower, CeMAWRule::HighOverUpper, false},
      false},
     {"CeMAWChSTSLongVariant3",
      &CeMAWChannelSTSLong,
-     {13, false, 1.0, false, 0, R::CloseUnderLower, R::CloseOverUpper, false},
+     {13, false, 1.0, false, 0, CeMAWRule::CloseUnderLower, CeMAWRule::CloseOverUpper, false},
      false},
     {"CeMAWChSTSLongVariant4",
      &CeMAWChannelSTSLong,
-     {0, true, 1.0, false, 1, R::CloseUpThroughMiddle, R::CloseDownOntoMiddle, false},
+     {0, true, 1.0, false, 1, CeMAWRule::CloseUpThroughMiddle, CeMAWRule::CloseDownOntoMiddle, false},
      false},
     {"CeMAWChSTSLongVariant5",
      &CeMAWChannelSTSLong,
-     {3, false, 1.0, false, 1, R::CloseUpThroughMiddle, R::CloseDownOntoMiddle, false},
+     {3, false, 1.0, false, 1, CeMAWRule::CloseUpThroughMiddle, CeMAWRule::CloseDownOntoMiddle, false},
      false},
     {"CeMAWChSTSLongVariant6",
      &CeMAWChannelSTSLong,
-     {3, false, 1.0, false, 1, R::CloseDownThroughMiddle, R::CloseBackUpOntoMiddle, false},
+     {3, false, 1.0, false, 1, CeMAWRule::CloseDownThroughMiddle, CeMAWRule::CloseBackUpOntoMiddle, false},
      false},
 };
 
-bool holds(const QuintaroAnalysis& mf, const CeMAWTables& t, R rule, int x) {
+bool holds(const QuintaroAnalysis& mf, const CeMAWTables& t, CeMAWRule rule, int x) {
     const std::vector<double>& c = mf.CloseK;
     const std::vector<double>& m = t.middle;
     const size_t i = size_t(x);
     switch (rule) {
-    case R::LowUnderLower:
+    case CeMAWRule::LowUnderLower:
         return mf.LowK[i] < t.lower[i];
-    case R::HighOverUpper:
+    case CeMAWRule::HighOverUpper:
         return mf.HighK[i] > t.upper[i];
-    case R::CloseUnderLower:
+    case CeMAWRule::CloseUnderLower:
         return c[i] < t.lower[i];
-    case R::CloseOverUpper:
+    case CeMAWRule::CloseOverUpper:
         return c[i] > t.upper[i];
-    case R::CloseUpThroughMiddle:
+    case CeMAWRule::CloseUpThroughMiddle:
         return crossesAbove(c, m, x);
-    case R::CloseDownOntoMiddle:
+    case CeMAWRule::CloseDownOntoMiddle:
         return c[i] <= m[i] && c[i - 1] > m[i - 1];
-    case R::CloseDownThroughMiddle:
+    case CeMAWRule::CloseDownThroughMiddle:
         return crossesBelow(c, m, x);
-    case R::CloseBackUpOntoMiddle:
+    case CeMAWRule::CloseBackUpOntoMiddle:
         return c[i] >= m[i] && c[i - 1] < m[i - 1];
     }
     return false;
@@ -147,7 +146,7 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
     const double root = std::sqrt(a.Span);
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
                             static_cast<int>(a.Middle.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
-    CeMAWTables& t = tables(mf);
+    CeMAWTables& t = ceMAWTables(mf);
 
     // Weighted averages of the days span to N + root; the days past N take the newest close. The
     // table reaches past the price arrays when N is at their limit.
@@ -198,15 +197,15 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
 }
 
 std::span<const double> ceMAWRiskUp(QuintaroAnalysis& mf) {
-    return tables(mf).risk.up;
+    return ceMAWTables(mf).risk.up;
 }
 std::span<const double> ceMAWRiskDown(QuintaroAnalysis& mf) {
-    return tables(mf).risk.down;
+    return ceMAWTables(mf).risk.down;
 }
 
 void CeMAWChannel1ChartIndicator(QuintaroAnalysis& mf) {
     if (mf.CeMAWChannel1ChartIndicatorOnOff == 0) return;
-    CeMAWTables& t = tables(mf);
+    CeMAWTables& t = ceMAWTables(mf);
     t.clearBelow(ceMAWWriteEnd(mf, mf.CeMAWChannel1TimeSpan));
     CeMAWChannelArgs a;
     a.OnOff = mf.CeMAWChannel1ChartIndicatorOnOff;
@@ -231,7 +230,7 @@ void CeMAWChannel1MainControl(QuintaroAnalysis& mf) {
 }
 
 std::span<const CeMAWTradingSystem> ceMAWTradingSystems() {
-    return kSystems;
+    return kCeMAWSystems;
 }
 
 void CeMAWChannelSystemsControl(QuintaroAnalysis& mf) {
@@ -241,7 +240,7 @@ void CeMAWChannelSystemsControl(QuintaroAnalysis& mf) {
 
 void CeMAWChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const CeMAWSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        CeMAWTables& t = tables(mf);
+        CeMAWTables& t = ceMAWTables(mf);
         CeMAWChannelArgs a;
         a.OnOff = 1;
         a.RiskOnOff = 1;

@@ -28,11 +28,11 @@ struct TovrinTables {
     // The lines of the chart part or the system, fresh for every run.
     channels::ChannelLines lines;
 };
-TovrinTables& tables(QuintaroAnalysis& mf) {
+TovrinTables& tovrinTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<TovrinTables>();
 }
 
-constexpr TovrinTradingSystem kSystems[] = {
+constexpr TovrinTradingSystem kTovrinSystems[] = {
     {"ChannelByTovrinSTSLong", &ChannelByTovrinSTSLong, {}, false},
 };
 
@@ -69,7 +69,7 @@ int MASpectrumLagShift(int SpanFrom, int SpanTo, std::span<double> Line, int Las
 
 TovrinOffsets ChannelDistanceFrequencyCalculation(QuintaroAnalysis& mf, std::span<const double> Close,
                                                   std::span<const double> Middle, int SpanTo, int LastDay) {
-    TovrinTables& t = tables(mf);
+    TovrinTables& t = tovrinTables(mf);
     TovrinOffsets result;
     const int last =
         std::min({LastDay, static_cast<int>(Close.size()) - 1, static_cast<int>(Middle.size()) - 1});
@@ -172,7 +172,7 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
                                                                "spectrum through."));
         return false;
     }
-    TovrinTables& t = tables(mf);
+    TovrinTables& t = tovrinTables(mf);
     const size_t size = static_cast<size_t>(n + to) + 1;
     // The closes, then SpanTo days of the last close.
     // Day 0 stays 0; the loop below writes every other day.
@@ -215,7 +215,7 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
 
 void ChannelByTovrinChartIndicator(QuintaroAnalysis& mf) {
     if (mf.ChannelAnalyseByTovrinChartIndicatorOnOff == 0) return;
-    TovrinTables& t = tables(mf);
+    TovrinTables& t = tovrinTables(mf);
     t.lines.clearBelow(tovrinWriteEnd(mf, mf.MASpecNo1RunTo));
     ChannelByTovrinCalculation(mf, mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
                                QStringLiteral("Channel by Tovrin"), mf.MASpecNo1RunFrom, mf.MASpecNo1RunTo,
@@ -227,12 +227,12 @@ void ChannelByTovrinMainControl(QuintaroAnalysis& mf) {
 }
 
 std::span<const TovrinTradingSystem> tovrinTradingSystems() {
-    return kSystems;
+    return kTovrinSystems;
 }
 
 void ChannelByTovrinSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TovrinSystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        TovrinTables& t = tables(mf);
+        TovrinTables& t = tovrinTables(mf);
         t.lines.clearBelow(tovrinWriteEnd(mf, mf.MASpecNo1RunTo));
         if (!ChannelByTovrinCalculation(mf, 1, QStringLiteral("Channel by Tovrin"), mf.MASpecNo1RunFrom,
                                         mf.MASpecNo1RunTo, mf.ChannelRisikoValue, t.lines.upper,

@@ -24,11 +24,11 @@ struct KeltnerTables {
     WrittenDays linesWritten; // upper and lower
     WrittenDays workWritten;  // the other five
 };
-KeltnerTables& tables(QuintaroAnalysis& mf) {
+KeltnerTables& keltnerTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<KeltnerTables>();
 }
 
-constexpr KeltnerTradingSystem kSystems[] = {
+constexpr KeltnerTradingSystem kKeltnerSystems[] = {
     // Built and tested, run by nothing: the family's systems slot is empty.
     {"KeltnerChannelsSTSLongBreakout", &KeltnerChannelsSTSLong, {KeltnerVariant::Breakout}, false},
     {"KeltnerChannelsSTSLongInverted", &KeltnerChannelsSTSLong, {KeltnerVariant::Inverted}, false},
@@ -45,7 +45,7 @@ bool KeltnerChannelsCalculation(QuintaroAnalysis& mf, const KeltnerChannelsArgs&
     }
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
                             static_cast<int>(a.Lower.size()) - 1});
-    KeltnerTables& t = tables(mf);
+    KeltnerTables& t = keltnerTables(mf);
     t.workWritten.zero({&t.typical, &t.range, &t.typicalAverage, &t.rangeAverage, &t.difference},
                        mf.PeriodenCounter);
     for (int x = 1; x <= n; ++x) {
@@ -73,7 +73,7 @@ bool KeltnerChannelsCalculation(QuintaroAnalysis& mf, const KeltnerChannelsArgs&
 }
 
 std::span<const double> keltnerDifference(QuintaroAnalysis& mf) {
-    return tables(mf).difference;
+    return keltnerTables(mf).difference;
 }
 
 namespace {
@@ -93,7 +93,7 @@ KeltnerChannelsArgs settingsArgs(QuintaroAnalysis& mf, KeltnerTables& t) {
 
 void KeltnerChannelsChartIndicator(QuintaroAnalysis& mf) {
     if (mf.KeltnerChannelOnOff == 0) return;
-    KeltnerChannelsArgs a = settingsArgs(mf, tables(mf));
+    KeltnerChannelsArgs a = settingsArgs(mf, keltnerTables(mf));
     a.DrawUpper = mf.DrawUpperKeltnerChannel;
     a.DrawLower = mf.DrawLowerKeltnerChannel;
     a.DrawDifference = mf.KeltnerDifferencOscilatorOnOff;
@@ -106,12 +106,12 @@ void KeltnerChannelsMainControl(QuintaroAnalysis& mf) {
 }
 
 std::span<const KeltnerTradingSystem> keltnerTradingSystems() {
-    return kSystems;
+    return kKeltnerSystems;
 }
 
 void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const KeltnerSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        KeltnerTables& t = tables(mf);
+        KeltnerTables& t = keltnerTables(mf);
         if (!KeltnerChannelsCalculation(mf, settingsArgs(mf, t))) return;
         const int n = periodsHeld(mf);
         const std::vector<double>& c = mf.CloseK;

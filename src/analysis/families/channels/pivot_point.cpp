@@ -23,11 +23,11 @@ struct PivotTables {
     WrittenDays linesWritten;
     WrittenDays histogramWritten;
 };
-PivotTables& tables(QuintaroAnalysis& mf) {
+PivotTables& pivotTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<PivotTables>();
 }
 
-constexpr PivotPointTradingSystem kSystems[] = {
+constexpr PivotPointTradingSystem kPivotPointSystems[] = {
     {"PPSTSLong1", &PPSTSLong1, {5, 2.5, -1.5}, true},
 };
 
@@ -49,7 +49,7 @@ bool PivotPointCalculation(QuintaroAnalysis& mf, const PivotPointArgs& a) {
         a.Pivot[i] = (mf.LowK[i - 1] + mf.HighK[i - 1] + mf.OpenK[i]) / 3;
     }
     mf.MovingAverageWeightedCalculation(a.Span, a.Average, a.Pivot, 0, mf.ScreenMain);
-    PivotTables& t = tables(mf);
+    PivotTables& t = pivotTables(mf);
     t.histogramWritten.zero(t.histogram, mf.PeriodenCounter);
     for (int x = span + 1; x <= n; ++x)
         t.histogram[size_t(x)] = a.Pivot[size_t(x)] - a.Average[size_t(x)];
@@ -84,12 +84,12 @@ bool PivotPointCalculation(QuintaroAnalysis& mf, const PivotPointArgs& a) {
 }
 
 std::span<const double> pivotPointHistogram(QuintaroAnalysis& mf) {
-    return tables(mf).histogram;
+    return pivotTables(mf).histogram;
 }
 
 void PivotPointChartIndicator(QuintaroAnalysis& mf) {
     if (mf.PivotPointChartIndicatorOnOff == 0) return;
-    PivotTables& t = tables(mf);
+    PivotTables& t = pivotTables(mf);
     t.clearLines(mf.PeriodenCounter);
     PivotPointArgs a;
     a.OnOff = mf.PivotPointChartIndicatorOnOff;
@@ -108,7 +108,7 @@ void PivotPointMainControl(QuintaroAnalysis& mf) {
 }
 
 std::span<const PivotPointTradingSystem> pivotPointTradingSystems() {
-    return kSystems;
+    return kPivotPointSystems;
 }
 
 void PivotPointSystemsControl(QuintaroAnalysis& mf) {
@@ -118,7 +118,7 @@ void PivotPointSystemsControl(QuintaroAnalysis& mf) {
 
 void PPSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const PivotPointSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        PivotTables& t = tables(mf);
+        PivotTables& t = pivotTables(mf);
         t.clearLines(mf.PeriodenCounter);
         PivotPointArgs a;
         a.OnOff = 1;

@@ -28,11 +28,11 @@ struct TscTables {
     void clearLines(double periods) { linesWritten.zero({&upper, &lower}, periods); }
     WrittenDays linesWritten;
 };
-TscTables& tables(QuintaroAnalysis& mf) {
+TscTables& tscTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<TscTables>();
 }
 
-constexpr TSCTradingSystem kSystems[] = {
+constexpr TSCTradingSystem kTSCSystems[] = {
     {"ChannelTVCSTSLong1UserValues", &ChannelTVCSTSLong, {.UserValues = true}, true},
     {"ChannelTVCSTSLong2qTS13qSTD2q", &ChannelTVCSTSLong, {.TimeSpan = 13, .Factor = 2.0}, true},
     {"ChannelTVCSTSLong3qTS08qSTD2q", &ChannelTVCSTSLong, {.TimeSpan = 8, .Factor = 2.0}, true},
@@ -66,7 +66,7 @@ bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, b
     const int t = static_cast<int>(a.TimeSpan);
     const int n = periodsHeld(mf);
     const int lag = typicalStandartChannelLag(t);
-    TscTables& tb = tables(mf);
+    TscTables& tb = tscTables(mf);
     const size_t size = static_cast<size_t>(n + lag) + 1;
     // Day 0 stays 0; the loop below writes every other day.
     tb.extended.resize(size);
@@ -106,12 +106,12 @@ bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStanda
 }
 
 std::span<const double> typicalStandartChannelMiddle(QuintaroAnalysis& mf) {
-    return tables(mf).middle;
+    return tscTables(mf).middle;
 }
 
 void TypicalStandartChannelChartIndicator(QuintaroAnalysis& mf) {
     if (mf.ChannelTVC1OnOff == 0) return;
-    TscTables& t = tables(mf);
+    TscTables& t = tscTables(mf);
     TypicalStandartChannelArgs a;
     a.OnOff = mf.ChannelTVC1OnOff;
     a.Name = vb::str(mf.TS1BMC);
@@ -136,7 +136,7 @@ void TypicalStandartChannelMainControl(QuintaroAnalysis& mf) {
 }
 
 std::span<const TSCTradingSystem> tscTradingSystems() {
-    return kSystems;
+    return kTSCSystems;
 }
 
 void TypicalStandartChannelSystemsControl(QuintaroAnalysis& mf) {
@@ -150,7 +150,7 @@ TSCUserValuesPosition& tscUserValuesPosition(QuintaroAnalysis& mf) {
 
 void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TSCSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        TscTables& t = tables(mf);
+        TscTables& t = tscTables(mf);
         t.clearLines(mf.PeriodenCounter);
         TypicalStandartChannelArgs a;
         a.OnOff = 1;

@@ -17,7 +17,6 @@ using channels::kClose;
 using channels::kOpen;
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
-using R = VolatilityRule;
 
 // The channel a system run left in the lines: its span and multiplier and the closes it was
 // computed from. Three of the dispatched systems share one channel: the second and third find it
@@ -51,30 +50,30 @@ struct VolatilityTables : channels::ChannelLines {
     channels::BandRisk risk;
     SystemChannel systemChannel;
 };
-VolatilityTables& tables(QuintaroAnalysis& mf) {
+VolatilityTables& volatilityTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<VolatilityTables>();
 }
 
-constexpr VolatilityTradingSystem kSystems[] = {
+constexpr VolatilityTradingSystem kVolatilitySystems[] = {
     {"TBCSTSLong1cSTD1cTS14cPSp4d5cSLm1d5",
      &VolatilityChannelSTSLong,
-     {"Volatility Channel 1", 14, 1.0, R::CloseUpThroughLower, R::CloseBackUnderUpper, 4.5, true, -1.5},
+     {"Volatility Channel 1", 14, 1.0, VolatilityRule::CloseUpThroughLower, VolatilityRule::CloseBackUnderUpper, 4.5, true, -1.5},
      true},
     {"TBCSTSLong2cSTD2cTS13cPSp4d5cSLm1d5",
      &VolatilityChannelSTSLong,
-     {"Volatility Channel", 13, 2.0, R::CloseUpThroughLower, R::CloseUpThroughMiddle, 4.5, true, -1.5},
+     {"Volatility Channel", 13, 2.0, VolatilityRule::CloseUpThroughLower, VolatilityRule::CloseUpThroughMiddle, 4.5, true, -1.5},
      true},
     {"TBCSTSLong3cSTD2cTS13cPSp4d5cSLm1d5",
      &VolatilityChannelSTSLong,
-     {"Volatility Channel", 13, 2.0, R::LowPiercesLower, R::HighPiercesUpper, 4.5, true, -1.5},
+     {"Volatility Channel", 13, 2.0, VolatilityRule::LowPiercesLower, VolatilityRule::HighPiercesUpper, 4.5, true, -1.5},
      true},
     {"TBCSTSLong4cSTD2cTS13cPS4d5",
      &VolatilityChannelSTSLong,
-     {"Volatility Channel", 13, 2.0, R::LowPiercesLower, R::HighPiercesUpper, 4.5, false, 0},
+     {"Volatility Channel", 13, 2.0, VolatilityRule::LowPiercesLower, VolatilityRule::HighPiercesUpper, 4.5, false, 0},
      true},
     {"TBCSTSLong5cSTD1d7cTS8cPSp3",
      &VolatilityChannelSTSLong,
-     {"Volatility Channel", 8, 1.7, R::LowPiercesLower, R::HighPiercesUpper, 3.0, false, 0},
+     {"Volatility Channel", 8, 1.7, VolatilityRule::LowPiercesLower, VolatilityRule::HighPiercesUpper, 3.0, false, 0},
      true},
 };
 
@@ -86,19 +85,19 @@ QString completedText() {
     return QStringLiteral("Volatility Channel caculation, completed");
 }
 
-bool holds(const QuintaroAnalysis& mf, const VolatilityTables& t, R rule, int x) {
+bool holds(const QuintaroAnalysis& mf, const VolatilityTables& t, VolatilityRule rule, int x) {
     const std::vector<double>& c = mf.CloseK;
     const size_t i = size_t(x);
     switch (rule) {
-    case R::CloseUpThroughLower:
+    case VolatilityRule::CloseUpThroughLower:
         return crossesAbove(c, t.lower, x);
-    case R::CloseBackUnderUpper:
+    case VolatilityRule::CloseBackUnderUpper:
         return c[i] <= t.upper[i] && c[i - 1] > t.upper[i - 1];
-    case R::CloseUpThroughMiddle:
+    case VolatilityRule::CloseUpThroughMiddle:
         return crossesAbove(c, t.middle, x);
-    case R::LowPiercesLower:
+    case VolatilityRule::LowPiercesLower:
         return crossesBelow(mf.LowK, t.lower, x);
-    case R::HighPiercesUpper:
+    case VolatilityRule::HighPiercesUpper:
         return crossesAbove(mf.HighK, t.upper, x);
     }
     return false;
@@ -126,7 +125,7 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
                             static_cast<int>(a.Middle.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
     const int f = volatilityChannelShift(span);
-    VolatilityTables& t = tables(mf);
+    VolatilityTables& t = volatilityTables(mf);
     const size_t size = static_cast<size_t>(n + f) + 1;
     // Day 0 stays 0; the loop below writes every other day.
     t.extended.resize(size);
@@ -153,15 +152,15 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
 }
 
 std::span<const double> volatilityRiskUp(QuintaroAnalysis& mf) {
-    return tables(mf).risk.up;
+    return volatilityTables(mf).risk.up;
 }
 std::span<const double> volatilityRiskDown(QuintaroAnalysis& mf) {
-    return tables(mf).risk.down;
+    return volatilityTables(mf).risk.down;
 }
 
 void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {
     if (mf.TBC1Calculate == 0) return;
-    VolatilityTables& t = tables(mf);
+    VolatilityTables& t = volatilityTables(mf);
     t.systemChannel.held = false;
     t.clear(mf.PeriodenCounter);
     VolatilityChannelArgs a;
@@ -187,7 +186,7 @@ void VolatilityChannelMainControl(QuintaroAnalysis& mf) {
 }
 
 std::span<const VolatilityTradingSystem> volatilityTradingSystems() {
-    return kSystems;
+    return kVolatilitySystems;
 }
 
 void VolatilityChannelSystemsControl(QuintaroAnalysis& mf) {
@@ -198,7 +197,7 @@ void VolatilityChannelSystemsControl(QuintaroAnalysis& mf) {
 void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
                               const VolatilitySystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        VolatilityTables& t = tables(mf);
+        VolatilityTables& t = volatilityTables(mf);
         VolatilityChannelArgs a;
         a.OnOff = 1;
         a.Name = QString::fromLatin1(p.CalculationName);

@@ -12,35 +12,34 @@ namespace families {
 namespace {
 
 using evaluation::runTradingSystemVariant;
-using R = WMAChannelRule;
 
 channels::ChannelLines& tables(QuintaroAnalysis& mf) {
     return mf.workspace().part<channels::ChannelLines>();
 }
 
-constexpr WMAChannelTradingSystem kSystems[] = {
-    {"CMAWSTSLong1", &WMAChannelSTSLong, {14, 1, -1, R::CloseUpThroughUpper, R::CloseUnderAverage}, true},
-    {"CMAWSTSLong2", &WMAChannelSTSLong, {14, 1, -1, R::CloseDownThroughLower, R::CloseOverAverage}, true},
-    {"CMAWSTSLong3", &WMAChannelSTSLong, {5, 1, -1, R::HighOverUpper, R::HighUnderUpper}, true},
+constexpr WMAChannelTradingSystem kWMAChannelSystems[] = {
+    {"CMAWSTSLong1", &WMAChannelSTSLong, {14, 1, -1, WMAChannelRule::CloseUpThroughUpper, WMAChannelRule::CloseUnderAverage}, true},
+    {"CMAWSTSLong2", &WMAChannelSTSLong, {14, 1, -1, WMAChannelRule::CloseDownThroughLower, WMAChannelRule::CloseOverAverage}, true},
+    {"CMAWSTSLong3", &WMAChannelSTSLong, {5, 1, -1, WMAChannelRule::HighOverUpper, WMAChannelRule::HighUnderUpper}, true},
     // Built and tested, run by nothing.
-    {"CMAWSTSLongUserValues", &WMAChannelSTSLong, {0, 0, 0, R::CloseUpThroughUpper, R::CloseUnderAverage}, false},
+    {"CMAWSTSLongUserValues", &WMAChannelSTSLong, {0, 0, 0, WMAChannelRule::CloseUpThroughUpper, WMAChannelRule::CloseUnderAverage}, false},
 };
 
-bool holds(const QuintaroAnalysis& mf, const channels::ChannelLines& t, R rule, int x) {
+bool holds(const QuintaroAnalysis& mf, const channels::ChannelLines& t, WMAChannelRule rule, int x) {
     const std::vector<double>& c = mf.CloseK;
     const size_t i = size_t(x);
     switch (rule) {
-    case R::CloseUpThroughUpper:
+    case WMAChannelRule::CloseUpThroughUpper:
         return crossesAbove(c, t.upper, x);
-    case R::CloseUnderAverage:
+    case WMAChannelRule::CloseUnderAverage:
         return c[i] < t.middle[i];
-    case R::CloseDownThroughLower:
+    case WMAChannelRule::CloseDownThroughLower:
         return crossesBelow(c, t.lower, x);
-    case R::CloseOverAverage:
+    case WMAChannelRule::CloseOverAverage:
         return c[i] > t.middle[i];
-    case R::HighOverUpper:
+    case WMAChannelRule::HighOverUpper:
         return mf.HighK[i] > t.upper[i];
-    case R::HighUnderUpper:
+    case WMAChannelRule::HighUnderUpper:
         return mf.HighK[i] < t.upper[i];
     }
     return false;
@@ -96,7 +95,7 @@ void WMAChannelMainControl(QuintaroAnalysis& mf) {
 }
 
 std::span<const WMAChannelTradingSystem> wmaChannelTradingSystems() {
-    return kSystems;
+    return kWMAChannelSystems;
 }
 
 void WMAChannelSystemsControl(QuintaroAnalysis& mf) {

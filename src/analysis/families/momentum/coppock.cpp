@@ -26,7 +26,7 @@ struct CoppockLines {
     void erase(double periods) { written.zero({&coppock, &trigger}, periods); }
     WrittenDays written;
 };
-CoppockWork& work(QuintaroAnalysis& mf) {
+CoppockWork& coppockWork(QuintaroAnalysis& mf) {
     return mf.workspace().part<CoppockWork>();
 }
 CoppockLines& lines(QuintaroAnalysis& mf) {
@@ -46,7 +46,7 @@ constexpr CoppockSystemParameters parameterSet(CoppockParameterSet set) {
     return {CoppockRule::ParameterSet, set};
 }
 
-constexpr CoppockTradingSystem kSystems[] = {
+constexpr CoppockTradingSystem kCoppockSystems[] = {
     {"CoppockLong1System", &CoppockSystem, {CoppockRule::None, {}}, true},
     {"CoppockLong1SystemPSp2SLm2Inverted", &CoppockSystem, {CoppockRule::CrossingInverted, {}}, true},
     {"CoppockSTSLong2", &CoppockSystem, {CoppockRule::Crossing, {}}, true},
@@ -172,7 +172,7 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
         !usableChartSpan(mf, name, "TriggerTimeSpan", TriggerTimeSpan, 1))
         return false;
     const int n = lastDay(mf.PeriodenCounter);
-    CoppockWork& w = work(mf);
+    CoppockWork& w = coppockWork(mf);
     clearDays(w.rate1, n);
     clearDays(w.rate2, n);
     mf.RateOfChangeCalculation(1, RateOfChangeTimeSpan1, RateOfChangeTimeSpan1 + 1, mf.PeriodenCounter,
@@ -199,7 +199,7 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
 } // namespace
 
 std::span<const CoppockTradingSystem> coppockTradingSystems() {
-    return kSystems;
+    return kCoppockSystems;
 }
 
 void CoppockSystemsDispatcher(QuintaroAnalysis& mf) {

@@ -13,11 +13,11 @@ struct DeltaSeries {
     std::vector<double> wma = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
 };
-DeltaSeries& buffers(QuintaroAnalysis& mf) {
+DeltaSeries& deltaSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<DeltaSeries>();
 }
 
-constexpr DeltaTradingSystem kSystems[] = {
+constexpr DeltaTradingSystem kDeltaSystems[] = {
     {"DeltaSTSLong1", &DeltaZeroCrossingSystem, {}, true},
     {"DeltaSTSLong1Inverted", &DeltaZeroCrossingSystem, {.inverted = true}, true},
     {"DeltaSTSLong2", &DeltaZeroCrossingSystem, {.smoothed = true}, true},
@@ -38,7 +38,7 @@ void DeltaMainControl(QuintaroAnalysis& mf) {
 }
 
 void DeltaChartIndicator(QuintaroAnalysis& mf) {
-    DeltaSeries& s = buffers(mf);
+    DeltaSeries& s = deltaSeries(mf);
     if (mf.DeltaOnOff != 0) fresh(s, lastDay(mf.PeriodenCounter));
     DeltaCalculation(mf, mf.DeltaOnOff, mf.CloseK, s.line, mf.DeltaWMAOnOff, mf.DeltaWMATimeSpan, s.wma,
                      mf.DeltaWMASpecialSmoothedOnOff, s.smoothed, 1);
@@ -77,7 +77,7 @@ void DeltaCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doubl
 }
 
 std::span<const DeltaTradingSystem> deltaTradingSystems() {
-    return kSystems;
+    return kDeltaSystems;
 }
 
 void DeltaSystemsDispatcher(QuintaroAnalysis& mf) {
@@ -90,7 +90,7 @@ void DeltaZeroCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName,
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         if (!usableSystemSpan(mf, SystemName, "DeltaWMATimeSpan", mf.DeltaWMATimeSpan)) return;
         const int n = lastDay(mf.PeriodenCounter);
-        DeltaSeries& s = buffers(mf);
+        DeltaSeries& s = deltaSeries(mf);
         fresh(s, n);
         DeltaCalculation(mf, 1, mf.CloseK, s.line, 1, mf.DeltaWMATimeSpan, s.wma, p.smoothed ? 1 : 0,
                          s.smoothed, 0);

@@ -27,11 +27,11 @@ struct KSTSeries {
                 s.assign(kSeriesSize, 0.0);
     }
 };
-KSTSeries& buffers(QuintaroAnalysis& mf) {
+KSTSeries& kstSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<KSTSeries>();
 }
 
-constexpr KSTTradingSystem kSystems[] = {
+constexpr KSTTradingSystem kKSTSystems[] = {
     {"KSTLong1System", &KSTCrossingSystem, {.set = &kKSTMediumSet, .filtered = true}, true},
     {"KSTLong1SystemInverted",
      &KSTCrossingSystem,
@@ -62,7 +62,7 @@ void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
     const QString name = QLatin1String(set.ParameterSetName);
     mf.Message(QStringLiteral("KST calculation, ") + name + QStringLiteral(" ..."));
     const int n = lastDay(mf.PeriodenCounter);
-    KSTSeries& s = buffers(mf);
+    KSTSeries& s = kstSeries(mf);
     for (size_t k = 0; k < 4; ++k) {
         clearDays(s.rates[k], n);
         const double span = set.ROCTimePerioden[k];
@@ -89,7 +89,7 @@ void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
 
 // The calculation into the family's own lines; the line is erased over the days it may hold.
 void ownLinesCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, int16_t DrawFlag) {
-    KSTSeries& s = buffers(mf);
+    KSTSeries& s = kstSeries(mf);
     s.lineWritten.zero(s.line, mf.PeriodenCounter);
     kstCalculation(mf, set, s.line, s.signal, DrawFlag, true);
 }
@@ -107,7 +107,7 @@ void KSTCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
 }
 
 std::span<const KSTTradingSystem> kstTradingSystems() {
-    return kSystems;
+    return kKSTSystems;
 }
 
 void KSTSystemsDispatcher(QuintaroAnalysis& mf) {
@@ -120,7 +120,7 @@ void KSTCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const KS
         if (p.filtered &&
             !usableSystemSpan(mf, SystemName, "KSTSTSMAWFilterTimeSpan", mf.KSTSTSMAWFilterTimeSpan))
             return;
-        KSTSeries& s = buffers(mf);
+        KSTSeries& s = kstSeries(mf);
         ownLinesCalculation(mf, *p.set, 0);
         const int n = lastDay(mf.PeriodenCounter);
         int first = p.firstDay;

@@ -16,7 +16,7 @@ struct MOMAWork {
     std::vector<double> weighted = std::vector<double>(kSeriesSize); // p(k) x |p(k) - p(k - 1)|
     std::vector<double> divisor = std::vector<double>(kSeriesSize);
 };
-MOMAWork& work(QuintaroAnalysis& mf) {
+MOMAWork& momaWork(QuintaroAnalysis& mf) {
     return mf.workspace().part<MOMAWork>();
 }
 // The series of the systems: the MOMA, the reference average and the spares' unfilled series.
@@ -28,7 +28,7 @@ MOMASystemSeries& systemSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MOMASystemSeries>();
 }
 
-constexpr MOMATradingSystem kSystems[] = {
+constexpr MOMATradingSystem kMOMASystems[] = {
     {"MOMASTSLong1FTS10MOMAbCLOSEKInverted",
      &MOMACrossingSystem,
      {"MOMA STS Long 2", 10, 0, 11, false},
@@ -67,7 +67,7 @@ void MOMAChartIndicator(QuintaroAnalysis& mf) {
 }
 
 std::span<const double> momaHistogram(QuintaroAnalysis& mf) {
-    return work(mf).histogram;
+    return momaWork(mf).histogram;
 }
 
 bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double TimeSpan,
@@ -80,7 +80,7 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
     const int n = spanDays(TimeSpan);
     // Every day read lies inside the prices, the result and the close.
     const int last = std::min({lastDay(mf.PeriodenCounter), int(Prices.size()) - 1, int(Result.size()) - 1});
-    MOMAWork& w = work(mf);
+    MOMAWork& w = momaWork(mf);
     std::vector<double>& v = w.changeSum;
     std::vector<double>& h = w.histogram;
     clearDays(h, lastDay(mf.PeriodenCounter));
@@ -147,7 +147,7 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
 }
 
 std::span<const MOMATradingSystem> momaTradingSystems() {
-    return kSystems;
+    return kMOMASystems;
 }
 
 void MOMASystemsDispatcher(QuintaroAnalysis& mf) {

@@ -14,13 +14,13 @@ struct Long13Series {
     std::vector<double> moma = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
 };
-Long13Series& series(QuintaroAnalysis& mf) {
+Long13Series& long13Series(QuintaroAnalysis& mf) {
     return mf.workspace().part<Long13Series>();
 }
 
 // The rules of one run: the marks between the emptied signal arrays and the evaluation.
 void long13Rules(QuintaroAnalysis& mf, const QString& SystemName, const MOMASTSLong13Parameters& p) {
-    Long13Series& s = series(mf);
+    Long13Series& s = long13Series(mf);
     const int n = lastDay(mf.PeriodenCounter);
     clearDays(s.moma, n);
     if (!MOMACalculation(mf, 1, QStringLiteral("MOMA STS Long 13"), p.MOMATimeSpanSTS, mf.CloseK, 0, 0,

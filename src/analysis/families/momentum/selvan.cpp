@@ -17,11 +17,11 @@ struct SelvanSeries {
     std::vector<double> netMA = std::vector<double>(kSeriesSize);
     std::vector<double> netSS = std::vector<double>(kSeriesSize);
 };
-SelvanSeries& buffers(QuintaroAnalysis& mf) {
+SelvanSeries& selvanSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SelvanSeries>();
 }
 
-constexpr SelvanTradingSystem kSystems[] = {
+constexpr SelvanTradingSystem kSelvanSystems[] = {
     {"SelvanSTSLong1", &SelvanCrossingSystem, {}, true},
     {"SelvanSTSLong2TS2", &SelvanCrossingSystem, {.span = 2}, true},
     {"SelvanSTSLong2TS2Inverted", &SelvanCrossingSystem, {.span = 2, .inverted = true}, true},
@@ -37,7 +37,7 @@ void SelvanMainControl(QuintaroAnalysis& mf) {
 }
 
 void SelvanChartIndicator(QuintaroAnalysis& mf) {
-    SelvanSeries& s = buffers(mf);
+    SelvanSeries& s = selvanSeries(mf);
     SelvanCalculation(mf, mf.SelvanChartIndicatorOnOff, mf.MASelvanTimeSpan, s.upMA, s.downMA, s.netMA,
                       s.netSS, mf.DrawTovrinscheSelvanscheNettoLineOnOff,
                       mf.DrawTovrinscheSelvanscheNettoLineSpecialSmoothedOnOff, mf.DrawUpVolatilityMAOnOff,
@@ -53,7 +53,7 @@ void SelvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
     const QString calculation = QStringLiteral("Selvan calculation");
     mf.Message(calculation + QStringLiteral(" ..."));
     const int n = lastDay(mf.PeriodenCounter);
-    SelvanSeries& s = buffers(mf);
+    SelvanSeries& s = selvanSeries(mf);
     s.up[0] = s.down[0] = s.net[0] = 0;
     for (int x = 1; x <= n; ++x) {
         const auto i = static_cast<size_t>(x);
@@ -88,7 +88,7 @@ void SelvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
 }
 
 std::span<const SelvanTradingSystem> selvanTradingSystems() {
-    return kSystems;
+    return kSelvanSystems;
 }
 
 void SelvanSystemsDispatcher(QuintaroAnalysis& mf) {
@@ -98,7 +98,7 @@ void SelvanSystemsDispatcher(QuintaroAnalysis& mf) {
 
 void SelvanCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const SelvanSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        SelvanSeries& s = buffers(mf);
+        SelvanSeries& s = selvanSeries(mf);
         // The calculation (and its zero line) runs whatever the span; the walk needs a first day of
         // at least 2, since its rules read the day before.
         SelvanCalculation(mf, 1, p.span == 0 ? mf.MASelvanTimeSpan : p.span, s.upMA, s.downMA, s.netMA,

@@ -17,12 +17,12 @@ struct TrixSeries {
     std::vector<double> trix = std::vector<double>(kSeriesSize);
     std::vector<double> trigger = std::vector<double>(kSeriesSize);
 };
-TrixSeries& buffers(QuintaroAnalysis& mf) {
+TrixSeries& trixSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<TrixSeries>();
 }
 
 using Entry = TrixSystemParameters::Entry;
-constexpr TrixTradingSystem kSystems[] = {
+constexpr TrixTradingSystem kTrixSystems[] = {
     {"TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1",
      &TrixCrossingSystem,
      {.TimeSpan = 9, .TriggerTimeSpan = 5, .firstDay = 15, .profitStop = 3, .stopLoss = -1},
@@ -61,7 +61,7 @@ void TrixMainControl(QuintaroAnalysis& mf) {
 }
 
 void TrixChartIndicator(QuintaroAnalysis& mf) {
-    TrixSeries& s = buffers(mf);
+    TrixSeries& s = trixSeries(mf);
     TrixCalculation(mf, mf.TrixChartIndicatorOnOff, mf.CloseK, mf.TrixTimeSpan, mf.TrixTriggerTimeSpan,
                     s.trix, s.trigger, mf.DrawTrixOnOff, mf.DrawTrixTriggerOnOff, mf.DrawTrixHistogramOnOff);
 }
@@ -79,7 +79,7 @@ void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
         return;
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Trix.size()) - 1,
                             static_cast<int>(Trigger.size()) - 1});
-    TrixSeries& s = buffers(mf);
+    TrixSeries& s = trixSeries(mf);
     // The three averages write every day from 1 to n whenever the prices reach that far, and day 0
     // is never written: only shorter prices leave days the averages must find zeroed.
     if (Price.size() <= size_t(std::max(n, 0)))
@@ -121,11 +121,11 @@ void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
 }
 
 std::span<const double> trixHistogram(QuintaroAnalysis& mf) {
-    return buffers(mf).histogram;
+    return trixSeries(mf).histogram;
 }
 
 std::span<const TrixTradingSystem> trixTradingSystems() {
-    return kSystems;
+    return kTrixSystems;
 }
 
 void TrixSTSMainControl(QuintaroAnalysis& mf) {
@@ -135,7 +135,7 @@ void TrixSTSMainControl(QuintaroAnalysis& mf) {
 
 void TrixCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const TrixSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        TrixSeries& s = buffers(mf);
+        TrixSeries& s = trixSeries(mf);
         TrixCalculation(mf, 1, mf.CloseK, p.TimeSpan, p.TriggerTimeSpan, s.trix, s.trigger, 0, 0, 0);
         const std::vector<double>& t = s.trix;
         const std::vector<double>& g = s.trigger;

@@ -18,7 +18,7 @@ struct UpDownSeries {
     std::vector<double> ratio = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
 };
-UpDownSeries& series(QuintaroAnalysis& mf) {
+UpDownSeries& upDownSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<UpDownSeries>();
 }
 
@@ -48,7 +48,7 @@ void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio, d
         !usableChartSpan(mf, name, "DwTickMAWTimeSpan", DownTimeSpan, 1))
         return;
     const int n = lastDay(mf.PeriodenCounter);
-    UpDownSeries& s = series(mf);
+    UpDownSeries& s = upDownSeries(mf);
     for (std::vector<double>* v : {&s.upDay, &s.downDay, &s.upAverage, &s.downAverage, &s.ratio, &s.smoothed})
         clearDays(*v, n);
     const std::vector<double>& c = mf.CloseK;

@@ -10,7 +10,7 @@ namespace families {
 
 namespace {
 
-struct Buffers {
+struct ValueChartBuffers {
     std::vector<double> median = std::vector<double>(kSeriesSize);
     std::vector<double> m5 = std::vector<double>(kSeriesSize);
     std::vector<double> range = std::vector<double>(kSeriesSize);
@@ -21,11 +21,11 @@ struct Buffers {
     std::vector<double> close = std::vector<double>(kSeriesSize);
     ValueChartSeries series() { return {open, high, low, close}; }
 };
-Buffers& buffers(QuintaroAnalysis& mf) {
-    return mf.workspace().part<Buffers>();
+ValueChartBuffers& valueChartBuffers(QuintaroAnalysis& mf) {
+    return mf.workspace().part<ValueChartBuffers>();
 }
 
-constexpr ValueChartTradingSystem kSystems[] = {
+constexpr ValueChartTradingSystem kValueChartSystems[] = {
     {"ValueChartLong1System", &ValueChartSystem, {}, false},
     {"ValueChartLong1InvertedSystem", &ValueChartSystem, {.inverted = true}, false},
     {"ValueChartLong2System", &ValueChartSystem, {.onClose = true}, false},
@@ -41,7 +41,7 @@ void ValueChartMainControl(QuintaroAnalysis& mf) {
 
 void ValueChartChartIndicator(QuintaroAnalysis& mf) {
     double devHigh = 0, devLow = 0;
-    ValueChartCalculation(mf, mf.ValueChartChartIndicatorOnOff, buffers(mf).series(), devHigh, devLow, 1,
+    ValueChartCalculation(mf, mf.ValueChartChartIndicatorOnOff, valueChartBuffers(mf).series(), devHigh, devLow, 1,
                           mf.ValueChartDisplayScreen);
 }
 
@@ -51,7 +51,7 @@ void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChart
     const QString c = QStringLiteral("Value Chart calculation");
     mf.Message(c + QStringLiteral(", initalisation ..."));
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(v.VClose.size()) - 1);
-    Buffers& b = buffers(mf);
+    ValueChartBuffers& b = valueChartBuffers(mf);
     for (std::span<double> s : {v.VOpen, v.VHigh, v.VLow, v.VClose})
         clearDays(s, n);
     clearDays(b.median, n);
@@ -107,12 +107,12 @@ void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChart
 }
 
 std::span<const ValueChartTradingSystem> valueChartTradingSystems() {
-    return kSystems;
+    return kValueChartSystems;
 }
 
 void ValueChartSystem(QuintaroAnalysis& mf, const QString& SystemName, const ValueChartSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        Buffers& b = buffers(mf);
+        ValueChartBuffers& b = valueChartBuffers(mf);
         double devHigh = 0, devLow = 0;
         ValueChartCalculation(mf, 1, b.series(), devHigh, devLow, 1, mf.ValueChartDisplayScreen);
         const std::vector<double>& s = p.onClose ? b.close : b.low;

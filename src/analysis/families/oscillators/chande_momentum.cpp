@@ -18,11 +18,11 @@ struct CmSeries {
     std::vector<double> systemOscillator = std::vector<double>(kSeriesSize);
     std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
 };
-CmSeries& series(QuintaroAnalysis& mf) {
+CmSeries& cmSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<CmSeries>();
 }
 
-constexpr CMTradingSystem kSystems[] = {
+constexpr CMTradingSystem kCMSystems[] = {
     {"ChandeMomentumLong1System", &ChandeMomentumLong1System, {.Inverted = false}, true},
     {"ChandeMomentumLong1SystemInverted", &ChandeMomentumLong1SystemInverted, {.Inverted = true}, true},
 };
@@ -91,7 +91,7 @@ bool cmCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, 
 
 void cmSystem(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        CmSeries& s = series(mf);
+        CmSeries& s = cmSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemOscillator, n);
         oscillators::clearDays(s.systemSmoothed, n);
@@ -122,7 +122,7 @@ void ChandeMomentumMainControl(QuintaroAnalysis& mf) {
 void ChandeMomentumChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.ChandeMomentumChartIndicatorOnOff == 0) return;
-    CmSeries& s = series(mf);
+    CmSeries& s = cmSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartOscillator, n);
     oscillators::clearDays(s.chartSmoothed, n);
@@ -140,14 +140,14 @@ void ChandeMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverB
 }
 
 std::span<const double> chandeMomentumOscillator(QuintaroAnalysis& mf) {
-    return series(mf).chartOscillator;
+    return cmSeries(mf).chartOscillator;
 }
 std::span<const double> chandeMomentumSmoothed(QuintaroAnalysis& mf) {
-    return series(mf).chartSmoothed;
+    return cmSeries(mf).chartSmoothed;
 }
 
 std::span<const CMTradingSystem> chandeMomentumTradingSystems() {
-    return kSystems;
+    return kCMSystems;
 }
 
 void ChandeMomentumSystemsControl(QuintaroAnalysis& mf) {

@@ -14,7 +14,7 @@ namespace {
 
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
-using Rules = CCISystemParameters::Rules;
+using CCIRules = CCISystemParameters::Rules;
 
 // The family's series, allocated once; every run clears the days it reads.
 struct CciSeries {
@@ -25,18 +25,18 @@ struct CciSeries {
     std::vector<double> typical = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
 };
-CciSeries& series(QuintaroAnalysis& mf) {
+CciSeries& cciSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<CciSeries>();
 }
 
-constexpr CCITradingSystem kSystems[] = {
-    {"CCISTSLong1", &CCISTSLong1, {.rules = Rules::MarksAtUpLevel}, false},
-    {"CCISTSLong2", &CCISTSLong2, {.rules = Rules::AtUpLevel, .profitStop = 2.5, .stopLoss = -1.5}, false},
+constexpr CCITradingSystem kCCISystems[] = {
+    {"CCISTSLong1", &CCISTSLong1, {.rules = CCIRules::MarksAtUpLevel}, false},
+    {"CCISTSLong2", &CCISTSLong2, {.rules = CCIRules::AtUpLevel, .profitStop = 2.5, .stopLoss = -1.5}, false},
     {"CCISTSLong2Inverted", &CCISTSLong2Inverted,
-     {.rules = Rules::AtUpLevelInverted, .profitStop = 2.5, .stopLoss = -1.5}, false},
-    {"CCISTSLong3", &CCISTSLong3, {.rules = Rules::FromDownToUpLevel, .profitStop = 3, .stopLoss = -1.5}, false},
+     {.rules = CCIRules::AtUpLevelInverted, .profitStop = 2.5, .stopLoss = -1.5}, false},
+    {"CCISTSLong3", &CCISTSLong3, {.rules = CCIRules::FromDownToUpLevel, .profitStop = 3, .stopLoss = -1.5}, false},
     {"CCISTSLong3Inverted", &CCISTSLong3Inverted,
-     {.rules = Rules::FromDownToUpLevelInverted, .profitStop = 3, .stopLoss = -1.5}, false},
+     {.rules = CCIRules::FromDownToUpLevelInverted, .profitStop = 3, .stopLoss = -1.5}, false},
 };
 
 // The index's own crossings of a level; the plain and the inverted ones differ in which side holds
@@ -55,7 +55,7 @@ bool invertedUpCross(const std::vector<double>& c, double level, int i) {
 }
 
 // The span in whole days, or -1 after reporting one the index cannot be computed with.
-int usableSpan(QuintaroAnalysis& mf, double TimeSpan) {
+int cciUsableSpan(QuintaroAnalysis& mf, double TimeSpan) {
     if (TimeSpan >= 1 && TimeSpan == std::floor(TimeSpan)) return spanDays(TimeSpan);
     oscillators::reportSpanOutOfRange(mf, QStringLiteral("Commodity channel index"));
     return -1;
@@ -66,10 +66,10 @@ bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double
                     int16_t DrawSmoothed, int16_t DrawCCI) {
     if (OnOff == 0) return false;
     mf.Message(QStringLiteral("Commodity channel index calculation ..."));
-    const int s = usableSpan(mf, TimeSpan);
+    const int s = cciUsableSpan(mf, TimeSpan);
     if (s < 0) return false;
     const int n = lastDay(mf.PeriodenCounter);
-    CciSeries& w = series(mf);
+    CciSeries& w = cciSeries(mf);
     std::vector<double>& tp = w.typical;
     std::vector<double>& a = w.average;
     oscillators::clearDays(tp, n);
@@ -113,7 +113,7 @@ bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double
 // Runs the calculation as every system does (switch on, lines off) into the system buffers; false
 // when the span is refused.
 bool systemIndex(QuintaroAnalysis& mf) {
-    CciSeries& s = series(mf);
+    CciSeries& s = cciSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.systemCci, n);
     oscillators::clearDays(s.systemSmoothed, n);
@@ -124,12 +124,12 @@ bool systemIndex(QuintaroAnalysis& mf) {
 void cciSystem(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         if (!systemIndex(mf)) return;
-        const std::vector<double>& cci = series(mf).systemCci;
+        const std::vector<double>& cci = cciSeries(mf).systemCci;
         const std::vector<double>& close = mf.CloseK;
         const double up = mf.CCIUpTrendLevel;
         const double down = mf.CCIDownTrendLevel;
         const WalkDays days = walkDays(spanDays(mf.CCITimeSpan) + 1, lastDay(mf.PeriodenCounter));
-        if (p.rules == Rules::MarksAtUpLevel) {
+        if (p.rules == CCIRules::MarksAtUpLevel) {
             walkLongMarks(
                 mf, days, [&](int i) { return upCross(cci, up, i); }, [&](int i) { return downCross(cci, up, i); });
             return;
@@ -147,25 +147,25 @@ void cciSystem(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemP
         };
         for (int i = days.first; i <= days.last; ++i) {
             switch (p.rules) {
-            case Rules::AtUpLevel:
+            case CCIRules::AtUpLevel:
                 if (!isLong && upCross(cci, up, i)) enter(i);
                 if (isLong && downCross(cci, up, i)) leave(i);
                 break;
-            case Rules::AtUpLevelInverted:
+            case CCIRules::AtUpLevelInverted:
                 if (!isLong && invertedDownCross(cci, up, i)) enter(i);
                 if (isLong && invertedUpCross(cci, up, i)) leave(i);
                 break;
-            case Rules::FromDownToUpLevel:
+            case CCIRules::FromDownToUpLevel:
                 if (!isLong && upCross(cci, down, i)) enter(i);
                 if (isLong && upCross(cci, up, i)) leave(i);
                 if (!isLong && downCross(cci, down, i)) enter(i);
                 break;
-            case Rules::FromDownToUpLevelInverted:
+            case CCIRules::FromDownToUpLevelInverted:
                 if (!isLong && invertedDownCross(cci, down, i)) enter(i);
                 if (isLong && invertedDownCross(cci, up, i)) leave(i);
                 if (!isLong && invertedUpCross(cci, down, i)) enter(i);
                 break;
-            case Rules::MarksAtUpLevel:
+            case CCIRules::MarksAtUpLevel:
                 break;
             }
             double gain = 0;
@@ -184,7 +184,7 @@ void CommodityChannelIndexMainControl(QuintaroAnalysis& mf) {
 void CommodityChannelIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.CommodityChannelIndexChartIndicatorOnOff == 0) return;
-    CciSeries& s = series(mf);
+    CciSeries& s = cciSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartCci, n);
     oscillators::clearDays(s.chartSmoothed, n);
@@ -201,7 +201,7 @@ void CommodityChannelIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
 }
 
 std::span<const CCITradingSystem> commodityChannelIndexTradingSystems() {
-    return kSystems;
+    return kCCISystems;
 }
 
 void CCISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p) {
@@ -222,7 +222,7 @@ void CCISTSLong3Inverted(QuintaroAnalysis& mf, const QString& SystemName, const 
 
 void CCISTSShort1(QuintaroAnalysis& mf) {
     if (!systemIndex(mf)) return;
-    const std::vector<double>& cci = series(mf).systemCci;
+    const std::vector<double>& cci = cciSeries(mf).systemCci;
     const double down = mf.CCIDownTrendLevel;
     const WalkDays days = walkDays(spanDays(mf.CCITimeSpan) + 1, lastDay(mf.PeriodenCounter));
     for (int i = days.first; i <= days.last; ++i) {

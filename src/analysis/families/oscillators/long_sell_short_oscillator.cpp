@@ -11,7 +11,7 @@ namespace families {
 namespace {
 
 using evaluation::runTradingSystemVariant;
-using Rules = LSSOSystemParameters::Rules;
+using LSSORules = LSSOSystemParameters::Rules;
 
 struct LssoSeries {
     std::vector<double> chartLsso = std::vector<double>(kSeriesSize);
@@ -19,7 +19,7 @@ struct LssoSeries {
     std::vector<double> systemLsso = std::vector<double>(kSeriesSize);
     std::vector<double> systemAverage = std::vector<double>(kSeriesSize);
 };
-LssoSeries& series(QuintaroAnalysis& mf) {
+LssoSeries& lssoSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<LssoSeries>();
 }
 
@@ -27,18 +27,18 @@ LssoSeries& series(QuintaroAnalysis& mf) {
 constexpr int kSystemFirstDay = 26;
 constexpr double kSystemAverageSpan = 14;
 
-constexpr LSSOTradingSystem kSystems[] = {
-    {"LSSOSTSLong2", &LSSOSTSLong2, {Rules::LevelMarks, 50, 90, {}}, true},
+constexpr LSSOTradingSystem kLSSOSystems[] = {
+    {"LSSOSTSLong2", &LSSOSTSLong2, {LSSORules::LevelMarks, 50, 90, {}}, true},
     {"LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted", &LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted,
-     {Rules::LevelInverted, 50, 90, {profitStopAbove(5), stopLossBelow(-1.5)}}, true},
-    {"LSSOSTSLong2Level30", &LSSOSTSLong2Level30, {Rules::LevelMarks, 30, 70, {}}, false},
+     {LSSORules::LevelInverted, 50, 90, {profitStopAbove(5), stopLossBelow(-1.5)}}, true},
+    {"LSSOSTSLong2Level30", &LSSOSTSLong2Level30, {LSSORules::LevelMarks, 30, 70, {}}, false},
     {"LSSOSTSLong2Level30Inverted", &LSSOSTSLong2Level30Inverted,
-     {Rules::LevelInverted, 30, 70, {profitStopAbove(3), stopLossBelow(-3)}}, false},
-    {"LSSOSTSLong2Level70", &LSSOSTSLong2Level70, {Rules::LevelMarks, 70, 90, {}}, false},
+     {LSSORules::LevelInverted, 30, 70, {profitStopAbove(3), stopLossBelow(-3)}}, false},
+    {"LSSOSTSLong2Level70", &LSSOSTSLong2Level70, {LSSORules::LevelMarks, 70, 90, {}}, false},
     {"LSSOSTSLong2Level70Inverted", &LSSOSTSLong2Level70Inverted,
-     {Rules::LevelInverted, 70, 90, {profitStopAbove(3), stopLossBelow(-2)}}, false},
-    {"LSSOSTSLongMAWCross", &LSSOSTSLongMAWCross, {Rules::AverageMarks, 0, 0, {}}, false},
-    {"LSSOSTSLongMAWCrossInverted", &LSSOSTSLongMAWCrossInverted, {Rules::AverageInvertedMarks, 0, 0, {}}, false},
+     {LSSORules::LevelInverted, 70, 90, {profitStopAbove(3), stopLossBelow(-2)}}, false},
+    {"LSSOSTSLongMAWCross", &LSSOSTSLongMAWCross, {LSSORules::AverageMarks, 0, 0, {}}, false},
+    {"LSSOSTSLongMAWCrossInverted", &LSSOSTSLongMAWCrossInverted, {LSSORules::AverageInvertedMarks, 0, 0, {}}, false},
 };
 
 bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, double MiddleLevel,
@@ -95,7 +95,7 @@ bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, dou
 
 void lssoSystem(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        LssoSeries& s = series(mf);
+        LssoSeries& s = lssoSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemLsso, n);
         oscillators::clearDays(s.systemAverage, n);
@@ -112,19 +112,19 @@ void lssoSystem(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSyste
         const double a = p.entryLevel;
         const double b = p.exitLevel;
         switch (p.rules) {
-        case Rules::LevelMarks:
+        case LSSORules::LevelMarks:
             walkLongMarks(
                 mf, days, [&](int t) { return above(a, t); }, [&](int t) { return above(b, t) || below(a, t); });
             break;
-        case Rules::LevelInverted:
+        case LSSORules::LevelInverted:
             walkLongPositions(
                 mf, days, p.stops, [&](int t) { return below(a, t); },
                 [&](int t) { return below(b, t) || above(a, t); });
             break;
-        case Rules::AverageMarks:
+        case LSSORules::AverageMarks:
             walkLongMarks(mf, days, aboveAverage, [&](int t) { return belowAverage(t) || below(50, t); });
             break;
-        case Rules::AverageInvertedMarks:
+        case LSSORules::AverageInvertedMarks:
             walkLongMarks(mf, days, belowAverage, [&](int t) { return aboveAverage(t) || below(50, t); });
             break;
         }
@@ -141,7 +141,7 @@ void LongSellShortOscilatorMainControl(QuintaroAnalysis& mf) {
 void LongSellShortOscilatorChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.LongSellShortOscilatorOnOff == 0) return;
-    LssoSeries& s = series(mf);
+    LssoSeries& s = lssoSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartLsso, n);
     oscillators::clearDays(s.chartAverage, n);
@@ -163,7 +163,7 @@ void LongSellShortOscilatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, int1
 }
 
 std::span<const LSSOTradingSystem> longSellShortOscillatorTradingSystems() {
-    return kSystems;
+    return kLSSOSystems;
 }
 
 void LSSOSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {

@@ -24,16 +24,16 @@ struct MfiSeries {
     std::vector<double> positive = std::vector<double>(kSeriesSize);
     std::vector<double> negative = std::vector<double>(kSeriesSize);
 };
-MfiSeries& series(QuintaroAnalysis& mf) {
+MfiSeries& mfiSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MfiSeries>();
 }
 
-constexpr MFITradingSystem kSystems[] = {
+constexpr MFITradingSystem kMFISystems[] = {
     {"MFISTSLongMAWCross", &MFISTSLongMAWCross, {.Inverted = false}, false},
     {"MFISTSLongMAWCrossInverted", &MFISTSLongMAWCrossInverted, {.Inverted = true}, false},
 };
 
-bool wholeSpan(double span) {
+bool mfiWholeSpan(double span) {
     return span >= 1 && span == std::floor(span);
 }
 
@@ -43,7 +43,7 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
                     std::span<const double> CloseSeries, double TimeSpan, double MAWTimeSpan, int16_t DrawOnOff) {
     if (OnOff == 0) return false;
     mf.Message(QStringLiteral("Money Flow Index calculation ..."));
-    if (!wholeSpan(TimeSpan) || !wholeSpan(MAWTimeSpan)) {
+    if (!mfiWholeSpan(TimeSpan) || !mfiWholeSpan(MAWTimeSpan)) {
         oscillators::reportSpanOutOfRange(mf, QStringLiteral("Money Flow Index"));
         return false;
     }
@@ -51,7 +51,7 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
     const int n = lastDay(mf.PeriodenCounter);
     const int last = std::min({n, static_cast<int>(MFI.size()) - 1, static_cast<int>(HighSeries.size()) - 1,
                                static_cast<int>(LowSeries.size()) - 1, static_cast<int>(CloseSeries.size()) - 1});
-    MfiSeries& w = series(mf);
+    MfiSeries& w = mfiSeries(mf);
     std::vector<double>& tp = w.typical;
     std::vector<double>& plus = w.positive;
     std::vector<double>& minus = w.negative;
@@ -119,7 +119,7 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
 
 void mfiSystem(QuintaroAnalysis& mf, const QString& SystemName, const MFISystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        MfiSeries& s = series(mf);
+        MfiSeries& s = mfiSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemMfi, n);
         oscillators::clearDays(s.systemAverage, n);
@@ -176,7 +176,7 @@ void MoneyFlowIndexMainControl(QuintaroAnalysis& mf) {
 void MoneyFlowIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MoneyFlowIndexChartIndicatorOnOff == 0) return;
-    MfiSeries& s = series(mf);
+    MfiSeries& s = mfiSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartMfi, n);
     oscillators::clearDays(s.chartAverage, n);
@@ -196,7 +196,7 @@ void MoneyFlowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t Smoo
 }
 
 std::span<const MFITradingSystem> moneyFlowIndexTradingSystems() {
-    return kSystems;
+    return kMFISystems;
 }
 
 void MFISTSLongMAWCross(QuintaroAnalysis& mf, const QString& SystemName, const MFISystemParameters& p) {

@@ -14,7 +14,7 @@ namespace families {
 namespace {
 
 using evaluation::writeSignal;
-using Rules = OBMSystemParameters::Rules;
+using OBMRules = OBMSystemParameters::Rules;
 
 // The family's series, allocated once; every run clears the days it reads.
 struct ObmSeries {
@@ -26,20 +26,20 @@ struct ObmSeries {
     std::vector<double> filter = std::vector<double>(kSeriesSize);
     int16_t chartTrend = 0;
 };
-ObmSeries& series(QuintaroAnalysis& mf) {
+ObmSeries& obmSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<ObmSeries>();
 }
 
-constexpr OBMTradingSystem kSystems[] = {
-    {"OBMSTSLong1", &OBMSTSLong1, {Rules::CrossingWithPosition}, false},
-    {"OBMSTSLong1Inverted", &OBMSTSLong1Inverted, {Rules::CrossingWithPositionInverted}, false},
-    {"OBMSTSLong2", &OBMSTSLong2, {Rules::HundredWithFilter}, false},
-    {"OBMSTSLong3", &OBMSTSLong3, {Rules::CrossingWithFilter}, false},
-    {"OBMSTSLong3Inverted", &OBMSTSLong3Inverted, {Rules::CrossingWithFilterInverted}, false},
+constexpr OBMTradingSystem kOBMSystems[] = {
+    {"OBMSTSLong1", &OBMSTSLong1, {OBMRules::CrossingWithPosition}, false},
+    {"OBMSTSLong1Inverted", &OBMSTSLong1Inverted, {OBMRules::CrossingWithPositionInverted}, false},
+    {"OBMSTSLong2", &OBMSTSLong2, {OBMRules::HundredWithFilter}, false},
+    {"OBMSTSLong3", &OBMSTSLong3, {OBMRules::CrossingWithFilter}, false},
+    {"OBMSTSLong3Inverted", &OBMSTSLong3Inverted, {OBMRules::CrossingWithFilterInverted}, false},
 };
 
 // The span in whole days, or -1 after reporting one the oscillator cannot be computed with.
-int usableSpan(QuintaroAnalysis& mf, double TimeSpan) {
+int obmUsableSpan(QuintaroAnalysis& mf, double TimeSpan) {
     if (TimeSpan >= 1 && TimeSpan == std::floor(TimeSpan)) return spanDays(TimeSpan);
     oscillators::reportSpanOutOfRange(mf, QStringLiteral("Oscillator By Momentum"));
     return -1;
@@ -91,7 +91,7 @@ bool smoothedRatioDaysApart(const double* __restrict in, const double* __restric
 void obmSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
-    ObmSeries& s = series(mf);
+    ObmSeries& s = obmSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     // The working series the rules read; nothing fills them.
     clearDays(s.x, n);
@@ -102,8 +102,8 @@ void obmSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemP
     const std::vector<double>& w = s.filter;
     const auto upTo = [&](int i) { return x[i] >= y[i] && x[i - 1] < y[i - 1]; };
     const auto downTo = [&](int i) { return x[i] <= y[i] && x[i - 1] > y[i - 1]; };
-    if (p.rules == Rules::CrossingWithPosition || p.rules == Rules::CrossingWithPositionInverted) {
-        const bool inverted = p.rules == Rules::CrossingWithPositionInverted;
+    if (p.rules == OBMRules::CrossingWithPosition || p.rules == OBMRules::CrossingWithPositionInverted) {
+        const bool inverted = p.rules == OBMRules::CrossingWithPositionInverted;
         walkLongPositions(
             mf, walkDays(10, n), LongStops{}, [&](int i) { return inverted ? downTo(i) : upTo(i); },
             [&](int i) { return inverted ? upTo(i) : downTo(i); });
@@ -113,12 +113,12 @@ void obmSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemP
         if (usableSystemSpan(mf, SystemName, "OscillatorByMomentumTimeSpan", mf.OscillatorByMomentumTimeSpan)) {
             const WalkDays days = walkDays(spanDays(mf.OscillatorByMomentumTimeSpan) + 5, n);
             switch (p.rules) {
-            case Rules::HundredWithFilter:
+            case OBMRules::HundredWithFilter:
                 walkLongMarks(
                     mf, days, [&](int i) { return x[i] <= 100 && x[i - 1] > 100 && close[i] > w[i]; },
                     [&](int i) { return x[i] > 100 && x[i - 1] <= 100; });
                 break;
-            case Rules::CrossingWithFilter:
+            case OBMRules::CrossingWithFilter:
                 walkLongMarks(
                     mf, days, [&](int i) { return upTo(i) && close[i] > w[i]; },
                     [&](int i) { return x[i] < y[i] && x[i - 1] >= y[i - 1]; });
@@ -144,7 +144,7 @@ void OscillatorByMomentumMainControl(QuintaroAnalysis& mf) {
 void OscillatorByMomentumChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.OscillatorByMomentumChartIndicatorOnOff == 0) return;
-    ObmSeries& s = series(mf);
+    ObmSeries& s = obmSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartObm, n);
     oscillators::clearDays(s.chartSmoothed, n);
@@ -161,10 +161,10 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
                                      int OBMColor, int SmoothedColor) {
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Oscillator By Momentum calculation ..."));
-    const int span = usableSpan(mf, TimeSpan);
+    const int span = obmUsableSpan(mf, TimeSpan);
     if (span < 0) return;
     const int n = lastDay(mf.PeriodenCounter);
-    ObmSeries& w = series(mf);
+    ObmSeries& w = obmSeries(mf);
     std::vector<double>& smoothed = w.smoothedInput;
     oscillators::clearDays(smoothed, n);
     mf.SmoothFunctionCalculation(4, n, Input, smoothed, SmoothOnOff);
@@ -303,7 +303,7 @@ void ObMSignalGenerator2(QuintaroAnalysis& mf, double FromBar, double ToBar, std
 }
 
 std::span<const OBMTradingSystem> oscillatorByMomentumTradingSystems() {
-    return kSystems;
+    return kOBMSystems;
 }
 
 void OBMSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p) {

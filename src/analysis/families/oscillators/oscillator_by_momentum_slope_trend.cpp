@@ -21,11 +21,11 @@ struct SlopeSeries {
     std::vector<double> breadth = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-SlopeSeries& series(QuintaroAnalysis& mf) {
+SlopeSeries& slopeSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SlopeSeries>();
 }
 
-constexpr OBMSlopeTrendTradingSystem kSystems[] = {
+constexpr OBMSlopeTrendTradingSystem kOBMSlopeTrendSystems[] = {
     {"OBMSlopeTrendSTSLong2", &OBMSlopeTrendSTSLong2,
      {.drawn = false, .filterSpan = 30, .firstDay = 31, .entryLevel = 10, .exitAtEntryLevel = false, .stopLoss = -1},
      true},
@@ -34,13 +34,13 @@ constexpr OBMSlopeTrendTradingSystem kSystems[] = {
      false},
 };
 
-bool wholeSpan(double span) {
+bool slopeWholeSpan(double span) {
     return span >= 1 && span == std::floor(span) && span < kSeriesSize;
 }
 
 void slopeSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlopeTrendSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        SlopeSeries& s = series(mf);
+        SlopeSeries& s = slopeSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         clearDays(s.breadth, n);
         clearDays(s.filter, n);
@@ -78,11 +78,11 @@ void OBMSlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString
                               int16_t DrawBreadth) {
     if (OnOff == 0) return;
     mf.Message(Name + QStringLiteral(" calculation ..."));
-    if (!wholeSpan(SpanFrom) || !(SpanTo < kSeriesSize)) {
+    if (!slopeWholeSpan(SpanFrom) || !(SpanTo < kSeriesSize)) {
         oscillators::reportSpanOutOfRange(mf, Name);
         return;
     }
-    SlopeSeries& s = series(mf);
+    SlopeSeries& s = slopeSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     const int last = std::min<int>(n, static_cast<int>(C.size()) - 1);
     int16_t unusedTrend = 0;
@@ -114,7 +114,7 @@ void OBMSlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString
 }
 
 std::span<const OBMSlopeTrendTradingSystem> obmSlopeTrendTradingSystems() {
-    return kSystems;
+    return kOBMSlopeTrendSystems;
 }
 
 void OBMSlopeTrendSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlopeTrendSystemParameters& p) {

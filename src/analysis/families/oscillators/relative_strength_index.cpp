@@ -27,12 +27,12 @@ struct RsiSeries {
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     std::vector<double> systemIndex = std::vector<double>(kSeriesSize);
 };
-RsiSeries& series(QuintaroAnalysis& mf) {
+RsiSeries& rsiSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<RsiSeries>();
 }
 
 // The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
-constexpr RSITradingSystem kSystems[] = {
+constexpr RSITradingSystem kRSISystems[] = {
     // The dispatcher's three, in its order.
     {"RSISTSLong1",
      &RSISTSLong1,
@@ -174,7 +174,7 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
         }
         RSI[static_cast<size_t>(i)] = 100 - 100 / (up / down + 1);
     }
-    std::vector<double>& s = series(mf).smoothed;
+    std::vector<double>& s = rsiSeries(mf).smoothed;
     oscillators::clearDays(s, n);
     mf.SmoothFunctionCalculation(4, n, RSI, s, 1);
     // Days 1 and 2 pin the automatic scale to 0..100.
@@ -195,7 +195,7 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
 // The index of one system run (a fresh array, lines not drawn); false when it cannot be computed.
 bool systemIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int& span) {
     const double spanSetting = p.SpanFromSetting ? mf.RSITimePeriodes : p.Span;
-    std::vector<double>& r = series(mf).systemIndex;
+    std::vector<double>& r = rsiSeries(mf).systemIndex;
     oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
     span = spanDays(spanSetting);
     return rsiCalculation(mf, 1, spanSetting, r, p.MiddleLine, p.LowerLine, p.UpperLine, 0, 0);
@@ -229,7 +229,7 @@ void stopLoss(QuintaroAnalysis& mf, double level, int16_t& flag, double entryPri
 // carries from trial to trial.
 void tradeIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int span, int16_t& flag,
                 double& entryPrice) {
-    const std::span<const double> r(series(mf).systemIndex);
+    const std::span<const double> r(rsiSeries(mf).systemIndex);
     const int n = lastDay(mf.PeriodenCounter);
     for (int t = span + 1; t <= n; ++t) {
         switch (p.Rules) {
@@ -322,7 +322,7 @@ void RelativeStrenghIndexMainControl(QuintaroAnalysis& mf) {
 void RelativeStrenghIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.RelativeStrenghIndexChartIndicatorOnOff == 0) return;
-    std::vector<double>& r = series(mf).chartIndex;
+    std::vector<double>& r = rsiSeries(mf).chartIndex;
     oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
     RelativeStrenghIndexCalculation(mf, mf.RelativeStrenghIndexChartIndicatorOnOff, mf.RSITimePeriodes, r,
                                     mf.RSIMiddleLevel, mf.RSIOverSoldLevel, mf.RSIOverBoughtLevel,
@@ -337,11 +337,11 @@ void RelativeStrenghIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
 }
 
 std::span<const double> relativeStrenghIndexSmoothed(QuintaroAnalysis& mf) {
-    return series(mf).smoothed;
+    return rsiSeries(mf).smoothed;
 }
 
 std::span<const RSITradingSystem> rsiTradingSystems() {
-    return kSystems;
+    return kRSISystems;
 }
 
 void RelativeStrenghIndexSystemsControl(QuintaroAnalysis& mf) {

@@ -22,11 +22,11 @@ struct RviSeries {
     std::vector<double> systemMa = std::vector<double>(kSeriesSize);
     std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
 };
-RviSeries& series(QuintaroAnalysis& mf) {
+RviSeries& rviSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<RviSeries>();
 }
 
-constexpr RVITradingSystem kSystems[] = {
+constexpr RVITradingSystem kRVISystems[] = {
     {"RVISTSLong1Inverted", &RVISTSLong1Inverted, {.Inverted = true}, true},
     {"RVISTSLong1", &RVISTSLong1, {}, false},
     {"RVISTSLong2", &RVISTSLong2, {.ExitAt80 = true}, false},
@@ -73,7 +73,7 @@ bool rviCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> RVI, 
 
 void rviSystem(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        RviSeries& s = series(mf);
+        RviSeries& s = rviSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         for (std::vector<double>* buffer : {&s.systemRvi, &s.systemMa, &s.systemSmoothed})
             oscillators::clearDays(*buffer, n);
@@ -102,7 +102,7 @@ void RelativeVigorIndexMainControl(QuintaroAnalysis& mf) {
 void RelativeVigorIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.RelativeVigorIndexOnOff == 0) return;
-    RviSeries& s = series(mf);
+    RviSeries& s = rviSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     for (std::vector<double>* buffer : {&s.chartRvi, &s.chartMa, &s.chartSmoothed})
         oscillators::clearDays(*buffer, n);
@@ -121,7 +121,7 @@ void RelativeVigorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::spa
 }
 
 std::span<const RVITradingSystem> rviTradingSystems() {
-    return kSystems;
+    return kRVISystems;
 }
 
 void RelativeVigorIndexSystemsControl(QuintaroAnalysis& mf) {

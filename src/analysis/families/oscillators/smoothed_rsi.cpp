@@ -21,11 +21,11 @@ struct SrsiSeries {
     std::vector<double> systemOutput = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-SrsiSeries& series(QuintaroAnalysis& mf) {
+SrsiSeries& srsiSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SrsiSeries>();
 }
 
-constexpr SRSITradingSystem kSystems[] = {
+constexpr SRSITradingSystem kSRSISystems[] = {
     {"SRSILong1System", &SRSILong1System, {}, true},
 };
 
@@ -88,7 +88,7 @@ bool srsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Outp
         return false;
     }
     const int n = lastDay(mf.PeriodenCounter);
-    std::vector<double>& m = series(mf).smoothedClose;
+    std::vector<double>& m = srsiSeries(mf).smoothedClose;
     oscillators::clearDays(m, n);
     const int last = std::min<int>(n, static_cast<int>(std::min(Output.size(), Input.size())) - 1);
     const bool overlapping =
@@ -133,7 +133,7 @@ void SmoothedRSIMainControl(QuintaroAnalysis& mf) {
 void SmoothedRSIChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.SmoothedRelativeStrengthIndexOnOff == 0) return;
-    std::vector<double>& out = series(mf).chartOutput;
+    std::vector<double>& out = srsiSeries(mf).chartOutput;
     oscillators::clearDays(out, lastDay(mf.PeriodenCounter));
     SmoothedRSICalculation(mf, mf.SmoothedRelativeStrengthIndexOnOff, out, mf.CloseK, mf.SRSITimeSpan,
                            mf.SRSIOverBoughtLevel, mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 1);
@@ -146,7 +146,7 @@ void SmoothedRSICalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<doubl
 }
 
 std::span<const SRSITradingSystem> srsiTradingSystems() {
-    return kSystems;
+    return kSRSISystems;
 }
 
 void SmoothedRSISystemsControl(QuintaroAnalysis& mf) {
@@ -156,7 +156,7 @@ void SmoothedRSISystemsControl(QuintaroAnalysis& mf) {
 
 void SRSILong1System(QuintaroAnalysis& mf, const QString& SystemName, const SRSISystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        SrsiSeries& s = series(mf);
+        SrsiSeries& s = srsiSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemOutput, n);
         oscillators::clearDays(s.filter, n);

@@ -16,8 +16,8 @@ using evaluation::writeSignal;
 using oscillators::downThrough;
 using oscillators::upThrough;
 
-constexpr const char* kOpen = "OpenLongBuySignal";
-constexpr const char* kClose = "CloseLongSellSignal";
+constexpr const char* kStochasticOpen = "OpenLongBuySignal";
+constexpr const char* kStochasticClose = "CloseLongSellSignal";
 
 struct StochSeries {
     std::vector<double> chartK = std::vector<double>(kSeriesSize);
@@ -28,7 +28,7 @@ struct StochSeries {
     std::vector<double> systemD = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-StochSeries& series(QuintaroAnalysis& mf) {
+StochSeries& stochSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<StochSeries>();
 }
 
@@ -60,7 +60,7 @@ constexpr STOFSystemParameters withLevels(STOFSystemParameters p, double overSol
 }
 
 // The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
-constexpr STOFTradingSystem kSystems[] = {
+constexpr STOFTradingSystem kSTOFSystems[] = {
     {"STOFSTSLong1",
      &STOFSTSLong1,
      {.KAgainstD = true, .FromWindowDay = true, .EntryUp = true, .LevelsFromSettings = true},
@@ -119,7 +119,7 @@ bool stochCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, 
         K[i] = std::nearbyint((c[i] - low) / range * 100);
         D[i] = std::nearbyint((K[i - d] + 2 * D[i - 1]) / 3);
     }
-    StochSeries& s = series(mf);
+    StochSeries& s = stochSeries(mf);
     oscillators::clearDays(s.smoothedK, n);
     oscillators::clearDays(s.smoothedD, n);
     mf.SmoothFunctionCalculation(4, n, K, s.smoothedK, 1);
@@ -151,7 +151,7 @@ bool crosses(std::span<const double> x, double level, bool up, int i) {
 
 void stochSystem(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        StochSeries& s = series(mf);
+        StochSeries& s = stochSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemK, n);
         oscillators::clearDays(s.systemD, n);
@@ -181,12 +181,12 @@ void stochSystem(QuintaroAnalysis& mf, const QString& SystemName, const STOFSyst
         const auto stops = [&](int i) {
             const auto profit = [&] {
                 if (p.HasProfitStop)
-                    ProfitStopCheck(mf, 1, p.ProfitStop, flag, c, entryPrice, kClose, i,
+                    ProfitStopCheck(mf, 1, p.ProfitStop, flag, c, entryPrice, kStochasticClose, i,
                                     mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
             };
             const auto loss = [&] {
                 if (p.HasStopLoss)
-                    StopLossCheck(mf, 1, p.StopLoss, flag, c, entryPrice, kClose, i,
+                    StopLossCheck(mf, 1, p.StopLoss, flag, c, entryPrice, kStochasticClose, i,
                                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
             };
             if (p.StopLossFirst) {
@@ -200,22 +200,22 @@ void stochSystem(QuintaroAnalysis& mf, const QString& SystemName, const STOFSyst
         const int first = std::max(p.FromWindowDay ? int(mf.StochaistikK) : mf.StochaistikK + 1, 1);
         for (int i = first; i <= n; ++i) {
             if (!p.KeepsPosition) {
-                if (entry(i)) writeSignal(mf, kOpen, i);
-                if (exit1(i)) writeSignal(mf, kClose, i);
-                if (exit2(i)) writeSignal(mf, kClose, i);
+                if (entry(i)) writeSignal(mf, kStochasticOpen, i);
+                if (exit1(i)) writeSignal(mf, kStochasticClose, i);
+                if (exit2(i)) writeSignal(mf, kStochasticClose, i);
                 continue;
             }
             if (flag == 0 && entry(i)) {
-                writeSignal(mf, kOpen, i);
+                writeSignal(mf, kStochasticOpen, i);
                 flag = -1;
                 entryPrice = c[i];
             }
             if (flag == -1 && exit1(i)) {
-                writeSignal(mf, kClose, i);
+                writeSignal(mf, kStochasticClose, i);
                 flag = 0;
             }
             if (flag == -1 && exit2(i)) {
-                writeSignal(mf, kClose, i);
+                writeSignal(mf, kStochasticClose, i);
                 flag = 0;
             }
             stops(i);
@@ -232,7 +232,7 @@ void StochaisticMainControl(QuintaroAnalysis& mf) {
 void StochaisticChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.StochaistikChartIndicatorOnOff == 0) return;
-    StochSeries& s = series(mf);
+    StochSeries& s = stochSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartK, n);
     oscillators::clearDays(s.chartD, n);
@@ -256,14 +256,14 @@ void StochaisticCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<doubl
 }
 
 std::span<const double> stochaisticSmoothedK(QuintaroAnalysis& mf) {
-    return series(mf).smoothedK;
+    return stochSeries(mf).smoothedK;
 }
 std::span<const double> stochaisticSmoothedD(QuintaroAnalysis& mf) {
-    return series(mf).smoothedD;
+    return stochSeries(mf).smoothedD;
 }
 
 std::span<const STOFTradingSystem> stochaisticTradingSystems() {
-    return kSystems;
+    return kSTOFSystems;
 }
 
 void STOFSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {

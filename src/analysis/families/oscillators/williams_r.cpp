@@ -20,11 +20,11 @@ struct WrSeries {
     std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-WrSeries& series(QuintaroAnalysis& mf) {
+WrSeries& wrSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<WrSeries>();
 }
 
-constexpr WRTradingSystem kSystems[] = {
+constexpr WRTradingSystem kWRSystems[] = {
     {"WRSTSLong1", &WRSTSLong1, {.Inverted = false}, false},
     {"WRSTSLong1Inverted", &WRSTSLong1Inverted, {.Inverted = true}, false},
 };
@@ -70,7 +70,7 @@ bool wrCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, 
 
 void wrSystem(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        WrSeries& s = series(mf);
+        WrSeries& s = wrSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemW, n);
         oscillators::clearDays(s.systemSmoothed, n);
@@ -105,7 +105,7 @@ void WilliamsRMainControl(QuintaroAnalysis& mf) {
 void WilliamsRChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.WilliamsRChartIndiactorOnOff == 0) return;
-    WrSeries& s = series(mf);
+    WrSeries& s = wrSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartW, n);
     oscillators::clearDays(s.chartSmoothed, n);
@@ -121,7 +121,7 @@ void WilliamsRCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBought
 }
 
 std::span<const WRTradingSystem> williamsRTradingSystems() {
-    return kSystems;
+    return kWRSystems;
 }
 
 void WRSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemParameters& p) {

@@ -29,7 +29,7 @@ struct CycleSeries {
     std::vector<double> leadSine = std::vector<double>(kSeriesSize);
     std::vector<double> chartDominantCycle = std::vector<double>(kSeriesSize);
 };
-CycleSeries& series(QuintaroAnalysis& mf) {
+CycleSeries& cycleSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<CycleSeries>();
 }
 
@@ -102,7 +102,7 @@ void CyclePhaseFrontEnd::medianPrices(const QuintaroAnalysis& mf, int n, double*
 }
 
 void CyclePhaseFrontEnd::start(QuintaroAnalysis& mf, int n, int first) {
-    CycleSeries& s = series(mf);
+    CycleSeries& s = cycleSeries(mf);
     s.price[0] = 0;
     for (std::vector<double>* v : {&s.v1, &s.inPhase, &s.quad})
         zeroBefore(*v, first, n);
@@ -122,7 +122,7 @@ void IQIFMDominantCycleChartPart(QuintaroAnalysis& mf) {
     if (mf.IQIFMChartIndicatorOnOff == 0) return;
     // The calculation writes every day from its first (50) on, reading the day before.
     constexpr int kFirstDay = 50;
-    std::vector<double>& out = series(mf).chartDominantCycle;
+    std::vector<double>& out = cycleSeries(mf).chartDominantCycle;
     zeroBefore(out, kFirstDay, lastDay(mf.PeriodenCounter));
     IQIFMDominantCycleCalculation(mf, mf.IQIFMChartIndicatorOnOff, kFirstDay, out, 1, mf.IQIFMDrawXFrom);
 }
@@ -138,7 +138,7 @@ void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
         return;
     }
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(DominantCycle.size()) - 1);
-    CycleSeries& s = series(mf);
+    CycleSeries& s = cycleSeries(mf);
     CyclePhaseFrontEnd fe;
     fe.start(mf, n, first);
     for (std::vector<double>* v : {&s.re, &s.im, &s.instPeriod})
@@ -175,7 +175,7 @@ void MeasureCyclePeriodCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t 
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Measure Cycle Periode calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
-    CycleSeries& s = series(mf);
+    CycleSeries& s = cycleSeries(mf);
     CyclePhaseFrontEnd fe;
     constexpr int kFirstDay = 58;
     fe.start(mf, n, kFirstDay);
@@ -194,12 +194,12 @@ void MeasureCyclePeriodCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t 
 }
 
 std::span<const double> measuredCyclePeriod(QuintaroAnalysis& mf) {
-    return series(mf).cyclePeriod;
+    return cycleSeries(mf).cyclePeriod;
 }
 
 void SinewaveIndicatorCalculation(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
-    CycleSeries& s = series(mf);
+    CycleSeries& s = cycleSeries(mf);
     CyclePhaseFrontEnd fe;
     constexpr int kFirstDay = 43;
     fe.start(mf, n, kFirstDay);
@@ -251,7 +251,7 @@ void SinewaveIndicatorCalculation(QuintaroAnalysis& mf) {
 }
 
 SinewaveSeries sinewaveSeries(QuintaroAnalysis& mf) {
-    const CycleSeries& s = series(mf);
+    const CycleSeries& s = cycleSeries(mf);
     return {s.dcPeriod, s.sine, s.leadSine};
 }
 

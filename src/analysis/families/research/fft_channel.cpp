@@ -12,8 +12,8 @@ namespace families {
 
 namespace {
 
-constexpr int kLargestExponent = 14;
-constexpr int kLargestLength = 1 << kLargestExponent; // 16384 days
+constexpr int kLargestChannelExponent = 14;
+constexpr int kLargestLength = 1 << kLargestChannelExponent; // 16384 days
 
 // The family's buffers, made once for the analysis object. The transform arrays hold indexes 0 to
 // 16384.
@@ -32,7 +32,7 @@ struct FFTSeries {
     // The transform's working room, made on the first transform.
     std::vector<double> room;
 };
-FFTSeries& series(QuintaroAnalysis& mf) {
+FFTSeries& fFTSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<FFTSeries>();
 }
 
@@ -50,7 +50,7 @@ void paintOverPrices(QuintaroAnalysis& mf, std::span<const double> line, int n, 
 } // namespace
 
 FFTLength fftLength(int n) {
-    for (int p = 1; p <= kLargestExponent; ++p)
+    for (int p = 1; p <= kLargestChannelExponent; ++p)
         if ((1 << p) >= n) return {p, 1 << p};
     // No exponent fits: the transform degenerates to one element.
     return {0, 1};
@@ -67,7 +67,7 @@ void FFTChannelMainControl(QuintaroAnalysis& mf) {
 void FFTChannelChartPart(QuintaroAnalysis& mf) {
     if (mf.FFTChannelOnOff == 0) return;
     // Nothing reads this output (the calculation only writes it), so it is not cleared first.
-    FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, series(mf).chartOutput);
+    FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, fFTSeries(mf).chartOutput);
 }
 
 namespace {
@@ -79,7 +79,7 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
     mf.Message(QStringLiteral("FFT calculation ... "));
     const int n = lastDay(mf.PeriodenCounter);
     if (n < 1) return reportFFTError(mf);
-    FFTSeries& s = series(mf);
+    FFTSeries& s = fFTSeries(mf);
     const std::vector<double>& close = mf.CloseK;
 
     const auto [p, N] = fftLength(n);
@@ -145,16 +145,16 @@ void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> O
 }
 
 std::span<const double> fftUpperChannel(QuintaroAnalysis& mf) {
-    return series(mf).upper;
+    return fFTSeries(mf).upper;
 }
 
 std::span<const double> fftLowerChannel(QuintaroAnalysis& mf) {
-    return series(mf).lower;
+    return fFTSeries(mf).lower;
 }
 
 void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     if (mf.CycleFFTSummiertOnOff == 0) return;
-    FFTSeries& s = series(mf);
+    FFTSeries& s = fFTSeries(mf);
     s.sumWritten.zero({&s.sum, &s.passOutput}, mf.PeriodenCounter);
     const int n = lastDay(mf.PeriodenCounter);
     double passes = 0;
@@ -174,7 +174,7 @@ void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
 }
 
 std::span<const double> cycleFFTSummiertSeries(QuintaroAnalysis& mf) {
-    return series(mf).sum;
+    return fFTSeries(mf).sum;
 }
 
 } // namespace families

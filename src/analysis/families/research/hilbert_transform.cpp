@@ -22,7 +22,7 @@ struct HTSeries {
     std::vector<double> sxy = std::vector<double>(kSeriesSize);
     std::vector<double> slope = std::vector<double>(kSeriesSize);
 };
-HTSeries& series(QuintaroAnalysis& mf) {
+HTSeries& hTSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<HTSeries>();
 }
 
@@ -33,7 +33,7 @@ constexpr int kFirstSystemDay = 20;
 
 // Columns: SystemName, procedure, fixed parameters, dispatched. No dispatcher names these systems,
 // so they run under their procedures' names.
-constexpr HTTradingSystem kSystems[] = {
+constexpr HTTradingSystem kHTSystems[] = {
     {"HTLeadLaggerCrossStopsSystem",
      &HTCrossSystem,
      {.lines = Lines::LeadAgainstLagger,
@@ -99,7 +99,7 @@ void HilbertTransformMainControl(QuintaroAnalysis& mf) {
 void HilbertTransformChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.HilbertTransformChartIndicatorOnOff == 0) return;
-    HTSeries& s = series(mf);
+    HTSeries& s = hTSeries(mf);
     freshSeries(s, lastDay(mf.PeriodenCounter));
     HilbertTransformCalculation(mf, mf.HilbertTransformChartIndicatorOnOff, mf.HilbertTransformImult,
                                 mf.HilbertTransformQmult, s.inPhase, s.quadrature, mf.DrawHTLaggerOnOff,
@@ -112,7 +112,7 @@ void HilbertTransformCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Imu
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Hilbert Transform calculation ..."));
     const int n = std::min(lastDay(mf.PeriodenCounter), int(std::min(InPhase.size(), Quadrature.size())) - 1);
-    HTSeries& s = series(mf);
+    HTSeries& s = hTSeries(mf);
     std::vector<double>& P = s.median;
     std::vector<double>& V = s.detrended;
     CyclePhaseFrontEnd::medianPrices(mf, n, P.data());
@@ -137,13 +137,13 @@ void HilbertTransformCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Imu
 }
 
 std::span<const HTTradingSystem> htTradingSystems() {
-    return kSystems;
+    return kHTSystems;
 }
 
 void HTCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const HTSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        HTSeries& s = series(mf);
+        HTSeries& s = hTSeries(mf);
         freshSeries(s, n);
         HilbertTransformCalculation(mf, 1, 0.635, 0.338, s.inPhase, s.quadrature, 0, 0);
         const std::span<const double> a = p.lines == Lines::LaggerAgainstZero ? s.inPhase : s.quadrature;
@@ -157,7 +157,7 @@ void ExponentialRegressionSlopeCalculation(QuintaroAnalysis& mf) {
     constexpr double N = 20;
     constexpr double a = 2.0 / 21;
     const int n = lastDay(mf.PeriodenCounter);
-    HTSeries& s = series(mf);
+    HTSeries& s = hTSeries(mf);
     std::vector<double>& Sy = s.sy;
     std::vector<double>& Sxy = s.sxy;
     std::vector<double>& Slope = s.slope;
@@ -180,7 +180,7 @@ void ExponentialRegressionSlopeCalculation(QuintaroAnalysis& mf) {
 }
 
 std::span<const double> exponentialRegressionSlope(QuintaroAnalysis& mf) {
-    return series(mf).slope;
+    return hTSeries(mf).slope;
 }
 
 } // namespace families

@@ -20,7 +20,7 @@ namespace {
 using cycles::Crossing;
 using cycles::dayOf;
 
-constexpr const char* kCalculation = "Instantaneous Trendline calculation";
+constexpr const char* kTrendlineCalculation = "Instantaneous Trendline calculation";
 // The seven-day difference of the first day reads day 0 at the earliest.
 constexpr int kMinimumTimeSpan = 7;
 
@@ -37,13 +37,13 @@ struct TrendlineSeries {
     std::vector<double> chartTrend = std::vector<double>(kSeriesSize);
     std::vector<double> systemTrend = std::vector<double>(kSeriesSize);
 };
-TrendlineSeries& series(QuintaroAnalysis& mf) {
+TrendlineSeries& trendlineSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<TrendlineSeries>();
 }
 
 // Columns: SystemName, procedure, fixed parameters, dispatched. No dispatcher names these systems,
 // so they run under their procedures' names.
-constexpr ISTLTradingSystem kSystems[] = {
+constexpr ISTLTradingSystem kISTLSystems[] = {
     {"ISTLCloseCrossSystem",
      &ISTLTrendlineSystem,
      {.opens = Crossing::UpOnto, .closes = Crossing::Below},
@@ -333,7 +333,7 @@ void paintTrendHistogram(QuintaroAnalysis& mf, TrendlineSeries& s, std::span<con
 bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, double TimeSpan,
                           std::span<double> T, int16_t DrawTrendlineOnOff, int16_t DrawHistogramOnOff,
                           double HistogramXfrom) {
-    const QString name = QLatin1String(kCalculation);
+    const QString name = QLatin1String(kTrendlineCalculation);
     mf.Message(name + QStringLiteral(" ..."));
     const int n = std::min(lastDay(mf.PeriodenCounter), int(T.size()) - 1);
     if (!usableChartSpan(mf, name, "ISTLTimeSpan", TimeSpan, kMinimumTimeSpan)) return false;
@@ -345,7 +345,7 @@ bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, doub
         mf.beep();
         return false;
     }
-    TrendlineSeries& s = series(mf);
+    TrendlineSeries& s = trendlineSeries(mf);
     s.P[0] = 0;
     CyclePhaseFrontEnd::medianPrices(mf, n, s.P.data());
     freshWork(s, TimeSpan, n);
@@ -371,7 +371,7 @@ void InstantaneousTrendLineMainControl(QuintaroAnalysis& mf) {
 void InstantaneousTrendLineChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.InstantaneousTrendLineChartIndicatorOnOff == 0) return;
-    std::vector<double>& T = series(mf).chartTrend;
+    std::vector<double>& T = trendlineSeries(mf).chartTrend;
     clearDays(T, lastDay(mf.PeriodenCounter));
     InstantaneousTrendlineCalculation(mf, mf.InstantaneousTrendLineChartIndicatorOnOff, mf.ISTLImult,
                                       mf.ISTLQmult, mf.ISTLTimeSpan, T, 1, mf.DrawITLHistogramOnOff,
@@ -387,12 +387,12 @@ void InstantaneousTrendlineCalculation(QuintaroAnalysis& mf, int16_t OnOff, doub
 }
 
 TrendlineWork instantaneousTrendlineWork(QuintaroAnalysis& mf) {
-    const TrendlineSeries& s = series(mf);
+    const TrendlineSeries& s = trendlineSeries(mf);
     return {s.Phase, s.DeltaPhase, s.InstPeriod, s.Period, s.H};
 }
 
 std::span<const ISTLTradingSystem> istlTradingSystems() {
-    return kSystems;
+    return kISTLSystems;
 }
 
 void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const ISTLSystemParameters& p) {
@@ -401,7 +401,7 @@ void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const 
     const int n = lastDay(mf.PeriodenCounter);
     const double span = mf.ISTLTimeSpan;
     // The system's own trendline, with the family's span and multipliers; nothing drawn.
-    std::vector<double>& T = series(mf).systemTrend;
+    std::vector<double>& T = trendlineSeries(mf).systemTrend;
     clearDays(T, n);
     const bool computed =
         trendlineCalculation(mf, mf.ISTLImult, mf.ISTLQmult, span, T, 0, 0, mf.DrawITLHistogramXfrom);

@@ -19,7 +19,7 @@ using evaluation::writeSignal;
 constexpr const char* kOpen = "OpenLongBuySignal";
 constexpr const char* kClose = "CloseLongSellSignal";
 
-constexpr MAMATradingSystem kSystems[] = {
+constexpr MAMATradingSystem kMAMASystems[] = {
     // The analysis run's systems step is empty: none of them is dispatched.
     {"MAMACrossStopsSystem", &MAMACrossStopsSystem, {.FastLimit = 0.5, .SlowLimit = 0.9}, false},
     {"MAMACrossStopsSystemInverted",
@@ -54,7 +54,7 @@ struct MAMASeries {
     std::vector<double> systemMama = std::vector<double>(kSeriesSize);
     std::vector<double> systemFama = std::vector<double>(kSeriesSize);
 };
-MAMASeries& series(QuintaroAnalysis& mf) {
+MAMASeries& mAMASeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MAMASeries>();
 }
 
@@ -68,17 +68,17 @@ inline double hilbert(const std::vector<double>& s, size_t x, double previousPer
            (0.075 * previousPeriod + 0.54);
 }
 
-enum class Crossing { Above, Below, InvertedEntry, InvertedExit };
+enum class MamaCrossing { Above, Below, InvertedEntry, InvertedExit };
 
-inline bool crosses(Crossing c, const std::vector<double>& mama, const std::vector<double>& fama, size_t x) {
+inline bool crosses(MamaCrossing c, const std::vector<double>& mama, const std::vector<double>& fama, size_t x) {
     switch (c) {
-    case Crossing::Above:
+    case MamaCrossing::Above:
         return mama[x] >= fama[x] && mama[x - 1] < fama[x - 1];
-    case Crossing::Below:
+    case MamaCrossing::Below:
         return mama[x] < fama[x] && mama[x - 1] >= fama[x - 1];
-    case Crossing::InvertedEntry:
+    case MamaCrossing::InvertedEntry:
         return mama[x] <= fama[x] && mama[x - 1] > fama[x - 1];
-    case Crossing::InvertedExit:
+    case MamaCrossing::InvertedExit:
         return mama[x] > fama[x] && mama[x - 1] <= fama[x - 1];
     }
     return false;
@@ -87,9 +87,9 @@ inline bool crosses(Crossing c, const std::vector<double>& mama, const std::vect
 // The frame of the four systems: the calculation with the row's limits, then the walk over days 75
 // to PeriodenCounter.
 void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p,
-                    Crossing entry, Crossing exit, bool withStops) {
+                    MamaCrossing entry, MamaCrossing exit, bool withStops) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        MAMASeries& s = series(mf);
+        MAMASeries& s = mAMASeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         zeroDays(s.systemMama, n);
         zeroDays(s.systemFama, n);
@@ -133,7 +133,7 @@ void MAMAMainControl(QuintaroAnalysis& mf) {
 void MAMAChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MAMAChartIndicatorOnOff == 0) return;
-    MAMASeries& s = series(mf);
+    MAMASeries& s = mAMASeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     zeroDays(s.chartMama, n);
     zeroDays(s.chartFama, n);
@@ -149,7 +149,7 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     mf.Message(QStringLiteral("Moving Average MAMA calculation ..."));
     const int n = std::min(
         {lastDay(mf.PeriodenCounter), static_cast<int>(MAMA.size()) - 1, static_cast<int>(FAMA.size()) - 1});
-    MAMASeries& s = series(mf);
+    MAMASeries& s = mAMASeries(mf);
     // Every day up to n starts at 0. The day loop writes days 6 to n of all but the phase (which a
     // day without an in-phase part keeps) and the histogram (written from day 50), so only the
     // days before them need zeroing.
@@ -231,29 +231,29 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
 }
 
 MAMAWorkingSeries mamaWorkingSeries(QuintaroAnalysis& mf) {
-    const MAMASeries& s = series(mf);
+    const MAMASeries& s = mAMASeries(mf);
     return {s.price, s.period, s.phase, s.deltaPhase, s.alpha, s.histogram};
 }
 
 std::span<const MAMATradingSystem> mamaTradingSystems() {
-    return kSystems;
+    return kMAMASystems;
 }
 
 void MAMACrossStopsSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
-    crossingSystem(mf, SystemName, p, Crossing::Above, Crossing::Below, true);
+    crossingSystem(mf, SystemName, p, MamaCrossing::Above, MamaCrossing::Below, true);
 }
 
 void MAMACrossStopsSystemInverted(QuintaroAnalysis& mf, const QString& SystemName,
                                   const MAMASystemParameters& p) {
-    crossingSystem(mf, SystemName, p, Crossing::InvertedEntry, Crossing::InvertedExit, true);
+    crossingSystem(mf, SystemName, p, MamaCrossing::InvertedEntry, MamaCrossing::InvertedExit, true);
 }
 
 void MAMACrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
-    crossingSystem(mf, SystemName, p, Crossing::Above, Crossing::Below, false);
+    crossingSystem(mf, SystemName, p, MamaCrossing::Above, MamaCrossing::Below, false);
 }
 
 void MAMACrossSystemInverted(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
-    crossingSystem(mf, SystemName, p, Crossing::InvertedEntry, Crossing::InvertedExit, false);
+    crossingSystem(mf, SystemName, p, MamaCrossing::InvertedEntry, MamaCrossing::InvertedExit, false);
 }
 
 void MAMASystemPrototype(QuintaroAnalysis& mf) {

@@ -13,7 +13,7 @@ namespace {
 using cycles::Crossing;
 using Compared = TVISystemParameters::Compared;
 
-constexpr const char* kCalculation = "Tovrinscher Mode Indicator caclulation";
+constexpr const char* kModeCalculation = "Tovrinscher Mode Indicator caclulation";
 
 // The family's series, made once for the analysis object; the chart part and every system make them
 // fresh for their call.
@@ -24,12 +24,12 @@ struct TVISeries {
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
     WrittenDays histogramWritten;
 };
-TVISeries& series(QuintaroAnalysis& mf) {
+TVISeries& tVISeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<TVISeries>();
 }
 
 // Columns: SystemName, procedure, fixed parameters, dispatched.
-constexpr TVITradingSystem kSystems[] = {
+constexpr TVITradingSystem kTVISystems[] = {
     // TVISmoothedCrossSystem: every crossing of the smoothed copy, no position kept.
     {"TVISTSLong1",
      &TVICrossSystem,
@@ -142,7 +142,7 @@ void TovrinscherModeIndexMainControl(QuintaroAnalysis& mf) {
 void TovrinscherModeIndexChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.TovrinscherModeIndexChartIndicatorOnOff == 0) return;
-    TVISeries& s = series(mf);
+    TVISeries& s = tVISeries(mf);
     freshSeries(s, lastDay(mf.PeriodenCounter));
     TovrinscherModeIndicatorCalculation(mf, mf.TovrinscherModeIndexChartIndicatorOnOff, mf.TVITimeSpan,
                                         s.line, s.smoothed, s.average, mf.DrawTVIOnOff, mf.DrawTVIMAOnOff,
@@ -154,7 +154,7 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
                                          std::span<double> TVIMA, int16_t DrawLineOnOff, int16_t DrawMAOnOff,
                                          int16_t DrawSmoothedOnOff, int16_t DrawHistogramOnOff) {
     if (OnOff == 0) return;
-    const QString name = QLatin1String(kCalculation);
+    const QString name = QLatin1String(kModeCalculation);
     mf.Message(name + QStringLiteral(" ..."));
     // The average needs a span of a day at least; below it the histogram and the average would
     // start before day 0.
@@ -165,7 +165,7 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
     mf.MovingAverageSimple(TimeSpan, n, TVIMA, TVILine, 1);
     mf.SmoothFunctionCalculation(4, n, TVILine, TVISpecialSmoothed, 1);
 
-    TVISeries& s = series(mf);
+    TVISeries& s = tVISeries(mf);
     std::vector<double>& h = s.histogram;
     // Shown to others: a shorter file leaves none of a longer one's days in it.
     s.histogramWritten.zero(h, mf.PeriodenCounter);
@@ -185,11 +185,11 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
 }
 
 std::span<const double> tovrinscherModeIndexHistogram(QuintaroAnalysis& mf) {
-    return series(mf).histogram;
+    return tVISeries(mf).histogram;
 }
 
 std::span<const TVITradingSystem> tviTradingSystems() {
-    return kSystems;
+    return kTVISystems;
 }
 
 void TovrinscherModeIndexSystemsDispatcher(QuintaroAnalysis& mf) {
@@ -200,7 +200,7 @@ void TovrinscherModeIndexSystemsDispatcher(QuintaroAnalysis& mf) {
 void TVICrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const TVISystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        TVISeries& s = series(mf);
+        TVISeries& s = tVISeries(mf);
         freshSeries(s, n);
         TovrinscherModeIndicatorCalculation(mf, 1, p.span, s.line, s.smoothed, s.average, 0, 0, 0, 0);
         const std::span<const double> line = s.line;

@@ -35,12 +35,12 @@ struct OTFSeries {
     std::vector<double> comparison = std::vector<double>(kSeriesSize);
     std::vector<OTFDynamicMark> marks = std::vector<OTFDynamicMark>(kMarkDays);
 };
-OTFSeries& series(QuintaroAnalysis& mf) {
+OTFSeries& oTFSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<OTFSeries>();
 }
 
 // Columns: SystemName, procedure, fixed parameters, dispatched.
-constexpr OTFTradingSystem kSystems[] = {
+constexpr OTFTradingSystem kOTFSystems[] = {
     {"OTFLong2STS", &OTFStaticTradingSystemLong2, {}, true},
     // Built and tested, run by nothing.
     {"OTFMAWFilterCrossSystem",
@@ -126,7 +126,7 @@ void OptimalTrackingFilterMainControl(QuintaroAnalysis& mf) {
 void OptimalTrackingFilterChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.OptimalTrackingFilterChartIndicatorOnOff == 0) return;
-    std::vector<double>& filter = series(mf).chartFilter;
+    std::vector<double>& filter = oTFSeries(mf).chartFilter;
     clearDays(filter, lastDay(mf.PeriodenCounter));
     OptimalTrackingFilterCalculation(
         mf, mf.OptimalTrackingFilterChartIndicatorOnOff,
@@ -147,7 +147,7 @@ void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const
     mf.Message(Name + QStringLiteral(" calculation ..."));
     const int n = std::min(
         {lastDay(mf.PeriodenCounter), int(High.size()) - 1, int(Low.size()) - 1, int(Filter.size()) - 1});
-    OTFSeries& s = series(mf);
+    OTFSeries& s = oTFSeries(mf);
     filterDays(s, High, Low, Filter, n);
     s.sd = 0;
     mf.StandartDeviation(50, n, mf.CloseK, Filter, s.sd, 1);
@@ -166,14 +166,14 @@ void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const
 }
 
 OTFChannel optimalTrackingFilterChannel(QuintaroAnalysis& mf) {
-    const OTFSeries& s = series(mf);
+    const OTFSeries& s = oTFSeries(mf);
     const size_t days = size_t(s.channelLast) + 1;
     return {std::span<const double>(s.U1).first(days), std::span<const double>(s.U2).first(days),
             std::span<const double>(s.L1).first(days), std::span<const double>(s.L2).first(days), s.sd};
 }
 
 std::span<const OTFTradingSystem> otfTradingSystems() {
-    return kSystems;
+    return kOTFSystems;
 }
 
 void OptimalTrackingFilterSystemsDispatcher(QuintaroAnalysis& mf) {
@@ -185,7 +185,7 @@ void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName
                                  const OTFSystemParameters&) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        OTFSeries& s = series(mf);
+        OTFSeries& s = oTFSeries(mf);
         std::vector<double>& F = s.systemFilter;
         std::vector<double>& A = s.average;
         clearDays(F, n);
@@ -220,7 +220,7 @@ void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName
 void OTFMAWFilterCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const OTFSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        std::vector<double>& A = series(mf).average;
+        std::vector<double>& A = oTFSeries(mf).average;
         clearDays(A, n);
         mf.MovingAverageWeightedCalculation(mf.OTFSTSMAWFilterTimeSpan, A, mf.CloseK, 0, mf.ScreenMain);
         const std::vector<double>& C = mf.CloseK;
@@ -238,7 +238,7 @@ void OTFDynamicTradingSystemTest(QuintaroAnalysis& mf) {
     if (mainframe::refuseWhileRunning(mf)) return;
     evaluation::evaluatorOf(mf).MSFGSignalEvaluator.setRows(1);
     const int n = lastDay(mf.PeriodenCounter);
-    OTFSeries& s = series(mf);
+    OTFSeries& s = oTFSeries(mf);
     std::vector<double>& A = s.average;
     std::vector<double>& B = s.comparison;
     clearDays(A, n);
@@ -277,7 +277,7 @@ std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, 
                                                           std::span<const double>, const QString&, double) {
     using Mark = OTFDynamicMark;
     mf.Message(QStringLiteral("OTF DTS 1 calculation ..."));
-    std::vector<Mark>& text = series(mf).marks;
+    std::vector<Mark>& text = oTFSeries(mf).marks;
     std::fill(text.begin(), text.end(), Mark::Empty);
     bool isLong = false;
     double reference = 0;
@@ -313,7 +313,7 @@ std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, 
 }
 
 std::span<const OTFDynamicMark> otfDynamicSignalMarks(QuintaroAnalysis& mf) {
-    return series(mf).marks;
+    return oTFSeries(mf).marks;
 }
 
 } // namespace families

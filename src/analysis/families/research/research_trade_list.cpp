@@ -12,12 +12,12 @@
 
 namespace families::research {
 
-namespace {
-
 void report(QuintaroAnalysis& mf, const QString& text) {
     mf.Message(text);
     mf.beep();
 }
+
+namespace {
 
 int lastColumn(int HalfColumns) {
     return std::clamp(2 * HalfColumns, 0, kTradeListColumns);

@@ -13,11 +13,6 @@ namespace families::research {
 
 namespace {
 
-void report(QuintaroAnalysis& mf, const QString& text) {
-    mf.Message(text);
-    mf.beep();
-}
-
 // The figure of four values, or nothing when the statistic writes none.
 std::optional<double> figure(WindowStatistic statistic, const double (&v)[4]) {
     CentralCalculation& cc = centralCalculation();

@@ -27,7 +27,7 @@ struct SquelchSeries {
     std::vector<double> chartModeIndex = std::vector<double>(kSeriesSize);
     WrittenDays chartModeIndexWritten;
 };
-SquelchSeries& series(QuintaroAnalysis& mf) {
+SquelchSeries& squelchSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SquelchSeries>();
 }
 
@@ -48,7 +48,7 @@ void SquelchMainControl(QuintaroAnalysis& mf) {
 void SquelchChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.SquelchByEhlersChartIndicatorOnOff == 0) return;
-    SquelchSeries& s = series(mf);
+    SquelchSeries& s = squelchSeries(mf);
     // The calculation writes every period from its first on, reading the period before.
     zeroDays(s.chartPeriod, std::min(kFirstPeriod - 1, std::max(lastDay(mf.PeriodenCounter), 5)));
     SquelchCalculation(mf, mf.SquelchByEhlersChartIndicatorOnOff, s.chartPeriod, s.chartModeIndex,
@@ -71,7 +71,7 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
         modeIndexWritten->zero(SquelchTrendModeIndex, mf.PeriodenCounter);
     else
         std::fill(SquelchTrendModeIndex.begin(), SquelchTrendModeIndex.end(), 0.0);
-    SquelchSeries& s = series(mf);
+    SquelchSeries& s = squelchSeries(mf);
     // The period loop writes every period from the first on and reads the ones before it, which hold
     // 0; the median prices are written from period 1.
     s.p[0] = 0;

@@ -14,7 +14,7 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr DiverseTradingSystem kSystems[] = {
+constexpr DiverseTradingSystem kDiverseSystems[] = {
     {"MTSLong1cCKbSMA",
      &DiverseLongSystem,
      {.rules = DiverseRules::CloseAboveSma26, .firstBar = 27, .stopLossOn = true, .stopLoss = -2.5},
@@ -57,18 +57,18 @@ struct DiverseSeries {
     std::vector<double> index = std::vector<double>(kSeriesSize);
     WrittenDays indexWritten;
 };
-DiverseSeries& series(QuintaroAnalysis& mf) {
+DiverseSeries& diverseSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<DiverseSeries>();
 }
 
-void closeAverage(QuintaroAnalysis& mf, int span, int n, std::vector<double>& out) {
+void closeSimpleAverage(QuintaroAnalysis& mf, int span, int n, std::vector<double>& out) {
     series::movingAverageSimpleDays(span, n, out, mf.CloseK, 1);
 }
 
 } // namespace
 
 std::span<const DiverseTradingSystem> diverseTradingSystems() {
-    return kSystems;
+    return kDiverseSystems;
 }
 
 void DiverseSTSMainControl(QuintaroAnalysis& mf) {
@@ -79,30 +79,30 @@ void DiverseSTSMainControl(QuintaroAnalysis& mf) {
 void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const DiverseSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        DiverseSeries& s = series(mf);
+        DiverseSeries& s = diverseSeries(mf);
         const std::vector<double>& c = mf.CloseK;
         // a, b, c: the row's averages (or the index) in the order of its rule.
         switch (p.rules) {
         case DiverseRules::CloseAboveSma26:
         case DiverseRules::CloseAboveSma26Delayed:
-            closeAverage(mf, 26, n, s.a);
+            closeSimpleAverage(mf, 26, n, s.a);
             break;
         case DiverseRules::CloseBelowSma26Delayed50:
-            closeAverage(mf, 26, n, s.a);
-            closeAverage(mf, 50, n, s.b);
+            closeSimpleAverage(mf, 26, n, s.a);
+            closeSimpleAverage(mf, 50, n, s.b);
             break;
         case DiverseRules::RsiBelow35AboveSma50:
             s.indexWritten.zero(s.index, mf.PeriodenCounter);
             RelativeStrenghIndexCalculation(mf, 1, 9, s.index, 0, 0, 0, 0, 0);
-            closeAverage(mf, 50, n, s.b);
+            closeSimpleAverage(mf, 50, n, s.b);
             break;
         case DiverseRules::TripleSma:
-            closeAverage(mf, 9, n, s.a);
-            closeAverage(mf, 26, n, s.b);
-            closeAverage(mf, 52, n, s.c);
+            closeSimpleAverage(mf, 9, n, s.a);
+            closeSimpleAverage(mf, 26, n, s.b);
+            closeSimpleAverage(mf, 52, n, s.c);
             break;
         case DiverseRules::CloseAboveSma21Band:
-            closeAverage(mf, 21, n, s.a);
+            closeSimpleAverage(mf, 21, n, s.a);
             break;
         }
         const std::vector<double>& a = p.rules == DiverseRules::RsiBelow35AboveSma50 ? s.index : s.a;

@@ -25,11 +25,11 @@ struct EmaSeries {
     std::vector<double> fast = std::vector<double>(kSeriesSize);
     std::vector<double> slow = std::vector<double>(kSeriesSize);
 };
-EmaSeries& series(QuintaroAnalysis& mf) {
+EmaSeries& emaSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<EmaSeries>();
 }
 
-constexpr EMATradingSystem kSystems[] = {
+constexpr EMATradingSystem kEMASystems[] = {
     // The dispatcher's two, in its order.
     {"EMASTSLong1", &EMASTSLong1System, {}, true},
     {"EMALong4FTS6", &EMALong4FTS6System, {}, true},
@@ -78,7 +78,7 @@ bool closeAverage(QuintaroAnalysis& mf, double span, std::vector<double>& line) 
 // Entry on a crossing above, exit on one below (swapped when inverted), every crossing written.
 void crossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, double span, bool inverted) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        std::vector<double>& e = series(mf).line;
+        std::vector<double>& e = emaSeries(mf).line;
         if (!closeAverage(mf, span, e)) return;
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;
@@ -98,7 +98,7 @@ void EMAMainControl(QuintaroAnalysis& mf) {
 
 void EMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
     EMAChartIndicatorCalculation(mf, mf.ExponentionellerMovingAverageChartIndicatorOnOff, mf.CloseK,
-                                 mf.EMATimeSpan, series(mf).chartLine, mf.DrawEMAOnOff,
+                                 mf.EMATimeSpan, emaSeries(mf).chartLine, mf.DrawEMAOnOff,
                                  mf.DrawEMAHistogramOnOff);
 }
 
@@ -111,7 +111,7 @@ void EMAChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
         mf.ExponetionellerMovingAverage(1, Price, TimeSpan, Ema);
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(TimeSpan);
-        std::vector<double>& histogram = series(mf).histogram;
+        std::vector<double>& histogram = emaSeries(mf).histogram;
         closeDistanceHistogram(mf, Price, Ema, s, n, histogram);
         if (DrawHistogramOnOff == 1) paintBarsFromZero(mf, mf.ScreenIndicator2, histogram, 1, n, s, n, 11);
         if (DrawLineOnOff == 1) paintOnCloses(mf, Ema, 1, n, s, n, 14);
@@ -120,11 +120,11 @@ void EMAChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
 }
 
 std::span<const double> emaHistogram(QuintaroAnalysis& mf) {
-    return series(mf).histogram;
+    return emaSeries(mf).histogram;
 }
 
 std::span<const EMATradingSystem> emaTradingSystems() {
-    return kSystems;
+    return kEMASystems;
 }
 
 void EMASTSMainControl(QuintaroAnalysis& mf) {
@@ -146,8 +146,8 @@ void EMASTSCrossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, con
 
 void EMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        std::vector<double>& fast = series(mf).fast;
-        std::vector<double>& slow = series(mf).slow;
+        std::vector<double>& fast = emaSeries(mf).fast;
+        std::vector<double>& slow = emaSeries(mf).slow;
         if (!closeAverage(mf, p.FastTimeSpan, fast) || !closeAverage(mf, p.SlowTimeSpan, slow)) return;
         const int n = lastDay(mf.PeriodenCounter);
         for (int x = std::max(p.FirstDay, 1); x <= n; ++x) {
@@ -161,7 +161,7 @@ void EMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const EM
 
 void EMASTSCrossWithStops(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        std::vector<double>& e = series(mf).line;
+        std::vector<double>& e = emaSeries(mf).line;
         if (!closeAverage(mf, p.TimeSpan, e)) return;
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;

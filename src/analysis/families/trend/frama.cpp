@@ -15,7 +15,7 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr FramaTradingSystem kSystems[] = {
+constexpr FramaTradingSystem kFramaSystems[] = {
     {"FRAMASTSLong10816",
      &FRAMALongSystem,
      {.version = "Tovrin", .span = 8, .constant = -8, .firstBar = 16, .entry = FramaRule::HighUpThrough,
@@ -57,7 +57,7 @@ struct FramaSeries {
     std::vector<double> lower = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten, channelWritten;
 };
-FramaSeries& series(QuintaroAnalysis& mf) {
+FramaSeries& framaSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<FramaSeries>();
 }
 
@@ -92,7 +92,7 @@ void FRAMAMainControl(QuintaroAnalysis& mf) {
 void FRAMAChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.FRAMAChartIndicatorOnOff == 0) return;
-    FramaSeries& s = series(mf);
+    FramaSeries& s = framaSeries(mf);
     std::vector<double>& f = s.chart;
     s.chartWritten.zero(f, mf.PeriodenCounter);
     FRAMACalculation(mf, mf.FRAMAChartIndicatorOnOff, QStringLiteral("FRAMA Chart Indicator"), mf.FRAMAVersionString,
@@ -114,7 +114,7 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     }
     const int p = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(F.size()) - 1,
                             static_cast<int>(HighSeries.size()) - 1, static_cast<int>(LowSeries.size()) - 1});
-    FramaSeries& s = series(mf);
+    FramaSeries& s = framaSeries(mf);
     std::vector<double>& m = s.median;
     for (int t = 1; t <= p; ++t)
         m[t] = (HighSeries[t] + LowSeries[t]) / 2;
@@ -208,14 +208,14 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
 }
 
 std::span<const double> framaUpperChannel(QuintaroAnalysis& mf) {
-    return series(mf).upper;
+    return framaSeries(mf).upper;
 }
 std::span<const double> framaLowerChannel(QuintaroAnalysis& mf) {
-    return series(mf).lower;
+    return framaSeries(mf).lower;
 }
 
 std::span<const FramaTradingSystem> framaTradingSystems() {
-    return kSystems;
+    return kFramaSystems;
 }
 
 void FRAMASystemsControl(QuintaroAnalysis& mf) {
@@ -225,7 +225,7 @@ void FRAMASystemsControl(QuintaroAnalysis& mf) {
 
 void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const FramaSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        FramaSeries& s = series(mf);
+        FramaSeries& s = framaSeries(mf);
         std::vector<double>& f = s.system;
         s.systemWritten.zero(f, mf.PeriodenCounter);
         const double span = p.span > 0 ? p.span : mf.FRAMAChartIndicatorTimeSpan;

@@ -32,34 +32,33 @@ struct LrvSeries {
             dayNumber[static_cast<size_t>(x)] = x;
     }
 };
-LrvSeries& series(QuintaroAnalysis& mf) {
+LrvSeries& lrvSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<LrvSeries>();
 }
 
-using R = LRVRule;
-constexpr LRVTradingSystem kSystems[] = {
-    {"LRV2STSLong1a", &LRV2STS, {.Window = 15, .Rule = R::SlopeCrossesAverage, .StopLoss = -1}, true},
+constexpr LRVTradingSystem kLRVSystems[] = {
+    {"LRV2STSLong1a", &LRV2STS, {.Window = 15, .Rule = LRVRule::SlopeCrossesAverage, .StopLoss = -1}, true},
     {"LRV2STSLong2b",
      &LRV2STS,
-     {.Window = 8, .Rule = R::AverageDirection, .ProfitStop = 2, .StopLoss = -4},
+     {.Window = 8, .Rule = LRVRule::AverageDirection, .ProfitStop = 2, .StopLoss = -4},
      true},
     // Built and tested, run by nothing.
-    {"LRV2STSLong1aWindow8", &LRV2STS, {.Window = 8, .Rule = R::SlopeCrossesAverage, .StopLoss = -1}, false},
+    {"LRV2STSLong1aWindow8", &LRV2STS, {.Window = 8, .Rule = LRVRule::SlopeCrossesAverage, .StopLoss = -1}, false},
     {"LRV2STSLong2bWindow15",
      &LRV2STS,
-     {.Window = 15, .Rule = R::AverageDirection, .ProfitStop = 2, .StopLoss = -4},
+     {.Window = 15, .Rule = LRVRule::AverageDirection, .ProfitStop = 2, .StopLoss = -4},
      false},
     {"LRV2STSSmoothedWindow15",
      &LRV2STS,
-     {.Window = 15, .Rule = R::SmoothedDirection, .ProfitStop = 2, .StopLoss = -4},
+     {.Window = 15, .Rule = LRVRule::SmoothedDirection, .ProfitStop = 2, .StopLoss = -4},
      false},
     {"LRV2STSSmoothedWindow8",
      &LRV2STS,
-     {.Window = 8, .Rule = R::SmoothedDirection, .ProfitStop = 2, .StopLoss = -4},
+     {.Window = 8, .Rule = LRVRule::SmoothedDirection, .ProfitStop = 2, .StopLoss = -4},
      false},
     {"LRV2STSSmoothedWindow4",
      &LRV2STS,
-     {.Window = 4, .Rule = R::SmoothedDirection, .ProfitStop = 2, .StopLoss = -4},
+     {.Window = 4, .Rule = LRVRule::SmoothedDirection, .ProfitStop = 2, .StopLoss = -4},
      false},
 };
 
@@ -115,7 +114,7 @@ void LinearRegressionOscilatorMainControl(QuintaroAnalysis& mf) {
 void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff == 0) return;
-    LrvSeries& s = series(mf);
+    LrvSeries& s = lrvSeries(mf);
     s.chartSlopeWritten.zero(s.chartSlope, mf.PeriodenCounter);
     s.chartSmoothedWritten.zero(s.chartSmoothed, mf.PeriodenCounter);
     LinearRegressionOscilatorByTovrinCalculation(
@@ -142,7 +141,7 @@ bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t 
                     : QStringLiteral("Linear regression window must be at least 1"));
         return false;
     }
-    LrvSeries& s = series(mf);
+    LrvSeries& s = lrvSeries(mf);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Slope.size()) - 1,
                             static_cast<int>(Smoothed.size()) - 1});
     regressionSlopes(s.dayNumber, mf.CloseK, w, w + 1, n, Slope);
@@ -165,15 +164,15 @@ bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t 
 }
 
 double linearRegressionSlopeDeviation(QuintaroAnalysis& mf) {
-    return series(mf).deviation;
+    return lrvSeries(mf).deviation;
 }
 
 std::span<const LRVTradingSystem> lrvTradingSystems() {
-    return kSystems;
+    return kLRVSystems;
 }
 
 std::span<const double> lrvSlopeAverage(QuintaroAnalysis& mf) {
-    return series(mf).average;
+    return lrvSeries(mf).average;
 }
 
 void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf) {
@@ -183,7 +182,7 @@ void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf) {
 
 void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        LrvSeries& s = series(mf);
+        LrvSeries& s = lrvSeries(mf);
         s.slopeWritten.zero(s.slope, mf.PeriodenCounter);
         s.smoothedWritten.zero(s.smoothed, mf.PeriodenCounter);
         if (!LinearRegressionOscilatorByTovrinCalculation(mf, 1, 1, p.Window, s.slope, s.smoothed, 0, 3, 0,
@@ -203,15 +202,15 @@ void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemPar
         for (int bar = kSystemFirstDay; bar <= n; ++bar) {
             bool entry = false, exit = false;
             switch (p.Rule) {
-            case R::SlopeCrossesAverage:
+            case LRVRule::SlopeCrossesAverage:
                 entry = slope[bar] >= a[bar] && slope[bar - 1] < a[bar - 1];
                 exit = slope[bar] < a[bar] && slope[bar - 1] >= a[bar - 1];
                 break;
-            case R::AverageDirection:
+            case LRVRule::AverageDirection:
                 entry = a[bar] > a[bar - 1];
                 exit = a[bar] < a[bar - 1];
                 break;
-            case R::SmoothedDirection:
+            case LRVRule::SmoothedDirection:
                 entry = sm[bar] > sm[bar - 1];
                 exit = sm[bar] < sm[bar - 1];
                 break;
@@ -232,7 +231,7 @@ void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemPar
 }
 
 std::span<const double> RollingRegressionStudy(QuintaroAnalysis& mf) {
-    LrvSeries& s = series(mf);
+    LrvSeries& s = lrvSeries(mf);
     s.studyWritten.zero(s.study, mf.PeriodenCounter);
     const int n = lastDay(mf.PeriodenCounter);
     regressionSlopes(s.dayNumber, mf.CloseK, kStudyWindow - 1, kStudyWindow + 1, n, s.study);

@@ -27,11 +27,11 @@ struct MacdSeries {
     std::vector<double> systemS = std::vector<double>(kSeriesSize);
     WrittenDays a1Written, a2Written, hWritten, mWritten, sWritten, systemMWritten, systemSWritten;
 };
-MacdSeries& series(QuintaroAnalysis& mf) {
+MacdSeries& macdSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MacdSeries>();
 }
 
-constexpr MACDTradingSystem kSystems[] = {
+constexpr MACDTradingSystem kMACDSystems[] = {
     {"MACDLong1TriggerBMACDallEMA", &MACDLong1TriggerBMACD, {.AverageType = kExponential}, false},
     {"MACDLong1TriggerBMACDInvertedallEMA",
      &MACDLong1TriggerBMACD,
@@ -92,7 +92,7 @@ void MACDMainControl(QuintaroAnalysis& mf) {
 void MACDChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MACDChartIndicatorOnOff == 0) return;
-    MacdSeries& s = series(mf);
+    MacdSeries& s = macdSeries(mf);
     s.mWritten.zero(s.m, mf.PeriodenCounter);
     s.sWritten.zero(s.s, mf.PeriodenCounter);
     MACDArgs a;
@@ -118,7 +118,7 @@ void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
         reportUnusableSetting(mf, QStringLiteral("MACD time spans must be at least 1"));
         return;
     }
-    MacdSeries& s = series(mf);
+    MacdSeries& s = macdSeries(mf);
     s.a1Written.zero(s.a1, mf.PeriodenCounter);
     s.a2Written.zero(s.a2, mf.PeriodenCounter);
     s.hWritten.zero(s.h, mf.PeriodenCounter);
@@ -148,18 +148,18 @@ void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
 }
 
 std::span<const double> macdHistogram(QuintaroAnalysis& mf) {
-    return series(mf).h;
+    return macdSeries(mf).h;
 }
 
 std::span<const MACDTradingSystem> macdTradingSystems() {
-    return kSystems;
+    return kMACDSystems;
 }
 
 void MACDSTSMainControl(QuintaroAnalysis&) {}
 
 void MACDLong1TriggerBMACD(QuintaroAnalysis& mf, const QString& SystemName, const MACDSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        MacdSeries& s = series(mf);
+        MacdSeries& s = macdSeries(mf);
         std::vector<double>& m = s.systemM;
         std::vector<double>& sig = s.systemS;
         s.systemMWritten.zero(m, mf.PeriodenCounter);

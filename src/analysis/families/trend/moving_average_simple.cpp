@@ -18,8 +18,8 @@ using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
 // Kept with their lengths, as the signal writer compares them.
-constexpr QUtf8StringView kOpen("OpenLongBuySignal");
-constexpr QUtf8StringView kClose("CloseLongSellSignal");
+constexpr QUtf8StringView kOpenSignal("OpenLongBuySignal");
+constexpr QUtf8StringView kCloseSignal("CloseLongSellSignal");
 
 // The family's series, made once for the analysis object; every use rewrites or zeroes what it
 // reads.
@@ -31,12 +31,12 @@ struct SmaSeries {
     std::vector<double> fast = std::vector<double>(kSeriesSize);
     std::vector<double> slow = std::vector<double>(kSeriesSize);
 };
-SmaSeries& series(QuintaroAnalysis& mf) {
+SmaSeries& smaSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SmaSeries>();
 }
 
 // The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
-constexpr SMATradingSystem kSystems[] = {
+constexpr SMATradingSystem kSMASystems[] = {
     // The dispatcher's five, in its order.
     {"SMASTSLong4FTS3PSp2", &SMASTSLong4FTS3PSp2, {}, true},
     {"SMASTSGPExeLong1a", &SMASTSGPExeLong1, {.MASTimeSpan = 64, .ProfitStop = 3.3}, true},
@@ -74,7 +74,7 @@ constexpr SMATradingSystem kSystems[] = {
 // writes every day from 0 to lastDay (0 below the span), and a system reads no other day of its
 // buffer, so what a buffer holds beyond lastDay (a longer earlier file's days) is never seen and the
 // buffers need no clearing.
-bool closeAverage(QuintaroAnalysis& mf, int span, int lastDay, std::vector<double>& line) {
+bool simpleAverageOfClose(QuintaroAnalysis& mf, int span, int lastDay, std::vector<double>& line) {
     if (span < 0) return false;
     series::movingAverageSimpleDays(span, lastDay, line, mf.CloseK, 1);
     return true;
@@ -85,14 +85,14 @@ bool closeAverage(QuintaroAnalysis& mf, int span, int lastDay, std::vector<doubl
 void profitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
                 int day) {
     if (!profitStopFires(onOff, threshold, flag, mf.CloseK, entryClose, day)) return;
-    ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
+    ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kCloseSignal, day,
                     mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
 void stopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
               int day) {
     if (!stopLossFires(onOff, threshold, flag, mf.CloseK, entryClose, day)) return;
-    StopLossCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kClose, day,
+    StopLossCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, kCloseSignal, day,
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
@@ -103,19 +103,19 @@ void crossingWithProfitStop(QuintaroAnalysis& mf, const QString& SystemName, dou
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(span);
-        std::vector<double>& avg = series(mf).line;
-        if (!closeAverage(mf, s, n, avg)) return;
+        std::vector<double>& avg = smaSeries(mf).line;
+        if (!simpleAverageOfClose(mf, s, n, avg)) return;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
         double entryClose = 0;
         for (int i = s + 1; i <= n; ++i) {
             if (flag == 0 && (inverted ? crossesBelow(c, avg, i) : crossesAbove(c, avg, i))) {
-                writeSignal(mf, kOpen, i);
+                writeSignal(mf, kOpenSignal, i);
                 flag = -1;
                 entryClose = c[i];
             }
             if (flag == -1 && (inverted ? crossesAbove(c, avg, i) : crossesBelow(c, avg, i))) {
-                writeSignal(mf, kClose, i);
+                writeSignal(mf, kCloseSignal, i);
                 flag = 0;
             }
             profitStop(mf, 1, stop, flag, entryClose, i);
@@ -129,35 +129,35 @@ void switchableSystem(QuintaroAnalysis& mf, const QString& SystemName, const SMA
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(p.MASTimeSpan);
-        std::vector<double>& avg = series(mf).line;
-        if (!closeAverage(mf, s, n, avg)) return;
+        std::vector<double>& avg = smaSeries(mf).line;
+        if (!simpleAverageOfClose(mf, s, n, avg)) return;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
         double entryClose = 0;
         double daysInPosition = 0;
         for (int i = s + 1; i <= n; ++i) {
             if (flag == 0 && crossesAbove(c, avg, i)) {
-                writeSignal(mf, kOpen, i);
+                writeSignal(mf, kOpenSignal, i);
                 flag = -1;
                 entryClose = c[i];
                 daysInPosition = 0;
             }
             if (p.RIExitOnOff == 1 && flag == -1 && crossesAbove(c, avg, i)) {
-                writeSignal(mf, kClose, i);
+                writeSignal(mf, kCloseSignal, i);
                 flag = 0;
             }
             if (p.CKsMASExitOnOff == 1 && flag == -1 && crossesBelow(c, avg, i)) {
-                writeSignal(mf, kClose, i);
+                writeSignal(mf, kCloseSignal, i);
                 flag = 0;
             }
             if (timeExits) {
                 if (flag == -1) daysInPosition += 1;
                 if (daysInPosition >= 10 && flag == -1 && c[i] > entryClose) {
-                    writeSignal(mf, kClose, i);
+                    writeSignal(mf, kCloseSignal, i);
                     flag = 0;
                 }
                 if (daysInPosition >= 40 && flag == -1) {
-                    writeSignal(mf, kClose, i);
+                    writeSignal(mf, kCloseSignal, i);
                     flag = 0;
                 }
             }
@@ -176,7 +176,7 @@ void paintHistogram(QuintaroAnalysis& mf, int s, int n, std::span<const double> 
     a.RefScaleTo = n;
     a.RefDrawFrom = s;
     a.RefDrawTo = n;
-    a.RefFirstSeries = std::span<const double>(series(mf).zeroLine);
+    a.RefFirstSeries = std::span<const double>(smaSeries(mf).zeroLine);
     a.RefSecondSeries = histogram;
     a.RefColorNumber = 11;
     PaintMultiLine(mf, a);
@@ -208,7 +208,7 @@ void MovingAverageSimpleMainControl(QuintaroAnalysis& mf) {
 void MovingAverageSimpleChartIndicatorMainControl(QuintaroAnalysis& mf) {
     MovingAverageSimpleChartIndicatorCalculation(
         mf, mf.MovingAvergeSimpleChartIndicatorOnOff, mf.MovingAverageSimpleTimeSpan, mf.CloseK,
-        series(mf).chartLine, mf.DrawMovingAverageSimpleOnOff, mf.DrawMASHistogramOnOff);
+        smaSeries(mf).chartLine, mf.DrawMovingAverageSimpleOnOff, mf.DrawMASHistogramOnOff);
 }
 
 void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
@@ -220,7 +220,7 @@ void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t 
     const int s = spanDays(TimeSpan);
     if (s >= 0) {
         mf.MovingAverageSimple(s, n, SmaLine, Price, 1);
-        std::vector<double>& histogram = series(mf).histogram;
+        std::vector<double>& histogram = smaSeries(mf).histogram;
         std::fill(histogram.begin(), histogram.begin() + std::max(n, 2) + 1, 0.0);
         const int last =
             std::min({n, static_cast<int>(Price.size()) - 1, static_cast<int>(SmaLine.size()) - 1});
@@ -241,11 +241,11 @@ void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t 
 }
 
 std::span<const double> movingAverageSimpleHistogram(QuintaroAnalysis& mf) {
-    return series(mf).histogram;
+    return smaSeries(mf).histogram;
 }
 
 std::span<const SMATradingSystem> smaTradingSystems() {
-    return kSystems;
+    return kSMASystems;
 }
 
 void MovingAverageSimpleSTSMainControl(QuintaroAnalysis& mf) {
@@ -269,13 +269,13 @@ void SMASTSWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const SM
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(p.SpanFromSetting ? mf.MovingAverageSimpleTimeSpan : p.MASTimeSpan);
-        std::vector<double>& avg = series(mf).line;
-        if (!closeAverage(mf, s, n, avg)) return;
+        std::vector<double>& avg = smaSeries(mf).line;
+        if (!simpleAverageOfClose(mf, s, n, avg)) return;
         const std::vector<double>& c = mf.CloseK;
         // A crossing needs the day before: day 0 is the earliest.
         for (int i = std::max(p.FromSpanDay ? s : s + 1, 1); i <= n; ++i) {
-            if (p.Inverted ? crossesBelow(c, avg, i) : crossesAbove(c, avg, i)) writeSignal(mf, kOpen, i);
-            if (p.Inverted ? crossesAbove(c, avg, i) : crossesBelow(c, avg, i)) writeSignal(mf, kClose, i);
+            if (p.Inverted ? crossesBelow(c, avg, i) : crossesAbove(c, avg, i)) writeSignal(mf, kOpenSignal, i);
+            if (p.Inverted ? crossesAbove(c, avg, i) : crossesBelow(c, avg, i)) writeSignal(mf, kCloseSignal, i);
         }
     });
 }
@@ -293,20 +293,20 @@ void twoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASyste
         const int n = lastDay(mf.PeriodenCounter);
         const int fastSpan = spanDays(p.FastTimeSpan);
         const int slowSpan = spanDays(p.SlowTimeSpan);
-        std::vector<double>& fast = series(mf).fast;
-        std::vector<double>& slow = series(mf).slow;
-        if (!closeAverage(mf, fastSpan, n, fast) || !closeAverage(mf, slowSpan, n, slow)) return;
+        std::vector<double>& fast = smaSeries(mf).fast;
+        std::vector<double>& slow = smaSeries(mf).slow;
+        if (!simpleAverageOfClose(mf, fastSpan, n, fast) || !simpleAverageOfClose(mf, slowSpan, n, slow)) return;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
         double entryClose = 0;
         for (int i = std::max(fastSpan, slowSpan) + 1; i <= n; ++i) {
             if (flag == 0 && (inverted ? crossesBelow(fast, slow, i) : crossesAbove(fast, slow, i))) {
-                writeSignal(mf, kOpen, i);
+                writeSignal(mf, kOpenSignal, i);
                 flag = -1;
                 entryClose = c[i];
             }
             if (flag == -1 && (inverted ? crossesAbove(fast, slow, i) : crossesBelow(fast, slow, i))) {
-                writeSignal(mf, kClose, i);
+                writeSignal(mf, kCloseSignal, i);
                 flag = 0;
             }
             if (withStopLoss) stopLoss(mf, 1, p.StopLoss, flag, entryClose, i);

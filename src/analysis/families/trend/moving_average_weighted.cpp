@@ -29,13 +29,13 @@ struct MawSeries {
     std::vector<double> fast = std::vector<double>(kSeriesSize);
     std::vector<double> slow = std::vector<double>(kSeriesSize);
 };
-MawSeries& series(QuintaroAnalysis& mf) {
+MawSeries& mawSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MawSeries>();
 }
 
 using C = MAWCross;
 using S = MAWStop;
-constexpr MAWTradingSystem kSystems[] = {
+constexpr MAWTradingSystem kMAWSystems[] = {
     // The dispatcher's five, in its order.
     {"MAWLong2SystemFix10SPp2SLm2",
      &MAWSTSCrossing,
@@ -152,7 +152,7 @@ void MovingAverageWeightedMainControl(QuintaroAnalysis& mf) {
 void MovingAverageWeightedChartIndicatorMainControl(QuintaroAnalysis& mf) {
     MovingAverageWeightedChartIndicatorCalculation(
         mf, mf.MovingAverageWeightedChartIndicatorOnOff, mf.MovingAverageWeightedTimePerioden, mf.CloseK,
-        series(mf).chartLine, mf.DrawWeightedMovingAverageOnOff, mf.DrawMAWHistogramOnOff);
+        mawSeries(mf).chartLine, mf.DrawWeightedMovingAverageOnOff, mf.DrawMAWHistogramOnOff);
 }
 
 void MovingAverageWeightedChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
@@ -164,7 +164,7 @@ void MovingAverageWeightedChartIndicatorCalculation(QuintaroAnalysis& mf, int16_
     if (freshWeightedAverage(mf, TimeSpan, Average, Price)) {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(TimeSpan);
-        std::vector<double>& histogram = series(mf).histogram;
+        std::vector<double>& histogram = mawSeries(mf).histogram;
         closeDistanceHistogram(mf, Price, Average, s, n, histogram);
         if (DrawHistogramOnOff == 1) paintBarsFromZero(mf, mf.ScreenIndicator2, histogram, 1, n, s, n, 11);
         if (DrawAverageOnOff == 1) paintOnCloses(mf, Average, s, n, s + 1, n, 7);
@@ -173,11 +173,11 @@ void MovingAverageWeightedChartIndicatorCalculation(QuintaroAnalysis& mf, int16_
 }
 
 std::span<const double> movingAverageWeightedHistogram(QuintaroAnalysis& mf) {
-    return series(mf).histogram;
+    return mawSeries(mf).histogram;
 }
 
 std::span<const MAWTradingSystem> mawTradingSystems() {
-    return kSystems;
+    return kMAWSystems;
 }
 
 void MAWSTSMainControl(QuintaroAnalysis& mf) {
@@ -188,7 +188,7 @@ void MAWSTSMainControl(QuintaroAnalysis& mf) {
 void MAWSTSCrossing(QuintaroAnalysis& mf, const QString& SystemName, const MAWSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const double span = p.SpanFromSetting ? mf.MovingAverageWeightedTimePerioden : p.TimeSpan;
-        std::vector<double>& w = series(mf).line;
+        std::vector<double>& w = mawSeries(mf).line;
         if (!freshWeightedAverage(mf, span, w, mf.CloseK)) return;
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;
@@ -221,12 +221,12 @@ void MAWSTSDirection(QuintaroAnalysis& mf, const QString& SystemName, const MAWS
         std::span<const double> in = mf.CloseK;
         if (p.TypicalPrices) {
             // This file's typical prices, whatever an earlier file left in TypicalPriceK.
-            std::vector<double>& tp = series(mf).typical;
+            std::vector<double>& tp = mawSeries(mf).typical;
             for (int x = 1; x <= n; ++x)
                 tp[static_cast<size_t>(x)] = (mf.HighK[x] + mf.LowK[x] + mf.CloseK[x]) / 3;
             in = tp;
         }
-        std::vector<double>& w = series(mf).line;
+        std::vector<double>& w = mawSeries(mf).line;
         if (!freshWeightedAverage(mf, p.TimeSpan, w, in)) return;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
@@ -281,8 +281,8 @@ std::vector<std::vector<MAWMark>> TestOfCombination(QuintaroAnalysis& mf) {
     FlexGrid& grid = evaluation::evaluatorOf(mf).MSFGSignalEvaluator;
     grid.clear();
     grid.setRows(1);
-    std::vector<double>& fast = series(mf).fast;
-    std::vector<double>& slow = series(mf).slow;
+    std::vector<double>& fast = mawSeries(mf).fast;
+    std::vector<double>& slow = mawSeries(mf).slow;
     std::vector<std::vector<MAWMark>> rounds;
     if (!freshWeightedAverage(mf, 3, fast, mf.CloseK, 1)) return rounds;
     for (int p = 2; p <= 150; p += 5) {
@@ -295,8 +295,8 @@ std::vector<std::vector<MAWMark>> TestOfCombination(QuintaroAnalysis& mf) {
 }
 
 void MAWCrossingStudy(QuintaroAnalysis& mf) {
-    std::vector<double>& fast = series(mf).fast;
-    std::vector<double>& slow = series(mf).slow;
+    std::vector<double>& fast = mawSeries(mf).fast;
+    std::vector<double>& slow = mawSeries(mf).slow;
     if (!freshWeightedAverage(mf, 21, fast, mf.CloseK) || !freshWeightedAverage(mf, 55, slow, mf.CloseK))
         return;
     const int n = lastDay(mf.PeriodenCounter);

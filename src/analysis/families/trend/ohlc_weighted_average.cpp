@@ -28,7 +28,7 @@ OhlcSeries& systemSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<OhlcSystemSeries>();
 }
 
-constexpr OHLCIDBWMATradingSystem kSystems[] = {
+constexpr OHLCIDBWMATradingSystem kOHLCIDBWMASystems[] = {
     {"OHLCIDBWMASTSLong1", &OHLCIDBWMASTSLong1, {}, true},
     {"OHLCIDBWMASTSLong1Inverted", &OHLCIDBWMASTSLong1Inverted, {.Inverted = true}, true},
 };
@@ -159,7 +159,7 @@ std::span<const double> ohlcDistance(QuintaroAnalysis& mf) {
 }
 
 std::span<const OHLCIDBWMATradingSystem> ohlcidbwmaTradingSystems() {
-    return kSystems;
+    return kOHLCIDBWMASystems;
 }
 
 void OHLCIDBWMASTSMainControl(QuintaroAnalysis& mf) {

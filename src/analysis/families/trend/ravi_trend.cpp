@@ -24,7 +24,7 @@ struct RaviSeries {
     std::vector<double> d = std::vector<double>(kSeriesSize);
     WrittenDays studyWritten;
 };
-RaviSeries& series(QuintaroAnalysis& mf) {
+RaviSeries& raviSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<RaviSeries>();
 }
 
@@ -37,7 +37,7 @@ void RAVITrendMainControl(QuintaroAnalysis& mf) {
 }
 
 void RAVITrendChartIndicatorMainControl(QuintaroAnalysis& mf) {
-    RaviSeries& s = series(mf);
+    RaviSeries& s = raviSeries(mf);
     s.raviWritten.zero(s.ravi, mf.PeriodenCounter);
     s.stateWritten.zero(s.state, mf.PeriodenCounter);
     RAVITrendCalculation(mf, mf.RAVIChartIndicatorOnOff, mf.CloseK, mf.RAVIShorterTimeSpan,
@@ -71,7 +71,7 @@ RAVICounts RAVITrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<c
         reportUnusableSetting(mf, QStringLiteral("RAVI time spans must be at least 1"));
         return counts;
     }
-    RaviSeries& s = series(mf);
+    RaviSeries& s = raviSeries(mf);
     freshWeightedAverage(mf, ShorterTimeSpan, s.shorter, Price);
     freshWeightedAverage(mf, LongerTimeSpan, s.longer, Price);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Ravi.size()) - 1,
@@ -114,7 +114,7 @@ RAVICounts RAVITrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<c
 }
 
 std::span<const double> SquaredHighChangeStudy(QuintaroAnalysis& mf) {
-    RaviSeries& s = series(mf);
+    RaviSeries& s = raviSeries(mf);
     s.studyWritten.zero({&s.a, &s.b, &s.c, &s.d}, mf.PeriodenCounter);
     const int n = lastDay(mf.PeriodenCounter);
     for (int x = 2; x <= n; ++x) {

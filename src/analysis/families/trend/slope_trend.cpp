@@ -15,7 +15,7 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr SlopeTradingSystem kSystems[] = {
+constexpr SlopeTradingSystem kSlopeSystems[] = {
     {"SlopeTrendSTSLong2",
      &SlopeTrendLongSystem,
      {.spanFrom = 5,
@@ -74,7 +74,7 @@ struct SlopeSeries {
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten, averageWritten, smoothedWritten;
 };
-SlopeSeries& series(QuintaroAnalysis& mf) {
+SlopeSeries& slopeSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SlopeSeries>();
 }
 
@@ -110,7 +110,7 @@ void SlopeTrendMainControl(QuintaroAnalysis& mf) {
 void SlopeTrendChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.TrendSlopeChartIndicatorOnOff == 0) return;
-    SlopeSeries& s = series(mf);
+    SlopeSeries& s = slopeSeries(mf);
     std::vector<double>& st = s.chart;
     s.chartWritten.zero(st, mf.PeriodenCounter);
     SlopeTrendCalculation(mf, mf.TrendSlopeChartIndicatorOnOff, QStringLiteral("Slope Trend Chart Indicator "),
@@ -132,7 +132,7 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
         return;
     }
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(ST.size()) - 1);
-    SlopeSeries& s = series(mf);
+    SlopeSeries& s = slopeSeries(mf);
     std::vector<double>& avg = s.average;
     // Bar W - 1 holds 0 for every span, so a first average above 0 counts a rise. The count reads
     // bars W - 1 to n, and the average of span W writes bars W to n over those of the span before.
@@ -170,15 +170,15 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
 }
 
 std::span<const double> slopeTrendSmoothed(QuintaroAnalysis& mf) {
-    return series(mf).smoothed;
+    return slopeSeries(mf).smoothed;
 }
 
 std::span<const double> slopeTrendChartSeries(QuintaroAnalysis& mf) {
-    return series(mf).chart;
+    return slopeSeries(mf).chart;
 }
 
 std::span<const SlopeTradingSystem> slopeTrendTradingSystems() {
-    return kSystems;
+    return kSlopeSystems;
 }
 
 void SlopeTrendSystemsControl(QuintaroAnalysis& mf) {
@@ -188,7 +188,7 @@ void SlopeTrendSystemsControl(QuintaroAnalysis& mf) {
 
 void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const SlopeSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        SlopeSeries& s = series(mf);
+        SlopeSeries& s = slopeSeries(mf);
         std::vector<double>& st = s.system;
         s.systemWritten.zero(st, mf.PeriodenCounter);
         SlopeTrendCalculation(mf, 1, QStringLiteral("Slope Trend STS "), p.spanFrom, p.spanTo, st, 0, 0, 0, 0, 0,

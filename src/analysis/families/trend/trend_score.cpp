@@ -13,7 +13,7 @@ namespace families {
 
 namespace {
 
-constexpr TrendScoreTradingSystem kSystems[] = {
+constexpr TrendScoreTradingSystem kTrendScoreSystems[] = {
     {"TrendScoreSTSLong1",
      &TrendScoreSTSLong1,
      {.TimeSpan = 24,
@@ -34,7 +34,7 @@ struct ScoreSeries {
     std::vector<double> system = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten;
 };
-ScoreSeries& series(QuintaroAnalysis& mf) {
+ScoreSeries& scoreSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<ScoreSeries>();
 }
 
@@ -44,7 +44,7 @@ bool wholeAtLeastZero(double v) {
 
 // Steps 3 to 5 of the system: the score, the rules, the evaluation under `name`.
 void tradeAndEvaluate(QuintaroAnalysis& mf, const QString& name, const TrendScoreParameters& p) {
-    ScoreSeries& scores = series(mf);
+    ScoreSeries& scores = scoreSeries(mf);
     std::vector<double>& s = scores.system;
     scores.systemWritten.zero(s, mf.PeriodenCounter);
     if (TrendScoreCalculation(mf, 1, p.TimeSpan, p.BackShift, mf.CloseK, s, 0, 0, 0, 0, 0, 0, 0)) {
@@ -76,7 +76,7 @@ void TrendScoreMainControl(QuintaroAnalysis& mf) {
 }
 
 void TrendScoreChartIndicator(QuintaroAnalysis& mf) {
-    ScoreSeries& scores = series(mf);
+    ScoreSeries& scores = scoreSeries(mf);
     std::vector<double>& s = scores.chart;
     scores.chartWritten.zero(s, mf.PeriodenCounter);
     TrendScoreCalculation(mf, 1, 10, 10, mf.CloseK, s, 1, 80, 1, 50, 1, 20, 1);
@@ -139,7 +139,7 @@ bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
 }
 
 std::span<const double> trendScoreChartSeries(QuintaroAnalysis& mf) {
-    return series(mf).chart;
+    return scoreSeries(mf).chart;
 }
 
 QString trendScoreSystemName(const QString& SystemName, const TrendScoreParameters& p) {
@@ -160,7 +160,7 @@ QString trendScoreSystemName(const QString& SystemName, const TrendScoreParamete
 }
 
 std::span<const TrendScoreTradingSystem> trendScoreTradingSystems() {
-    return kSystems;
+    return kTrendScoreSystems;
 }
 
 void TrendScoreSystemsControl(QuintaroAnalysis& mf) {

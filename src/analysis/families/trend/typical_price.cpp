@@ -22,7 +22,7 @@ int firstOf(double from) {
     return std::isnan(d) ? 0 : static_cast<int>(d);
 }
 
-constexpr TypicalPriceTradingSystem kSystems[] = {
+constexpr TypicalPriceTradingSystem kTypicalPriceSystems[] = {
     // SystemName, procedure, fixed parameters, dispatched: the family's systems slot is empty.
     {"TypicalPriceSTS", &TypicalPriceSTS, {.FirstDay = 150, .WmaTimeSpan = 3}, false},
 };
@@ -88,7 +88,7 @@ struct TypicalPriceBuffers {
     std::vector<double> systemAverage = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten;
 };
-TypicalPriceBuffers& buffers(QuintaroAnalysis& mf) {
+TypicalPriceBuffers& typicalPriceBuffers(QuintaroAnalysis& mf) {
     return mf.workspace().part<TypicalPriceBuffers>();
 }
 
@@ -227,7 +227,7 @@ void TypicalPriceMainControl(QuintaroAnalysis& mf) {
 void TypicalPriceChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // The chart part's typical price is its own, read by nothing after the call.
     if (mf.TypicalPriceChartIndicatorOnOff == 0) return; // the calculation would do nothing
-    TypicalPriceBuffers& b = buffers(mf);
+    TypicalPriceBuffers& b = typicalPriceBuffers(mf);
     b.chartWritten.zero(b.chart, mf.PeriodenCounter);
     TypicalPriceCalculation(mf, typicalPriceChartArgs(mf, b.chart));
 }
@@ -237,12 +237,12 @@ void DrawTypicalPriceCalculation(QuintaroAnalysis& mf) {
 }
 
 std::span<const TypicalPriceTradingSystem> typicalPriceTradingSystems() {
-    return kSystems;
+    return kTypicalPriceSystems;
 }
 
 void TypicalPriceSTS(QuintaroAnalysis& mf, const QString& SystemName, const TypicalPriceSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        TypicalPriceBuffers& b = buffers(mf);
+        TypicalPriceBuffers& b = typicalPriceBuffers(mf);
         std::vector<double>& tp = b.system;
         std::vector<double>& wma = b.systemAverage;
         b.systemWritten.zero({&tp, &wma}, mf.PeriodenCounter);

@@ -24,11 +24,11 @@ struct SpectrumSeries {
     std::vector<double> w = std::vector<double>(kSeriesSize);
     WrittenDays chartSpectrumWritten, systemSpectrumWritten;
 };
-SpectrumSeries& series(QuintaroAnalysis& mf) {
+SpectrumSeries& spectrumSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SpectrumSeries>();
 }
 
-constexpr MAWSpectrumTradingSystem kSystems[] = {
+constexpr MAWSpectrumTradingSystem kMAWSpectrumSystems[] = {
     {"MAWSpectrumSTSLong1", &MAWSpectrumSTSLong1, {}, true},
 };
 
@@ -44,7 +44,7 @@ void MAWSpectrumMainControl(QuintaroAnalysis& mf) {
 void MAWSpectrumChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MAWSpectrumChartIndicatorOnOff == 0) return;
-    SpectrumSeries& s = series(mf);
+    SpectrumSeries& s = spectrumSeries(mf);
     std::vector<double>& spectrum = s.chartSpectrum;
     s.chartSpectrumWritten.zero(spectrum, mf.PeriodenCounter);
     MovingAverageWeightedSpectrumCalculation(mf, mf.MAWSpectrumChartIndicatorOnOff, mf.MAWSpectrum1TimeSpan,
@@ -62,7 +62,7 @@ void MovingAverageWeightedSpectrumCalculation(QuintaroAnalysis& mf, int16_t OnOf
         reportUnusableSetting(mf, QStringLiteral("MAW spectrum time spans must not be negative"));
         return;
     }
-    SpectrumSeries& s = series(mf);
+    SpectrumSeries& s = spectrumSeries(mf);
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(Spectrum.size()) - 1);
     // A failed average (a span that rounds to 0) adds 0 on every day the spectrum reads, never
     // what an earlier calculation left in its buffer.
@@ -82,11 +82,11 @@ void MovingAverageWeightedSpectrumCalculation(QuintaroAnalysis& mf, int16_t OnOf
 }
 
 std::span<const double> mawSpectrumDistance(QuintaroAnalysis& mf) {
-    return series(mf).d;
+    return spectrumSeries(mf).d;
 }
 
 std::span<const MAWSpectrumTradingSystem> mawSpectrumTradingSystems() {
-    return kSystems;
+    return kMAWSpectrumSystems;
 }
 
 void MAWSpectrumSTSMainControl(QuintaroAnalysis& mf) {
@@ -97,7 +97,7 @@ void MAWSpectrumSTSMainControl(QuintaroAnalysis& mf) {
 void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName,
                          const MAWSpectrumSystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        SpectrumSeries& s = series(mf);
+        SpectrumSeries& s = spectrumSeries(mf);
         std::vector<double>& spectrum = s.systemSpectrum;
         s.systemSpectrumWritten.zero(spectrum, mf.PeriodenCounter);
         MovingAverageWeightedSpectrumCalculation(mf, 1, 2, 3, 8, spectrum, 0, 0, 0);

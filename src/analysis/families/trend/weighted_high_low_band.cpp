@@ -13,7 +13,7 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr MAWHLBTradingSystem kSystems[] = {
+constexpr MAWHLBTradingSystem kMAWHLBSystems[] = {
     {"MAWHLBSTSLong1", &MAWHLBLongSystem, {.dip = false}, true},
     // Built and tested, run by nothing.
     {"MAWHLBDipSystem", &MAWHLBLongSystem, {.dip = true}, false},
@@ -26,7 +26,7 @@ struct BandSeries {
     std::vector<double> low = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten;
 };
-BandSeries& series(QuintaroAnalysis& mf) {
+BandSeries& bandSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<BandSeries>();
 }
 
@@ -38,7 +38,7 @@ void MAWHLBMainControl(QuintaroAnalysis& mf) {
 }
 
 void MAWHLBChartIndicator(QuintaroAnalysis& mf) {
-    BandSeries& s = series(mf);
+    BandSeries& s = bandSeries(mf);
     s.chartWritten.zero({&s.chartHigh, &s.chartLow}, mf.PeriodenCounter);
     MAWHLBCalculation(mf, 1, mf.HighK, mf.LowK, 20, 20, s.chartHigh, s.chartLow, 1, mf.CloseK, 10, 12);
 }
@@ -52,14 +52,14 @@ void MAWHLBCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doub
 }
 
 std::span<const double> mawhlbHighAverage(QuintaroAnalysis& mf) {
-    return series(mf).chartHigh;
+    return bandSeries(mf).chartHigh;
 }
 std::span<const double> mawhlbLowAverage(QuintaroAnalysis& mf) {
-    return series(mf).chartLow;
+    return bandSeries(mf).chartLow;
 }
 
 std::span<const MAWHLBTradingSystem> mawhlbTradingSystems() {
-    return kSystems;
+    return kMAWHLBSystems;
 }
 
 void MAWHLBSystemsControl(QuintaroAnalysis& mf) {
@@ -68,7 +68,7 @@ void MAWHLBSystemsControl(QuintaroAnalysis& mf) {
 
 void MAWHLBLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWHLBSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        BandSeries& s = series(mf);
+        BandSeries& s = bandSeries(mf);
         s.systemWritten.zero({&s.high, &s.low}, mf.PeriodenCounter);
         MAWHLBCalculation(mf, 1, mf.HighK, mf.LowK, 20, 20, s.high, s.low, 0, mf.CloseK, 10, 12);
         const std::vector<double>& hw = s.high;

@@ -13,7 +13,7 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr MAWOKCKTradingSystem kSystems[] = {
+constexpr MAWOKCKTradingSystem kMAWOKCKSystems[] = {
     {"MAWOKCKSTSLong1", &MAWOKCKLongSystem, {.highExit = false}, true},
     // Built and tested, run by nothing.
     {"MAWOKCKHighExitSystem", &MAWOKCKLongSystem, {.highExit = true}, false},
@@ -27,7 +27,7 @@ struct CrossingSeries {
     std::vector<double> high = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten, highWritten;
 };
-CrossingSeries& series(QuintaroAnalysis& mf) {
+CrossingSeries& crossingSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<CrossingSeries>();
 }
 
@@ -39,7 +39,7 @@ void MAWOKCKMainControl(QuintaroAnalysis& mf) {
 }
 
 void MAWOKCKChartIndicator(QuintaroAnalysis& mf) {
-    CrossingSeries& s = series(mf);
+    CrossingSeries& s = crossingSeries(mf);
     s.chartWritten.zero({&s.chartOpen, &s.chartClose}, mf.PeriodenCounter);
     MAWOKCKCalculation(mf, 1, 20, s.chartOpen, mf.OpenK, 20, s.chartClose, mf.CloseK, 1, mf.CloseK, 14, 13);
 }
@@ -53,14 +53,14 @@ void MAWOKCKCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span1, std::
 }
 
 std::span<const double> mawokckOpenAverage(QuintaroAnalysis& mf) {
-    return series(mf).chartOpen;
+    return crossingSeries(mf).chartOpen;
 }
 std::span<const double> mawokckCloseAverage(QuintaroAnalysis& mf) {
-    return series(mf).chartClose;
+    return crossingSeries(mf).chartClose;
 }
 
 std::span<const MAWOKCKTradingSystem> mawokckTradingSystems() {
-    return kSystems;
+    return kMAWOKCKSystems;
 }
 
 void MAWOKCKSystemsControl(QuintaroAnalysis& mf) {
@@ -69,7 +69,7 @@ void MAWOKCKSystemsControl(QuintaroAnalysis& mf) {
 
 void MAWOKCKLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWOKCKSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        CrossingSeries& s = series(mf);
+        CrossingSeries& s = crossingSeries(mf);
         s.systemWritten.zero({&s.open, &s.close}, mf.PeriodenCounter);
         MAWOKCKCalculation(mf, 1, 5, s.open, mf.OpenK, 5, s.close, mf.CloseK, 0, mf.CloseK, 0, 0);
         if (p.highExit) {

@@ -20,7 +20,7 @@ struct SeasonalSeries {
     std::vector<double> month;
     std::vector<double> turnOfYear;
 };
-SeasonalSeries& buffers(QuintaroAnalysis& mf) {
+SeasonalSeries& seasonalSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SeasonalSeries>();
 }
 
@@ -98,7 +98,7 @@ void SeasonalPatternCalculation(QuintaroAnalysis& mf, int16_t OnOff) {
         const double beyond = std::floor(kLastCalendarDate - mf.DatumK[size_t(n)] + pc);
         last = static_cast<int>(std::min(std::floor(lastX), std::max(beyond, double(n))));
     }
-    SeasonalSeries& s = buffers(mf);
+    SeasonalSeries& s = seasonalSeries(mf);
     // Every position up to `last` is written below; position 0 is none.
     s.month.resize(size_t(last) + 1);
     s.turnOfYear.resize(size_t(last) + 1);
@@ -134,7 +134,7 @@ void SeasonalPatternCalculation(QuintaroAnalysis& mf, int16_t OnOff) {
 }
 
 SeasonalMarks seasonalPatternMarks(QuintaroAnalysis& mf) {
-    return {buffers(mf).month, buffers(mf).turnOfYear};
+    return {seasonalSeries(mf).month, seasonalSeries(mf).turnOfYear};
 }
 
 void ThursdayCloseLowFridayLateRally(QuintaroAnalysis& mf) {

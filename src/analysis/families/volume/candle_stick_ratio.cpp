@@ -27,7 +27,7 @@ struct CandleSeries {
             v.assign(kSeriesSize, 0.0);
     }
 };
-CandleSeries& buffers(QuintaroAnalysis& mf) {
+CandleSeries& candleSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<CandleSeries>();
 }
 
@@ -68,7 +68,7 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
         return;
     mf.Message(QStringLiteral("Chandle Stick Ratio calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
-    CandleSeries& s = buffers(mf);
+    CandleSeries& s = candleSeries(mf);
     const int16_t draws[kRatios] = {DrawUp, DrawDown, DrawBody, DrawTotal, DrawOpposite};
     // Zero on every day the calculation, the drawing and the labels read and nothing writes: the
     // daily ratios are written from day 3; a drawn average from its span's day when that lies in
@@ -147,7 +147,7 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
 }
 
 std::span<const double> candleStickRatioAverage(QuintaroAnalysis& mf, CandleRatio ratio) {
-    return buffers(mf).average[static_cast<size_t>(ratio)];
+    return candleSeries(mf).average[static_cast<size_t>(ratio)];
 }
 
 } // namespace families

@@ -18,17 +18,17 @@ struct EaseOfMovementSeries {
     std::vector<double> ss = std::vector<double>(kSeriesSize);
     std::vector<double> ma = std::vector<double>(kSeriesSize);
 };
-EaseOfMovementSeries& buffers(QuintaroAnalysis& mf) {
+EaseOfMovementSeries& easeOfMovementSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<EaseOfMovementSeries>();
 }
 
-using Rules = EOMSystemParameters::Rules;
-constexpr EOMTradingSystem kSystems[] = {
-    {"EOMSTSLong1Fix10Inverted", &EaseOfMovementSystem, {Rules::ThreeDayTurnInverted}, true},
+using EOMRules = EOMSystemParameters::Rules;
+constexpr EOMTradingSystem kEOMSystems[] = {
+    {"EOMSTSLong1Fix10Inverted", &EaseOfMovementSystem, {EOMRules::ThreeDayTurnInverted}, true},
     // Run by nothing; named after their rules.
-    {"EOMSTSLong1Fix10", &EaseOfMovementSystem, {Rules::ThreeDayTurn}, false},
-    {"EOMSTSLongCrossSLm2PSp2", &EaseOfMovementSystem, {Rules::CrossWithStops}, false},
-    {"EOMSTSLongCrossSLm2PSp2Inverted", &EaseOfMovementSystem, {Rules::CrossWithStopsInverted}, false},
+    {"EOMSTSLong1Fix10", &EaseOfMovementSystem, {EOMRules::ThreeDayTurn}, false},
+    {"EOMSTSLongCrossSLm2PSp2", &EaseOfMovementSystem, {EOMRules::CrossWithStops}, false},
+    {"EOMSTSLongCrossSLm2PSp2Inverted", &EaseOfMovementSystem, {EOMRules::CrossWithStopsInverted}, false},
 };
 
 int lastSeriesDay(const QuintaroAnalysis& mf, std::initializer_list<size_t> sizes) {
@@ -46,7 +46,7 @@ void EaseOfMovementMainControl(QuintaroAnalysis& mf) {
 }
 
 void EaseOfMovementChartIndicator(QuintaroAnalysis& mf) {
-    EaseOfMovementSeries& s = buffers(mf);
+    EaseOfMovementSeries& s = easeOfMovementSeries(mf);
     EaseOfMovementCalculation(mf, mf.EasOfMovementChartIndicatorOnOff, s.chartEom, s.chartSs, s.chartMa,
                               mf.EOMMASTimeSpan, mf.DrawEOMOnOff, mf.DrawEOMSSOnOff, mf.DrawEOMSMAOnOff);
 }
@@ -107,17 +107,17 @@ void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<do
 }
 
 std::span<const double> easeOfMovementLine(QuintaroAnalysis& mf) {
-    return buffers(mf).chartEom;
+    return easeOfMovementSeries(mf).chartEom;
 }
 std::span<const double> easeOfMovementAverage(QuintaroAnalysis& mf) {
-    return buffers(mf).chartMa;
+    return easeOfMovementSeries(mf).chartMa;
 }
 std::span<const double> easeOfMovementSmoothed(QuintaroAnalysis& mf) {
-    return buffers(mf).chartSs;
+    return easeOfMovementSeries(mf).chartSs;
 }
 
 std::span<const EOMTradingSystem> easeOfMovementTradingSystems() {
-    return kSystems;
+    return kEOMSystems;
 }
 
 void EaseOfMovementSystemsDispatcher(QuintaroAnalysis& mf) {
@@ -127,10 +127,10 @@ void EaseOfMovementSystemsDispatcher(QuintaroAnalysis& mf) {
 
 void EaseOfMovementSystem(QuintaroAnalysis& mf, const QString& SystemName, const EOMSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        const bool threeDay = p.rules == Rules::ThreeDayTurnInverted || p.rules == Rules::ThreeDayTurn;
+        const bool threeDay = p.rules == EOMRules::ThreeDayTurnInverted || p.rules == EOMRules::ThreeDayTurn;
         const double span = threeDay ? 10 : mf.EOMMASTimeSpan;
         if (!threeDay && !usableSystemSpan(mf, SystemName, "EOMMASTimeSpan", span, 0)) return;
-        EaseOfMovementSeries& s = buffers(mf);
+        EaseOfMovementSeries& s = easeOfMovementSeries(mf);
         // The zero line is drawn whatever the switches; the lines are not.
         EaseOfMovementCalculation(mf, 1, s.eom, s.ss, s.ma, span, 0, 0, 0);
         const std::vector<double>& ma = s.ma;
@@ -149,16 +149,16 @@ void EaseOfMovementSystem(QuintaroAnalysis& mf, const QString& SystemName, const
         const LongStops stops{stopLossBelow(-2), profitStopAbove(2)};
         const WalkDays crossDays = walkDays(spanDays(span) + 10, n);
         switch (p.rules) {
-        case Rules::ThreeDayTurnInverted:
+        case EOMRules::ThreeDayTurnInverted:
             walkLongMarks(mf, walkDays(20, n), turnBelow, turnAbove);
             break;
-        case Rules::ThreeDayTurn:
+        case EOMRules::ThreeDayTurn:
             walkLongMarks(mf, walkDays(20, n), turnAbove, turnBelow);
             break;
-        case Rules::CrossWithStops:
+        case EOMRules::CrossWithStops:
             walkLongPositions(mf, crossDays, stops, crossAbove, crossBelow);
             break;
-        case Rules::CrossWithStopsInverted:
+        case EOMRules::CrossWithStopsInverted:
             walkLongPositions(mf, crossDays, stops, crossBelow, crossAbove);
             break;
         }

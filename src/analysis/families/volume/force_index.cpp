@@ -17,11 +17,11 @@ struct ForceIndexSeries {
     std::vector<double> ss = std::vector<double>(kSeriesSize);
     std::vector<double> wma = std::vector<double>(kSeriesSize);
 };
-ForceIndexSeries& buffers(QuintaroAnalysis& mf) {
+ForceIndexSeries& forceIndexSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<ForceIndexSeries>();
 }
 
-constexpr ForceIndexTradingSystem kSystems[] = {
+constexpr ForceIndexTradingSystem kForceIndexSystems[] = {
     {"ForceIndexLongSystem2", &ForceIndexSystem, {true}, true},
     // Run by nothing; named after its rules.
     {"ForceIndexLongSSCrossPSp2SLm2", &ForceIndexSystem, {false}, false},
@@ -35,7 +35,7 @@ void ForceIndexMainControl(QuintaroAnalysis& mf) {
 }
 
 void ForceIndexChartIndicator(QuintaroAnalysis& mf) {
-    ForceIndexSeries& s = buffers(mf);
+    ForceIndexSeries& s = forceIndexSeries(mf);
     ForceIndexCalculation(mf, mf.ForceIndexChartIndicatorOnOff, mf.ForceIndexVolumeDivider, s.chartFi,
                           s.chartSs, mf.DrawForceIndexOnOff, mf.DrawForceIndexSpecialSmoothOnOff);
 }
@@ -74,14 +74,14 @@ void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDiv
 }
 
 std::span<const double> forceIndexLine(QuintaroAnalysis& mf) {
-    return buffers(mf).chartFi;
+    return forceIndexSeries(mf).chartFi;
 }
 std::span<const double> forceIndexSmoothed(QuintaroAnalysis& mf) {
-    return buffers(mf).chartSs;
+    return forceIndexSeries(mf).chartSs;
 }
 
 std::span<const ForceIndexTradingSystem> forceIndexTradingSystems() {
-    return kSystems;
+    return kForceIndexSystems;
 }
 
 void ForceIndexSystemsDispatcher(QuintaroAnalysis& mf) {
@@ -91,7 +91,7 @@ void ForceIndexSystemsDispatcher(QuintaroAnalysis& mf) {
 
 void ForceIndexSystem(QuintaroAnalysis& mf, const QString& SystemName, const ForceIndexSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        ForceIndexSeries& s = buffers(mf);
+        ForceIndexSeries& s = forceIndexSeries(mf);
         ForceIndexCalculation(mf, 1, mf.ForceIndexVolumeDivider, s.fi, s.ss, 0, 0);
         const std::vector<double>& fi = s.fi;
         const std::vector<double>& ss = s.ss;

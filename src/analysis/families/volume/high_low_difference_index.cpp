@@ -22,7 +22,7 @@ struct HldiBuffers {
     std::vector<double> closeAverage = std::vector<double>(kSeriesSize);
     std::vector<double> fiveFalling = std::vector<double>(kSeriesSize);
 };
-HldiBuffers& buffers(QuintaroAnalysis& mf) {
+HldiBuffers& hldiBuffers(QuintaroAnalysis& mf) {
     return mf.workspace().part<HldiBuffers>();
 }
 
@@ -40,7 +40,7 @@ const QString& calculationName() {
 
 // The index, its average and the smoothed line with both lines off, as the systems compute them.
 HldiSeries& systemSeries(QuintaroAnalysis& mf, double span) {
-    HldiSeries& s = buffers(mf).system;
+    HldiSeries& s = hldiBuffers(mf).system;
     freshSeries(s, lastDay(mf.PeriodenCounter));
     HighKToLowKDifferenceCalculation(mf, 1, span, s.index, s.average, mf.HighK, mf.LowK, 1, s.smoothed, 14, 0,
                                      0, s.average, 11, mf.ScreenIndicator);
@@ -49,7 +49,7 @@ HldiSeries& systemSeries(QuintaroAnalysis& mf, double span) {
 
 constexpr LongStops kStops = {profitStopAbove(4.5), stopLossBelow(-1.5)};
 
-constexpr HLDITradingSystem kSystems[] = {
+constexpr HLDITradingSystem kHLDISystems[] = {
     {"HLDISTSLong2", &HLDISTSLong2, {}, true},
     {"HLDISTSSpare1", &HLDISTSSpare1, {}, false},
 };
@@ -62,7 +62,7 @@ void HighKToLowKDifferenceMainControl(QuintaroAnalysis& mf) {
 }
 
 void HighKToLowKDifferenceChartIndicator(QuintaroAnalysis& mf) {
-    HldiSeries& s = buffers(mf).chart;
+    HldiSeries& s = hldiBuffers(mf).chart;
     if (mf.HighKToLowKDifferenceChartIndicatorOnOff == 0) return;
     freshSeries(s, lastDay(mf.PeriodenCounter));
     HighKToLowKDifferenceCalculation(mf, mf.HighKToLowKDifferenceChartIndicatorOnOff,
@@ -106,17 +106,17 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
 }
 
 std::span<const double> highKToLowKDifferenceIndex(QuintaroAnalysis& mf) {
-    return buffers(mf).chart.index;
+    return hldiBuffers(mf).chart.index;
 }
 std::span<const double> hldiMaw(QuintaroAnalysis& mf) {
-    return buffers(mf).chart.average;
+    return hldiBuffers(mf).chart.average;
 }
 std::span<const double> hldiMawSmoothed(QuintaroAnalysis& mf) {
-    return buffers(mf).chart.smoothed;
+    return hldiBuffers(mf).chart.smoothed;
 }
 
 std::span<const HLDITradingSystem> hldiTradingSystems() {
-    return kSystems;
+    return kHLDISystems;
 }
 
 void HighKToLowKDifferenceSystemsDispatcher(QuintaroAnalysis& mf) {
@@ -140,7 +140,7 @@ void HLDISTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const HLDISys
 void HLDISTSSpare1(QuintaroAnalysis& mf, const QString& SystemName, const HLDISystemParameters&) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const HldiSeries& s = systemSeries(mf, 10);
-        std::vector<double>& w = buffers(mf).closeAverage;
+        std::vector<double>& w = hldiBuffers(mf).closeAverage;
         clearDays(w, lastDay(mf.PeriodenCounter));
         mf.MovingAverageWeightedCalculation(10, w, mf.CloseK, 0, mf.ScreenIndicator);
         const std::vector<double>& close = mf.CloseK;
@@ -154,7 +154,7 @@ void HLDISTSSpare1(QuintaroAnalysis& mf, const QString& SystemName, const HLDISy
 
 void FiveFallingClosesIndicator(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
-    std::vector<double>& line = buffers(mf).fiveFalling;
+    std::vector<double>& line = hldiBuffers(mf).fiveFalling;
     clearDays(line, std::max(n, 3));
     const double* close = mf.CloseK.data();
     for (int x = 5; x <= n; ++x) {
@@ -171,7 +171,7 @@ void FiveFallingClosesIndicator(QuintaroAnalysis& mf) {
 }
 
 std::span<const double> fiveFallingClosesLine(QuintaroAnalysis& mf) {
-    return buffers(mf).fiveFalling;
+    return hldiBuffers(mf).fiveFalling;
 }
 
 } // namespace families

@@ -16,7 +16,7 @@ struct MaxTradingSeries {
     std::vector<double> up = std::vector<double>(kSeriesSize);
     std::vector<double> down = std::vector<double>(kSeriesSize);
 };
-MaxTradingSeries& buffers(QuintaroAnalysis& mf) {
+MaxTradingSeries& maxTradingSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MaxTradingSeries>();
 }
 
@@ -33,7 +33,7 @@ void MaxTradingIndexMainControl(QuintaroAnalysis& mf) {
 void MaxTradingIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MaxTradingIndexChartIndicatorOnOff == 0) return;
-    MaxTradingSeries& s = buffers(mf);
+    MaxTradingSeries& s = maxTradingSeries(mf);
     // The calculation writes every day from 1 on; day 0, where the first day's line starts, stays 0.
     clearDays(s.up, 0);
     clearDays(s.down, 0);
@@ -81,11 +81,11 @@ void MaxTradingIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<d
 }
 
 std::span<const double> maxUpTradingIndex(QuintaroAnalysis& mf) {
-    return buffers(mf).up;
+    return maxTradingSeries(mf).up;
 }
 
 std::span<const double> maxDownTradingIndex(QuintaroAnalysis& mf) {
-    return buffers(mf).down;
+    return maxTradingSeries(mf).down;
 }
 
 } // namespace families

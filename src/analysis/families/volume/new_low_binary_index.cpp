@@ -13,11 +13,11 @@ struct NewLowSeries {
     std::vector<double> system = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
 };
-NewLowSeries& buffers(QuintaroAnalysis& mf) {
+NewLowSeries& newLowSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<NewLowSeries>();
 }
 
-constexpr NewLowTradingSystem kSystems[] = {
+constexpr NewLowTradingSystem kNewLowSystems[] = {
     {"NLBISTSLong1", &NLBISTSLong1, {}, true},
 };
 
@@ -30,14 +30,14 @@ void NewLowBinaryIndexMainControl(QuintaroAnalysis& mf) {
 
 void NewLowBinaryIndexChartIndicator(QuintaroAnalysis& mf) {
     if (mf.NewLowBinaryIndexChartIndicatorOnOff == 0) return;
-    std::vector<double>& index = buffers(mf).chart;
+    std::vector<double>& index = newLowSeries(mf).chart;
     clearDays(index, lastDay(mf.PeriodenCounter));
     NewLowBinaryIndexCalculation(mf, mf.NewLowBinaryIndexChartIndicatorOnOff, 1, mf.PeriodenCounter,
                                  mf.NewLowBinaryIndexChartTimeSpan, mf.CloseK, 1, index);
 }
 
 std::span<const double> newLowBinaryIndexLine(QuintaroAnalysis& mf) {
-    return buffers(mf).chart;
+    return newLowSeries(mf).chart;
 }
 
 void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To, double TimeSpan,
@@ -74,7 +74,7 @@ void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
 }
 
 std::span<const NewLowTradingSystem> newLowBinaryIndexTradingSystems() {
-    return kSystems;
+    return kNewLowSystems;
 }
 
 void NewLowBinaryIndexSystemsDispatcher(QuintaroAnalysis& mf) {
@@ -85,7 +85,7 @@ void NewLowBinaryIndexSystemsDispatcher(QuintaroAnalysis& mf) {
 void NLBISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const NewLowSystemParameters&) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        NewLowSeries& s = buffers(mf);
+        NewLowSeries& s = newLowSeries(mf);
         clearDays(s.system, n);
         NewLowBinaryIndexCalculation(mf, 1, 1, mf.PeriodenCounter, 10, mf.CloseK, 0, s.system);
         mf.MovingAverageSimple(10, mf.PeriodenCounter, s.average, mf.CloseK, 1);

@@ -16,12 +16,12 @@ struct OBVSeries {
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
 };
-OBVSeries& buffers(QuintaroAnalysis& mf) {
+OBVSeries& oBVSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<OBVSeries>();
 }
 
 using C = Crossing;
-constexpr OBVTradingSystem kSystems[] = {
+constexpr OBVTradingSystem kOBVSystems[] = {
     {"OBVLong1Invert",
      &OBVLongSystem,
      {.entry = C::FallsOnto, .exit = C::RisesOnto, .stopLoss = -1, .profitStop = 2},
@@ -41,7 +41,7 @@ void OnBalancedVolumeMainControl(QuintaroAnalysis& mf) {
 }
 
 void OnBalancedVolumeChartIndicator(QuintaroAnalysis& mf) {
-    OBVSeries& s = buffers(mf);
+    OBVSeries& s = oBVSeries(mf);
     OnBalancedVolumeCalculation(mf, mf.OnBalancedVolumeChartIndicatorOnOff, mf.OBVMovingAverageTimeSpan,
                                 s.obv, s.ss, s.ma, mf.DrawOnBalancedVolumeOnOff,
                                 mf.DrawOnBalancedVolumeSSOnOff, mf.DrawOnBalancedVolumeMAOnOff,
@@ -78,7 +78,7 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     clearDays(SSLine, 5);
     mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, OBVLine, SSLine, 1);
 
-    std::vector<double>& h = buffers(mf).histogram;
+    std::vector<double>& h = oBVSeries(mf).histogram;
     clearDays(h, std::max(std::min(span - 1, n), 2));
     for (int x = span; x <= n; ++x)
         h[size_t(x)] = SSLine[size_t(x)] - MALine[size_t(x)];
@@ -96,11 +96,11 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
 }
 
 std::span<const double> onBalancedVolumeHistogram(QuintaroAnalysis& mf) {
-    return buffers(mf).histogram;
+    return oBVSeries(mf).histogram;
 }
 
 std::span<const OBVTradingSystem> obvTradingSystems() {
-    return kSystems;
+    return kOBVSystems;
 }
 
 void OBVStaticTradingSystemMainControl(QuintaroAnalysis& mf) {
@@ -110,7 +110,7 @@ void OBVStaticTradingSystemMainControl(QuintaroAnalysis& mf) {
 
 void OBVLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBVSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        OBVSeries& s = buffers(mf);
+        OBVSeries& s = oBVSeries(mf);
         if (!OnBalancedVolumeCalculation(mf, 1, mf.OBVMovingAverageTimeSpan, s.obv, s.ss, s.ma, 0, 0, 0, 0))
             return;
         const std::span<const double> o = s.obv, m = s.ma;

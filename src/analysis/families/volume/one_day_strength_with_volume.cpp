@@ -18,11 +18,11 @@ struct StrengthSeries {
     std::vector<double> s = std::vector<double>(kSeriesSize);
     std::vector<double> vc = std::vector<double>(kSeriesSize);
 };
-StrengthSeries& buffers(QuintaroAnalysis& mf) {
+StrengthSeries& strengthSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<StrengthSeries>();
 }
 
-constexpr TODSWVTradingSystem kSystems[] = {
+constexpr TODSWVTradingSystem kTODSWVSystems[] = {
     {"TODSWVSTSLongBestLevelPSp1SLm1", &TODSWVBestLevelSystem, {}, false},
 };
 
@@ -34,7 +34,7 @@ void OneDayStrenghWithVolumeMainControl(QuintaroAnalysis& mf) {
 }
 
 void OneDayStrenghWithVolumeChartIndicator(QuintaroAnalysis& mf) {
-    StrengthSeries& s = buffers(mf);
+    StrengthSeries& s = strengthSeries(mf);
     OneDayStrenghWithVolumeCalculation(mf, mf.TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff,
                                        mf.TODSWVUpperLevel, mf.TODSWVMiddleLevel, mf.TODSWVLowerLevel,
                                        s.chartS, s.chartSs, s.chartVc, mf.DrawTODSIWVOnOff,
@@ -88,24 +88,24 @@ void OneDayStrenghWithVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, dou
 }
 
 std::span<const double> oneDayStrengthLine(QuintaroAnalysis& mf) {
-    return buffers(mf).chartS;
+    return strengthSeries(mf).chartS;
 }
 std::span<const double> oneDayStrengthSmoothed(QuintaroAnalysis& mf) {
-    return buffers(mf).chartSs;
+    return strengthSeries(mf).chartSs;
 }
 std::span<const double> oneDayVolumeChange(QuintaroAnalysis& mf) {
-    return buffers(mf).chartVc;
+    return strengthSeries(mf).chartVc;
 }
 
 std::span<const TODSWVTradingSystem> oneDayStrengthTradingSystems() {
-    return kSystems;
+    return kTODSWVSystems;
 }
 
 void TODSWVBestLevelSystem(QuintaroAnalysis& mf, const QString& SystemName, const TODSWVSystemParameters& p) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
     // The search runs on the family's own oscillator, the strength, computed without drawing.
-    StrengthSeries& s = buffers(mf);
+    StrengthSeries& s = strengthSeries(mf);
     oneDayStrengthDays(mf, s.s, s.vc);
     double level = 0, hitRate = 0, count = 0;
     bool found = false;

@@ -21,7 +21,7 @@ struct ResearchSeries {
     std::vector<int> code;
     std::vector<double> difference = std::vector<double>(kSeriesSize);
 };
-ResearchSeries& buffers(QuintaroAnalysis& mf) {
+ResearchSeries& researchSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<ResearchSeries>();
 }
 
@@ -37,7 +37,7 @@ UpDownPatternResult UpDownPatternDetector(QuintaroAnalysis& mf) {
     if (mf.UpDownPatternDetectorOnOff == 0) return result;
     mf.Message(QStringLiteral("Up Down Pattern Detector"));
     const int n = lastDay(mf.PeriodenCounter);
-    std::vector<int>& code = buffers(mf).code;
+    std::vector<int>& code = researchSeries(mf).code;
     code.assign(size_t(n) + 1, 0);
     for (int i = 2; i <= n; ++i)
         code[size_t(i)] = directionCode(mf.CloseK, i);
@@ -137,7 +137,7 @@ void PatternRecognizerRun(QuintaroAnalysis& mf) {
 void DifferenceShareLevel(QuintaroAnalysis& mf, double& Result, std::span<const double> R,
                           std::span<const double> Q) {
     Result = 0;
-    std::vector<double>& d = buffers(mf).difference;
+    std::vector<double>& d = researchSeries(mf).difference;
     mf.DifferenceInProcentArray(d, Q, R);
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(d.size()) - 1);
     double max = 0, at = 0;

@@ -17,12 +17,12 @@ struct PVTSeries {
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-PVTSeries& buffers(QuintaroAnalysis& mf) {
+PVTSeries& pVTSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<PVTSeries>();
 }
 
 // Run by nothing; the rows carry their procedures' names.
-constexpr PVTTradingSystem kSystems[] = {
+constexpr PVTTradingSystem kPVTSystems[] = {
     {"PVTLongFilterSystem",
      &PVTLongFilterSystem,
      {.entry = Crossing::RisesThrough, .exit = Crossing::FallsThrough},
@@ -41,7 +41,7 @@ void PriceVolumeTrendMainControl(QuintaroAnalysis& mf) {
 }
 
 void PriceVolumeTrendChartIndicator(QuintaroAnalysis& mf) {
-    PVTSeries& s = buffers(mf);
+    PVTSeries& s = pVTSeries(mf);
     PriceVolumeTrendCalculation(mf, mf.PriceVolumeTrendChartIndicatorOnOff,
                                 mf.PriceVolumeTrendMovingAverageTimeSpan, mf.PVTVolumeDivider, s.pvt, s.ma,
                                 mf.DrawPriceVolumeTrendOnOff, mf.DrawPriceVolumeTrendSSOnOff,
@@ -61,7 +61,7 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     const int S = spanDays(TimeSpan);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(PVTLine.size()) - 1,
                             static_cast<int>(MALine.size()) - 1});
-    PVTSeries& s = buffers(mf);
+    PVTSeries& s = pVTSeries(mf);
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
     // Every day from 2 on is written from the day before.
@@ -104,15 +104,15 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
 }
 
 std::span<const double> priceVolumeTrendSmoothed(QuintaroAnalysis& mf) {
-    return buffers(mf).ss;
+    return pVTSeries(mf).ss;
 }
 
 std::span<const double> priceVolumeTrendHistogram(QuintaroAnalysis& mf) {
-    return buffers(mf).histogram;
+    return pVTSeries(mf).histogram;
 }
 
 std::span<const PVTTradingSystem> pvtTradingSystems() {
-    return kSystems;
+    return kPVTSystems;
 }
 
 // These systems close with "calculation, completed ..." (with the three points), unlike the
@@ -120,7 +120,7 @@ std::span<const PVTTradingSystem> pvtTradingSystems() {
 void PVTLongFilterSystem(QuintaroAnalysis& mf, const QString& SystemName, const PVTSystemParameters& p) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));
     mf.signalArrays.clear();
-    PVTSeries& s = buffers(mf);
+    PVTSeries& s = pVTSeries(mf);
     if (PriceVolumeTrendCalculation(mf, 1, mf.PriceVolumeTrendMovingAverageTimeSpan, mf.PVTVolumeDivider,
                                     s.pvt, s.ma, 0, 0, 0, 0)) {
         const int n = lastDay(mf.PeriodenCounter);

@@ -20,7 +20,7 @@ struct StsiSeries {
     std::vector<double> shortSmoothed = std::vector<double>(kSeriesSize);
     std::vector<double> signal = std::vector<double>(kSeriesSize);
 };
-StsiSeries& buffers(QuintaroAnalysis& mf) {
+StsiSeries& stsiSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<StsiSeries>();
 }
 
@@ -61,7 +61,7 @@ void DrawStaticSignalCounters(QuintaroAnalysis& mf) {
 
 void StaticSignalCounterRatio(QuintaroAnalysis& mf) {
     StaticSignalCounters& c = staticSignalCounters(mf);
-    std::vector<double>& ratio = buffers(mf).ratio;
+    std::vector<double>& ratio = stsiSeries(mf).ratio;
     const int n = lastDay(mf.PeriodenCounter);
     clearDays(ratio, n);
     for (int x = 1; x <= n; ++x) {
@@ -92,7 +92,7 @@ void StaticShortSignalMAWCalculation(QuintaroAnalysis& mf, std::span<double> Ave
 
 void StaticTradingSignalIndicatorCalculation(QuintaroAnalysis& mf) {
     DrawStaticSignalCounters(mf);
-    StsiSeries& s = buffers(mf);
+    StsiSeries& s = stsiSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     for (std::vector<double>* v :
          {&s.longAverage, &s.longSmoothed, &s.shortAverage, &s.shortSmoothed, &s.signal})
@@ -115,7 +115,7 @@ void StaticTradingSignalIndicatorCalculation(QuintaroAnalysis& mf) {
 }
 
 std::span<const double> staticTradingSignalLine(QuintaroAnalysis& mf) {
-    return buffers(mf).signal;
+    return stsiSeries(mf).signal;
 }
 
 } // namespace families

@@ -17,7 +17,7 @@ struct VolatilitySeries {
     std::vector<double> cv = std::vector<double>(kSeriesSize);
     std::vector<double> ss = std::vector<double>(kSeriesSize);
 };
-VolatilitySeries& buffers(QuintaroAnalysis& mf) {
+VolatilitySeries& volatilitySeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<VolatilitySeries>();
 }
 
@@ -31,7 +31,7 @@ int lastOf(double to, std::initializer_list<size_t> sizes) {
 } // namespace
 
 void WildersVolatilityIndexMainControl(QuintaroAnalysis& mf) {
-    VolatilitySeries& s = buffers(mf);
+    VolatilitySeries& s = volatilitySeries(mf);
     WildersVolatilityCalculation(mf, mf.WilderVolatilityChartIndicatorOnOff, 2, mf.PeriodenCounter, mf.HighK,
                                  mf.LowK, mf.CloseK, s.tr, mf.AverageTrueRangeTimeSpan, s.atr,
                                  mf.DrawTrueRange, mf.DrawAverageTrueRangeOnOff, mf.ScreenMain);
@@ -76,14 +76,14 @@ void WildersVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
 }
 
 std::span<const double> wildersTrueRange(QuintaroAnalysis& mf) {
-    return buffers(mf).tr;
+    return volatilitySeries(mf).tr;
 }
 std::span<const double> wildersAverageTrueRange(QuintaroAnalysis& mf) {
-    return buffers(mf).atr;
+    return volatilitySeries(mf).atr;
 }
 
 void ChaikinVolatilityMainControl(QuintaroAnalysis& mf) {
-    VolatilitySeries& s = buffers(mf);
+    VolatilitySeries& s = volatilitySeries(mf);
     ChaikinVolatilityCalculation(mf, mf.ChaikinVolatilityOnOff, mf.CVMovingAverage, mf.CVRateOfChange, s.cv,
                                  s.ss, mf.DrawChaikinVolatilityOnOff,
                                  mf.DrawChaikinVolatilitySpecialSmoothedOnOff);
@@ -102,7 +102,7 @@ void ChaikinVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double MA
     if (!usableChartSpan(mf, calculation, "CVMovingAverage", MASpan, 0) ||
         !usableChartSpan(mf, calculation, "CVRateOfChange", ROCSpan, 1))
         return;
-    VolatilitySeries& s = buffers(mf);
+    VolatilitySeries& s = volatilitySeries(mf);
     std::vector<double>& range = s.range;
     const double* h = mf.HighK.data();
     const double* l = mf.LowK.data();
@@ -122,10 +122,10 @@ void ChaikinVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double MA
 }
 
 std::span<const double> chaikinVolatilityLine(QuintaroAnalysis& mf) {
-    return buffers(mf).cv;
+    return volatilitySeries(mf).cv;
 }
 std::span<const double> chaikinVolatilitySmoothed(QuintaroAnalysis& mf) {
-    return buffers(mf).ss;
+    return volatilitySeries(mf).ss;
 }
 
 } // namespace families

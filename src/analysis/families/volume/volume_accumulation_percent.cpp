@@ -16,13 +16,13 @@ struct VAPSeries {
     std::vector<double> vap = std::vector<double>(kSeriesSize);
     std::vector<double> ss = std::vector<double>(kSeriesSize);
 };
-VAPSeries& buffers(QuintaroAnalysis& mf) {
+VAPSeries& vAPSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<VAPSeries>();
 }
 
 using C = Crossing;
 // Run by nothing; they have no name of their own, so the rows carry their procedures' names.
-constexpr VAccPTradingSystem kSystems[] = {
+constexpr VAccPTradingSystem kVAccPSystems[] = {
     {"VAccPLong1System",
      &VAccPLongSystem,
      {.entry = C::RisesOnto, .exit = C::FallsThrough, .entryAtOrAboveZero = true},
@@ -55,7 +55,7 @@ void VolumeAccumulationPercentMainControl(QuintaroAnalysis& mf) {
 }
 
 void VolumeAccumulationPercentChartIndicator(QuintaroAnalysis& mf) {
-    VAPSeries& s = buffers(mf);
+    VAPSeries& s = vAPSeries(mf);
     VolumeAccumulationPercentCalculation(mf, mf.VolumeAccumulationPercentChartIndicatorOnOff,
                                          mf.VAccPTimePeriode, s.vap, s.ss, mf.DrawVAccPOnOff,
                                          mf.DrawVAccPSSOnOff);
@@ -72,7 +72,7 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
     const int T = spanDays(TimeSpan);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(VAPLine.size()) - 1,
                             static_cast<int>(SSLine.size()) - 1});
-    VAPSeries& s = buffers(mf);
+    VAPSeries& s = vAPSeries(mf);
     const std::vector<double>& high = mf.HighK;
     const std::vector<double>& low = mf.LowK;
     const std::vector<double>& close = mf.CloseK;
@@ -115,12 +115,12 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
 }
 
 std::span<const VAccPTradingSystem> vaccpTradingSystems() {
-    return kSystems;
+    return kVAccPSystems;
 }
 
 void VAccPLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VAccPSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        VAPSeries& s = buffers(mf);
+        VAPSeries& s = vAPSeries(mf);
         const double span = p.fixedSpan != 0 ? p.fixedSpan : mf.VAccPTimePeriode;
         if (!VolumeAccumulationPercentCalculation(mf, 1, span, s.vap, s.ss, 0, 0)) return;
         const std::span<const double> v = s.vap;

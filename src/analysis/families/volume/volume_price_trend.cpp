@@ -14,13 +14,13 @@ struct VPTSeries {
     std::vector<double> ss = std::vector<double>(kSeriesSize);
     double deviation = 0;
 };
-VPTSeries& buffers(QuintaroAnalysis& mf) {
+VPTSeries& vPTSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<VPTSeries>();
 }
 
 using C = Crossing;
 // Run by nothing; the rows carry their procedures' names.
-constexpr VPTTradingSystem kSystems[] = {
+constexpr VPTTradingSystem kVPTSystems[] = {
     {"VPTLong1System",
      &VPTLongSystem,
      {.entry = C::RisesThrough, .exit = C::FallsOnto, .stopLoss = -2, .profitStop = 2},
@@ -39,7 +39,7 @@ void VolumePriceTrendMainControl(QuintaroAnalysis& mf) {
 }
 
 void VolumePriceTrendChartIndicator(QuintaroAnalysis& mf) {
-    VPTSeries& s = buffers(mf);
+    VPTSeries& s = vPTSeries(mf);
     VolumePriceTrendCalculation(mf, mf.VolumePriceTrendChartIndicatorOnOff, mf.VolumePriceTrendTimeSpan,
                                 mf.VPTVolumeDivider, mf.VPTUpperSTD, mf.VPTLowerSTD, s.vpt, s.ss,
                                 mf.DrawVPTOnOff, mf.DrawVPTSSOnOff);
@@ -58,7 +58,7 @@ bool VolumePriceTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     const int T = spanDays(TimeSpan);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(VPTLine.size()) - 1,
                             static_cast<int>(SSLine.size()) - 1});
-    VPTSeries& s = buffers(mf);
+    VPTSeries& s = vPTSeries(mf);
     const std::vector<double>& close = mf.CloseK;
     const std::vector<double>& volume = mf.VolumeK;
     // A day's term is the same in every sum that holds it: computed once, then each day's sum is
@@ -84,16 +84,16 @@ bool VolumePriceTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
 }
 
 double volumePriceTrendDeviation(QuintaroAnalysis& mf) {
-    return buffers(mf).deviation;
+    return vPTSeries(mf).deviation;
 }
 
 std::span<const VPTTradingSystem> vptTradingSystems() {
-    return kSystems;
+    return kVPTSystems;
 }
 
 void VPTLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VPTSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
-        VPTSeries& s = buffers(mf);
+        VPTSeries& s = vPTSeries(mf);
         VolumePriceTrendCalculation(mf, 1, 10, 1, 0, 0, s.vpt, s.ss, 0, 0);
         const std::span<const double> v = s.vpt;
         const std::span<const double> zero = zeroSeries();

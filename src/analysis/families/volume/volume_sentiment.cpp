@@ -14,7 +14,7 @@ struct SentimentSeries {
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     std::vector<double> ss = std::vector<double>(kSeriesSize);
 };
-SentimentSeries& buffers(QuintaroAnalysis& mf) {
+SentimentSeries& sentimentSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SentimentSeries>();
 }
 
@@ -25,7 +25,7 @@ void VolumeSentimentMainControl(QuintaroAnalysis& mf) {
 }
 
 void VolumeSentimentChartIndicator(QuintaroAnalysis& mf) {
-    SentimentSeries& s = buffers(mf);
+    SentimentSeries& s = sentimentSeries(mf);
     VolumeSentimentCalculation(mf, mf.VolumeSentimentChartIndicatorOnOff, mf.VolumeSentimentTimeSpan, s.vs,
                                s.ma, mf.DrawVolumeSentimentIndicatorOnOff,
                                mf.DrawVolumeSentimentIndicatorSpecialSmoothed,
@@ -37,7 +37,7 @@ void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Time
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Volume Sentiment calculation");
     mf.Message(calculation + QStringLiteral(" ..."));
-    std::vector<double>& ss = buffers(mf).ss;
+    std::vector<double>& ss = sentimentSeries(mf).ss;
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(VS.size()) - 1,
                             static_cast<int>(MA.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1});
     for (std::span<double> out : {VS, MA, std::span<double>(ss)})
@@ -62,13 +62,13 @@ void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Time
 }
 
 std::span<const double> volumeSentimentMarks(QuintaroAnalysis& mf) {
-    return buffers(mf).vs;
+    return sentimentSeries(mf).vs;
 }
 std::span<const double> volumeSentimentAverage(QuintaroAnalysis& mf) {
-    return buffers(mf).ma;
+    return sentimentSeries(mf).ma;
 }
 std::span<const double> volumeSentimentSmoothed(QuintaroAnalysis& mf) {
-    return buffers(mf).ss;
+    return sentimentSeries(mf).ss;
 }
 
 } // namespace families

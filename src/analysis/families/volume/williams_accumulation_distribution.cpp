@@ -16,11 +16,11 @@ struct WADSeries {
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
 };
-WADSeries& buffers(QuintaroAnalysis& mf) {
+WADSeries& wADSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<WADSeries>();
 }
 
-constexpr WADTradingSystem kSystems[] = {
+constexpr WADTradingSystem kWADSystems[] = {
     {"WilliamsAccumulationLong1SystemInverted", &WilliamsAccumulationSystem, {true}, true},
     // Run by nothing: the plain twin.
     {"WilliamsAccumulationLong1System", &WilliamsAccumulationSystem, {false}, false},
@@ -34,7 +34,7 @@ void WilliamsAccumulationDistributionMainControl(QuintaroAnalysis& mf) {
 }
 
 void WilliamsAccumulationDistributionChartIndicator(QuintaroAnalysis& mf) {
-    WADSeries& s = buffers(mf);
+    WADSeries& s = wADSeries(mf);
     WilliamsAccumulationDistributionCalculation(mf, mf.WilliamsAccumulationDistributionChartIndicatorOnOff,
                                                 s.chartWad, s.chartMa, mf.WADMATriggerTimeSpan, 1);
 }
@@ -74,14 +74,14 @@ void WilliamsAccumulationDistributionCalculation(QuintaroAnalysis& mf, int16_t O
 }
 
 std::span<const double> williamsAccumulationDistributionLine(QuintaroAnalysis& mf) {
-    return buffers(mf).chartWad;
+    return wADSeries(mf).chartWad;
 }
 std::span<const double> williamsAccumulationDistributionTrigger(QuintaroAnalysis& mf) {
-    return buffers(mf).chartMa;
+    return wADSeries(mf).chartMa;
 }
 
 std::span<const WADTradingSystem> williamsAccumulationDistributionTradingSystems() {
-    return kSystems;
+    return kWADSystems;
 }
 
 void WilliamsAccumulationDistributionSystemsDispatcher(QuintaroAnalysis& mf) {
@@ -93,7 +93,7 @@ void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName,
                                 const WADSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         if (!usableSystemSpan(mf, SystemName, "WADMATriggerTimeSpan", mf.WADMATriggerTimeSpan, 0)) return;
-        WADSeries& s = buffers(mf);
+        WADSeries& s = wADSeries(mf);
         WilliamsAccumulationDistributionCalculation(mf, 1, s.wad, s.ma, mf.WADMATriggerTimeSpan, 0);
         const int n = lastDay(mf.PeriodenCounter);
         // The filter is 0 below its span (a failed average leaves it 0 throughout): a positive close
