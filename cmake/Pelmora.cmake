@@ -67,8 +67,9 @@ endfunction()
 # One test program per folder of tests/: every *_test.cpp of the folder, run by ctest.
 # APART names files that keep their own compilation in a batched build: files whose file-local
 # helpers share a name with another file's of the same folder.
+# SHARDS splits a long program into that many ctest runs of its own.
 function(pelmora_test_program target)
-    cmake_parse_arguments(ARG "" "" "DEPS;APART" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS" "DEPS;APART" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE pelmora_test_support ${ARG_DEPS})
@@ -81,8 +82,19 @@ function(pelmora_test_program target)
     endif()
     pelmora_precompiled_headers(${target})
     pelmora_unity_build(${target} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_APART}")
-    add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+        return()
+    endif()
+    # A long program runs as SHARDS processes, each with every SHARDS-th test, so that ctest can run
+    # them side by side.
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        add_test(NAME ${target}.${shard} COMMAND ${target})
+        set_tests_properties(${target}.${shard} PROPERTIES TIMEOUT 600 ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
 endfunction()
 
 # One benchmark program per file of bench/.
