@@ -21,7 +21,7 @@ set(PELMORA_PRECOMPILED_HEADERS
 # instead of once a file. A batch can hide a file's missing include behind an earlier file of the
 # same batch; building with both options OFF checks every include of every file.
 option(PELMORA_UNITY_BUILD "Compile the libraries' and test programs' files in batches" ON)
-set(PELMORA_UNITY_BATCH_SIZE 6 CACHE STRING "Files in one batch of a library or test program")
+set(PELMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Files in one batch of a library or test program")
 
 # `target` compiles its files in batches; `apart` names files of `folder` that keep their own
 # compilation because their file-local names clash with another file's of the same target.

@@ -58,7 +58,7 @@ MAMASeries& mAMASeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MAMASeries>();
 }
 
-void zeroDays(std::vector<double>& v, int n) {
+void zeroThroughDay(std::vector<double>& v, int n) {
     std::fill(v.begin(), v.begin() + n + 1, 0.0);
 }
 
@@ -91,8 +91,8 @@ void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMAS
     runTradingSystemVariant(mf, SystemName, [&] {
         MAMASeries& s = mAMASeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
-        zeroDays(s.systemMama, n);
-        zeroDays(s.systemFama, n);
+        zeroThroughDay(s.systemMama, n);
+        zeroThroughDay(s.systemFama, n);
         MovingAverageMAMACalculation(mf, 1, s.systemMama, s.systemFama, p.FastLimit, p.SlowLimit, 0, 0, 0);
         const std::vector<double>& mama = s.systemMama;
         const std::vector<double>& fama = s.systemFama;
@@ -135,8 +135,8 @@ void MAMAChartPart(QuintaroAnalysis& mf) {
     if (mf.MAMAChartIndicatorOnOff == 0) return;
     MAMASeries& s = mAMASeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
-    zeroDays(s.chartMama, n);
-    zeroDays(s.chartFama, n);
+    zeroThroughDay(s.chartMama, n);
+    zeroThroughDay(s.chartFama, n);
     MovingAverageMAMACalculation(mf, mf.MAMAChartIndicatorOnOff, s.chartMama, s.chartFama,
                                  mf.MAMATriggerValue, mf.MAMALaggerValue, mf.DrawMAMAFastLimitOnOff,
                                  mf.DrawMAMASlowLimitOnOff, mf.DrawMAMAHistogramOnOff);
@@ -156,9 +156,9 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     const int loopFirst = std::min(6, std::max(n, 2) + 1);
     for (std::vector<double>* v : {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.jI, &s.jQ, &s.i2,
                                    &s.q2, &s.re, &s.im, &s.period, &s.deltaPhase, &s.alpha})
-        zeroDays(*v, loopFirst - 1);
-    zeroDays(s.phase, std::max(n, 2));
-    zeroDays(s.histogram, std::min(49, std::max(n, 2)));
+        zeroThroughDay(*v, loopFirst - 1);
+    zeroThroughDay(s.phase, std::max(n, 2));
+    zeroThroughDay(s.histogram, std::min(49, std::max(n, 2)));
 
     std::vector<double>& price = s.price;
     CyclePhaseFrontEnd::medianPrices(mf, n, price.data());

@@ -15,8 +15,8 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr const char* kOpen = "OpenLongBuySignal";
-constexpr const char* kClose = "CloseLongSellSignal";
+constexpr const char* kWeightedOpen = "OpenLongBuySignal";
+constexpr const char* kWeightedClose = "CloseLongSellSignal";
 constexpr int kSignalDays = 25100;
 // The direction systems start after 150 days of warm-up past their 2-day span.
 constexpr int kDirectionFirstDay = 153;
@@ -196,17 +196,17 @@ void MAWSTSCrossing(QuintaroAnalysis& mf, const QString& SystemName, const MAWSy
         double entryClose = 0;
         for (int x = spanDays(span) + 1; x <= n; ++x) {
             if (!p.PositionState) {
-                if (crosses(p.Entry, c, w, x)) writeSignal(mf, kOpen, x);
-                if (crosses(p.Exit, c, w, x)) writeSignal(mf, kClose, x);
+                if (crosses(p.Entry, c, w, x)) writeSignal(mf, kWeightedOpen, x);
+                if (crosses(p.Exit, c, w, x)) writeSignal(mf, kWeightedClose, x);
                 continue;
             }
             if (flag == 0 && crosses(p.Entry, c, w, x)) {
-                writeSignal(mf, kOpen, x);
+                writeSignal(mf, kWeightedOpen, x);
                 flag = -1;
                 entryClose = c[x];
             }
             if (flag == -1 && crosses(p.Exit, c, w, x)) {
-                writeSignal(mf, kClose, x);
+                writeSignal(mf, kWeightedClose, x);
                 flag = 0;
             }
             applyStop(mf, p.FirstStop, p.FirstThreshold, flag, entryClose, x);
@@ -235,12 +235,12 @@ void MAWSTSDirection(QuintaroAnalysis& mf, const QString& SystemName, const MAWS
             const bool rising = w[x] > w[x - 1];
             const bool falling = w[x] < w[x - 1];
             if (flag == 0 && (p.Inverted ? falling : rising)) {
-                writeSignal(mf, kOpen, x);
+                writeSignal(mf, kWeightedOpen, x);
                 flag = -1;
                 entryClose = c[x];
             }
             if (flag == -1 && (p.Inverted ? rising : falling)) {
-                writeSignal(mf, kClose, x);
+                writeSignal(mf, kWeightedClose, x);
                 flag = 0;
             }
             closeProfitStop(mf, 1, 1, flag, entryClose, x);

@@ -19,7 +19,7 @@ std::vector<double> referenceEma(const std::vector<double>& closes, double span)
     return out;
 }
 
-const EMATradingSystem& system(const char* name) {
+const EMATradingSystem& emaSystem(const char* name) {
     const EMATradingSystem* s = evaluation::findSystem(families::emaTradingSystems(), name);
     EXPECT_NE(s, nullptr) << name;
     return *s;
@@ -27,7 +27,7 @@ const EMATradingSystem& system(const char* name) {
 
 class EmaFamily : public FamilyTest {
 protected:
-    void run(const char* name) { evaluation::runSystem(*mf, system(name)); }
+    void run(const char* name) { evaluation::runSystem(*mf, emaSystem(name)); }
     std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
     std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
     std::vector<double> line = std::vector<double>(25001);

@@ -18,7 +18,7 @@ namespace {
 const std::vector<double> kCrossings = {10, 10, 10,   10,   10,  11,  11.1, 11.3, 11.3, 10,
                                         10, 10, 10.5, 10.6, 9.5, 9.5, 9.5,  9.5,  9.5,  9.5};
 
-const SMATradingSystem& system(const char* name) {
+const SMATradingSystem& smaSystem(const char* name) {
     const SMATradingSystem* s = evaluation::findSystem(families::smaTradingSystems(), name);
     EXPECT_NE(s, nullptr) << name;
     return *s;
@@ -26,7 +26,7 @@ const SMATradingSystem& system(const char* name) {
 
 class SmaSystems : public FamilyTest {
 protected:
-    void run(const char* name) { evaluation::runSystem(*mf, system(name)); }
+    void run(const char* name) { evaluation::runSystem(*mf, smaSystem(name)); }
     std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
     std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
 };
@@ -38,10 +38,10 @@ TEST(SmaSystemsTable, DispatchedRowsInTheDispatcherOrder) {
     EXPECT_EQ(dispatched, QStringList({"SMASTSLong4FTS3PSp2", "SMASTSGPExeLong1a", "SMASTSGPExeLong1b",
                                        "SMASTSGPExeLong1c", "SMASTSGPLong20050912"}));
     EXPECT_EQ(idle.size(), 9);
-    const SMASystemParameters& b = system("SMASTSGPExeLong1b").parameters;
+    const SMASystemParameters& b = smaSystem("SMASTSGPExeLong1b").parameters;
     EXPECT_EQ(b.MASTimeSpan, 21);
     EXPECT_EQ(b.ProfitStop, 7.3);
-    const SMASystemParameters& g = system("SMASTSGPLong20050912").parameters;
+    const SMASystemParameters& g = smaSystem("SMASTSGPLong20050912").parameters;
     EXPECT_EQ(g.MASTimeSpan, 12);
     EXPECT_EQ(g.ProfitStop, 0.9);
     EXPECT_EQ(g.ProfitStopOnOff, 1);

@@ -18,7 +18,7 @@ double referenceWeighted(const std::vector<double>& closes, int span, int day) {
     return sum / weights;
 }
 
-const MAWTradingSystem& system(const char* name) {
+const MAWTradingSystem& mawSystem(const char* name) {
     const MAWTradingSystem* s = evaluation::findSystem(families::mawTradingSystems(), name);
     EXPECT_NE(s, nullptr) << name;
     return *s;
@@ -26,7 +26,7 @@ const MAWTradingSystem& system(const char* name) {
 
 class MawFamily : public FamilyTest {
 protected:
-    void run(const char* name) { evaluation::runSystem(*mf, system(name)); }
+    void run(const char* name) { evaluation::runSystem(*mf, mawSystem(name)); }
     std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
     std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
     std::vector<double> line = std::vector<double>(25001);

@@ -24,7 +24,7 @@ std::vector<double> plainScore(const std::vector<double>& c, int T, int B, int n
     return s;
 }
 
-std::vector<double> wavy(int n) {
+std::vector<double> wavyTenths(int n) {
     std::vector<double> c;
     for (int i = 0; i < n; ++i)
         c.push_back(std::round((30 + 5 * std::sin(i / 6.0) + 2 * std::sin(i / 1.8) + 0.02 * i) * 10) / 10);
@@ -56,7 +56,7 @@ TEST_F(TrendScore, WorkedCases) {
     ASSERT_TRUE(calc(2, 1));
     EXPECT_EQ(std::vector<double>(s.begin() + 1, s.begin() + 7), (std::vector<double>{0, 0, 0, 0, 100, -300}));
     // A plain loop over a longer history, several windows.
-    const auto c = wavy(300);
+    const auto c = wavyTenths(300);
     setCloses(c);
     std::vector<double> k(mf->CloseK.begin(), mf->CloseK.end());
     for (auto [T, B] : {std::pair{10, 10}, {24, 2}, {5, 0}, {0, 3}}) {
@@ -87,7 +87,7 @@ TEST_F(TrendScore, SystemNameAndTrades) {
     EXPECT_EQ(families::trendScoreSystemName(row.SystemName, row.parameters),
               "TrendScoreSTSLong1TSTimeSpan= 24;TSBackShift= 2;TSBuyLevel= 25;TSSellLevel= 96;ProfitStopOnOff= 1;"
               "ProfitStop= 2.4;StopLossOnOff= 0;StopLoss= 0;");
-    const auto c = wavy(400);
+    const auto c = wavyTenths(400);
     setCloses(c);
     std::vector<double> k(mf->CloseK.begin(), mf->CloseK.end());
     for (const TrendScoreParameters& p :
@@ -117,7 +117,7 @@ TEST_F(TrendScore, SystemNameAndTrades) {
 }
 
 TEST_F(TrendScore, EntryDrawsAndTradesAndTheSearchIsBounded) {
-    setCloses(wavy(200));
+    setCloses(wavyTenths(200));
     mf->ScreenIndicator.cls();
     const QImage blank = mf->ScreenIndicator.image();
     families::TrendScoreChartIndicator(*mf);
