@@ -1,0 +1,81 @@
+#include "platform/large_pages.h"
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+#if defined(__GLIBC__)
+namespace {
+
+// Blocks below this come from the heap instead of a mapping of their own.
+constexpr int kOwnMappingFrom = 4 << 20;
+// The heap grows by this much beyond each request, more than the analysis's working memory, so
+// that the whole of it is made in heap advised beforehand...
+constexpr int kGrowthStep = 160 << 20;
+// ...and gives memory back only when this much lies free at its top.
+constexpr int kKeptFree = 320 << 20;
+
+// Where the heap begins, from the process's memory map; 0 when it has none.
+uintptr_t heapStart() {
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return 0;
+    uintptr_t start = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        if (!std::strstr(line, "[heap]")) continue;
+        start = uintptr_t(std::strtoull(line, nullptr, 16));
+        break;
+    }
+    std::fclose(maps);
+    return start;
+}
+
+struct HeapAdvice {
+    std::mutex mutex;
+    bool set = false;
+    uintptr_t start = 0;
+    uintptr_t advisedEnd = 0;
+};
+
+HeapAdvice& advice() {
+    static HeapAdvice a;
+    return a;
+}
+
+} // namespace
+
+void preferLargePages() {
+    HeapAdvice& a = advice();
+    const std::lock_guard lock(a.mutex);
+    if (!a.set) {
+        a.set = true;
+        mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+        mallopt(M_TOP_PAD, kGrowthStep);
+        mallopt(M_TRIM_THRESHOLD, kKeptFree);
+        // One block larger than what lies free grows the heap by a whole step, all of it advised
+        // below before the first series is made.
+        void* grow = std::malloc(kOwnMappingFrom / 2);
+        std::free(grow);
+        a.start = heapStart();
+    }
+    if (a.start == 0) return;
+    const auto end = uintptr_t(sbrk(0));
+    if (end == uintptr_t(-1) || end <= a.advisedEnd || end <= a.start) return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = a.start & ~(page - 1);
+    // Refused where the system offers no large pages: the heap then stays as it was.
+    if (madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE) == 0) a.advisedEnd = end;
+}
+#else
+void preferLargePages() {}
+#endif
+
+} // namespace platform
