@@ -1,7 +1,6 @@
 #include "platform/large_pages.h"
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #if defined(__GLIBC__)
@@ -18,7 +17,7 @@ namespace {
 // Blocks below this come from the heap instead of a mapping of their own.
 constexpr int kOwnMappingFrom = 4 << 20;
 // The heap grows by this much beyond each request, more than the analysis's working memory, so
-// that the whole of it is made in heap advised beforehand...
+// that nearly all of it is made in heap advised before it is touched...
 constexpr int kGrowthStep = 160 << 20;
 // ...and gives memory back only when this much lies free at its top.
 constexpr int kKeptFree = 320 << 20;
@@ -38,34 +37,27 @@ uintptr_t heapStart() {
     return start;
 }
 
+// Sets the allocator up and returns where the heap begins. The heap's next growth, for the
+// first part that does not fit, takes a whole step, advised when that part is made.
+uintptr_t setUpHeap() {
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+    mallopt(M_TOP_PAD, kGrowthStep);
+    mallopt(M_TRIM_THRESHOLD, kKeptFree);
+    return heapStart();
+}
+
 struct HeapAdvice {
     std::mutex mutex;
-    bool set = false;
-    uintptr_t start = 0;
+    const uintptr_t start = setUpHeap();
+    // The heap's end when it was last advised.
     uintptr_t advisedEnd = 0;
 };
-
-HeapAdvice& advice() {
-    static HeapAdvice a;
-    return a;
-}
 
 } // namespace
 
 void preferLargePages() {
-    HeapAdvice& a = advice();
+    static HeapAdvice a;
     const std::lock_guard lock(a.mutex);
-    if (!a.set) {
-        a.set = true;
-        mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-        mallopt(M_TOP_PAD, kGrowthStep);
-        mallopt(M_TRIM_THRESHOLD, kKeptFree);
-        // One block larger than what lies free grows the heap by a whole step, all of it advised
-        // below before the first series is made.
-        void* grow = std::malloc(kOwnMappingFrom / 2);
-        std::free(grow);
-        a.start = heapStart();
-    }
     if (a.start == 0) return;
     const auto end = uintptr_t(sbrk(0));
     if (end == uintptr_t(-1) || end <= a.advisedEnd || end <= a.start) return;
