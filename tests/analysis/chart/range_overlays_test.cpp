@@ -48,6 +48,18 @@ protected:
     const PictureBox& main() const { return mf->ScreenMain; }
 };
 
+// The sweep's figures for the days 1..n against the pairwise rule's, field by field.
+void expectPairwiseFigures(const std::vector<double>& open, const std::vector<double>& low, int n) {
+    LowerTradingRange fast;
+    lowerTradingRange(open, low, n, fast);
+    const LowerTradingRange slow = pairwiseLowerTradingRange(open, low, n);
+    ASSERT_EQ(fast.Dip, slow.Dip);
+    ASSERT_EQ(fast.Count, slow.Count);
+    ASSERT_EQ(fast.MaxCount, slow.MaxCount);
+    ASSERT_EQ(fast.hasAverage, slow.hasAverage);
+    ASSERT_EQ(fast.Average, slow.Average);
+}
+
 } // namespace
 
 TEST(LowerTradingRangeRule, CountsSimilarDipsAndAveragesTheDistinctOnes) {
@@ -72,14 +84,8 @@ TEST(LowerTradingRangeRule, TheFastFormGivesThePairwiseNumbers) {
             open[i] = (round % 5 == 0 && i % 17 == 0) ? 0 : 100 + rng() % 7;
             low[i] = open[i] - static_cast<double>(rng() % (spread + 1)) * 0.37 + (rng() % 23 == 0 ? 0.5 : 0);
         }
-        LowerTradingRange fast;
-        lowerTradingRange(open, low, n, fast);
-        const LowerTradingRange slow = pairwiseLowerTradingRange(open, low, n);
-        ASSERT_EQ(fast.Dip, slow.Dip) << "round " << round;
-        ASSERT_EQ(fast.Count, slow.Count) << "round " << round;
-        ASSERT_EQ(fast.MaxCount, slow.MaxCount) << "round " << round;
-        ASSERT_EQ(fast.hasAverage, slow.hasAverage) << "round " << round;
-        ASSERT_EQ(fast.Average, slow.Average) << "round " << round;
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(expectPairwiseFigures(open, low, n));
     }
 }
 
@@ -96,13 +102,8 @@ TEST(LowerTradingRangeRule, DipsOfEverySpreadGiveThePairwiseNumbers) {
             low[i] = open[i] * (1 - spread * static_cast<double>(rng() % 101) / 100);
             if (rng() % 13 == 0) low[i] = open[i];
         }
-        LowerTradingRange fast;
-        lowerTradingRange(open, low, n, fast);
-        const LowerTradingRange slow = pairwiseLowerTradingRange(open, low, n);
-        ASSERT_EQ(fast.Dip, slow.Dip) << "round " << round;
-        ASSERT_EQ(fast.Count, slow.Count) << "round " << round;
-        ASSERT_EQ(fast.MaxCount, slow.MaxCount) << "round " << round;
-        ASSERT_EQ(fast.Average, slow.Average) << "round " << round;
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(expectPairwiseFigures(open, low, n));
     }
 }
 

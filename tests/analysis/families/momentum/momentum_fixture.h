@@ -7,12 +7,24 @@
 #include "analysis/evaluation/trading_system_table.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
+#include <span>
 #include <vector>
 
 struct Bar {
     double open, high, low, close;
 };
+
+// Runs the row `name` of a family's systems table, dispatched or not.
+template <class Parameters>
+void runSystemNamed(QuintaroAnalysis& mf, std::span<const evaluation::TradingSystem<Parameters>> table,
+                    const char* name) {
+    const evaluation::TradingSystem<Parameters>* s = evaluation::findSystem(table, name);
+    ASSERT_NE(s, nullptr) << name;
+    evaluation::runSystem(mf, *s);
+}
 
 class MomentumTest : public FamilyTest {
 protected:
@@ -52,12 +64,25 @@ protected:
         }
         return bars;
     }
-    // Runs the row `name` of a family's systems table, dispatched or not.
+    // Wavy bars lifted by a slow swing, so that their level and swing differ everywhere from the
+    // wavy bars' (a long file to run before a short one).
+    static std::vector<Bar> liftedWavyBars(int days) {
+        std::vector<Bar> bars = wavyBars(days);
+        for (size_t i = 0; i < bars.size(); ++i) {
+            const double lift = 40 + 20 * std::sin(double(i) / 37);
+            bars[i] = {bars[i].open + lift, bars[i].high + lift, bars[i].low + lift, bars[i].close + lift};
+        }
+        return bars;
+    }
+    // Loads bars as a new file: it replaces the whole price history, as the loader's clearing does.
+    void loadFile(const std::vector<Bar>& bars) {
+        for (std::vector<double>* v : {&mf->OpenK, &mf->HighK, &mf->LowK, &mf->CloseK})
+            std::fill(v->begin(), v->end(), 0.0);
+        setBars(bars);
+    }
     template <class Parameters>
     void runRow(std::span<const evaluation::TradingSystem<Parameters>> table, const char* name) {
-        const evaluation::TradingSystem<Parameters>* s = evaluation::findSystem(table, name);
-        ASSERT_NE(s, nullptr) << name;
-        evaluation::runSystem(*mf, *s);
+        runSystemNamed(*mf, table, name);
     }
     std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
     std::vector<int> exits() const { return marked(mf->signalArrays.CloseLongSellSignal); }

@@ -33,10 +33,7 @@ protected:
     };
 
     Seen runOn(const Case& c, const std::vector<Bar>& bars) {
-        // A new file replaces the whole price history, as the loader's clearing does.
-        for (std::vector<double>* v : {&mf->OpenK, &mf->HighK, &mf->LowK, &mf->CloseK})
-            std::fill(v->begin(), v->end(), 0.0);
-        setBars(bars);
+        loadFile(bars);
         clearScreens();
         mf->signalArrays.OpenLongBuySignal.clear();
         mf->signalArrays.CloseLongSellSignal.clear();
@@ -51,23 +48,13 @@ protected:
                 seen.series.emplace_back(s.begin(), s.end());
         return seen;
     }
-    // Bars of a long file whose level and swing differ from the short one's everywhere.
-    static std::vector<Bar> longBars() {
-        std::vector<Bar> bars = wavyBars(kLongDays);
-        for (size_t i = 0; i < bars.size(); ++i) {
-            const double lift = 40 + 20 * std::sin(double(i) / 37);
-            bars[i] = {bars[i].open + lift, bars[i].high + lift, bars[i].low + lift, bars[i].close + lift};
-        }
-        return bars;
-    }
-
     void check(const Case& c) {
         SCOPED_TRACE(c.name);
         mf->DrawStaticTradingSignalsOnOff = 0;
         c.switchOn(*mf);
         const std::vector<Bar> shortBars = wavyBars(kShortDays);
         const Seen first = runOn(c, shortBars);
-        runOn(c, longBars());
+        runOn(c, liftedWavyBars(kLongDays));
         const Seen again = runOn(c, shortBars);
         for (size_t s = 0; s < first.screens.size(); ++s)
             EXPECT_TRUE(first.screens[s] == again.screens[s]) << "screen " << s;
@@ -84,11 +71,7 @@ protected:
 template <class Parameters>
 std::function<void(QuintaroAnalysis&)> row(std::span<const evaluation::TradingSystem<Parameters>> table,
                                            const char* name) {
-    return [table, name](QuintaroAnalysis& a) {
-        const evaluation::TradingSystem<Parameters>* s = evaluation::findSystem(table, name);
-        ASSERT_NE(s, nullptr) << name;
-        evaluation::runSystem(a, *s);
-    };
+    return [table, name](QuintaroAnalysis& a) { runSystemNamed(a, table, name); };
 }
 
 // A case that switches nothing on.

@@ -51,21 +51,11 @@ protected:
             analysis.VolumeK[d] = 1000;
         }
     }
-    // Longer bars on another level with another swing.
-    static std::vector<Bar> otherBars() {
-        std::vector<Bar> bars = wavyBars(900);
-        for (size_t i = 0; i < bars.size(); ++i) {
-            const double lift = 40 + 20 * std::sin(double(i) / 37);
-            bars[i] = {bars[i].open + lift, bars[i].high + lift, bars[i].low + lift, bars[i].close + lift};
-        }
-        return bars;
-    }
-
     // The case on the test's object, then on the other object with other prices: the first
     // object's series must be as they were.
     void expectSeriesKeptApart() {
         load(*mf, wavyBars(300));
-        load(*other, otherBars());
+        load(*other, liftedWavyBars(900)); // longer bars on another level with another swing
         GetParam().run(*mf);
         const Series first = copied(GetParam().shown(*mf));
 

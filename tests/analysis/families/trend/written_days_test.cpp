@@ -54,13 +54,6 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-template <class Parameters>
-void runNamed(QuintaroAnalysis& mf, std::span<const evaluation::TradingSystem<Parameters>> table, const char* name) {
-    const evaluation::TradingSystem<Parameters>* s = evaluation::findSystem(table, name);
-    ASSERT_NE(s, nullptr) << name;
-    evaluation::runSystem(mf, *s);
-}
-
 const std::vector<std::span<const double>> kNone;
 
 const Case kCases[] = {
@@ -72,7 +65,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { return std::vector{families::macdHistogram(mf)}; }},
     {"MACD system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runNamed(mf, families::macdTradingSystems(), "MACDLong1TriggerBMACDPSp1SLm1allMAW");
+         runSystemNamed(mf, families::macdTradingSystems(), "MACDLong1TriggerBMACDPSp1SLm1allMAW");
      },
      [](QuintaroAnalysis& mf) { return std::vector{families::macdHistogram(mf)}; }},
     {"Linear regression oscillator",
@@ -80,7 +73,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::LinearRegressionOscilatorChartIndicatorMainControl(mf); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Linear regression system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::lrvTradingSystems(), "LRV2STSSmoothedWindow8"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::lrvTradingSystems(), "LRV2STSSmoothedWindow8"); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Slope trend", [](QuintaroAnalysis& mf) { mf.TrendSlopeChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::SlopeTrendChartIndicator(mf); },
@@ -88,13 +81,13 @@ const Case kCases[] = {
          return std::vector{families::slopeTrendChartSeries(mf), families::slopeTrendSmoothed(mf)};
      }},
     {"Slope trend system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::slopeTrendTradingSystems(), "SlopeTrendSTSLong2"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::slopeTrendTradingSystems(), "SlopeTrendSTSLong2"); },
      [](QuintaroAnalysis& mf) { return std::vector{families::slopeTrendSmoothed(mf)}; }},
     {"Weighted average spectrum", [](QuintaroAnalysis& mf) { mf.MAWSpectrumChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::MAWSpectrumChartIndicatorMainControl(mf); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average spectrum system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::mawSpectrumTradingSystems(), "MAWSpectrumSTSLong1"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::mawSpectrumTradingSystems(), "MAWSpectrumSTSLong1"); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"FRAMA",
      [](QuintaroAnalysis& mf) {
@@ -106,7 +99,7 @@ const Case kCases[] = {
          return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)};
      }},
     {"FRAMA system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::framaTradingSystems(), "FRAMACloseCrossSystem"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::framaTradingSystems(), "FRAMACloseCrossSystem"); },
      [](QuintaroAnalysis& mf) {
          return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)};
      }},
@@ -118,7 +111,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::WMAChannelChartIndicator(mf); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average channel system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::wmaChannelTradingSystems(), "CMAWSTSLong2"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::wmaChannelTradingSystems(), "CMAWSTSLong2"); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Angle of direction",
      [](QuintaroAnalysis& mf) {
@@ -137,7 +130,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::TrixChartIndicator(mf); }, [](QuintaroAnalysis&) { return kNone; }},
     {"Trix system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runNamed(mf, families::trixTradingSystems(), "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5");
+         runSystemNamed(mf, families::trixTradingSystems(), "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5");
      },
      [](QuintaroAnalysis&) { return kNone; }},
     {"OHLC weighted average", [](QuintaroAnalysis& mf) { mf.OHLCIDBWMAChartIndicatorOnOff = 1; },
@@ -148,23 +141,23 @@ const Case kCases[] = {
      }},
     {"OHLC weighted average system", [](QuintaroAnalysis& mf) { mf.CCITimeSpan = 2; },
      [](QuintaroAnalysis& mf) {
-         runNamed(mf, families::ohlcidbwmaTradingSystems(), "OHLCIDBWMASTSLong1Inverted");
+         runSystemNamed(mf, families::ohlcidbwmaTradingSystems(), "OHLCIDBWMASTSLong1Inverted");
      },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Typical price", [](QuintaroAnalysis& mf) { mf.TypicalPriceChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::TypicalPriceChartIndicatorMainControl(mf); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Typical price system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::typicalPriceTradingSystems(), "TypicalPriceSTS"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::typicalPriceTradingSystems(), "TypicalPriceSTS"); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Diverse index system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::diverseTradingSystems(), "DiverseRSIFilterSystem"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::diverseTradingSystems(), "DiverseRSIFilterSystem"); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Trend score", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { families::TrendScoreChartIndicator(mf); },
      [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
     {"Trend score system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::trendScoreTradingSystems(), "TrendScoreSTSLong1"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::trendScoreTradingSystems(), "TrendScoreSTSLong1"); },
      [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
     {"Weighted high low band", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { families::MAWHLBChartIndicator(mf); },
@@ -172,7 +165,7 @@ const Case kCases[] = {
          return std::vector{families::mawhlbHighAverage(mf), families::mawhlbLowAverage(mf)};
      }},
     {"Weighted high low band system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::mawhlbTradingSystems(), "MAWHLBDipSystem"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::mawhlbTradingSystems(), "MAWHLBDipSystem"); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted open close crossing", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { families::MAWOKCKChartIndicator(mf); },
@@ -180,7 +173,7 @@ const Case kCases[] = {
          return std::vector{families::mawokckOpenAverage(mf), families::mawokckCloseAverage(mf)};
      }},
     {"Weighted open close crossing system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::mawokckTradingSystems(), "MAWOKCKHighExitSystem"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::mawokckTradingSystems(), "MAWOKCKHighExitSystem"); },
      [](QuintaroAnalysis&) { return kNone; }},
     // The studies give their series anew on every call.
     {"Rolling regression study", [](QuintaroAnalysis&) {},
@@ -196,7 +189,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::TovrinscherModeIndexChart(mf); },
      [](QuintaroAnalysis& mf) { return std::vector{families::tovrinscherModeIndexHistogram(mf)}; }},
     {"Mode index system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runNamed(mf, families::tviTradingSystems(), "TVISTSLong1"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::tviTradingSystems(), "TVISTSLong1"); },
      [](QuintaroAnalysis&) { return kNone; }},
     // Zeroed only on the days before their loops, which write every later day.
     {"MAMA", [](QuintaroAnalysis& mf) { mf.MAMAChartIndicatorOnOff = 1; },
@@ -213,14 +206,8 @@ const Case kCases[] = {
 
 class WrittenDaysOfFamilies : public MomentumTest, public ::testing::WithParamInterface<Case> {
 protected:
-    void load(const std::vector<Bar>& bars) {
-        // A new file replaces the whole price history, as the loader's clearing does.
-        for (std::vector<double>* v : {&mf->OpenK, &mf->HighK, &mf->LowK, &mf->CloseK})
-            std::fill(v->begin(), v->end(), 0.0);
-        setBars(bars);
-    }
     Seen runOn(const std::vector<Bar>& bars) {
-        load(bars);
+        loadFile(bars);
         clearScreens();
         for (int l = 0; l < 4; ++l)
             mf->showValueLabel(static_cast<ValueLabel>(l), QString());
@@ -238,22 +225,13 @@ protected:
             seen.series.emplace_back(s.begin(), s.end());
         return seen;
     }
-    // Bars of a long file whose level and swing differ from the short one's everywhere.
-    static std::vector<Bar> longBars() {
-        std::vector<Bar> bars = wavyBars(kLongDays);
-        for (size_t i = 0; i < bars.size(); ++i) {
-            const double lift = 40 + 20 * std::sin(double(i) / 37);
-            bars[i] = {bars[i].open + lift, bars[i].high + lift, bars[i].low + lift, bars[i].close + lift};
-        }
-        return bars;
-    }
 };
 
 TEST_P(WrittenDaysOfFamilies, AShortFileAfterALongOneSeesWhatItSeesAfterAShortOne) {
     GetParam().switchOn(*mf);
     const std::vector<Bar> shortBars = wavyBars(kShortDays);
     const Seen first = runOn(shortBars);
-    runOn(longBars());
+    runOn(liftedWavyBars(kLongDays));
     const Seen again = runOn(shortBars);
 
     for (size_t s = 0; s < first.screens.size(); ++s)
