@@ -47,6 +47,18 @@ QRgb PictureBox::backRgb() const {
     return ownBack_ ? ownBackRgb_ : qbColorRgb(backColor_);
 }
 
+void PictureBox::settleHeldBack() const {
+    const std::function<void(PictureBox&)> drawing = std::move(heldBack_);
+    heldBack_ = nullptr;
+    // Every picture box is made as a changeable object; a const use only asks for its pixels.
+    drawing(const_cast<PictureBox&>(*this));
+}
+
+void PictureBox::drawLater(std::function<void(PictureBox&)> drawing) {
+    settle();
+    heldBack_ = std::move(drawing);
+}
+
 void PictureBox::flush() const {
     if (painter_) painter_->end();
     painter_.reset();
@@ -134,6 +146,7 @@ void PictureBox::changed() {
 }
 
 void PictureBox::resize(int widthPx, int heightPx) {
+    settle();
     widthPx = std::max(widthPx, 1);
     heightPx = std::max(heightPx, 1);
     if (widthPx == image_.width() && heightPx == image_.height()) return;
@@ -152,6 +165,7 @@ void PictureBox::resize(int widthPx, int heightPx) {
 }
 
 bool PictureBox::setScale(double left, double top, double width, double height) {
+    settle();
     if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(width) || !std::isfinite(height) ||
         width == 0 || height == 0)
         return false;
@@ -164,6 +178,7 @@ bool PictureBox::setScale(double left, double top, double width, double height) 
 }
 
 void PictureBox::setScaleMode(ScaleMode mode) {
+    settle();
     if (mode == ScaleMode::Characters) {
         left_ = 0;
         top_ = 0;
@@ -201,6 +216,8 @@ double PictureBox::textWidth(const QString& text) const {
 }
 
 void PictureBox::cls() {
+    // A held-back drawing would be wiped unseen.
+    heldBack_ = nullptr;
     flush();
     const QRgb back = backRgb();
     if (!blank_ || blankColour_ != back) {
@@ -262,6 +279,7 @@ bool PictureBox::straightSegment(const QPointF& a, const QPointF& b, int qbIndex
 }
 
 void PictureBox::line(double x1, double y1, double x2, double y2, int qbIndex) {
+    settle();
     const QPointF a = pixel(x1, y1), b = pixel(x2, y2);
     if (!straightSegment(a, b, qbIndex)) {
         painter(qbIndex);
@@ -273,10 +291,12 @@ void PictureBox::line(double x1, double y1, double x2, double y2, int qbIndex) {
 }
 
 void PictureBox::lineTo(double x2, double y2, int qbIndex) {
+    settle();
     line(curX_, curY_, x2, y2, qbIndex);
 }
 
 void PictureBox::box(double x1, double y1, double x2, double y2, int qbIndex) {
+    settle();
     const QPointF a = pixel(x1, y1);
     const QPointF b = pixel(x2, y2);
     QPainter& p = painter(qbIndex);
@@ -294,6 +314,7 @@ void PictureBox::box(double x1, double y1, double x2, double y2, int qbIndex) {
 }
 
 void PictureBox::pset(double x, double y, int qbIndex) {
+    settle();
     const QPointF a = pixel(x, y);
     if (!straightSegment(a, a, qbIndex)) {
         QPainter& p = painter(qbIndex);
@@ -306,6 +327,7 @@ void PictureBox::pset(double x, double y, int qbIndex) {
 
 void PictureBox::polyline(const double* xs, const double* ys, int n, int qbIndex) {
     if (n <= 0) return;
+    settle();
     QPainter& p = painter(qbIndex);
     points_.clear();
     points_.reserve(static_cast<size_t>(n));
@@ -330,6 +352,7 @@ void PictureBox::polyline(const double* xs, const double* ys, int n, int qbIndex
 }
 
 void PictureBox::print(const QString& text) {
+    settle();
     const TextFont& tf = textFont();
     const QFontMetricsF& fm = tf.metrics;
     const QPointF at = toPixels(curX_, curY_);
@@ -348,6 +371,7 @@ void PictureBox::print(const QString& text) {
 }
 
 bool PictureBox::savePicture(const QString& path) const {
+    settle();
     flush();
     return image_.save(path, "BMP");
 }

@@ -51,6 +51,11 @@ public:
     double textWidth(const QString& text) const;
 
     void cls(); // clears to the back colour and sets the current point to the scale's top left
+    // A drawing that sets only pixels and the current point (as a LineRaster does), held back until
+    // the picture, its current point, scale or pen is next used, and then done with them as they
+    // stand now. A clear that comes first drops it unseen: a screen that every trading system clears
+    // and draws again shows only the last system's drawing, so the others cost nothing.
+    void drawLater(std::function<void(PictureBox&)> drawing);
     void line(double x1, double y1, double x2, double y2, int qbIndex);
     void line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }
     void lineTo(double x2, double y2, int qbIndex);                    // from the current point
@@ -61,10 +66,22 @@ public:
     // Text at the current point; the point then moves to the left edge of the next text line.
     void print(const QString& text);
 
-    double currentX() const { return curX_; }
-    double currentY() const { return curY_; }
-    void setCurrentX(double x) { curX_ = x; }
-    void setCurrentY(double y) { curY_ = y; }
+    double currentX() const {
+        settle();
+        return curX_;
+    }
+    double currentY() const {
+        settle();
+        return curY_;
+    }
+    void setCurrentX(double x) {
+        settle();
+        curX_ = x;
+    }
+    void setCurrentY(double y) {
+        settle();
+        curY_ = y;
+    }
     int foreColor() const { return foreColor_; }
     void setForeColor(int qbIndex) { foreColor_ = qbIndex; }
     int backColor() const { return backColor_; }
@@ -80,11 +97,20 @@ public:
     }
     QRgb backRgb() const;
     int drawWidth() const { return drawWidth_; }
-    void setDrawWidth(int width) { drawWidth_ = width < 1 ? 1 : width; }
+    void setDrawWidth(int width) {
+        settle();
+        drawWidth_ = width < 1 ? 1 : width;
+    }
     DrawStyle drawStyle() const { return drawStyle_; }
-    void setDrawStyle(DrawStyle style) { drawStyle_ = style; }
+    void setDrawStyle(DrawStyle style) {
+        settle();
+        drawStyle_ = style;
+    }
     DrawMode drawMode() const { return drawMode_; }
-    void setDrawMode(DrawMode mode) { drawMode_ = mode; }
+    void setDrawMode(DrawMode mode) {
+        settle();
+        drawMode_ = mode;
+    }
     int fontSize() const { return fontSize_; }
     void setFontSize(int points) { fontSize_ = points; }
 
@@ -92,12 +118,14 @@ public:
     QPointF toUser(double px, double py) const;
 
     const QImage& image() const {
+        settle();
         flush();
         return image_;
     }
     // The pixels, for a painter that sets them itself (the series painter's one-pixel lines). Ends
     // the open painter; call pixelsChanged() after writing.
     QImage& pixels() {
+        settle();
         flush();
         blank_ = false;
         lastRun_.valid = false;
@@ -120,6 +148,11 @@ public:
     std::function<void()> onChanged;
 
 private:
+    // Does the drawing held back by drawLater, if any.
+    void settle() const {
+        if (heldBack_) settleHeldBack();
+    }
+    void settleHeldBack() const;
     void changed();
     QPen pen(int qbIndex) const;
     // The text font and its metrics on the image, made again only when the font size or the image's
@@ -138,6 +171,8 @@ private:
     bool straightSegment(const QPointF& a, const QPointF& b, int qbIndex);
 
     QImage image_;
+    // The drawing drawLater holds back. Mutable: reading the picture, a const use, does it first.
+    mutable std::function<void(PictureBox&)> heldBack_;
     // True while every pixel has the colour blankColour_ (set by a clear, ended by anything that
     // may draw): clearing such a picture again to that colour changes nothing.
     bool blank_ = false;

@@ -307,6 +307,59 @@ TEST(PictureBoxDrawing, ClsAfterAClearWipesEveryKindOfDrawing) {
     }
 }
 
+// A held-back drawing: done, in its place among the other uses, when anything next uses the
+// picture, its current point, scale or pen; dropped unseen (never run) when a clear comes first.
+TEST(PictureBoxDrawing, HeldBackDrawingIsDoneAtTheNextUseAndDroppedByAClear) {
+    struct UseCase {
+        const char* what;
+        std::function<void(PictureBox&)> use;
+        bool drawn;  // the held-back drawing was done
+        int pixel00; // colour at (0, 0) afterwards, -1 the back colour
+    };
+    const UseCase cases[] = {
+        {"picture read", [](PictureBox& b) { (void)b.image(); }, true, 4},
+        {"a later line over it", [](PictureBox& b) { b.line(0, 0, 0, 0, 2); }, true, 2},
+        {"pixels lent", [](PictureBox& b) { (void)b.pixels(); b.pixelsChanged(); }, true, 4},
+        {"current point read", [](PictureBox& b) { EXPECT_EQ(b.currentX(), 7); }, true, 4},
+        {"current point set", [](PictureBox& b) { b.setCurrentX(3); }, true, 4},
+        {"scale set", [](PictureBox& b) { b.setScale(0, 0, 20, 20); }, true, 4},
+        {"pen changed", [](PictureBox& b) { b.setDrawWidth(2); }, true, 4},
+        {"line to the current point", [](PictureBox& b) { b.lineTo(9, 5, 1); }, true, 4},
+        {"clear", [](PictureBox& b) { b.cls(); }, false, -1},
+        {"another held-back drawing, then a clear",
+         [](PictureBox& b) {
+             b.drawLater([](PictureBox& box) { box.line(5, 5, 6, 6, 1); });
+             b.cls();
+         },
+         true, -1},
+    };
+    for (const UseCase& c : cases) {
+        PictureBox box(10, 10);
+        box.setScale(0, 0, 10, 10);
+        box.cls();
+        bool ran = false;
+        box.drawLater([&ran](PictureBox& b) {
+            ran = true;
+            b.line(0, 0, 7, 0, 4);
+        });
+        EXPECT_FALSE(ran) << c.what;
+        c.use(box);
+        EXPECT_EQ(ran, c.drawn) << c.what;
+        const QRgb expected = c.pixel00 < 0 ? qbColorRgb(box.backColor()) : qbColorRgb(c.pixel00);
+        EXPECT_EQ(box.image().pixel(0, 0), expected) << c.what;
+    }
+    // Its current point stands until a later setting replaces it.
+    PictureBox box(10, 10);
+    box.setScale(0, 0, 10, 10);
+    box.drawLater([](PictureBox& b) {
+        b.line(0, 0, 7, 0, 4);
+        b.setCurrentY(6);
+    });
+    box.setCurrentX(2);
+    EXPECT_EQ(box.currentX(), 2);
+    EXPECT_EQ(box.currentY(), 6);
+}
+
 TEST(PictureBoxDrawing, ImageCopyDoesNotSeeLaterDrawing) {
     PictureBox box(10, 10);
     box.line(0, 0, 9, 0, 0);

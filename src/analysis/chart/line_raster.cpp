@@ -96,9 +96,13 @@ double inverseOf(double scale) {
 }
 } // namespace
 
+bool LineRaster::directOn(const PictureBox& box) {
+    return box.drawWidth() == 1 && box.drawStyle() == PictureBox::DrawStyle::Solid &&
+           box.drawMode() == PictureBox::DrawMode::Copy;
+}
+
 LineRaster::LineRaster(PictureBox& box) : box_(box) {
-    direct_ = box.drawWidth() == 1 && box.drawStyle() == PictureBox::DrawStyle::Solid &&
-              box.drawMode() == PictureBox::DrawMode::Copy;
+    direct_ = directOn(box);
     left_ = box.scaleLeft();
     top_ = box.scaleTop();
     scaleWidth_ = box.scaleWidth();

@@ -54,6 +54,8 @@ public:
 
     // For painters that place many points at once: true while lines go straight into the pixels.
     bool direct() const { return direct_; }
+    // Whether a raster made on `box` now would draw straight into its pixels.
+    static bool directOn(const PictureBox& box);
     // The pixel columns of xs and the pixel rows of ys, each exactly as line() places a point.
     void pixelColumns(const double* xs, double* columns, std::size_t n) const;
     void pixelRows(const double* ys, double* rows, std::size_t n) const;

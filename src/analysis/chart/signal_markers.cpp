@@ -172,7 +172,10 @@ int stretchEnd(const double* s, int first, int to) {
     return bar - 1;
 }
 
-bool paintStepLineWith(const PaintMultiLineArgs& a, PointScratch& scratch) {
+// A step line's stretches: stretch k covers bars xs[2k]..xs[2k + 1] at the user height ys[k]. Sets
+// the screen's scale; false, where the step-line drawing does not apply, and then the scale may be
+// set or not.
+bool stepLineStretches(const PaintMultiLineArgs& a, std::vector<double>& xs, std::vector<double>& ys) {
     const std::span<const double> s = a.RefFirstSeries.series;
     int from = 0, to = 0;
     if (!a.RefScreen || s.data() != a.RefSecondSeries.series.data() ||
@@ -186,14 +189,6 @@ bool paintStepLineWith(const PaintMultiLineArgs& a, PointScratch& scratch) {
     ChartScaling scale;
     if (!paintScale(a, scale) || !screen.setScaleHeight(scale.H) || !screen.setScaleWidth(a.RefScaleWidth))
         return false;
-    LineRaster raster(screen);
-    if (!raster.direct()) return false;
-
-    // Stretch k covers bars xs[2k]..xs[2k + 1] at the user y ys[k].
-    std::vector<double>& xs = scratch.xs;
-    std::vector<double>& columns = scratch.columns;
-    std::vector<double>& ys = scratch.ys;
-    std::vector<double>& rows = scratch.rows;
     xs.clear();
     ys.clear();
     for (int first = from - 1; first <= to;) {
@@ -203,12 +198,17 @@ bool paintStepLineWith(const PaintMultiLineArgs& a, PointScratch& scratch) {
         ys.push_back(scale.y(s[static_cast<size_t>(first)]));
         first = last + 1;
     }
+    return true;
+}
+
+// The stretches' lines, level along each stretch and from each to the next.
+void drawStepLine(LineRaster& raster, const std::vector<double>& xs, const std::vector<double>& ys,
+                  std::vector<double>& columns, std::vector<double>& rows, int colour) {
     const size_t stretches = ys.size();
     columns.resize(xs.size());
     rows.resize(stretches);
     raster.pixelColumns(xs.data(), columns.data(), xs.size());
     raster.pixelRows(ys.data(), rows.data(), stretches);
-    const int colour = a.RefColorNumber;
     for (size_t k = 0; k < stretches; ++k) {
         const double c1 = columns[2 * k], c2 = columns[2 * k + 1];
         if (xs[2 * k] < xs[2 * k + 1])
@@ -217,6 +217,13 @@ bool paintStepLineWith(const PaintMultiLineArgs& a, PointScratch& scratch) {
         if (k + 1 < stretches)
             raster.linePixels(c2, rows[k], columns[2 * k + 2], rows[k + 1], colour, xs[2 * k + 2], ys[k + 1]);
     }
+}
+
+bool paintStepLineWith(const PaintMultiLineArgs& a, PointScratch& scratch) {
+    if (!stepLineStretches(a, scratch.xs, scratch.ys)) return false;
+    LineRaster raster(*a.RefScreen);
+    if (!raster.direct()) return false;
+    drawStepLine(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, a.RefColorNumber);
     return true;
 }
 
@@ -242,6 +249,9 @@ MarkerBuffers& markerBuffers(QuintaroAnalysis& mf) {
     return mf.workspace().part<MarkerBuffers>();
 }
 
+// The screen cleared and the band drawn. Every trading system clears and draws the band again, so
+// the step line is held back: only a band that is still there when the screen is next used is
+// drawn.
 void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> band, int colour) {
     screen.cls();
     const double n = mf.PeriodenCounter;
@@ -258,7 +268,16 @@ void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> 
     a.RefColorNumber = colour;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    if (!paintStepLine(mf, a)) PaintMultiLine(mf, a);
+    PointScratch& scratch = markerBuffers(mf).scratch;
+    if (!stepLineStretches(a, scratch.xs, scratch.ys) || !LineRaster::directOn(screen)) {
+        PaintMultiLine(mf, a);
+        return;
+    }
+    screen.drawLater([xs = scratch.xs, ys = scratch.ys, colour](PictureBox& box) {
+        LineRaster raster(box);
+        std::vector<double> columns, rows;
+        drawStepLine(raster, xs, ys, columns, rows, colour);
+    });
 }
 
 } // namespace
