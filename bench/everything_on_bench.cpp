@@ -8,6 +8,8 @@
 //   BM_WholeAnalysis25000/EverythingOn/SystemDrawingOn, /SystemDrawingOff: whole runs of the main
 //     control chain over a 25,000-day file (its whole history), with and without the systems'
 //     marks and equity lines. Steady state: one run before the measured ones.
+//   Every run ends with the four screens' pictures as the window shows them: drawing that a screen
+//   holds back until it is shown is measured too.
 //   BM_FirstRunAfterStart/SystemDrawingOn, /SystemDrawingOff: the first run of a program just
 //     started: each sample is a process of its own (this program, started again) that opens the
 //     analysis window, switches everything on and runs the 25,000-day file once; that run is the
@@ -99,6 +101,12 @@ template <class Setup> frmZZMainframe& windowWith(Setup setup) {
     return mf;
 }
 
+// The four screens' pictures as the window shows them after a run.
+void showScreens(frmZZMainframe& mf) {
+    for (const PictureBox* screen : {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2})
+        benchmark::DoNotOptimize(screen->image().constBits());
+}
+
 // The 25,000-day file of `folder`, its whole history; the systems' marks and equity lines as
 // `systemDrawing`.
 void wholeLongFile(frmZZMainframe& mf, const QString& folder, bool systemDrawing) {
@@ -114,9 +122,11 @@ void wholeLongFile(frmZZMainframe& mf, const QString& folder, bool systemDrawing
 // when a run does not complete over the whole file.
 void runWholeAnalysis(benchmark::State& state, frmZZMainframe& mf) {
     mainframe::MainControl(mf);
+    showScreens(mf);
     for (auto _ : state) {
         mf.RuleOfEightTimePeriode = 64; // the rule-of-eight study moves its period in every run
         mainframe::MainControl(mf);
+        showScreens(mf);
     }
     if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kLongDays)
         state.SkipWithError("run incomplete");
@@ -133,8 +143,11 @@ void BM_GoForAll100Files(benchmark::State& state, bool everythingOn) {
         return;
     }
     mainframe::GoForAllMainControl(mf); // not measured: the steady state
-    for (auto _ : state)
+    showScreens(mf);
+    for (auto _ : state) {
         mainframe::GoForAllMainControl(mf);
+        showScreens(mf);
+    }
     state.counters["per_file"] = benchmark::Counter(
         double(state.iterations()) * kBatchFiles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -206,6 +219,7 @@ int firstRunAfterStart(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     mainframe::MainControl(mf);
+    showScreens(mf);
     const double first = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kLongDays) return 1;
     std::vector<double> runs;
@@ -213,6 +227,7 @@ int firstRunAfterStart(int argc, char** argv) {
         mf.RuleOfEightTimePeriode = 64;
         timer.restart();
         mainframe::MainControl(mf);
+        showScreens(mf);
         runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(runs.begin(), runs.end());

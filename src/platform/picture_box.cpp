@@ -48,15 +48,19 @@ QRgb PictureBox::backRgb() const {
 }
 
 void PictureBox::settleHeldBack() const {
-    const std::function<void(PictureBox&)> drawing = std::move(heldBack_);
-    heldBack_ = nullptr;
+    // Taken out first: a drawing uses the box, which must not do them again.
+    const std::vector<std::function<void(PictureBox&)>> drawings = std::move(heldBack_);
+    heldBack_.clear();
+    heldBytes_ = 0;
     // Every picture box is made as a changeable object; a const use only asks for its pixels.
-    drawing(const_cast<PictureBox&>(*this));
+    for (const auto& drawing : drawings)
+        drawing(const_cast<PictureBox&>(*this));
 }
 
-void PictureBox::drawLater(std::function<void(PictureBox&)> drawing) {
-    settle();
-    heldBack_ = std::move(drawing);
+void PictureBox::drawLater(std::function<void(PictureBox&)> drawing, std::size_t bytes) {
+    if (heldBytes_ + bytes > kMostHeldBytes) settle();
+    heldBack_.push_back(std::move(drawing));
+    heldBytes_ += bytes;
 }
 
 void PictureBox::flush() const {
@@ -216,8 +220,9 @@ double PictureBox::textWidth(const QString& text) const {
 }
 
 void PictureBox::cls() {
-    // A held-back drawing would be wiped unseen.
-    heldBack_ = nullptr;
+    // The held-back drawings would be wiped unseen.
+    heldBack_.clear();
+    heldBytes_ = 0;
     flush();
     const QRgb back = backRgb();
     if (!blank_ || blankColour_ != back) {

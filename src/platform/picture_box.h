@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPen>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,10 +53,15 @@ public:
 
     void cls(); // clears to the back colour and sets the current point to the scale's top left
     // A drawing that sets only pixels and the current point (as a LineRaster does), held back until
-    // the picture, its current point, scale or pen is next used, and then done with them as they
-    // stand now. A clear that comes first drops it unseen: a screen that every trading system clears
-    // and draws again shows only the last system's drawing, so the others cost nothing.
-    void drawLater(std::function<void(PictureBox&)> drawing);
+    // the picture, its current point, scale or pen is next used, and then done, after those held
+    // back before it, with them as they stand now. A clear that comes first drops them unseen: a
+    // screen that every trading system clears and draws again shows only the last system's drawing,
+    // and a picture cleared for the next file before it was shown is never drawn. `bytes` is the
+    // memory the drawing holds; the drawings held back by one box hold at most kMostHeldBytes.
+    void drawLater(std::function<void(PictureBox&)> drawing, std::size_t bytes = 0);
+    static constexpr std::size_t kMostHeldBytes = std::size_t{1} << 20;
+    // Does the drawings held back now.
+    void drawHeldBack() { settle(); }
     void line(double x1, double y1, double x2, double y2, int qbIndex);
     void line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }
     void lineTo(double x2, double y2, int qbIndex);                    // from the current point
@@ -150,7 +156,7 @@ public:
 private:
     // Does the drawing held back by drawLater, if any.
     void settle() const {
-        if (heldBack_) settleHeldBack();
+        if (!heldBack_.empty()) settleHeldBack();
     }
     void settleHeldBack() const;
     void changed();
@@ -171,8 +177,10 @@ private:
     bool straightSegment(const QPointF& a, const QPointF& b, int qbIndex);
 
     QImage image_;
-    // The drawing drawLater holds back. Mutable: reading the picture, a const use, does it first.
-    mutable std::function<void(PictureBox&)> heldBack_;
+    // The drawings drawLater holds back, oldest first, and the memory they hold. Mutable: reading
+    // the picture, a const use, does them first.
+    mutable std::vector<std::function<void(PictureBox&)>> heldBack_;
+    mutable std::size_t heldBytes_ = 0;
     // True while every pixel has the colour blankColour_ (set by a clear, ended by anything that
     // may draw): clearing such a picture again to that colour changes nothing.
     bool blank_ = false;

@@ -331,7 +331,18 @@ TEST(PictureBoxDrawing, HeldBackDrawingIsDoneAtTheNextUseAndDroppedByAClear) {
              b.drawLater([](PictureBox& box) { box.line(5, 5, 6, 6, 1); });
              b.cls();
          },
-         true, -1},
+         false, -1},
+        {"another held-back drawing over it, then a read",
+         [](PictureBox& b) {
+             b.drawLater([](PictureBox& box) { box.line(0, 0, 0, 3, 6); });
+             (void)b.image();
+         },
+         true, 6},
+        {"drawings that hold more than a box keeps",
+         [](PictureBox& b) {
+             b.drawLater([](PictureBox& box) { box.line(0, 0, 0, 3, 6); }, PictureBox::kMostHeldBytes + 1);
+         },
+         true, 6},
     };
     for (const UseCase& c : cases) {
         PictureBox box(10, 10);

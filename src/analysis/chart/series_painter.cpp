@@ -6,9 +6,12 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -393,6 +396,54 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
     return stop >= to;
 }
 
+// paintConnectedLines held back on the screen (PictureBox::drawLater) with copies of the elements
+// it reads, where it would draw every line: false, with nothing done, anywhere else.
+bool holdConnectedLines(PictureBox& screen, const PaintMultiLineArgs& a, const ChartScaling& scale,
+                        const OffsetSeries& first, const OffsetSeries& second, int64_t from, int64_t to) {
+    if (from > to || from < std::max(first.firstValid(), second.firstValid()) ||
+        to > std::min(first.lastValid(), second.lastValid()))
+        return false;
+    // The elements from the one before the first line's (the column painter starts a point early)
+    // to the last line's. One series drawn against itself stays one copy, as throughOneSeries asks.
+    struct Held {
+        std::vector<double> values;
+        int64_t low = 0;
+    };
+    const auto lowOf = [from](const OffsetSeries& s) { return std::max<int64_t>(0, from + s.wholeOffset() - 1); };
+    const auto highOf = [to](const OffsetSeries& s) { return to + s.wholeOffset(); };
+    const auto copy = [](const OffsetSeries& s, int64_t low, int64_t high) {
+        return Held{std::vector<double>(s.data() + low, s.data() + high + 1), low};
+    };
+    const bool shared = first.data() == second.data() && first.size() == second.size();
+    auto held = std::make_shared<std::array<Held, 2>>();
+    if (shared) {
+        (*held)[0] = copy(first, std::min(lowOf(first), lowOf(second)), std::max(highOf(first), highOf(second)));
+    } else {
+        (*held)[0] = copy(first, lowOf(first), highOf(first));
+        (*held)[1] = copy(second, lowOf(second), highOf(second));
+    }
+    const std::size_t bytes = ((*held)[0].values.size() + (*held)[1].values.size()) * sizeof(double);
+    PaintMultiLineArgs lines = a; // only its offsets, multiplier and colour are read
+    lines.RefScaleArray = {};
+    lines.RefFirstSeries = {};
+    lines.RefSecondSeries = {};
+    lines.RefCompareSeriesA = {};
+    lines.RefCompareSeriesB = {};
+    const double firstOffset = static_cast<double>(first.wholeOffset() - (*held)[0].low);
+    const Held& secondHeld = shared ? (*held)[0] : (*held)[1];
+    const double secondOffset = static_cast<double>(second.wholeOffset() - secondHeld.low);
+    screen.drawLater(
+        [held, shared, lines, scale, firstOffset, secondOffset, from, to](PictureBox& box) {
+            const Held& f = (*held)[0];
+            const Held& s = shared ? (*held)[0] : (*held)[1];
+            LineRaster raster(box);
+            paintConnectedLines(raster, lines, scale, OffsetSeries(f.values, firstOffset),
+                                OffsetSeries(s.values, secondOffset), from, to);
+        },
+        bytes);
+    return true;
+}
+
 // Lines from J = from to `to` in steps of 1, each coloured 12 where its first compared value is
 // above its second and 10 elsewhere, every series inside the range with a whole offset: placed a
 // block at a time, then drawn a stretch of one colour at a time, as line by line. Returns the last
@@ -537,9 +588,11 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     const OffsetSeries second(a.RefSecondSeries.series, a.RefSecondOffset);
     const OffsetSeries compareA(a.RefCompareSeriesA, a.RefFirstOffset);
     const OffsetSeries compareB(a.RefCompareSeriesB, a.RefSecondOffset);
+    const bool connected = step == 1 && !compare && !asBox && !drawsNothing && first.integral() && second.integral();
+    if (connected && LineRaster::directOn(screen) && holdConnectedLines(screen, a, scale, first, second, from, to))
+        return result;
     LineRaster raster(screen);
-    if (raster.direct() && step == 1 && !compare && !asBox && !drawsNothing && first.integral() &&
-        second.integral()) {
+    if (raster.direct() && connected) {
         if (!paintConnectedLines(raster, a, scale, first, second, from, to)) return fail();
         return result;
     }

@@ -249,9 +249,8 @@ MarkerBuffers& markerBuffers(QuintaroAnalysis& mf) {
     return mf.workspace().part<MarkerBuffers>();
 }
 
-// The screen cleared and the band drawn. Every trading system clears and draws the band again, so
-// the step line is held back: only a band that is still there when the screen is next used is
-// drawn.
+// The screen cleared and the band drawn. Every trading system clears and draws the band again: held
+// back, only a band that is still there when the screen is next used is drawn.
 void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> band, int colour) {
     screen.cls();
     const double n = mf.PeriodenCounter;
@@ -268,16 +267,7 @@ void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> 
     a.RefColorNumber = colour;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    PointScratch& scratch = markerBuffers(mf).scratch;
-    if (!stepLineStretches(a, scratch.xs, scratch.ys) || !LineRaster::directOn(screen)) {
-        PaintMultiLine(mf, a);
-        return;
-    }
-    screen.drawLater([xs = scratch.xs, ys = scratch.ys, colour](PictureBox& box) {
-        LineRaster raster(box);
-        std::vector<double> columns, rows;
-        drawStepLine(raster, xs, ys, columns, rows, colour);
-    });
+    if (!holdStepLine(mf, a)) PaintMultiLine(mf, a);
 }
 
 } // namespace
@@ -289,6 +279,20 @@ bool paintStepLine(const PaintMultiLineArgs& a) {
 
 bool paintStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
     return paintStepLineWith(a, markerBuffers(mf).scratch);
+}
+
+bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
+    PointScratch& scratch = markerBuffers(mf).scratch;
+    if (!stepLineStretches(a, scratch.xs, scratch.ys) || !LineRaster::directOn(*a.RefScreen)) return false;
+    const std::size_t bytes = (scratch.xs.size() + scratch.ys.size()) * sizeof(double);
+    a.RefScreen->drawLater(
+        [xs = scratch.xs, ys = scratch.ys, colour = a.RefColorNumber](PictureBox& box) {
+            LineRaster raster(box);
+            std::vector<double> columns, rows;
+            drawStepLine(raster, xs, ys, columns, rows, colour);
+        },
+        bytes);
+    return true;
 }
 
 const std::array<SignalMarkerKind, 8>& signalMarkerKinds() {

@@ -101,3 +101,6 @@ void DrawShortPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double From
 bool paintStepLine(const PaintMultiLineArgs& a);
 // The same with the places of its points kept in the analysis object.
 bool paintStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a);
+// paintStepLine held back on the screen until the screen is next used (PictureBox::drawLater): the
+// scale is set now, the pixels later. False, with the same effects as paintStepLine's false.
+bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a);

@@ -335,8 +335,11 @@ void ClearSignalArrays(QuintaroAnalysis& mf) {
 void ClearScreen(QuintaroAnalysis& mf, int16_t OnOff) {
     if (OnOff == 0) return;
     mf.Message("Clear Screen calculation ...");
-    for (PictureBox* screen : {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2})
+    for (PictureBox* screen : {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2}) {
+        // The last run's pictures are drawn whole, shown or not, before they are cleared.
+        screen->drawHeldBack();
         screen->cls();
+    }
     mf.Message("Clear Screen calculation, completed");
 }
 

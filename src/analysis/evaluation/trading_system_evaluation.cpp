@@ -107,7 +107,7 @@ void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
     // The equity moves only when a trade closes.
-    if (!paintStepLine(mf, a)) PaintMultiLine(mf, a);
+    if (!holdStepLine(mf, a)) PaintMultiLine(mf, a);
     EquityEndValueLabels(mf, ToBar, EquitySeries);
 }
 
