@@ -55,11 +55,11 @@ public:
     // A drawing that sets only pixels and the current point (as a LineRaster does), held back until
     // the picture, its current point, scale or pen is next used, and then done, after those held
     // back before it, with them as they stand now. A clear that comes first drops them unseen: a
-    // screen that every trading system clears and draws again shows only the last system's drawing,
-    // and a picture cleared for the next file before it was shown is never drawn. `bytes` is the
-    // memory the drawing holds; the drawings held back by one box hold at most kMostHeldBytes.
+    // screen that every trading system clears and draws again shows only the last system's drawing.
+    // `bytes` is the memory the drawing holds: where the drawings held back would hold more than
+    // kMostHeldBytes, those before it are done first.
     void drawLater(std::function<void(PictureBox&)> drawing, std::size_t bytes = 0);
-    static constexpr std::size_t kMostHeldBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kMostHeldBytes = std::size_t{256} << 10;
     // Does the drawings held back now.
     void drawHeldBack() { settle(); }
     void line(double x1, double y1, double x2, double y2, int qbIndex);

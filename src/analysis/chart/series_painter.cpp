@@ -396,8 +396,13 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
     return stop >= to;
 }
 
+// The most memory a held-back line drawing may copy: a longer chart is drawn at once rather than held
+// in a second copy.
+constexpr std::size_t kMostHeldLineBytes = std::size_t{64} << 10;
+
 // paintConnectedLines held back on the screen (PictureBox::drawLater) with copies of the elements
-// it reads, where it would draw every line: false, with nothing done, anywhere else.
+// it reads, where it would draw every line and the copies are small: false, with nothing done,
+// anywhere else.
 bool holdConnectedLines(PictureBox& screen, const PaintMultiLineArgs& a, const ChartScaling& scale,
                         const OffsetSeries& first, const OffsetSeries& second, int64_t from, int64_t to) {
     if (from > to || from < std::max(first.firstValid(), second.firstValid()) ||
@@ -415,6 +420,11 @@ bool holdConnectedLines(PictureBox& screen, const PaintMultiLineArgs& a, const C
         return Held{std::vector<double>(s.data() + low, s.data() + high + 1), low};
     };
     const bool shared = first.data() == second.data() && first.size() == second.size();
+    const auto count = [](int64_t low, int64_t high) { return static_cast<std::size_t>(high - low + 1); };
+    const std::size_t elements =
+        shared ? count(std::min(lowOf(first), lowOf(second)), std::max(highOf(first), highOf(second)))
+               : count(lowOf(first), highOf(first)) + count(lowOf(second), highOf(second));
+    if (elements * sizeof(double) > kMostHeldLineBytes) return false;
     auto held = std::make_shared<std::array<Held, 2>>();
     if (shared) {
         (*held)[0] = copy(first, std::min(lowOf(first), lowOf(second)), std::max(highOf(first), highOf(second)));
