@@ -169,7 +169,6 @@ void PictureBox::resize(int widthPx, int heightPx) {
 }
 
 bool PictureBox::setScale(double left, double top, double width, double height) {
-    settle();
     if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(width) || !std::isfinite(height) ||
         width == 0 || height == 0)
         return false;
@@ -182,7 +181,6 @@ bool PictureBox::setScale(double left, double top, double width, double height) 
 }
 
 void PictureBox::setScaleMode(ScaleMode mode) {
-    settle();
     if (mode == ScaleMode::Characters) {
         left_ = 0;
         top_ = 0;

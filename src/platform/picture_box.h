@@ -52,9 +52,9 @@ public:
     double textWidth(const QString& text) const;
 
     void cls(); // clears to the back colour and sets the current point to the scale's top left
-    // A drawing that sets only pixels and the current point (as a LineRaster does), held back until
-    // the picture, its current point, scale or pen is next used, and then done, after those held
-    // back before it, with them as they stand now. A clear that comes first drops them unseen: a
+    // A drawing that sets only pixels and the current point (as a LineRaster does) in a scale of its
+    // own, held back until the picture, its size, current point or pen is next used, and then done,
+    // after those held back before it. A clear that comes first drops them unseen: a
     // screen that every trading system clears and draws again shows only the last system's drawing.
     // `bytes` is the memory the drawing holds: where the drawings held back would hold more than
     // kMostHeldBytes, those before it are done first.

@@ -443,10 +443,11 @@ bool holdConnectedLines(PictureBox& screen, const PaintMultiLineArgs& a, const C
     const Held& secondHeld = shared ? (*held)[0] : (*held)[1];
     const double secondOffset = static_cast<double>(second.wholeOffset() - secondHeld.low);
     screen.drawLater(
-        [held, shared, lines, scale, firstOffset, secondOffset, from, to](PictureBox& box) {
+        [held, shared, lines, scale, placed = LineRaster::scaleOf(screen), firstOffset, secondOffset, from,
+         to](PictureBox& box) {
             const Held& f = (*held)[0];
             const Held& s = shared ? (*held)[0] : (*held)[1];
-            LineRaster raster(box);
+            LineRaster raster(box, placed);
             paintConnectedLines(raster, lines, scale, OffsetSeries(f.values, firstOffset),
                                 OffsetSeries(s.values, secondOffset), from, to);
         },

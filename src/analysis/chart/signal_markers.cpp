@@ -286,8 +286,9 @@ bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
     if (!stepLineStretches(a, scratch.xs, scratch.ys) || !LineRaster::directOn(*a.RefScreen)) return false;
     const std::size_t bytes = (scratch.xs.size() + scratch.ys.size()) * sizeof(double);
     a.RefScreen->drawLater(
-        [xs = scratch.xs, ys = scratch.ys, colour = a.RefColorNumber](PictureBox& box) {
-            LineRaster raster(box);
+        [xs = scratch.xs, ys = scratch.ys, colour = a.RefColorNumber,
+         placed = LineRaster::scaleOf(*a.RefScreen)](PictureBox& box) {
+            LineRaster raster(box, placed);
             std::vector<double> columns, rows;
             drawStepLine(raster, xs, ys, columns, rows, colour);
         },
