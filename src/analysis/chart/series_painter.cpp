@@ -578,6 +578,18 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
         const double y2 = scale.y(a.RefSecondSeries.level);
         if (asBox)
             screen.box(x1, y1, x2, y2, a.RefColorNumber);
+        else if (LineRaster::directOn(screen))
+            // Held back like the series' lines, so that it does not make them drawn.
+            // The box's own line, in the scale it was placed in.
+            screen.drawLater([x1, y1, x2, y2, colour = a.RefColorNumber,
+                              placed = LineRaster::scaleOf(screen)](PictureBox& box) {
+                const LineRaster::Scale now = LineRaster::scaleOf(box);
+                const PictureBox::ScaleMode mode = box.scaleMode();
+                box.setScale(placed.left, placed.top, placed.width, placed.height);
+                box.line(x1, y1, x2, y2, colour);
+                box.setScale(now.left, now.top, now.width, now.height);
+                box.setScaleMode(mode);
+            });
         else
             screen.line(x1, y1, x2, y2, a.RefColorNumber);
         return result;

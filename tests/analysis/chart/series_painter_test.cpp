@@ -92,6 +92,40 @@ TEST_F(PainterTest, AValueLandsOnThePixelRowOfTheScale) {
     EXPECT_TRUE(errorLines().isEmpty());
 }
 
+// Lines the painter holds back until the screen is next used keep the scale they were placed in,
+// whatever scale the screen has by then; the current point is the last line's end; a clear first
+// drops them.
+TEST_F(PainterTest, HeldBackLinesKeepTheirScaleAndAClearDropsThem) {
+    const std::vector<double> closes = {150, 150, 160, 170, 180};
+    PaintMultiLineArgs series = base(20);
+    series.RefDrawFrom = 1;
+    series.RefDrawTo = 4;
+    series.RefFirstSeries = closes;
+    series.RefSecondSeries = closes;
+    series.RefFirstOffset = -1;
+    series.RefFirstXOffset = -1;
+    series.RefColorNumber = 9;
+    const auto paint = [&](bool rescaled) {
+        mf->ScreenMain.cls();
+        EXPECT_TRUE(PaintMultiLine(*mf, levelLine(150, 10, 20)).ok);
+        EXPECT_TRUE(PaintMultiLine(*mf, series).ok);
+        if (rescaled) mf->ScreenMain.setScale(0, 0, 10, 10);
+        return screen().image();
+    };
+    const QImage asPlaced = paint(false);
+    EXPECT_EQ(countOf(screen(), 12), 10); // the series' first point lies on the level line
+    EXPECT_GT(countOf(screen(), 9), 30);
+    EXPECT_EQ(screen().currentX(), 4);
+    EXPECT_EQ(screen().currentY(), 200 - 180);
+    EXPECT_EQ(paint(true), asPlaced);
+    EXPECT_DOUBLE_EQ(screen().scaleWidth(), 10);
+    paint(false);
+    PaintMultiLine(*mf, levelLine(150, 10, 20));
+    mf->ScreenMain.cls();
+    EXPECT_EQ(countOf(screen(), 12), 0);
+    EXPECT_EQ(countOf(screen(), 9), 0);
+}
+
 TEST_F(PainterTest, FreeSpaceMovesTheExtremesOffTheEdges) {
     // 100..200 with 10 percent above and below: Top 220, Bottom 90, H 130.
     PaintMultiLineArgs a = levelLine(200, 0, 199);
