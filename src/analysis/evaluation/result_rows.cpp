@@ -59,7 +59,7 @@ const ResultColumn kColumns[] = {
     text("ClosePositionSignal", &T::ClosePositionSignal),
     {"Rank", Kind::Rank, 0, nullptr, nullptr},
 };
-static_assert(std::size(kColumns) == 33);
+static_assert(std::size(kColumns) == kResultColumnCount);
 
 } // namespace
 
@@ -113,8 +113,21 @@ QString resultCellText(const ResultColumn& column, const BacktestStatistics& sta
     return {};
 }
 
+const QString& ResultRowCells::cell(std::size_t k) {
+    if (!made_[k]) {
+        cells_[k] = resultCellText(kColumns[k], stats_, texts_);
+        made_[k] = true;
+    }
+    return cells_[k];
+}
+
 void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatistics& stats,
                             const ResultRowTexts& texts) {
+    ResultRowCells cells(stats, texts);
+    WriteBacktestResultRow(SkipFlag, Grid, cells);
+}
+
+void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells) {
     if (SkipFlag == 1) return;
     // A shown grid repaints once per row, not once per cell.
     Grid.beginUpdate();
@@ -137,7 +150,7 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatisti
             if (Grid.cols() > 0) Grid.setCol(Grid.cols() - 1);
             continue;
         }
-        GridCellWriter(Grid, row, columnOf[k], resultCellText(column, stats, texts), 0, 7);
+        GridCellWriter(Grid, row, columnOf[k], cells.cell(k), 0, 7);
     }
     Grid.endUpdate();
 }

@@ -4,6 +4,8 @@
 // their header cell, never by position.
 #include "analysis/evaluation/back_test.h"
 #include <QString>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -42,6 +44,7 @@ struct ResultColumn {
     QString ResultRowTexts::*text;
 };
 // The 33 columns from "Ticker" to "Rank", in the grids' order.
+inline constexpr std::size_t kResultColumnCount = 33;
 std::span<const ResultColumn> backtestResultColumns();
 
 // The cell text of a column: numbers in the platform's number-to-text form (" 9.98", "-3"); empty
@@ -49,9 +52,25 @@ std::span<const ResultColumn> backtestResultColumns();
 QString resultCellText(const ResultColumn& column, const BacktestStatistics& stats,
                        const ResultRowTexts& texts);
 
+// The cell texts of one row, each made when a grid first asks for it: a row written to the pool and
+// to the signal evaluator is formatted once.
+class ResultRowCells {
+public:
+    ResultRowCells(const BacktestStatistics& stats, const ResultRowTexts& texts) : stats_(stats), texts_(texts) {}
+    // The text of column k of backtestResultColumns().
+    const QString& cell(std::size_t k);
+
+private:
+    const BacktestStatistics& stats_;
+    const ResultRowTexts& texts_;
+    std::array<QString, kResultColumnCount> cells_;
+    std::array<bool, kResultColumnCount> made_{};
+};
+
 // Appends one row to Grid unless SkipFlag is 1: every column but Rank whose header row 0 holds, in
 // fore colour 0 on back colour 7. A header the grid lacks is skipped.
 void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatistics& stats,
                             const ResultRowTexts& texts);
+void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells);
 
 } // namespace evaluation

@@ -81,8 +81,9 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
 
     EvaluatorGrids& se = evaluation::evaluatorOf(mf);
     const int poolFlag = mf.WritePoolLogOnOff == 0 ? 1 : 0;
-    WriteBacktestResultRow(poolFlag, se.MSFGPool, stats, texts);
-    WriteBacktestResultRow(filterResult, se.MSFGSignalEvaluator, stats, texts);
+    ResultRowCells cells(stats, texts);
+    WriteBacktestResultRow(poolFlag, se.MSFGPool, cells);
+    WriteBacktestResultRow(filterResult, se.MSFGSignalEvaluator, cells);
     mf.Message(QStringLiteral("Trading System Performance Analysis calculation, completed"));
 }
 
