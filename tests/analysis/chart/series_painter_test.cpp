@@ -32,6 +32,19 @@ protected:
         a.RefLevelLineOnOff = -1;
         return a;
     }
+    // A line through one series, from its element J - 1 to J for J = from..to.
+    PaintMultiLineArgs throughSeries(const std::vector<double>& series, double scaleWidth, double from, double to,
+                                     int colour) {
+        PaintMultiLineArgs a = base(scaleWidth);
+        a.RefDrawFrom = from;
+        a.RefDrawTo = to;
+        a.RefFirstSeries = series;
+        a.RefSecondSeries = series;
+        a.RefFirstOffset = -1;
+        a.RefFirstXOffset = -1;
+        a.RefColorNumber = colour;
+        return a;
+    }
     const PictureBox& screen() const { return mf->ScreenMain; }
     std::vector<double> scale;
 };
@@ -97,14 +110,7 @@ TEST_F(PainterTest, AValueLandsOnThePixelRowOfTheScale) {
 // drops them.
 TEST_F(PainterTest, HeldBackLinesKeepTheirScaleAndAClearDropsThem) {
     const std::vector<double> closes = {150, 150, 160, 170, 180};
-    PaintMultiLineArgs series = base(20);
-    series.RefDrawFrom = 1;
-    series.RefDrawTo = 4;
-    series.RefFirstSeries = closes;
-    series.RefSecondSeries = closes;
-    series.RefFirstOffset = -1;
-    series.RefFirstXOffset = -1;
-    series.RefColorNumber = 9;
+    const PaintMultiLineArgs series = throughSeries(closes, 20, 1, 4, 9);
     const auto paint = [&](bool rescaled) {
         mf->ScreenMain.cls();
         EXPECT_TRUE(PaintMultiLine(*mf, levelLine(150, 10, 20)).ok);
@@ -160,14 +166,7 @@ TEST_F(PainterTest, SeriesModeDrawsOneLinePerPeriodAtXMultiplierTimesJ) {
 TEST_F(PainterTest, CompareModeColoursEachSegmentAndLeavesTheLastColour) {
     // A connected line 150, 160, 140, 170: up, down, up; each segment from period J - 1 to J.
     const std::vector<double> s = {150, 160, 140, 170};
-    PaintMultiLineArgs a = base(4);
-    a.RefDrawFrom = 1;
-    a.RefDrawTo = 3;
-    a.RefFirstSeries = s;
-    a.RefSecondSeries = s;
-    a.RefFirstOffset = -1;
-    a.RefFirstXOffset = -1;
-    a.RefColorNumber = 3;
+    PaintMultiLineArgs a = throughSeries(s, 4, 1, 3, 3);
     a.RefCompareColorOnOff = -1;
     a.RefCompareSeriesA = s;
     a.RefCompareSeriesB = s;
