@@ -61,6 +61,17 @@ const ResultColumn kColumns[] = {
 };
 static_assert(std::size(kColumns) == kResultColumnCount);
 
+// The columns' headers, each measured once rather than at every comparison.
+const std::array<QLatin1StringView, kResultColumnCount>& headerViews() {
+    static const std::array<QLatin1StringView, kResultColumnCount> views = [] {
+        std::array<QLatin1StringView, kResultColumnCount> v;
+        for (size_t k = 0; k < kResultColumnCount; ++k)
+            v[k] = QLatin1StringView(kColumns[k].header);
+        return v;
+    }();
+    return views;
+}
+
 } // namespace
 
 void FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow, const QString& Text, int& Column, int16_t& Found) {
@@ -137,10 +148,11 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells)
     // a search per column would leave it (the header row's last cell after a header not found).
     std::array<int, std::size(kColumns)> columnOf;
     columnOf.fill(-1);
+    const auto& headers = headerViews();
     for (int col = 0; col < Grid.cols(); ++col) {
         const QString& header = Grid.text(0, col);
         for (size_t k = 0; k < std::size(kColumns); ++k)
-            if (columnOf[k] < 0 && header == QLatin1String(kColumns[k].header)) columnOf[k] = col;
+            if (columnOf[k] < 0 && header == headers[k]) columnOf[k] = col;
     }
     for (size_t k = 0; k < std::size(kColumns); ++k) {
         const ResultColumn& column = kColumns[k];
