@@ -6,11 +6,9 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -409,47 +407,40 @@ bool holdConnectedLines(PictureBox& screen, const PaintMultiLineArgs& a, const C
         to > std::min(first.lastValid(), second.lastValid()))
         return false;
     // The elements from the one before the first line's (the column painter starts a point early)
-    // to the last line's. One series drawn against itself stays one copy, as throughOneSeries asks.
-    struct Held {
-        std::vector<double> values;
-        int64_t low = 0;
-    };
+    // to the last line's, in one block. One series drawn against itself stays one copy, as
+    // throughOneSeries asks.
     const auto lowOf = [from](const OffsetSeries& s) { return std::max<int64_t>(0, from + s.wholeOffset() - 1); };
     const auto highOf = [to](const OffsetSeries& s) { return to + s.wholeOffset(); };
-    const auto copy = [](const OffsetSeries& s, int64_t low, int64_t high) {
-        return Held{std::vector<double>(s.data() + low, s.data() + high + 1), low};
-    };
     const bool shared = first.data() == second.data() && first.size() == second.size();
-    const auto count = [](int64_t low, int64_t high) { return static_cast<std::size_t>(high - low + 1); };
-    const std::size_t elements =
-        shared ? count(std::min(lowOf(first), lowOf(second)), std::max(highOf(first), highOf(second)))
-               : count(lowOf(first), highOf(first)) + count(lowOf(second), highOf(second));
-    if (elements * sizeof(double) > kMostHeldLineBytes) return false;
-    auto held = std::make_shared<std::array<Held, 2>>();
+    int64_t firstLow = lowOf(first), firstHigh = highOf(first);
+    int64_t secondLow = lowOf(second), secondHigh = highOf(second);
     if (shared) {
-        (*held)[0] = copy(first, std::min(lowOf(first), lowOf(second)), std::max(highOf(first), highOf(second)));
-    } else {
-        (*held)[0] = copy(first, lowOf(first), highOf(first));
-        (*held)[1] = copy(second, lowOf(second), highOf(second));
+        firstLow = secondLow = std::min(firstLow, secondLow);
+        firstHigh = secondHigh = std::max(firstHigh, secondHigh);
     }
-    const std::size_t bytes = ((*held)[0].values.size() + (*held)[1].values.size()) * sizeof(double);
+    const auto firstCount = static_cast<std::size_t>(firstHigh - firstLow + 1);
+    const auto secondCount = shared ? std::size_t{0} : static_cast<std::size_t>(secondHigh - secondLow + 1);
+    const std::size_t bytes = (firstCount + secondCount) * sizeof(double);
+    if (bytes > kMostHeldLineBytes) return false;
+    std::vector<double> values(first.data() + firstLow, first.data() + firstHigh + 1);
+    if (!shared) values.insert(values.end(), second.data() + secondLow, second.data() + secondHigh + 1);
+    const double firstOffset = static_cast<double>(first.wholeOffset() - firstLow);
+    const double secondOffset = static_cast<double>(second.wholeOffset() - secondLow);
     PaintMultiLineArgs lines = a; // only its offsets, multiplier and colour are read
     lines.RefScaleArray = {};
     lines.RefFirstSeries = {};
     lines.RefSecondSeries = {};
     lines.RefCompareSeriesA = {};
     lines.RefCompareSeriesB = {};
-    const double firstOffset = static_cast<double>(first.wholeOffset() - (*held)[0].low);
-    const Held& secondHeld = shared ? (*held)[0] : (*held)[1];
-    const double secondOffset = static_cast<double>(second.wholeOffset() - secondHeld.low);
     screen.drawLater(
-        [held, shared, lines, scale, placed = LineRaster::scaleOf(screen), firstOffset, secondOffset, from,
-         to](PictureBox& box) {
-            const Held& f = (*held)[0];
-            const Held& s = shared ? (*held)[0] : (*held)[1];
+        [values = std::move(values), firstCount, shared, lines, scale, placed = LineRaster::scaleOf(screen),
+         firstOffset, secondOffset, from, to](PictureBox& box) {
+            const std::span<const double> all(values);
+            const std::span<const double> f = all.first(firstCount);
+            const std::span<const double> s = shared ? f : all.subspan(firstCount);
             LineRaster raster(box, placed);
-            paintConnectedLines(raster, lines, scale, OffsetSeries(f.values, firstOffset),
-                                OffsetSeries(s.values, secondOffset), from, to);
+            paintConnectedLines(raster, lines, scale, OffsetSeries(f, firstOffset), OffsetSeries(s, secondOffset),
+                                from, to);
         },
         bytes);
     return true;

@@ -202,11 +202,9 @@ bool stepLineStretches(const PaintMultiLineArgs& a, std::vector<double>& xs, std
 }
 
 // The stretches' lines, level along each stretch and from each to the next.
-void drawStepLine(LineRaster& raster, const std::vector<double>& xs, const std::vector<double>& ys,
-                  std::vector<double>& columns, std::vector<double>& rows, int colour) {
+void drawStepLine(LineRaster& raster, std::span<const double> xs, std::span<const double> ys,
+                  std::span<double> columns, std::span<double> rows, int colour) {
     const size_t stretches = ys.size();
-    columns.resize(xs.size());
-    rows.resize(stretches);
     raster.pixelColumns(xs.data(), columns.data(), xs.size());
     raster.pixelRows(ys.data(), rows.data(), stretches);
     for (size_t k = 0; k < stretches; ++k) {
@@ -223,6 +221,8 @@ bool paintStepLineWith(const PaintMultiLineArgs& a, PointScratch& scratch) {
     if (!stepLineStretches(a, scratch.xs, scratch.ys)) return false;
     LineRaster raster(*a.RefScreen);
     if (!raster.direct()) return false;
+    scratch.columns.resize(scratch.xs.size());
+    scratch.rows.resize(scratch.ys.size());
     drawStepLine(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, a.RefColorNumber);
     return true;
 }
@@ -284,13 +284,19 @@ bool paintStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
 bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
     PointScratch& scratch = markerBuffers(mf).scratch;
     if (!stepLineStretches(a, scratch.xs, scratch.ys) || !LineRaster::directOn(*a.RefScreen)) return false;
-    const std::size_t bytes = (scratch.xs.size() + scratch.ys.size()) * sizeof(double);
+    // One block: the stretches' bars and heights, then room for their pixels.
+    const size_t nx = scratch.xs.size(), ny = scratch.ys.size();
+    std::vector<double> held(2 * (nx + ny));
+    std::copy(scratch.xs.begin(), scratch.xs.end(), held.begin());
+    std::copy(scratch.ys.begin(), scratch.ys.end(), held.begin() + static_cast<std::ptrdiff_t>(nx));
+    const std::size_t bytes = held.size() * sizeof(double);
     a.RefScreen->drawLater(
-        [xs = scratch.xs, ys = scratch.ys, colour = a.RefColorNumber,
-         placed = LineRaster::scaleOf(*a.RefScreen)](PictureBox& box) {
+        [held = std::move(held), nx, ny, colour = a.RefColorNumber,
+         placed = LineRaster::scaleOf(*a.RefScreen)](PictureBox& box) mutable {
             LineRaster raster(box, placed);
-            std::vector<double> columns, rows;
-            drawStepLine(raster, xs, ys, columns, rows, colour);
+            const std::span<double> all(held);
+            drawStepLine(raster, all.first(nx), all.subspan(nx, ny), all.subspan(nx + ny, nx),
+                         all.subspan(2 * nx + ny, ny), colour);
         },
         bytes);
     return true;
