@@ -126,6 +126,9 @@ public:
                                  std::span<double> Out, std::span<const double> In, int16_t DrawOnOff);
     void MovingAverageSimple(double TimeSpan, double LastIndex, std::span<double> Out,
                              std::span<const double> In, double Factor);
+    // The same for a caller that reads Out only up to LastIndex: Out keeps what it held above it.
+    void MovingAverageSimpleDays(double TimeSpan, double LastIndex, std::span<double> Out,
+                                 std::span<const double> In, double Factor);
     void ExponetionellerMovingAverage(int16_t OnOff, std::span<const double> In, double TimeSpan,
                                       std::span<double> Out, double Unused = 0);
     void DifferenceInProcentArray(std::span<double> Out, std::span<const double> Q,

@@ -108,6 +108,11 @@ void QuintaroAnalysis::MovingAverageSimple(double TimeSpan, double LastIndex, st
     series::movingAverageSimple(whole(TimeSpan), lastIndex(LastIndex), Out, In, Factor);
 }
 
+void QuintaroAnalysis::MovingAverageSimpleDays(double TimeSpan, double LastIndex, std::span<double> Out,
+                                               std::span<const double> In, double Factor) {
+    series::movingAverageSimpleDays(whole(TimeSpan), lastIndex(LastIndex), Out, In, Factor);
+}
+
 void QuintaroAnalysis::ExponetionellerMovingAverage(int16_t OnOff, std::span<const double> In,
                                                     double TimeSpan, std::span<double> Out,
                                                     double /*Unused*/) {

@@ -165,7 +165,7 @@ void MOMACrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const M
             return;
         std::span<const double> reference = mf.CloseK;
         if (p.referenceSpan != 0) {
-            mf.MovingAverageSimple(p.referenceSpan, mf.PeriodenCounter, s.reference, mf.CloseK, 1);
+            mf.MovingAverageSimpleDays(p.referenceSpan, mf.PeriodenCounter, s.reference, mf.CloseK, 1);
             reference = s.reference;
         }
         const std::vector<double>& a = s.moma;

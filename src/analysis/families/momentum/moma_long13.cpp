@@ -27,7 +27,7 @@ void long13Rules(QuintaroAnalysis& mf, const QString& SystemName, const MOMASTSL
                          mf.ScreenMain, s.moma))
         return;
     if (!usableSystemSpan(mf, SystemName, "SMATimeSpan", p.SMATimeSpan, 0)) return;
-    mf.MovingAverageSimple(p.SMATimeSpan, mf.PeriodenCounter, s.average, mf.CloseK, 1);
+    mf.MovingAverageSimpleDays(p.SMATimeSpan, mf.PeriodenCounter, s.average, mf.CloseK, 1);
     const std::vector<double>& m = s.moma;
     const std::vector<double>& a = s.average;
     const std::vector<double>& c = mf.CloseK;

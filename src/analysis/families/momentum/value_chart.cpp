@@ -60,12 +60,12 @@ void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChart
     for (int x = 1; x <= n; ++x)
         b.median[size_t(x)] = (mf.HighK[size_t(x)] + mf.LowK[size_t(x)]) / 2;
     mf.Message(c + QStringLiteral(", Step 2: SMA on median price calculation ..."));
-    mf.MovingAverageSimple(5, mf.PeriodenCounter, b.m5, b.median, 1);
+    mf.MovingAverageSimpleDays(5, mf.PeriodenCounter, b.m5, b.median, 1);
     mf.Message(c + QStringLiteral(", Step 3: Day range calculation ..."));
     for (int x = 1; x <= n; ++x)
         b.range[size_t(x)] = mf.HighK[size_t(x)] - mf.LowK[size_t(x)];
     mf.Message(c + QStringLiteral(", Step 4: SMA on day range ..."));
-    mf.MovingAverageSimple(5, mf.PeriodenCounter, b.vu, b.range, 1);
+    mf.MovingAverageSimpleDays(5, mf.PeriodenCounter, b.vu, b.range, 1);
     mf.Message(c + QStringLiteral(", Step 5: Dynamic volatility unit calculation ..."));
     for (int x = 5; x <= n; ++x)
         b.vu[size_t(x)] = b.vu[size_t(x)] * 0.2;

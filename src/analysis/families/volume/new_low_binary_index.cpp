@@ -88,7 +88,7 @@ void NLBISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const NewLowS
         NewLowSeries& s = newLowSeries(mf);
         clearDays(s.system, n);
         NewLowBinaryIndexCalculation(mf, 1, 1, mf.PeriodenCounter, 10, mf.CloseK, 0, s.system);
-        mf.MovingAverageSimple(10, mf.PeriodenCounter, s.average, mf.CloseK, 1);
+        mf.MovingAverageSimpleDays(10, mf.PeriodenCounter, s.average, mf.CloseK, 1);
         const std::vector<double>& index = s.system;
         const std::vector<double>& close = mf.CloseK;
         const std::vector<double>& average = s.average;

@@ -108,7 +108,7 @@ void ChaikinVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double MA
     const double* l = mf.LowK.data();
     for (int i = 1; i <= n; ++i)
         range[size_t(i)] = h[i] - l[i];
-    mf.MovingAverageSimple(MASpan, mf.PeriodenCounter, s.rangeAverage, range, 1);
+    mf.MovingAverageSimpleDays(MASpan, mf.PeriodenCounter, s.rangeAverage, range, 1);
     const double from = MASpan + ROCSpan;
     mf.RateOfChangeCalculation(1, ROCSpan, from, mf.PeriodenCounter, CV, s.rangeAverage, 0);
     mf.SmoothFunctionCalculation(4, mf.PeriodenCounter, CV, SS, 1);
