@@ -78,7 +78,7 @@ bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double
     const std::vector<double>& c = mf.CloseK;
     for (int t = 1; t <= n; ++t)
         tp[t] = (l[t] + h[t] + c[t]) / 3;
-    mf.MovingAverageSimple(s, n, a, tp, 1);
+    mf.MovingAverageSimpleDays(s, n, a, tp, 1);
     const int last = std::min<int>(n, static_cast<int>(CCI.size()) - 1);
     // The deviation sums of a block of days side by side, each still added from day t back to
     // day t - n + 1 in turn.
