@@ -217,16 +217,6 @@ void drawStepLine(LineRaster& raster, std::span<const double> xs, std::span<cons
     }
 }
 
-bool paintStepLineWith(const PaintMultiLineArgs& a, PointScratch& scratch) {
-    if (!stepLineStretches(a, scratch.xs, scratch.ys)) return false;
-    LineRaster raster(*a.RefScreen);
-    if (!raster.direct()) return false;
-    scratch.columns.resize(scratch.xs.size());
-    scratch.rows.resize(scratch.ys.size());
-    drawStepLine(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, a.RefColorNumber);
-    return true;
-}
-
 // The analysis object's marker arrays and point places, made once: every marker painter reads only
 // the bars its level pass wrote.
 struct MarkerBuffers {
@@ -274,11 +264,13 @@ void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> 
 
 bool paintStepLine(const PaintMultiLineArgs& a) {
     PointScratch scratch;
-    return paintStepLineWith(a, scratch);
-}
-
-bool paintStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
-    return paintStepLineWith(a, markerBuffers(mf).scratch);
+    if (!stepLineStretches(a, scratch.xs, scratch.ys)) return false;
+    LineRaster raster(*a.RefScreen);
+    if (!raster.direct()) return false;
+    scratch.columns.resize(scratch.xs.size());
+    scratch.rows.resize(scratch.ys.size());
+    drawStepLine(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, a.RefColorNumber);
+    return true;
 }
 
 bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
