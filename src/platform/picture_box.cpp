@@ -49,17 +49,29 @@ QRgb PictureBox::backRgb() const {
 
 void PictureBox::settleHeldBack() const {
     // Taken out first: a drawing uses the box, which must not do them again.
-    const std::vector<std::function<void(PictureBox&)>> drawings = std::move(heldBack_);
+    const std::vector<HeldDrawing> drawings = std::move(heldBack_);
     heldBack_.clear();
     heldBytes_ = 0;
     // Every picture box is made as a changeable object; a const use only asks for its pixels.
-    for (const auto& drawing : drawings)
-        drawing(const_cast<PictureBox&>(*this));
+    PictureBox& box = const_cast<PictureBox&>(*this);
+    const HeldDrawing now{nullptr, left_, top_, width_, height_, scaleMode_};
+    const auto setScaleOf = [&box](const HeldDrawing& d) {
+        box.left_ = d.left;
+        box.top_ = d.top;
+        box.width_ = d.width;
+        box.height_ = d.height;
+        box.scaleMode_ = d.mode;
+    };
+    for (const HeldDrawing& drawing : drawings) {
+        setScaleOf(drawing);
+        drawing.draw(box);
+    }
+    setScaleOf(now);
 }
 
 void PictureBox::drawLater(std::function<void(PictureBox&)> drawing, std::size_t bytes) {
     if (heldBytes_ + bytes > kMostHeldBytes) settle();
-    heldBack_.push_back(std::move(drawing));
+    heldBack_.push_back({std::move(drawing), left_, top_, width_, height_, scaleMode_});
     heldBytes_ += bytes;
 }
 

@@ -52,10 +52,11 @@ public:
     double textWidth(const QString& text) const;
 
     void cls(); // clears to the back colour and sets the current point to the scale's top left
-    // A drawing that sets only pixels and the current point (as a LineRaster does) in a scale of its
-    // own, held back until the picture, its size, current point or pen is next used, and then done,
-    // after those held back before it. A clear that comes first drops them unseen: a
-    // screen that every trading system clears and draws again shows only the last system's drawing.
+    // A drawing that sets only pixels and the current point (as a LineRaster does), held back until
+    // the picture, its size, current point or pen is next used, and then done, after those held
+    // back before it, in the scale the box has now (the box's later scale is set again after it).
+    // A clear that comes first drops them unseen: a screen that every trading system clears and
+    // draws again shows only the last system's drawing.
     // `bytes` is the memory the drawing holds: where the drawings held back would hold more than
     // kMostHeldBytes, those before it are done first.
     void drawLater(std::function<void(PictureBox&)> drawing, std::size_t bytes = 0);
@@ -177,9 +178,14 @@ private:
     bool straightSegment(const QPointF& a, const QPointF& b, int qbIndex);
 
     QImage image_;
-    // The drawings drawLater holds back, oldest first, and the memory they hold. Mutable: reading
-    // the picture, a const use, does them first.
-    mutable std::vector<std::function<void(PictureBox&)>> heldBack_;
+    // The drawings drawLater holds back, oldest first, each with the scale it was placed in, and the
+    // memory they hold. Mutable: reading the picture, a const use, does them first.
+    struct HeldDrawing {
+        std::function<void(PictureBox&)> draw;
+        double left, top, width, height;
+        ScaleMode mode;
+    };
+    mutable std::vector<HeldDrawing> heldBack_;
     mutable std::size_t heldBytes_ = 0;
     // True while every pixel has the colour blankColour_ (set by a clear, ended by anything that
     // may draw): clearing such a picture again to that colour changes nothing.

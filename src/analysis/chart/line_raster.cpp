@@ -101,18 +101,12 @@ bool LineRaster::directOn(const PictureBox& box) {
            box.drawMode() == PictureBox::DrawMode::Copy;
 }
 
-LineRaster::Scale LineRaster::scaleOf(const PictureBox& box) {
-    return {box.scaleLeft(), box.scaleTop(), box.scaleWidth(), box.scaleHeight()};
-}
-
-LineRaster::LineRaster(PictureBox& box) : LineRaster(box, scaleOf(box)) {}
-
-LineRaster::LineRaster(PictureBox& box, const Scale& scale) : box_(box) {
+LineRaster::LineRaster(PictureBox& box) : box_(box) {
     direct_ = directOn(box);
-    left_ = scale.left;
-    top_ = scale.top;
-    scaleWidth_ = scale.width;
-    scaleHeight_ = scale.height;
+    left_ = box.scaleLeft();
+    top_ = box.scaleTop();
+    scaleWidth_ = box.scaleWidth();
+    scaleHeight_ = box.scaleHeight();
     inverseWidth_ = inverseOf(scaleWidth_);
     inverseHeight_ = inverseOf(scaleHeight_);
     if (!direct_) return;

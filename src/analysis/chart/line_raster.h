@@ -22,14 +22,6 @@ class LineRaster {
 public:
     // Takes the box's present scale; a later change of the scale is not seen.
     explicit LineRaster(PictureBox& box);
-    // A box's scale: left and top edge, width and height in user units.
-    struct Scale {
-        double left, top, width, height;
-    };
-    static Scale scaleOf(const PictureBox& box);
-    // With the scale given instead of the box's present one: a drawing held back draws in the scale
-    // it was placed in.
-    LineRaster(PictureBox& box, const Scale& scale);
     // Tells the box's view and leaves the box's current point at the end of the last line.
     ~LineRaster();
     LineRaster(const LineRaster&) = delete;

@@ -433,12 +433,12 @@ bool holdConnectedLines(PictureBox& screen, const PaintMultiLineArgs& a, const C
     lines.RefCompareSeriesA = {};
     lines.RefCompareSeriesB = {};
     screen.drawLater(
-        [values = std::move(values), firstCount, shared, lines, scale, placed = LineRaster::scaleOf(screen),
-         firstOffset, secondOffset, from, to](PictureBox& box) {
+        [values = std::move(values), firstCount, shared, lines, scale, firstOffset, secondOffset, from,
+         to](PictureBox& box) {
             const std::span<const double> all(values);
             const std::span<const double> f = all.first(firstCount);
             const std::span<const double> s = shared ? f : all.subspan(firstCount);
-            LineRaster raster(box, placed);
+            LineRaster raster(box);
             paintConnectedLines(raster, lines, scale, OffsetSeries(f, firstOffset), OffsetSeries(s, secondOffset),
                                 from, to);
         },
@@ -570,16 +570,10 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
         if (asBox)
             screen.box(x1, y1, x2, y2, a.RefColorNumber);
         else if (LineRaster::directOn(screen))
-            // Held back like the series' lines, so that it does not make them drawn.
-            // The box's own line, in the scale it was placed in.
-            screen.drawLater([x1, y1, x2, y2, colour = a.RefColorNumber,
-                              placed = LineRaster::scaleOf(screen)](PictureBox& box) {
-                const LineRaster::Scale now = LineRaster::scaleOf(box);
-                const PictureBox::ScaleMode mode = box.scaleMode();
-                box.setScale(placed.left, placed.top, placed.width, placed.height);
+            // The box's own line, held back like the series' lines so that it does not make them
+            // drawn.
+            screen.drawLater([x1, y1, x2, y2, colour = a.RefColorNumber](PictureBox& box) {
                 box.line(x1, y1, x2, y2, colour);
-                box.setScale(now.left, now.top, now.width, now.height);
-                box.setScaleMode(mode);
             });
         else
             screen.line(x1, y1, x2, y2, a.RefColorNumber);

@@ -283,9 +283,8 @@ bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
     std::copy(scratch.ys.begin(), scratch.ys.end(), held.begin() + static_cast<std::ptrdiff_t>(nx));
     const std::size_t bytes = held.size() * sizeof(double);
     a.RefScreen->drawLater(
-        [held = std::move(held), nx, ny, colour = a.RefColorNumber,
-         placed = LineRaster::scaleOf(*a.RefScreen)](PictureBox& box) mutable {
-            LineRaster raster(box, placed);
+        [held = std::move(held), nx, ny, colour = a.RefColorNumber](PictureBox& box) mutable {
+            LineRaster raster(box);
             const std::span<double> all(held);
             drawStepLine(raster, all.first(nx), all.subspan(nx, ny), all.subspan(nx + ny, nx),
                          all.subspan(2 * nx + ny, ny), colour);
