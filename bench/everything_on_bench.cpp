@@ -103,7 +103,8 @@ template <class Setup> frmZZMainframe& windowWith(Setup setup) {
 
 // The four screens' pictures as the window shows them after a run.
 void showScreens(frmZZMainframe& mf) {
-    for (const PictureBox* screen : {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2})
+    for (const PictureBox* screen :
+         {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2})
         benchmark::DoNotOptimize(screen->image().constBits());
 }
 

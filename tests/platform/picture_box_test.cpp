@@ -319,7 +319,12 @@ TEST(PictureBoxDrawing, HeldBackDrawingIsDoneAtTheNextUseAndDroppedByAClear) {
     const UseCase cases[] = {
         {"picture read", [](PictureBox& b) { (void)b.image(); }, true, 4},
         {"a later line over it", [](PictureBox& b) { b.line(0, 0, 0, 0, 2); }, true, 2},
-        {"pixels lent", [](PictureBox& b) { (void)b.pixels(); b.pixelsChanged(); }, true, 4},
+        {"pixels lent",
+         [](PictureBox& b) {
+             (void)b.pixels();
+             b.pixelsChanged();
+         },
+         true, 4},
         {"current point read", [](PictureBox& b) { EXPECT_EQ(b.currentX(), 7); }, true, 4},
         {"current point set", [](PictureBox& b) { b.setCurrentX(3); }, true, 4},
         {"scale set: a held-back drawing keeps the scale it was placed in",

@@ -409,7 +409,9 @@ bool holdConnectedLines(PictureBox& screen, const PaintMultiLineArgs& a, const C
     // The elements from the one before the first line's (the column painter starts a point early)
     // to the last line's, in one block. One series drawn against itself stays one copy, as
     // throughOneSeries asks.
-    const auto lowOf = [from](const OffsetSeries& s) { return std::max<int64_t>(0, from + s.wholeOffset() - 1); };
+    const auto lowOf = [from](const OffsetSeries& s) {
+        return std::max<int64_t>(0, from + s.wholeOffset() - 1);
+    };
     const auto highOf = [to](const OffsetSeries& s) { return to + s.wholeOffset(); };
     const bool shared = first.data() == second.data() && first.size() == second.size();
     int64_t firstLow = lowOf(first), firstHigh = highOf(first);
@@ -439,8 +441,8 @@ bool holdConnectedLines(PictureBox& screen, const PaintMultiLineArgs& a, const C
             const std::span<const double> f = all.first(firstCount);
             const std::span<const double> s = shared ? f : all.subspan(firstCount);
             LineRaster raster(box);
-            paintConnectedLines(raster, lines, scale, OffsetSeries(f, firstOffset), OffsetSeries(s, secondOffset),
-                                from, to);
+            paintConnectedLines(raster, lines, scale, OffsetSeries(f, firstOffset),
+                                OffsetSeries(s, secondOffset), from, to);
         },
         bytes);
     return true;
@@ -596,8 +598,10 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     const OffsetSeries second(a.RefSecondSeries.series, a.RefSecondOffset);
     const OffsetSeries compareA(a.RefCompareSeriesA, a.RefFirstOffset);
     const OffsetSeries compareB(a.RefCompareSeriesB, a.RefSecondOffset);
-    const bool connected = step == 1 && !compare && !asBox && !drawsNothing && first.integral() && second.integral();
-    if (connected && LineRaster::directOn(screen) && holdConnectedLines(screen, a, scale, first, second, from, to))
+    const bool connected =
+        step == 1 && !compare && !asBox && !drawsNothing && first.integral() && second.integral();
+    if (connected && LineRaster::directOn(screen) &&
+        holdConnectedLines(screen, a, scale, first, second, from, to))
         return result;
     LineRaster raster(screen);
     if (raster.direct() && connected) {

@@ -56,7 +56,8 @@ QString resultCellText(const ResultColumn& column, const BacktestStatistics& sta
 // to the signal evaluator is formatted once.
 class ResultRowCells {
 public:
-    ResultRowCells(const BacktestStatistics& stats, const ResultRowTexts& texts) : stats_(stats), texts_(texts) {}
+    ResultRowCells(const BacktestStatistics& stats, const ResultRowTexts& texts)
+        : stats_(stats), texts_(texts) {}
     // The text of column k of backtestResultColumns().
     const QString& cell(std::size_t k);
 

@@ -33,8 +33,8 @@ protected:
         return a;
     }
     // A line through one series, from its element J - 1 to J for J = from..to.
-    PaintMultiLineArgs throughSeries(const std::vector<double>& series, double scaleWidth, double from, double to,
-                                     int colour) {
+    PaintMultiLineArgs throughSeries(const std::vector<double>& series, double scaleWidth, double from,
+                                     double to, int colour) {
         PaintMultiLineArgs a = base(scaleWidth);
         a.RefDrawFrom = from;
         a.RefDrawTo = to;
