@@ -308,7 +308,8 @@ TEST(PictureBoxDrawing, ClsAfterAClearWipesEveryKindOfDrawing) {
 }
 
 // A held-back drawing: done, in its place among the other uses, when anything next uses the
-// picture, its current point, scale or pen; dropped unseen (never run) when a clear comes first.
+// picture, its size, current point or pen (not its scale: the drawing keeps the one it was placed
+// in); dropped unseen (never run) when a clear comes first.
 TEST(PictureBoxDrawing, HeldBackDrawingIsDoneAtTheNextUseAndDroppedByAClear) {
     struct UseCase {
         const char* what;
