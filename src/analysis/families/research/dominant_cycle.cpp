@@ -1,6 +1,7 @@
 #include "analysis/families/research/dominant_cycle.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -33,13 +34,9 @@ CycleSeries& cycleSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<CycleSeries>();
 }
 
-void zeroDays(std::vector<double>& v, int n) {
-    std::fill(v.begin(), v.begin() + n + 1, 0.0);
-}
-
 // Days 0 to first - 1, the days before a loop that writes every day from first to n (none past n).
 void zeroBefore(std::vector<double>& v, int first, int n) {
-    zeroDays(v, std::min(first - 1, n));
+    clearDays(v, std::min(first - 1, n));
 }
 
 // The phase of the component vector of day x with its quadrant, and its limited change from the
@@ -144,7 +141,7 @@ void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     for (std::vector<double>* v : {&s.re, &s.im, &s.instPeriod})
         zeroBefore(*v, first, n);
     // A day without a real part keeps the change it holds: 0.
-    zeroDays(s.deltaPhase, n);
+    clearDays(s.deltaPhase, n);
     std::vector<double>& re = s.re;
     std::vector<double>& im = s.im;
     // The phase changes first; the periods read only changes of their own day and before.

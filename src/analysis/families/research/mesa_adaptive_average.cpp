@@ -1,6 +1,7 @@
 #include "analysis/families/research/mesa_adaptive_average.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/families/research/dominant_cycle.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -58,10 +59,6 @@ MAMASeries& mAMASeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MAMASeries>();
 }
 
-void zeroThroughDay(std::vector<double>& v, int n) {
-    std::fill(v.begin(), v.begin() + n + 1, 0.0);
-}
-
 // The Hilbert step of day x (x >= 6) with the previous day's period.
 inline double hilbert(const std::vector<double>& s, size_t x, double previousPeriod) {
     return (0.0962 * s[x] + 0.5769 * s[x - 2] - 0.5769 * s[x - 4] - 0.0962 * s[x - 6]) *
@@ -91,8 +88,8 @@ void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMAS
     runTradingSystemVariant(mf, SystemName, [&] {
         MAMASeries& s = mAMASeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
-        zeroThroughDay(s.systemMama, n);
-        zeroThroughDay(s.systemFama, n);
+        clearDays(s.systemMama, n);
+        clearDays(s.systemFama, n);
         MovingAverageMAMACalculation(mf, 1, s.systemMama, s.systemFama, p.FastLimit, p.SlowLimit, 0, 0, 0);
         const std::vector<double>& mama = s.systemMama;
         const std::vector<double>& fama = s.systemFama;
@@ -135,8 +132,8 @@ void MAMAChartPart(QuintaroAnalysis& mf) {
     if (mf.MAMAChartIndicatorOnOff == 0) return;
     MAMASeries& s = mAMASeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
-    zeroThroughDay(s.chartMama, n);
-    zeroThroughDay(s.chartFama, n);
+    clearDays(s.chartMama, n);
+    clearDays(s.chartFama, n);
     MovingAverageMAMACalculation(mf, mf.MAMAChartIndicatorOnOff, s.chartMama, s.chartFama,
                                  mf.MAMATriggerValue, mf.MAMALaggerValue, mf.DrawMAMAFastLimitOnOff,
                                  mf.DrawMAMASlowLimitOnOff, mf.DrawMAMAHistogramOnOff);
@@ -156,9 +153,9 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     const int loopFirst = std::min(6, std::max(n, 2) + 1);
     for (std::vector<double>* v : {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.jI, &s.jQ, &s.i2,
                                    &s.q2, &s.re, &s.im, &s.period, &s.deltaPhase, &s.alpha})
-        zeroThroughDay(*v, loopFirst - 1);
-    zeroThroughDay(s.phase, std::max(n, 2));
-    zeroThroughDay(s.histogram, std::min(49, std::max(n, 2)));
+        clearDays(*v, loopFirst - 1);
+    clearDays(s.phase, std::max(n, 2));
+    clearDays(s.histogram, std::min(49, std::max(n, 2)));
 
     std::vector<double>& price = s.price;
     CyclePhaseFrontEnd::medianPrices(mf, n, price.data());

@@ -1,6 +1,7 @@
 #include "analysis/families/research/squelch.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/families/research/dominant_cycle.h"
@@ -31,10 +32,6 @@ SquelchSeries& squelchSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SquelchSeries>();
 }
 
-void zeroDays(std::span<double> v, int n) {
-    std::fill(v.begin(), v.begin() + std::min<ptrdiff_t>(n + 1, ptrdiff_t(v.size())), 0.0);
-}
-
 constexpr int kFirstPeriod = 41;
 constexpr int kFirstDrawnPeriod = 50;
 constexpr int kCountLimit = 40;
@@ -50,7 +47,7 @@ void SquelchChart(QuintaroAnalysis& mf) {
     if (mf.SquelchByEhlersChartIndicatorOnOff == 0) return;
     SquelchSeries& s = squelchSeries(mf);
     // The calculation writes every period from its first on, reading the period before.
-    zeroDays(s.chartPeriod, std::min(kFirstPeriod - 1, std::max(lastDay(mf.PeriodenCounter), 5)));
+    clearDays(s.chartPeriod, std::min(kFirstPeriod - 1, std::max(lastDay(mf.PeriodenCounter), 5)));
     SquelchCalculation(mf, mf.SquelchByEhlersChartIndicatorOnOff, s.chartPeriod, s.chartModeIndex,
                        mf.InTrendModeTresholdValue, mf.NoTrendModeTresholdValue, mf.DrawSquelchOnOff,
                        mf.DrawSquelchMedianOnOff, mf.DrawSquelchTrendModeBinaryIndexOnOff,
@@ -76,7 +73,7 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
     // 0; the median prices are written from period 1.
     s.p[0] = 0;
     for (std::vector<double>* v : {&s.d, &s.i, &s.q, &s.ph, &s.dp, &s.ip})
-        zeroDays(*v, std::min(kFirstPeriod - 1, n));
+        clearDays(*v, std::min(kFirstPeriod - 1, n));
 
     std::vector<double>& P = s.p;
     CyclePhaseFrontEnd::medianPrices(mf, n, P.data());
