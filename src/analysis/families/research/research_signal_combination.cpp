@@ -115,10 +115,11 @@ SignalCombinationResult SignalCombinationSearch(QuintaroAnalysis& mf, int MaxTri
             result.BSl = c.Sl;
         }
         mf.Message(QStringLiteral("Test of Combination No : ") + vb::str(static_cast<double>(k + 1)) +
-                   QStringLiteral(" of : ") + vb::str(result.count) + kCombinationLineBreak + QStringLiteral("SqC = ") +
-                   vb::str(c.Sq) + QStringLiteral(" FlC = ") + vb::str(c.Fl) + QStringLiteral(" SlC = ") +
-                   vb::str(c.Sl) + kCombinationLineBreak + QStringLiteral("Kummulativer Gain Loss : ") +
-                   vb::str(vb::roundHalfEven(cum)) + u'%' + kCombinationLineBreak + QStringLiteral("Best Gain Loss : ") +
+                   QStringLiteral(" of : ") + vb::str(result.count) + kCombinationLineBreak +
+                   QStringLiteral("SqC = ") + vb::str(c.Sq) + QStringLiteral(" FlC = ") + vb::str(c.Fl) +
+                   QStringLiteral(" SlC = ") + vb::str(c.Sl) + kCombinationLineBreak +
+                   QStringLiteral("Kummulativer Gain Loss : ") + vb::str(vb::roundHalfEven(cum)) + u'%' +
+                   kCombinationLineBreak + QStringLiteral("Best Gain Loss : ") +
                    vb::str(vb::roundHalfEven(result.BestGain)) + u'%' + kCombinationLineBreak +
                    QStringLiteral("BSq = ") + vb::str(result.BSq.value_or(0)) + QStringLiteral(" BFl = ") +
                    vb::str(result.BFl.value_or(0)) + QStringLiteral(" BSl = ") +
