@@ -15,7 +15,8 @@ QStringList heapFlags() {
     if (!smaps.open(QIODevice::ReadOnly)) return {};
     bool inHeap = false;
     for (const QByteArray& line : smaps.readAll().split('\n')) {
-        if (line.contains("[heap]")) inHeap = true;
+        if (line.contains("[heap]"))
+            inHeap = true;
         else if (inHeap && line.startsWith("VmFlags:"))
             return QString::fromLatin1(line.mid(8)).split(' ', Qt::SkipEmptyParts);
     }

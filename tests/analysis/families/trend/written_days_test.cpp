@@ -73,7 +73,9 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::LinearRegressionOscilatorChartIndicatorMainControl(mf); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Linear regression system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::lrvTradingSystems(), "LRV2STSSmoothedWindow8"); },
+     [](QuintaroAnalysis& mf) {
+         runSystemNamed(mf, families::lrvTradingSystems(), "LRV2STSSmoothedWindow8");
+     },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Slope trend", [](QuintaroAnalysis& mf) { mf.TrendSlopeChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::SlopeTrendChartIndicator(mf); },
@@ -81,13 +83,17 @@ const Case kCases[] = {
          return std::vector{families::slopeTrendChartSeries(mf), families::slopeTrendSmoothed(mf)};
      }},
     {"Slope trend system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::slopeTrendTradingSystems(), "SlopeTrendSTSLong2"); },
+     [](QuintaroAnalysis& mf) {
+         runSystemNamed(mf, families::slopeTrendTradingSystems(), "SlopeTrendSTSLong2");
+     },
      [](QuintaroAnalysis& mf) { return std::vector{families::slopeTrendSmoothed(mf)}; }},
     {"Weighted average spectrum", [](QuintaroAnalysis& mf) { mf.MAWSpectrumChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::MAWSpectrumChartIndicatorMainControl(mf); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average spectrum system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::mawSpectrumTradingSystems(), "MAWSpectrumSTSLong1"); },
+     [](QuintaroAnalysis& mf) {
+         runSystemNamed(mf, families::mawSpectrumTradingSystems(), "MAWSpectrumSTSLong1");
+     },
      [](QuintaroAnalysis&) { return kNone; }},
     {"FRAMA",
      [](QuintaroAnalysis& mf) {
@@ -99,7 +105,9 @@ const Case kCases[] = {
          return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)};
      }},
     {"FRAMA system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::framaTradingSystems(), "FRAMACloseCrossSystem"); },
+     [](QuintaroAnalysis& mf) {
+         runSystemNamed(mf, families::framaTradingSystems(), "FRAMACloseCrossSystem");
+     },
      [](QuintaroAnalysis& mf) {
          return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)};
      }},
@@ -130,7 +138,8 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::TrixChartIndicator(mf); }, [](QuintaroAnalysis&) { return kNone; }},
     {"Trix system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::trixTradingSystems(), "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5");
+         runSystemNamed(mf, families::trixTradingSystems(),
+                        "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5");
      },
      [](QuintaroAnalysis&) { return kNone; }},
     {"OHLC weighted average", [](QuintaroAnalysis& mf) { mf.OHLCIDBWMAChartIndicatorOnOff = 1; },
@@ -148,16 +157,22 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::TypicalPriceChartIndicatorMainControl(mf); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Typical price system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::typicalPriceTradingSystems(), "TypicalPriceSTS"); },
+     [](QuintaroAnalysis& mf) {
+         runSystemNamed(mf, families::typicalPriceTradingSystems(), "TypicalPriceSTS");
+     },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Diverse index system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::diverseTradingSystems(), "DiverseRSIFilterSystem"); },
+     [](QuintaroAnalysis& mf) {
+         runSystemNamed(mf, families::diverseTradingSystems(), "DiverseRSIFilterSystem");
+     },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Trend score", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { families::TrendScoreChartIndicator(mf); },
      [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
     {"Trend score system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::trendScoreTradingSystems(), "TrendScoreSTSLong1"); },
+     [](QuintaroAnalysis& mf) {
+         runSystemNamed(mf, families::trendScoreTradingSystems(), "TrendScoreSTSLong1");
+     },
      [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
     {"Weighted high low band", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { families::MAWHLBChartIndicator(mf); },
@@ -173,7 +188,9 @@ const Case kCases[] = {
          return std::vector{families::mawokckOpenAverage(mf), families::mawokckCloseAverage(mf)};
      }},
     {"Weighted open close crossing system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::mawokckTradingSystems(), "MAWOKCKHighExitSystem"); },
+     [](QuintaroAnalysis& mf) {
+         runSystemNamed(mf, families::mawokckTradingSystems(), "MAWOKCKHighExitSystem");
+     },
      [](QuintaroAnalysis&) { return kNone; }},
     // The studies give their series anew on every call.
     {"Rolling regression study", [](QuintaroAnalysis&) {},
