@@ -1,7 +1,9 @@
-// A mass mailing from the mailer window (shown, offscreen) to an SMTP server on 127.0.0.1 that
-// answers every command at once: the whole run over n selected addresses. The counter
-// longest_pause_ms is the longest time the window's event loop went without a turn during the run
-// (a timer asks for one every 10 ms), that is how long the window could not answer.
+// A mass mailing from the mailer window (shown, offscreen) to an SMTP server in a program of its
+// own on 127.0.0.1 (smtp_sink_server, which answers every command at once), as a user's mail
+// server is: the whole run over n selected addresses. Counters: longest_pause_ms, the longest time
+// the window's event loop went without a turn during the run (a timer asks for one every 10 ms),
+// that is how long the window could not answer; peak_rss_mb, the most memory the program held
+// during the run; start_rss_mb, what it held when the run began.
 #include "bench_support.h"
 #include "utilities/mail/frm_pelmora_mailer.h"
 #include "utilities/mail/mail_windows.h"
@@ -9,72 +11,84 @@
 #include "utilities/mail/smtp_exchange.h"
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QHostAddress>
+#include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-// Answers the greeting and every command at once; counts the messages it accepted.
-class QuickSmtpServer : public QObject {
+[[noreturn]] void fail(const char* why) {
+    std::fprintf(stderr, "mail_mass_send_bench: %s\n", why);
+    std::abort();
+}
+
+// The mail server program, started for the benchmark and ended with it.
+class SinkServer {
 public:
-    QuickSmtpServer() {
-        if (!server_.listen(QHostAddress::LocalHost, 0)) std::abort();
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                auto state = std::make_shared<Session>();
-                connect(socket, &QTcpSocket::readyRead, socket,
-                        [this, socket, state] { read(socket, *state); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                socket->write("220 ready\r\n");
-            }
-        });
+    SinkServer() {
+        process_.setProgram(QStringLiteral(PELMORA_SMTP_SINK_SERVER));
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        if (!process_.waitForStarted()) fail("the mail server did not start");
+        bool ok = false;
+        port_ = static_cast<quint16>(readLine().toUInt(&ok));
+        if (!ok || port_ == 0) fail("the mail server named no port");
     }
-    quint16 port() const { return server_.serverPort(); }
-    int accepted = 0;
+    ~SinkServer() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) process_.kill();
+    }
+    SinkServer(const SinkServer&) = delete;
+    SinkServer& operator=(const SinkServer&) = delete;
+
+    quint16 port() const { return port_; }
+    // The messages the server has accepted since it started.
+    long long accepted() {
+        process_.write("\n");
+        bool ok = false;
+        const long long count = readLine().toLongLong(&ok);
+        if (!ok) fail("the mail server gave no count");
+        return count;
+    }
 
 private:
-    struct Session {
-        QByteArray buffer;
-        bool inData = false;
-    };
-    void read(QTcpSocket* socket, Session& s) {
-        s.buffer += socket->readAll();
-        qsizetype end;
-        while ((end = s.buffer.indexOf("\r\n")) >= 0) {
-            const QByteArray line = s.buffer.left(end);
-            s.buffer.remove(0, end + 2);
-            if (s.inData) {
-                if (line == ".") {
-                    s.inData = false;
-                    ++accepted;
-                    socket->write("250 accepted\r\n");
-                }
-                continue;
-            }
-            if (line.startsWith("DATA")) {
-                s.inData = true;
-                socket->write("354 go on\r\n");
-            } else if (line.startsWith("QUIT")) {
-                socket->write("221 bye\r\n");
-            } else {
-                socket->write("250 ok\r\n");
-            }
-        }
+    QByteArray readLine() {
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(10000)) fail("the mail server does not answer");
+        return process_.readLine().trimmed();
     }
-    QTcpServer server_;
+    QProcess process_;
+    quint16 port_ = 0;
 };
+
+// A field of /proc/self/status in MiB ("VmRSS", "VmHWM").
+double statusMiB(const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    const QByteArray key = field + ':';
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&key](const QByteArray& l) { return l.startsWith(key); });
+    if (line == lines.end()) return 0;
+    return line->mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+}
+
+// The kernel forgets the peak so far: VmHWM starts again from what the program holds now.
+bool resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 
 void BM_MassMailingFromTheWindow(benchmark::State& state) {
     const int recipients = static_cast<int>(state.range(0));
-    QuickSmtpServer server;
+    SinkServer server;
     smtpExchange().port = server.port();
     mail::showMailer();
     frmPelmoraMailer& w = Forms::get<frmPelmoraMailer>();
@@ -91,25 +105,42 @@ void BM_MassMailingFromTheWindow(benchmark::State& state) {
     if (m.UseEmailListOnOff != 1) w.chkUseEmailList->click();
 
     double longestPauseMs = 0;
+    double startRss = 0;
+    double peakRss = 0;
     for (auto _ : state) {
-        server.accepted = 0;
+        const long long before = server.accepted();
+        startRss = statusMiB("VmRSS");
+        const bool peakReset = resetPeakMemory();
         QElapsedTimer sinceTurn;
         sinceTurn.start();
         QTimer ticks;
         QObject::connect(&ticks, &QTimer::timeout, [&] {
             longestPauseMs = std::max(longestPauseMs, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e6);
             sinceTurn.restart();
+            // Without a resettable peak the peak is sampled.
+            if (!peakReset) peakRss = std::max(peakRss, statusMiB("VmRSS"));
         });
         ticks.start(10);
         // The number of recipients is confirmed.
         dynamic_cast<ScriptedDialogs&>(dialogs()).answer(MsgAnswer::Yes);
-        w.cmdSendMail->click();
+        // The click comes from the event loop, as the user's does: the run is inside its handler.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            w.cmdSendMail->click();
+            loop.quit();
+        });
+        loop.exec();
         ticks.stop();
-        if (server.accepted != recipients) std::abort();
+        peakRss = std::max(peakRss, peakReset ? statusMiB("VmHWM") : statusMiB("VmRSS"));
+        if (server.accepted() - before != recipients) fail("not every message was accepted");
     }
     state.counters["longest_pause_ms"] = longestPauseMs;
+    state.counters["start_rss_mb"] = startRss;
+    state.counters["peak_rss_mb"] = peakRss;
     state.SetItemsProcessed(state.iterations() * recipients);
     smtpExchange().port = 25;
+    // The next size starts without this run's windows.
+    Forms::destroyAll();
 }
 BENCHMARK(BM_MassMailingFromTheWindow)
     ->Arg(300)

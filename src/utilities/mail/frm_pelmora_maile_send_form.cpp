@@ -52,7 +52,8 @@ frmPelmoraMaileSendForm::frmPelmoraMaileSendForm() : exchange_(smtpExchange()) {
 }
 
 frmPelmoraMaileSendForm::~frmPelmoraMaileSendForm() {
-    exchange_.setView(nullptr);
+    // A window freed after the next one opened leaves that one the exchange's view.
+    if (exchange_.view() == this) exchange_.setView(nullptr);
 }
 
 void frmPelmoraMaileSendForm::exchangeChanged() {

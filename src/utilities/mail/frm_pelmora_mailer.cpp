@@ -61,6 +61,7 @@ frmPelmoraMailer::frmPelmoraMailer() : mailer_(mailer()) {
         smtpExchange().closeAll();
     };
     mailSender().showSendWindow = [] { mail::showMailSendWindow(); };
+    mailSender().releaseSendWindow = [] { mail::releaseMailSendWindow(); };
     // Load
     mailer_.EmailSendSuccess = false;
     SSTab1->setCurrentIndex(0);

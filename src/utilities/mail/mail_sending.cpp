@@ -213,6 +213,7 @@ bool MailSender::SendSingleEmail(const QString& recipient, const QString& sender
     const bool sent = waitForOutcome();
     exchange_.cmdStopMailingProcess_Click();
     exchange_.cmdClosePelmoraMailerSendForm_Click();
+    if (releaseSendWindow) releaseSendWindow();
     return sent;
 }
 

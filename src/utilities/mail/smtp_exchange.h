@@ -66,6 +66,7 @@ public:
     // Counts the exchanges started, so that a view knows a new one from the last.
     int runNumber() const { return runNumber_; }
     void setView(SmtpExchangeView* view) { view_ = view; }
+    SmtpExchangeView* view() const { return view_; }
 
 private:
     void connected();
