@@ -51,6 +51,9 @@ Form1::Form1() : ctx_{centralCalculation(), launcherServices(), *this} {
     showLastDownload();
     // The time-out alternation starts again with every load of the window.
     quoteTransfer().TimeOutToggle = 0;
+    // A stop (the close box, leaving the launcher, Close All) ends the request in hand at once
+    // rather than after every try left for the symbol.
+    guard.onStop = [] { quoteTransfer().stop(); };
 }
 
 Form1::~Form1() = default;

@@ -5,6 +5,7 @@
 #include "launcher/form1.h"
 #include "launcher/frm_set_controls.h"
 #include "launcher/fundamentals_download.h"
+#include "launcher/launcher_operation.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"
 #include "launcher/quick_setup.h"
@@ -47,10 +48,13 @@ void Form1::cmdAboutPLM_Click() {
 // ---- fundamentals ----
 
 void Form1::cmdDownloadFundamentals_Click() {
-    QPointer<Form1> self(this);
-    RunFundamentalsDownload(launcherSettings(), launcherState(), ctx_, [self](bool enabled) {
-        if (self) self->EnableDownloadControls(enabled);
-    });
+    // Refused with its reason while another download runs, before the guard refuses it silently.
+    if (refuseWhileDownloading(launcherServices())) return;
+    const platform::RunGuard::Scope running(guard);
+    if (!running) return;
+    RunFundamentalsDownload(
+        launcherSettings(), launcherState(), ctx_, [this](bool enabled) { EnableDownloadControls(enabled); },
+        [this] { return guard.stopRequested(); });
 }
 
 // ---- display settings ----

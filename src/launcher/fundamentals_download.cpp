@@ -76,7 +76,8 @@ bool DownloadFundamentals(const QString& symbol, LauncherSettings& settings, Lau
 }
 
 int RunFundamentalsDownload(LauncherSettings& settings, LauncherState& state, LauncherContext& ctx,
-                            const std::function<void(bool)>& enableControls) {
+                            const std::function<void(bool)>& enableControls,
+                            const std::function<bool()>& stopped) {
     LauncherServices& services = ctx.services;
     // A second download would enable the controls again while the first one still waits.
     if (refuseWhileDownloading(services)) return -1;
@@ -98,6 +99,7 @@ int RunFundamentalsDownload(LauncherSettings& settings, LauncherState& state, La
             showProgressAt(i, count, ctx);
         }
         platform::pumpEvents();
+        if (stopped && stopped()) break;
     }
     showProgressAt(count, count, ctx);
     if (enableControls) enableControls(true);

@@ -23,8 +23,10 @@ QuoteAddress BuildFundamentalsUrl(const QString& serviceAddress, const QString& 
 bool DownloadFundamentals(const QString& symbol, LauncherSettings& settings, LauncherContext& ctx);
 
 // The run of the "Download Fundamentals" button over the ticked symbols in list order;
-// `enableControls` disables the download controls for the run and enables them again after it.
+// `enableControls` disables the download controls for the run and enables them again after it;
+// `stopped`, asked after each symbol, ends the run there when true (its window is closing).
 // The number of ticked symbols whose page could not be stored; -1, with nothing changed, when
 // another download runs.
 int RunFundamentalsDownload(LauncherSettings& settings, LauncherState& state, LauncherContext& ctx,
-                            const std::function<void(bool)>& enableControls);
+                            const std::function<void(bool)>& enableControls,
+                            const std::function<bool()>& stopped = {});

@@ -201,8 +201,15 @@ void QuoteTransfer::WaitForResponse(const QString& symbol, LauncherContext& ctx)
         ctx.cc.ADD(rounds, 1);
         services.UM(QStringLiteral("Waited for so many counts: ") + vb::str(rounds));
     } while (busy);
+    if (stopped_) return;
     services.UM(QStringLiteral("Downloading Data for : ") + symbol +
                 QStringLiteral(" TimeIn. Response Received"));
+}
+
+void QuoteTransfer::stop() {
+    if (!running_) return;
+    stopped_ = true;
+    transfer_.cancel();
 }
 
 platform::InternetTransfer::Result QuoteTransfer::OpenDownloadUrl(const QString& address,
@@ -231,6 +238,7 @@ QuoteResponse QuoteTransfer::DownloadWithRetries(const QString& address, const Q
         return response;
     }
     running_ = true;
+    stopped_ = false;
     const struct Ended {
         bool& running;
         ~Ended() { running = false; }
@@ -242,6 +250,11 @@ QuoteResponse QuoteTransfer::DownloadWithRetries(const QString& address, const Q
         const platform::InternetTransfer::Result result = OpenDownloadUrl(address, settings, symbol, ctx);
         ctx.cc.ADD(tries, 1);
         response.tries = static_cast<int>(tries);
+        if (stopped_) {
+            response.failure = QStringLiteral("Download Stopped");
+            services.UM(QStringLiteral("Download Stopped For Symbol : ") + symbol);
+            return response;
+        }
         if (result.ok() && !result.body.isEmpty()) {
             response.ok = true;
             response.text = platform::fromFileBytes(result.body);

@@ -71,6 +71,9 @@ public:
     // usable while the first waits) before the first has ended.
     QuoteResponse DownloadWithRetries(const QString& address, const QString& symbol,
                                       LauncherSettings& settings, LauncherContext& ctx);
+    // Ends the running download (from a click that its wait lets through): the request in progress
+    // is aborted and no further try is made. Nothing when no download runs.
+    void stop();
     // The time-out change before each try; the time-out box shows the new value.
     void ToggleRequestTimeout(LauncherSettings& settings, LauncherContext& ctx);
     // The request time-out of a try, in milliseconds: TimeOutInSecounds seconds, at least one.
@@ -86,6 +89,7 @@ private:
 
     platform::InternetTransfer transfer_;
     bool running_ = false;
+    bool stopped_ = false;
 };
 
 // The program's transfer (created with the first request).

@@ -9,7 +9,9 @@
 #include "loopback_quote_server.h"
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -90,6 +92,63 @@ TEST_F(DownloadStartTest, FundamentalsDuringARunningDownloadAreRefusedAndTheCont
     w.cmdDownloadFundamentals->click();
     EXPECT_EQ(pages.load(), 2);
     EXPECT_TRUE(w.cmdDownLoadAllSelectedSymbols->isEnabled());
+}
+
+// "Bye Bye", the close box and another window's Close All while a symbol of a download (prices,
+// one symbol, fundamentals) waits for a server that never answers, with a time-out of 20 s and
+// tries left: the request in hand ends at once, no further try and no later symbol is asked for,
+// and the window goes (or hides, for the close box) as soon as the run has returned. The stop is a
+// click that the wait's own event pump dispatches, posted when the server has the request.
+TEST_F(DownloadStartTest, AStopEndsTheRequestInHandAndTheWindowGoes) {
+    struct Case {
+        const char* name;
+        QString control; // as endWindowBy names it, empty for the close box; or "Close All"
+        QPushButton* Form1::*start;
+        QString symbol; // the symbol whose request is stopped
+    };
+    const Case cases[] = {
+        {"Bye Bye", "cmdEndPLM", &Form1::cmdDownLoadAllSelectedSymbols, "ABC"},
+        {"close box", "", &Form1::cmdDownLoadAllSelectedSymbols, "ABC"},
+        {"Close All of another window", "Close All", &Form1::cmdDownLoadAllSelectedSymbols, "ABC"},
+        {"close box during a single symbol", "", &Form1::cmdDownloadSingleSymbole, "abc"},
+        {"Close All during fundamentals", "Close All", &Form1::cmdDownloadFundamentals, "ABC"},
+        {"Bye Bye during fundamentals", "cmdEndPLM", &Form1::cmdDownloadFundamentals, "ABC"},
+    };
+    LauncherSettings& s = launcherSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.TimeOutInSecounds = 20;
+        s.NumberOfRetries = 1;
+        Form1& w = launcher();
+        w.show();
+        const QPointer<Form1> alive(&w);
+        const auto stop = [&w, &c] {
+            if (c.control == "Close All")
+                launcherServices().UnloadAllForms();
+            else
+                ASSERT_TRUE(endWindowBy(&w, c.control));
+        };
+        LoopbackQuoteServer server([&stop](const QByteArray&, int n) {
+            if (n == 1) QMetaObject::invokeMethod(qApp, stop, Qt::QueuedConnection);
+            QuoteAnswer silent;
+            silent.never = true;
+            return silent;
+        });
+        ASSERT_TRUE(writeQuoteServerAddresses({server.address("/q.csv"), "", "", server.address("/p/")}));
+        statusTexts.clear();
+        launcherServices().setUserMessageListener([this](const QString& text) { statusTexts << text; });
+        w.txtAddDeleteSymbole->setText("abc");
+        (w.*c.start)->click();
+
+        EXPECT_EQ(server.requests(), 1);
+        EXPECT_TRUE(statusTexts.contains("Download Stopped For Symbol : " + c.symbol));
+        EXPECT_FALSE(std::any_of(statusTexts.begin(), statusTexts.end(), [](const QString& t) {
+            return t.contains("NOT Completed");
+        })) << statusTexts.join('\n').toStdString();
+        EXPECT_FALSE(downloadInProgress());
+        expectEndedAfterRun(alive, c.control);
+        Forms::destroyAll();
+    }
 }
 
 TEST_F(DownloadStartTest, WithoutAQuoteServerAddressNothingIsCreatedAndTheReasonStays) {

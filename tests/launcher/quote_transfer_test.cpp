@@ -5,9 +5,11 @@
 #include "launcher_logic_fixture.h"
 #include "loopback_quote_server.h"
 #include "platform/files.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace {
 const QByteArray kTable = "Date,Open,High,Low,Close,Volume,Adj Close\n"
@@ -124,6 +126,41 @@ TEST_F(QuoteTransferTest, SilentServerTimesOutOnEveryTry) {
     // Two tries: the time-out went up and down again.
     EXPECT_EQ(s.TimeOutInSecounds, 1);
     EXPECT_EQ(count("time-out box 2"), 1);
+}
+
+// A stop while a try waits for a server that never answers: the request in hand ends at once and
+// none of the tries left is made. The stop is a click that the wait's own event pump dispatches,
+// posted when the server has the request. A stop while nothing runs changes nothing, and the next
+// download is not stopped by an earlier one's stop.
+TEST_F(QuoteTransferTest, AStopEndsTheTryInHandAndLeavesTheNextDownloadAlone) {
+    s.TimeOutInSecounds = 20;
+    s.NumberOfRetries = 3;
+    transfer.secondLengthMs = 1000;
+    LoopbackQuoteServer server([this](const QByteArray&, int n) {
+        if (n > 1) return answer(200, kTable);
+        QMetaObject::invokeMethod(
+            qApp, [this] { transfer.stop(); }, Qt::QueuedConnection);
+        QuoteAnswer silent;
+        silent.never = true;
+        return silent;
+    });
+    const QuoteResponse stopped = download(server);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.tries, 1);
+    EXPECT_EQ(stopped.failure, "Download Stopped");
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(lastStatus(), "Download Stopped For Symbol : ABC");
+    const QStringList st = statuses();
+    EXPECT_FALSE(std::any_of(st.begin(), st.end(), [](const QString& t) {
+        return t.contains("NOT Completed") || t.contains("Response Received") ||
+               t.startsWith("Download Failed");
+    })) << st.join('\n').toStdString();
+
+    transfer.stop();
+    const QuoteResponse next = download(server);
+    EXPECT_TRUE(next.ok);
+    EXPECT_EQ(next.tries, 1);
+    EXPECT_EQ(server.requests(), 2);
 }
 
 TEST_F(QuoteTransferTest, SlowAnswerWithinTheTimeOutArrives) {
