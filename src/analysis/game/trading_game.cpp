@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace game {
 
@@ -194,6 +195,18 @@ void TradingGame::runNext() {
     }
     // The run ended before its game stage, or the stage found the game switched off: the chain ends.
     if (phase_ == Phase::Running) finish();
+    showNote();
+}
+
+void TradingGame::note(const QString& text) {
+    mf_.Message(text);
+    note_ += (note_.isEmpty() ? "" : "\r\n") + text;
+}
+
+void TradingGame::showNote() {
+    if (note_.isEmpty()) return;
+    const QString text = std::exchange(note_, QString());
+    mf_.Message(text);
 }
 
 void TradingGame::nextDay() {
@@ -249,8 +262,8 @@ bool TradingGame::initialise() {
     for (const auto& [side, stopLoss] : {std::pair{"long", mf_.GameLongPositionStopLossValue},
                                          std::pair{"short", mf_.GameShortPositionStopLossValue}}) {
         if (stopLoss >= 0)
-            mf_.Message(QString("Trading Game: the ") + side + " stop loss" + vb::str(stopLoss) +
-                        " % is not below the entry (a loss is negative, for example -2).");
+            note(QString("Trading Game: the ") + side + " stop loss" + vb::str(stopLoss) +
+                 " % is not below the entry (a loss is negative, for example -2).");
     }
     mf_.Message("Trading Game Initalisation, completed");
     return true;
@@ -261,17 +274,17 @@ void TradingGame::openPosition(bool longSide) {
     const double open = at(mf_.OpenK, mf_.PeriodenCounter);
     if (open == 0) {
         // No order on a day without an open price; the game goes on and the trader may order again.
+        note("Trading Game: the open price of " + dayText(at(mf_.DatumK, mf_.PeriodenCounter)) +
+             " is 0, no position opened.");
         mf_.beep();
-        mf_.Message("Trading Game: the open price of " + dayText(at(mf_.DatumK, mf_.PeriodenCounter)) +
-                    " is 0, no position opened.");
         if (g.GameCurrentPosition == kNoPosition) setButtons({-1, 1, 1, -1, -1, -1, -1});
         return;
     }
     const double size = vb::roundHalfEven(g.GameTradingCapital / open) - 1;
     if (size <= 0) {
+        note("Trading Game: the capital of" + vb::str(vb::roundHalfEven(g.GameTradingCapital, 2)) +
+             " buys no share at the open of" + vb::str(open) + ". No position opened.");
         mf_.beep();
-        mf_.Message("Trading Game: the capital of" + vb::str(vb::roundHalfEven(g.GameTradingCapital, 2)) +
-                    " buys no share at the open of" + vb::str(open) + ". No position opened.");
         if (g.GameCurrentPosition == kNoPosition) setButtons({-1, 1, 1, -1, -1, -1, -1});
         return;
     }
@@ -292,10 +305,21 @@ void TradingGame::closeSide(bool longSide) {
     double& value = longSide ? g.GameLongPositionValue : g.GameShortPositionValue;
     if (value != 0 && g.GameClosePositionRequest == -1) {
         g.GameClosePositionRequest = 0;
+        const double open = at(mf_.OpenK, mf_.PeriodenCounter);
+        if (open == 0) {
+            // As on opening: no fill at a price of 0. The position stays open and may be closed
+            // again; an automatic close asks anew after the next day.
+            note("Trading Game: the open price of " + dayText(at(mf_.DatumK, mf_.PeriodenCounter)) +
+                 " is 0, the position is not closed.");
+            mf_.beep();
+            setButton(GameButton::ClosePosition, true);
+            mf_.Message("Game Close Long Position calculation, completed");
+            return;
+        }
         const double commissions =
             mf_.GameTradeComissionInPointsToOpenPosition + mf_.GameTradeComissionInPointsToClosePosition;
-        const double exit = at(mf_.OpenK, mf_.PeriodenCounter) / 100 *
-                            (100 - mf_.GameNegativeClosePositionSlippageInProcent) * g.GamePositionSize;
+        const double exit =
+            open / 100 * (100 - mf_.GameNegativeClosePositionSlippageInProcent) * g.GamePositionSize;
         g.GameTradingCapital += longSide ? exit - value - commissions : value - exit - commissions;
         g.GameEntryLevelPrice = 0;
         g.GamePositionPeriodeCounter = 0;
@@ -314,8 +338,9 @@ void TradingGame::currentProfitLoss() {
     mf_.Message("Game Current Profit Loss calculation ...");
     if (g.GameCurrentPosition == kNoPosition) return;
     if (g.GameEntryLevelPrice == 0) {
-        endGame("Trading Game: the open position has an entry level of 0, its result cannot be worked out. "
-                "The game has ended.");
+        // No percent of a zero entry: the result stays 0 and the game goes on.
+        note("Trading Game: the open position has an entry level of 0, its result is shown as 0.");
+        mf_.Message("Game Current Profit Loss calculation, completed");
         return;
     }
     const double gain = g.GameCurrentPosition == kLongPosition ? close - g.GameEntryLevelPrice
@@ -439,7 +464,6 @@ void TradingGame::TradingGameCalculation() {
     closeSide(false);
 
     currentProfitLoss();
-    if (!active()) return;
     if (g.GameEntryLevelPrice != 0) g.GamePositionPeriodeCounter += 1;
     drawReminderLines();
 

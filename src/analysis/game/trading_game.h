@@ -87,6 +87,10 @@ private:
     void finish();
     // Ends the game with a status text: the game switches off and only Reset stays enabled.
     void endGame(const QString& why);
+    // A text the trader must read while the game waits: shown at once and again once the day's run
+    // is over, since the run's own texts follow it on the status line.
+    void note(const QString& text);
+    void showNote();
     bool initialise();
     void openPosition(bool longSide);
     void closeSide(bool longSide);
@@ -106,6 +110,7 @@ private:
     bool holdsGuard_ = false;
     bool stopRunDue_ = false;
     double waitStart_ = 0;
+    QString note_;
     QTimer timer_;
 };
 

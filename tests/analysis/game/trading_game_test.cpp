@@ -21,6 +21,12 @@ struct Day {
 
 using walk_forward_test::weekday;
 
+// The status text that stood when each beep sounded.
+struct GameReporter : RecordingReporter {
+    void beep() override { beepedAt << (shown.isEmpty() ? QString() : shown.last()); }
+    QStringList beepedAt;
+};
+
 const std::vector<Day> kDays = {{100, 101}, {101, 102}, {100, 99}, {80, 82},
                                 {90, 88},   {85, 84},   {70, 72},  {75, 76}};
 
@@ -80,7 +86,7 @@ protected:
         return b;
     }
 
-    RecordingReporter reporter;
+    GameReporter reporter;
     std::unique_ptr<QuintaroAnalysis> mf;
     game::TradingGame* g = nullptr;
     double now = 0;
@@ -280,6 +286,12 @@ TEST_F(TradingGameTest, AZeroOpenOnTheOpeningDayPlacesNoOrderAndTheGameGoesOn) {
     EXPECT_EQ(mf->game.GamePositionSize, 0);
     EXPECT_EQ(mf->game.GameTradingCapital, 10000);
     EXPECT_TRUE(shownContaining("is 0, no position opened"));
+    // The day's run ends with its own texts: the reason stands last on the status line while the
+    // game waits.
+    const QString why = "Trading Game: the open price of " + vb::formatDate(weekday(4), "yyyy/mm/dd") +
+                        " is 0, no position opened.";
+    EXPECT_EQ(reporter.shown.last(), why);
+    EXPECT_TRUE(reporter.beepedAt.contains(why));
     EXPECT_TRUE(g->buttonEnabled(game::GameButton::GoLong));
     EXPECT_TRUE(g->buttonEnabled(game::GameButton::GoShort));
 
@@ -288,6 +300,84 @@ TEST_F(TradingGameTest, AZeroOpenOnTheOpeningDayPlacesNoOrderAndTheGameGoesOn) {
     nextDay();
     EXPECT_EQ(mf->game.GameCurrentPosition, "Open Long Position");
     EXPECT_EQ(mf->PeriodenCounter, 5);
+    g->cmdGameStop_Click();
+}
+
+// A close, asked for by the button or by an automatic stop, that falls on a day whose open is 0 is
+// not filled: the position stays open, the trader hears a beep and reads why, and the close is
+// carried out at the next day's open when it is asked for again.
+TEST_F(TradingGameTest, AZeroOpenOnTheClosingDayKeepsThePositionOpen) {
+    struct Case {
+        const char* name;
+        bool shortSide;
+        bool automatic; // the long profit stop closes instead of the button
+    };
+    const Case cases[] = {{"Close Position on a long", false, false},
+                          {"Close Position on a short", true, false},
+                          {"automatic profit stop", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.shown.clear();
+        mf->GameAutoExecuteLongPosProfitStopOnOff = c.automatic ? 1 : 0;
+        std::vector<Day> days = kDays;
+        days[4].open = 0; // day 5
+        writePrices(days);
+        g->cmdGameReset_Click(); // after the case before: its start day and capital again
+        start();
+        if (c.shortSide)
+            g->cmdGameGoShort_Click();
+        else
+            g->cmdGameGoLong_Click();
+        nextDay(); // day 4, open 80: the position opens
+        const QString side = c.shortSide ? "Open Short Position" : "Open Long Position";
+        ASSERT_EQ(mf->game.GameCurrentPosition, side);
+        const double entry = c.shortSide ? 80 * 0.999 : 80 * 1.001;
+        // Day 4 closed 2.4 % up: the automatic stop asks itself.
+        if (!c.automatic) g->cmdGameClosePosition_Click();
+
+        reporter.beepedAt.clear();
+        nextDay(); // day 5, open 0
+        EXPECT_TRUE(g->waiting());
+        EXPECT_EQ(mf->game.GameCurrentPosition, side);
+        EXPECT_EQ(mf->game.GameTradingCapital, 10000);
+        EXPECT_EQ(mf->game.GamePositionSize, 124);
+        EXPECT_DOUBLE_EQ(mf->game.GameEntryLevelPrice, entry);
+        EXPECT_EQ(mf->game.GamePositionPeriodeCounter, 2);
+        const QString why = "Trading Game: the open price of " + vb::formatDate(weekday(5), "yyyy/mm/dd") +
+                            " is 0, the position is not closed.";
+        EXPECT_EQ(reporter.shown.last(), why);
+        EXPECT_TRUE(reporter.beepedAt.contains(why));
+        EXPECT_TRUE(g->buttonEnabled(game::GameButton::ClosePosition));
+        EXPECT_FALSE(g->buttonEnabled(game::GameButton::GoLong));
+
+        if (!c.automatic) g->cmdGameClosePosition_Click(); // day 5 closed 9.9 % up: the stop asks again
+        nextDay();                                         // day 6: closed at the open 85 less the slippage
+        EXPECT_EQ(mf->game.GameCurrentPosition, "No Position");
+        const double exit = 85 * 0.999 * 124;
+        EXPECT_NEAR(mf->game.GameTradingCapital,
+                    10000 + (c.shortSide ? entry * 124 - exit : exit - entry * 124) - 22, 1e-9);
+        g->cmdGameStop_Click();
+    }
+}
+
+// An entry level of 0 (the open slippage of a short takes the whole price) has no result in
+// percent: the result shows 0 and the game goes on.
+TEST_F(TradingGameTest, AZeroEntryLevelKeepsTheGameRunning) {
+    mf->GameNegativeOpenPositionSlippageInProcent = 100;
+    start();
+    g->cmdGameGoShort_Click();
+    nextDay();
+    EXPECT_TRUE(g->active());
+    EXPECT_TRUE(g->waiting());
+    EXPECT_EQ(mf->GameOnOff, 1);
+    EXPECT_EQ(mf->game.GameCurrentPosition, "Open Short Position");
+    EXPECT_EQ(mf->game.GameEntryLevelPrice, 0);
+    EXPECT_EQ(mf->game.GameCurrentProfitLossInProcent, 0);
+    EXPECT_EQ(reporter.shown.last(),
+              "Trading Game: the open position has an entry level of 0, its result is shown as 0.");
+    nextDay();
+    EXPECT_EQ(mf->PeriodenCounter, 5);
+    EXPECT_TRUE(g->waiting());
     g->cmdGameStop_Click();
 }
 
