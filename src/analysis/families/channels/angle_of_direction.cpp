@@ -34,10 +34,12 @@ constexpr int kAngles = 179;
 
 // For every angle, how many of the days p - span..p lie inside the band around the line through
 // day p's typical price at that angle. Day p lies on every line and counts without a test (in
-// floating point the band around a price need not hold the price itself). The angles are
-// independent: each keeps its own line height, grown by its slope day after day exactly as when
-// the angles are tried one at a time, so the counts are the same whichever way the angles are
-// grouped into vector registers.
+// floating point the band around a price need not hold the price itself). With a precision of 0
+// the band is the line itself: a day counts when its price equals the line's value, which the
+// band's percent products could miss. The angles are independent: each keeps its own line height,
+// grown by its slope day after day exactly as when the angles are tried one at a time, so the
+// counts are the same whichever way the angles are grouped into vector registers.
+template <bool OnTheLine>
 [[gnu::always_inline]] inline void bandCountsOf(const double* typical, int p, int span, const double* slopes,
                                                 double upperBand, double lowerBand, double* counts) {
     double height[kAngles];
@@ -49,26 +51,42 @@ constexpr int kAngles = 179;
     for (int q = p - 1; q >= p - span; --q) {
         const double tp = typical[q];
         for (int a = 0; a < kAngles; ++a) {
-            const double line = (base + height[a]) / 100;
-            counts[a] += (tp <= line * upperBand) & (tp >= line * lowerBand) ? 1.0 : 0.0;
+            const double value = base + height[a];
+            if constexpr (OnTheLine) {
+                counts[a] += tp == value ? 1.0 : 0.0;
+            } else {
+                const double line = value / 100;
+                counts[a] += ((tp <= line * upperBand) & (tp >= line * lowerBand)) ? 1.0 : 0.0;
+            }
             height[a] += slopes[a];
         }
     }
 }
 
+// Every vector version runs the one kernel above: a band that is the line itself (a precision of
+// 0, or one too small to widen it) counts the days on the line.
+[[gnu::always_inline]] inline void bandCountsEither(const double* typical, int p, int span,
+                                                    const double* slopes, double upperBand, double lowerBand,
+                                                    double* counts) {
+    if (upperBand == 100 && lowerBand == 100)
+        bandCountsOf<true>(typical, p, span, slopes, upperBand, lowerBand, counts);
+    else
+        bandCountsOf<false>(typical, p, span, slopes, upperBand, lowerBand, counts);
+}
+
 void bandCountsPortable(const double* typical, int p, int span, const double* slopes, double upperBand,
                         double lowerBand, double* counts) {
-    bandCountsOf(typical, p, span, slopes, upperBand, lowerBand, counts);
+    bandCountsEither(typical, p, span, slopes, upperBand, lowerBand, counts);
 }
 
 #if defined(__x86_64__)
 [[gnu::target("avx2")]] void bandCountsAvx2(const double* typical, int p, int span, const double* slopes,
                                             double upperBand, double lowerBand, double* counts) {
-    bandCountsOf(typical, p, span, slopes, upperBand, lowerBand, counts);
+    bandCountsEither(typical, p, span, slopes, upperBand, lowerBand, counts);
 }
 [[gnu::target("avx512f")]] void bandCountsAvx512(const double* typical, int p, int span, const double* slopes,
                                                  double upperBand, double lowerBand, double* counts) {
-    bandCountsOf(typical, p, span, slopes, upperBand, lowerBand, counts);
+    bandCountsEither(typical, p, span, slopes, upperBand, lowerBand, counts);
 }
 #endif
 

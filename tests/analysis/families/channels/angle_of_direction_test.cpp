@@ -27,7 +27,7 @@ protected:
         return families::TovrinscherAngleOfDirectionCalculation(*mf, a);
     }
     // The best angle of day p by plain loops: every whole angle, the days of the window inside the
-    // band around the line through the day's typical price.
+    // band around the line through the day's typical price (with precision 0: on the line).
     int referenceAngle(int p, int span, double precision) const {
         const double pi = 4 * std::atan(1.0);
         const auto tp = [&](int i) { return (mf->HighK[i] + mf->LowK[i] + mf->CloseK[i]) / 3; };
@@ -37,8 +37,9 @@ protected:
             // Day p lies on every line and counts without a test.
             for (int k = 0; k <= span; ++k) {
                 const double line = tp(p) + k * std::tan(a * pi / 180);
-                count += k == 0 || (tp(p - k) <= line / 100 * (precision + 100) &&
-                                    tp(p - k) >= line / 100 * (100 - precision));
+                count += k == 0 || (precision == 0 ? tp(p - k) == line
+                                                   : tp(p - k) <= line / 100 * (precision + 100) &&
+                                                         tp(p - k) >= line / 100 * (100 - precision));
             }
             if (count > best) best = count, angle = a;
         }
@@ -84,6 +85,27 @@ TEST_F(AngleOfDirection, FlatPricesPickTheLowestAngleThatKeepsEveryDay) {
     setCloses(std::vector<double>(60, 10000));
     ASSERT_TRUE(calculate(50, 0.3));
     EXPECT_EQ(families::angleOfDirectionAngles(*mf)[60], -30);
+}
+
+// With precision 0 the days whose price equals the line count, whatever the price level: flat
+// prices lie on the level line however (c / 100) x 100 rounds, in every version of the vector
+// routines.
+TEST_F(AngleOfDirection, WithPrecisionZeroFlatPricesLieOnTheLevelLineAtEveryLevel) {
+    struct KeptVersion {
+        series::KernelVersion version = series::activeKernelVersion();
+        ~KeptVersion() { series::selectKernelVersion(version); }
+    } kept;
+    for (series::KernelVersion version : series::supportedKernelVersions()) {
+        ASSERT_TRUE(series::selectKernelVersion(version));
+        for (const double level : {1.57, 3.33, 50.0, 12.34, 0.07}) {
+            SCOPED_TRACE(testing::Message() << "level " << level);
+            setCloses(std::vector<double>(60, level));
+            ASSERT_TRUE(calculate(50, 0, 5));
+            for (int p = 55; p <= 60; ++p)
+                EXPECT_EQ(families::angleOfDirectionAngles(*mf)[p], 0) << p;
+            EXPECT_EQ(families::angleOfDirectionRise(*mf), 0);
+        }
+    }
 }
 
 TEST_F(AngleOfDirection, ProgressPerAnalysedDayAndTheEarliestDay) {
@@ -193,9 +215,11 @@ TEST_F(AngleOfDirection, EveryAngleAndTheRiseMatchOneAngleAtATime) {
                     double y = 0, count = 0;
                     for (int q = p; q >= p - run.span; --q) {
                         const double tp = typical[size_t(q)];
-                        if (q == p || (tp <= (typical[size_t(p)] + y) / 100 * upper &&
-                                       tp >= (typical[size_t(p)] + y) / 100 * lower))
-                            count += 1;
+                        const double line = typical[size_t(p)] + y;
+                        const bool inBand = run.precision == 0
+                                                ? tp == line
+                                                : tp <= line / 100 * upper && tp >= line / 100 * lower;
+                        if (q == p || inBand) count += 1;
                         y += slope;
                     }
                     if (count > best) {
