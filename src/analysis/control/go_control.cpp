@@ -39,9 +39,20 @@ void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad) {
     }
     const RunScope scope(mf);
     mf.CurrentPriceFilePath = RefFileToLoad;
+    const bool walks = mf.RWFTRealWalkForwardTestOnOff == 1;
+    const vb::DateSerial endChartDate = mf.ManualPredictionDateValue;
     double dayCount = 0;
     WalkForwardDayLoop(mf, dayCount);
     if (dayCount == 0) MainControl(mf);
+    // The walk moves the end chart date from day to day: the user's own date comes back, so later
+    // runs are not cut at the last walked day. A game on owns the date.
+    if (walks && mf.GameOnOff == 0 && mf.ManualPredictionDateValue != endChartDate) {
+        mf.ManualPredictionDateValue = endChartDate;
+        ChainRun none;
+        runChainHook(mf, none, ChainHookId::txtManualPredictionDateValue);
+        // The box shows the date as a text, which need not hold the time of day.
+        mf.ManualPredictionDateValue = endChartDate;
+    }
 }
 
 namespace {
@@ -80,6 +91,10 @@ void WalkForwardDayLoop(QuintaroAnalysis& mf, double& DayCount) {
         return;
     }
     const int count = walkForwardDays(start, bound);
+    // Without the end chart date every day's run sees the whole file: said before the first day,
+    // not minutes later.
+    const bool wholeFile = count > 0 && mf.ManualPredictionDateOnOff != 1;
+    if (wholeFile) mf.Message(walkForwardWholeFileText());
     int ran = 0;
     bool stopped = false;
     for (int64_t d = 0; d <= bound; ++d) {
@@ -101,8 +116,11 @@ void WalkForwardDayLoop(QuintaroAnalysis& mf, double& DayCount) {
     }
     if (count == 0) return;
     mf.reporter().walkForwardFinished(ran, count, stopped);
-    if (mf.ManualPredictionDateOnOff != 1) mf.Message(walkForwardWholeFileText());
-    if (stopped) mf.Message(walkForwardStoppedText(ran, count));
+    if (stopped)
+        mf.Message(walkForwardStoppedText(ran, count) +
+                   (wholeFile ? "\r\n" + walkForwardWholeFileText() : ""));
+    else if (wholeFile)
+        mf.Message(walkForwardWholeFileText());
 }
 
 QString walkForwardStoppedText(int ran, int count) {

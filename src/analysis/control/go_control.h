@@ -17,7 +17,8 @@ namespace mainframe {
 void cmdGoForOne_Click(QuintaroAnalysis& mf, const QString& ticker);
 
 // Analyses one file: once, or once per weekday of the walk-forward period when the real
-// walk-forward test is on. Nothing when the file list is empty.
+// walk-forward test is on; the end chart date the walk moved is given back afterwards (unless a
+// game is on). Nothing when the file list is empty.
 void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad);
 
 // Analyses every listed file in list order; stops after a file when the Stop button's flag is -1
@@ -36,7 +37,7 @@ QString batchStoppedText(int analysed, int count);
 // when the switch is 0.
 // The reporter hears which day of how many runs; Stop ends the loop after the day in work. With End
 // Chart Date off (ManualPredictionDateOnOff not 1) every run sees the whole file: the loop says so
-// when it ends.
+// before the first day and again when it ends (after the text of a stop).
 void WalkForwardDayLoop(QuintaroAnalysis& mf, double& DayCount);
 // "Walk forward test stopped after day 3 of 250".
 QString walkForwardStoppedText(int ran, int count);

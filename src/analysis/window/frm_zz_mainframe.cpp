@@ -435,8 +435,11 @@ void frmZZMainframe::batchFinished(int analysed, int count, bool stopped) {
 void frmZZMainframe::walkForwardProgress(int day, int count, double date) {
     pbGoForAll->setRange(0, std::max(count, 1));
     pbGoForAll->setValue(day - 1);
+    // The status line changes with every step of the run: the bar keeps the hint for the whole walk.
+    const QString wholeFile =
+        ManualPredictionDateOnOff != 1 ? QStringLiteral(" (End Chart Date off: whole file)") : QString();
     pbGoForAll->setFormat("Walk forward day " + QString::number(day) + " of " + QString::number(count) +
-                          ": " + vb::dateText(date));
+                          ": " + vb::dateText(date) + wholeFile);
 }
 
 void frmZZMainframe::walkForwardFinished(int ran, int count, bool stopped) {

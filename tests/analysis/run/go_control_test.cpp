@@ -4,6 +4,9 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/families/trend/trend_score.h"
+#include "analysis/profile/profile_activation.h"
+#include "analysis/settings/frm_zz_settings1.h"
+#include "analysis/settings/settings_windows.h"
 #include "chain_fixture.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -364,20 +367,81 @@ TEST_F(GoControl, StopEndsTheWalkForwardAfterTheDayInWorkAndTheBarCountsTheDays)
     EXPECT_FALSE(shown.contains(walkForwardStoppedText(6, 6)));
 }
 
+// Without the end chart date every day of the walk analyses the whole file: the trader reads it
+// before the first day's run, on the bar for the whole walk, and at its end, after a stop as well.
 TEST_F(GoControl, TheWalkForwardSaysWhenEveryDayRunSeesTheWholeFile) {
     addFile("AAA.csv", risingDays(25));
     mf->aFileName = "AAA.csv";
     mf->RWFTRealWalkForwardTestOnOff = 1;
     setWalkForwardDates(vb::dateSerial(2020, 1, 13), vb::dateSerial(2020, 1, 15));
     for (const int16_t endChartDate : {0, 1}) {
-        SCOPED_TRACE(endChartDate);
-        mf->ManualPredictionDateOnOff = endChartDate;
-        shown.clear();
-        mf->txtTickerName->setText("AAA");
-        mf->cmdGoForOne->click();
-        EXPECT_EQ(shown.contains(walkForwardWholeFileText()), endChartDate == 0);
-        EXPECT_EQ(mf->lblMessage->text() == walkForwardWholeFileText(), endChartDate == 0);
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "end chart date " << endChartDate << (stop ? ", stopped" : ""));
+            const bool wholeFile = endChartDate == 0;
+            mf->ManualPredictionDateOnOff = endChartDate;
+            shown.clear();
+            QStringList bar;
+            onMessage = [&](const QString& text) {
+                if (text != "Main Control calculation ...") return;
+                bar << mf->pbGoForAll->format();
+                if (stop && bar.size() == 1) mf->cmdStopProcess->click();
+            };
+            mf->txtTickerName->setText("AAA");
+            mf->cmdGoForOne->click();
+            onMessage = nullptr;
+
+            const qsizetype hint = shown.indexOf(walkForwardWholeFileText());
+            const qsizetype firstRun = shown.indexOf("Main Control calculation ...");
+            ASSERT_GE(firstRun, 0);
+            EXPECT_EQ(hint >= 0 && hint < firstRun, wholeFile);
+            ASSERT_EQ(bar.size(), stop ? 1 : 3);
+            for (const QString& text : bar)
+                EXPECT_EQ(text.endsWith("(End Chart Date off: whole file)"), wholeFile) << text.toStdString();
+            const QString last = mf->lblMessage->text();
+            EXPECT_EQ(last.startsWith(walkForwardStoppedText(1, 3)), stop);
+            EXPECT_EQ(last.endsWith(walkForwardWholeFileText()), wholeFile);
+        }
     }
+}
+
+// The walk sets the end chart date to each of its days; afterwards the user's own date is back (in
+// the variable and in the Settings 1 box), so a later run is not cut at the last walked day. A game
+// switched on keeps the date it was given.
+TEST_F(GoControl, TheWalkGivesTheEndChartDateBack) {
+    // The date boxes of the settings windows show the walk's days.
+    struct KeptActivation {
+        profile::ProfileActivation saved = profile::profileActivation();
+        ~KeptActivation() { profile::profileActivation() = saved; }
+    } kept;
+    settings::joinProfileActivation();
+    addFile("AAA.csv", risingDays(25));
+    mf->aFileName = "AAA.csv";
+    mf->RWFTRealWalkForwardTestOnOff = 1;
+    mf->ManualPredictionDateOnOff = 1;
+    const vb::DateSerial monday = vb::dateSerial(2020, 1, 13);
+    const vb::DateSerial own = tradingDay(20);
+    const struct {
+        const char* name;
+        vb::DateSerial end;
+        int16_t game;
+        vb::DateSerial after;
+    } cases[] = {{"three days", monday + 2, 0, own},
+                 {"one day and the ordinary run", monday, 0, own},
+                 {"a game on", monday + 2, 1, monday + 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setWalkForwardDates(monday, c.end);
+        mf->GameOnOff = c.game;
+        mf->ManualPredictionDateValue = own;
+        starts.clear();
+        GoForOneMainControl(*mf, mf->HistoricDataFolderVSQT + "AAA.csv");
+        ASSERT_FALSE(starts.empty());
+        EXPECT_EQ(starts.back().manualPredictionDate, c.end); // each run was cut at its day
+        EXPECT_EQ(mf->ManualPredictionDateValue, c.after);
+        EXPECT_EQ(Forms::get<frmZZSettings1>().text("txtManualPredictionDateValue"), vb::dateText(c.after));
+    }
+    mf->GameOnOff = 0;
 }
 
 TEST_F(GoControl, TheDayCountIsReturnedAndKeptWithTheSwitchOff) {

@@ -417,9 +417,12 @@ TEST_F(Settings1, TheWalkForwardTestShowsEachDayInTheEndChartDateBox) {
         const QString day = Forms::get<frmZZSettings1>().text("txtManualPredictionDateValue");
         if (days.isEmpty() || days.last() != day) days << day;
     });
+    const vb::DateSerial own = mf.ManualPredictionDateValue;
     mf.cmdGoForOne_Click();
-    EXPECT_EQ(days, QStringList({"03.01.2005", "04.01.2005", "05.01.2005"}));
-    EXPECT_EQ(mf.ManualPredictionDateValue, vb::dateSerial(2005, 1, 5));
+    EXPECT_EQ(days.mid(0, 3), QStringList({"03.01.2005", "04.01.2005", "05.01.2005"}));
+    // After the walk the end chart date is the user's own again, in the box as well.
+    EXPECT_EQ(mf.ManualPredictionDateValue, own);
+    EXPECT_EQ(Forms::get<frmZZSettings1>().text("txtManualPredictionDateValue"), vb::dateText(own));
     EXPECT_EQ(Forms::get<frmZZFilterAfterLoadPriceData>().text("txtALPDNewestDataDateValidationFilterValue"),
               "05.01.2005");
     EXPECT_TRUE(Forms::get<frmZZSettings1>().isHidden());

@@ -56,8 +56,8 @@ protected:
         fileGrids += golden::gridDump("MSFGPool", se.MSFGPool);
         resultRows.push_back(se.MSFGSignalEvaluator.rows() - 1);
         poolRows.push_back(se.MSFGPool.rows() - 1);
-        // The end chart date that the walk-forward test left behind (its last day) cuts each file's
-        // two newest days.
+        // The end chart date (the walk-forward test's last day, which the fixture sets) cuts each
+        // file's two newest days.
         completed.push_back(mf->AnalysisCompleteFlag == -1 && mf->PeriodenCounter == file.days - 2);
     }
 

@@ -137,8 +137,9 @@ struct PriceFileSpec {
 };
 
 // The analysis window over a folder of generated price files, with the settings every golden run
-// shares: the whole history of every file, the continuous trading log, and "GO ... for one" as a
-// real walk-forward test over the last `walkForwardDays` weekdays but two.
+// shares: the whole history of every file, the continuous trading log, "GO ... for one" as a real
+// walk-forward test over the last `walkForwardDays` weekdays but two, and the end chart date at the
+// walk's last day.
 class GoldenRunFixture : public ProgramFolderTest {
 protected:
     GoldenRunFixture() {
@@ -176,6 +177,9 @@ protected:
         mf->RWFTRealWalkForwardTestOnOff = 1;
         mf->RollBackTestStartDate = days.front();
         mf->RollBackTestEndDate = days[days.size() - 3];
+        // The end chart date of the batch after the walk (which gives this date back): every file
+        // ends two weekdays before its last day, as on the walk's last day.
+        mf->ManualPredictionDateValue = mf->RollBackTestEndDate;
         // The evaluator window rebuilds both dates from their parts when it loads.
         const auto parts = [](vb::DateSerial d, QString& day, QString& month, QString& year) {
             day = QString::number(vb::day(d));
