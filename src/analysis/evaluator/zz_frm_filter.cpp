@@ -215,8 +215,11 @@ void zzFrmFilter::placePickList(QComboBox* box) {
     const QRect cell = MSFGFilterView->visualRect(MSFGFilterView->model()->index(MSFGFilter.row(), MSFGFilter.col()));
     const QPoint topLeft = MSFGFilterView->viewport()->mapTo(this, cell.topLeft());
     box->setGeometry(topLeft.x(), topLeft.y(), cell.width(), box->sizeHint().height());
-    const int index = box->findText(MSFGFilter.text(MSFGFilter.row(), MSFGFilter.col()));
-    if (index >= 0) box->setCurrentIndex(index);
+    // The list shows the cell's text and nothing else: an empty cell or a text not in the list (typed,
+    // or from a filter file) shows as it stands, not the item shown before, which the cell does not hold.
+    const QString text = MSFGFilter.text(MSFGFilter.row(), MSFGFilter.col());
+    box->setPlaceholderText(text);
+    box->setCurrentIndex(box->findText(text));
     box->show();
     box->raise();
 }

@@ -273,6 +273,33 @@ TEST_F(ResultFilterWindow, LoadsItsListsAndEditsCellsInPlace) {
     EXPECT_EQ(texts(w.MSFGFilter).mid(1), QStringList({"HitRate|On|>=|55|"}));
 }
 
+// A pick list placed over a cell shows what the cell holds: an empty cell shows empty, a listed
+// item that item, any other text that text, whatever the list showed before.
+TEST_F(ResultFilterWindow, APickListShowsTheCellsOwnText) {
+    w.show();
+    const std::pair<int, QComboBox*> lists[] = {{1, w.cmbOnOff}, {2, w.cmbOperators}};
+    const std::array<Row, 4> rows = {Row{"HitRate", "", "", "", ""}, Row{"HitRate", "Off", "<=", "", ""},
+                                     Row{"HitRate", "", "", "", ""}, Row{"HitRate", "on", "=>", "", ""}};
+    for (const Row& r : rows) {
+        const int row = w.MSFGFilter.addRow();
+        for (int c = 0; c < 5; ++c)
+            w.MSFGFilter.setText(row, c, QString::fromLatin1(r[static_cast<size_t>(c)]));
+    }
+    for (const auto& [col, box] : lists) {
+        for (int row = 1; row <= 4; ++row) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << col);
+            w.gridLeftClick(row, col);
+            ASSERT_TRUE(box->isVisible());
+            const QString shownText = box->currentIndex() >= 0 ? box->currentText() : box->placeholderText();
+            EXPECT_EQ(shownText.toStdString(), w.MSFGFilter.text(row, col).toStdString());
+        }
+    }
+    // Choosing from the list of an empty cell writes the item.
+    w.gridLeftClick(3, 1);
+    w.chooseOnOff("On");
+    EXPECT_EQ(w.MSFGFilter.text(3, 1), "On");
+}
+
 TEST_F(ResultFilterWindow, SavesAndLoadsThroughTheDialogs) {
     w.lstFilterItemBox->setCurrentRow(7);
     w.appendChosenTopic();
