@@ -122,13 +122,11 @@ double regionalNumber(const QString& text) {
     return ok ? regional : 0;
 }
 
-// A log date: in the form the log's date setting writes, else as a date text or yyyymmdd digits
-// (a log imported from an older setting).
+// A log date in the form the log's date setting writes; none when the text is in another form.
+// (Reading other forms as well would take 01/02/2020 written month first for 1 February.)
 std::optional<double> logDay(const QString& text, const QString& format) {
     bool ok = false;
-    vb::DateSerial date = vb::dateFromPattern(text, format, &ok);
-    if (!ok) date = vb::dateValue(text, &ok);
-    if (!ok) date = vb::dateFromYyyymmdd(text, &ok);
+    const vb::DateSerial date = vb::dateFromPattern(text, format, &ok);
     if (!ok) return std::nullopt;
     return std::trunc(date);
 }
@@ -152,10 +150,17 @@ private:
 // share and average per trade.
 struct Figures {
     double N = 0, D = 0, M = 0;
+    // Set when a date of the log is not in the settings' form: the time in market is not known.
+    QString unreadableDate;
     double W = 0, L = 0, E = 0, SW = 0, SL = 0, SC = 0;
     double highest = -999999999, lowest = 999999999;
     double P = 0, C = 0;
 };
+
+QString unreadableDateText(int row, const QString& header, const QString& text, const QString& format) {
+    return "Not worked out: the " + header + " \"" + text + "\" of log row " + QString::number(row) +
+           " is not in the form " + format + " of the settings.";
+}
 
 Figures figuresOf(const TradeLogReader& log, const FactSheetInputs& in) {
     Figures f;
@@ -163,11 +168,21 @@ Figures figuresOf(const TradeLogReader& log, const FactSheetInputs& in) {
     f.N = R - 1;
     f.D = std::trunc(in.windowEnd) - std::trunc(in.windowStart);
     // The last log row never counts in the time in market (an open trade, as a rule). Rows
-    // without two readable dates (withdraw rows) add nothing.
-    for (int r = 1; r <= R - 2; ++r) {
-        const auto open = logDay(log.cell(r, "Open Pos Date"), in.openDateFormat);
-        const auto close = logDay(log.cell(r, "Close Pos Date"), in.closeDateFormat);
-        if (open && close) f.M += *close - *open;
+    // without two dates (withdraw rows) add nothing; one date not in the settings' form (a log
+    // written or imported under other settings) leaves the time in market unknown.
+    for (int r = 1; r <= R - 2 && f.unreadableDate.isEmpty(); ++r) {
+        std::optional<double> days[2];
+        const std::pair<const char*, const QString*> cells[] = {{"Open Pos Date", &in.openDateFormat},
+                                                                {"Close Pos Date", &in.closeDateFormat}};
+        for (size_t i = 0; i < 2; ++i) {
+            const QString text = log.cell(r, cells[i].first);
+            if (text.trimmed().isEmpty()) continue;
+            days[i] = logDay(text, *cells[i].second);
+            if (!days[i] && f.unreadableDate.isEmpty())
+                f.unreadableDate =
+                    unreadableDateText(r, QString::fromLatin1(cells[i].first), text, *cells[i].second);
+        }
+        if (days[0] && days[1]) f.M += *days[1] - *days[0];
     }
     for (int r = 1; r < R; ++r) {
         // Rows that are no closed trade take part in the extremes with 0.
@@ -219,9 +234,17 @@ void calculateQuickFactSheet(FlexGrid& sheet, FlexGrid& logGrid, const FactSheet
     put("Data intervall requirements", "Daily intervall, End of day data.");
     put("Total trades", vb::str(f.N));
     put("Estimated Total time available", vb::str(f.D));
-    put("Total time in market", vb::cstr(f.M));
-    if (f.D != 0) put("Total time in market in procent", vb::str(vb::roundHalfEven(f.M / (f.D / 100), 1)));
-    if (f.N != 0) put("Average duration of trades", vb::cstr(vb::roundHalfEven(f.M / f.N, 0)));
+    if (!f.unreadableDate.isEmpty()) {
+        // No figure from dates read wrongly; the two that follow from it go with it.
+        put("Total time in market", f.unreadableDate);
+        put("Total time in market in procent", QString());
+        put("Average duration of trades", QString());
+    } else {
+        put("Total time in market", vb::cstr(f.M));
+        if (f.D != 0)
+            put("Total time in market in procent", vb::str(vb::roundHalfEven(f.M / (f.D / 100), 1)));
+        if (f.N != 0) put("Average duration of trades", vb::cstr(vb::roundHalfEven(f.M / f.N, 0)));
+    }
     put("Total winning trades", vb::str(f.W));
     put("Total loosing trades", vb::str(f.L));
     put("Total even trades", vb::str(f.E));

@@ -45,6 +45,8 @@ void HeaderMSFGGenerelStatistic(FlexGrid& sheet, const QFontMetrics* metrics,
 void FindGridRowByLabel(FlexGrid& sheet, const QString& label, double column, double& row);
 
 // Writes the values into column 1 of the sheet from the trade log `log` (found by header texts).
+// The log's dates are read in the forms of `inputs`; when one is in another form, the time in
+// market says so and it and the two figures made from it are left empty.
 void calculateQuickFactSheet(FlexGrid& sheet, FlexGrid& log, const FactSheetInputs& inputs);
 
 // The regional currency form with `decimals` places.

@@ -46,6 +46,9 @@ evaluation::FactSheetInputs inputs() {
     in.inactivityExit = 10;
     in.profitStop = 12;
     in.stopLoss = -4;
+    // The hand-made log is dated day first.
+    in.openDateFormat = "dd.mm.yyyy";
+    in.closeDateFormat = "dd.mm.yyyy";
     return in;
 }
 
@@ -282,5 +285,50 @@ TEST_F(FactSheetWindow, ReadsTheLogsOwnDateFormsAndDividesByEveryRow) {
         EXPECT_EQ(value(s, "Maximum % loose"), "-1.25");
         EXPECT_EQ(value(s, "Ending trading capital"), evaluation::currencyText(10100, 0));
         EXPECT_EQ(value(s, "Ending buy and hold capital"), evaluation::currencyText(10200, 0));
+    }
+}
+
+// A log whose dates are in another form than the settings' (written under other settings, or
+// imported) gives no time in market from dates read wrongly: the sheet says which date does not
+// read, and the figures made from it stay empty; the other figures are worked out as ever.
+TEST_F(FactSheetWindow, DatesInAnotherFormThanTheSettingsAreNamedInsteadOfCounted) {
+    const struct {
+        const char* name;
+        const char* writtenOpen;
+        const char* writtenClose;
+        const char* settings;
+        const char* header; // the first date that does not read: row 1's open or close
+    } cases[] = {
+        {"month first under the default", "mm/dd/yyyy", "mm/dd/yyyy", "YYYYMMDD", "Open Pos Date"},
+        {"the default under day first", "YYYYMMDD", "YYYYMMDD", "dd/mm/yyyy", "Open Pos Date"},
+        {"a two-digit year in the close dates", "yyyymmdd", "yymmdd", "yyyymmdd", "Close Pos Date"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A sheet worked out before from a log in the right form.
+        se.mainframe().RWFTOpenPositionDateFormat = c.writtenOpen;
+        se.mainframe().RWFTClosePositionDateFormat = c.writtenClose;
+        se.MSFGRWFTLog.setRows(1);
+        fillWalkForwardLog(se.MSFGRWFTLog, c.writtenOpen, c.writtenClose);
+        se.cmdCalculateStatistic->click();
+        ASSERT_EQ(value(se.MSFGGenerelStatistic, "Total time in market"), "17");
+
+        se.mainframe().RWFTOpenPositionDateFormat = c.settings;
+        se.mainframe().RWFTClosePositionDateFormat = c.settings;
+        se.cmdCalculateStatistic->click();
+        const FlexGrid& s = se.MSFGGenerelStatistic;
+        const bool open = QString(c.header) == "Open Pos Date";
+        const QString date = open ? vb::formatDate(vb::dateSerial(2020, 1, 2), c.writtenOpen)
+                                  : vb::formatDate(vb::dateSerial(2020, 1, 12), c.writtenClose);
+        EXPECT_EQ(value(s, "Total time in market").toStdString(),
+                  ("Not worked out: the " + QString(c.header) + " \"" + date +
+                   "\" of log row 1 is not in the form " + c.settings + " of the settings.")
+                      .toStdString());
+        EXPECT_EQ(value(s, "Total time in market in procent"), "");
+        EXPECT_EQ(value(s, "Average duration of trades"), "");
+        EXPECT_EQ(value(s, "Total trades"), " 4");
+        EXPECT_EQ(value(s, "% of winning trades"), " 25");
+        EXPECT_EQ(value(s, "Close last trade date"),
+                  vb::formatDate(vb::dateSerial(2020, 3, 4), c.writtenClose));
     }
 }
