@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "test_support.h"
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -148,6 +149,26 @@ TEST_F(ValueLabels, TheShownLabelsOfAScreenNeverCoverOneAnother) {
     mf->resize(400, mf->height());
     mf->LayoutScreensToFormWidth();
     expectApart("in a narrow window");
+}
+
+// "Default Settings" changes the settings only: what the screens, their value labels and the file
+// list show stays as it stands, all alike, until the next run or a new folder.
+TEST_F(ValueLabels, DefaultSettingsLeavesTheScreensTheirLabelsAndTheFileListAsTheyStand) {
+    mainframe::GoForAllMainControl(*mf);
+    const QImage main = mf->ScreenMain.image();
+    const QImage equity = mf->ScreenIndicator2.image();
+    const QString endValue = mf->lblScreen3Lbl1->text();
+    const QString indicator = mf->lblIndicatorValue1->text();
+    const QStringList files = mf->fileListerBox.names();
+    ASSERT_FALSE(endValue.isEmpty());
+    ASSERT_EQ(files.size(), 3);
+    mf->mDefaultSettings->trigger();
+    EXPECT_EQ(mf->HistoricDataFolderVSQT, "Specify");
+    EXPECT_EQ(mf->ScreenMain.image(), main);
+    EXPECT_EQ(mf->ScreenIndicator2.image(), equity);
+    EXPECT_EQ(mf->lblScreen3Lbl1->text(), endValue);
+    EXPECT_EQ(mf->lblIndicatorValue1->text(), indicator);
+    EXPECT_EQ(mf->fileListerBox.names(), files);
 }
 
 // Labels stand a gap apart in a row and start a new row below the tallest of the row before where
