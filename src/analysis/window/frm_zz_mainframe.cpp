@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -239,6 +240,8 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
     cmdGameClosePosition =
         gameButton("cmdGameClosePosition", "Close Position", "Game Close Position. Close Open Position");
     cmdGameNext = gameButton("cmdGameNext", "", "Load next Data Periode.");
+    // A picture button: the picture says what its missing caption would.
+    cmdGameNext->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     cmdGameStop = gameButton("cmdGameStop", "Stop", "Stop Game");
     cmdGameReset = gameButton("cmdGameReset", "Reset", "Stop Game");
     lblGameEquityPoints = named(new QLabel("Game Equity Points : 000000000", game), "lblGameEquityPoints");

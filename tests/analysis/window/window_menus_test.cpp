@@ -359,6 +359,30 @@ TEST_F(WindowMenus, ToolBoardControlsAsBuilt) {
     EXPECT_EQ(&mf.ScreenIndicator2Widget->box(), &mf.ScreenIndicator2);
 }
 
+// No game button is blank: Next is a picture button without a caption, the others show their
+// captions.
+TEST_F(WindowMenus, TheGameButtonsShowACaptionOrAPicture) {
+    frmZZMainframe& mf = load();
+    const struct {
+        const QPushButton* button;
+        const char* caption;
+    } buttons[] = {{mf.cmdGameStart, "Start"},
+                   {mf.cmdGameGoLong, "Open Long"},
+                   {mf.cmdGameGoShort, "Open Short"},
+                   {mf.cmdGameClosePosition, "Close Position"},
+                   {mf.cmdGameNext, ""},
+                   {mf.cmdGameStop, "Stop"},
+                   {mf.cmdGameReset, "Reset"}};
+    for (const auto& b : buttons) {
+        const std::string name = b.button->objectName().toStdString();
+        EXPECT_EQ(b.button->text(), b.caption) << name;
+        EXPECT_EQ(b.button->icon().isNull(), *b.caption != '\0')
+            << name << ": a picture only without a caption";
+    }
+    EXPECT_FALSE(mf.cmdGameNext->icon().pixmap(16, 16).isNull());
+    EXPECT_EQ(mf.cmdGameNext->toolTip(), "Load next Data Periode.");
+}
+
 TEST_F(WindowMenus, ScreensStackAndFollowTheWindowWidth) {
     frmZZMainframe& mf = load();
     mf.resize(800, mf.height());
