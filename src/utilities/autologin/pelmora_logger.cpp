@@ -8,12 +8,15 @@
 #include "tools/cleaner/pelmora_cleaner.h"
 #include "utilities/autologin/login_profile_file.h"
 #include <QFileInfo>
+#include <algorithm>
 
 namespace autologin {
 
 const QString PelmoraLogger::kEmptyQuickButton =
     QStringLiteral("EMPTY - MARK PROFILE IN PROFILE LIST AND CLICK THIS BUTTON");
 const QString PelmoraLogger::kSystemReady = QStringLiteral("System Ready\r\n");
+const QString PelmoraLogger::kEmptyProfileNotSaved =
+    QStringLiteral("Profile NOT Saved. The Login Profile holds no component - System Ready");
 const char* const PelmoraLogger::kSettingKeys[1] = {"TitleWaitTimeOutVLG"};
 
 namespace {
@@ -135,9 +138,11 @@ void PelmoraLogger::ResetStringEntryBox() {
 void PelmoraLogger::ShowComponentHint() {
     ResetStringEntryBox();
     const QString text = markedText(components);
+    // A password is about to be typed into the entry box: it is masked from the start. A key
+    // component leaves the box as it is: it may still hold a password.
+    forPassword_ = text == QLatin1String(kPasswordToken);
     if (!isValueToken(text)) return;
-    // A password is about to be typed into the entry box: it is masked from the start.
-    if (text == QLatin1String(kPasswordToken)) entryMasked = true;
+    setMask();
     EnableStringEntryBox(true, false);
     showMessage(componentHint(text));
 }
@@ -150,13 +155,16 @@ void PelmoraLogger::AddMarkedBuilderComponent() {
 
 void PelmoraLogger::lstLoginProfileComponents_Click() {
     ResetStringEntryBox();
+    forPassword_ = false;
     const QString text = markedText(profile);
     for (const char* token : kValueTokens) {
         const QLatin1String t(token);
         if (!text.startsWith(t)) continue;
         EnableStringEntryBox(true, false);
         entryText = text.mid(t.size());
-        entryMasked = t == QLatin1String(kPasswordToken);
+        forPassword_ = t == QLatin1String(kPasswordToken);
+        holdsPassword_ = forPassword_;
+        setMask();
         entryChangedNow();
         if (focusEntryBox) focusEntryBox();
     }
@@ -165,6 +173,12 @@ void PelmoraLogger::lstLoginProfileComponents_Click() {
 
 void PelmoraLogger::setEntryText(const QString& text) {
     entryText = text;
+    // What is typed into a masked box is a password.
+    holdsPassword_ = entryMasked;
+}
+
+void PelmoraLogger::setMask() {
+    entryMasked = forPassword_ || holdsPassword_;
 }
 
 void PelmoraLogger::cmdAddStringToLoginComponent_Click() {
@@ -201,7 +215,8 @@ void PelmoraLogger::cmdAddStringToLoginComponent_Click() {
 
 void PelmoraLogger::cmdClearEntryBox_Click() {
     entryText.clear();
-    entryMasked = false;
+    holdsPassword_ = false;
+    setMask();
     entryChangedNow();
 }
 
@@ -211,6 +226,8 @@ void PelmoraLogger::cmdCopyString_Click() {
 }
 
 void PelmoraLogger::cmdSaveLoginProfile_Click() {
+    // No file is asked for when there is nothing to save.
+    if (refuseEmptyProfile()) return;
     QString path;
     services_.CommonDialogMainControl(
         services_.dlgCommonDialog1, true,
@@ -226,7 +243,18 @@ void PelmoraLogger::cmdSaveLoginProfile_Click() {
     WriteLoginProfileFile(path);
 }
 
+bool PelmoraLogger::refuseEmptyProfile() {
+    // A file without a component would play nothing: it is not written.
+    if (std::any_of(profile.entries.cbegin(), profile.entries.cend(),
+                    [](const QString& entry) { return !entry.isEmpty(); }))
+        return false;
+    showMessage(kEmptyProfileNotSaved);
+    services_.errorBeep();
+    return true;
+}
+
 bool PelmoraLogger::WriteLoginProfileFile(const QString& path) {
+    if (refuseEmptyProfile()) return false;
     for (int i = 0; i < profile.count(); ++i)
         mark(profile, i);
     const QString error = writeLoginProfileFile(path, profile.entries);

@@ -25,13 +25,15 @@ public:
 
     static const QString kEmptyQuickButton;
     static const QString kSystemReady;
+    static const QString kEmptyProfileNotSaved;
 
     TickList components;            // lstLoginBuilderComponents
     TickList profile;               // lstLoginProfileComponents (passwords in the clear: show them masked)
     TickList loaded;                // lstActiveLoadedLoginProfileList
     QString message = kSystemReady; // lblUserMessageVLG, never holding a password
     QString caption = QStringLiteral("pelmoraLogger");
-    // The string entry group; while a password is edited the window shows the entry masked.
+    // The string entry group. The window shows the entry masked while it is for a password or holds
+    // one (typed while masked, or taken from a password component), and only then.
     QString entryText = QStringLiteral("If Needed, Specify");
     bool entryMasked = false;
     bool entryGroupEnabled = false;
@@ -114,6 +116,9 @@ private:
         if (entryChanged) entryChanged();
     }
     QString markedText(const TickList& list) const;
+    void setMask();
+    // True, with the message and the error beep, when the login profile holds no component.
+    bool refuseEmptyProfile();
     void LoadAutoLoadProfileVLG();
     QString chooseSettingFile(const char* errorMessage, const char* title, const char* filter, int mode);
     QString undecryptableWarning() const;
@@ -121,6 +126,8 @@ private:
     CentralCalculation& cc_;
     LauncherServices& services_;
     int lastUndecryptable_ = 0;
+    bool forPassword_ = false;   // the value component being edited is a password
+    bool holdsPassword_ = false; // the entry's text is a password
 };
 
 } // namespace autologin

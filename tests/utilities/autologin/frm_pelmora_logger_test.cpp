@@ -90,6 +90,28 @@ TEST_F(LoggerWindow, PasswordsAreMaskedOnScreen) {
     EXPECT_EQ(w.txtEntryBoxString->text(), "bob");
 }
 
+// The window title is typed into an unmasked box, even after a password was: its design text shows
+// as text, not as dots. A login profile without a component is not saved.
+TEST_F(LoggerWindow, TheWindowTitleBoxIsNotMaskedAndAnEmptyProfileIsNotSaved) {
+    auto& w = showAutoLogin();
+    const auto click = [&](const QString& component) {
+        QListWidget* list = w.lstLoginBuilderComponents;
+        const QList<QListWidgetItem*> items = list->findItems(component, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << component.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+    };
+    click("PASSWORD=");
+    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Password);
+    click("APPLICATION-TITLE-NAME=");
+    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(w.txtEntryBoxString->displayText(), "If Needed, Specify");
+
+    dialogs.answer(file("empty.lgp"));
+    w.cmdSaveLoginProfile->click();
+    EXPECT_FALSE(QFile::exists(file("empty.lgp")));
+    EXPECT_EQ(w.lblUserMessageVLG->toPlainText(), autologin::PelmoraLogger::kEmptyProfileNotSaved);
+}
+
 TEST_F(LoggerWindow, QuickStartButtonsAndStop) {
     const QString path = file("tab.lgp");
     writeAll(path, "{TAB}\r\n");

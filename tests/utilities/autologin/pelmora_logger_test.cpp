@@ -176,6 +176,70 @@ TEST_F(PelmoraLoggerTest, APasswordIsNeverShown) {
     EXPECT_FALSE(readAll(file("bob.lgp")).contains("hunter2"));
 }
 
+// The entry box is masked while it is for a password or holds one, and only then: steps on the
+// components list ("c:"), the login profile list ("p:"), typing ("type:") and "Clear 'Entry Box'".
+TEST_F(PelmoraLoggerTest, OnlyAPasswordIsMasked) {
+    const struct {
+        const char* name;
+        QStringList steps;
+        bool masked;
+    } cases[] = {
+        {"a password component", {"c:PASSWORD="}, true},
+        {"the window title after a password", {"c:PASSWORD=", "c:APPLICATION-TITLE-NAME="}, false},
+        {"a login name after a password", {"c:PASSWORD=", "c:LOGINNAME="}, false},
+        {"a password typed, then the window title",
+         {"c:PASSWORD=", "type:s3cret", "c:APPLICATION-TITLE-NAME="},
+         true},
+        {"a password cleared, then the window title",
+         {"c:PASSWORD=", "type:s3cret", "clear", "c:APPLICATION-TITLE-NAME="},
+         false},
+        {"a password component cleared", {"c:PASSWORD=", "clear"}, true},
+        {"a key after a password", {"c:PASSWORD=", "c:{TAB}"}, true},
+        {"a profile's password", {"p:1"}, true},
+        {"a profile's password, then a login name", {"p:1", "c:LOGINNAME="}, true},
+        {"a profile's password, then the profile's login name", {"p:1", "p:0"}, false},
+        {"a login name typed, then a password and the window title",
+         {"c:LOGINNAME=", "type:bob", "c:PASSWORD=", "c:APPLICATION-TITLE-NAME="},
+         false},
+    };
+    for (const auto& c : cases) {
+        PelmoraLogger fresh{cc, services, tasks, clock};
+        fresh.Load();
+        fresh.profile.append("LOGINNAME=bob");
+        fresh.profile.append("PASSWORD=hunter2");
+        for (const QString& step : c.steps) {
+            if (step.startsWith("c:"))
+                fresh.mark(fresh.components, fresh.components.entries.indexOf(step.mid(2)));
+            else if (step.startsWith("p:"))
+                fresh.mark(fresh.profile, step.mid(2).toInt());
+            else if (step.startsWith("type:"))
+                fresh.setEntryText(step.mid(5));
+            else
+                fresh.cmdClearEntryBox_Click();
+        }
+        EXPECT_EQ(fresh.entryMasked, c.masked) << c.name;
+    }
+}
+
+// A login profile without a component is not saved: no file is asked for or written, and the
+// message says why.
+TEST_F(PelmoraLoggerTest, AnEmptyProfileIsRefused) {
+    services.ErrorBeepOnOff = 1;
+    for (const QStringList& entries : {QStringList{}, QStringList{""}, QStringList{"", ""}}) {
+        buildProfile(entries);
+        dialogs.answer(file("empty.lgp"));
+        const uint64_t beeps = platform::beepCount();
+        logger.cmdSaveLoginProfile_Click();
+        EXPECT_EQ(logger.message, PelmoraLogger::kEmptyProfileNotSaved) << entries.size();
+        EXPECT_TRUE(dialogs.calls().empty()) << entries.size();
+        EXPECT_FALSE(QFile::exists(file("empty.lgp"))) << entries.size();
+        EXPECT_GT(platform::beepCount(), beeps);
+        EXPECT_FALSE(logger.WriteLoginProfileFile(file("empty.lgp")));
+        EXPECT_FALSE(QFile::exists(file("empty.lgp")));
+        dialogs.clear();
+    }
+}
+
 TEST_F(PelmoraLoggerTest, SaveAndLoadThroughTheDialogs) {
     buildProfile({"LOGINNAME=", "{TAB}", "", "USERSTRING=a,b"});
     dialogs.cancel();
