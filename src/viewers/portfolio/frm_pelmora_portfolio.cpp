@@ -1,9 +1,9 @@
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
 #include "common/launcher_services.h"
-#include "platform/frame_actions.h"
 #include "platform/file_list_box_view.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
+#include "platform/frame_actions.h"
 #include "platform/named.h"
 #include "platform/status_line_label.h"
 #include <QCheckBox>
@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using portfolio::CheckBox;
 using portfolio::ComboBox;
@@ -292,11 +293,13 @@ QLineEdit* frmPelmoraPortfolio::box(const char* name, TextBox& model, std::funct
                                     std::function<void()> onClick) {
     auto* edit = named(new QLineEdit(this), name);
     boxes_.emplace_back(edit, &model);
-    connect(edit, &QLineEdit::textEdited, this, [this, &model, onChange](const QString& text) {
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, &model, onChange](const QString& text) {
+        typedInto_ = edit;
         run([&] {
             model.text = text;
             if (onChange) onChange();
         });
+        typedInto_ = nullptr;
     });
     if (onClick) {
         clickHandlers_[edit] = std::move(onClick);
@@ -311,12 +314,15 @@ QComboBox* frmPelmoraPortfolio::combo(const char* name, ComboBox& model, std::fu
     control->setEditable(true);
     control->setInsertPolicy(QComboBox::NoInsert);
     combos_.emplace_back(control, &model);
-    connect(control->lineEdit(), &QLineEdit::textEdited, this, [this, &model, onChange](const QString& text) {
-        run([&] {
-            model.text = text;
-            if (onChange) onChange();
-        });
-    });
+    connect(control->lineEdit(), &QLineEdit::textEdited, this,
+            [this, control, &model, onChange](const QString& text) {
+                typedInto_ = control->lineEdit();
+                run([&] {
+                    model.text = text;
+                    if (onChange) onChange();
+                });
+                typedInto_ = nullptr;
+            });
     connect(control, &QComboBox::activated, this, [this, control, &model, onChoice](int index) {
         run([&] {
             model.text = control->itemText(index);
@@ -350,9 +356,17 @@ bool frmPelmoraPortfolio::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void frmPelmoraPortfolio::showText(QLineEdit& edit, const QString& text) const {
+    const int typedAt = edit.cursorPosition();
+    edit.setText(text);
+    // The box being typed into keeps the cursor where the typing goes on; any other shows its new
+    // text from the start ("Position Number", not "osition Number" in a box too narrow for it).
+    edit.setCursorPosition(&edit == typedInto_ ? std::min<int>(typedAt, text.size()) : 0);
+}
+
 void frmPelmoraPortfolio::sync() {
     for (auto& [edit, model] : boxes_) {
-        if (edit->text() != model->text) edit->setText(model->text);
+        if (edit->text() != model->text) showText(*edit, model->text);
         edit->setEnabled(model->enabled);
     }
     for (auto& [box, model] : combos_) {
@@ -363,7 +377,7 @@ void frmPelmoraPortfolio::sync() {
             box->clear();
             box->addItems(model->items);
         }
-        if (box->currentText() != model->text) box->setEditText(model->text);
+        if (box->currentText() != model->text) showText(*box->lineEdit(), model->text);
         box->setEnabled(model->enabled);
     }
     for (auto& [box, model] : checks_) {

@@ -109,6 +109,7 @@ private:
                      std::function<void(bool)> onTick);
     QPushButton* button(const char* name, const QString& caption, const QString& tip,
                         std::function<void()> handler);
+    void showText(QLineEdit& edit, const QString& text) const;
 
     portfolio::PortfolioJournal journal_;
     std::vector<std::pair<QLineEdit*, portfolio::TextBox*>> boxes_;
@@ -116,4 +117,5 @@ private:
     std::vector<std::pair<QCheckBox*, portfolio::CheckBox*>> checks_;
     std::map<QObject*, std::function<void()>> clickHandlers_;
     bool busy_ = false;
+    QLineEdit* typedInto_ = nullptr; // the box whose typing runs the handler now
 };

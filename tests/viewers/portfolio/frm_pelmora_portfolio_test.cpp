@@ -98,6 +98,25 @@ TEST_F(PortfolioWindowTest, TheWindowShowsItsJournalAndPassesOnTheTradersInput) 
     EXPECT_EQ(w.txtGainLossInProcent->text(), "19.51");
 }
 
+// The texts that "New" puts into the position boxes are longer than some boxes: each box shows its
+// text from the start ("Position Number", not "osition Number").
+TEST_F(PortfolioWindowTest, ThePositionBoxesShowTheStartOfTheirTexts) {
+    frmPelmoraPortfolio& w = window();
+    w.show();
+    w.SSTab1->setCurrentIndex(1);
+    QTest::mouseClick(w.cmdNewPositionDefaults, Qt::LeftButton);
+    int filled = 0;
+    for (QLineEdit* box : w.SSTab1->widget(1)->findChildren<QLineEdit*>()) {
+        if (box->text().isEmpty()) continue;
+        ++filled;
+        EXPECT_EQ(box->cursorPosition(), 0)
+            << box->objectName().toStdString() << " shows " << box->text().toStdString() << " from its end";
+    }
+    EXPECT_GE(filled, 12) << "the boxes New fills";
+    EXPECT_EQ(w.txtPositionNumber->text(), "Position Number");
+    EXPECT_EQ(w.txtPositionNumberOfShares->text(), "Quantity of shares");
+}
+
 TEST_F(PortfolioWindowTest, OpeningTheWindowAgainShowsTheSameWindow) {
     showPortfolio();
     frmPelmoraPortfolio* first = &window();
