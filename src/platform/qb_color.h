@@ -6,7 +6,9 @@
 QRgb qbColorRgb(int index);
 inline QColor qbColor(int index) { return QColor(qbColorRgb(index)); }
 
-// A back colour outside the palette on which every palette colour stands out: the dark grey halfway
-// between black (0) and grey (8), as far from those two as from the six dark colours 1 to 6 (about
-// 111 of the 441 units between black and bright white); the light colours lie farther still.
-QRgb paletteContrastBackground();
+// How light a colour looks, 0 for black to 1 for white: the WCAG relative luminance of its sRGB
+// channels (alpha ignored).
+double relativeLuminance(QRgb colour);
+// The WCAG contrast ratio of two colours, from 1 (alike) to 21 (black on white); the order does not
+// matter.
+double contrastRatio(QRgb a, QRgb b);

@@ -692,11 +692,12 @@ TEST(PictureBoxWidgetTest, LetsGoOfTheBoxWhenDestroyed) {
 }
 
 // A back colour of the box's own, outside the palette: clearing and growing fill with it, and
-// setBackColor() returns to a palette colour. The chart screens' grey is far from every palette
-// colour.
+// setBackColor() returns to a palette colour.
 TEST(PictureBoxBackground, OwnBackColourOutsideThePalette) {
     PictureBox box(20, 10);
-    const QRgb grey = paletteContrastBackground();
+    const QRgb grey = qRgb(64, 64, 64);
+    for (int colour = 0; colour < 16; ++colour)
+        ASSERT_NE(qbColorRgb(colour), grey) << colour;
     box.setBackRgb(grey);
     EXPECT_EQ(box.backRgb(), grey);
     box.cls();
@@ -706,9 +707,4 @@ TEST(PictureBoxBackground, OwnBackColourOutsideThePalette) {
     box.setBackColor(1);
     box.cls();
     EXPECT_EQ(box.image().pixel(3, 3), qbColorRgb(1));
-    for (int colour = 0; colour < 16; ++colour) {
-        const QRgb c = qbColorRgb(colour);
-        EXPECT_GE(std::hypot(qRed(c) - qRed(grey), qGreen(c) - qGreen(grey), qBlue(c) - qBlue(grey)), 100)
-            << colour;
-    }
 }

@@ -17,6 +17,31 @@ TEST(QbColor, PaletteAndWrap) {
     EXPECT_EQ(qbColorRgb(-1), qbColorRgb(15));
 }
 
+// Worked cases of the WCAG contrast ratio: the ends of the scale, the order of the two colours,
+// and palette colours on the dark grey and on white, to three decimals.
+TEST(QbColor, ContrastRatio) {
+    const struct {
+        QRgb a, b;
+        double ratio;
+    } cases[] = {
+        {qbColorRgb(0), qbColorRgb(15), 21.0},    {qbColorRgb(15), qbColorRgb(0), 21.0},
+        {qbColorRgb(7), qbColorRgb(7), 1.0},      {qbColorRgb(4), qRgb(64, 64, 64), 1.056}, // dark red
+        {qbColorRgb(5), qRgb(64, 64, 64), 1.101},                                           // dark magenta
+        {qbColorRgb(1), qRgb(64, 64, 64), 1.544},                                           // navy
+        {qbColorRgb(0), qRgb(64, 64, 64), 2.025},                                           // black
+        {qbColorRgb(14), qbColorRgb(15), 1.074},                                            // yellow on white
+        {qbColorRgb(4), qbColorRgb(0), 1.918},   // dark red on black
+        {qbColorRgb(10), qbColorRgb(0), 15.304}, // light green on black
+        {qbColorRgb(8), qbColorRgb(15), 3.949},  // grey on white
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.0005) << std::hex << c.a << " on " << c.b;
+    EXPECT_DOUBLE_EQ(relativeLuminance(qbColorRgb(0)), 0.0);
+    EXPECT_DOUBLE_EQ(relativeLuminance(qbColorRgb(15)), 1.0);
+    // Alpha plays no part.
+    EXPECT_DOUBLE_EQ(relativeLuminance(qRgba(128, 0, 0, 0)), relativeLuminance(qbColorRgb(4)));
+}
+
 TEST(Beep, EveryCallIsCounted) {
     platform::resetBeepCount();
     for (int i = 0; i < 50; ++i)

@@ -1,17 +1,20 @@
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/screen_backgrounds.h"
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/qb_color.h"
 #include <QFileInfo>
 #include <cmath>
+#include <utility>
 
 QuintaroAnalysis::QuintaroAnalysis() {
     dlgCommonDialog1.DefaultExt = "csv";
-    // Bright white (15) is one of the chart colours: the screens clear to a grey outside the
-    // palette, on which every colour can be seen.
-    for (PictureBox* screen : {&ScreenMain, &ScreenVolume, &ScreenIndicator, &ScreenIndicator2}) {
-        screen->setBackRgb(paletteContrastBackground());
+    const std::pair<PictureBox*, ChartScreen> screens[] = {{&ScreenMain, ChartScreen::Main},
+                                                           {&ScreenVolume, ChartScreen::Volume},
+                                                           {&ScreenIndicator, ChartScreen::Indicator},
+                                                           {&ScreenIndicator2, ChartScreen::Indicator2}};
+    for (const auto& [screen, which] : screens) {
+        screen->setBackRgb(screenBackground(which));
         screen->cls();
     }
 }
@@ -139,6 +142,9 @@ void QuintaroAnalysis::setValueLabelVisible(ValueLabel label, bool visible) {
 
 EvaluatorGrids& QuintaroAnalysis::loadEvaluatorData() {
     evaluator_ = std::make_shared<EvaluatorGrids>();
+    PictureBox& curves = evaluator_->ScreenGainLossInProcentRWFT;
+    curves.setBackRgb(screenBackground(ChartScreen::AccountCurves));
+    curves.cls();
     return *evaluator_;
 }
 

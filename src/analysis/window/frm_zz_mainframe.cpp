@@ -7,6 +7,7 @@
 #include "analysis/game/trading_game.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/run/run_scope.h"
+#include "analysis/run/screen_backgrounds.h"
 #include "analysis/window/label_flow.h"
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/quick_view_list.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -52,6 +54,16 @@ constexpr int kToolBoardHeightPx = 236;
 // Where the value labels of a screen start, and the space between two of them in a row.
 constexpr QPoint kLabelOrigin{4, 2};
 constexpr int kLabelGap = 12;
+
+// A value label stands over the lines of its screen: it fills its place with the screen's back
+// colour, so that no line runs through its text, and writes in the colour that reads best on it.
+void onScreen(QLabel& label, ChartScreen screen) {
+    QPalette colours = label.palette();
+    colours.setColor(QPalette::Window, QColor(screenBackground(screen)));
+    colours.setColor(QPalette::WindowText, QColor(screenTextColour(screen)));
+    label.setPalette(colours);
+    label.setAutoFillBackground(true);
+}
 
 } // namespace
 
@@ -123,6 +135,7 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
     for (int i = 0; i < 5; ++i) {
         auto* label = new QLabel(ScreenIndicatorWidget);
         label->setObjectName(QStringLiteral("lblIndicatorValue%1").arg(i + 1));
+        onScreen(*label, ChartScreen::Indicator);
         label->move(kLabelOrigin);
         label->installEventFilter(this);
         *labels[i] = label;
@@ -132,6 +145,7 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(ScreenIndicator2Widget);
         label->setObjectName(QStringLiteral("lblScreen3Lbl%1").arg(i + 1));
+        onScreen(*label, ChartScreen::Indicator2);
         label->move(kLabelOrigin);
         label->hide();
         *endValues[i] = label;

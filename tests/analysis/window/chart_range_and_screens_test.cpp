@@ -3,6 +3,7 @@
 // restacks the screens as soon as it has read their heights.
 #include "analysis/control/go_control.h"
 #include "analysis/profile/profile_writer.h"
+#include "analysis/run/screen_backgrounds.h"
 #include "analysis/settings/frm_zz_filter_after_load_price_data.h"
 #include "platform/qb_color.h"
 #include "window_fixture.h"
@@ -13,7 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -238,8 +239,8 @@ TEST_F(ChartRangeAndScreens, TheWalkForwardDayLoopShowsEachDayInTheNewestDateBox
 }
 
 // The screens as the window shows them, without a test's own back colour: lines in bright white
-// (the typical standard channel over the prices, the RSI's middle level) can be seen, and every
-// palette colour drawn on a screen stands out from the screen's background.
+// (the typical standard channel over the prices, the RSI's middle level) can be seen, a cleared
+// screen shows its own back colour and a line of every palette colour keeps its colour on it.
 TEST_F(ChartRangeAndScreens, EveryPaletteColourIsSeenOnTheScreens) {
     addPriceFile("SYM.csv", wavyPriceFile(300, 0));
     frmZZMainframe& mf = load();
@@ -262,21 +263,23 @@ TEST_F(ChartRangeAndScreens, EveryPaletteColourIsSeenOnTheScreens) {
     EXPECT_GT(pixelsOf(mf.ScreenMain, 15), mainWhite + 300) << "the channel lines";
     EXPECT_GT(pixelsOf(mf.ScreenIndicator, 15), indicatorWhite + 300) << "the RSI's middle level";
 
-    // A cleared screen holds no palette colour; a line of any colour differs from it by far.
-    PictureBox* screens[] = {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2};
-    for (PictureBox* screen : screens) {
+    // How well each colour reads on its screen is the back colours' own test
+    // (screen_backgrounds_test.cpp).
+    const std::pair<PictureBox*, ChartScreen> screens[] = {{&mf.ScreenMain, ChartScreen::Main},
+                                                           {&mf.ScreenVolume, ChartScreen::Volume},
+                                                           {&mf.ScreenIndicator, ChartScreen::Indicator},
+                                                           {&mf.ScreenIndicator2, ChartScreen::Indicator2}};
+    for (const auto& [screen, which] : screens) {
         screen->cls();
-        for (int colour = 0; colour < 16; ++colour)
-            EXPECT_EQ(pixelsOf(*screen, colour), 0) << colour;
-        const QRgb back = screen->image().pixel(0, 0);
+        const QImage& cleared = screen->image();
+        EXPECT_EQ(cleared.pixel(0, 0) & 0xFFFFFFu, screenBackground(which) & 0xFFFFFFu);
+        EXPECT_EQ(cleared.pixel(cleared.width() - 1, cleared.height() - 1) & 0xFFFFFFu,
+                  screenBackground(which) & 0xFFFFFFu);
         for (int colour = 0; colour < 16; ++colour) {
             screen->line(0, screen->scaleHeight() / 2, screen->scaleWidth(), screen->scaleHeight() / 2, colour);
             const QPointF at = screen->toPixels(screen->scaleWidth() / 2, screen->scaleHeight() / 2);
             const QRgb drawn = screen->image().pixel(int(at.x()), int(at.y()));
             EXPECT_EQ(drawn & 0xFFFFFFu, qbColorRgb(colour) & 0xFFFFFFu) << colour;
-            const double distance = std::hypot(qRed(drawn) - qRed(back), qGreen(drawn) - qGreen(back),
-                                               qBlue(drawn) - qBlue(back));
-            EXPECT_GE(distance, 100) << colour;
         }
     }
 }
