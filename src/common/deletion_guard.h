@@ -1,59 +1,154 @@
 #pragma once
 // Deleting files only inside folders the user chose. One check says which folders no tool may
-// clean or empty; one routine removes a file so that no link met on the way, and no folder swapped
-// for a link since the files were listed, can take the removal out of the chosen folder.
+// clean or empty, comparing a folder and every folder above it with the kept folders by their
+// identity on the disk as well as by path, so that a second mount of a price folder is that price
+// folder. A folder is opened once, before it is checked, and the check, the listing and every
+// removal are made on what was opened: a path swapped for a link afterwards changes nothing.
+#include "platform/trash.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
 
 namespace deletion {
 
-// The folders of the user's price data that the suite knows (the launcher's, the analysis
-// window's, the market viewer's, the editor's); the program installs the source.
+// The folders of the user's price data that the suite knows; the program installs the source.
 void setPriceDataFolders(std::function<QStringList()> source);
 QStringList priceDataFolders();
 
-// A path as the file system names it: "\" read as "/", links resolved, no trailing separator;
-// empty when nothing is there.
+// True when the path is written in the Windows form: a drive letter and a colon, or a leading
+// double backslash.
+bool isWindowsForm(const QString& path);
+// The path as this system names it: in the Windows form "\" separates as "/" does; elsewhere it
+// is a character of a name.
+QString localPath(const QString& path);
+// True when a list that reads every "\" as a separator would read this path otherwise.
+bool holdsBackslashInAName(const QString& path);
+
+// A path as the file system names it: links resolved, no trailing separator; empty when nothing
+// is there.
 QString canonicalPath(const QString& path);
 
 // True when the text holds CR, LF or another control character (C0, DEL, C1, the line and paragraph
 // separators): one such name would become several lines of the files that keep folders and files.
 bool holdsControlCharacters(const QString& text);
 
-// True when the path, "\" read as "/", is a full path.
+// True when the path, read as this system names it, is a full path.
 bool isFullPath(const QString& path);
 
-// Why the files of this folder may not be deleted; empty when they may. Refused: a name holding
-// control characters, a path that is not a full path, a file-system root, the home folder or a
-// folder above it, the program folder and the price-data folders, a folder inside one of them,
-// and a folder holding one of them. A folder that does not exist is refused only for its name.
+struct Identity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    friend bool operator==(const Identity&, const Identity&) = default;
+};
+
+// One entry of an opened folder.
+struct Entry {
+    QString name;
+    struct stat own {};    // the entry itself: a link as a link
+    bool leads = true;     // false for a link that leads nowhere
+    struct stat target {}; // what a link leads to; the entry itself otherwise
+    bool isFolder() const { return S_ISDIR(own.st_mode); }
+    bool leadsToFolder() const { return leads && S_ISDIR(target.st_mode); }
+};
+
+class Protection;
+
+// A folder opened for deleting in. It is reached from the file-system root one folder at a time
+// without following a link (links in the path given are resolved first), so that the folder and
+// every folder above it are known by identity. Copies share the open folder.
+class Folder {
+public:
+    Folder() = default;
+    explicit Folder(const QString& path);
+
+    bool isOpen() const { return state_ != nullptr; }
+    // The folder's path when it was opened, links resolved.
+    QString path() const;
+    Identity identity() const;
+    // The identities of the root, every folder below it on the way, and the folder itself.
+    std::vector<Identity> chain() const;
+    int descriptor() const;
+
+    // The entries of the folder, without "." and "..", in the order the disk gives them.
+    std::vector<Entry> entries() const;
+    // One entry; nothing when it is missing.
+    std::optional<Entry> entry(const QString& name) const;
+    // The folder `name` of this one, opened without following a link; closed when it is none.
+    Folder sub(const QString& name) const;
+
+    // The kept folders this folder was checked against (see checkFolder); null before a check.
+    const Protection* checkedAgainst() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    friend QString checkFolder(const QString& folder, Folder& opened);
+};
+
+// The folders no tool may clean or empty, taken at one moment: the file-system root, the home
+// folder and every folder above it, the program folder and the price-data folders with every
+// folder inside them and every folder holding them.
+class Protection {
+public:
+    Protection();
+    // Why the files of the opened folder may not be deleted; empty when they may.
+    QString refusal(const Folder& folder) const;
+    // True when the folder is one of the kept folders themselves.
+    bool isKept(const Identity& folder) const;
+
+private:
+    struct Kept {
+        QString path;
+        std::vector<Identity> chain; // the kept folder last; empty when it is missing
+    };
+    Identity root_;
+    Kept home_;
+    Kept program_;
+    std::vector<Kept> prices_;
+};
+
+// Opens the folder and checks it. Refused: a name holding control characters, a path that is not a
+// full path, and every folder Protection refuses. A folder that does not exist is refused only for
+// its name, and `opened` stays closed; a refused folder is closed again.
+QString checkFolder(const QString& folder, Folder& opened);
+// Why the files of this folder may not be deleted; empty when they may.
 QString folderRefusal(const QString& folder);
 inline bool isProtectedFolder(const QString& folder) {
     return !folderRefusal(folder).isEmpty();
 }
 
-// A folder chosen for deleting as it was when its files were listed: its canonical path and its
-// identity on the disk, so that a folder moved or swapped for a link since then is noticed.
-struct ChosenFolder {
-    QString path;
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    bool valid() const { return !path.isEmpty(); }
-};
-// The folder as it stands now; invalid when it is no folder.
-ChosenFolder chooseFolder(const QString& folder);
+// Opens the folder of a file entry and checks it as a folder is checked; `name` is the entry's
+// name in it. The answer is a whole phrase ("It Is Not A Full Path", "Its Folder Is, Holds Or Lies
+// In A Price-Data Folder"); empty when the file may go. A missing folder leaves `folder` closed.
+QString checkFile(const QString& file, Folder& folder, QString& name);
+QString fileRefusal(const QString& file);
 
-enum class Removal { Trashed, Removed, Refused, Failed };
+enum class Removal { Trashed, Removed, Refused, Missing, Failed };
+// Which entries a removal takes: every entry but a folder, or only a file or a link.
+enum class Takes { AnyButFolder, FileOrLink };
+using Trash = std::function<platform::TrashResult(const platform::TrashEntry&)>;
 
-// Removes the entry `relative` ("name" or "sub/name", "/" between the parts) of the chosen folder.
-// The chosen folder must still be the same folder, every folder on the way is opened without
-// following links, the entry must be no folder, and a link is removed itself, never what it
-// names; otherwise nothing is removed (Refused). `trash` is given the entry's path and moves it to
-// the desktop's trash; when it answers false (no trash there) the entry is unlinked from the folder
-// opened on the way. Failed: the entry could not be removed.
-Removal removeInside(const ChosenFolder& folder, const QString& relative,
-                     const std::function<bool(const QString& path)>& trash);
+// Removes the entry `relative` ("name" or "sub/name", "/" between the parts) of the opened folder.
+// Every folder on the way is opened from it without following links and must be none of the kept
+// folders it was checked against; the entry must be no folder, and a link is removed itself, never
+// what it names; otherwise nothing is removed (Refused). `trash` moves the entry to the desktop's
+// trash from the folder opened on the way; when it has no trash there the entry is unlinked from
+// that folder. Missing: no entry of that name. Failed: the entry could not be removed.
+Removal removeInside(const Folder& folder, const QString& relative, const Trash& trash,
+                     Takes takes = Takes::AnyButFolder);
+// The entry as removeInside would reach it; nothing when it is missing or the way to it from the
+// open folder is refused (then `wayRefused` is set).
+std::optional<Entry> entryInside(const Folder& folder, const QString& relative, bool* wayRefused = nullptr);
+
+namespace testing {
+// Moments of the check where a test changes the disk as a second process could.
+enum class Moment { FolderChecked, BeforeRemoval };
+void setHook(std::function<void(Moment, const QString& path)> hook);
+} // namespace testing
 
 } // namespace deletion

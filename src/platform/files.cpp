@@ -239,17 +239,4 @@ QStringList splitLines(const QByteArray& all) {
     return lines;
 }
 
-bool moveToTrash(const QString& path) {
-    // Without the per-user data folder Qt cannot make the trash there and would move the file into
-    // the working folder instead.
-    if (!QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).isDir())
-        return false;
-    QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash)) return false;
-    if (QDir::isAbsolutePath(inTrash)) return true;
-    // A trash that is no trash: the file goes back.
-    QFile::rename(inTrash, path);
-    return false;
-}
-
 } // namespace platform

@@ -58,9 +58,4 @@ bool readLines(const QString& path, QStringList& lines);
 // The lines of a file's bytes, by the same rule.
 QStringList splitLines(const QByteArray& bytes);
 
-// Moves a file (a link itself, not what it points to) into the desktop's trash, where the user
-// can restore it; false, with the file left where it was, when the desktop has no trash for it
-// (no per-user data folder, or the move failed).
-bool moveToTrash(const QString& path);
-
 } // namespace platform

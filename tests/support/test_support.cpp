@@ -1,18 +1,19 @@
 #include "test_support.h"
-#include <QHostAddress>
-#include <QTcpServer>
+#include "platform/files.h"
+#include "platform/vbtext.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWidget>
-#include "platform/files.h"
-#include "platform/vbtext.h"
-#include <cmath>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QWidget>
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TempProgramFolder::TempProgramFolder() : previous_(platform::programFolder()) {
     platform::setProgramFolder(dir_.path());
@@ -92,6 +93,23 @@ ScopedZeroFileSizeLimit::~ScopedZeroFileSizeLimit() {
     lim.rlim_cur = static_cast<rlim_t>(previousSoft_);
     setrlimit(RLIMIT_FSIZE, &lim);
     std::signal(SIGXFSZ, previousHandler_);
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const QString& value)
+    : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, QFile::encodeName(value));
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (wasSet_)
+        qputenv(name_, saved_);
+    else
+        qunsetenv(name_);
+}
+
+platform::TrashResult trashByUnlinking(const platform::TrashEntry& entry) {
+    return ::unlinkat(entry.folder, entry.name.constData(), 0) == 0 ? platform::TrashResult::Moved
+                                                                    : platform::TrashResult::Failed;
 }
 
 bool makeFifo(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 // Shared fixtures of the test programs.
+#include "platform/trash.h"
 #include <QByteArray>
 #include <QImage>
 #include <QPointer>
@@ -41,6 +42,25 @@ private:
     uint64_t previousSoft_ = 0;
     void (*previousHandler_)(int) = nullptr;
 };
+
+// Sets an environment variable (the home folder, the desktop's data folder) while it lives and
+// puts back what was there before.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QString& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    QByteArray saved_;
+    bool wasSet_;
+};
+
+// A trash for the deleting tools' tests that keeps nothing: the entry is unlinked from the folder
+// it was taken from, so no test fills the desktop's own trash.
+platform::TrashResult trashByUnlinking(const platform::TrashEntry& entry);
 
 // Makes a FIFO at `path` (a file name that would block a plain open); false when it could not.
 bool makeFifo(const QString& path);

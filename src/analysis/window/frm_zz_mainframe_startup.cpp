@@ -8,6 +8,7 @@
 #include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/window/frm_zz_splash_screen.h"
 #include "common/central_calculation.h"
+#include "common/deletion_guard.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -241,19 +242,25 @@ void frmZZMainframe::FileListerBox_KeyUp(int KeyCode) {
         return;
     }
     const QString path = fileListerBox.filePath(remembered);
-    const QFileInfo entry(path);
-    if (!entry.isSymLink() && !entry.isFile()) {
+    // The desktop's trash keeps a price file a slip of the key would lose; only where the desktop
+    // has no trash for the file's folder is it deleted for good. The file is taken from the listed
+    // folder as it was opened, and only a file (or a link itself) goes: never a folder renamed
+    // into its name.
+    const deletion::Folder opened(fileListerBox.folder());
+    switch (deletion::removeInside(opened, fileListerBox.list(remembered), platform::moveToTrashAt,
+                                   deletion::Takes::FileOrLink)) {
+    case deletion::Removal::Trashed:
+        Message("File " + path + " moved to the trash");
+        break;
+    case deletion::Removal::Removed:
+        Message("File " + path + " deleted");
+        break;
+    case deletion::Removal::Refused:
+    case deletion::Removal::Missing:
         Message("No file deleted : " + path + " is no file");
         platform::beep();
         return;
-    }
-    // The desktop's trash keeps a price file a slip of the key would lose; only where the desktop
-    // has no trash for the file's folder is it deleted for good.
-    if (platform::moveToTrash(path)) {
-        Message("File " + path + " moved to the trash");
-    } else if (QFile::remove(path)) {
-        Message("File " + path + " deleted");
-    } else {
+    case deletion::Removal::Failed:
         Message("File " + path + " could not be deleted");
         platform::beep();
         return;

@@ -438,6 +438,8 @@ void frmPelmoraCleaner::load() {
     cleaner.SelectOrUnsSelectListBox(cleaner.singleFiles, true,
                                      QStringLiteral("Selecting All Files From Delete in List ..."),
                                      QStringLiteral("Selecting All Files From Delete in List, Completed"));
+    // A list edited by hand gets no tick for a file that may not go.
+    cleaner.untickRefusedFiles();
     QStringList excluded;
     if (readListBoxFile(listFile("CleaningFilterList.txt"), excluded))
         for (const QString& e : excluded) cleaner.filter.append(e);

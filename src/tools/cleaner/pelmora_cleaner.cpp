@@ -10,15 +10,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 int16_t fallbackCleanAllSubFolders = 0;
 int16_t fallbackAutoStart = 0;
+const QString kFolderChangedText =
+    QStringLiteral("File Not Deleted, Its Folder Is No Longer The Chosen One Or Is A Link : ");
 
 QString joinPath(const QString& folder, const QString& name) {
-    QString f = folder;
-    f.replace('\\', '/');
+    const QString f = deletion::localPath(folder);
     return f.endsWith('/') ? f + name : f + '/' + name;
 }
 
@@ -27,9 +31,14 @@ const char* const kSettingKeys[10] = {"CleanAllSubFolders",     "ForceAllFilesTo
                                       "ShowHiddenFilesOnOff",   "ShowNormalFiles",           "ShowReadOnlyFilesOnOff",
                                       "ShowSystemFilesOnOff"};
 
-// The file's own write bit, whoever runs the program (the super-user may write any file).
-bool isReadOnly(const QFileInfo& info) {
-    return !(info.permissions() & QFileDevice::WriteOwner);
+// The file's own write bit, whoever runs the program (the super-user may write any file); a link
+// that leads nowhere has none.
+bool isReadOnly(const deletion::Entry& e) {
+    return !e.leads || !(e.target.st_mode & S_IWUSR);
+}
+
+double lengthOf(const deletion::Entry& e) {
+    return e.leads ? static_cast<double>(e.target.st_size) : 0;
 }
 
 // A path in the form exclusions and candidates are compared in: links resolved where the path
@@ -37,9 +46,26 @@ bool isReadOnly(const QFileInfo& info) {
 QString comparablePath(const QString& path) {
     const QString canonical = deletion::canonicalPath(path);
     if (!canonical.isEmpty()) return canonical;
-    QString p = path;
-    p.replace('\\', '/');
-    return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(deletion::localPath(path)).absoluteFilePath());
+}
+
+std::vector<QRegularExpression> namePatterns(const QString& pattern) {
+    std::vector<QRegularExpression> out;
+    for (QString p : pattern.split(';')) {
+        p = p.trimmed();
+        if (p == "*.*") p = "*";
+        if (p.isEmpty()) continue;
+        out.emplace_back(QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(
+                             p, QRegularExpression::UnanchoredWildcardConversion)),
+                         QRegularExpression::CaseInsensitiveOption);
+    }
+    return out;
+}
+
+// The order of a listing by name: without regard to case, then with it.
+bool byName(const QString& a, const QString& b, Qt::CaseSensitivity cs) {
+    const int r = a.compare(b, cs);
+    return r != 0 ? r < 0 : a.compare(b, Qt::CaseSensitive) < 0;
 }
 } // namespace
 
@@ -48,33 +74,38 @@ CleanerConverterSwitches& cleanerConverterSwitches() {
     return switches;
 }
 
+std::vector<CleanerListedFile> cleanerFolderFiles(const deletion::Folder& folder, const QString& pattern,
+                                                  const CleanerSettings& s) {
+    std::vector<CleanerListedFile> out;
+    const std::vector<QRegularExpression> patterns = namePatterns(pattern);
+    for (const deletion::Entry& e : folder.entries()) {
+        // Files, links to files and links that lead nowhere; no folder and no link to one.
+        if (e.isFolder() || e.leadsToFolder()) continue;
+        if (!patterns.empty() &&
+            std::none_of(patterns.begin(), patterns.end(),
+                         [&e](const QRegularExpression& p) { return p.match(e.name).hasMatch(); }))
+            continue;
+        const bool hidden = e.name.startsWith('.');
+        if (hidden && s.ShowHiddenFilesOnOff != 1) continue;
+        if (isReadOnly(e) ? s.ShowReadOnlyFilesOnOff != 1 : s.ShowNormalFiles != 1) continue;
+        out.push_back({e.name, lengthOf(e)});
+    }
+    std::sort(out.begin(), out.end(), [](const CleanerListedFile& a, const CleanerListedFile& b) {
+        return byName(a.name, b.name, Qt::CaseInsensitive);
+    });
+    return out;
+}
+
 QStringList cleanerFolderFiles(const QString& folder, const QString& pattern, const CleanerSettings& s) {
     QStringList out;
-    QString f = folder;
-    f.replace('\\', '/');
-    if (f.isEmpty() || !QFileInfo(f).isDir()) return out;
-    QStringList patterns;
-    for (QString p : pattern.split(';')) {
-        p = p.trimmed();
-        if (p == "*.*") p = "*";
-        if (!p.isEmpty()) patterns << p;
-    }
-    QDir dir(f);
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    if (!patterns.isEmpty()) dir.setNameFilters(patterns);
-    for (const QFileInfo& info : dir.entryInfoList()) {
-        const bool hidden = info.fileName().startsWith('.');
-        const bool readOnly = isReadOnly(info);
-        if (hidden && s.ShowHiddenFilesOnOff != 1) continue;
-        if (readOnly ? s.ShowReadOnlyFilesOnOff != 1 : s.ShowNormalFiles != 1) continue;
-        out << info.fileName();
-    }
+    if (folder.isEmpty()) return out;
+    for (const CleanerListedFile& f : cleanerFolderFiles(deletion::Folder(folder), pattern, s))
+        out << f.name;
     return out;
 }
 
 PelmoraCleaner::PelmoraCleaner(CentralCalculation& cc, LauncherServices& services)
-    : removeFile(platform::moveToTrash), cc_(cc), services_(services) {}
+    : removeFile(platform::moveToTrashAt), cc_(cc), services_(services) {}
 
 QString PelmoraCleaner::settingsFile() {
     return platform::programPath(QStringLiteral("\\PelmoraCleanerSettings.txt"));
@@ -102,15 +133,15 @@ bool PelmoraCleaner::addFolder(const QString& folder) {
     return true;
 }
 
-bool PelmoraCleaner::refuseEntry(const QString& text, bool fullPathOnly) {
+bool PelmoraCleaner::refuseEntry(const QString& text, bool fileEntry) {
     QString why;
-    if (deletion::holdsControlCharacters(text))
-        why = QStringLiteral("Entry Refused, It Holds A Line Break Or Control Character : ");
-    else if (fullPathOnly && !deletion::isFullPath(text))
-        why = QStringLiteral("Entry Refused, It Is Not A Full Path : ");
+    if (fileEntry)
+        why = deletion::fileRefusal(text);
+    else if (deletion::holdsControlCharacters(text))
+        why = QStringLiteral("It Holds A Line Break Or Control Character");
     if (why.isEmpty()) return false;
     services_.errorBeep();
-    say(why + text);
+    say(QStringLiteral("Entry Refused, ") + why + QStringLiteral(" : ") + text);
     return true;
 }
 
@@ -120,6 +151,16 @@ bool PelmoraCleaner::addListEntry(TickList& list, const QString& text) {
     list.current = list.count() - 1;
     if (listsChanged) listsChanged();
     return true;
+}
+
+void PelmoraCleaner::untickRefusedFiles() {
+    bool changed = false;
+    for (int i = 0; i < singleFiles.count(); ++i) {
+        if (!singleFiles.ticked(i) || !refuseEntry(singleFiles.entries[i], true)) continue;
+        singleFiles.setTick(i, false);
+        changed = true;
+    }
+    if (changed && listsChanged) listsChanged();
 }
 
 void PelmoraCleaner::SelectOrUnsSelectListBox(TickList& list, bool tick, const QString& start, const QString& end) {
@@ -158,6 +199,16 @@ void PelmoraCleaner::clearActiveList() {
 
 // ---- run ----
 
+std::optional<deletion::Entry> PelmoraCleaner::existingFile(const Target& target, const QString& path,
+                                                            bool& wayRefused) {
+    std::optional<deletion::Entry> entry = deletion::entryInside(target.folder, target.relative, &wayRefused);
+    if (entry && entry->leads && S_ISREG(entry->target.st_mode)) return entry;
+    if (wayRefused) return std::nullopt;
+    // Skipped as the file service skips a name that is no file: with a line and a beep in its log.
+    cc_.CCMessage(QStringLiteral("Error. File does not exist. File name : ") + path, 1, 0);
+    return std::nullopt;
+}
+
 void PelmoraCleaner::addToDeleting(const QString& path, double length, const Target& target) {
     deleting.append(path);
     targets_.push_back(target);
@@ -166,18 +217,28 @@ void PelmoraCleaner::addToDeleting(const QString& path, double length, const Tar
     if (countersChanged) countersChanged();
 }
 
-void PelmoraCleaner::CollectSubFolderEntries(const QString& folder, const deletion::ChosenFolder& chosen,
-                                             const QString& below) {
-    QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& e : entries) {
-        deleting.append(joinPath(folder, e.fileName()));
-        targets_.push_back({chosen, below + e.fileName()});
+void PelmoraCleaner::CollectSubFolderEntries(const deletion::Folder& dir, const QString& shown,
+                                             const deletion::Folder& top, const QString& below) {
+    // As the directory listing gives them: folders and files, neither hidden nor system files.
+    std::vector<deletion::Entry> entries;
+    for (deletion::Entry& e : dir.entries()) {
+        const bool system = !e.leads || !(S_ISDIR(e.target.st_mode) || S_ISREG(e.target.st_mode));
+        if (!e.name.startsWith('.') && !system) entries.push_back(std::move(e));
+    }
+    std::sort(entries.begin(), entries.end(), [](const deletion::Entry& a, const deletion::Entry& b) {
+        return byName(a.name, b.name, Qt::CaseSensitive);
+    });
+    for (const deletion::Entry& e : entries) {
+        deleting.append(joinPath(shown, e.name));
+        targets_.push_back({top, below + e.name});
     }
     // Links are never followed: a link to a folder elsewhere must not take the clean there.
-    for (const QFileInfo& e : entries)
-        if (e.isDir() && !e.isSymLink())
-            CollectSubFolderEntries(joinPath(folder, e.fileName()) + '/', chosen, below + e.fileName() + '/');
+    for (const deletion::Entry& e : entries) {
+        if (!e.isFolder()) continue;
+        const deletion::Folder sub = dir.sub(e.name);
+        if (sub.isOpen())
+            CollectSubFolderEntries(sub, joinPath(shown, e.name) + '/', top, below + e.name + '/');
+    }
 }
 
 void PelmoraCleaner::SingleFileDeleteCollector() {
@@ -185,14 +246,20 @@ void PelmoraCleaner::SingleFileDeleteCollector() {
         singleFiles.current = i;
         if (!singleFiles.ticked(i)) continue;
         const QString& entry = singleFiles.entries[i];
-        // A relative entry would name a file of whatever folder the program runs in.
-        if (refuseEntry(entry, true)) continue;
-        int16_t exists = 0;
-        cc_.FileExister(entry, exists);
-        if (exists != -1) continue;
-        const QFileInfo info(QString(entry).replace('\\', '/'));
-        addToDeleting(entry, static_cast<double>(info.size()),
-                      {deletion::chooseFolder(info.absolutePath()), info.fileName()});
+        // Refused as its folder would be; a relative entry would name a file of whatever folder the
+        // program runs in.
+        deletion::Folder folder;
+        QString name;
+        const QString why = deletion::checkFile(entry, folder, name);
+        if (!why.isEmpty()) {
+            services_.errorBeep();
+            say(QStringLiteral("Entry Refused, ") + why + QStringLiteral(" : ") + entry);
+            continue;
+        }
+        const Target target{folder, name};
+        bool wayRefused = false;
+        if (const std::optional<deletion::Entry> e = existingFile(target, entry, wayRefused))
+            addToDeleting(entry, lengthOf(*e), target);
     }
 }
 
@@ -208,6 +275,7 @@ bool PelmoraCleaner::applyConfirmation() {
     for (int i = 0; i < folders.count(); ++i) folders.setTick(i, confirmedFolders.count(folders.entries[i]) > 0);
     for (int i = 0; i < singleFiles.count(); ++i)
         singleFiles.setTick(i, confirmedFiles.count(singleFiles.entries[i]) > 0);
+    untickRefusedFiles();
     return true;
 }
 
@@ -218,7 +286,7 @@ void PelmoraCleaner::saveConfirmation() const {
         if (folders.ticked(i) && !deletion::holdsControlCharacters(folders.entries[i]))
             lines << QStringLiteral("F:") + folders.entries[i];
     for (int i = 0; i < singleFiles.count(); ++i)
-        if (singleFiles.ticked(i) && !deletion::holdsControlCharacters(singleFiles.entries[i]))
+        if (singleFiles.ticked(i) && deletion::fileRefusal(singleFiles.entries[i]).isEmpty())
             lines << QStringLiteral("S:") + singleFiles.entries[i];
     platform::writeLinesAtomic(confirmationFile(), lines);
 }
@@ -236,7 +304,7 @@ bool PelmoraCleaner::askBeforeDeleting() {
     std::set<QString> parents;
     double files = 0;
     for (int i = 0; i < deleting.count(); ++i) {
-        const QFileInfo info(deleting.entries[i]);
+        const QFileInfo info(deletion::localPath(deleting.entries[i]));
         if (!deleting.ticked(i) || !info.isFile()) continue;
         files += 1;
         parents.insert(info.absolutePath());
@@ -257,9 +325,8 @@ void PelmoraCleaner::DeleteOneFile(int index, QString& problem) {
     if (removal == deletion::Removal::Refused) {
         platform::beep();
         problem = path;
-        say(QStringLiteral("File Not Deleted, Its Folder Is No Longer The Chosen One Or Is A Link : ") +
-            path);
-    } else if (removal == deletion::Removal::Failed) {
+        say(kFolderChangedText + path);
+    } else if (removal == deletion::Removal::Failed || removal == deletion::Removal::Missing) {
         platform::beep();
         problem = path;
         say(QStringLiteral("Error in file deleting module - File could not be deleted"));
@@ -281,14 +348,18 @@ void PelmoraCleaner::deletePass() {
         if (stopRequested || index >= deleting.count()) break;
         deleting.current = index;
         const QString path = deleting.entries[index];
-        int16_t exists = 0;
-        cc_.FileExister(path, exists);
-        if (exists == -1 && deleting.ticked(index) && !path.isEmpty()) {
-            const QFileInfo info(path);
-            const double length = static_cast<double>(info.size());
+        const Target& target = targets_[static_cast<size_t>(index)];
+        bool wayRefused = false;
+        const std::optional<deletion::Entry> entry = existingFile(target, path, wayRefused);
+        if (wayRefused && deleting.ticked(index)) {
+            platform::beep();
+            problems << path;
+            say(kFolderChangedText + path);
+        } else if (entry && deleting.ticked(index) && !path.isEmpty()) {
+            const double length = lengthOf(*entry);
             // Without the force box a read-only file is kept, as the platform's delete would refuse it.
             QString problem;
-            if (isReadOnly(info) && settings.ForceAllFilesToDelete != 1) {
+            if (isReadOnly(*entry) && settings.ForceAllFilesToDelete != 1) {
                 platform::beep();
                 problem = path;
                 say(QStringLiteral("Error in file deleting module - File could not be deleted"));
@@ -346,21 +417,21 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
             if (!folders.ticked(i)) continue;
             const QString folder = folders.entries[i];
             bool exists = false;
-            services_.FolderExister(folder, exists);
+            services_.FolderExister(deletion::localPath(folder), exists);
             if (!exists) continue;
-            const QString refusal = deletion::folderRefusal(folder);
+            // Opened once: the check, the listing and the removals are all made on what was opened.
+            deletion::Folder opened;
+            const QString refusal = deletion::checkFolder(folder, opened);
             if (!refusal.isEmpty()) {
                 services_.errorBeep();
                 say(QStringLiteral("Folder Refused, It ") + refusal + QStringLiteral(" : ") + folder);
                 continue;
             }
-            const deletion::ChosenFolder chosen = deletion::chooseFolder(folder);
-            for (const QString& name :
-                 cleanerFolderFiles(folder, settings.PatternFileListBoxCleaner.trimmed(), settings)) {
-                const QString path = joinPath(folder, name);
-                addToDeleting(path, static_cast<double>(QFileInfo(path).size()), {chosen, name});
-            }
-            if (recurse_) CollectSubFolderEntries(folder, chosen, QString());
+            if (!opened.isOpen()) continue;
+            for (const CleanerListedFile& f :
+                 cleanerFolderFiles(opened, settings.PatternFileListBoxCleaner.trimmed(), settings))
+                addToDeleting(joinPath(folder, f.name), f.length, {opened, f.name});
+            if (recurse_) CollectSubFolderEntries(opened, folder, opened, QString());
         }
         SingleFileDeleteCollector();
         SelectOrUnsSelectListBox(deleting, true, QStringLiteral("Selecting All Files To Delete In List ..."),

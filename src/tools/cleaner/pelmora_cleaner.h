@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class CentralCalculation;
 class LauncherServices;
@@ -43,6 +45,12 @@ CleanerConverterSwitches& cleanerConverterSwitches();
 // The files of a folder that the cleaner's file list box shows: names matching the pattern
 // ("*.*" matches every name), hidden files only with the hidden switch, read-only files only with
 // the read-only switch and the others only with the normal switch; sorted by name.
+struct CleanerListedFile {
+    QString name;
+    double length = 0;
+};
+std::vector<CleanerListedFile> cleanerFolderFiles(const deletion::Folder& folder, const QString& pattern,
+                                                  const CleanerSettings& s);
 QStringList cleanerFolderFiles(const QString& folder, const QString& pattern, const CleanerSettings& s);
 
 struct HistoricCleaningRecord {
@@ -76,9 +84,9 @@ public:
     std::function<void(int value)> progress;
     std::function<void(bool enabled)> cleanUpEnabled;
     std::function<void()> listsChanged;
-    // Moves one file, already checked to lie inside its chosen folder, to the desktop's trash;
-    // false when there is none, and the file is then removed for good.
-    std::function<bool(const QString&)> removeFile;
+    // Moves one entry, already checked to lie inside its chosen folder, to the desktop's trash from
+    // the folder it lies in; when there is none, the file is removed for good.
+    deletion::Trash removeFile;
     // Set while a run is deleting: ends the delete pass after the current file (Cancel, Clear Active List).
     bool stopRequested = false;
     bool running() const { return running_; }
@@ -86,8 +94,12 @@ public:
     // ---- lists ----
     bool addFolder(const QString& folder); // false (and a message) for a protected folder
     // Adds a file entry to the single-file or the filter list; false (and a message) for a text
-    // holding control characters or, in the single-file list, for a path that is not a full path.
+    // holding control characters or, in the single-file list, for an entry refused as its folder
+    // would be (see deletion::checkFile).
     bool addListEntry(TickList& list, const QString& text);
+    // Unticks, with a message each, the ticked single-file entries that may not be deleted (a list
+    // file loaded or confirmed as it was edited by hand).
+    void untickRefusedFiles();
     void SelectOrUnsSelectListBox(TickList& list, bool tick, const QString& start, const QString& end);
     void loadDefaultFolders() { folders.clear(); } // no built-in folders: only the user's own
     bool SaveListBoxToFile(const TickList& list, const QString& path, const QString& start, const QString& end);
@@ -120,12 +132,15 @@ private:
     }
     // An entry of the deleting list as the delete pass removes it: inside the folder chosen.
     struct Target {
-        deletion::ChosenFolder folder;
+        deletion::Folder folder;
         QString relative;
     };
     void addToDeleting(const QString& path, double length, const Target& target);
-    void CollectSubFolderEntries(const QString& folder, const deletion::ChosenFolder& chosen,
-                                 const QString& below);
+    // The entry when it is a file (or a link to one) reached inside its chosen folder; otherwise
+    // nothing, and the skip is logged, unless the way to it is refused (`wayRefused`).
+    std::optional<deletion::Entry> existingFile(const Target& target, const QString& path, bool& wayRefused);
+    void CollectSubFolderEntries(const deletion::Folder& dir, const QString& shown,
+                                 const deletion::Folder& top, const QString& below);
     void SingleFileDeleteCollector();
     bool applyConfirmation();
     void saveConfirmation() const;
@@ -133,7 +148,7 @@ private:
     void excludeFilterEntries();
     void deletePass();
     void DeleteOneFile(int index, QString& problem);
-    bool refuseEntry(const QString& text, bool fullPathOnly);
+    bool refuseEntry(const QString& text, bool fileEntry);
 
     CentralCalculation& cc_;
     LauncherServices& services_;

@@ -4,6 +4,7 @@
 // It lives as long as the program (as the settings do), so a run survives its window being closed
 // by Cancel; the window Form2 is a view of it.
 #include "common/central_calculation.h"
+#include "common/deletion_guard.h"
 #include "common/launcher_services.h"
 #include "platform/file_list_box.h"
 #include "platform/files.h"
@@ -78,9 +79,9 @@ public:
 
     // Set while the after-download chain runs the converter with nobody at the screen.
     bool unattended = false;
-    // Moves a deleted file, already checked to lie inside its folder, to the desktop's trash; false
-    // when there is none, and the file is then removed for good.
-    std::function<bool(const QString&)> trashFile = platform::moveToTrash;
+    // Moves a deleted file, already checked to lie inside its folder, to the desktop's trash from the
+    // folder it lies in; when there is none, the file is removed for good.
+    deletion::Trash trashFile = platform::moveToTrashAt;
 
     // ---- the converter's status line (lblUserMessageConverterModule) ----
     void showStatus(const QString& text);
@@ -122,7 +123,9 @@ public:
     void DeleteFilesByPeriodCount();
     void ReadInputSampleFile();
     // Why a folder may not be emptied by the deleting tools (what the cleaner refuses, and the
-    // converter's input folder); empty when it may.
+    // converter's input folder); empty when it may. The folder is opened for the check, and
+    // `opened` keeps it open for the removals when it may be emptied.
+    QString deleteRefusal(const QString& folder, deletion::Folder& opened) const;
     QString deleteRefusal(const QString& folder) const;
     // Folders confirmed in the window for emptying in unattended runs.
     QStringList unattendedDeleteFolders() const;

@@ -8,10 +8,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 QString unattendedFoldersFile() {
     return platform::programPath(QStringLiteral("\\ConverterUnattendedDeleteFolders.txt"));
+}
+
+// A folder of the deleting tools in the one form two names of it share (links and ".." resolved);
+// a "\" separates only in the Windows form.
+QString deleteFolderKey(const QString& folder) {
+    const QString local = deletion::localPath(folder);
+    if (local.isEmpty()) return {};
+    const QString canonical = deletion::canonicalPath(local);
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(local).absoluteFilePath()) : canonical;
+}
+
+// The files of an opened folder that emptying it deletes: every entry but a folder or a link to
+// one, in the order of their names.
+QStringList filesOf(const deletion::Folder& folder) {
+    QStringList names;
+    for (const deletion::Entry& e : folder.entries())
+        if (!e.isFolder() && !e.leadsToFolder()) names << e.name;
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int r = a.compare(b, Qt::CaseInsensitive);
+        return r != 0 ? r < 0 : a < b;
+    });
+    return names;
 }
 } // namespace
 
@@ -87,17 +110,30 @@ void ConverterEngine::CreateSymbolListFromFolder() {
 
 // ---- deleting tools ----
 
-QString ConverterEngine::deleteRefusal(const QString& folder) const {
-    const QString key = converterFolderKey(folder);
+QString ConverterEngine::deleteRefusal(const QString& folder, deletion::Folder& opened) const {
+    opened = deletion::Folder();
+    const QString key = deleteFolderKey(folder);
     if (key.isEmpty() || QDir(key).isRoot())
         return QStringLiteral("Refused To Delete: ") + folder +
                QStringLiteral(" Is A Drive Or File-System Root");
-    const QString why = deletion::folderRefusal(folder);
+    const QString why = deletion::checkFolder(folder, opened);
     if (!why.isEmpty()) return QStringLiteral("Refused To Delete: ") + folder + QLatin1Char(' ') + why;
-    if (settings.InputDataFolderCON != kSpecify && key == converterFolderKey(settings.InputDataFolderCON))
-        return QStringLiteral("Refused To Delete: ") + folder +
-               QStringLiteral(" Is The Converter Input Folder");
+    if (settings.InputDataFolderCON != kSpecify) {
+        // The input folder by path, and by identity wherever it is mounted.
+        const deletion::Folder input(settings.InputDataFolderCON);
+        if (key == deleteFolderKey(settings.InputDataFolderCON) ||
+            (opened.isOpen() && input.isOpen() && opened.identity() == input.identity())) {
+            opened = deletion::Folder();
+            return QStringLiteral("Refused To Delete: ") + folder +
+                   QStringLiteral(" Is The Converter Input Folder");
+        }
+    }
     return {};
+}
+
+QString ConverterEngine::deleteRefusal(const QString& folder) const {
+    deletion::Folder opened;
+    return deleteRefusal(folder, opened);
 }
 
 QStringList ConverterEngine::unattendedDeleteFolders() const {
@@ -109,7 +145,7 @@ QStringList ConverterEngine::unattendedDeleteFolders() const {
 
 void ConverterEngine::rememberUnattendedFolder(const QString& folder) {
     QStringList folders = unattendedDeleteFolders();
-    const QString key = converterFolderKey(folder);
+    const QString key = deleteFolderKey(folder);
     // One folder is one line: a line break in its name would confirm folders never confirmed.
     if (folders.contains(key) || deletion::holdsControlCharacters(key)) return;
     folders << key;
@@ -120,28 +156,28 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
                                              const QString& RefUserMessage) {
     if (RefOnOff == 0) return false;
     bool exists = false;
-    services.FolderExister(RefFolderToDelete, exists);
+    services.FolderExister(deletion::localPath(RefFolderToDelete), exists);
     if (!exists) {
         services.UM(QStringLiteral("This Folder Was NOT Found : ") + RefFolderToDelete +
                     QStringLiteral(" To Delete. Check Settings"));
         return false;
     }
-    const QString refusal = deleteRefusal(RefFolderToDelete);
+    // Opened once: the check, the listing and the removals are all made on what was opened.
+    deletion::Folder opened;
+    const QString refusal = deleteRefusal(RefFolderToDelete, opened);
     if (!refusal.isEmpty()) {
         services.UM(refusal);
         cc.CCMessage(refusal, 0, 0);
         services.errorBeep();
         return false;
     }
-    const QDir dir(RefFolderToDelete);
-    const deletion::ChosenFolder chosen = deletion::chooseFolder(RefFolderToDelete);
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList files = filesOf(opened);
     if (files.isEmpty()) {
         services.errorBeep();
         return false;
     }
     if (unattended) {
-        if (!unattendedDeleteFolders().contains(converterFolderKey(RefFolderToDelete))) {
+        if (!unattendedDeleteFolders().contains(deleteFolderKey(RefFolderToDelete))) {
             const QString why =
                 QStringLiteral("Unattended Run: Nothing Deleted In ") + RefFolderToDelete +
                 QStringLiteral(", This Folder Was Not Confirmed For Unattended Runs In The Converter");
@@ -163,7 +199,7 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
     }
     services.UM(RefUserMessage);
     for (const QString& name : files) {
-        const deletion::Removal removal = deletion::removeInside(chosen, name, trashFile);
+        const deletion::Removal removal = deletion::removeInside(opened, name, trashFile);
         if (removal != deletion::Removal::Trashed && removal != deletion::Removal::Removed) {
             services.errorBeep();
             break;
@@ -220,13 +256,18 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
         services.errorBeep();
         return;
     }
-    const QString refusal = deleteRefusal(box.folder());
+    // The list reads every "\" as a separator: a folder whose name holds one is not the folder
+    // listed. Opened once: the check and the removals are made on what was opened.
+    deletion::Folder opened;
+    const QString refusal = deletion::holdsBackslashInAName(box.path())
+                                ? QStringLiteral("Refused To Delete: ") + box.path() +
+                                      QStringLiteral(" Holds A Backslash In A Name")
+                                : deleteRefusal(box.folder(), opened);
     if (!refusal.isEmpty()) {
         services.UM(refusal);
         services.errorBeep();
         return;
     }
-    const deletion::ChosenFolder chosen = deletion::chooseFolder(box.folder());
     const int n = box.listCount();
     std::vector<bool> doomed(static_cast<size_t>(n));
     int doomedCount = 0;
@@ -252,7 +293,7 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
     for (int k = 1; k <= n; ++k) {
         box.select(k - 1);
         if (doomed[static_cast<size_t>(k - 1)]) {
-            const deletion::Removal removal = deletion::removeInside(chosen, names[k - 1], trashFile);
+            const deletion::Removal removal = deletion::removeInside(opened, names[k - 1], trashFile);
             if (removal == deletion::Removal::Trashed || removal == deletion::Removal::Removed) {
                 ++deleted;
                 lblFilesDeleted = QStringLiteral("Files Deleted : ") + vb::str(deleted);

@@ -2,6 +2,7 @@
 #include "analysis/control/go_control.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
+#include "second_process.h"
 #include "window_fixture.h"
 #include <QApplication>
 #include <QFile>
@@ -402,6 +403,45 @@ TEST_F(DeleteKey, WithoutADesktopTrashTheFileIsDeletedForGood) {
     EXPECT_FALSE(QFileInfo::exists(price("only.csv")));
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("files/only.csv")));
     EXPECT_FALSE(QFileInfo::exists(folder.path() + "/no such folder"));
+}
+
+// A folder renamed into the selected name between the check and the move stays where it is:
+// the key moves a file, never a folder.
+TEST_F(DeleteKey, MovesOnlyAFileNeverAFolderRenamedIntoItsName) {
+    frmZZMainframe& mf = prepare();
+    mf.fileListerBox.setListIndex(1);
+    const SecondProcess swap(deletion::testing::Moment::BeforeRemoval, [this] {
+        QFile::rename(price("b.csv"), file("b.moved"));
+        QDir().mkpath(price("b.csv"));
+        writeAll(price("b.csv/inner.csv"), "inner");
+    });
+    shown.clear();
+    platform::resetBeepCount();
+    mf.FileListerBox_KeyUp(46);
+    ASSERT_EQ(swap.changes(), 1);
+    EXPECT_EQ(readAll(price("b.csv/inner.csv")), "inner");
+    EXPECT_FALSE(QFileInfo::exists(trashed("b.csv")));
+    EXPECT_EQ(shown.value(0), "No file deleted : " + price("b.csv") + " is no file");
+    EXPECT_EQ(platform::beepCount(), 1u);
+}
+
+// The listed folder swapped for a link between the check and the move: the trash takes the
+// selected file of the folder that was listed, not the file of that name elsewhere.
+TEST_F(DeleteKey, TheTrashTakesTheSelectedFileOfTheListedFolder) {
+    frmZZMainframe& mf = prepare();
+    QDir().mkpath(file("elsewhere"));
+    writeAll(file("elsewhere/b.csv"), "elsewhere");
+    mf.fileListerBox.setListIndex(1);
+    const SecondProcess swap(deletion::testing::Moment::BeforeRemoval, [this] {
+        QDir(folder.path()).rename("prices", "prices.old");
+        QFile::link(file("elsewhere"), priceFolder);
+    });
+    shown.clear();
+    mf.FileListerBox_KeyUp(46);
+    ASSERT_EQ(swap.changes(), 1);
+    EXPECT_EQ(readAll(file("elsewhere/b.csv")), "elsewhere");
+    EXPECT_EQ(readAll(trashed("b.csv")), "x");
+    EXPECT_FALSE(QFileInfo::exists(file("prices.old/b.csv")));
 }
 
 TEST_F(DeleteKey, RefusedWhileARunIsInProgress) {

@@ -3,6 +3,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "scoped_bind_mount.h"
+#include "second_process.h"
 #include "test_support.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "tools/cleaner/pelmora_cleaner.h"
@@ -45,7 +47,7 @@ protected:
     void SetUp() override {
         cleanerConverterSwitches() = {&converterSubFolders, &converterAutoStart};
         cleaner.message = [this](const QString& m) { messages << m; };
-        cleaner.removeFile = [](const QString& p) { return QFile::remove(p); };
+        cleaner.removeFile = trashByUnlinking;
     }
     void TearDown() override { deletion::setPriceDataFolders({}); }
     QString at(const QString& name) const { return work.path() + "/" + name; }
@@ -178,9 +180,9 @@ TEST_F(CleanerTest, ReadOnlyFilesNeedTheForceBoxAndStopEndsThePass) {
     EXPECT_FALSE(QFile::exists(at("R/ro.csv")));
 
     for (int i = 0; i < 5; ++i) touch(at(QString("R/f%1.csv").arg(i)));
-    cleaner.removeFile = [this](const QString& p) {
+    cleaner.removeFile = [this](const platform::TrashEntry& e) {
         cleaner.stopRequested = true; // Cancel pressed while the first file goes
-        return QFile::remove(p);
+        return trashByUnlinking(e);
     };
     bool enabled = false;
     cleaner.cleanUpEnabled = [&](bool on) { enabled = on; };
@@ -344,7 +346,8 @@ TEST_F(CleanerTest, AFolderSwappedForALinkWhileAskingTakesNoDeleteOutside) {
     EXPECT_TRUE(cleaner.problems.contains(at("A/S/s1.csv")));
     EXPECT_TRUE(QFileInfo(at("A/S")).isSymLink()); // the link itself is a folder entry: kept
 
-    // The chosen folder itself swapped for a link.
+    // The chosen folder itself swapped for a link: the files asked about are those of the folder
+    // opened and checked, wherever it went; the folder the link names keeps its own.
     touch(at("A/a1.csv"));
     touch(at("A/a2.csv"));
     asking.whileAsking = [this] {
@@ -355,8 +358,148 @@ TEST_F(CleanerTest, AFolderSwappedForALinkWhileAskingTakesNoDeleteOutside) {
     cleaner.cmdExecuteFolderToCleanList_Click();
     EXPECT_TRUE(QFile::exists(at("elsewhere/a1.csv")));
     EXPECT_TRUE(QFile::exists(at("elsewhere/a2.csv")));
-    EXPECT_TRUE(cleaner.problems.contains(at("A/a1.csv")));
+    EXPECT_FALSE(QFile::exists(at("A.old/a1.csv")));
+    EXPECT_FALSE(QFile::exists(at("A.old/a2.csv")));
+}
+
+// A price folder shown a second time by a mount is still the price folder: the cleaner neither
+// takes it nor, ticked some other way, empties it.
+TEST_F(CleanerTest, APriceFolderSeenThroughASecondMountIsNeitherTakenNorEmptied) {
+    touch(at("prices/AAA.csv"), "AAA");
+    touch(at("prices/sub/BBB.csv"), "BBB");
+    deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
+    QTemporaryDir seats;
+    QDir().mkpath(seats.path() + "/again");
+    const ScopedBindMount mount(at("prices"), seats.path() + "/again");
+    if (!mount.mounted()) GTEST_SKIP() << mount.skipReason();
+    for (const QString& f : {seats.path() + "/again/", seats.path() + "/again/sub/"}) {
+        EXPECT_FALSE(cleaner.addFolder(f)) << f.toStdString();
+        cleaner.folders.append(f);
+    }
+    cleaner.folders.tickAll(true);
+    cleaner.recursionConfirmedThisSession = true;
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_EQ(readAll(at("prices/AAA.csv")), "AAA");
+    EXPECT_EQ(readAll(at("prices/sub/BBB.csv")), "BBB");
     EXPECT_EQ(cleaner.itemsDeleted, 0);
+}
+
+// The chosen folder swapped for a link to the price folder right after its check: the files
+// listed, asked for and deleted are those of the folder that was checked.
+TEST_F(CleanerTest, AFolderSwappedForALinkAfterItsCheckTakesNoDeleteElsewhere) {
+    touch(at("prices/AAA.csv"), "AAA");
+    touch(at("prices/BBB.csv"), "BBB");
+    touch(at("A/a1.csv"), "a");
+    deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
+    ASSERT_TRUE(cleaner.addFolder(at("A") + "/"));
+    cleaner.folders.setTick(0, true);
+    const SecondProcess swap(deletion::testing::Moment::FolderChecked, [this] {
+        QDir(work.path()).rename("A", "A.old");
+        QFile::link(at("prices"), at("A"));
+    });
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    ASSERT_EQ(swap.changes(), 1);
+    EXPECT_EQ(readAll(at("prices/AAA.csv")), "AAA");
+    EXPECT_EQ(readAll(at("prices/BBB.csv")), "BBB");
+    EXPECT_FALSE(QFile::exists(at("A.old/a1.csv"))); // the folder checked is the folder emptied
+}
+
+// The entry's folder swapped for a link to another folder just before the file goes to the
+// trash: the trash takes the checked file, and the other folder's file of the same name stays.
+TEST_F(CleanerTest, TheTrashTakesTheFileOfTheCheckedFolder) {
+    QTemporaryDir desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    cleaner.removeFile = platform::moveToTrashAt;
+    touch(at("A/a1.csv"), "mine");
+    touch(at("other/a1.csv"), "other");
+    ASSERT_TRUE(cleaner.addFolder(at("A") + "/"));
+    cleaner.folders.setTick(0, true);
+    const SecondProcess swap(deletion::testing::Moment::BeforeRemoval, [this] {
+        QDir(work.path()).rename("A", "A.old");
+        QFile::link(at("other"), at("A"));
+    });
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    ASSERT_EQ(swap.changes(), 1);
+    EXPECT_EQ(readAll(at("other/a1.csv")), "other");
+    EXPECT_FALSE(QFile::exists(at("A.old/a1.csv")));
+    EXPECT_EQ(readAll(desktop.path() + "/Trash/files/a1.csv"), "mine");
+}
+
+// Single-file entries that name a price file, plainly, through a linked folder or through "..",
+// or a file of the program folder: refused where they are added, never deleted when they reach
+// the list another way, ticked by the user, confirmed for unattended runs or by a hand-edited line.
+TEST_F(CleanerTest, SingleFileEntriesGetEveryRefusalAFolderGets) {
+    touch(at("prices/AAA.csv"), "AAA");
+    touch(at("plain/x.csv"), "x");
+    touch(file("key.dat"), "key");
+    ASSERT_TRUE(QFile::link(at("prices"), at("linked")));
+    deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
+    struct Case {
+        QString entry;
+        QString kept;
+        const char* why;
+    };
+    const Case cases[] = {
+        {at("prices/AAA.csv"), at("prices/AAA.csv"), "Is, Holds Or Lies In A Price-Data Folder"},
+        {at("linked/AAA.csv"), at("prices/AAA.csv"), "Is, Holds Or Lies In A Price-Data Folder"},
+        {at("plain/../prices/AAA.csv"), at("prices/AAA.csv"), "Is, Holds Or Lies In A Price-Data Folder"},
+        {file("key.dat"), file("key.dat"), "Is, Holds Or Lies In The Program Folder"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        EXPECT_FALSE(cleaner.addListEntry(cleaner.singleFiles, c.entry)) << c.entry.toStdString();
+        EXPECT_EQ(messages.value(0), "Entry Refused, Its Folder " + QString(c.why) + " : " + c.entry);
+        cleaner.singleFiles.append(c.entry);
+    }
+    EXPECT_TRUE(cleaner.addListEntry(cleaner.singleFiles, at("plain/x.csv")));
+
+    // Ticked by hand and asked for: only the plain file goes.
+    cleaner.singleFiles.tickAll(true);
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_FALSE(QFile::exists(at("plain/x.csv")));
+    EXPECT_EQ(cleaner.itemsDeleted, 1);
+    for (const Case& c : cases)
+        EXPECT_TRUE(QFile::exists(c.kept)) << c.entry.toStdString();
+    QStringList confirmed;
+    ASSERT_TRUE(platform::readLines(PelmoraCleaner::confirmationFile(), confirmed));
+    EXPECT_EQ(confirmed, (QStringList{"0", "S:" + at("plain/x.csv")}));
+
+    // A hand-edited confirmation: unattended, nothing is asked and nothing of these goes.
+    QStringList forged{"0"};
+    for (const Case& c : cases)
+        forged << "S:" + c.entry;
+    ASSERT_TRUE(platform::writeLinesAtomic(PelmoraCleaner::confirmationFile(), forged));
+    cleaner.singleFiles.tickAll(false);
+    const size_t asked = dialogs.calls().size();
+    cleaner.cmdExecuteFolderToCleanList_Click(PelmoraCleaner::Mode::Unattended);
+    EXPECT_EQ(dialogs.calls().size(), asked);
+    EXPECT_EQ(cleaner.itemsDeleted, 0);
+    for (const Case& c : cases)
+        EXPECT_TRUE(QFile::exists(c.kept)) << c.entry.toStdString();
+}
+
+// A backslash in a name on this system is a character of that name: the folder "w\sub" is
+// cleaned, not "w/sub"; the entry "w/a\b.txt" is the file "a\b.txt" of "w", not "w/a/b.txt".
+TEST_F(CleanerTest, ABackslashIsACharacterOfTheName) {
+    touch(at("w\\sub/in.csv"), "literal");
+    touch(at("w/sub/in.csv"), "other");
+    touch(at("w/a\\b.txt"), "literal");
+    touch(at("w/a/b.txt"), "other");
+    ASSERT_TRUE(cleaner.addFolder(at("w\\sub") + "/"));
+    cleaner.folders.setTick(0, true);
+    ASSERT_TRUE(cleaner.addListEntry(cleaner.singleFiles, at("w/a\\b.txt")));
+    cleaner.singleFiles.setTick(0, true);
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_FALSE(QFile::exists(at("w\\sub/in.csv")));
+    EXPECT_FALSE(QFile::exists(at("w/a\\b.txt")));
+    EXPECT_EQ(readAll(at("w/sub/in.csv")), "other");
+    EXPECT_EQ(readAll(at("w/a/b.txt")), "other");
+    EXPECT_EQ(cleaner.itemsDeleted, 2);
 }
 
 TEST_F(CleanerTest, AnExclusionWrittenThroughALinkedFolderProtectsTheFile) {
@@ -465,7 +608,7 @@ TEST_F(CleanerWindow, LoadsUntickedFoldersInTheKissLayoutAndRunsFromTheButton) {
     EXPECT_TRUE(QFile::exists(work.path() + "/T/old.tmp"));
     EXPECT_TRUE(w.cmdExecuteFolderToCleanList->isEnabled());
 
-    w.cleaner.removeFile = [](const QString& p) { return QFile::remove(p); };
+    w.cleaner.removeFile = trashByUnlinking;
     w.cleaner.folders.setTick(0, true);
     dialogs.answer(MsgAnswer::Yes);
     w.cmdExecuteFolderToCleanList_Click();
@@ -477,6 +620,31 @@ TEST_F(CleanerWindow, LoadsUntickedFoldersInTheKissLayoutAndRunsFromTheButton) {
     dialogs.answer(MsgAnswer::Yes);
     w.cmdExecuteFolderToCleanList_Click();
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraCleaner>());
+}
+
+// A hand-edited list of single files is loaded with its price-file and program-folder entries
+// unticked and refused; the others are ticked, and Clean Up deletes only those.
+TEST_F(CleanerWindow, ALoadedFileListTicksOnlyEntriesThatMayGo) {
+    QTemporaryDir work;
+    touch(work.path() + "/prices/AAA.csv", "AAA");
+    touch(work.path() + "/plain/x.csv", "x");
+    touch(file("key.dat"), "key");
+    deletion::setPriceDataFolders([&work] { return QStringList{work.path() + "/prices/"}; });
+    writeAll(file("CleaningFileList.txt"), (work.path() + "/prices/AAA.csv\r\n" + file("key.dat") + "\r\n" +
+                                            work.path() + "/plain/x.csv\r\n")
+                                               .toUtf8());
+    auto& w = Forms::get<frmPelmoraCleaner>();
+    ASSERT_EQ(w.cleaner.singleFiles.count(), 3);
+    EXPECT_FALSE(w.cleaner.singleFiles.ticked(0));
+    EXPECT_FALSE(w.cleaner.singleFiles.ticked(1));
+    EXPECT_TRUE(w.cleaner.singleFiles.ticked(2));
+    w.cleaner.removeFile = trashByUnlinking;
+    dialogs.answer(MsgAnswer::Yes);
+    w.cmdExecuteFolderToCleanList_Click();
+    EXPECT_TRUE(QFile::exists(work.path() + "/prices/AAA.csv"));
+    EXPECT_TRUE(QFile::exists(file("key.dat")));
+    EXPECT_FALSE(QFile::exists(work.path() + "/plain/x.csv"));
+    deletion::setPriceDataFolders({});
 }
 
 // Cancel, Close All and the close box during a run: the delete pass stops, an event loop pass in
@@ -494,13 +662,13 @@ TEST_F(CleanerWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
         ASSERT_TRUE(w.cleaner.addFolder(work.path() + "/T/"));
         w.cleaner.folders.setTick(w.cleaner.folders.count() - 1, true);
         int removed = 0;
-        w.cleaner.removeFile = [&](const QString& path) {
+        w.cleaner.removeFile = [&](const platform::TrashEntry& e) {
             if (++removed == 5) {
                 EXPECT_TRUE(endWindowBy(&w, control));
                 eventLoopPass();
                 EXPECT_TRUE(alive) << "destroyed under its own run";
             }
-            return QFile::remove(path);
+            return trashByUnlinking(e);
         };
         dialogs.answer(MsgAnswer::Yes);
         w.cmdExecuteFolderToCleanList->click();
@@ -523,7 +691,7 @@ TEST_F(CleanerWindow, TheSubFolderBoxShowsWhetherTheNextRunDescends) {
     EXPECT_FALSE(w.chkCleanAllSubFolders->isChecked()) << "a run would not descend";
     EXPECT_FALSE(w.chkCleanAllSubFolders->toolTip().isEmpty());
 
-    w.cleaner.removeFile = [](const QString& p) { return QFile::remove(p); };
+    w.cleaner.removeFile = trashByUnlinking;
     w.cleaner.folders.setTick(0, true);
     dialogs.answer(MsgAnswer::Yes);
     w.cmdExecuteFolderToCleanList->click();

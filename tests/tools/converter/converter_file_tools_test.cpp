@@ -1,6 +1,8 @@
 #include "converter_fixture.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "scoped_bind_mount.h"
+#include "second_process.h"
 #include <QFileInfo>
 
 namespace {
@@ -157,11 +159,97 @@ TEST_F(ConverterFileToolsTest, DeletedFilesGoToTheTrashAndLinksAreNeverFollowed)
     EXPECT_TRUE(filesIn(data).isEmpty());
     filled("data", 2);
     engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.refresh();
-    engine.trashFile = [](const QString&) { return false; };
+    engine.trashFile = [](const platform::TrashEntry&) { return platform::TrashResult::NoTrash; };
     dialogs.answer(MsgAnswer::Yes);
     engine.DeleteFilesByPeriodCount();
     EXPECT_TRUE(filesIn(data).isEmpty());
     EXPECT_EQ(engine.lblFilesDeleted, QString("Files Deleted :  2"));
+}
+
+// Both deleting tools on a price folder, and on a folder holding it, shown a second time by a
+// mount: refused as the folders themselves are.
+TEST_F(ConverterFileToolsTest, BothDeletingToolsKnowAFolderSeenThroughASecondMount) {
+    const QString prices = filled("data/prices", 2);
+    writeAll(work.path() + "/data/beside.csv", "b");
+    deletion::setPriceDataFolders([prices] { return QStringList{prices}; });
+    settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 1100; // every file would go
+    QTemporaryDir seats;
+    for (const QString& shown : {prices, work.path() + "/data/"}) {
+        QDir().mkpath(seats.path() + "/again");
+        const ScopedBindMount mount(shown, seats.path() + "/again");
+        if (!mount.mounted()) GTEST_SKIP() << mount.skipReason();
+        const QString f = seats.path() + "/again/";
+        dialogs.answer(MsgAnswer::Yes);
+        EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, f, "Deleting")) << shown.toStdString();
+        EXPECT_TRUE(services.userMessage().endsWith("Is, Holds Or Lies In A Price-Data Folder"))
+            << services.userMessage().toStdString();
+        settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = f;
+        engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(f);
+        dialogs.answer(MsgAnswer::Yes);
+        engine.DeleteFilesByPeriodCount();
+        EXPECT_TRUE(services.userMessage().endsWith("Is, Holds Or Lies In A Price-Data Folder"))
+            << services.userMessage().toStdString();
+    }
+    EXPECT_EQ(filesIn(prices).size(), 2);
+    EXPECT_TRUE(QFile::exists(work.path() + "/data/beside.csv"));
+    EXPECT_TRUE(trashed.isEmpty());
+}
+
+// The folder swapped for a link to the price folder right after its check: each tool empties
+// the folder it checked, and the price folder keeps its files.
+TEST_F(ConverterFileToolsTest, AFolderSwappedForALinkAfterItsCheckTakesNoDeleteElsewhere) {
+    const QString prices = filled("prices", 2);
+    deletion::setPriceDataFolders([prices] { return QStringList{prices}; });
+    settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 1100;
+    const auto swapFor = [this](const QString& name) {
+        return [this, name] {
+            QDir(work.path()).rename(name, name + ".old");
+            QFile::link(work.path() + "/prices", work.path() + "/" + name);
+        };
+    };
+    const QString target = filled("target", 3);
+    {
+        const SecondProcess swap(deletion::testing::Moment::FolderChecked, swapFor("target"));
+        dialogs.answer(MsgAnswer::Yes);
+        engine.DeleteAllFilesInFolder(1, target, "Deleting");
+        EXPECT_EQ(swap.changes(), 1);
+    }
+    EXPECT_TRUE(filesIn(work.path() + "/target.old").isEmpty());
+
+    const QString data = filled("data", 3);
+    settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = data;
+    engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(data);
+    {
+        const SecondProcess swap(deletion::testing::Moment::FolderChecked, swapFor("data"));
+        dialogs.answer(MsgAnswer::Yes);
+        engine.DeleteFilesByPeriodCount();
+        EXPECT_EQ(swap.changes(), 1);
+    }
+    EXPECT_TRUE(filesIn(work.path() + "/data.old").isEmpty());
+    EXPECT_EQ(filesIn(prices).size(), 2);
+}
+
+// A folder whose name holds a backslash: emptying it empties that folder, not the one the
+// backslash would name; the line-count tool, whose list reads the backslash as a separator,
+// refuses it.
+TEST_F(ConverterFileToolsTest, ABackslashInAFolderNameNamesNoOtherFolder) {
+    const QString literal = filled("w\\sub", 2);
+    const QString other = filled("w/sub", 2);
+    dialogs.answer(MsgAnswer::Yes);
+    EXPECT_TRUE(engine.DeleteAllFilesInFolder(1, literal, "Deleting"));
+    EXPECT_TRUE(filesIn(literal).isEmpty());
+    EXPECT_EQ(filesIn(other).size(), 2);
+
+    filled("w\\sub", 2);
+    settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 1100;
+    settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = literal;
+    engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(literal);
+    dialogs.answer(MsgAnswer::Yes);
+    engine.DeleteFilesByPeriodCount();
+    EXPECT_TRUE(services.userMessage().startsWith("Refused To Delete: " + literal))
+        << services.userMessage().toStdString();
+    EXPECT_EQ(filesIn(literal).size(), 2);
+    EXPECT_EQ(filesIn(other).size(), 2);
 }
 
 TEST_F(ConverterFileToolsTest, AFolderNameWithALineBreakIsNeitherEmptiedNorConfirmed) {

@@ -42,9 +42,9 @@ protected:
     ConverterFixture() {
         settings.setDefaults();
         engine.statusListener = [this](const QString& t) { status << t; };
-        engine.trashFile = [this](const QString& path) {
-            trashed << path;
-            return QFile::remove(path);
+        engine.trashFile = [this](const platform::TrashEntry& e) {
+            trashed << e.path;
+            return trashByUnlinking(e);
         };
         setConverterSymbolList(&symbols);
     }

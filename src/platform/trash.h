@@ -1,0 +1,31 @@
+#pragma once
+// The desktop's trash, reached from a folder that is already open: an entry is moved there by its
+// name in that folder, so no path met on the way, nor a folder swapped for a link since the folder
+// was opened, can send another folder's file (or a folder) to the trash.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace platform {
+
+// One entry on its way to the trash.
+struct TrashEntry {
+    int folder = -1;     // the folder it lies in, open
+    QByteArray name;     // its name in that folder
+    uint64_t device = 0; // the entry as it was checked: only that entry moves
+    uint64_t inode = 0;
+    QString path; // where it lies, kept in the trash's record so it can be put back
+};
+
+enum class TrashResult {
+    Moved,   // in the trash
+    NoTrash, // the desktop has no trash for it (no per-user data folder, or none on its disk)
+    Changed, // the entry is no longer the one checked, or is a folder: nothing moved
+    Failed,  // the entry could not be moved (no right to change its folder)
+};
+
+// Moves the entry (a link itself, never what it names; never a folder) to the user's trash, or to
+// the trash at the top of its own disk when it lies on another disk than the user's data folder.
+TrashResult moveToTrashAt(const TrashEntry& entry);
+
+} // namespace platform

@@ -1,0 +1,114 @@
+#include "platform/trash.h"
+#include "test_support.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class TrashTest : public ::testing::Test {
+protected:
+    QTemporaryDir work;
+    QTemporaryDir desktop;
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", desktop.path()};
+
+    QString at(const QString& name) const { return work.path() + "/" + name; }
+    QString inTrash(const QString& name) const { return desktop.path() + "/Trash/" + name; }
+    // Moves `name` of the folder `folder` as it stands now.
+    platform::TrashResult move(const QString& folder, const QString& name) const {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat st {};
+        ::fstatat(fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW);
+        const platform::TrashResult r =
+            platform::moveToTrashAt({fd, QFile::encodeName(name), static_cast<uint64_t>(st.st_dev),
+                                     static_cast<uint64_t>(st.st_ino), folder + "/" + name});
+        ::close(fd);
+        return r;
+    }
+};
+
+TEST_F(TrashTest, AFileGoesWithARecordOfWhereItLay) {
+    writeAll(at("AAA.csv"), "first");
+    ASSERT_EQ(move(work.path(), "AAA.csv"), platform::TrashResult::Moved);
+    EXPECT_FALSE(QFileInfo::exists(at("AAA.csv")));
+    EXPECT_EQ(readAll(inTrash("files/AAA.csv")), "first");
+    const QByteArray record = readAll(inTrash("info/AAA.csv.trashinfo"));
+    EXPECT_TRUE(
+        record.startsWith("[Trash Info]\nPath=" + QFile::encodeName(at("AAA.csv")) + "\nDeletionDate="))
+        << record.constData();
+
+    // A second file of the same name keeps the first; a name that needs escaping is escaped.
+    writeAll(at("AAA.csv"), "second");
+    writeAll(at("a b%.csv"), "odd");
+    ASSERT_EQ(move(work.path(), "AAA.csv"), platform::TrashResult::Moved);
+    ASSERT_EQ(move(work.path(), "a b%.csv"), platform::TrashResult::Moved);
+    EXPECT_EQ(readAll(inTrash("files/AAA.csv")), "first");
+    EXPECT_EQ(readAll(inTrash("files/AAA (2).csv")), "second");
+    EXPECT_TRUE(readAll(inTrash("info/a b%.csv.trashinfo")).contains("/a%20b%25.csv\n"));
+}
+
+TEST_F(TrashTest, ALinkGoesItselfAndAFolderOrAnotherEntryNeverGoes) {
+    writeAll(at("target.csv"), "target");
+    ASSERT_TRUE(QFile::link(at("target.csv"), at("link.csv")));
+    ASSERT_EQ(move(work.path(), "link.csv"), platform::TrashResult::Moved);
+    EXPECT_TRUE(QFileInfo(inTrash("files/link.csv")).isSymLink());
+    EXPECT_EQ(readAll(at("target.csv")), "target");
+
+    QDir().mkpath(at("folder"));
+    writeAll(at("folder/inner.csv"), "inner");
+    EXPECT_EQ(move(work.path(), "folder"), platform::TrashResult::Changed);
+    EXPECT_EQ(readAll(at("folder/inner.csv")), "inner");
+
+    // The entry checked was replaced by another one before the move: nothing moves.
+    writeAll(at("checked.csv"), "checked");
+    const int fd = ::open(QFile::encodeName(work.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    ASSERT_EQ(::fstatat(fd, "checked.csv", &st, 0), 0);
+    writeAll(at("other.csv"), "other");
+    ASSERT_EQ(::renameat(fd, "other.csv", fd, "checked.csv"), 0);
+    EXPECT_EQ(platform::moveToTrashAt({fd, "checked.csv", static_cast<uint64_t>(st.st_dev),
+                                       static_cast<uint64_t>(st.st_ino), at("checked.csv")}),
+              platform::TrashResult::Changed);
+    ::close(fd);
+    EXPECT_EQ(readAll(at("checked.csv")), "other");
+    EXPECT_EQ(QDir(inTrash("files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"link.csv"});
+    EXPECT_EQ(QDir(inTrash("info")).entryList(QDir::Files), QStringList{"link.csv.trashinfo"});
+}
+
+TEST_F(TrashTest, WithoutAPerUserDataFolderThereIsNoTrash) {
+    const ScopedEnvironment none("XDG_DATA_HOME", desktop.path() + "/missing");
+    writeAll(at("AAA.csv"), "x");
+    EXPECT_EQ(move(work.path(), "AAA.csv"), platform::TrashResult::NoTrash);
+    EXPECT_EQ(readAll(at("AAA.csv")), "x");
+    EXPECT_FALSE(QFileInfo::exists(desktop.path() + "/missing"));
+}
+
+// A file on another disk goes to the trash at the top of that disk, kept for the user alone.
+TEST_F(TrashTest, AFileOfAnotherDiskGoesToTheTrashOfThatDisk) {
+    QDir().mkpath(at("disk"));
+    const QByteArray disk = QFile::encodeName(at("disk"));
+    if (::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "mounting a second disk is refused here (" << std::strerror(errno) << ")";
+    QDir().mkpath(at("disk/sub"));
+    writeAll(at("disk/sub/AAA.csv"), "far");
+    const platform::TrashResult result = move(at("disk/sub"), "AAA.csv");
+    const QString own = at("disk/.Trash-") + QString::number(::getuid());
+    const QByteArray moved = readAll(own + "/files/AAA.csv");
+    struct stat st {};
+    const bool ownTrash = ::stat(QFile::encodeName(own).constData(), &st) == 0;
+    ::umount2(disk.constData(), MNT_DETACH);
+    EXPECT_EQ(result, platform::TrashResult::Moved);
+    EXPECT_EQ(moved, "far");
+    ASSERT_TRUE(ownTrash);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(QFileInfo::exists(inTrash("files/AAA.csv")));
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// A folder shown a second time at another place (a bind mount), as a share mounted twice shows it;
+// unmounted again when the test ends. Mounting needs the right to mount: a test skips when it is
+// refused.
+#include <QFile>
+#include <QString>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/mount.h>
+
+class ScopedBindMount {
+public:
+    // Shows `folder` at `at`, an existing empty folder.
+    ScopedBindMount(const QString& folder, const QString& at) : at_(QFile::encodeName(at)) {
+        if (::mount(QFile::encodeName(folder).constData(), at_.constData(), nullptr, MS_BIND, nullptr) == 0)
+            mounted_ = true;
+        else
+            error_ = std::strerror(errno);
+    }
+    ~ScopedBindMount() {
+        if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
+    }
+    ScopedBindMount(const ScopedBindMount&) = delete;
+    ScopedBindMount& operator=(const ScopedBindMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    // Why the mount was refused.
+    std::string skipReason() const { return "a bind mount is refused here (" + error_ + ")"; }
+
+private:
+    QByteArray at_;
+    bool mounted_ = false;
+    std::string error_;
+};
