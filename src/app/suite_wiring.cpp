@@ -1,12 +1,15 @@
 #include "suite_wiring.h"
+#include "analysis/profile/profile_entries.h"
 #include "analysis/profile/profile_load_commands.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "common/deletion_guard.h"
 #include "common/sequential_input.h"
 #include "launcher/about/about_boxes.h"
 #include "launcher/form1.h"
+#include "launcher/launcher_profile.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_state.h"
+#include "launcher/quick_setup.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/frame_actions.h"
@@ -39,19 +42,32 @@ QString savedSetting(const QString& file, const QString& key) {
     return at >= 0 && at + 1 < lines.size() ? lines[at + 1] : QString();
 }
 
-// The folders of the user's price data: the launcher's download and historic folders, and the
-// price folders of the analysis window, the market viewer and the editor, as their open windows
-// hold them and as their saved settings would set them.
+// Every value a list of keys has in the saved settings files.
+QStringList savedSettings(const QStringList& keys, const QStringList& files) {
+    QStringList values;
+    for (const QString& file : files)
+        for (const QString& key : keys)
+            values << savedSetting(file, key);
+    return values;
+}
+
+// The folders of the user's price data: every setting of kind PriceFolder in the settings tables of
+// the launcher, the analysis window, the market viewer and the quick chart, as the running program
+// holds it and as the saved settings that would set it hold it, and the editor's folder, the one
+// line of its settings file.
 QStringList priceDataFolders() {
-    const LauncherSettings& s = launcherSettings();
-    QStringList candidates{s.HistoricDataFolder, s.OriginalDownLoadPath, s.ModifedOriginalDownloadPath};
-    if (Forms::isLoaded<frmZZMainframe>()) candidates << Forms::get<frmZZMainframe>().HistoricDataFolderVSQT;
-    candidates << savedSetting(lastItemOfFile(autoLoadProfileFilePath()),
-                               QStringLiteral("HistoricDataFolderVSQT"));
+    QStringList candidates = launcherPriceFolders(launcherSettings());
+    // The quick chart starts from the launcher's demo profile.
+    candidates << savedSettings(launcherPriceFolderKeys(),
+                                {lastItemOfFile(autoLoadProfilePath()), demoLauncherProfilePath()});
+    if (Forms::isLoaded<frmZZMainframe>()) candidates << profile::priceFolders(Forms::get<frmZZMainframe>());
+    candidates << savedSettings(profile::priceFolderKeys(), {lastItemOfFile(autoLoadProfileFilePath())});
     if (Forms::isLoaded<frmPelmoraMarketViewer>())
-        candidates << Forms::get<frmPelmoraMarketViewer>().viewer.settings.historicDataFolder;
-    candidates << savedSetting(lastItemOfFile(marketViewerAutoLoadFile()),
-                               QStringLiteral("PelmoraMarketViewerHistoricDataFolder"));
+        candidates << marketViewerPriceFolders(Forms::get<frmPelmoraMarketViewer>().viewer.settings);
+    candidates << savedSettings(marketViewerPriceFolderKeys(), {lastItemOfFile(marketViewerAutoLoadFile())});
+    if (Forms::isLoaded<frmPelmoraQuickChart>())
+        candidates << Forms::get<frmPelmoraQuickChart>().chart.priceFolders();
+    candidates << savedSettings(QuickChart::priceFolderKeys(), {QuickChart::settingsFilePath()});
     if (Forms::isLoaded<frmPelmoraEditor>())
         candidates << Forms::get<frmPelmoraEditor>().editor().EditorDataFolder;
     QStringList saved;

@@ -16,7 +16,8 @@
 
 namespace deletion {
 
-// The folders of the user's price data that the suite knows; the program installs the source.
+// The folders of the user's price data that the suite knows (every folder setting of kind
+// PriceFolder in its settings tables); the program installs the source.
 void setPriceDataFolders(std::function<QStringList()> source);
 QStringList priceDataFolders();
 

@@ -50,6 +50,28 @@ QStringList launcherSettingKeys() {
     return keys;
 }
 
+QStringList launcherPriceFolderKeys() {
+    QStringList keys;
+    for (const LauncherSettingInfo& row : launcherSettingTable())
+        if (row.kind == LauncherSettingKind::PriceFolder) keys << QString::fromLatin1(row.key);
+    return keys;
+}
+
+namespace {
+void addText(QStringList& out, const QString& value) {
+    out << value;
+}
+template <class T> void addText(QStringList&, const T&) {}
+} // namespace
+
+QStringList launcherPriceFolders(const LauncherSettings& settings) {
+    QStringList folders;
+#define LAUNCHER_SETTING(number, name, kind, def, read)                                                      \
+    if (LauncherSettingKind::kind == LauncherSettingKind::PriceFolder) addText(folders, settings.name);
+#include "launcher/launcher_settings.def"
+    return folders;
+}
+
 LauncherSettings& launcherSettings() {
     static LauncherSettings settings;
     return settings;

@@ -12,8 +12,9 @@ using LauncherSettingType_Switch = int16_t;
 using LauncherSettingType_Integer = int16_t;
 using LauncherSettingType_Real = double;
 using LauncherSettingType_DisplayText = QString;
+using LauncherSettingType_PriceFolder = QString;
 
-enum class LauncherSettingKind { Text, Switch, Integer, Real, DisplayText };
+enum class LauncherSettingKind { Text, Switch, Integer, Real, DisplayText, PriceFolder };
 enum class LauncherProfileRead { Read, First, Never };
 
 struct LauncherSettings {
@@ -43,6 +44,9 @@ struct LauncherSettingInfo {
 inline constexpr int kLauncherProfileSettingCount = 54;
 const LauncherSettingInfo (&launcherSettingTable())[kLauncherProfileSettingCount];
 QStringList launcherSettingKeys();
+// The keys of the settings of kind PriceFolder, and their values in `settings`, in table order.
+QStringList launcherPriceFolderKeys();
+QStringList launcherPriceFolders(const LauncherSettings& settings);
 
 // The settings of the running program.
 LauncherSettings& launcherSettings();

@@ -1,12 +1,17 @@
+#include "analysis/profile/profile_entries.h"
+#include "analysis/profile/profile_load_commands.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "common/deletion_guard.h"
 #include "launcher/about/about_boxes.h"
 #include "launcher/form1.h"
+#include "launcher/launcher_profile.h"
 #include "launcher/launcher_settings.h"
+#include "launcher/quick_setup.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/frame_actions.h"
+#include "platform/wheel_guard.h"
 #include "suite_wiring.h"
 #include "test_support.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
@@ -22,11 +27,11 @@
 #include "viewers/market_viewer/frm_pelmora_market_viewer.h"
 #include "viewers/market_viewer/market_viewer.h"
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
-#include <QDialog>
-#include <QDir>
-#include "platform/wheel_guard.h"
+#include "viewers/quick_chart/frm_pelmora_quick_chart.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -110,6 +115,92 @@ TEST_F(SuiteWiring, EveryPriceFolderTheSuiteKnowsIsKeptFromBothDeletingTools) {
     EXPECT_TRUE(cleaner.addFolder(other.path() + "/"));
     EXPECT_TRUE(converter.deleteRefusal(other.path() + "/").isEmpty());
     launcherSettings().HistoricDataFolder = before;
+}
+
+// The quick chart's folder, as its open window holds it and as its settings file sets it.
+TEST_F(SuiteWiring, TheQuickChartsPriceFolderIsKeptFromTheDeletingTools) {
+    QTemporaryDir data;
+    const QString shown = data.path() + "/shown/";
+    const QString saved = data.path() + "/saved/";
+    for (const QString& f : {shown, saved}) {
+        QDir().mkpath(f);
+        writeAll(f + "AAA.csv", "AAA,D,20040102,1,1,1,1,1,0\r\n");
+    }
+    Forms::get<frmPelmoraQuickChart>().chart.folder = shown;
+    ASSERT_TRUE(platform::writeLinesAtomic(QuickChart::settingsFilePath(),
+                                           {"AnzahlDatenZeigen", " 100", "VQCHistoricDataFolder", saved}));
+    PelmoraCleaner& cleaner = Forms::get<frmPelmoraCleaner>().cleaner;
+    for (const QString& f : {shown, saved}) {
+        EXPECT_FALSE(cleaner.addFolder(f)) << f.toStdString();
+        cleaner.folders.append(f);
+    }
+    cleaner.folders.tickAll(true);
+    cleaner.removeFile = trashByUnlinking;
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    for (const QString& f : {shown, saved}) {
+        EXPECT_TRUE(QFile::exists(f + "AAA.csv")) << f.toStdString();
+        EXPECT_FALSE(converterEngine().deleteRefusal(f).isEmpty()) << f.toStdString();
+    }
+}
+
+namespace {
+void setText(QString& setting, const QString& folder) {
+    setting = folder;
+}
+template <class T> void setText(T&, const QString&) {}
+
+// A key line and value line file with every key set to a folder of its own.
+QStringList keptInFile(const QString& file, const QStringList& keys, const QString& under) {
+    QStringList lines, folders;
+    for (const QString& key : keys) {
+        folders << under + "/" + key + "/";
+        QDir().mkpath(folders.last());
+        lines << key << folders.last();
+    }
+    writeAll(file, (lines.join("\r\n") + "\r\n").toUtf8());
+    return folders;
+}
+} // namespace
+
+// Every setting of kind PriceFolder in the settings tables is kept from the deleting tools, as the
+// running program holds it and as the saved settings that set it hold it: a price folder added to a
+// table later is kept as well.
+TEST_F(SuiteWiring, EveryPriceFolderSettingOfTheTablesIsKept) {
+    QTemporaryDir data;
+    QStringList kept;
+    const auto fresh = [&](const QString& name) {
+        kept << data.path() + "/live/" + name + "/";
+        QDir().mkpath(kept.last());
+        return kept.last();
+    };
+    const LauncherSettings before = launcherSettings();
+#define LAUNCHER_SETTING(number, name, kind, def, read)                                                      \
+    if (LauncherSettingKind::kind == LauncherSettingKind::PriceFolder)                                       \
+        setText(launcherSettings().name, fresh(#name));
+#include "launcher/launcher_settings.def"
+    frmZZMainframe& analysis = Forms::get<frmZZMainframe>();
+    for (const profile::ProfileEntry& e : profile::profileEntries())
+        if (e.kind == profile::EntryKind::PriceFolder)
+            *mainframe::variableRef(analysis, e.variable).text = fresh(profile::entryKey(e));
+    EXPECT_GE(kept.size(), 4) << "the launcher's three folders and the analysis window's";
+
+    const auto saved = [&](const QString& autoLoad, const QString& profile, const QStringList& keys) {
+        if (!autoLoad.isEmpty()) ASSERT_TRUE(platform::writeLinesAtomic(autoLoad, {profile}));
+        kept << keptInFile(profile, keys, data.path() + "/" + QFileInfo(profile).baseName());
+    };
+    saved(autoLoadProfilePath(), file("launcher.csv"), launcherPriceFolderKeys());
+    saved({}, demoLauncherProfilePath(), launcherPriceFolderKeys());
+    saved(autoLoadProfileFilePath(), file("analysis.csv"), profile::priceFolderKeys());
+    saved(marketViewerAutoLoadFile(), file("viewer.csv"), marketViewerPriceFolderKeys());
+    saved({}, QuickChart::settingsFilePath(), QuickChart::priceFolderKeys());
+
+    PelmoraCleaner& cleaner = Forms::get<frmPelmoraCleaner>().cleaner;
+    for (const QString& f : kept) {
+        EXPECT_TRUE(deletion::isProtectedFolder(f)) << f.toStdString();
+        EXPECT_FALSE(cleaner.addFolder(f)) << f.toStdString();
+    }
+    launcherSettings() = before;
 }
 
 TEST_F(SuiteWiring, TheConverterOpensTheCleanerRenamerAndSymbolGenerator) {

@@ -39,6 +39,16 @@ constexpr bool delimitersAreStrings() {
 }
 static_assert(delimitersAreStrings());
 
+// So are the price folders.
+constexpr bool priceFoldersAreStrings() {
+    for (const ProfileEntry& e : kEntries)
+        if (e.kind == EntryKind::PriceFolder &&
+            kVariableTypes[static_cast<std::size_t>(e.variable)] != VarType::String)
+            return false;
+    return true;
+}
+static_assert(priceFoldersAreStrings());
+
 } // namespace
 
 std::span<const ProfileEntry> profileEntries() {
@@ -47,6 +57,23 @@ std::span<const ProfileEntry> profileEntries() {
 
 QString entryKey(const ProfileEntry& entry) {
     return QString::fromLatin1(entry.key);
+}
+
+QStringList priceFolderKeys() {
+    QStringList keys;
+    for (const ProfileEntry& e : kEntries)
+        if (e.kind == EntryKind::PriceFolder) keys << entryKey(e);
+    return keys;
+}
+
+QStringList priceFolders(const mainframe::MainframeVariables& variables) {
+    QStringList folders;
+    for (const ProfileEntry& e : kEntries) {
+        if (e.kind != EntryKind::PriceFolder) continue;
+        const mainframe::ConstVariableRef ref = mainframe::variableRef(variables, e.variable);
+        if (ref.text) folders << *ref.text;
+    }
+    return folders;
 }
 
 QString deliminatorWord(const QString& delimiter) {

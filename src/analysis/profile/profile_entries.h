@@ -9,7 +9,7 @@
 
 namespace profile {
 
-enum class EntryKind : uint8_t { Delimiter, Value };
+enum class EntryKind : uint8_t { Delimiter, Value, PriceFolder };
 
 struct ProfileEntry {
     int number;
@@ -49,6 +49,10 @@ struct BoundedInteger {
     int16_t lowest;
 };
 bool convertSetting(const QString& text, BoundedInteger target);
+
+// The keys of the entries of kind PriceFolder, and the folders they hold in `variables`.
+QStringList priceFolderKeys();
+QStringList priceFolders(const mainframe::MainframeVariables& variables);
 
 // The whole profile: key line and value line of every entry, 1530 lines.
 QStringList profileLines(const mainframe::MainframeVariables& variables);

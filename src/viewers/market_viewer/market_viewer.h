@@ -14,12 +14,15 @@
 #include <vector>
 
 struct MarketViewerSettings {
-#define MARKET_VIEWER_SETTING(member, key, def) QString member = QStringLiteral(def);
+#define MARKET_VIEWER_SETTING(member, key, kind, def) QString member = QStringLiteral(def);
 #include "viewers/market_viewer/market_viewer_settings.def"
 };
 
 // The keys of the setting profile, in the order the profile stores them.
 const QStringList& marketViewerSettingKeys();
+// The keys of the settings of kind PriceFolder, and their values in `settings`.
+QStringList marketViewerPriceFolderKeys();
+QStringList marketViewerPriceFolders(const MarketViewerSettings& settings);
 // The program folder's file naming the profile the market viewer loads when it opens.
 QString marketViewerAutoLoadFile();
 

@@ -9,13 +9,16 @@
 
 namespace {
 
+enum class SettingKind { Text, PriceFolder };
+
 struct SettingRow {
     QString MarketViewerSettings::*member;
     const char* key;
+    SettingKind kind;
 };
 
 const SettingRow kSettingRows[] = {
-#define MARKET_VIEWER_SETTING(member, key, def) {&MarketViewerSettings::member, key},
+#define MARKET_VIEWER_SETTING(member, key, kind, def) {&MarketViewerSettings::member, key, SettingKind::kind},
 #include "viewers/market_viewer/market_viewer_settings.def"
 };
 
@@ -53,6 +56,20 @@ const QStringList& marketViewerSettingKeys() {
         return k;
     }();
     return keys;
+}
+
+QStringList marketViewerPriceFolderKeys() {
+    QStringList keys;
+    for (const SettingRow& row : kSettingRows)
+        if (row.kind == SettingKind::PriceFolder) keys << QString::fromLatin1(row.key);
+    return keys;
+}
+
+QStringList marketViewerPriceFolders(const MarketViewerSettings& settings) {
+    QStringList folders;
+    for (const SettingRow& row : kSettingRows)
+        if (row.kind == SettingKind::PriceFolder) folders << settings.*row.member;
+    return folders;
 }
 
 void MarketViewer::StartUp() {

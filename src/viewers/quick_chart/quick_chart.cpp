@@ -62,22 +62,50 @@ void QuickChart::StartUp() {
     changed(Change::FileList);
 }
 
+namespace {
+enum class SettingKind { Number, PriceFolder };
+QString settingText(double value) {
+    return vb::str(value);
+}
+QString settingText(const QString& value) {
+    return value;
+}
+} // namespace
+
+QStringList QuickChart::priceFolderKeys() {
+    QStringList keys;
+#define QUICK_CHART_SETTING(member, key, kind)                                                               \
+    if (SettingKind::kind == SettingKind::PriceFolder) keys << QStringLiteral(key);
+#include "viewers/quick_chart/quick_chart_settings.def"
+    return keys;
+}
+
+QStringList QuickChart::priceFolders() const {
+    QStringList folders;
+#define QUICK_CHART_SETTING(member, key, kind)                                                               \
+    if (SettingKind::kind == SettingKind::PriceFolder) folders << settingText(member);
+#include "viewers/quick_chart/quick_chart_settings.def"
+    return folders;
+}
+
 void QuickChart::ReadQuickChartSettings(const QString& settingsFile) {
     CentralCalculation& cc = centralCalculation();
     int16_t exists = 0;
     cc.FileExister(settingsFile, exists);
     if (exists == 0) return;
-    cc.ReadSettingsFromFile(QStringLiteral("AnzahlDatenZeigen"), AnzahlDatenZeigen, settingsFile);
-    cc.ReadSettingsFromFile(QStringLiteral("VQCHistoricDataFolder"), folder, settingsFile);
+#define QUICK_CHART_SETTING(member, key, kind)                                                               \
+    cc.ReadSettingsFromFile(QStringLiteral(key), member, settingsFile);
+#include "viewers/quick_chart/quick_chart_settings.def"
     fileList.setPath(folder);
     changed(Change::FileList);
     say(QLatin1String("User Saved Settings Loaded : ") + folder);
 }
 
 bool QuickChart::SaveQuickChartSettings(const QString& settingsFile) {
-    return platform::writeLinesAtomic(settingsFile,
-                                      {QStringLiteral("AnzahlDatenZeigen"), vb::str(AnzahlDatenZeigen),
-                                       QStringLiteral("VQCHistoricDataFolder"), folder});
+    QStringList lines;
+#define QUICK_CHART_SETTING(member, key, kind) lines << QStringLiteral(key) << settingText(member);
+#include "viewers/quick_chart/quick_chart_settings.def"
+    return platform::writeLinesAtomic(settingsFile, lines);
 }
 
 void QuickChart::clearData() {

@@ -43,6 +43,9 @@ public:
 
     // ---- operations ----
     static QString settingsFilePath();
+    // The keys of the settings of kind PriceFolder (quick_chart_settings.def), and their values.
+    static QStringList priceFolderKeys();
+    QStringList priceFolders() const;
     void StartUp();
     // Public: charts the price file of that full path, as a click on it in the file list does.
     void OutsideChartLoadMain(const QString& RefGlobalQuickChartTicker);
