@@ -1,6 +1,8 @@
 #pragma once
 // Shared fixtures of the test programs.
+#include "loopback_server.h"
 #include "platform/trash.h"
+#include "weekday_price_file.h"
 #include <QByteArray>
 #include <QImage>
 #include <QPointer>

@@ -136,11 +136,9 @@ TEST_F(WalkForwardCommon, StatisticAddsEachClosedTradeToItsSystemsRow) {
 class TrackerLoad : public WalkForwardTest {
 protected:
     QString writeTracker(const QString& name, int days, double firstOpen) {
-        QByteArray bytes;
-        for (int i = 1; i <= days; ++i)
-            bytes += "IDX,D," + vb::formatDate(weekday(i), "yyyymmdd").toLatin1() + "," +
-                     vb::cstr(firstOpen + i).toLatin1() + ",1,1,1,1000,0\r\n";
-        writeAll(file(name), bytes);
+        writeAll(file(name), weekdayPriceFile("IDX", weekdaysFrom(weekday(1), days), [firstOpen](int i) {
+                     return PriceBar{firstOpen + i, 1, 1, 1, 1000};
+                 }));
         return file(name);
     }
     void load() { evaluation::LoadTrackerDataCalculation(*mf, mf->RWFTTrackerDataOnOff); }

@@ -317,10 +317,9 @@ TEST_F(WalkForwardControl, SwitchedOffDoesNothingAtAllNotEvenTheTracker) {
 TEST_F(WalkForwardControl, DayLoopRunsTheStepAtTheEndOfEveryRun) {
     const QString data = folder.path() + "/data";
     QDir().mkpath(data);
-    QByteArray bytes;
-    for (int i = 1; i <= 30; ++i)
-        bytes += "SYM,D," + vb::formatDate(weekday(i), "yyyymmdd").toLatin1() + ",10,11,9,10,1000,0\r\n";
-    writeAll(data + "/SYM.csv", bytes);
+    writeAll(data + "/SYM.csv", weekdayPriceFile("SYM", weekdaysFrom(weekday(1), 30), [](int) {
+                 return PriceBar{10, 11, 9, 10, 1000};
+             }));
     mf->HistoricDataFolderVSQT = data + "/";
     mf->fileListerBox.setPath(data);
     mf->aFileName = "SYM.csv";

@@ -30,19 +30,23 @@ namespace walk_forward_test {
 
 // Weekday n (1-based) from Monday 4 January 2021 on.
 inline vb::DateSerial weekday(int n) {
-    vb::DateSerial d = vb::dateSerial(2021, 1, 4);
-    for (int i = 1; i < n; ++i) {
-        d += 1;
-        while (vb::weekday(d) == 1 || vb::weekday(d) == 7)
-            d += 1;
-    }
-    return d;
+    return nthWeekday(vb::dateSerial(2021, 1, 4), n);
 }
 
 struct PriceDay {
     double open;
     double close;
 };
+
+// A price file of `days` on weekday(1), weekday(2), ...: each day's range goes 1 beyond its open and
+// its close.
+inline QByteArray priceFileOf(const std::vector<PriceDay>& days, const QByteArray& symbol = "SYM") {
+    return weekdayPriceFile(symbol, weekdaysFrom(weekday(1), static_cast<int>(days.size())), [&days](int i) {
+        const PriceDay& d = days[static_cast<size_t>(i - 1)];
+        return PriceBar{d.open, std::max(d.open, d.close) + 1, std::min(d.open, d.close) - 1, d.close,
+                        1000.0};
+    });
+}
 
 // A trading system whose newest-day signals follow a schedule of analysed days.
 struct ScriptedSystem {

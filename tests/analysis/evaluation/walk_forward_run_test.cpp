@@ -31,18 +31,10 @@ protected:
     WalkForwardRun() : days(wavyDays()) {
         const QString data = folder.path() + "/data";
         QDir().mkpath(data);
-        QByteArray bytes;
-        for (int i = 1; i <= kDays; ++i) {
-            const PriceDay& d = days[static_cast<size_t>(i - 1)];
-            bytes += "SYM,D," + vb::formatDate(weekday(i), "yyyymmdd").toLatin1();
-            for (double v :
-                 {d.open, std::max(d.open, d.close) + 1, std::min(d.open, d.close) - 1, d.close, 1000.0})
-                bytes += "," + vb::cstr(v).toLatin1();
-            bytes += ",0\r\n";
+        for (int i = 1; i <= kDays; ++i)
             dayOf[weekday(i)] = i;
-        }
         path = data + "/SYM.csv";
-        writeAll(path, bytes);
+        writeAll(path, priceFileOf(days));
         mf->HistoricDataFolderVSQT = data + "/";
         mf->fileListerBox.setPath(data);
         mf->aFileName = "SYM.csv";

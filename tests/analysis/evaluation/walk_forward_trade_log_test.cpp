@@ -184,11 +184,9 @@ TEST_F(TradeLog, RunsThatDoNotMatchLeaveTheLogAlone) {
 }
 
 TEST_F(TradeLog, TrackerOpensOnEntryAndExitDaysGoToTheRemarks) {
-    QByteArray bytes;
-    for (int i = 1; i <= 6; ++i)
-        bytes += "IDX,D," + vb::formatDate(weekday(i), "yyyymmdd").toLatin1() + "," +
-                 vb::cstr(1000 + i).toLatin1() + ",1,1,1,1,0\r\n";
-    writeAll(file("idx.csv"), bytes);
+    writeAll(file("idx.csv"), weekdayPriceFile("IDX", weekdaysFrom(weekday(1), 6), [](int i) {
+                 return PriceBar{1000.0 + i, 1, 1, 1, 1};
+             }));
     mf->RWFTTrackerDataOnOff = 1;
     mf->RWFTTrackerFile = file("idx.csv");
     setPrices({{10, 10}, {10, 10}, {10, 10}, {10, 10}});

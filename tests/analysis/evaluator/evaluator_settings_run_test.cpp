@@ -24,20 +24,13 @@ namespace {
 // A price file of `days` weekdays whose closes swing around a slow rise, so that the average
 // systems trade; `phase` makes each file different.
 QByteArray varyingPriceFile(int days, double phase) {
-    QByteArray out;
-    vb::DateSerial date = vb::dateSerial(2010, 1, 4);
-    for (int i = 1; i <= days; ++i) {
-        const double close = 100 + 8 * std::sin(i / (5.0 + phase) + phase) + 3 * std::sin(i / 2.3) + 0.02 * i;
-        const double open = close - 0.4 * std::sin(i * 1.7);
-        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
-        for (double v : {open, close + 1, close - 1, close, 1000.0 + i})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-        do
-            date += 1;
-        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
-    }
-    return out;
+    return weekdayPriceFile("SYM", weekdaysFrom(vb::dateSerial(2010, 1, 4), days), PriceDigits::Cents,
+                            [phase](int i) {
+                                const double close = 100 + 8 * std::sin(i / (5.0 + phase) + phase) +
+                                                     3 * std::sin(i / 2.3) + 0.02 * i;
+                                const double open = close - 0.4 * std::sin(i * 1.7);
+                                return PriceBar{open, close + 1, close - 1, close, 1000.0 + i};
+                            });
 }
 
 struct Result {

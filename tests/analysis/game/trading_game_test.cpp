@@ -14,11 +14,7 @@
 
 namespace {
 
-struct Day {
-    double open;
-    double close;
-};
-
+using Day = walk_forward_test::PriceDay;
 using walk_forward_test::weekday;
 
 // The status text that stood when each beep sounded.
@@ -46,16 +42,7 @@ protected:
     void writePrices(const std::vector<Day>& days) {
         const QString data = folder.path() + "/data";
         QDir().mkpath(data);
-        QByteArray bytes;
-        for (size_t k = 0; k < days.size(); ++k) {
-            const Day& d = days[k];
-            bytes += "SYM,D," + vb::formatDate(weekday(static_cast<int>(k + 1)), "yyyymmdd").toLatin1();
-            for (double v :
-                 {d.open, std::max(d.open, d.close) + 1, std::min(d.open, d.close) - 1, d.close, 1000.0})
-                bytes += "," + vb::cstr(v).toLatin1();
-            bytes += ",0\r\n";
-        }
-        writeAll(data + "/SYM.csv", bytes);
+        writeAll(data + "/SYM.csv", walk_forward_test::priceFileOf(days));
         mf->HistoricDataFolderVSQT = data + "/";
         mf->fileListerBox.setPath(data);
         mf->aFileName = "SYM.csv";

@@ -11,32 +11,16 @@
 #include <vector>
 
 // One day of a price file.
-struct Day {
-    double open, high, low, close, volume;
-};
+using Day = PriceBar;
 
 // Weekdays from Monday 6 January 2020 on.
 inline vb::DateSerial tradingDay(int n) {
-    vb::DateSerial d = vb::dateSerial(2020, 1, 6);
-    for (int i = 1; i < n; ++i) {
-        d += 1;
-        while (vb::weekday(d) == 1 || vb::weekday(d) == 7)
-            d += 1;
-    }
-    return d;
+    return nthWeekday(vb::dateSerial(2020, 1, 6), n);
 }
 
 inline QByteArray priceFileBytes(const std::vector<Day>& days, const char* symbol = "SYM") {
-    QByteArray out;
-    for (size_t i = 0; i < days.size(); ++i) {
-        const Day& d = days[i];
-        out += QByteArray(symbol) + ",D," +
-               vb::formatDate(tradingDay(static_cast<int>(i) + 1), "yyyymmdd").toLatin1();
-        for (double v : {d.open, d.high, d.low, d.close, d.volume})
-            out += "," + vb::cstr(v).toLatin1();
-        out += ",0\r\n";
-    }
-    return out;
+    return weekdayPriceFile(symbol, weekdaysFrom(tradingDay(1), static_cast<int>(days.size())),
+                            [&days](int i) { return days[static_cast<size_t>(i - 1)]; });
 }
 
 // `count` days with closes rising by 1 from `firstClose`, each day's range 1 around its close.

@@ -22,19 +22,10 @@ namespace {
 
 // 400 weekdays from 4 January 2021 whose closes swing, so the average systems trade.
 QByteArray swingingPriceFile() {
-    QByteArray out;
-    vb::DateSerial day = vb::dateSerial(2021, 1, 4);
-    for (int i = 1; i <= 400; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
+    return weekdayPriceFile("SYM", weekdaysFrom(vb::dateSerial(2021, 1, 4), 400), [](int i) {
         const double close = vb::roundHalfEven(100 + 8 * std::sin(i / 6.0) + 3 * std::sin(i / 2.3), 2);
-        out += "SYM,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
-        for (double v : {close - 0.3, close + 1, close - 1, close, 1000.0 + i})
-            out += "," + vb::cstr(v).toLatin1();
-        out += ",0\r\n";
-        day += 1;
-    }
-    return out;
+        return PriceBar{close - 0.3, close + 1, close - 1, close, 1000.0 + i};
+    });
 }
 
 QByteArray gridText(const FlexGrid& grid) {

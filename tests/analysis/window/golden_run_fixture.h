@@ -33,44 +33,25 @@ inline vb::DateSerial lastDay() {
     return vb::dateSerial(2024, 6, 28);
 }
 
-// The `count` weekdays that end on lastDay(), oldest first.
-inline std::vector<vb::DateSerial> weekdaysUpToLastDay(int count) {
-    std::vector<vb::DateSerial> days(static_cast<size_t>(count));
-    vb::DateSerial d = lastDay();
-    for (int i = count - 1; i >= 0; --i) {
-        while (vb::weekday(d) == 1 || vb::weekday(d) == 7)
-            d -= 1;
-        days[static_cast<size_t>(i)] = d;
-        d -= 1;
-    }
-    return days;
-}
-
-// A price file of `count` days: a deterministic random walk with swings, so that the average
-// systems trade now and then. Prices are kept in cents.
+// A price file of the `count` weekdays that end on lastDay(): a deterministic random walk with
+// swings, so that the average systems trade now and then. Prices are kept in cents.
 inline QByteArray priceFile(const char* symbol, int count, uint32_t seed) {
     uint32_t state = seed;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return static_cast<double>(state >> 8) / double(1u << 24); // 0 <= x < 1
     };
-    const std::vector<vb::DateSerial> days = weekdaysUpToLastDay(count);
-    QByteArray out;
     double close = 40 + 20 * next();
-    for (int i = 0; i < count; ++i) {
+    return weekdayPriceFile(symbol, weekdaysUpTo(lastDay(), count), PriceDigits::Cents, [&](int day) {
+        const int i = day - 1;
         const double drift = 0.35 * std::sin(i / 17.0) + 0.2 * std::sin(i / 5.3);
         close = std::max(1.0, close + drift + (next() - 0.5) * 1.2);
         const double open = std::max(0.5, close + (next() - 0.5) * 0.8);
         const double high = std::max(open, close) + next() * 0.6;
         const double low = std::max(0.1, std::min(open, close) - next() * 0.6);
         const double volume = 1000 + std::floor(next() * 90000);
-        out +=
-            QByteArray(symbol) + ",D," + vb::formatDate(days[static_cast<size_t>(i)], "yyyymmdd").toLatin1();
-        for (double v : {open, high, low, close})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += "," + vb::cstr(volume).toLatin1() + ",0\r\n";
-    }
-    return out;
+        return PriceBar{open, high, low, close, volume};
+    });
 }
 
 // One grid under its name, each cell with its colours.
@@ -173,7 +154,7 @@ protected:
         mf->PeriodenToAnalyseOnOff = 0; // the whole history of every file runs through the chain
         mf->ContinousTradingLogDisplayOnOff = 1;
         mf->ManualPredictionDateOnOff = 1; // each walk-forward run's history ends at its day
-        const std::vector<vb::DateSerial> days = weekdaysUpToLastDay(walkForwardDays);
+        const std::vector<vb::DateSerial> days = weekdaysUpTo(lastDay(), walkForwardDays);
         mf->RWFTRealWalkForwardTestOnOff = 1;
         mf->RollBackTestStartDate = days.front();
         mf->RollBackTestEndDate = days[days.size() - 3];

@@ -18,18 +18,11 @@ namespace {
 // A price file of weekday records with the wavy closes, high and low around them.
 QByteArray priceFile(const char* symbol, int days, double phase) {
     const std::vector<double> closes = channel_tests::wavy(days, phase);
-    QByteArray out;
-    vb::DateSerial date = vb::dateSerial(2010, 1, 4);
-    for (double c : closes) {
-        out += QByteArray(symbol) + ",D," + vb::formatDate(date, "yyyymmdd").toLatin1();
-        for (double v : {c - 0.2, c + 0.8, c - 0.7, c, 5000.0})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-        do
-            date += 1;
-        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
-    }
-    return out;
+    return weekdayPriceFile(symbol, weekdaysFrom(vb::dateSerial(2010, 1, 4), static_cast<int>(closes.size())),
+                            PriceDigits::Cents, [&closes](int i) {
+                                const double c = closes[static_cast<size_t>(i - 1)];
+                                return PriceBar{c - 0.2, c + 0.8, c - 0.7, c, 5000.0};
+                            });
 }
 
 // The analysis window: its file list names the file each run loads.

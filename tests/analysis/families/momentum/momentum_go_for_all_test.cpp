@@ -9,21 +9,13 @@ namespace {
 
 // Price files of `days` weekdays whose closes swing on a slow rise; `phase` makes each file differ.
 QByteArray priceFile(int days, double phase) {
-    QByteArray out;
-    vb::DateSerial date = vb::dateSerial(2015, 1, 5);
-    for (int i = 1; i <= days; ++i) {
-        const double close = 100 + 8 * std::sin(i / 6.0 + phase) + 3 * std::sin(i / 2.3) + 0.05 * i;
-        const double open = close - 0.4 * std::sin(i * 1.7);
-        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
-        for (double v : {open, close + 1 + 0.5 * std::sin(i * 0.9), close - 1 - 0.4 * std::cos(i * 1.3),
-                         close, 1000.0 + i})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-        do
-            date += 1;
-        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
-    }
-    return out;
+    return weekdayPriceFile(
+        "SYM", weekdaysFrom(vb::dateSerial(2015, 1, 5), days), PriceDigits::Cents, [phase](int i) {
+            const double close = 100 + 8 * std::sin(i / 6.0 + phase) + 3 * std::sin(i / 2.3) + 0.05 * i;
+            const double open = close - 0.4 * std::sin(i * 1.7);
+            return PriceBar{open, close + 1 + 0.5 * std::sin(i * 0.9), close - 1 - 0.4 * std::cos(i * 1.3),
+                            close, 1000.0 + i};
+        });
 }
 
 class MomentumGoForAll : public MomentumTest {};

@@ -10,20 +10,13 @@ namespace {
 
 // A price file of `days` weekdays whose closes swing, so that the oscillators cross their levels.
 QByteArray swingingPriceFile(int days, double phase) {
-    QByteArray out;
-    vb::DateSerial date = vb::dateSerial(2010, 1, 4);
-    for (int i = 1; i <= days; ++i) {
-        const double close = 100 + 8 * std::sin(i / 5.0 + phase) + 3 * std::sin(i / 1.9) + 0.02 * i;
-        const double open = close - 0.6 * std::sin(i * 1.3);
-        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
-        for (double v : {open, std::max(open, close) + 0.7, std::min(open, close) - 0.7, close, 1000.0 + i})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-        do
-            date += 1;
-        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
-    }
-    return out;
+    return weekdayPriceFile(
+        "SYM", weekdaysFrom(vb::dateSerial(2010, 1, 4), days), PriceDigits::Cents, [phase](int i) {
+            const double close = 100 + 8 * std::sin(i / 5.0 + phase) + 3 * std::sin(i / 1.9) + 0.02 * i;
+            const double open = close - 0.6 * std::sin(i * 1.3);
+            return PriceBar{open, std::max(open, close) + 0.7, std::min(open, close) - 0.7, close,
+                            1000.0 + i};
+        });
 }
 
 class OscillatorsGoForAll : public FamilyTest {};

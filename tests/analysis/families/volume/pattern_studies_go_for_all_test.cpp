@@ -9,24 +9,16 @@ namespace {
 // `days` weekday bars from 4 January 2016 falling and rising in waves, with a gap every 17th day
 // and a close at the low every 7th; `shift` makes each file differ.
 QByteArray barsFile(int days, double shift) {
-    QByteArray out;
-    vb::DateSerial date = vb::dateSerial(2016, 1, 4);
     double gap = 0;
-    for (int i = 1; i <= days; ++i) {
-        if (i % 17 == 0) gap += i % 34 == 0 ? -6 : 6;
-        const double close = 100 + gap + 9 * std::sin(i / 7.0 + shift) + 2 * std::sin(i / 1.8);
-        const double open = close + 0.6 * std::sin(i * 2.3);
-        const double high = std::max(open, close) + 0.5;
-        const double low = i % 7 == 0 ? std::min(open, close) : std::min(open, close) - 0.5;
-        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
-        for (double v : {open, high, low, i % 7 == 0 ? low : close, 5000.0 - (i % 5) * 300})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-        do
-            date += 1;
-        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
-    }
-    return out;
+    return weekdayPriceFile(
+        "SYM", weekdaysFrom(vb::dateSerial(2016, 1, 4), days), PriceDigits::Cents, [shift, &gap](int i) {
+            if (i % 17 == 0) gap += i % 34 == 0 ? -6 : 6;
+            const double close = 100 + gap + 9 * std::sin(i / 7.0 + shift) + 2 * std::sin(i / 1.8);
+            const double open = close + 0.6 * std::sin(i * 2.3);
+            const double high = std::max(open, close) + 0.5;
+            const double low = i % 7 == 0 ? std::min(open, close) : std::min(open, close) - 0.5;
+            return PriceBar{open, high, low, i % 7 == 0 ? low : close, 5000.0 - (i % 5) * 300};
+        });
 }
 
 class PatternStudiesGoForAll : public MomentumTest {};

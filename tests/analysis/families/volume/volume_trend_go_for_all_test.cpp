@@ -7,23 +7,15 @@ namespace {
 // `days` weekday bars from 4 January 2016 in waves with volumes that rise and fall (every 23rd day
 // without volume); `shift` makes each file differ.
 QByteArray volumeBarsFile(int days, double shift) {
-    QByteArray out;
-    vb::DateSerial date = vb::dateSerial(2016, 1, 4);
-    for (int i = 1; i <= days; ++i) {
-        const double close = 100 + 9 * std::sin(i / 7.0 + shift) + 2 * std::sin(i / 1.8);
-        const double open = close + 0.6 * std::sin(i * 2.3);
-        const double high = std::max(open, close) + 0.5 + 0.3 * std::sin(i * 0.7);
-        const double low = std::min(open, close) - 0.5 - 0.3 * std::cos(i * 1.1);
-        const double volume = i % 23 == 0 ? 0 : 5000 + 2000 * std::sin(i / 4.0 + shift);
-        out += "SYM,D," + vb::formatDate(date, "yyyymmdd").toLatin1();
-        for (double v : {open, high, low, close, volume})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-        do
-            date += 1;
-        while (vb::weekday(date) == 1 || vb::weekday(date) == 7);
-    }
-    return out;
+    return weekdayPriceFile(
+        "SYM", weekdaysFrom(vb::dateSerial(2016, 1, 4), days), PriceDigits::Cents, [shift](int i) {
+            const double close = 100 + 9 * std::sin(i / 7.0 + shift) + 2 * std::sin(i / 1.8);
+            const double open = close + 0.6 * std::sin(i * 2.3);
+            const double high = std::max(open, close) + 0.5 + 0.3 * std::sin(i * 0.7);
+            const double low = std::min(open, close) - 0.5 - 0.3 * std::cos(i * 1.1);
+            const double volume = i % 23 == 0 ? 0 : 5000 + 2000 * std::sin(i / 4.0 + shift);
+            return PriceBar{open, high, low, close, volume};
+        });
 }
 
 class VolumeTrendGoForAll : public VolumeTrendTest {};
