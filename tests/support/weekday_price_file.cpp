@@ -47,13 +47,14 @@ vb::DateSerial nthWeekday(vb::DateSerial first, int n) {
 
 QByteArray weekdayPriceFile(const QByteArray& symbol, const std::vector<vb::DateSerial>& days,
                             PriceDigits digits, const BarOfDay& bar) {
+    const auto text = [digits](double v) {
+        return vb::cstr(digits == PriceDigits::Cents ? vb::roundHalfEven(v, 2) : v).toLatin1();
+    };
     QByteArray out;
     for (size_t k = 0; k < days.size(); ++k) {
         const PriceBar b = bar(static_cast<int>(k) + 1);
-        out += symbol + ",D," + vb::formatDate(days[k], "yyyymmdd").toLatin1();
-        for (double v : {b.open, b.high, b.low, b.close, b.volume})
-            out += "," + vb::cstr(digits == PriceDigits::Cents ? vb::roundHalfEven(v, 2) : v).toLatin1();
-        out += ",0\r\n";
+        out += symbol + ",D," + vb::formatDate(days[k], "yyyymmdd").toLatin1() + "," + text(b.open) + "," +
+               text(b.high) + "," + text(b.low) + "," + text(b.close) + "," + text(b.volume) + ",0\r\n";
     }
     return out;
 }
