@@ -133,12 +133,11 @@ TEST_F(FtpTransferTest, NoLoginGoesOutUnencryptedWithoutConsent) {
 
 TEST(FtpTransfer, SilentServerTimesOutAndARunningUploadCanBeCancelled) {
     // Listening but never greeting: the connection is made by the system, the server never speaks.
-    QTcpServer silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    LoopbackServer silent;
+    ASSERT_TRUE(silent.listening());
     QTemporaryDir local;
     writeAll(local.path() + "/m.txt", "m");
-    const QString address =
-        platform::ftpAddress("127.0.0.1:" + QString::number(silent.serverPort()), "in", "x");
+    const QString address = platform::ftpAddress(silent.hostAndPort(), "in", "x");
 
     InternetTransfer transfer;
     transfer.setRequestTimeout(300);

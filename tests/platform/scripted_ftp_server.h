@@ -3,44 +3,23 @@
 // script and recording every command line it receives: enough to see what a client sends before
 // and instead of a login. AUTH (the request for TLS) is refused, or agreed to when `offerTls` is
 // set - the connection then ends, since no TLS is spoken here.
+#include "loopback_server.h"
 #include <QByteArray>
-#include <QHostAddress>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <atomic>
 
 class ScriptedFtpServer {
 public:
-    ScriptedFtpServer() {
-        context_ = new QObject;
-        context_->moveToThread(&thread_);
-        thread_.start();
-        QMetaObject::invokeMethod(
-            context_,
-            [this] {
-                server_ = new QTcpServer(context_);
-                server_->listen(QHostAddress::LocalHost, 0);
-                port_ = server_->serverPort();
-                QObject::connect(server_, &QTcpServer::newConnection, context_, [this] { accept(); });
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~ScriptedFtpServer() {
-        QMetaObject::invokeMethod(
-            context_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-        delete context_;
-    }
+    ScriptedFtpServer()
+        : server_([this](QTcpSocket* socket) { serve(socket); }, LoopbackServer::Runs::InOwnThread) {}
     ScriptedFtpServer(const ScriptedFtpServer&) = delete;
     ScriptedFtpServer& operator=(const ScriptedFtpServer&) = delete;
 
     // The server as the settings name it: "127.0.0.1:port".
-    QString server() const { return QStringLiteral("127.0.0.1:") + QString::number(port_); }
+    QString server() const { return server_.hostAndPort(); }
     std::atomic<bool> offerTls{false};
     // Every command line received, over all connections, without its line end.
     QList<QByteArray> commands() const {
@@ -56,26 +35,20 @@ public:
     }
 
 private:
-    void accept() {
-        while (QTcpSocket* socket = server_->nextPendingConnection()) {
-            auto* buffer = new QByteArray;
-            QObject::connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-                buffer->append(socket->readAll());
-                qsizetype end;
-                while ((end = buffer->indexOf("\r\n")) >= 0) {
-                    const QByteArray line = buffer->left(end);
-                    buffer->remove(0, end + 2);
-                    {
-                        QMutexLocker lock(&mutex_);
-                        commands_ << line;
-                    }
-                    answer(socket, line);
+    void serve(QTcpSocket* socket) {
+        bufferArrivals(socket, [this, socket](QByteArray& buffer) {
+            qsizetype end;
+            while ((end = buffer.indexOf("\r\n")) >= 0) {
+                const QByteArray line = buffer.left(end);
+                buffer.remove(0, end + 2);
+                {
+                    QMutexLocker lock(&mutex_);
+                    commands_ << line;
                 }
-            });
-            socket->write("220 scripted server ready\r\n");
-        }
+                answer(socket, line);
+            }
+        });
+        socket->write("220 scripted server ready\r\n");
     }
     void answer(QTcpSocket* socket, const QByteArray& line) {
         if (line.startsWith("AUTH")) {
@@ -94,10 +67,7 @@ private:
         }
     }
 
-    QThread thread_;
-    QObject* context_ = nullptr;
-    QTcpServer* server_ = nullptr;
-    quint16 port_ = 0;
     mutable QMutex mutex_;
     QList<QByteArray> commands_;
+    LoopbackServer server_; // last: it ends first, before what its connections use
 };

@@ -1,7 +1,6 @@
 #include "platform/tcp_client.h"
+#include "test_support.h"
 #include <QElapsedTimer>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -17,10 +16,9 @@ template <class F> bool waitUntil(F done) {
 }
 
 TEST(TcpClient, ExchangesBytesAndReportsThePeersClose) {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QTcpSocket* peer = nullptr;
-    QObject::connect(&server, &QTcpServer::newConnection, [&] { peer = server.nextPendingConnection(); });
+    LoopbackServer server([&](QTcpSocket* socket) { peer = socket; });
+    ASSERT_TRUE(server.listening());
 
     TcpClient client;
     bool connected = false;
@@ -31,7 +29,7 @@ TEST(TcpClient, ExchangesBytesAndReportsThePeersClose) {
     client.onClosedByPeer = [&] { closed = true; };
     client.onFailed = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
     EXPECT_FALSE(client.send("too early"));
-    client.connectToHost("127.0.0.1", server.serverPort());
+    client.connectToHost("127.0.0.1", server.port());
     ASSERT_TRUE(waitUntil([&] { return connected && peer; }));
     EXPECT_EQ(client.localAddress(), "127.0.0.1");
 
@@ -49,23 +47,22 @@ TEST(TcpClient, ExchangesBytesAndReportsThePeersClose) {
 }
 
 TEST(TcpClient, ClosingDeliversWhatWasSentAndReportsNothing) {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QTcpSocket* peer = nullptr;
     QByteArray atPeer;
     bool peerGone = false;
-    QObject::connect(&server, &QTcpServer::newConnection, [&] {
-        peer = server.nextPendingConnection();
+    LoopbackServer server([&](QTcpSocket* socket) {
+        peer = socket;
         QObject::connect(peer, &QTcpSocket::readyRead, [&] { atPeer += peer->readAll(); });
         QObject::connect(peer, &QTcpSocket::disconnected, [&] { peerGone = true; });
     });
+    ASSERT_TRUE(server.listening());
     TcpClient client;
     bool connected = false;
     int reports = 0;
     client.onConnected = [&] { connected = true; };
     client.onClosedByPeer = [&] { ++reports; };
     client.onFailed = [&](const QString&) { ++reports; };
-    client.connectToHost("127.0.0.1", server.serverPort());
+    client.connectToHost("127.0.0.1", server.port());
     ASSERT_TRUE(waitUntil([&] { return connected; }));
     ASSERT_TRUE(client.send("QUIT\r\n"));
     client.close();
@@ -77,10 +74,8 @@ TEST(TcpClient, ClosingDeliversWhatWasSentAndReportsNothing) {
 }
 
 TEST(TcpClient, ARefusedConnectionIsReported) {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const quint16 port = unusedLoopbackPort();
+    ASSERT_NE(port, 0);
 
     TcpClient client;
     QString failure;

@@ -4,6 +4,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <memory>
 
 LoopbackServer::LoopbackServer(ConnectionHandler onConnection, Runs runs)
     : onConnection_(std::move(onConnection)) {
@@ -43,5 +44,14 @@ void LoopbackServer::listen(QObject* parent) {
     QObject::connect(server_, &QTcpServer::newConnection, server_, [this] {
         while (QTcpSocket* socket = server_->nextPendingConnection())
             if (onConnection_) onConnection_(socket);
+    });
+}
+
+void bufferArrivals(QTcpSocket* socket, std::function<void(QByteArray& pending)> arrived) {
+    auto pending = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, pending, arrived = std::move(arrived)] {
+        pending->append(socket->readAll());
+        arrived(*pending);
     });
 }

@@ -3,6 +3,7 @@
 // to. Every connection it accepts goes to the test's handler; without one, connections are taken
 // and never answered. It runs in the test's thread, or in a thread of its own where the code under
 // test waits without running the event loop.
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -39,3 +40,8 @@ private:
     QTcpServer* server_ = nullptr;
     quint16 port_ = 0;
 };
+
+// Keeps what arrives on `socket` in a buffer of its own and hands that buffer to `arrived` after each
+// arrival; what `arrived` leaves in it waits for the next. The socket is deleted once its peer has
+// closed.
+void bufferArrivals(QTcpSocket* socket, std::function<void(QByteArray& pending)> arrived);

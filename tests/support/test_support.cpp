@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QWidget>
 #include <cmath>
 #include <csignal>
@@ -54,11 +52,8 @@ uint64_t pictureFingerprint(const QImage& image) {
 }
 
 quint16 unusedLoopbackPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
+    // The server closes its port as it ends.
+    return LoopbackServer().port();
 }
 
 QByteArray wavyPriceFile(int days, double phase) {

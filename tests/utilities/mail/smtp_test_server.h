@@ -1,12 +1,11 @@
 #pragma once
 // A small SMTP server on 127.0.0.1 for the tests: it answers from a script, records every byte it
 // receives per connection and reassembles the messages sent after DATA.
+#include "loopback_server.h"
 #include <QByteArray>
-#include <QHostAddress>
 #include <QList>
 #include <QMap>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
@@ -36,11 +35,7 @@ public:
     // Called when a connection arrives, before the greeting.
     std::function<void()> onConnection;
 
-    SmtpTestServer() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] { accept(); });
-    }
-    quint16 port() const { return server_.serverPort(); }
+    quint16 port() const { return server_.port(); }
     const QList<std::shared_ptr<Session>>& sessions() const { return sessions_; }
     QList<QByteArray> allMessages() const {
         QList<QByteArray> all;
@@ -58,24 +53,22 @@ private:
         QByteArray message;
     };
 
-    void accept() {
-        while (QTcpSocket* socket = server_.nextPendingConnection()) {
-            auto c = std::make_shared<Connection>();
-            c->socket = socket;
-            c->session = std::make_shared<Session>();
-            sessions_ << c->session;
-            QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] { read(*c); });
-            if (onConnection) onConnection();
-            if (!greeting.isEmpty() && greetingPieces.isEmpty()) socket->write(greeting);
-            for (int i = 0; i < greetingPieces.size(); ++i) {
-                const QByteArray piece = greetingPieces[i];
-                QTimer::singleShot(20 * i, socket, [socket, piece] {
-                    socket->write(piece);
-                    socket->flush();
-                });
-            }
-            if (closeAfterGreeting) socket->disconnectFromHost();
+    void accept(QTcpSocket* socket) {
+        auto c = std::make_shared<Connection>();
+        c->socket = socket;
+        c->session = std::make_shared<Session>();
+        sessions_ << c->session;
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] { read(*c); });
+        if (onConnection) onConnection();
+        if (!greeting.isEmpty() && greetingPieces.isEmpty()) socket->write(greeting);
+        for (int i = 0; i < greetingPieces.size(); ++i) {
+            const QByteArray piece = greetingPieces[i];
+            QTimer::singleShot(20 * i, socket, [socket, piece] {
+                socket->write(piece);
+                socket->flush();
+            });
         }
+        if (closeAfterGreeting) socket->disconnectFromHost();
     }
 
     void read(Connection& c) {
@@ -113,6 +106,6 @@ private:
         if (!answer.isEmpty() && c.socket) c.socket->write(answer);
     }
 
-    QTcpServer server_;
     QList<std::shared_ptr<Session>> sessions_;
+    LoopbackServer server_{[this](QTcpSocket* socket) { accept(socket); }}; // last: it ends first
 };

@@ -242,10 +242,9 @@ TEST_F(HelpFormTest, CancelClosesTheWindowAlsoWhileSending) {
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraHelpForm>());
     Forms::destroyAll();
 
-    QTcpServer silent; // takes the connection and never answers
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    ASSERT_TRUE(
-        saveSupportSettings({"127.0.0.1:" + QString::number(silent.serverPort()), "abc123", "pw", "in"}));
+    LoopbackServer silent; // takes the connection and never answers
+    ASSERT_TRUE(silent.listening());
+    ASSERT_TRUE(saveSupportSettings({silent.hostAndPort(), "abc123", "pw", "in"}));
     frmPelmoraHelpForm& sending = open();
     sending.supportMessage().requestTimeoutMs = 60000;
     typeMessage(sending, "someone@example.org", "m");
@@ -266,10 +265,9 @@ TEST_F(HelpFormTest, CancelClosesTheWindowAlsoWhileSending) {
 // answers: the upload ends at its next poll, an event loop pass in its middle destroys nothing, and
 // the window goes only after the send has returned, with nothing reported.
 TEST_F(HelpFormTest, EveryEndingStopsAnUploadAndClosesAfterIt) {
-    QTcpServer silent; // takes the connection and never answers
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    ASSERT_TRUE(
-        saveSupportSettings({"127.0.0.1:" + QString::number(silent.serverPort()), "abc123", "pw", "in"}));
+    LoopbackServer silent; // takes the connection and never answers
+    ASSERT_TRUE(silent.listening());
+    ASSERT_TRUE(saveSupportSettings({silent.hostAndPort(), "abc123", "pw", "in"}));
     for (const QString& control : {QStringLiteral("cmdNotOkRegistration"), QString(), QStringLiteral("elsewhere")}) {
         SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
         frmPelmoraHelpForm& w = open();

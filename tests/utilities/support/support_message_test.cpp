@@ -25,21 +25,21 @@ protected:
         support.clock = [] { return at(2006, 2, 3, 9, 5, 7); };
         support.requestTimeoutMs = 10000;
         platform::resetBeepCount();
-        ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+        ASSERT_TRUE(silent.listening());
         // The loopback server offers no TLS: the user has agreed to log in to it unencrypted.
         SupportServerTrust trust;
         trust.unencryptedAllowed << supportServerKey(server.server());
         ASSERT_TRUE(saveSupportServerTrust(trust));
     }
     // A server that takes connections but never greets.
-    QString silentServer() const { return "127.0.0.1:" + QString::number(silent.serverPort()); }
+    QString silentServer() const { return silent.hostAndPort(); }
     SupportFtpSettings settings() const {
         return {server.server(), server.user(), server.password(), QString(kFolder) + "/"};
     }
 
     ScopedScriptedDialogs dialogs;
     LoopbackFtpServer server;
-    QTcpServer silent;
+    LoopbackServer silent;
     SupportMessage support;
 };
 } // namespace
