@@ -493,12 +493,10 @@ TEST_F(WindowMenus, MasterIndexButtonBuildsTheIndexOverTheListedFiles) {
 TEST_F(WindowMenus, TheGameTabsButtonsStayPutFromDayToDay) {
     frmZZMainframe& mf = load();
     usePriceFolder(mf);
-    QByteArray prices;
     const vb::DateSerial monday = vb::dateSerial(2021, 3, 1);
-    for (int day = 0; day < 5; ++day)
-        prices +=
-            "SYM,D," + vb::formatDate(monday + day, "yyyymmdd").toLatin1() + ",100,102,99,101,1000,0\r\n";
-    addPriceFile("SYM.csv", prices);
+    addPriceFile("SYM.csv", weekdayPriceFile("SYM", weekdaysFrom(monday, 5), [](int) {
+                     return PriceBar{100, 102, 99, 101, 1000};
+                 }));
     mf.fileListerBox.setPath(priceFolder);
     mf.txtTickerName->setText("SYM");
     mf.GameStartDate = monday + 1;
