@@ -14,6 +14,7 @@ namespace {
 std::atomic<uint64_t> gBeeps{0};
 std::function<bool(const QString&)> gOpenHandler;
 std::function<bool(const QString&, const QStringList&)> gStartHandler;
+std::function<void()> gPumpHook;
 
 QElapsedTimer& lastBeep() {
     static QElapsedTimer t;
@@ -40,7 +41,16 @@ void beep() {
 uint64_t beepCount() { return gBeeps.load(); }
 void resetBeepCount() { gBeeps = 0; }
 
+void setPumpHook(std::function<void()> hook) {
+    gPumpHook = std::move(hook);
+}
+
 void pumpEvents() {
+    if (gPumpHook) {
+        // A copy: the hook may replace or remove itself.
+        const std::function<void()> hook = gPumpHook;
+        hook();
+    }
     static bool pumped = false;
     static int64_t lastPump = 0;
     const int64_t now = coarseMilliseconds();

@@ -14,6 +14,10 @@ void resetBeepCount();
 
 // Lets the windows process pending events, at most about once every 15 ms of wall time.
 void pumpEvents();
+// Tests: `hook` runs at every pumpEvents() call, the ones the 15 ms spacing lets pass without
+// pumping included, before any event goes through; so a test acts at a fixed step of a long loop.
+// An empty function removes it.
+void setPumpHook(std::function<void()> hook);
 
 // True for an http, https or mailto address, or an existing file or folder.
 bool isSafeDocumentTarget(const QString& target);

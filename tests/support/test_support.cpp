@@ -1,5 +1,6 @@
 #include "test_support.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -106,6 +107,26 @@ bool makeFifo(const QString& path) {
 void eventLoopPass() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+ActAtPump::ActAtPump(int step, std::function<void()> action)
+    : ActAtPump([this, step] { return pumps_ == step; }, std::move(action)) {}
+
+ActAtPump::ActAtPump(std::function<bool()> when, std::function<void()> action)
+    : when_(std::move(when)), action_(std::move(action)) {
+    platform::setPumpHook([this] {
+        if (acting_) return;
+        ++pumps_;
+        if (done_ || !when_()) return;
+        acting_ = true;
+        action_();
+        acting_ = false;
+        done_ = true;
+    });
+}
+
+ActAtPump::~ActAtPump() {
+    platform::setPumpHook({});
 }
 
 bool endWindowBy(QWidget* window, const QString& control) {

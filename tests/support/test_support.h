@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Points the program folder at a fresh temporary folder for one test and restores it afterwards.
@@ -91,6 +92,28 @@ void eventLoopPass();
 // Ends a window as the user does: clicks the button or menu entry named `control`, or the window's
 // close box when `control` is empty. False when the window has no such control.
 bool endWindowBy(QWidget* window, const QString& control);
+// Runs `action` once, at a call of the platform's event pump, for as long as it lives: a test acts
+// at a fixed step of a long loop. Pumps inside the action are not counted.
+class ActAtPump {
+public:
+    // At the `step`-th pump from now on (counting from 1).
+    ActAtPump(int step, std::function<void()> action);
+    // At the first pump at which `when` answers true.
+    ActAtPump(std::function<bool()> when, std::function<void()> action);
+    ~ActAtPump();
+    ActAtPump(const ActAtPump&) = delete;
+    ActAtPump& operator=(const ActAtPump&) = delete;
+    bool done() const { return done_; }
+    // The pumps counted so far.
+    int pumps() const { return pumps_; }
+
+private:
+    std::function<bool()> when_;
+    std::function<void()> action_;
+    int pumps_ = 0;
+    bool acting_ = false;
+    bool done_ = false;
+};
 // After a run that `control` ended (see endWindowBy) has returned: one event loop pass, then the
 // window is gone, or only hidden when its close box ended the run.
 template <class Window> void expectEndedAfterRun(const QPointer<Window>& alive, const QString& control) {
