@@ -161,24 +161,30 @@ void frmPelmoraDataGenerator::drawScreens() {
 }
 
 void frmPelmoraDataGenerator::cmdProduceData_Click() {
+    const platform::RunGuard::Scope run(guard);
+    if (!run) return;
     if (!(inputs.TotalDataPeriodesToProduce <= RandomPriceData::kMaxDays)) {
         ShowInfoMessage(QStringLiteral("Maximum value is 50000. Enter fewer data periodes to produce."));
         launcherServices().errorBeep();
         return;
     }
     ShowInfoMessage(QStringLiteral("Producing random data calculation ..."));
+    // The message lets events through: a window on its way out keeps the series it had.
+    if (guard.stopRequested()) return;
     series.Produce(inputs, [this](int percent) { pbProgressBar->setValue(percent); });
     drawScreens();
     ShowInfoMessage(QStringLiteral("Producing random data calculation, completed"));
 }
 
 void frmPelmoraDataGenerator::cmdExport_Click() {
+    const platform::RunGuard::Scope run(guard);
+    if (!run) return;
     CentralCalculation& cc = centralCalculation();
     QString path;
     cc.DialogBoxMainControl(cc.dlgDialogBox(), true, QStringLiteral("Could not save data"),
                             QStringLiteral("Save data to file"), QString(), QStringLiteral("Random Stock Data|*.csv"),
                             QStringLiteral("ShowSave"), path);
-    if (path.isEmpty()) return;
+    if (path.isEmpty() || guard.stopRequested()) return;
     if (!ExportRandomData(path, 1, static_cast<int>(series.RandomPeriodenCounter), QStringLiteral(","))) {
         ShowInfoMessage(QStringLiteral("Could not save data : ") + path);
         launcherServices().errorBeep();

@@ -1,6 +1,7 @@
 #pragma once
 // The random price-data generator window ("pelmoraDataGenerator"); its logic is RandomPriceData.
 #include "platform/picture_box_widget.h"
+#include "platform/run_guard.h"
 #include "tools/data_generator/random_price_data.h"
 #include <QWidget>
 #include <vector>
@@ -16,6 +17,10 @@ class frmPelmoraDataGenerator : public QWidget {
 public:
     frmPelmoraDataGenerator();
     ~frmPelmoraDataGenerator() override;
+
+    // Held while a series is produced or exported: a second start is refused; Cancel, Close All
+    // and the close box stop the run, and the window goes once it has returned.
+    platform::RunGuard guard{this};
 
     RandomDataInputs inputs;
     RandomPriceData series;

@@ -226,10 +226,10 @@ void frmPelmoraEditor::buildControls() {
 void frmPelmoraEditor::connectControls() {
     PriceFileEditor& e = editor_;
     editor_.fileList.onClick = [&e] { e.fileListClick(); };
-    // The long operations hold the guard: Cancel, Close All and the close box stop a load or a save,
-    // and the window goes once the operation has returned.
+    // The long operations hold the guard: Cancel, Close All and the close box stop a load, a save, a
+    // reversal or a copy, and the window goes once the operation has returned.
     guard.onStop = [&e] { e.stopLoad(); };
-    e.saveStopped = [this] { return guard.stopRequested(); };
+    e.stopRequested = [this] { return guard.stopRequested(); };
     const auto guarded = [this](void (PriceFileEditor::*operation)()) {
         return [this, operation] {
             const platform::RunGuard::Scope run(guard);

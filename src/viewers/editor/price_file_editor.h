@@ -67,8 +67,9 @@ public:
     void fileListClick();    // the file-name box takes the selected name
     void loadSelectedFile(); // "Load File", double click on the list
     void stopLoad() { StopLoadFlag = -1; }
-    // Asked between the rows of a save: true ends the save before anything is written.
-    std::function<bool()> saveStopped;
+    // Asked after every pump of a reversal, a copy or a save: true ends it. A save or a copy then
+    // leaves nothing behind, a reversal never leaves the rows half reversed.
+    std::function<bool()> stopRequested;
     // Checks, reads and shows one file; answers the file-exists flag (-1 or 0).
     int16_t loadPriceFileToGrid(const QString& folder, const QString& name, const QString& extension);
     void goTop();
@@ -152,6 +153,7 @@ private:
     // A command that pumps events refuses to start while another one runs (a load, a reversal,
     // a copy or a save), since the grid would change under it.
     bool refuseWhileBusy();
+    bool stopAsked() const { return stopRequested && stopRequested(); }
     QString confirmReplaceText(const QString& path) const;
     // The first cell whose text no item of the saved file can give back (row and column), or
     // (-1, -1) when every cell can be written.

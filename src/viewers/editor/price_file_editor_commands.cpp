@@ -171,17 +171,30 @@ void PriceFileEditor::reverseData() {
             at(r, c) = gridCellTextAt(r, c);
             setStatus("Reversing data sequence; Reading : " + vb::str(r) + "," + vb::str(c));
             platform::pumpEvents();
+            if (stopAsked()) {
+                setStatus(QStringLiteral("Reversing data sequence, Stopped. The grid was not changed."));
+                return;
+            }
         }
     }
+    bool stopped = false;
     for (int r = 1; r < rows; ++r) {
         const int from = rows - r;
         for (int c = 0; c < cols; ++c) {
+            if (stopped) {
+                // Asked to stop while writing: the rest goes in at once, so no row is left half
+                // reversed.
+                grid.setText(r, c, at(from, c));
+                continue;
+            }
             setCurrentCell(r, c);
             grid.setText(r, c, at(from, c));
             setStatus("Reversing data sequence; Writing : " + vb::str(r) + "," + vb::str(c));
             platform::pumpEvents();
+            stopped = stopAsked();
         }
     }
+    if (stopped) setCurrentCell(rows - 1, cols - 1);
 }
 
 void PriceFileEditor::clearGrid() {
@@ -208,6 +221,11 @@ void PriceFileEditor::copyGridSelectionToClipboard() {
     QString text;
     for (int r = CopyStartRow; r <= endRow; ++r) {
         platform::pumpEvents();
+        if (stopAsked()) {
+            side_->copyControlsEnabled(true);
+            setStatus(QStringLiteral("Copy to Clipboard, Stopped. Nothing was copied."));
+            return;
+        }
         counter += 1;
         for (int c = CopyStartCol; c <= endCol; ++c) {
             text += grid.text(r, c);
@@ -299,7 +317,7 @@ void PriceFileEditor::saveGridDataToFile() {
         lines << line;
         setStatus("Export Data, Row : " + vb::str(r));
         platform::pumpEvents();
-        if (saveStopped && saveStopped()) {
+        if (stopAsked()) {
             setStatus(QStringLiteral("Export Data, Stopped. The file was not changed."));
             return;
         }

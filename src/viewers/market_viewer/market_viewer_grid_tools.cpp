@@ -101,11 +101,17 @@ void MarketViewer::Import() {
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
     SequentialItemReader items(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
-    while (items.next(item)) {
+    // Events go through after every row, so the window answers; only a close of the window stops
+    // the import (Stop Process stays disabled), and the rows read so far stay.
+    bool stopped = false;
+    StopProcessFlag = 0;
+    while (!stopped && items.next(item)) {
         if (item == "<CR>") {
             col = 0;
             cc.ADD(row, 1);
             if (row >= grid.rows()) grid.setRows(grid.rows() + 10);
+            pumpEvents();
+            stopped = StopProcessFlag == -1;
             continue;
         }
         // Cells beyond the grid's columns are not written: the import keeps the column count.
@@ -116,10 +122,12 @@ void MarketViewer::Import() {
     grid.setRows(std::max(static_cast<int>(row), 1));
     grid.endUpdate();
     setRunning(false, false);
-    MarketViewerMessage(QStringLiteral("Import Data, Process Completed"));
+    MarketViewerMessage(stopped ? QStringLiteral("Import Data, Process Aborted")
+                                : QStringLiteral("Import Data, Process Completed"));
 }
 
 void MarketViewer::rankLoop(bool reset) {
+    StopProcessFlag = 0;
     controls.rank = false;
     changed(Change::Controls);
     const int rowCount = grid.rows();
@@ -133,6 +141,8 @@ void MarketViewer::rankLoop(bool reset) {
             vb::str(r));
         setProgress(rowProgress(r, rowCount));
         pumpEvents();
+        // Stop Process is disabled meanwhile: only a close of the window stops the ranking.
+        if (StopProcessFlag == -1) break;
     }
     controls.rank = true;
     changed(Change::Controls);

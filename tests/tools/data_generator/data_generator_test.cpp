@@ -10,6 +10,8 @@
 #include "tools/data_generator/random_price_data.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 RandomDataInputs defaults() {
@@ -200,4 +202,34 @@ TEST_F(DataGeneratorWindow, ProducesDrawsAndExportsALoadablePriceFile) {
     w.cmdProduceData_Click();
     EXPECT_TRUE(w.txtUserMessage->toPlainText().startsWith("Maximum value is 50000"));
     EXPECT_EQ(w.series.RandomPeriodenCounter, 250);
+}
+
+// Cancel, Close All and the close box while a series is produced (its first status text lets events
+// through): the run stops and keeps the series it had, the window is not destroyed under it, a
+// second start and an export meanwhile are refused, and the window goes (or hides, for the close
+// box) once the run has returned.
+TEST_F(DataGeneratorWindow, EveryEndingControlStopsProduceDataAndClosesAfterIt) {
+    for (const QString& control :
+         {QStringLiteral("cmdCancelThisModule"), QStringLiteral("cmdCloseAll"), QString()}) {
+        SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
+        auto& w = Forms::get<frmPelmoraDataGenerator>();
+        w.show();
+        QPointer<frmPelmoraDataGenerator> alive = &w;
+        dialogs.clear();
+        const ActAtPump ending(1, [&] {
+            EXPECT_TRUE(w.guard.running());
+            ASSERT_TRUE(endWindowBy(&w, control));
+            eventLoopPass();
+            ASSERT_TRUE(alive) << "destroyed under its own run";
+            w.cmdProduceData->click();
+            w.cmdExport->click();
+        });
+        w.cmdProduceData->click();
+        ASSERT_TRUE(ending.done());
+        EXPECT_EQ(ending.pumps(), 1) << "the run went on";
+        EXPECT_EQ(w.series.RandomPeriodenCounter, 0);
+        EXPECT_TRUE(dialogs.calls().empty()) << "an export started during the run";
+        expectEndedAfterRun(alive, control);
+        Forms::destroyAll();
+    }
 }

@@ -5,14 +5,16 @@
 #include "platform/file_list_box_view.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
+#include "platform/system.h"
+#include "test_support.h"
 #include "viewers/editor/frm_pelmora_editor.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -143,6 +145,93 @@ TEST_F(EditorWindow, EveryEndingControlStopsALoadOrASaveAndClosesAfterIt) {
                 EXPECT_LT(w.editor().LoadedRecordCount, kRecords);
             }
             expectEndedAfterRun(alive, control);
+            Forms::destroyAll();
+        }
+    }
+}
+
+// Cancel, Close All and the close box during Reverse Data and Copy Data: the command stops, an
+// event loop pass in its middle destroys nothing, and the window goes (or hides, for the close box)
+// once it has returned. A reversal stopped while reading leaves the rows as they were, one stopped
+// while writing puts the rest in at once, so no row is left half reversed; a stopped copy leaves
+// the clipboard empty. Cancel is disabled while a copy runs: its click changes nothing.
+TEST_F(EditorWindow, EveryEndingControlStopsAReversalOrACopyAndClosesAfterIt) {
+    constexpr int kRecords = 300;
+    constexpr int kCells = kRecords * 9;
+    QByteArray big;
+    for (int i = 0; i < kRecords; ++i)
+        big +=
+            "BIG,D," + QByteArray::number(20000000 + i) + ",1,2,0.5," + QByteArray::number(i) + ",100,0\r\n";
+    writeData("BIG.csv", big);
+    Forms::destroyAll(); // the next window lists the new file
+    enum class Check { RowsKept, RowsReversed, Copied };
+    struct Task {
+        const char* name;
+        QPushButton* frmPelmoraEditor::*button;
+        int endAtPump;
+        int pumpsToTheEnd;
+        Check check;
+        bool cancelEnabled;
+    };
+    const Task tasks[] = {
+        {"reversal while reading", &frmPelmoraEditor::cmdReverseDataSequence, 3, 2 * kCells, Check::RowsKept,
+         true},
+        {"reversal while writing", &frmPelmoraEditor::cmdReverseDataSequence, kCells + 3, 2 * kCells,
+         Check::RowsReversed, true},
+        {"copy", &frmPelmoraEditor::cmdCopyDataToClipboard, 3, kRecords, Check::Copied, false},
+    };
+    const auto closes = [](const PriceFileEditor& e) {
+        QStringList texts;
+        for (int r = 1; r < e.grid.rows(); ++r)
+            texts << e.grid.text(r, 6);
+        return texts;
+    };
+    for (const Task& task : tasks) {
+        for (const QString& control :
+             {QStringLiteral("cmdExitVSE"), QStringLiteral("cmdCloseAllVSE"), QString()}) {
+            SCOPED_TRACE(std::string(task.name) + " ended by " +
+                         (control.isEmpty() ? std::string("close box") : control.toStdString()));
+            const bool stopped = task.cancelEnabled || control != "cmdExitVSE";
+            showDataEditor();
+            frmPelmoraEditor& w = window();
+            QPointer<frmPelmoraEditor> alive = &w;
+            FileListBoxView* list = w.flbPelmoraQuickChartFileListBox;
+            emit list->itemClicked(list->item(1));
+            w.cmdLoadFile->click();
+            ASSERT_EQ(w.editor().LoadedRecordCount, kRecords);
+            const QStringList before = closes(w.editor());
+            w.editor().setCurrentCell(1, 0);
+            w.editor().gridMouseDown(PriceFileEditor::MouseButton::Left, 1, 0);
+            w.editor().setSelectionEnd(kRecords, 8);
+            platform::setClipboardText("old");
+            const ActAtPump ending(task.endAtPump, [&] {
+                EXPECT_TRUE(w.guard.running());
+                ASSERT_TRUE(endWindowBy(&w, control));
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its own command";
+            });
+            (w.*task.button)->click();
+            ASSERT_TRUE(ending.done());
+            EXPECT_EQ(ending.pumps() < task.pumpsToTheEnd, stopped) << ending.pumps();
+            switch (task.check) {
+            case Check::RowsKept:
+                EXPECT_EQ(closes(w.editor()), before);
+                break;
+            case Check::RowsReversed:
+                EXPECT_EQ(closes(w.editor()), QStringList(before.rbegin(), before.rend()));
+                break;
+            case Check::Copied:
+                EXPECT_EQ(platform::clipboardText().isEmpty(), stopped);
+                EXPECT_TRUE(w.cmdCopyDataToClipboard->isEnabled());
+                break;
+            }
+            if (stopped) {
+                expectEndedAfterRun(alive, control);
+            } else {
+                eventLoopPass();
+                ASSERT_TRUE(alive);
+                EXPECT_TRUE(w.isVisible());
+            }
             Forms::destroyAll();
         }
     }

@@ -265,3 +265,72 @@ TEST_F(MarketViewerWindowTest, TheSetButtonsTakeANameOfNoFileYet) {
 }
 
 } // namespace
+
+// An import, a ranking and a rank reset ended in their middle. The import lets events through after
+// every row; the close box, the window's own Cancel and Close All (enabled while it ranks, disabled
+// while it imports) and Close All from another window stop the task, an event loop pass meanwhile
+// destroys nothing, and the window goes (or hides, for the close box) once the task has returned.
+TEST_F(MarketViewerWindowTest, EveryEndingStopsAnImportOrARankingAndClosesAfterIt) {
+    for (int i = 0; i < 20; ++i)
+        write(QStringLiteral("S%1.csv").arg(i, 2, 10, QLatin1Char('0')), priceFile(30));
+    struct Task {
+        const char* name;
+        QPushButton* frmPelmoraMarketViewer::*button;
+        bool ownEndingsEnabled;
+    };
+    const Task tasks[] = {{"import", &frmPelmoraMarketViewer::cmdImport, false},
+                          {"rank", &frmPelmoraMarketViewer::cmdRank, true},
+                          {"reset rank", &frmPelmoraMarketViewer::cmdRankReset, true}};
+    const QString elsewhere = QStringLiteral("Close All elsewhere");
+    for (const Task& task : tasks) {
+        for (const QString& control :
+             {QStringLiteral("cmdCancel"), QStringLiteral("cmdCloseAllVMV"), QString(), elsewhere}) {
+            SCOPED_TRACE(std::string(task.name) + " ended by " +
+                         (control.isEmpty() ? std::string("close box") : control.toStdString()));
+            frmPelmoraMarketViewer& w = window();
+            QPointer<frmPelmoraMarketViewer> alive = &w;
+            w.cmdLoadData->click();
+            const int rows = w.viewer.grid.rows();
+            ASSERT_EQ(rows, 23);
+            w.viewer.settings.exportFileName = file("grid.csv");
+            w.cmdExport->click();
+            w.viewer.settings.importFileName = file("grid.csv");
+            w.viewer.grid.setText(rows - 1, kMarketViewerRankColumn, QStringLiteral("7"));
+            const bool ownButton = !control.isEmpty() && control != elsewhere;
+            const bool stopped = !ownButton || task.ownEndingsEnabled;
+            int pumps = 0;
+            w.viewer.pump = [&] {
+                if (++pumps != 3) return;
+                EXPECT_TRUE(w.guard.running());
+                if (control == elsewhere)
+                    launcherServices().UnloadAllForms();
+                else
+                    ASSERT_TRUE(endWindowBy(&w, control));
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its own task";
+            };
+            (w.*task.button)->click();
+            ASSERT_GE(pumps, 3) << "no events let through";
+            EXPECT_EQ(pumps < rows - 2, stopped) << pumps;
+            if (task.name == std::string("import")) {
+                EXPECT_EQ(w.viewer.message,
+                          stopped ? "Import Data, Process Aborted" : "Import Data, Process Completed");
+            } else {
+                EXPECT_EQ(w.viewer.grid.text(rows - 1, kMarketViewerRankColumn) == "7", stopped)
+                    << "the last row's rank";
+                EXPECT_TRUE(w.cmdRank->isEnabled());
+            }
+            eventLoopPass();
+            if (control.isEmpty()) {
+                ASSERT_TRUE(alive);
+                EXPECT_FALSE(w.isVisible());
+            } else if (stopped) {
+                EXPECT_FALSE(alive);
+            } else {
+                ASSERT_TRUE(alive);
+                EXPECT_TRUE(w.isVisible());
+            }
+            Forms::destroyAll();
+        }
+    }
+}
