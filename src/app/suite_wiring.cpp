@@ -114,7 +114,10 @@ void wireSuite() {
         {"cmdPelmoraWord", [] { showWordPad(); }},
         {"cmdPelmoraInfo", [] { viewers::showStockInfo(); }},
         {"cmdPelmoraPortfolio", [] { showPortfolio(); }},
-        {"cmdQuintaro", [] { Forms::get<frmZZMainframe>().show(); }},
+        {"cmdQuintaro",
+         [] {
+             if (auto* analysis = Forms::load<frmZZMainframe>()) analysis->show();
+         }},
     };
     for (CommanderModule& m : commanderModules())
         if (auto it = openers.find(QString::fromLatin1(m.name)); it != openers.end()) m.open = *it;

@@ -217,7 +217,8 @@ void Form1::cmdQuintaro_Click() {
     // The launcher goes first; hiding (not closing) it keeps the program alive until the analysis
     // window is shown.
     Forms::unload<Form1>();
-    Forms::get<frmZZMainframe>().show();
+    // A Close All while the analysis window is made leaves none to show.
+    if (auto* analysis = Forms::load<frmZZMainframe>()) analysis->show();
 }
 
 void Form1::cmdEndPLM_Click() {

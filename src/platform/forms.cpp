@@ -4,12 +4,62 @@
 #include <QEvent>
 #include <vector>
 
+namespace {
+// The windows being made, outermost first, and whether an unload came for each meanwhile.
+struct MakingMark {
+    std::type_index type;
+    bool unloaded = false;
+};
+std::vector<MakingMark>& makings() {
+    static std::vector<MakingMark> m;
+    return m;
+}
+void popMakings(std::size_t depth) {
+    if (makings().size() > depth)
+        makings().erase(makings().begin() + static_cast<std::ptrdiff_t>(depth), makings().end());
+}
+void markUnloaded(const std::type_index* type) {
+    for (MakingMark& mark : makings())
+        if (!type || mark.type == *type) mark.unloaded = true;
+}
+} // namespace
+
 std::map<std::type_index, QPointer<QWidget>>& Forms::registry() {
     static std::map<std::type_index, QPointer<QWidget>> r;
     return r;
 }
 
+QWidget* Forms::loaded(std::type_index type) {
+    auto it = registry().find(type);
+    return it == registry().end() ? nullptr : it->second.data();
+}
+
+Forms::Making::Making(std::type_index type) : type_(type), depth_(makings().size()) {
+    makings().push_back({type, false});
+}
+
+Forms::Making::~Making() {
+    popMakings(depth_);
+}
+
+QWidget* Forms::Making::adopt(QWidget* made) {
+    const bool unloaded = makings()[depth_].unloaded;
+    popMakings(depth_);
+    if (unloaded) {
+        // Nobody was handed this window: it goes now, before the caller reads what its load set up.
+        delete made;
+        return nullptr;
+    }
+    if (QWidget* earlier = loaded(type_)) {
+        delete made;
+        return earlier;
+    }
+    registry()[type_] = made;
+    return made;
+}
+
 void Forms::unload(std::type_index type) {
+    markUnloaded(&type);
     auto it = registry().find(type);
     if (it == registry().end()) return;
     QPointer<QWidget> w = it->second;
@@ -26,12 +76,14 @@ void Forms::unload(std::type_index type) {
 }
 
 void Forms::unloadAll() {
+    markUnloaded(nullptr);
     std::vector<std::type_index> types;
     for (auto& [type, w] : registry()) types.push_back(type);
     for (auto& t : types) unload(t);
 }
 
 void Forms::destroyAll() {
+    markUnloaded(nullptr);
     auto all = std::move(registry());
     registry().clear();
     for (auto& [type, w] : all) delete w.data();

@@ -2,30 +2,36 @@
 // The single instance of each window: created (loaded, hidden) on first access, unloaded on demand.
 #include <QPointer>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <typeindex>
 
 class Forms {
 public:
-    // The window of type T, created hidden on first access (its constructor is its Load).
+    // The window of type T, created hidden on first access (its constructor is its Load). A
+    // constructor may let events through, and an unload of the window (Close All) may come
+    // meanwhile: the window is then destroyed as soon as it is made, and null is answered.
+    template <class T> static T* load() {
+        const std::type_index type(typeid(T));
+        if (QWidget* w = loaded(type)) return static_cast<T*>(w);
+        Making making(type);
+        auto* made = new T();
+        made->setAttribute(Qt::WA_DeleteOnClose, false);
+        return static_cast<T*>(making.adopt(made));
+    }
+    // As load(), for callers that need a window: one unloaded while it was made is made anew.
     template <class T> static T& get() {
-        auto& slot = registry()[std::type_index(typeid(T))];
-        if (!slot) {
-            T* w = new T();
-            w->setAttribute(Qt::WA_DeleteOnClose, false);
-            slot = w;
-        }
-        return *static_cast<T*>(slot.data());
+        T* w = load<T>();
+        while (!w)
+            w = load<T>();
+        return *w;
     }
-    // True when the window is loaded (exists, shown or hidden).
-    template <class T> static bool isLoaded() {
-        auto it = registry().find(std::type_index(typeid(T)));
-        return it != registry().end() && it->second;
-    }
+    // True when the window is loaded (exists, shown or hidden); a window being made is not yet.
+    template <class T> static bool isLoaded() { return loaded(std::type_index(typeid(T))) != nullptr; }
     // Unloads the window: hides it and destroys it once control returns to the event loop;
     // the next get() loads a fresh one. A window whose operation runs is asked to stop it and is
-    // unloaded after it has returned.
+    // unloaded after it has returned; a window being made is destroyed once made.
     template <class T> static void unload() { unload(std::type_index(typeid(T))); }
     // Unloads every window (Close All).
     static void unloadAll();
@@ -33,6 +39,25 @@ public:
     static void destroyAll();
 
 private:
+    // The making of one window. Nothing refers into the registry while the constructor runs, so an
+    // unload meanwhile changes the registry freely and only marks the making.
+    class Making {
+    public:
+        explicit Making(std::type_index type);
+        ~Making();
+        Making(const Making&) = delete;
+        Making& operator=(const Making&) = delete;
+        // The made window registered and answered; null, with the window destroyed, when it was
+        // unloaded while it was made. A window of the type registered meanwhile (by a second
+        // making inside this one) stays, and the later one goes.
+        QWidget* adopt(QWidget* made);
+
+    private:
+        std::type_index type_;
+        std::size_t depth_;
+    };
+
     static std::map<std::type_index, QPointer<QWidget>>& registry();
+    static QWidget* loaded(std::type_index type);
     static void unload(std::type_index type);
 };

@@ -247,40 +247,76 @@ EvaluatorHeaders evaluatorHeaders(QuintaroAnalysis& analysis) {
                             [&analysis](const QString& text) { analysis.reporter().evaluatorMessage(text); });
 }
 
-void RankRows(QuintaroAnalysis& analysis, const QString& stepText, const QString& rowText, bool addPosition) {
-    AnalysisReporter& reporter = analysis.reporter();
-    FlexGrid& grid = evaluatorOf(analysis).MSFGSignalEvaluator;
-    reporter.evaluatorMessage(stepText + QStringLiteral(" ..."));
+void RankRows(FlexGrid& grid, const QString& stepText, const QString& rowText, bool addPosition,
+              const RankReporting& report) {
+    report.message(stepText + QStringLiteral(" ..."));
     int rankColumn = 0;
     int16_t found = 0;
     FindGridColumnByHeader(grid, 0, QStringLiteral("Rank"), rankColumn, found);
     if (found == 0) return;
-    reporter.rankCommandEnabled(false);
+    report.rankEnabled(false);
     const int rows = grid.rows();
     QString rank;
-    for (int row = 1; row <= rows - 1; ++row) {
+    bool stopped = false;
+    for (int row = 1; row <= rows - 1 && !stopped; ++row) {
         double value = 0;
         if (addPosition) {
             GridCellTextAt(grid, row, rankColumn, rank);
             value = vb::val(rank) + row;
         }
         GridCellWriter(grid, row, rankColumn, value, 0, 7);
-        reporter.evaluatorMessage(rowText + vb::str(row));
+        report.message(rowText + vb::str(row));
         // Rows is at least 2 inside the loop.
-        reporter.evaluatorProgress(static_cast<int>(vb::toWhole(row / double(rows - 1) * 100)));
-        platform::pumpEvents();
+        report.progress(static_cast<int>(vb::toWhole(row / double(rows - 1) * 100)));
+        report.pump();
+        stopped = report.stopRequested && report.stopRequested();
     }
-    reporter.rankCommandEnabled(true);
-    reporter.evaluatorMessage(stepText + QStringLiteral(", completed"));
+    report.rankEnabled(true);
+    report.message(stepText + (stopped ? QStringLiteral(", stopped") : QStringLiteral(", completed")));
 }
 
+void RankRows(QuintaroAnalysis& analysis, const QString& stepText, const QString& rowText, bool addPosition) {
+    AnalysisReporter& reporter = analysis.reporter();
+    const RankReporting report{[&reporter](const QString& text) { reporter.evaluatorMessage(text); },
+                               [&reporter](int percent) { reporter.evaluatorProgress(percent); },
+                               [&reporter](bool enabled) { reporter.rankCommandEnabled(enabled); },
+                               [] { platform::pumpEvents(); },
+                               {}};
+    RankRows(evaluatorOf(analysis).MSFGSignalEvaluator, stepText, rowText, addPosition, report);
+}
+
+namespace {
+// The texts of the two rank commands.
+struct RankCommandTexts {
+    QString step;
+    QString row;
+    bool addPosition;
+};
+RankCommandTexts rankCommandTexts(bool reset) {
+    if (reset)
+        return {QStringLiteral("Reseting R-Row calculation"), QStringLiteral("Reseting R-Row : "), false};
+    return {QStringLiteral("R-Calculation"), QStringLiteral("R-Row : "), true};
+}
+} // namespace
+
 void RankCalculation(QuintaroAnalysis& analysis) {
-    RankRows(analysis, QStringLiteral("R-Calculation"), QStringLiteral("R-Row : "), true);
+    const RankCommandTexts t = rankCommandTexts(false);
+    RankRows(analysis, t.step, t.row, t.addPosition);
 }
 
 void RankResetCalculation(QuintaroAnalysis& analysis) {
-    RankRows(analysis, QStringLiteral("Reseting R-Row calculation"), QStringLiteral("Reseting R-Row : "),
-             false);
+    const RankCommandTexts t = rankCommandTexts(true);
+    RankRows(analysis, t.step, t.row, t.addPosition);
+}
+
+void RankCalculation(FlexGrid& grid, const RankReporting& report) {
+    const RankCommandTexts t = rankCommandTexts(false);
+    RankRows(grid, t.step, t.row, t.addPosition, report);
+}
+
+void RankResetCalculation(FlexGrid& grid, const RankReporting& report) {
+    const RankCommandTexts t = rankCommandTexts(true);
+    RankRows(grid, t.step, t.row, t.addPosition, report);
 }
 
 } // namespace evaluation

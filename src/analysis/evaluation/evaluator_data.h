@@ -50,11 +50,25 @@ void writeLoadHeaders(EvaluatorGrids& grids, const QFontMetrics* metrics,
 // The header routines for the loaded evaluator of `analysis`, with its status label and font.
 EvaluatorHeaders evaluatorHeaders(QuintaroAnalysis& analysis);
 
+// Where the rank loop reports: the status line, the progress bar, the "Rank (c)" button, the event
+// pump after every row, and whether it is asked to stop (checked after every pump; may be empty).
+struct RankReporting {
+    std::function<void(const QString&)> message;
+    std::function<void(int)> progress;
+    std::function<void(bool)> rankEnabled;
+    std::function<void()> pump;
+    std::function<bool()> stopRequested;
+};
 // "Rank (c)" (addPosition: the Rank cell's leading number plus the row) and "Reset Rank" (0):
-// every data row's Rank cell of the result grid, with "Rank (c)" disabled meanwhile; nothing
-// without a Rank column.
+// every data row's Rank cell of `grid`, with "Rank (c)" disabled meanwhile; nothing without a Rank
+// column. A stop ends it after the row in hand, with stepText and ", stopped".
+void RankRows(FlexGrid& grid, const QString& stepText, const QString& rowText, bool addPosition,
+              const RankReporting& report);
+// The same on the analysis object's result grid, reporting through its reporter.
 void RankRows(QuintaroAnalysis& analysis, const QString& stepText, const QString& rowText, bool addPosition);
 void RankCalculation(QuintaroAnalysis& analysis);
 void RankResetCalculation(QuintaroAnalysis& analysis);
+void RankCalculation(FlexGrid& grid, const RankReporting& report);
+void RankResetCalculation(FlexGrid& grid, const RankReporting& report);
 
 } // namespace evaluation

@@ -19,12 +19,13 @@ void joinProfileActivation() {
         Forms::get<zzFrmFilter>().LoadFilterProfileAutomaticCalc(mf.BeforSignalEvaluatorFilterProfile);
     };
     activation.addSettingsWindow("frmZZSignalEvaluator", [] {
-        frmZZSignalEvaluator& se = signalEvaluatorOf(QuintaroAnalysis::programAnalysis());
-        se.SignalEvaluatorSetting1MainControl();
-        se.update();
+        frmZZSignalEvaluator* se = loadSignalEvaluator(QuintaroAnalysis::programAnalysis());
+        if (!se) return; // unloaded while it was made: nothing to refresh
+        se->SignalEvaluatorSetting1MainControl();
+        se->update();
         // A trader's walk-forward history is not thrown away without a word: kept, the window
         // stays loaded with its rows and shows the loaded settings.
-        if (!se.mayDiscardTradeLog(profileLoadQuestion(se.MSFGRWFTLog.rows() - 1))) return;
+        if (!se->mayDiscardTradeLog(profileLoadQuestion(se->MSFGRWFTLog.rows() - 1))) return;
         Forms::unload<frmZZSignalEvaluator>();
     });
 }

@@ -80,7 +80,8 @@ bool writeGridExport(const QString& fileName, FlexGrid& grid, const QString& del
     // The rows as they are when the export starts; rows an analysis adds meanwhile wait for the next.
     const int rows = grid.rows();
     QStringList lines;
-    for (int row = 0; row < rows; ++row) {
+    bool stopped = false;
+    for (int row = 0; row < rows && !stopped; ++row) {
         QString line;
         for (int col = 0; col < grid.cols(); ++col) {
             if (grid.contains(row, col)) line += grid.text(row, col);
@@ -90,6 +91,12 @@ bool writeGridExport(const QString& fileName, FlexGrid& grid, const QString& del
         if (!texts.rowText.isEmpty()) report.message(texts.rowText + vb::str(row));
         if (rows - 1 != 0) report.progress(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
         if (report.pump) report.pump();
+        stopped = report.stopRequested && report.stopRequested();
+    }
+    if (stopped) {
+        if (disabled) disabled->setEnabled(true);
+        report.message("Export stopped. The file was not written : " + fileName);
+        return false;
     }
     const bool written = platform::writeLinesAtomic(fileName, lines);
     if (disabled) disabled->setEnabled(true);

@@ -24,12 +24,13 @@ const GridExportTexts& gridToFileTexts();
 const GridExportTexts& tradeLogExportTexts();
 const GridExportTexts& historicDailyAnalysisExportTexts();
 
-// Where a writer reports: the status line, the progress bar (0 to 100) and the event pump that
-// runs after every row.
+// Where a writer reports: the status line, the progress bar (0 to 100), the event pump that runs
+// after every row, and whether the export is asked to stop (checked after every pump; may be empty).
 struct ExportReporting {
     std::function<void(const QString&)> message;
     std::function<void(int)> progress;
     std::function<void()> pump;
+    std::function<bool()> stopRequested;
 };
 
 // The lines of a grid export file: every row from the header row on, each cell followed by the
@@ -41,8 +42,9 @@ bool exportRunning();
 
 // Writes `grid` to `fileName`; `delimiterSetting` is a delimiter word or a literal delimiter and
 // is left as it is. `button` (may be null) is disabled while the export runs. False, with one
-// message and a beep, when the export was refused or the file could not be written; "completed" is
-// posted only for a written file.
+// message and a beep, when the export was refused or the file could not be written; false, with
+// one message, when it was stopped (the file is left as it was); "completed" is posted only for a
+// written file.
 bool writeGridExport(const QString& fileName, FlexGrid& grid, const QString& delimiterSetting,
                      const GridExportTexts& texts, QWidget* button, const ExportReporting& report);
 

@@ -33,20 +33,23 @@ void clearFocusList(FlexGrid& grid) {
     HeaderFocusList(grid);
 }
 
-void rankRows(FlexGrid& grid, const std::function<void()>& pump) {
+void rankRows(FlexGrid& grid, const std::function<void()>& pump, const std::function<bool()>& stopRequested) {
     for (int row = 1; row < grid.rows(); ++row) {
         grid.setRow(row);
         grid.setCol(kRankColumn);
         const double rank = vb::val(grid.text(row, kRankColumn)) + row;
         GridCellWriter(grid, row, kRankColumn, rank, 0, 7);
         if (pump) pump();
+        if (stopRequested && stopRequested()) return;
     }
 }
 
-void resetRanks(FlexGrid& grid, const std::function<void()>& pump) {
+void resetRanks(FlexGrid& grid, const std::function<void()>& pump,
+                const std::function<bool()>& stopRequested) {
     for (int row = 1; row < grid.rows(); ++row) {
         GridCellWriter(grid, row, kRankColumn, QStringLiteral("0"), 0, 7);
         if (pump) pump();
+        if (stopRequested && stopRequested()) return;
     }
 }
 
@@ -118,6 +121,10 @@ bool exportFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
         report.message("Exporting data row : " + vb::str(row) + " of " + vb::str(rows - 1));
         if (rows > 1) report.progress(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
         if (report.pump) report.pump();
+        if (report.stopRequested && report.stopRequested()) {
+            report.message("Exporting data, stopped. The file was not written : " + fileName);
+            return false;
+        }
     }
     if (!platform::writeLinesAtomic(fileName, lines)) {
         report.message("Export failed. Could not write file : " + fileName);

@@ -17,10 +17,13 @@ void HeaderFocusList(FlexGrid& grid);
 void clearFocusList(FlexGrid& grid);
 
 // "Rank (c)": each data row's position added to the number its rank cell begins with (a text
-// without a number counts 0). `pump` runs after every row.
-void rankRows(FlexGrid& grid, const std::function<void()>& pump);
+// without a number counts 0). `pump` runs after every row; when `stopRequested` (may be empty) then
+// answers true, the rows after it are left as they are.
+void rankRows(FlexGrid& grid, const std::function<void()>& pump,
+              const std::function<bool()>& stopRequested = {});
 // "Reset Rank": 0 into the rank cell of every data row.
-void resetRanks(FlexGrid& grid, const std::function<void()>& pump);
+void resetRanks(FlexGrid& grid, const std::function<void()>& pump,
+                const std::function<bool()>& stopRequested = {});
 
 // The header double-click: ascending and descending in turn, one toggle for every column.
 class HeaderSort {
@@ -32,11 +35,12 @@ private:
     bool descendingNext_ = false;
 };
 
-// Where the list's file work reports.
+// Where the list's file work reports; `stopRequested` (may be empty) is asked after every pump.
 struct Reporting {
     std::function<void(const QString&)> message;
     std::function<void(int)> progress;
     std::function<void()> pump;
+    std::function<bool()> stopRequested;
 };
 
 // Reads a list file into the grid: 12 rows to begin with, 12 more whenever the rows are used up,
@@ -45,7 +49,8 @@ struct Reporting {
 bool importFocusList(FlexGrid& grid, const QString& fileName, const Reporting& report);
 
 // Writes the grid, header row first, to `fileName` through a temporary file and a rename. False,
-// with one message, when the file could not be written.
+// with one message, when the file could not be written or the export was stopped (the file is
+// then left as it was).
 bool exportFocusList(FlexGrid& grid, const QString& fileName, const Reporting& report);
 
 } // namespace focuslist

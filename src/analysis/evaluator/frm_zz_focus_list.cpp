@@ -154,7 +154,15 @@ void frmZZFocusList::UserMsgFocusList(const QString& Text) {
 
 focuslist::Reporting frmZZFocusList::reporting() {
     return {[this](const QString& text) { UserMsgFocusList(text); },
-            [this](int percent) { pbProgressBar->setValue(percent); }, [] { platform::pumpEvents(); }};
+            [this](int percent) { pbProgressBar->setValue(percent); }, [] { platform::pumpEvents(); },
+            [this] { return guard.stopRequested(); }};
+}
+
+bool frmZZFocusList::refusedWhileBusy(const platform::RunGuard::Scope& run) {
+    if (run) return false;
+    UserMsgFocusList(QStringLiteral("The focus list is busy. Wait until its task has completed."));
+    platform::beep();
+    return true;
 }
 
 void frmZZFocusList::GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text) {
@@ -196,14 +204,20 @@ void frmZZFocusList::StartTickerFromFocusList(int Column) {
 }
 
 void frmZZFocusList::cmdRank_Click() {
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
     cmdRank->setEnabled(false);
-    focuslist::rankRows(MSFGFocusList, [] { platform::pumpEvents(); });
+    focuslist::rankRows(
+        MSFGFocusList, [] { platform::pumpEvents(); }, [this] { return guard.stopRequested(); });
     cmdRank->setEnabled(true);
 }
 
 void frmZZFocusList::cmdRankReset_Click() {
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
     cmdRank->setEnabled(false);
-    focuslist::resetRanks(MSFGFocusList, [] { platform::pumpEvents(); });
+    focuslist::resetRanks(
+        MSFGFocusList, [] { platform::pumpEvents(); }, [this] { return guard.stopRequested(); });
     cmdRank->setEnabled(true);
 }
 
@@ -212,15 +226,22 @@ void frmZZFocusList::cmdClearFocusList_Click() {
 }
 
 void frmZZFocusList::cmdCloseFocusList_Click() {
-    cmdClearFocusList_Click();
-    Forms::unload<frmZZFocusList>();
+    // A task in hand is stopped first; the list is emptied once it has returned.
+    guard.whenIdle([this] {
+        cmdClearFocusList_Click();
+        Forms::unload<frmZZFocusList>();
+    });
 }
 
 void frmZZFocusList::cmdImport_Click() {
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
     focuslist::importFocusList(MSFGFocusList, mainframe().FocusImportFileName, reporting());
 }
 
 bool frmZZFocusList::exportTo(const QString& fileName) {
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return false;
     return focuslist::exportFocusList(MSFGFocusList, fileName, reporting());
 }
 

@@ -5,6 +5,7 @@
 // this window through focusListOf(), which loads it hidden.
 #include "analysis/evaluator/focus_list.h"
 #include "platform/flex_grid.h"
+#include "platform/run_guard.h"
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,10 @@ class frmZZFocusList : public QWidget {
     Q_OBJECT
 public:
     frmZZFocusList();
+
+    // Held by the list's long tasks (ranking, export, import): one at a time; Cancel, Close All and
+    // the close box stop the task in hand and the window goes once it has returned.
+    platform::RunGuard guard{this};
 
     // -1 once "Stop Process" was pressed; "GO ... for all" clears it before and after its loop.
     int16_t StopProcessFocusForm = 0;
@@ -88,6 +93,8 @@ signals:
 
 private:
     focuslist::Reporting reporting();
+    // True, after a message and a beep, when `run` was refused because another task runs.
+    bool refusedWhileBusy(const platform::RunGuard::Scope& run);
     bool exportTo(const QString& fileName);
     // The file dialog of a "Set" button (a dialog_kind that takes a new name too): the chosen
     // file, or "" after `noneText` and a beep.

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,8 +198,25 @@ void frmZZSignalEvaluator::FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow,
     evaluation::FindGridColumnByHeader(Grid, HeaderRow, Text, Column, Found);
 }
 
+bool frmZZSignalEvaluator::refusedWhileBusy(const platform::RunGuard::Scope& run) {
+    if (run) return false;
+    UserMessageSE(QStringLiteral("The signal evaluator is busy. Wait until its task has completed."));
+    platform::beep();
+    return true;
+}
+
+evaluation::RankReporting frmZZSignalEvaluator::rankReporting() {
+    // The window's own grid and controls: a Close All meanwhile may take the analysis window away.
+    return {[this](const QString& text) { UserMessageSE(text); },
+            [this](int percent) { pbProgressBarSE->setValue(percent); },
+            [this](bool enabled) { cmdRank->setEnabled(enabled); }, [] { platform::pumpEvents(); },
+            [this] { return guard.stopRequested(); }};
+}
+
 void frmZZSignalEvaluator::RankResetCalculation() {
-    evaluation::RankResetCalculation(mainframe());
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
+    evaluation::RankResetCalculation(MSFGSignalEvaluator, rankReporting());
 }
 
 void frmZZSignalEvaluator::MSFGSignalEvaluator_Click() {
@@ -218,15 +236,22 @@ void frmZZSignalEvaluator::MSFGSignalEvaluator_Click() {
     mainframe::GoForOneMainControl(mf, mf.HistoricDataFolderVSQT + fileName);
 }
 
-frmZZSignalEvaluator& signalEvaluatorOf(QuintaroAnalysis& mf) {
-    if (Forms::isLoaded<frmZZSignalEvaluator>()) {
-        frmZZSignalEvaluator& se = Forms::get<frmZZSignalEvaluator>();
-        if (se.shows(mf)) return se;
+frmZZSignalEvaluator* loadSignalEvaluator(QuintaroAnalysis& mf) {
+    if (frmZZSignalEvaluator* se =
+            Forms::isLoaded<frmZZSignalEvaluator>() ? Forms::load<frmZZSignalEvaluator>() : nullptr) {
+        if (se->shows(mf)) return se;
         // It shows another analysis window's data: this window gets an evaluator of its own.
         Forms::unload<frmZZSignalEvaluator>();
     }
-    loadingFor = &mf;
-    frmZZSignalEvaluator& se = Forms::get<frmZZSignalEvaluator>();
-    loadingFor = nullptr;
+    QuintaroAnalysis* const outer = std::exchange(loadingFor, &mf);
+    frmZZSignalEvaluator* se = Forms::load<frmZZSignalEvaluator>();
+    loadingFor = outer;
     return se;
+}
+
+frmZZSignalEvaluator& signalEvaluatorOf(QuintaroAnalysis& mf) {
+    frmZZSignalEvaluator* se = loadSignalEvaluator(mf);
+    while (!se)
+        se = loadSignalEvaluator(mf);
+    return *se;
 }

@@ -8,10 +8,11 @@
 #include "analysis/run/evaluator_grids.h"
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
+#include "platform/run_guard.h"
 #include <QHash>
-#include <functional>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QuintaroAnalysis;
@@ -33,6 +34,11 @@ public:
     frmZZSignalEvaluator();
     explicit frmZZSignalEvaluator(QuintaroAnalysis& analysis);
     ~frmZZSignalEvaluator() override;
+
+    // Held by the window's long tasks (the exports, the trade-log import, ranking, the header sort and
+    // the fact sheet): one at a time; Cancel, Close All and the close box stop the task in hand and
+    // the window goes once it has returned.
+    platform::RunGuard guard{this};
 
     // The settings refresh: every settings control shows its analysis variable (the first step of
     // the load, and the profile reader's activation of this window).
@@ -168,6 +174,9 @@ signals:
     void messageShown(const QString& text);
 
 private:
+    // True, after a message and a beep, when `run` was refused because another task runs.
+    bool refusedWhileBusy(const platform::RunGuard::Scope& run);
+    evaluation::RankReporting rankReporting();
     // The daily analysis's read-outs on its page.
     void buildDailyAnalysisDisplay(QWidget* page);
     FlexGridView* gridView(FlexGrid& grid, const char* name, QWidget* parent);
@@ -196,3 +205,6 @@ private:
 
 // The evaluator window of the analysis object, loaded hidden on first access.
 frmZZSignalEvaluator& signalEvaluatorOf(QuintaroAnalysis& analysis);
+// As signalEvaluatorOf(), but null when the window was unloaded while it was made: its load lets
+// events through, and a Close All may come meanwhile.
+frmZZSignalEvaluator* loadSignalEvaluator(QuintaroAnalysis& analysis);

@@ -41,10 +41,12 @@ QPushButton* addButton(QHBoxLayout* row, QWidget* page, const char* caption, con
 
 const QString kSaveFilter = QStringLiteral("Select Setting Save File|*.csv");
 
-// The writers report on the window's status line and progress bar.
+// The writers report on the window's status line and progress bar, and stop when the window is
+// closed meanwhile.
 evaluator::ExportReporting statusLineReporting(frmZZSignalEvaluator& se) {
     return {[&se](const QString& text) { se.UserMessageSE(text); },
-            [&se](int percent) { se.pbProgressBarSE->setValue(percent); }, [] { platform::pumpEvents(); }};
+            [&se](int percent) { se.pbProgressBarSE->setValue(percent); }, [] { platform::pumpEvents(); },
+            [&se] { return se.guard.stopRequested(); }};
 }
 
 // True, with a message, while an export runs: asking for a file now would only lead to a refusal.
@@ -133,9 +135,13 @@ void frmZZSignalEvaluator::exportButtonClick(const QString& statusText, const QS
                                              const QString& title, const QString& pathHint, const QString& filter,
                                              const std::function<bool(const QString&)>& writer) {
     if (refusedWhileExporting(*this)) return;
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
     UserMessageSE(statusText);
+    // The status text lets events through: the window may be on its way out.
+    if (guard.stopRequested()) return;
     const QString file = evaluator::chooseExportFile(errorText, title, pathHint, filter);
-    if (file.isEmpty()) return;
+    if (file.isEmpty() || guard.stopRequested()) return;
     writer(file);
 }
 
@@ -160,8 +166,10 @@ bool frmZZSignalEvaluator::ExportHistoricDailyAnalysisLogCalculation(const QStri
 }
 
 void frmZZSignalEvaluator::cmdRWFTImport_Click() {
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
     const QString file = evaluator::chooseOpenFile(QStringLiteral("Load data file"), QStringLiteral("RWFT Data|*.csv"));
-    if (file.isEmpty()) return;
+    if (file.isEmpty() || guard.stopRequested()) return;
     evaluator::importGridExportFile(
         MSFGRWFTLog, file, mainframe().RWFTTradeLogExportDataDeliminator,
         [this](const QString& text) { UserMessageSE(text); },
@@ -178,7 +186,10 @@ void frmZZSignalEvaluator::cmdRWFTSetTrackerFile_Click() {
 }
 
 void frmZZSignalEvaluator::cmdCalculateStatistic_Click() {
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
     UserMessageSE(QStringLiteral("General Statistic calculation ..."));
+    if (guard.stopRequested()) return; // the window closes: no sheet to fill
     cmdCalculateStatistic->setEnabled(false);
     evaluation::calculateQuickFactSheet(MSFGGenerelStatistic, MSFGRWFTLog, evaluation::factSheetInputs(mainframe()));
     cmdCalculateStatistic->setEnabled(true);
@@ -187,15 +198,19 @@ void frmZZSignalEvaluator::cmdCalculateStatistic_Click() {
 
 void frmZZSignalEvaluator::cmdExportGeneralStatisticToFile_Click() {
     if (refusedWhileExporting(*this)) return;
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
     UserMessageSE(QStringLiteral("Export Log, select file to save data calculation ..."));
+    if (guard.stopRequested()) return;
     const QString file = evaluator::chooseExportFile(QStringLiteral("Not Saved"),
                                                      QStringLiteral("Export Log, select file to save data"),
                                                      QString(), kSaveFilter);
-    if (file.isEmpty()) return;
+    if (file.isEmpty() || guard.stopRequested()) return;
     CentralCalculation& cc = centralCalculation();
     evaluator::ExportReporting report{[&cc](const QString& text) { cc.CCMessage(text, 0, 0); },
                                       [&cc](int percent) { cc.setProgress(percent); },
-                                      [] { platform::pumpEvents(); }};
+                                      [] { platform::pumpEvents(); },
+                                      [this] { return guard.stopRequested(); }};
     static const evaluator::GridExportTexts texts{"Exporting grid to file calculation ...", "Exporting grid row : ",
                                                   "Exporting grid to file calculation, completed"};
     evaluator::writeGridExport(file, MSFGGenerelStatistic, ";", texts, cmdExportGeneralStatisticToFile, report);

@@ -53,11 +53,17 @@ void frmZZSignalEvaluator::connectResultGridControls(QWidget* evaluatorTab) {
 }
 
 void frmZZSignalEvaluator::RankCalculation() {
-    evaluation::RankCalculation(mainframe());
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
+    evaluation::RankCalculation(MSFGSignalEvaluator, rankReporting());
 }
 
 void frmZZSignalEvaluator::MSFGSignalEvaluator_DblClick(int MouseRow, int MouseCol) {
+    // Rows sorted under a rank or an export would be ranked or written twice or not at all.
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
     UserMessageSE(QStringLiteral("Sorting calculation ..."));
+    if (guard.stopRequested()) return; // the window closes: nothing to sort for
     if (MouseRow > 0) {
         UserMessageSE(QStringLiteral("Sorting calculation, completed"));
         return;

@@ -45,9 +45,12 @@ struct ProfileActivation {
     // The usual activation of a window class W with its refresh method.
     template <class W> void addSettingsWindow(const QString& window, void (W::*refresh)()) {
         addSettingsWindow(window, [refresh] {
-            W& w = Forms::get<W>(); // a window not loaded yet runs its load, which refreshes it too
-            (w.*refresh)();
-            w.update();
+            // A window not loaded yet runs its load, which refreshes it too; one unloaded while it
+            // was made has nothing to refresh.
+            W* w = Forms::load<W>();
+            if (!w) return;
+            (w->*refresh)();
+            w->update();
             Forms::unload<W>();
         });
     }

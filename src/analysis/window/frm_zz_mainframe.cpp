@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -96,11 +97,15 @@ frmZZMainframe::frmZZMainframe() {
         if (auto* mf = dynamic_cast<frmZZMainframe*>(&analysis)) mf->TickerNameToTextBox();
     };
 
-    guard.onStop = [this] { mainframe::cmdStopProcess_Click(*this); };
+    // The guard is held by the runs and by the start-up's profile load; only a run has a stop.
+    guard.onStop = [this] {
+        if (mainframe::runInProgress(*this)) mainframe::cmdStopProcess_Click(*this);
+    };
     mainframe::setRunObserver(*this, [this](bool running) {
+        // A run started inside the start-up's profile load finds the guard held: the load lets it go.
         if (running)
-            guard.begin();
-        else
+            runHoldsGuard_ = guard.begin();
+        else if (std::exchange(runHoldsGuard_, false))
             guard.end();
     });
 
@@ -383,8 +388,9 @@ void frmZZMainframe::quickViewListFilled(int last, const QString& format) {
 }
 
 void frmZZMainframe::evaluatorNeeded(QuintaroAnalysis&) {
-    // Its load gives the grids their headers.
-    signalEvaluatorOf(*this);
+    // Its load gives the grids their headers. A window unloaded while it was made left no data:
+    // the run then loads the grids without it.
+    loadSignalEvaluator(*this);
 }
 
 frmZZSignalEvaluator* frmZZMainframe::shownEvaluator() {

@@ -246,6 +246,8 @@ private:
 
     bool startUpCompleted_ = false;
     bool startUpQueued_ = false;
+    // Whether the run in progress took the guard (one inside the start-up's profile load did not).
+    bool runHoldsGuard_ = false;
     // The value labels' sizes, held during a "GO ... for all".
     DeferredLabelSizes labelSizes_;
     // Connections to messageShown, never fewer than there are (a receiver that is destroyed may

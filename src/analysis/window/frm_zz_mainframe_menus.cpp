@@ -313,7 +313,7 @@ void frmZZMainframe::cmdStopProcess_Click() {
 
 void frmZZMainframe::ShowSignalEvaluator() {
     try {
-        showWindow(signalEvaluatorOf(*this));
+        if (frmZZSignalEvaluator* se = loadSignalEvaluator(*this)) showWindow(*se);
     } catch (const std::exception&) {
         Message("Error in during load and show Signal Evaluator");
         platform::beep();

@@ -72,7 +72,15 @@ void frmZZMainframe::completeStartUp() {
     startUpCompleted_ = true;
     // The settings windows follow every profile load from here on, the start-up's first.
     settings::joinProfileActivation();
-    AutoLoadProfileMainControl(*this, LoadOnStartUpProfileOnOff);
+    bool closing = false;
+    {
+        // The profile load lets events through: an exit meanwhile closes the window once the load
+        // has returned, and the rest of the start-up is left out.
+        const platform::RunGuard::Scope loading(guard);
+        AutoLoadProfileMainControl(*this, LoadOnStartUpProfileOnOff);
+        closing = guard.stopRequested();
+    }
+    if (closing) return;
     // The profile may name another price-file folder; the file list shows it from now on.
     followHistoricDataFolder();
     ShowInfoBoxesOnStart();

@@ -4,9 +4,11 @@
 #include "common/central_calculation.h"
 #include "platform/files.h"
 #include "window_fixture.h"
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -196,4 +198,47 @@ TEST_F(WindowStartUp, ShowingTheWindowRunsTheRestOfTheStartUpOnce) {
     mf.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.calls().size(), 2u);
+}
+
+// An exit while the start-up loads its profile (the load lets events through): the window is not
+// destroyed under the load, the rest of the start-up (information boxes, "GO ... for all") is left
+// out, and the window goes once the load has returned.
+TEST_F(WindowStartUp, AnExitDuringTheProfileAutoLoadClosesTheWindowOnceTheLoadHasReturned) {
+    addPriceFile("AAA.csv");
+    const QString profilePath = file("start.csv");
+    {
+        frmZZMainframe source;
+        source.HistoricDataFolderVSQT = priceFolder + "/";
+        source.ShowInfoBoxOnStartOnOff = 1;
+        source.ExecuteGoForAllOnOff = 1;
+        ASSERT_TRUE(writeAnalysisProfile(source, profilePath));
+    }
+    writeAll(autoLoadProfileFilePath(), platform::toFileBytes(profilePath + "\r\n"));
+    for (const char* exit : {"mExit", "mExitAllModules"}) {
+        SCOPED_TRACE(exit);
+        dialogs.clear();
+        frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+        QPointer<frmZZMainframe> alive = &mf;
+        QStringList texts;
+        QObject::connect(&mf, &frmZZMainframe::messageShown, [&texts](const QString& t) { texts << t; });
+        auto* action = mf.findChild<QAction*>(QString::fromLatin1(exit));
+        ASSERT_NE(action, nullptr);
+        {
+            const ActAtPump ending(1, [&] {
+                action->trigger();
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its profile load";
+            });
+            mf.completeStartUp();
+            ASSERT_TRUE(ending.done());
+        }
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(mf.HistoricDataFolderVSQT, priceFolder + "/") << "the profile load went on";
+        EXPECT_TRUE(dialogs.calls().empty()) << "the information boxes came all the same";
+        EXPECT_FALSE(texts.contains("Go For All"));
+        eventLoopPass();
+        EXPECT_FALSE(alive);
+        EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
+        Forms::destroyAll();
+    }
 }
