@@ -79,7 +79,8 @@ void Forms::unloadAll() {
     markUnloaded(nullptr);
     std::vector<std::type_index> types;
     for (auto& [type, w] : registry()) types.push_back(type);
-    for (auto& t : types) unload(t);
+    for (const auto& t : types)
+        unload(t);
 }
 
 void Forms::destroyAll() {

@@ -72,10 +72,12 @@ bool writeGridExport(const QString& fileName, FlexGrid& grid, const QString& del
         return false;
     }
     const RunningExport guard;
+    // Taken before the first message lets events through: the setting may belong to a window that a
+    // Close All takes away meanwhile.
+    const QString delimiter = delimiterFromWord(delimiterSetting);
     report.message(texts.started);
     const QPointer<QWidget> disabled(button);
     if (disabled) disabled->setEnabled(false);
-    const QString delimiter = delimiterFromWord(delimiterSetting);
 
     // The rows as they are when the export starts; rows an analysis adds meanwhile wait for the next.
     const int rows = grid.rows();

@@ -108,7 +108,7 @@ frmZZFocusList::frmZZFocusList() {
     connect(cmdRank, &QPushButton::clicked, this, [this] { cmdRank_Click(); });
     connect(cmdRankReset, &QPushButton::clicked, this, [this] { cmdRankReset_Click(); });
     connect(cmdStopProcess, &QPushButton::clicked, this, [this] { StopProcessFocusForm = -1; });
-    connect(cmdFLGoForAll, &QPushButton::clicked, this, [this] { mainframe::GoForAllMainControl(mainframe()); });
+    connect(cmdFLGoForAll, &QPushButton::clicked, this, [this] { cmdFLGoForAll_Click(); });
     connect(cmdClearFocusList, &QPushButton::clicked, this, [this] { cmdClearFocusList_Click(); });
     connect(cmdCloseFocusList, &QPushButton::clicked, this, [this] { cmdCloseFocusList_Click(); });
     connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(mainframe()); });
@@ -121,6 +121,9 @@ frmZZFocusList::frmZZFocusList() {
         const double periods = vb::toNumber(text, &ok);
         if (ok) mainframe().IncludeTradingSignalsInThePastXPeriodes = periods;
     });
+
+    // An ending control stops a batch started here after the file in work, as Stop Process does.
+    guard.onStop = [this] { StopProcessFocusForm = -1; };
 
     // Load.
     SSTab1->setCurrentIndex(0);
@@ -186,6 +189,8 @@ void frmZZFocusList::MSFGFocusList_DblClick(int mouseRow, int mouseCol) {
 }
 
 void frmZZFocusList::StartTickerFromFocusList(int Column) {
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
     QuintaroAnalysis& mf = mainframe();
     // Typing into the ticker box during a run would change the running file's name.
     if (mainframe::refuseWhileRunning(mf)) return;
@@ -221,6 +226,14 @@ void frmZZFocusList::cmdRankReset_Click() {
     cmdRank->setEnabled(true);
 }
 
+void frmZZFocusList::cmdFLGoForAll_Click() {
+    const platform::RunGuard::Scope run(guard);
+    if (refusedWhileBusy(run)) return;
+    ownBatchRunning_ = true;
+    mainframe::GoForAllMainControl(mainframe());
+    ownBatchRunning_ = false;
+}
+
 void frmZZFocusList::cmdClearFocusList_Click() {
     focuslist::clearFocusList(MSFGFocusList);
 }
@@ -240,8 +253,9 @@ void frmZZFocusList::cmdImport_Click() {
 }
 
 bool frmZZFocusList::exportTo(const QString& fileName) {
+    const bool insideOwnBatch = ownBatchRunning_;
     const platform::RunGuard::Scope run(guard);
-    if (refusedWhileBusy(run)) return false;
+    if (!insideOwnBatch && refusedWhileBusy(run)) return false;
     return focuslist::exportFocusList(MSFGFocusList, fileName, reporting());
 }
 

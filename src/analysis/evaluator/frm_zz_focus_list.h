@@ -23,8 +23,9 @@ class frmZZFocusList : public QWidget {
 public:
     frmZZFocusList();
 
-    // Held by the list's long tasks (ranking, export, import): one at a time; Cancel, Close All and
-    // the close box stop the task in hand and the window goes once it has returned.
+    // Held by the list's long tasks (ranking, export, import, and the analysis runs started here):
+    // one at a time; Cancel, Close All and the close box stop the task in hand (a "GO ... for all"
+    // after the file in work) and the window goes once it has returned.
     platform::RunGuard guard{this};
 
     // -1 once "Stop Process" was pressed; "GO ... for all" clears it before and after its loop.
@@ -41,6 +42,8 @@ public:
     void cmdSetImportPathFileName_Click();
     // "Import": reads FocusImportFileName into the grid.
     void cmdImport_Click();
+    // "&GO ... for all": the analysis window's batch over its file list.
+    void cmdFLGoForAll_Click();
     // "Clear Focus List" and "Cancel" (which closes the window afterwards).
     void cmdClearFocusList_Click();
     void cmdCloseFocusList_Click();
@@ -104,6 +107,9 @@ private:
     focuslist::HeaderSort headerSort_;
     // The export file the user chose or confirmed in this window.
     QString confirmedExportFile_;
+    // True while a "GO ... for all" started here runs: its export at the end runs inside its hold of
+    // the guard.
+    bool ownBatchRunning_ = false;
     QuintaroAnalysis* analysis_ = nullptr;
     std::weak_ptr<const void> analysisLifetime_;
 };

@@ -170,9 +170,10 @@ void frmZZSignalEvaluator::cmdRWFTImport_Click() {
     if (refusedWhileBusy(run)) return;
     const QString file = evaluator::chooseOpenFile(QStringLiteral("Load data file"), QStringLiteral("RWFT Data|*.csv"));
     if (file.isEmpty() || guard.stopRequested()) return;
+    // A copy: the import's messages let events through, and a Close All may take the analysis window.
+    const QString delimiter = mainframe().RWFTTradeLogExportDataDeliminator;
     evaluator::importGridExportFile(
-        MSFGRWFTLog, file, mainframe().RWFTTradeLogExportDataDeliminator,
-        [this](const QString& text) { UserMessageSE(text); },
+        MSFGRWFTLog, file, delimiter, [this](const QString& text) { UserMessageSE(text); },
         evaluator::tradeLogCellFits(MSFGRWFTLog, evaluator::tradeLogDateFormats()));
 }
 

@@ -1,6 +1,7 @@
 // The long tasks of the signal evaluator and the focus list ended by the windows' own controls or by
 // a Close All elsewhere while they run: the task stops, an event loop pass in its middle destroys
 // nothing, a second start meanwhile is refused, and the window goes once the task has returned.
+#include "analysis/control/go_control.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
@@ -9,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "test_support.h"
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -73,6 +75,11 @@ const EvaluatorTask kEvaluatorTasks[] = {
     {"saving account export", [](frmZZSignalEvaluator& se) { se.cmdExportRWFTSavingAccount->click(); },
      "saving.csv", barMoved},
     {"trade log export", [](frmZZSignalEvaluator& se) { se.cmdExportWFTL->click(); }, "log.csv", barMoved},
+    {"trade log export at its first text", [](frmZZSignalEvaluator& se) { se.cmdExportWFTL->click(); },
+     "log.csv",
+     [](frmZZSignalEvaluator& se) {
+         return se.lblUserMessageSE->text() == "Export Walk Forward Test Log calculation ...";
+     }},
     {"historic daily analysis export",
      [](frmZZSignalEvaluator& se) { se.cmdExportMSFGHistoricDailyAnalysisLog->click(); }, "daily.csv",
      barMoved},
@@ -138,28 +145,41 @@ TEST_F(EvaluatorLongTasks, EveryEndingStopsEveryTaskOfTheSignalEvaluatorAndClose
     }
 }
 
-// A long task of the focus list; the fifth pump comes inside its row loop.
+// A long task of the focus list, ended at its fifth pump: inside its row loop, or inside the first
+// file of an analysis started from the list.
 struct FocusListTask {
     const char* name;
     std::function<void(frmZZFocusList&)> start;
     const char* writes;
+    bool rowLoop; // false for an analysis run, which lets events through far more often
 };
 
 const FocusListTask kFocusListTasks[] = {
-    {"rank", [](frmZZFocusList& fl) { fl.cmdRank->click(); }, ""},
-    {"reset rank", [](frmZZFocusList& fl) { fl.cmdRankReset->click(); }, ""},
-    {"export", [](frmZZFocusList& fl) { fl.cmdExportFocusList->click(); }, "focus.csv"},
+    {"rank", [](frmZZFocusList& fl) { fl.cmdRank->click(); }, "", true},
+    {"reset rank", [](frmZZFocusList& fl) { fl.cmdRankReset->click(); }, "", true},
+    {"export", [](frmZZFocusList& fl) { fl.cmdExportFocusList->click(); }, "focus.csv", true},
+    {"analysis of a row", [](frmZZFocusList& fl) { fl.MSFGFocusList_DblClick(1, 3); }, "", false},
+    {"GO for all", [](frmZZFocusList& fl) { fl.cmdFLGoForAll->click(); }, "", false},
 };
 
 TEST_F(EvaluatorLongTasks, EveryEndingStopsEveryTaskOfTheFocusListAndClosesAfterIt) {
+    const QString data = folder.path() + "/data";
+    QDir().mkpath(data);
+    for (const char* name : {"AAA.csv", "BBB.csv", "CCC.csv"})
+        writeAll(data + "/" + name, wavyPriceFile(60, 0.5));
     for (const FocusListTask& task : kFocusListTasks) {
         for (const QString& control : {QStringLiteral("cmdCloseFocusList"), kCloseAllElsewhere, QString()}) {
             SCOPED_TRACE(std::string(task.name) + " ended by " +
                          (control.isEmpty() ? std::string("close box") : control.toStdString()));
             frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+            mf.HistoricDataFolderVSQT = data + "/";
+            mf.fileListerBox.setPath(data);
+            QStringList shown;
+            QObject::connect(&mf, &frmZZMainframe::messageShown, [&shown](const QString& t) { shown << t; });
             frmZZFocusList& fl = focusListOf(mf);
             fl.show();
             fillRows(fl.MSFGFocusList, 60);
+            fl.MSFGFocusList.setText(1, 0, "AAA");
             const QString target = QString::fromLatin1(task.writes).isEmpty() ? QString() : file(task.writes);
             if (!target.isEmpty()) fl.setExportFileName(target);
             QPointer<frmZZFocusList> alive = &fl;
@@ -176,8 +196,11 @@ TEST_F(EvaluatorLongTasks, EveryEndingStopsEveryTaskOfTheFocusListAndClosesAfter
             task.start(fl);
             ASSERT_TRUE(ending.done());
             EXPECT_EQ(refusal, "The focus list is busy. Wait until its task has completed.");
-            EXPECT_LT(ending.pumps(), 30) << "the task went on to the end";
+            if (task.rowLoop) EXPECT_LT(ending.pumps(), 30) << "the task went on to the end";
             if (!target.isEmpty()) EXPECT_FALSE(QFile::exists(target)) << "an ended export wrote its file";
+            if (QString(task.name) == "analysis of a row") EXPECT_EQ(mf.aFileName, "AAA.csv");
+            if (QString(task.name) == "GO for all")
+                EXPECT_TRUE(shown.contains(mainframe::batchStoppedText(1, 3))) << "the batch went on";
             expectEndedAfterRun(alive, control);
             Forms::destroyAll();
         }
