@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -107,12 +106,13 @@ TEST_F(EditorWindow, AClickOnTheHeaderRowLeavesTheFirstDataRowCurrent) {
 
 // Cancel, Close All and the close box during a load and during a save: the operation stops, an
 // event loop pass in its middle destroys nothing, and the window goes (or hides, for the close box)
-// only after it has returned. The ending comes from the first event pump of the operation.
+// only after it has returned. The ending comes at the first event pump of the operation.
 TEST_F(EditorWindow, EveryEndingControlStopsALoadOrASaveAndClosesAfterIt) {
     constexpr int kRecords = 30000;
     QByteArray big;
     for (int i = 0; i < kRecords; ++i) big += "BIG,D," + QByteArray::number(20000000 + i) + ",1,2,0.5,1.5,100,0\r\n";
     writeData("BIG.csv", big);
+    Forms::destroyAll(); // the next window lists the new file
     for (const bool saving : {false, true}) {
         for (const QString& control : {QStringLiteral("cmdExitVSE"), QStringLiteral("cmdCloseAllVSE"), QString()}) {
             SCOPED_TRACE((saving ? "save " : "load ") +
@@ -128,16 +128,14 @@ TEST_F(EditorWindow, EveryEndingControlStopsALoadOrASaveAndClosesAfterIt) {
                 QFile::remove(dataFile("out.csv"));
                 dlg.answer(dataFile("out.csv"));
             }
-            bool ended = false;
-            QTimer::singleShot(0, &w, [&] {
-                ended = true;
+            const ActAtPump ending(1, [&] {
                 EXPECT_TRUE(w.guard.running());
                 ASSERT_TRUE(endWindowBy(&w, control));
                 eventLoopPass();
                 EXPECT_TRUE(alive) << "destroyed under its own operation";
             });
             (saving ? w.cmdSaveGridDataToFile : w.cmdLoadFile)->click();
-            ASSERT_TRUE(ended);
+            ASSERT_TRUE(ending.done());
             if (saving) {
                 EXPECT_FALSE(QFile::exists(dataFile("out.csv")));
                 EXPECT_EQ(w.editor().status(), "Export Data, Stopped. The file was not changed.");
