@@ -1,5 +1,6 @@
 #include "platform/secret_store.h"
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 #include <QFile>
 #include <QSaveFile>
 #include <openssl/evp.h>
@@ -113,7 +114,7 @@ std::optional<QString> decryptSecret(const QString& stored) {
         return std::nullopt;
     total += len;
     plain.truncate(total);
-    return QString::fromUtf8(plain);
+    return decodeUtf8(plain);
 }
 
 } // namespace platform

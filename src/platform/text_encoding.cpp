@@ -1,4 +1,5 @@
 #include "platform/text_encoding.h"
+#include <QStringDecoder>
 #include <array>
 #include <cstring>
 
@@ -48,8 +49,17 @@ bool encodeSingleByte(const QString& text, QByteArray& out) {
     return true;
 }
 
+QString decodeUtf8(const char* data, qsizetype size) {
+    // Qt's plain conversion drops a mark at the start of whatever it is given, which here is a
+    // value's first character, not the file's mark.
+    if (!startsWithByteOrderMark(data, size)) return QString::fromUtf8(data, size);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(data, size));
+}
+
 QString decodeText(const char* data, qsizetype size, bool utf8) {
-    return utf8 ? QString::fromUtf8(data, size) : decodeSingleByte(data, size);
+    return utf8 ? decodeUtf8(data, size) : decodeSingleByte(data, size);
 }
 
 QByteArray encodeFileText(const QString& text) {

@@ -21,6 +21,11 @@ inline bool startsWithByteOrderMark(const QByteArray& bytes) {
 
 // One character per byte by the code page.
 QString decodeSingleByte(const char* data, qsizetype size);
+// UTF-8 bytes as text; a byte-order mark at their start is the character U+FEFF of the text.
+QString decodeUtf8(const char* data, qsizetype size);
+inline QString decodeUtf8(const QByteArray& bytes) {
+    return decodeUtf8(bytes.constData(), bytes.size());
+}
 // Bytes of a file in either form (UTF-8 when `utf8`, the mark already skipped).
 QString decodeText(const char* data, qsizetype size, bool utf8);
 // The code page's bytes of `text`; false (and `out` unspecified) when a character does not fit.

@@ -101,6 +101,22 @@ TEST_F(GridFilesTest, CommaExportReadsBackCellByCell) {
     EXPECT_EQ(logMessages(cc).last(), "Import data to grid, completed");
 }
 
+TEST_F(GridFilesTest, CellsStartingWithAByteOrderMarkCharacterReadBackWithIt) {
+    FlexGrid g = sampleGrid();
+    const QString bom(QChar(0xFEFF));
+    g.setText(0, 0, bom + "Ticker");
+    g.setText(1, 2, bom + bom + "12.5");
+    g.setText(2, 1, bom);
+    QString delimiter = "COMMA";
+    cc.ExportMSFGToFileMainControl(file("grid.csv"), g, delimiter, nullptr);
+    FlexGrid back(1, 3);
+    cc.LoadFileDataToGridCalculation(back, file("grid.csv"));
+    ASSERT_EQ(back.rows(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(back.text(r, c), g.text(r, c)) << r << "," << c;
+}
+
 TEST_F(GridFilesTest, SemicolonExportReadsBackAsOneItemPerLine) {
     FlexGrid g = sampleGrid();
     QString delimiter = "SEMICOLONE";

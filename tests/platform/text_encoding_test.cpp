@@ -81,4 +81,24 @@ TEST_F(TextFiles, AnAppendedLineThatDoesNotFitTurnsTheWholeFileIntoUtf8) {
     EXPECT_EQ(lines, QStringList({kOmegaFolder}));
 }
 
+TEST_F(TextFiles, AValueStartingWithAByteOrderMarkCharacterReadsBackWithIt) {
+    // The character is no part of the file's own mark: only the mark before the first line is.
+    const QString bom(QChar(0xFEFF));
+    const QStringList cases[] = {
+        {bom + "first", "key", bom + "value"},
+        {"key", bom + bom + "two marks"},
+        {bom},
+        {"key", bom + QStringLiteral("K\u00e4se")},
+    };
+    for (const QStringList& lines : cases) {
+        SCOPED_TRACE(lines.join('|').toStdString());
+        const QString p = file("values.csv");
+        ASSERT_TRUE(platform::writeLinesAtomic(p, lines));
+        QStringList back;
+        ASSERT_TRUE(platform::readLines(p, back));
+        EXPECT_EQ(back, lines);
+        EXPECT_EQ(platform::fromFileBytes(platform::toFileBytes(lines.join("\r\n"))), lines.join("\r\n"));
+    }
+}
+
 } // namespace

@@ -18,8 +18,8 @@ inline void PrintTo(const HostileText& h, std::ostream* os) {
     *os << h.label;
 }
 
-inline const std::array<HostileText, 8>& hostileTexts() {
-    static const std::array<HostileText, 8> table = {{
+inline const std::array<HostileText, 9>& hostileTexts() {
+    static const std::array<HostileText, 9> table = {{
         {"comma", QStringLiteral("A,B"), true},
         {"quoted comma", QStringLiteral("\"A,B\""), true},
         {"double quote", QStringLiteral("say \"hi\""), true},
@@ -28,6 +28,8 @@ inline const std::array<HostileText, 8>& hostileTexts() {
         {"CR LF with a forged line", QStringLiteral("A\r\nXYZ,D,20991231,1,1,1,1,1,0"), true},
         {"outer blanks", QStringLiteral("  A B  "), false},
         {"non Latin-1", QString::fromUtf8("Z\xC3\xBCrich \xE2\x82\xAC \xE6\x9D\xB1\xE4\xBA\xAC"), false},
+        // the invisible character that, as a file's first bytes, marks the file's text form
+        {"leading byte-order mark", QString(QChar(0xFEFF)) + QStringLiteral("A"), false},
     }};
     return table;
 }

@@ -142,6 +142,21 @@ TEST_F(ProfileReader, FoldersOutsideTheSingleByteSetAndLineBreaksSurviveARoundTr
     EXPECT_EQ(other.HistoricDataFolderVSQT, QStringLiteral("/daten/\u20ac/"));
 }
 
+TEST_F(ProfileReader, ATextStartingWithAByteOrderMarkCharacterComesBackWithIt) {
+    const QString bom(QChar(0xFEFF));
+    for (const QString& value : {bom + "ABC", bom + bom + "/daten/", bom}) {
+        SCOPED_TRACE(value.size());
+        mf.TickerName = value;
+        mf.HistoricDataFolderVSQT = value;
+        const QString path = file("marked.csv");
+        ASSERT_TRUE(writeAnalysisProfile(mf, path));
+        frmZZMainframe other;
+        ReadSettingsQuintaroMainControl(other, path);
+        EXPECT_EQ(other.TickerName, value);
+        EXPECT_EQ(other.HistoricDataFolderVSQT, value);
+    }
+}
+
 TEST_F(ProfileReader, NegativeGridLineCountIsRefused) {
     for (const char* value : {" -1", "-32768", " -0.6"}) {
         mf.GridLineNumbers = 20;

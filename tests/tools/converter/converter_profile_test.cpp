@@ -64,6 +64,21 @@ TEST_F(ConverterProfileTest, LineBreaksInATextNeverReachTheProfile) {
     }
 }
 
+TEST_F(ConverterProfileTest, ATextStartingWithAByteOrderMarkCharacterComesBackWithIt) {
+    const QString bom(QChar(0xFEFF));
+    for (const QString& value : {bom + "/data/in", bom + bom + "x", bom}) {
+        SCOPED_TRACE(value.size());
+        settings.setDefaults();
+        settings.InputDataFolderCON = value;
+        settings.InputSRSearch = value;
+        ASSERT_TRUE(engine.writeConverterProfile(file("p.csv")));
+        settings.setDefaults();
+        engine.ReadConverterSettingProfile(file("p.csv"));
+        EXPECT_EQ(settings.InputDataFolderCON, value);
+        EXPECT_EQ(settings.InputSRSearch, value);
+    }
+}
+
 TEST_F(ConverterProfileTest, TheDefaultProfileBeginsAsTheOtherModulesExpect) {
     ASSERT_TRUE(engine.writeConverterProfile(file("d.csv")));
     const QByteArray text = readAll(file("d.csv"));
