@@ -290,6 +290,13 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
         store.clear();
         return;
     }
+    if (const int empty = firstEmptyTickerOrInterval(store, settings); empty != 0) {
+        services.errorBeep();
+        showStatus(QStringLiteral("Data Error. Empty Ticker Or Interval In Record") + vb::str(empty) +
+                   QStringLiteral(", Abort convertion process for this file ") + name);
+        store.clear();
+        return;
+    }
     if (const int bad = firstUnwritableRecord(store, settings); bad != 0) {
         services.errorBeep();
         showStatus(QStringLiteral("Data Error. Comma, Quote, Line Break Or Outer Blank In Ticker Or Interval "

@@ -106,3 +106,7 @@ QByteArray outputText(const ConverterRecordStore& store, const ConverterSettings
 // back as written: a comma, double quote, CR or LF would split or join fields and lines, and blanks
 // around it would be dropped. 0 when every record can be written.
 int firstUnwritableRecord(const ConverterRecordStore& store, const ConverterSettings& settings);
+// The first record (1-based) whose ticker or interval, written by the output layout, is empty: a
+// line whose first field is empty loses it, and no price file has a record without either. 0 when
+// there is none.
+int firstEmptyTickerOrInterval(const ConverterRecordStore& store, const ConverterSettings& settings);

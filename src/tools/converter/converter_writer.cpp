@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/text_encoding.h"
 #include "tools/converter/converter_records.h"
+#include <utility>
 
 QString outputNumber(double value) {
     QString text = vb::str(value);
@@ -110,15 +111,32 @@ bool writableField(const QString& text) {
 }
 } // namespace
 
-int firstUnwritableRecord(const ConverterRecordStore& store, const ConverterSettings& settings) {
+namespace {
+// Whether the output layout writes the ticker and the interval.
+std::pair<bool, bool> writesTickerAndInterval(const ConverterSettings& settings) {
     bool ticker = false, interval = false;
     for (int f = 0; f < kOutputFieldCount; ++f) {
         ticker = ticker || settings.outputField(f) == kFieldSymbole;
         interval = interval || settings.outputField(f) == kFieldInterval;
     }
+    return {ticker, interval};
+}
+} // namespace
+
+int firstUnwritableRecord(const ConverterRecordStore& store, const ConverterSettings& settings) {
+    const auto [ticker, interval] = writesTickerAndInterval(settings);
     for (int p = 1; p <= store.count(); ++p) {
         const ConverterRecord& r = store.records[static_cast<size_t>(p - 1)];
         if ((ticker && !writableField(r.ticker)) || (interval && !writableField(r.interval))) return p;
+    }
+    return 0;
+}
+
+int firstEmptyTickerOrInterval(const ConverterRecordStore& store, const ConverterSettings& settings) {
+    const auto [ticker, interval] = writesTickerAndInterval(settings);
+    for (int p = 1; p <= store.count(); ++p) {
+        const ConverterRecord& r = store.records[static_cast<size_t>(p - 1)];
+        if ((ticker && r.ticker.isEmpty()) || (interval && r.interval.isEmpty())) return p;
     }
     return 0;
 }

@@ -81,6 +81,37 @@ TEST_F(ConverterRoundTripTest, ATickerOrIntervalIsWrittenOnlyWhenItReadsBackUnch
     }
 }
 
+TEST_F(ConverterRoundTripTest, AnEmptyTickerOrIntervalIsADataErrorOfItsRecord) {
+    // An empty first field would vanish from the written line and leave eight fields.
+    const struct {
+        const char* label;
+        QByteArray second;
+    } cases[] = {
+        {"empty ticker", ",D,20050302,10,11,9,10.5,1000,0\r\n"},
+        {"quoted empty ticker", "\"\",D,20050302,10,11,9,10.5,1000,0\r\n"},
+        {"empty interval", "ABC,,20050302,10,11,9,10.5,1000,0\r\n"},
+        {"blank interval", "ABC, ,20050302,10,11,9,10.5,1000,0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(out).removeRecursively();
+        folder("out");
+        status.clear();
+        put("AAA.csv", "ABC,D,20050301,10,11,9,10.5,1000,0\r\n" + c.second);
+        convert();
+        EXPECT_TRUE(filesIn(out).isEmpty());
+        EXPECT_EQ(statusWith("Data Error. Empty Ticker Or Interval In Record 2, Abort convertion process for "
+                             "this file AAA")
+                      .size(),
+                  1);
+    }
+    // Without the field in the output layout the record is written as before.
+    settings.OutputField2 = settings.OutputField10; // no interval
+    put("AAA.csv", "ABC,,20050301,10,11,9,10.5,1000,0\r\n");
+    convert();
+    EXPECT_EQ(filesIn(out), QStringList{"AAA.csv"});
+}
+
 TEST_F(ConverterRoundTripTest, AForgedDayInAQuotedTickerNeverReachesAnyOutput) {
     put("AAA.csv", "\"XYZ\r\nXYZ,D,20991231,1,1,1,1,1\",D,20050301,10,11,9,10.5,1000,0\r\n");
     put("BBB.csv", "BBB,D,20050301,10,11,9,10.5,1000,0\r\n");
