@@ -161,10 +161,19 @@ int16_t PriceFileEditor::loadPriceFileToGrid(const QString& folder, const QStrin
     }
     QByteArray bytes = file.readAll();
     file.close();
-    // Blank lines and blanks at the end of the file hold no items.
-    while (!bytes.isEmpty() && (bytes.back() == '\r' || bytes.back() == '\n' || bytes.back() == ' ' ||
-                                bytes.back() == '\t' || bytes.back() == '\x1a'))
-        bytes.chop(1);
+    // Blank lines and blanks at the end of the file hold no items; the line end of the last line
+    // stays, since it ends an empty last item ("...,100,") as it does for the analysis loader.
+    qsizetype kept = bytes.size();
+    while (kept > 0 && (bytes[kept - 1] == '\r' || bytes[kept - 1] == '\n' || bytes[kept - 1] == ' ' ||
+                        bytes[kept - 1] == '\t' || bytes[kept - 1] == '\x1a'))
+        --kept;
+    for (qsizetype i = kept; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            kept = i + (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1);
+            break;
+        }
+    }
+    bytes.truncate(kept);
 
     // Reading phase: nine items make a record, whatever the line breaks.
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

@@ -103,6 +103,39 @@ TEST_F(EditorTest, RecordsAreNineItemsWhateverTheLineBreaks) {
                                "shown, and a save leaves it out.");
 }
 
+TEST_F(EditorTest, ALastRecordWhoseLastItemIsEmptyIsReadWhole) {
+    // The line end after the last comma ends an empty ninth item, as the analysis loader reads it.
+    const QByteArray first = "AAA,D,20040105,1,2,0.5,1.5,100,7\r\n";
+    const QByteArray last = "AAA,D,20040106,1,2,0.5,1.5,100,";
+    const struct {
+        const char* label;
+        QByteArray tail;
+        bool whole;
+    } cases[] = {
+        {"CR LF", "\r\n", true},
+        {"LF", "\n", true},
+        {"CR", "\r", true},
+        {"blanks and a line end", "  \r\n", true},
+        {"blank lines after it", "\r\n\r\n \r\n", true},
+        {"no line end", "", false},
+        {"blanks without a line end", "  ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeData("AAA.csv", first + last + c.tail);
+        loadFile("AAA.csv");
+        ASSERT_EQ(editor.grid.rows(), c.whole ? 3 : 2);
+        EXPECT_EQ(editor.shortLastRecordLeftOut(), !c.whole);
+        if (!c.whole) continue;
+        EXPECT_EQ(row(2), QStringList({"AAA", "D", "20040106", "1", "2", "0.5", "1.5", "100", ""}));
+        EXPECT_EQ(editor.status(), "Loading Datas Completed");
+        // The save keeps it.
+        dlg.answer(dataFile("out.csv"));
+        editor.saveGridDataToFile();
+        EXPECT_TRUE(readAll(dataFile("out.csv")).endsWith("\r\nAAA,D,20040106,1,2,0.5,1.5,100,\r\n"));
+    }
+}
+
 TEST_F(EditorTest, AMissingOrEmptyFileLeavesTheGridAsItWas) {
     writeData("AAA.csv", threeRecords());
     loadFile("AAA.csv");
