@@ -232,34 +232,6 @@ inline bool readPlainRecord(const char* p, const char* end, PlainRecord& record)
     return true;
 }
 
-// Where the reading starts: past the first line when it is a header of column names, as the
-// price-file editor saves it (letters, no digit, and not readable as a record); otherwise where
-// the reader stands. A file whose first record reads is never touched by this, so every file that
-// loaded before loads exactly as it did.
-const char* pastHeaderLine(const SequentialItemReader& reader, const char* end, int16_t convertDate,
-                           const QString& dateDelimiter) {
-    const char* const p = reader.position();
-    const char* lineEnd = p;
-    bool letters = false;
-    while (lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n') {
-        const char c = *lineEnd++;
-        if (sequential_input::isDigit(c)) return p;
-        letters = letters || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    }
-    if (!letters) return p;
-    SequentialItemReader probe = reader;
-    std::string_view item[9];
-    bool record = true;
-    for (std::string_view& it : item)
-        record = record && probe.next(it);
-    double value = 0;
-    for (int i = 3; record && i <= 7; ++i)
-        record = numberFromItem(item[i], value);
-    const DayDateConverter dates(convertDate, dateDelimiter);
-    if (record && dates.convert(item[2], value)) return p;
-    return pastItemEnd(lineEnd, end);
-}
-
 } // namespace
 
 namespace {
@@ -428,7 +400,10 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
     const DayDateConverter dates(convertDate, dateDelimiter);
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     const char* const end = bytes.constData() + bytes.size();
-    reader.resumeAt(pastHeaderLine(reader, end, convertDate, dateDelimiter));
+    reader.resumeAt(pastPriceFileHeader(reader, [&dates](std::string_view item) {
+        double date = 0;
+        return dates.convert(item, date);
+    }));
     std::string_view item[9];
     while (!reader.atEnd()) {
         ADD(workCounter, 1);

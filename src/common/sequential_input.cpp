@@ -9,6 +9,35 @@ bool sequential_input::numberByPlatformRules(std::string_view item, double& valu
     return ok;
 }
 
+const char* pastPriceFileHeader(const SequentialItemReader& reader,
+                                const std::function<bool(std::string_view)>& dateReads) {
+    using namespace sequential_input;
+    const char* const p = reader.position();
+    const char* const end = reader.end();
+    const char* lineEnd = p;
+    bool letters = false;
+    while (lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n') {
+        const char c = *lineEnd++;
+        if (isDigit(c)) return p;
+        letters = letters || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
+    if (!letters) return p;
+    SequentialItemReader probe = reader;
+    std::string_view item[9];
+    bool record = true;
+    for (std::string_view& it : item)
+        record = record && probe.next(it);
+    double value = 0;
+    for (int i = 3; record && i <= 7; ++i)
+        record = numberFromItem(item[i], value);
+    if (record && dateReads(item[2])) return p;
+    if (lineEnd != end) {
+        if (*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n') ++lineEnd;
+        ++lineEnd;
+    }
+    return lineEnd;
+}
+
 QString lastItemOfFile(const QString& path) {
     QByteArray bytes;
     if (!platform::readFileBytes(path, bytes)) return {};

@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace sequential_input {
@@ -77,6 +78,8 @@ public:
 
     // True when every byte has been read: the runtime's EOF.
     bool atEnd() const { return p_ == end_; }
+    // The end of the data.
+    const char* end() const { return end_; }
     // Where the next item begins; a caller that has read items on its own from there hands back
     // where they ended (the start of the item after them) with resumeAt.
     const char* position() const { return p_; }
@@ -168,6 +171,14 @@ inline bool numberFromItem(std::string_view item, double& value) {
 inline QString itemText(std::string_view item) {
     return platform::decodeSingleByte(item.data(), static_cast<qsizetype>(item.size()));
 }
+
+// Where the records of a price file begin: past its first line when that line is a header of column
+// names, as the price-file editor saves it (letters, no digit, and not readable as a record:
+// prices and volume numbers and the date item accepted by `dateReads`); otherwise where the
+// reader stands. A file whose first record reads is never touched by this. The one rule of every
+// reader of price files.
+const char* pastPriceFileHeader(const SequentialItemReader& reader,
+                                const std::function<bool(std::string_view)>& dateReads);
 
 // The last item of a file read item by item (an auto-load file: the last item counts); empty when
 // the file cannot be read.

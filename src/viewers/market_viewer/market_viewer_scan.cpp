@@ -60,6 +60,10 @@ int signColour(double v) {
 
 bool PriceFileSummaryReader::readRecords(const QByteArray& bytes) {
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    reader.resumeAt(pastPriceFileHeader(reader, [](std::string_view item) {
+        double date = 0;
+        return numberFromItem(item, date);
+    }));
     std::string_view item[9];
     double* date = series.date.data();
     double* open = series.open.data();

@@ -147,6 +147,10 @@ QuickChart::LoadResult QuickChart::LoadQuickChartFile(const QString& path) {
     say(QLatin1String("File Loader - Start Loading : ") + path + QLatin1String(" ..."));
 
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    reader.resumeAt(pastPriceFileHeader(reader, [](std::string_view item) {
+        double date = 0;
+        return numberFromItem(item, date);
+    }));
     bool ok = true;
     std::vector<double>* numbers[6] = {&open, &high, &low, &close, &volume, &other};
     while (ok && !reader.atEnd()) {

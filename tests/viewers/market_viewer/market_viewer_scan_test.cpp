@@ -20,7 +20,7 @@ TEST_F(MarketViewerScanTest, EmptyFolderOnlySaysSo) {
 TEST_F(MarketViewerScanTest, RowsOfAFolderWithAnEmptyAndACorruptFile) {
     write("AAA.csv", priceFile(3, 100, 5));
     write("BBB.csv", "");
-    write("CCC.csv", "Symbol,Interval,Date,Open,High,Low,Close,Volume,Other\r\n" + priceFile(2));
+    write("CCC.csv", "Symbol,Interval,Date,Open,High,Low,Close,Volume,Other2\r\n" + priceFile(2));
     write("DDD.csv", priceFile(2, 50, -10));
     write("EEE.txt", priceFile(2)); // not matched by "*.csv"
     useDataFolder();
@@ -47,6 +47,19 @@ TEST_F(MarketViewerScanTest, RowsOfAFolderWithAnEmptyAndACorruptFile) {
     EXPECT_TRUE(viewer.controls.loadData && viewer.controls.rank && viewer.controls.exportButton);
     EXPECT_FALSE(viewer.controls.stopProcess);
     EXPECT_EQ(viewer.fileList.listIndex(), 0);
+}
+
+TEST_F(MarketViewerScanTest, AFileSavedByTheEditorIsReadPastItsHeaderLine) {
+    const QByteArray header = "Symbol,Interval,Date,Open,High,Low,Close,Volume,Others\r\n";
+    write("AAA.csv", header + priceFile(3, 100, 5));
+    write("BBB.csv", priceFile(3, 100, 5));
+    useDataFolder();
+    viewer.LoadData();
+    ASSERT_EQ(column(0), QStringList({"AAA.csv", "BBB.csv"}));
+    EXPECT_EQ(viewer.summary.BadFileCounter, 0);
+    // Every figure but the file length is that of the same records without the header line.
+    for (int col = 1; col < kMarketViewerColumns - 1; ++col)
+        EXPECT_EQ(viewer.grid.text(1, col), viewer.grid.text(2, col)) << col;
 }
 
 TEST_F(MarketViewerScanTest, RowCellsOfOneFile) {

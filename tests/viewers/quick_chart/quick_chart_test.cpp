@@ -103,17 +103,37 @@ TEST_F(QuickChartTest, VolumeShares) {
     EXPECT_EQ(shares[1], 0); // 0.5 goes to the even 0
 }
 
-TEST_F(QuickChartTest, AHeaderLineIsALoadErrorWithOneDayCounted) {
-    writeAll(data("H.csv"), "Symbol,Interval,Date,Open,High,Low,Close,Volume,Other\r\n" + days(3));
+TEST_F(QuickChartTest, TheEditorsHeaderLineIsPassedOverAndAnyOtherTextLineIsALoadError) {
+    // The rule of the analysis loader: a first line of column names only, no digit in it.
+    const struct {
+        const char* label;
+        QByteArray head;
+        bool loads;
+    } cases[] = {
+        {"the editor's header line", "Symbol,Interval,Date,Open,High,Low,Close,Volume,Others\r\n", true},
+        {"a header line with a digit", "Symbol,Interval,Date,Open,High,Low,Close,Volume,Other2\r\n", false},
+        {"two header lines", "Symbol,Interval,Date,Open,High,Low,Close,Volume,Others\r\nSymbol,D\r\n", false},
+    };
     chart.StartUp();
-    const auto beeps = platform::beepCount();
-    chart.OutsideChartLoadMain(data("H.csv"));
-    EXPECT_GT(platform::beepCount(), beeps);
-    EXPECT_TRUE(messages.contains("File Load Error, Check Datas in File Or Converter Input Settings : " +
-                                  data("H.csv")));
-    EXPECT_EQ(chart.QuickChartDayCount, 1);
-    EXPECT_EQ(chart.closeChart, std::vector<double>({0}));
-    EXPECT_EQ(chart.volumeChart, std::vector<double>({0}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeAll(data("H.csv"), c.head + days(3));
+        messages.clear();
+        const auto beeps = platform::beepCount();
+        chart.OutsideChartLoadMain(data("H.csv"));
+        const bool error = messages.contains(
+            "File Load Error, Check Datas in File Or Converter Input Settings : " + data("H.csv"));
+        EXPECT_EQ(error, !c.loads);
+        if (c.loads) {
+            EXPECT_EQ(chart.QuickChartDayCount, 3);
+            EXPECT_EQ(chart.closeChart, std::vector<double>({1, 2, 3}));
+        } else {
+            EXPECT_GT(platform::beepCount(), beeps);
+            EXPECT_EQ(chart.QuickChartDayCount, 1);
+            EXPECT_EQ(chart.closeChart, std::vector<double>({0}));
+            EXPECT_EQ(chart.volumeChart, std::vector<double>({0}));
+        }
+    }
 }
 
 TEST_F(QuickChartTest, AMissingOrEmptyFileClearsTheChartsAndSaysSo) {
