@@ -175,14 +175,12 @@ void CentralCalculation::FileCreater(const QString& FileCreaterDrivePathFilename
         logWithBeep(QStringLiteral("File creating error. Empty file name."));
         return;
     }
-    // A FIFO, folder or device under the name would block the open or is no file to empty.
-    QFile f(FileCreaterDrivePathFilename);
-    if (!platform::isRegularFileOrAbsent(FileCreaterDrivePathFilename) ||
-        !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A FIFO, folder or device under the name would block the open or is no file to empty; a link
+    // is replaced by the empty file, so that what it names is never emptied.
+    if (!platform::writeFileAtomic(FileCreaterDrivePathFilename, QByteArray())) {
         dialogs().messageBox(QString::fromLatin1(kFileCreatorError), MsgButtons::OkOnly);
         return;
     }
-    f.close();
     logLine("Creating file : " + FileCreaterDrivePathFilename + " ..., completed");
 }
 

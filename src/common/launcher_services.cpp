@@ -3,13 +3,13 @@
 #include "common/sequential_input.h"
 #include "common/shell_services.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 
 LauncherServices& LauncherServices::instance() {
     static LauncherServices services;
@@ -55,28 +55,26 @@ void LauncherServices::RemoveDirectory(const QString& RefRemoveDirectoryPath) {
 
 namespace {
 // Copies through a temporary file beside the destination and a rename, so an existing
-// destination is replaced whole or stays as it was.
+// destination is replaced whole or stays as it was; a link at the destination is replaced, never
+// written through.
 bool copyFile(const QString& source, QString destination, bool replace) {
     const QFileInfo from(source);
     if (!from.isFile()) return false;
     if (destination.endsWith('/') || destination.endsWith('\\'))
         destination = destination.left(destination.size() - 1) + "/" + from.fileName();
     const QFileInfo to(destination);
-    if (destination.isEmpty() || !to.absoluteDir().exists() || to.isDir()) return false;
-    if (to.exists() && !replace) return false;
+    if (destination.isEmpty() || !to.absoluteDir().exists() || (to.isDir() && !to.isSymLink())) return false;
+    if ((to.exists() || to.isSymLink()) && !replace) return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    platform::ReplacementFile out(destination);
+    if (!out.open()) return false;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) break;
-        if (out.write(chunk) != chunk.size()) break;
+        if (!out.write(chunk)) break;
     }
-    if (in.error() != QFileDevice::NoError || !in.atEnd()) {
-        out.cancelWriting();
-        return false;
-    }
+    if (in.error() != QFileDevice::NoError || !in.atEnd()) return false;
     return out.commit();
 }
 } // namespace

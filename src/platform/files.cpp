@@ -90,7 +90,7 @@ bool isRegularFileOrAbsent(const QString& path) {
 
 namespace {
 // Writes all bytes to the open descriptor and closes it; false when any write or the close failed.
-bool writeAllAndClose(int fd, const QByteArray& bytes, bool sync) {
+bool writeAllAndClose(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
     bool ok = true;
@@ -104,7 +104,6 @@ bool writeAllAndClose(int fd, const QByteArray& bytes, bool sync) {
             left -= n;
         }
     }
-    if (ok && sync && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     return ok;
 }
@@ -112,6 +111,8 @@ bool writeAllAndClose(int fd, const QByteArray& bytes, bool sync) {
 
 bool appendLines(const QString& path, const QStringList& lines) {
     if (path.isEmpty() || !isRegularFileOrAbsent(path)) return false;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
     // The new lines take the form of what the file holds. Lines that do not fit a single-byte file
     // turn the whole file into the UTF-8 form, rewritten in one piece so that it never holds two.
     const QByteArray head = fileHead(path);
@@ -128,10 +129,10 @@ bool appendLines(const QString& path, const QStringList& lines) {
                                              encodeUtf8Lines(lines));
         }
     }
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    return writeAllAndClose(fd, bytes, false);
+    return writeAllAndClose(fd, bytes);
 }
 
 bool appendLine(const QString& path, const QString& line) {
@@ -143,30 +144,67 @@ QString temporaryFileFor(const QString& path) {
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".pelmora-tmp");
 }
 
-bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty()) return false;
-    // A link is followed, so the file it names is replaced and the link stays.
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink()) target = info.symLinkTarget();
-    if (!isRegularFileOrAbsent(target)) return false;
-    const QString temp = temporaryFileFor(target);
-    const QByteArray tempName = QFile::encodeName(temp);
-    // Keep the permissions of the file replaced.
-    mode_t mode = 0;
-    struct stat st {};
-    const bool existed = ::stat(QFile::encodeName(target).constData(), &st) == 0;
-    if (existed) mode = st.st_mode & 07777;
-    ::unlink(tempName.constData()); // may be a link or a FIFO left in its place
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    if (existed) ::fchmod(fd, mode);
-    if (!writeAllAndClose(fd, bytes, true) ||
-        std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) {
-        ::unlink(tempName.constData());
-        return false;
+namespace {
+// Nothing at the path, a regular file or a link, which a replacement replaces.
+bool replaceable(const QByteArray& path, struct stat& st, bool& existed) {
+    existed = ::lstat(path.constData(), &st) == 0;
+    if (!existed) return errno == ENOENT;
+    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+}
+} // namespace
+
+ReplacementFile::ReplacementFile(const QString& path) : path_(path) {}
+
+ReplacementFile::~ReplacementFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.constData());
     }
+}
+
+bool ReplacementFile::open() {
+    if (path_.isEmpty() || fd_ >= 0) return false;
+    struct stat st {};
+    bool existed = false;
+    if (!replaceable(QFile::encodeName(path_), st, existed)) return false;
+    temporary_ = QFile::encodeName(temporaryFileFor(path_));
+    ::unlink(temporary_.constData()); // may be a link or a FIFO left in its place
+    fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+    // A replaced file keeps its permissions; a link's are not those of what it names.
+    if (existed && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
     return true;
+}
+
+bool ReplacementFile::write(const char* data, qsizetype size) {
+    if (fd_ < 0) failed_ = true;
+    while (!failed_ && size > 0) {
+        const ssize_t n = ::write(fd_, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed_ = true;
+        } else {
+            data += n;
+            size -= n;
+        }
+    }
+    return !failed_;
+}
+
+bool ReplacementFile::commit() {
+    if (fd_ < 0) return false;
+    bool ok = !failed_ && ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    // rename() replaces a link at the path itself, not what the link names.
+    if (ok) ok = std::rename(temporary_.constData(), QFile::encodeName(path_).constData()) == 0;
+    if (!ok) ::unlink(temporary_.constData());
+    return ok;
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
+    ReplacementFile file(path);
+    return file.open() && file.write(bytes) && file.commit();
 }
 
 bool writeLinesAtomic(const QString& path, const QStringList& lines) {

@@ -35,14 +35,42 @@ QString fromFileBytes(const QByteArray& bytes);
 bool isRegularFileOrAbsent(const QString& path);
 
 // Appends `line` and CR LF in the form the file already holds (a single-byte file whose new line
-// does not fit is rewritten whole in the UTF-8 form); false when the file cannot be opened, is not a regular file, or the
-// disk refuses the bytes (checked when they are flushed, not only when they are buffered).
+// does not fit is rewritten whole in the UTF-8 form); false when the file cannot be opened, is not a
+// regular file (a link is never appended through), or the disk refuses the bytes (checked when they
+// are flushed, not only when they are buffered).
 bool appendLine(const QString& path, const QString& line);
 // Appends several lines with one open.
 bool appendLines(const QString& path, const QStringList& lines);
-// Writes the whole file through a temporary file beside it and a rename; the old file stays
-// untouched when anything fails. The temporary file has one fixed name per file
-// (temporaryFileFor), so one left by a kill is replaced and removed by the next save.
+// A file written whole beside `path` and put in its place by commit(): nobody sees it half
+// written, and any failure keeps the old file untouched. A link at `path` is replaced by the new
+// file, never written through: what it names may lie outside the folder the user chose. The
+// temporary file has one fixed name per file (temporaryFileFor), so one left by a kill is replaced
+// and removed by the next save. The one way the suite replaces a file.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(const QString& path);
+    ~ReplacementFile(); // a temporary file not committed is removed
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Creates the temporary file, with the permissions of the regular file it replaces; false when
+    // the path is empty, names a folder, a FIFO or a device, or its folder is missing.
+    bool open();
+    // False once any write has failed (the disk refused bytes).
+    bool write(const char* data, qsizetype size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Flushes the bytes to the disk and renames the file over the path; false, with the old file
+    // kept, when the file was not opened, a write failed or the rename did.
+    bool commit();
+
+private:
+    QString path_;
+    QByteArray temporary_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// Writes the whole file through a ReplacementFile.
 bool writeFileAtomic(const QString& path, const QByteArray& bytes);
 bool writeLinesAtomic(const QString& path, const QStringList& lines); // CR LF after each line
 QString temporaryFileFor(const QString& path);

@@ -1,5 +1,7 @@
+#include "platform/files.h"
 #include "platform/picture_box_widget.h"
 #include "platform/qb_color.h"
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMouseEvent>
@@ -388,7 +390,11 @@ void PictureBox::print(const QString& text) {
 bool PictureBox::savePicture(const QString& path) const {
     settle();
     flush();
-    return image_.save(path, "BMP");
+    // Written through a replacement, so that a link at the path is replaced, not written through.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && image_.save(&buffer, "BMP") &&
+           platform::writeFileAtomic(path, bytes);
 }
 
 PictureBoxWidget::PictureBoxWidget(PictureBox& box, QWidget* parent) : QWidget(parent), box_(box) {

@@ -2,11 +2,13 @@
 #include "common/file_services.h"
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
-#include "platform/files.h"
 #include "common_test_util.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "test_support.h"
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 class FileServicesTest : public ProgramFolderTest {
 protected:
@@ -53,6 +55,20 @@ TEST_F(FileServicesTest, FileCreaterRefusesAFifoWithoutBlocking) {
     cc.FileCreater(fifo); // opening a FIFO for writing would wait for a reader forever
     EXPECT_EQ(dialogs.messages(), QStringList({kFileCreatorError}));
     EXPECT_EQ(lastItemOfFile(fifo), QString());
+}
+
+TEST_F(FileServicesTest, FileCreaterReplacesALinkAndTheAppendsGoToTheNewFile) {
+    QTemporaryDir outside;
+    const QString price = outside.path() + "/AAA.csv";
+    writeAll(price, "price data\r\n");
+    const QString p = file("result.csv");
+    ASSERT_TRUE(QFile::link(price, p));
+    cc.FileCreater(p);
+    cc.FileOpenForAppend(p, "line");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(readAll(price), QByteArray("price data\r\n"));
+    EXPECT_FALSE(QFileInfo(p).isSymLink());
+    EXPECT_EQ(readAll(p), QByteArray("line\r\n"));
 }
 
 TEST_F(FileServicesTest, AppendRefusedByTheDiskIsReported) {

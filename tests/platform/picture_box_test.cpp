@@ -1,6 +1,9 @@
 #include "platform/picture_box_widget.h"
 #include "platform/qb_color.h"
+#include "test_support.h"
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -9,8 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 #include <set>
 
@@ -613,6 +616,14 @@ TEST(PictureBoxSave, WritesReadableBmpOfTheBoxSize) {
     EXPECT_EQ(read.pixel(60, 10) & 0xFFFFFF, qbColorRgb(12) & 0xFFFFFF);
     EXPECT_EQ(read.pixel(60, 11) & 0xFFFFFF, qbColorRgb(15) & 0xFFFFFF);
     EXPECT_FALSE(box.savePicture(dir.filePath("missing/folder/screen.bmp")));
+
+    // A link at the chosen name is replaced; what it names keeps its bytes.
+    writeAll(dir.filePath("kept.bmp"), "kept");
+    ASSERT_TRUE(QFile::link(dir.filePath("kept.bmp"), dir.filePath("linked.bmp")));
+    ASSERT_TRUE(box.savePicture(dir.filePath("linked.bmp")));
+    EXPECT_EQ(readAll(dir.filePath("kept.bmp")), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo(dir.filePath("linked.bmp")).isSymLink());
+    EXPECT_EQ(QImageReader(dir.filePath("linked.bmp")).read().size(), QSize(123, 45));
 }
 
 // ---- widget ----------------------------------------------------------------------------------

@@ -195,6 +195,59 @@ TEST_F(FilesTest, PathsThatAreNoRegularFileAreRefused) {
     EXPECT_TRUE(platform::isRegularFileOrAbsent(file("absent.csv")));
 }
 
+TEST_F(FilesTest, ALinkAtATargetIsReplacedNeverWrittenThrough) {
+    // What a link names lies outside the folder written to: it must keep its bytes.
+    QTemporaryDir outside;
+    const QString price = outside.path() + "/AAA.csv";
+    const QString fifo = outside.path() + "/fifo";
+    ASSERT_TRUE(makeFifo(fifo));
+    const struct {
+        const char* label;
+        QString target; // what the link names
+    } cases[] = {
+        {"link to a file", price}, {"dangling link", outside.path() + "/gone.csv"}, {"link to a FIFO", fifo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeAll(price, "price data\r\n");
+        const QString p = file("out.csv");
+        QFile::remove(p);
+        ASSERT_TRUE(QFile::link(c.target, p));
+        EXPECT_FALSE(platform::appendLine(p, "appended")) << "an append never follows a link";
+        ASSERT_TRUE(platform::writeLinesAtomic(p, {"new"}));
+        EXPECT_FALSE(QFileInfo(p).isSymLink());
+        EXPECT_EQ(readAll(p), QByteArray("new\r\n"));
+        EXPECT_EQ(readAll(price), QByteArray("price data\r\n"));
+        EXPECT_FALSE(QFile::exists(outside.path() + "/gone.csv"));
+
+        QFile::remove(p);
+        ASSERT_TRUE(QFile::link(c.target, p));
+        platform::ReplacementFile replacement(p);
+        ASSERT_TRUE(replacement.open());
+        ASSERT_TRUE(replacement.write("streamed", 8));
+        ASSERT_TRUE(replacement.commit());
+        EXPECT_FALSE(QFileInfo(p).isSymLink());
+        EXPECT_EQ(readAll(p), QByteArray("streamed"));
+        EXPECT_EQ(readAll(price), QByteArray("price data\r\n"));
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"out.csv"}));
+}
+
+TEST_F(FilesTest, AReplacementNotCommittedLeavesTheOldFile) {
+    const QString p = file("out.csv");
+    writeAll(p, "old");
+    {
+        platform::ReplacementFile replacement(p);
+        ASSERT_TRUE(replacement.open());
+        ASSERT_TRUE(replacement.write("half", 4));
+    }
+    EXPECT_EQ(readAll(p), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"out.csv"}));
+    QDir().mkdir(file("folder.csv"));
+    EXPECT_FALSE(platform::ReplacementFile(file("folder.csv")).open());
+    EXPECT_FALSE(platform::ReplacementFile(file("no/such/dir/f.txt")).open());
+}
+
 TEST_F(FilesTest, OpenDocumentRefusesProgramsAndUnknownSchemes) {
     QStringList opened;
     platform::setOpenDocumentHandler([&](const QString& t) {

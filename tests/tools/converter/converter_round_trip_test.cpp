@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/text_encoding.h"
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -110,6 +111,28 @@ TEST_F(ConverterRoundTripTest, AnEmptyTickerOrIntervalIsADataErrorOfItsRecord) {
     put("AAA.csv", "ABC,,20050301,10,11,9,10.5,1000,0\r\n");
     convert();
     EXPECT_EQ(filesIn(out), QStringList{"AAA.csv"});
+}
+
+TEST_F(ConverterRoundTripTest, ALinkAtAnOutputFileIsReplacedAndWhatItNamesKept) {
+    const QString prices = folder("prices");
+    const QByteArray price = "AAA,D,19990101,1,1,1,1,1,0\r\n";
+    writeAll(prices + "AAA.csv", price);
+    writeAll(prices + "ALL.csv", price);
+    put("AAA.csv", "AAA,D,20050301,10,11,9,10.5,1000,0\r\n");
+    ASSERT_TRUE(QFile::link(prices + "AAA.csv", out + "AAA.csv"));
+    convert();
+    EXPECT_EQ(readAll(prices + "AAA.csv"), price);
+    EXPECT_FALSE(QFileInfo(out + "AAA.csv").isSymLink());
+    EXPECT_EQ(readAll(out + "AAA.csv"), QByteArray("AAA,D,20050301,10,11,9,10.5,1000,0\r\n"));
+
+    // The single file of all records as well.
+    ASSERT_TRUE(QFile::link(prices + "ALL.csv", file("all.csv")));
+    settings.PutDataInOneFile = 1;
+    settings.SinglePathFileExtensionString = file("all.csv");
+    convert();
+    EXPECT_EQ(readAll(prices + "ALL.csv"), price);
+    EXPECT_FALSE(QFileInfo(file("all.csv")).isSymLink());
+    EXPECT_EQ(readAll(file("all.csv")), QByteArray("AAA,D,20050301,10,11,9,10.5,1000,0\r\n"));
 }
 
 TEST_F(ConverterRoundTripTest, AForgedDayInAQuotedTickerNeverReachesAnyOutput) {

@@ -171,6 +171,26 @@ TEST_F(FileRenamerRun, ATargetThatIsASourceFileIsSkippedAndReported) {
     EXPECT_EQ(readAll(in + "/B1.csv"), "b");
 }
 
+TEST_F(FileRenamerRun, ALinkAtATargetIsReplacedAndWhatItNamesKept) {
+    // A price file of another folder, reached by a link that stands where a copy goes.
+    const QString prices = file("prices");
+    QDir().mkpath(prices);
+    writeAll(prices + "/AAA.csv", "price data");
+    put("AAA.csv", "copy");
+    put("BBB.csv", "second");
+    ASSERT_TRUE(QFile::link(prices + "/AAA.csv", out + "/AAA.csv"));
+    ASSERT_TRUE(QFile::link(prices + "/gone.csv", out + "/BBB.csv")); // names nothing
+    chooseFolders();
+    renamer.settings.InputSearchVFR = "";
+    EXPECT_EQ(run(), "File Renamed Process Completed");
+    EXPECT_EQ(readAll(prices + "/AAA.csv"), "price data");
+    EXPECT_FALSE(QFile::exists(prices + "/gone.csv"));
+    for (const char* name : {"AAA.csv", "BBB.csv"}) {
+        EXPECT_FALSE(QFileInfo(out + "/" + name).isSymLink()) << name;
+        EXPECT_EQ(readAll(out + "/" + name), readAll(in + "/" + name)) << name;
+    }
+}
+
 TEST_F(FileRenamerRun, ProfileKeepsTheSevenSettingsInWriterOrder) {
     renamer.settings = {"/a/in/", "/a/out/", "2004", "2005", 1, "TMP\r\nAutoStartFileRenamerOnStartUp", 1};
     ASSERT_TRUE(renamer.WriteSettingsVFR(file("p.csv")));

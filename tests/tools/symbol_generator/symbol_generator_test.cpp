@@ -160,6 +160,24 @@ TEST_F(SymbolGeneratorRun, OutputScreenHoldsAtMost32000WhileTheFileKeepsAll) {
     EXPECT_EQ(g.outputScreen().back(), "ZZZ");
 }
 
+TEST_F(SymbolGeneratorRun, ALinkAtTheOutputIsReplacedAndAFailedRunKeepsTheOldList) {
+    QTemporaryDir outside;
+    writeAll(outside.filePath("list.txt"), "KEPT\r\n");
+    SymbolGenerator g;
+    g.SymbolGeneratorOutputFile = file("out.txt");
+    ASSERT_TRUE(QFile::link(outside.filePath("list.txt"), g.SymbolGeneratorOutputFile));
+    EXPECT_EQ(g.Generate([](const QString&, double n) { return n < 2; }),
+              SymbolGenerator::RunResult::Stopped);
+    EXPECT_EQ(readAll(outside.filePath("list.txt")), QByteArray("KEPT\r\n"));
+    EXPECT_FALSE(QFileInfo(g.SymbolGeneratorOutputFile).isSymLink());
+    EXPECT_EQ(fileLines(g.SymbolGeneratorOutputFile), (QStringList{"A", "B"}));
+    {
+        ScopedZeroFileSizeLimit full;
+        EXPECT_EQ(g.Generate({}), SymbolGenerator::RunResult::WriteFailed);
+    }
+    EXPECT_EQ(fileLines(g.SymbolGeneratorOutputFile), (QStringList{"A", "B"}));
+}
+
 TEST_F(SymbolGeneratorRun, StopKeepsWhatWasWritten) {
     SymbolGenerator g;
     g.SymbolGeneratorOutputFile = file("out.txt");
