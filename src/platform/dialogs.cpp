@@ -65,18 +65,44 @@ namespace {
 // A file dialog that takes the keyboard focus into its name box when it opens. A name typed into
 // a box without focus is mixed up with the names the dialog writes into it as its list follows
 // the typing (a path typed that way ends up naming its parent folder, or the root).
+// The proposed name in the box is selected, so that what the user types replaces it (a full path
+// typed behind it would otherwise name a file inside a folder named like the proposed file). A
+// name to save under is refused while its folder does not exist, before anything is written.
 class FocusedFileDialog : public QFileDialog {
 public:
     FocusedFileDialog(const QString& title, const QString& start, const QString& filter)
         : QFileDialog(activeParent(), title, start, filter) {}
 
+    void accept() override {
+        if (refusedForMissingFolder()) return;
+        QFileDialog::accept();
+    }
+
 protected:
     QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    QString typedName() const {
+        const QLineEdit* name = nameBox();
+        return name ? name->text().trimmed() : QString();
+    }
+    // True, after saying so, when the typed name of a file to save lies in no existing folder.
+    bool refusedForMissingFolder() {
+        const QString typed = typedName();
+        if (acceptMode() != AcceptSave || fileMode() == Directory || typed.isEmpty()) return false;
+        const QFileInfo info(directory(), typed);
+        if (info.isDir() || QFileInfo(info.absolutePath()).isDir()) return false;
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The folder %1 does not exist.\nChoose a name in a folder that exists.")
+                                 .arg(QDir::toNativeSeparators(info.absolutePath())));
+        return true;
+    }
     void showEvent(QShowEvent* event) override {
         QFileDialog::showEvent(event);
         activateWindow();
         QApplication::setActiveWindow(this);
-        if (QLineEdit* name = nameBox()) name->setFocus(Qt::ActiveWindowFocusReason);
+        if (QLineEdit* name = nameBox()) {
+            name->setFocus(Qt::ActiveWindowFocusReason);
+            name->selectAll();
+        }
     }
 };
 
@@ -116,8 +142,8 @@ public:
     QString chosen() const { return chosen_; }
 
     void accept() override {
-        const QLineEdit* name = nameBox();
-        const QString typed = name ? name->text().trimmed() : QString();
+        if (refusedForMissingFolder()) return;
+        const QString typed = typedName();
         if (!typed.isEmpty()) {
             const QFileInfo info(directory(), typed);
             if (folders_ ? info.isDir() : (!info.isDir() && !typed.endsWith(QLatin1Char('/')))) {

@@ -15,8 +15,13 @@
 
 class FileDialogDriver {
 public:
-    explicit FileDialogDriver(QString name, QMessageBox::StandardButton answer = QMessageBox::No)
-        : name_(std::move(name)), answer_(answer) {
+    // How the name is typed: into a cleared box, or as a user types it, into whatever the box
+    // holds when the dialog comes up (a proposed name) and wherever its caret and selection are.
+    enum class Typing { IntoEmptyBox, AsItComesUp };
+
+    explicit FileDialogDriver(QString name, QMessageBox::StandardButton answer = QMessageBox::No,
+                              Typing typing = Typing::IntoEmptyBox)
+        : name_(std::move(name)), answer_(answer), typing_(typing) {
         watch_.setInterval(0);
         QObject::connect(&watch_, &QTimer::timeout, [this] { step(); });
         watch_.start();
@@ -26,6 +31,7 @@ public:
     bool stillOpen = false;     // the dialog did not take the name and was cancelled
     QStringList acceptLabels;   // the text of the dialog's accept button, after the name was typed
     bool acceptEnabled = false; // whether that button could be pressed
+    QString proposedText;       // what the name box held when the dialog came up
     QString typedText;          // what the name box held once the name was typed
     bool hadFocus = false;      // whether the name box had the keyboard focus for the typing
 
@@ -46,7 +52,8 @@ private:
             dialog->reject();
             return;
         }
-        nameBox->clear();
+        proposedText = nameBox->text();
+        if (typing_ == Typing::IntoEmptyBox) nameBox->clear();
         QTest::keyClicks(nameBox, name_);
         typedText = nameBox->text();
         hadFocus = nameBox->hasFocus();
@@ -58,17 +65,23 @@ private:
                 acceptEnabled = acceptEnabled || b->isEnabled();
             }
         }
+        // Return is pressed from an event of its own: a question it raises runs a nested event loop,
+        // in which this watch (a timer does not fire while its own handler runs) answers it.
         QPointer<QFileDialog> open(dialog);
-        QTest::keyClick(nameBox, Qt::Key_Return);
-        if (open && open->isVisible()) {
-            stillOpen = true;
-            open->reject();
-        }
-        watch_.stop();
+        QPointer<QLineEdit> box(nameBox);
+        QTimer::singleShot(0, dialog, [this, open, box] {
+            if (box) QTest::keyClick(box, Qt::Key_Return);
+            if (open && open->isVisible()) {
+                stillOpen = true;
+                open->reject();
+            }
+            watch_.stop();
+        });
     }
 
     QString name_;
     QMessageBox::StandardButton answer_;
+    Typing typing_;
     QTimer watch_;
     bool typed_ = false;
 };

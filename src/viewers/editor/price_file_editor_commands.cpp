@@ -280,10 +280,12 @@ void PriceFileEditor::saveGridDataToFile() {
         refuse(badRow, badCol);
         return;
     }
-    // SelectSaveFileName: the dialog starts at the file selected in the list.
+    // SelectSaveFileName: the dialog starts in the folder of the file selected in the list and
+    // proposes the file loaded into the grid, not the name some other window chose last.
     const QString current = fileList.folder() + "/" + fileList.fileName();
     QString chosen;
     LauncherServices& services = launcherServices();
+    services.dlgCommonDialog1.FileName = lastLoadedPath_.isEmpty() ? current : lastLoadedPath_;
     services.CommonDialogMainControl(services.dlgCommonDialog1, true,
                                      QStringLiteral("Select or Create New File and Click Save"),
                                      QStringLiteral("Select and Save File"), current, QString(), 2, chosen);

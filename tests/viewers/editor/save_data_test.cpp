@@ -39,6 +39,22 @@ TEST_F(SaveData, TheGridIsSavedAsCommaLinesWithTheHeaderLineFirst) {
     EXPECT_EQ(dlg.calls().front().initialDir, dataFolder + "/");
 }
 
+TEST_F(SaveData, TheDialogProposesTheLoadedFile) {
+    // A name chosen earlier in another window, and a list selection moved on since the load.
+    CommonDialog& common = launcherServices().dlgCommonDialog1;
+    const QString before = common.FileName;
+    common.FileName = folder.path() + "/DD.csv";
+    writeData("BBB.csv", threeRecords());
+    select("BBB.csv");
+    dlg.cancel();
+    editor.saveGridDataToFile();
+    ASSERT_FALSE(dlg.calls().empty());
+    EXPECT_EQ(dlg.calls().back().kind, "save");
+    EXPECT_EQ(dlg.calls().back().fileName, "AAA.csv");
+    EXPECT_EQ(dlg.calls().back().initialDir, dataFolder + "/");
+    common.FileName = before;
+}
+
 TEST_F(SaveData, EditedCellsRoundTripThroughTheSavedFile) {
     editor.setCurrentCell(2, 6);
     editor.gridKeyPress('9');
