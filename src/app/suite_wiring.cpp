@@ -37,7 +37,7 @@ namespace {
 // The value line of a key in a key line / value line file; empty when the file or key is missing.
 QString savedSetting(const QString& file, const QString& key) {
     QStringList lines;
-    if (file.isEmpty() || !platform::readLines(file, lines)) return {};
+    if (file.isEmpty() || !platform::readLines(file, lines, platform::kSettingsFileLimit)) return {};
     const qsizetype at = lines.indexOf(key);
     return at >= 0 && at + 1 < lines.size() ? lines[at + 1] : QString();
 }
@@ -71,7 +71,8 @@ QStringList priceDataFolders() {
     if (Forms::isLoaded<frmPelmoraEditor>())
         candidates << Forms::get<frmPelmoraEditor>().editor().EditorDataFolder;
     QStringList saved;
-    if (platform::readLines(PriceFileEditor::settingsFilePath(), saved) && !saved.isEmpty())
+    if (platform::readLines(PriceFileEditor::settingsFilePath(), saved, platform::kSettingsFileLimit) &&
+        !saved.isEmpty())
         candidates << saved.last();
     QStringList folders;
     for (const QString& f : candidates)

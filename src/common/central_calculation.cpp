@@ -201,7 +201,13 @@ void CentralCalculation::readSetting(const QString& key, SettingsFileSnapshot& s
         logWithBeep("File not found : " + snapshot.path());
         return;
     }
-    if (!snapshot.isCurrent(stamp)) snapshot.load(snapshot.path(), stamp);
+    // A file too large for a settings file is refused once, not at every key looked up in it.
+    if (snapshot.refused(stamp)) return;
+    if (!snapshot.isCurrent(stamp) && !snapshot.load(snapshot.path(), stamp) &&
+        !snapshot.refusal().isEmpty()) {
+        logWithBeep(snapshot.refusal());
+        return;
+    }
     const QString* value = snapshot.value(key);
     if (value == nullptr || !assign(*value)) {
         logWithBeep(

@@ -30,8 +30,9 @@ bool fileUnchanged(const QString& path, const FileStamp& then, const QByteArray&
                    const FileStamp& now) {
     if (!now.isFile || now != then) return false;
     if (then.settled) return true;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.readAll() == bytes && f.error() == QFileDevice::NoError;
+    // The file holds no more than the bytes when it is unchanged: a larger one differs.
+    QByteArray current;
+    return platform::readFileBytes(path, current, {bytes.size(), "the file read before"}) && current == bytes;
 }
 
 void appendLineOrReport(const QString& path, const QString& text) {

@@ -83,7 +83,12 @@ void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const 
         return;
     }
     QByteArray bytes;
-    platform::readFileBytes(RefFile, bytes);
+    if (const platform::FileRead read =
+            platform::readFileBytes(RefFile, bytes, platform::tableFileLimit(kMaxGridFileRows));
+        read.tooLarge()) {
+        logWithBeep(read.refusal);
+        return;
+    }
 
     RefGrid.beginUpdate();
     RefGrid.clear();

@@ -65,8 +65,9 @@ bool copyFile(const QString& source, QString destination, bool replace) {
     const QFileInfo to(destination);
     if (destination.isEmpty() || !to.absoluteDir().exists() || (to.isDir() && !to.isSymLink())) return false;
     if ((to.exists() || to.isSymLink()) && !replace) return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    // Copied a block at a time, whatever its size; a FIFO or a device is no file to copy.
+    QFile in;
+    if (!platform::openForReading(source, in, platform::kAnySize)) return false;
     platform::ReplacementFile out(destination);
     if (!out.open()) return false;
     while (!in.atEnd()) {

@@ -392,11 +392,21 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
         return false;
     };
 
-    if (!platform::readFileInto(path, bytes)) return notControlled();
-
     // Records go to index 1 up; the limit never lets an index pass the end of any of the arrays.
-    const double limit =
-        std::min(maxRecords, static_cast<double>(std::min(work.lastIndex(), buffer.lastIndex())));
+    const auto capacity = static_cast<double>(std::min(work.lastIndex(), buffer.lastIndex()));
+    const double limit = std::min(maxRecords, capacity);
+    // A file larger than the arrays' records can come from is refused before it is read.
+    const platform::FileRead read =
+        platform::readFileInto(path, bytes, platform::priceFileLimit(static_cast<qint64>(capacity)));
+    if (read.tooLarge()) {
+        platform::beep();
+        dialogs().messageBox(read.refusal, MsgButtons::OkOnly);
+        workCounter = 0;
+        noGo = -1;
+        return false;
+    }
+    if (!read) return notControlled();
+
     const DayDateConverter dates(convertDate, dateDelimiter);
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     const char* const end = bytes.constData() + bytes.size();

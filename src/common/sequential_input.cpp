@@ -40,7 +40,7 @@ const char* pastPriceFileHeader(const SequentialItemReader& reader,
 
 QString lastItemOfFile(const QString& path) {
     QByteArray bytes;
-    if (!platform::readFileBytes(path, bytes)) return {};
+    if (!platform::readFileBytes(path, bytes, platform::kSettingsFileLimit)) return {};
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     QString last;
     std::string_view item;

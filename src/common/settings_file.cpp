@@ -9,7 +9,9 @@ bool SettingsFileSnapshot::load(const QString& path, const FileStamp& stamp) {
     bytes_.clear();
     lines_.clear();
     firstLine_.clear();
-    loaded_ = platform::readFileBytes(path, bytes_);
+    const platform::FileRead read = platform::readFileBytes(path, bytes_, platform::kSettingsFileLimit);
+    loaded_ = static_cast<bool>(read);
+    refusal_ = read.refusal;
     if (!loaded_) bytes_.clear();
     lines_ = platform::splitLines(bytes_);
     firstLine_.reserve(lines_.size());

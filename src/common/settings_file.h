@@ -22,6 +22,10 @@ public:
     bool isCurrent(const FileStamp& stamp) const {
         return loaded_ && fileUnchanged(path_, stamp_, bytes_, stamp);
     }
+    // The message of the last load when it refused a file larger than a settings file can hold.
+    const QString& refusal() const { return refusal_; }
+    // True when the file, whose stamp is now `stamp`, is the one the last load refused as too large.
+    bool refused(const FileStamp& stamp) const { return !loaded_ && !refusal_.isEmpty() && stamp == stamp_; }
     // The value line of the key, or nullptr when no line equals the key or the key is the last line.
     const QString* value(const QString& key) const;
 
@@ -29,6 +33,7 @@ private:
     QString path_;
     FileStamp stamp_;
     bool loaded_ = false;
+    QString refusal_;
     QByteArray bytes_;
     QStringList lines_;
     QHash<QString, qsizetype> firstLine_;

@@ -268,9 +268,9 @@ void DownloadRun::UpdateQuickSuccessList(const QString& symbol) {
     const QString path = quickUpdateListPath();
     QStringList symbols;
     QStringList dates;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (const platform::FileRead read = platform::readFileBytes(path, bytes, platform::kListFileLimit);
+        read) {
         SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         std::string_view first;
         std::string_view second;

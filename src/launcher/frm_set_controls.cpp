@@ -134,9 +134,8 @@ bool EditControlSetting(QString& fontSize, QString& backColor, QString& foreColo
 }
 
 bool ReadControlSetting(QString& RefFontSize, QString& RefBackColor, QString& RefForeColor) {
-    QFile file(tempSettingValuesPath());
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (!platform::readFileBytes(tempSettingValuesPath(), bytes, platform::kSettingsFileLimit)) return false;
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     QString items[3];
     for (QString& item : items) {

@@ -30,11 +30,8 @@ std::vector<QByteArray> nonEmptyLines(const QByteArray& bytes) {
     return lines;
 }
 
-bool readWholeFile(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+platform::FileRead readWholeFile(const QString& path, QByteArray& bytes) {
+    return platform::readFileBytes(path, bytes, kLauncherPriceFileLimit);
 }
 
 // The last day of a historic file that holds data; none when its last line has no readable date.
@@ -141,8 +138,9 @@ HistoricAppend AppendModifiedToHistoric(const QString& symbol, const LauncherSet
     if (exists == 0) ctx.cc.FileCreater(historic);
 
     QByteArray modifiedBytes;
-    if (!readWholeFile(modified, modifiedBytes))
-        return refuse(QStringLiteral("Could Not Read Modified Data : ") + modified);
+    if (const platform::FileRead read = readWholeFile(modified, modifiedBytes); !read)
+        return refuse(read.tooLarge() ? read.refusal
+                                      : QStringLiteral("Could Not Read Modified Data : ") + modified);
     std::vector<QByteArray> lines = nonEmptyLines(modifiedBytes);
     if (lines.size() > static_cast<size_t>(kMaxModifiedLines)) lines.resize(kMaxModifiedLines);
     struct Day {
@@ -159,8 +157,9 @@ HistoricAppend AppendModifiedToHistoric(const QString& symbol, const LauncherSet
     }
 
     QByteArray historicBytes;
-    if (!readWholeFile(historic, historicBytes))
-        return refuse(QStringLiteral("Could Not Read Historic Data : ") + historic);
+    if (const platform::FileRead read = readWholeFile(historic, historicBytes); !read)
+        return refuse(read.tooLarge() ? read.refusal
+                                      : QStringLiteral("Could Not Read Historic Data : ") + historic);
     std::optional<int> last;
     if (!nonEmptyLines(historicBytes).empty()) {
         last = lastStoredDate(historicBytes);

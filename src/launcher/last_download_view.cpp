@@ -7,9 +7,10 @@
 
 void ReadFileForDisplay(int16_t option, int16_t showSequenz, const QString& path, QString& text) {
     if (option != 1 && showSequenz != 1) return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    text = joinedText(file.readAll());
+    QByteArray bytes;
+    const platform::FileRead read = platform::readFileBytes(path, bytes, platform::kDocumentLimit);
+    if (read.tooLarge()) text = read.refusal;
+    if (read) text = joinedText(bytes);
 }
 
 void ShowLastDownloadData(int16_t option, int16_t showSequenz, const QString& text, const QString& symbol,

@@ -103,13 +103,13 @@ QString joinedText(const QByteArray& fileBytes) {
     return platform::fromFileBytes(joinedBytes(fileBytes));
 }
 
-bool appendPriceLines(const QString& path, const QStringList& lines) {
+platform::FileRead appendPriceLines(const QString& path, const QStringList& lines) {
     QByteArray bytes;
+    platform::FileRead read;
+    read.status = platform::FileRead::Status::Read;
     if (QFileInfo::exists(path)) {
-        QFile existing(path);
-        if (!existing.open(QIODevice::ReadOnly)) return false;
-        bytes = existing.readAll();
-        if (existing.error() != QFileDevice::NoError) return false;
+        read = platform::readFileBytes(path, bytes, kLauncherPriceFileLimit);
+        if (!read) return read;
         // A last line without its line end would run into the first appended one.
         if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += "\r\n";
     }
@@ -117,5 +117,6 @@ bool appendPriceLines(const QString& path, const QStringList& lines) {
         bytes += platform::toFileBytes(line);
         bytes += "\r\n";
     }
-    return platform::writeFileAtomic(path, bytes);
+    if (!platform::writeFileAtomic(path, bytes)) read.status = platform::FileRead::Status::Unreadable;
+    return read;
 }

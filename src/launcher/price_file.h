@@ -3,6 +3,7 @@
 // (symbol, interval "D", date yyyymmdd, open, high, low, close, volume, others), CR LF after every
 // line. The downloader keeps three files per symbol, each named folder + symbol + extension: the
 // raw download, the modified file (the days of the latest download) and the cumulative historic file.
+#include "platform/files.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -44,7 +45,11 @@ QString downloadFilePath(const QString& folder, const QString& symbol, const QSt
 QByteArray joinedBytes(const QByteArray& fileBytes);
 QString joinedText(const QByteArray& fileBytes);
 
+// The most a price file of the launcher holds, downloaded or historic: the days of a downloaded
+// table, each on a line no longer than a price record's.
+inline constexpr platform::ReadLimit kLauncherPriceFileLimit = platform::priceFileLimit(32000);
+
 // Appends lines (CR LF after each) to a price file the user keeps: the whole new file is written
 // beside the old one and renamed over it, so a failure leaves the old file as it was. A missing
-// file is created. False when the file cannot be read or written.
-bool appendPriceLines(const QString& path, const QStringList& lines);
+// file is created. The file as it was read, false when it cannot be read or written.
+platform::FileRead appendPriceLines(const QString& path, const QStringList& lines);

@@ -376,12 +376,15 @@ void TrimQuoteTableFile(const QString& path, bool& failed, const QString& symbol
     if (path.contains(QLatin1String("errorlog.txt"))) {
         result = refuse(QStringLiteral("Error Log Is No Quote Table : ") + path, false);
     } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            result = refuse(QStringLiteral("Could Not Read Downloaded File : ") + path, true);
+        QByteArray bytes;
+        const platform::FileRead read =
+            platform::readFileBytes(path, bytes, platform::tableFileLimit(kMaxCommaTableDays + 1));
+        if (!read)
+            result = refuse(read.tooLarge() ? read.refusal
+                                            : QStringLiteral("Could Not Read Downloaded File : ") + path,
+                            true);
         else
-            result =
-                rewriteQuoteTable(serverName, joinedBytes(file.readAll()), symbol, vb::year(vb::today()));
+            result = rewriteQuoteTable(serverName, joinedBytes(bytes), symbol, vb::year(vb::today()));
     }
     if (result.refused) {
         failed = true;

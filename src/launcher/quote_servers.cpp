@@ -20,7 +20,7 @@ QString quoteServerAddressFile() {
 
 QuoteServerAddresses readQuoteServerAddresses() {
     QStringList lines;
-    if (!platform::readLines(quoteServerAddressFile(), lines)) return {};
+    if (!platform::readLines(quoteServerAddressFile(), lines, platform::kSettingsFileLimit)) return {};
     return {valueOf(lines, kKeyI), valueOf(lines, kKeyII), valueOf(lines, kKeyIII),
             valueOf(lines, kKeyFundamentals)};
 }

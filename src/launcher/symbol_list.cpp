@@ -82,13 +82,12 @@ void SymbolList::ReadSymbolList(const QString& name, LauncherContext& ctx) {
     clear();
     bool errorsFlag = false;
     double loaded = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ctx.services.UM(kLoadedWithErrorsOrTooMany);
+    QByteArray bytes;
+    if (const platform::FileRead read = platform::readFileBytes(path, bytes, platform::kListFileLimit);
+        !read) {
+        ctx.services.UM(read.tooLarge() ? read.refusal : kLoadedWithErrorsOrTooMany);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
     while (reader.next(item)) {

@@ -18,10 +18,14 @@ QString& folderOverride() {
     return f;
 }
 
+// The most of a file that turns into the UTF-8 form when a line that does not fit its single-byte
+// form is appended: such a line is refused when the file is larger.
+constexpr ReadLimit kConvertedAppendLimit{qint64{64} << 20, "a file appended to"};
+
 // The first bytes of a file, to tell its text form; empty when it is missing or empty.
 QByteArray fileHead(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    QFile f;
+    if (!openForReading(path, f, kAnySize)) return {};
     return f.read(3);
 }
 } // namespace
@@ -123,7 +127,7 @@ bool appendLines(const QString& path, const QStringList& lines) {
         bytes = encodeFileLines(lines);
         if (!head.isEmpty() && startsWithByteOrderMark(bytes)) {
             QByteArray old;
-            if (!readFileBytes(path, old)) return false;
+            if (!readFileBytes(path, old, kConvertedAppendLimit)) return false;
             return writeFileAtomic(path, QByteArray(kUtf8ByteOrderMark) +
                                              decodeSingleByte(old.constData(), old.size()).toUtf8() +
                                              encodeUtf8Lines(lines));
@@ -211,52 +215,100 @@ bool writeLinesAtomic(const QString& path, const QStringList& lines) {
     return writeFileAtomic(path, encodeFileLines(lines));
 }
 
-namespace {
-
-// Opens an existing regular file for reading; false for a missing path, a FIFO, a device, a folder
-// or a file that cannot be opened.
-bool openRegularFile(const QString& path, QFile& f) {
-    if (path.isEmpty() || !isRegularFileOrAbsent(path) || !QFileInfo::exists(path)) return false;
-    f.setFileName(path);
-    return f.open(QIODevice::ReadOnly);
+QString tooLargeText(const QString& path, const ReadLimit& limit) {
+    const qint64 megabyte = qint64{1} << 20;
+    QString size;
+    if (limit.bytes % megabyte == 0)
+        size = QString::number(limit.bytes / megabyte) + QStringLiteral(" MB");
+    else if (limit.bytes >= megabyte)
+        size = QString::number(static_cast<double>(limit.bytes) / megabyte, 'f', 1) + QStringLiteral(" MB");
+    else if (limit.bytes >= 1024)
+        size = QString::number(limit.bytes / 1024) + QStringLiteral(" KB");
+    else
+        size = QString::number(limit.bytes) + QStringLiteral(" bytes");
+    return QStringLiteral("File Too Large, Not Read : ") + path + QStringLiteral(" holds more than ") + size +
+           QStringLiteral(", the most ") + QLatin1String(limit.kind) + QStringLiteral(" can hold.");
 }
 
+namespace {
+FileRead readStatus(FileRead::Status status) {
+    FileRead r;
+    r.status = status;
+    return r;
+}
+FileRead refusedAsTooLarge(const QString& path, const ReadLimit& limit) {
+    FileRead r = readStatus(FileRead::Status::TooLarge);
+    r.refusal = tooLargeText(path, limit);
+    return r;
+}
 } // namespace
 
-bool readFileBytes(const QString& path, QByteArray& bytes) {
-    QFile f;
-    if (!openRegularFile(path, f)) return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
+FileRead openForReading(const QString& path, QFile& file, const ReadLimit& limit) {
+    if (path.isEmpty()) return readStatus(FileRead::Status::Missing);
+    // Opened without waiting, so that a FIFO cannot hold the program; what was opened is checked.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return readStatus(errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing
+                                                              : FileRead::Status::Unreadable);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return readStatus(FileRead::Status::NotRegularFile);
+    }
+    if (st.st_size > limit.bytes) {
+        ::close(fd);
+        return refusedAsTooLarge(path, limit);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return readStatus(FileRead::Status::Unreadable);
+    }
+    return readStatus(FileRead::Status::Read);
 }
 
-bool readFileInto(const QString& path, QByteArray& bytes) {
+FileRead readFileInto(const QString& path, QByteArray& bytes, const ReadLimit& limit) {
     QFile f;
-    if (!openRegularFile(path, f)) {
+    FileRead opened = openForReading(path, f, limit);
+    if (!opened) {
         bytes.resize(0);
-        return false;
+        return opened;
     }
-    // The size is only a first guess: the file may grow or shrink while it is read.
+    // The size is only a first guess: the file may grow or shrink while it is read. One byte past
+    // the limit tells a file that grew beyond it.
     qsizetype got = 0;
-    bytes.resize(std::max<qint64>(f.size(), 0) + 1);
+    bytes.resize(std::min<qint64>(std::max<qint64>(f.size(), 0), limit.bytes) + 1);
     for (;;) {
-        if (got == bytes.size()) bytes.resize(got + std::max<qsizetype>(got, 4096));
+        if (got == bytes.size()) {
+            if (got > limit.bytes) {
+                bytes.resize(0);
+                return refusedAsTooLarge(path, limit);
+            }
+            bytes.resize(std::min<qint64>(got + std::max<qsizetype>(got, 4096), limit.bytes + 1));
+        }
         const qint64 n = f.read(bytes.data() + got, bytes.size() - got);
         if (n <= 0) {
             bytes.resize(got);
-            if (n == 0 && f.error() == QFileDevice::NoError) return true;
+            if (n == 0 && f.error() == QFileDevice::NoError) return opened;
             bytes.resize(0);
-            return false;
+            return readStatus(FileRead::Status::Unreadable);
         }
         got += static_cast<qsizetype>(n);
     }
 }
 
-bool readLines(const QString& path, QStringList& lines) {
+FileRead readFileBytes(const QString& path, QByteArray& bytes, const ReadLimit& limit) {
+    QByteArray fresh;
+    const FileRead r = readFileInto(path, fresh, limit);
+    bytes = std::move(fresh);
+    return r;
+}
+
+FileRead readLines(const QString& path, QStringList& lines, const ReadLimit& limit) {
     QByteArray bytes;
-    if (!readFileBytes(path, bytes)) return false;
-    lines = splitLines(bytes);
-    return true;
+    const FileRead r = readFileBytes(path, bytes, limit);
+    if (r) lines = splitLines(bytes);
+    return r;
 }
 
 QStringList splitLines(const QByteArray& all) {

@@ -2,8 +2,10 @@
 // The program folder and the ways files are written: CR LF lines, one byte per character
 // (the files' single-byte encoding), and whole-file rewrites that never leave a file half-written.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <limits>
 
 namespace platform {
 
@@ -74,15 +76,57 @@ private:
 bool writeFileAtomic(const QString& path, const QByteArray& bytes);
 bool writeLinesAtomic(const QString& path, const QStringList& lines); // CR LF after each line
 QString temporaryFileFor(const QString& path);
-// The whole content of a regular file; false when it is missing, not a regular file or unreadable.
-bool readFileBytes(const QString& path, QByteArray& bytes);
+// The most bytes a reader takes from a file of one kind: what the largest file of that kind holds.
+// A larger file is refused whole, with a message that names it and the limit, before anything of
+// it is read, so that no file can take the program's memory.
+struct ReadLimit {
+    qint64 bytes;
+    const char* kind; // "a settings file", named in the message
+};
+// A line of a price file or of a grid row never comes near this length.
+inline constexpr qint64 kLongLineBytes = 1024;
+// Settings files, setting profiles, auto-load files and the program's own short lists.
+inline constexpr ReadLimit kSettingsFileLimit{qint64{4} << 20, "a settings file"};
+// Lists the user keeps: symbols, addresses, folders, a focus list.
+inline constexpr ReadLimit kListFileLimit{qint64{16} << 20, "a list"};
+// Texts and notes: the word pad's documents, mail bodies, support messages.
+inline constexpr ReadLimit kDocumentLimit{qint64{16} << 20, "a document"};
+// A price file of at most `records` records, a header line besides.
+constexpr ReadLimit priceFileLimit(qint64 records) {
+    return {(records + 1) * kLongLineBytes, "a price file"};
+}
+// A table of at most `rows` lines (grid exports, journals, downloaded tables).
+constexpr ReadLimit tableFileLimit(qint64 rows) {
+    return {rows * 2 * kLongLineBytes, "a table"};
+}
+
+// For a reader that takes a bounded part of a file (its first bytes, or line by line up to a
+// count), whatever the file's size.
+inline constexpr ReadLimit kAnySize{std::numeric_limits<qint64>::max(), "a file"};
+
+// How a read ended; converts to true only when the file was read.
+struct FileRead {
+    enum class Status { Read, Missing, NotRegularFile, TooLarge, Unreadable } status = Status::Unreadable;
+    // For TooLarge: the message that names the file and the limit.
+    QString refusal;
+    explicit operator bool() const { return status == Status::Read; }
+    bool tooLarge() const { return status == Status::TooLarge; }
+};
+// The message that refuses a file larger than the limit.
+QString tooLargeText(const QString& path, const ReadLimit& limit);
+
+// Opens a regular file for reading, for a reader that takes it in bounded steps: without blocking
+// on a FIFO (refused, as are folders and devices), and refusing a file larger than the limit.
+FileRead openForReading(const QString& path, QFile& file, const ReadLimit& limit);
+// The whole content of a regular file of at most limit.bytes bytes (a file that grows past it
+// while it is read is refused as well).
+FileRead readFileBytes(const QString& path, QByteArray& bytes, const ReadLimit& limit);
 // The same into `bytes`, whose allocation is kept when it is large enough: a caller that reads
 // file after file into one array spares a fresh allocation, and the fresh pages it faults in, per
-// file. On false `bytes` holds nothing.
-bool readFileInto(const QString& path, QByteArray& bytes);
-// Reads the lines of a text file in either form, accepting CR LF, LF and CR line ends; false when
-// unreadable.
-bool readLines(const QString& path, QStringList& lines);
+// file. When the read fails `bytes` holds nothing.
+FileRead readFileInto(const QString& path, QByteArray& bytes, const ReadLimit& limit);
+// Reads the lines of a text file in either form, accepting CR LF, LF and CR line ends.
+FileRead readLines(const QString& path, QStringList& lines, const ReadLimit& limit);
 // The lines of a file's bytes, by the same rule.
 QStringList splitLines(const QByteArray& bytes);
 

@@ -1,4 +1,5 @@
 #include "platform/internet_transfer.h"
+#include "platform/files.h"
 #include <QFile>
 #include <QUrl>
 #include <algorithm>
@@ -229,11 +230,9 @@ bool InternetTransfer::OpenFtpUpload(const QString& fileAddress, const QString& 
     if (!prepare(fileAddress, true)) return false;
     if (fileAddress.endsWith(QLatin1Char('/')))
         return refuse(QStringLiteral("Not a file address: ") + fileAddress);
-    QFile local(localPath);
-    if (!local.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("Cannot read ") + localPath);
-    curl_->upload = local.readAll();
+    const FileRead read = readFileBytes(localPath, curl_->upload, kDocumentLimit);
     curl_->uploadPos = 0;
-    if (local.error() != QFileDevice::NoError) return refuse(QStringLiteral("Cannot read ") + localPath);
+    if (!read) return refuse(read.tooLarge() ? read.refusal : QStringLiteral("Cannot read ") + localPath);
     CURL* easy = curl_->easy;
     setFtpOptions(easy, fileAddress, login, curl_.get());
     curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);

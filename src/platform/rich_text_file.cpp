@@ -593,10 +593,13 @@ bool RichTextFile::fromRtf(const QByteArray& rtf, QTextDocument& document) {
 bool RichTextFile::load(const QString& path, QTextDocument& document, QString* error) {
     // A FIFO would block the read and a device would never end it: only a regular file is read.
     QByteArray bytes;
-    if (!platform::readFileBytes(path, bytes)) {
+    const platform::FileRead read = platform::readFileBytes(path, bytes, platform::kDocumentLimit);
+    if (!read) {
         if (error)
-            *error = QFileInfo::exists(path) ? QStringLiteral("It is no regular file, or it cannot be read.")
-                                             : QStringLiteral("No such file.");
+            *error = read.tooLarge() ? read.refusal
+                     : QFileInfo::exists(path)
+                         ? QStringLiteral("It is no regular file, or it cannot be read.")
+                         : QStringLiteral("No such file.");
         return false;
     }
     if (!fromRtf(bytes, document)) document.setPlainText(platform::fromFileBytes(bytes));

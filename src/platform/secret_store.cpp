@@ -18,8 +18,9 @@ QByteArray secretKey() {
     const QString path = secretKeyFile();
     QFile f(path);
     if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        const QByteArray key = f.readAll();
+        // Only a key's bytes are read: any other file is no key.
+        QByteArray key;
+        if (!readFileBytes(path, key, {kKeyBytes, "a key file"})) return {};
         return key.size() == kKeyBytes ? key : QByteArray();
     }
     QByteArray key(kKeyBytes, '\0');

@@ -141,7 +141,7 @@ TEST_F(LauncherProfileTest, LineBreaksInATextValueCannotAddAKey) {
     saved.AutoStartProgram = "/bin/x\r\nBeepOnOff\r\n0\nInetProxyPassword\rsecret";
     ASSERT_TRUE(writeLauncherProfile(file("p.csv"), saved));
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(file("p.csv"), lines));
+    ASSERT_TRUE(platform::readLines(file("p.csv"), lines, platform::kListFileLimit));
     EXPECT_EQ(lines.size(), 108);
 
     LauncherSettings loaded = defaults();

@@ -37,7 +37,7 @@ protected:
     QuickSetup setup() { return QuickSetup(ctx, launcherSettings(), launcherState()); }
     QStringList lines(const QString& path) const {
         QStringList l;
-        platform::readLines(path, l);
+        platform::readLines(path, l, platform::kListFileLimit);
         return l;
     }
     QStringList filesIn(const QString& folder) const {

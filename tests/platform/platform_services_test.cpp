@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QWidget>
+#include <functional>
 
 TEST(QbColor, PaletteAndWrap) {
     EXPECT_EQ(qbColorRgb(0), qRgb(0, 0, 0));
@@ -137,9 +138,9 @@ TEST_F(FilesTest, CrLfLinesAndSingleByteText) {
     EXPECT_EQ(readAll(p), QByteArray("K\xe4se\r\nb\r\n\r\n"));
     QStringList lines;
     writeAll(p, "a\r\nb\nc\rd");
-    ASSERT_TRUE(platform::readLines(p, lines));
+    ASSERT_TRUE(platform::readLines(p, lines, platform::kSettingsFileLimit));
     EXPECT_EQ(lines, QStringList({"a", "b", "c", "d"}));
-    EXPECT_FALSE(platform::readLines(file("missing.txt"), lines));
+    EXPECT_FALSE(platform::readLines(file("missing.txt"), lines, platform::kSettingsFileLimit));
     EXPECT_FALSE(platform::appendLine(QString(), "no file named"));
 }
 
@@ -187,12 +188,94 @@ TEST_F(FilesTest, PathsThatAreNoRegularFileAreRefused) {
         QStringList lines;
         QByteArray bytes;
         EXPECT_FALSE(platform::isRegularFileOrAbsent(p)) << p.toStdString();
-        EXPECT_FALSE(platform::readLines(p, lines)) << p.toStdString();
-        EXPECT_FALSE(platform::readFileBytes(p, bytes)) << p.toStdString();
+        EXPECT_FALSE(platform::readLines(p, lines, platform::kSettingsFileLimit)) << p.toStdString();
+        EXPECT_FALSE(platform::readFileBytes(p, bytes, platform::kSettingsFileLimit)) << p.toStdString();
         EXPECT_FALSE(platform::appendLine(p, "x")) << p.toStdString();
         EXPECT_FALSE(platform::writeLinesAtomic(p, {"x"})) << p.toStdString();
     }
     EXPECT_TRUE(platform::isRegularFileOrAbsent(file("absent.csv")));
+}
+
+// Every way of reading a whole file, each with the kind of file it reads.
+struct WholeFileReader {
+    const char* label;
+    std::function<platform::FileRead(const QString&, const platform::ReadLimit&)> read;
+};
+const WholeFileReader kWholeFileReaders[] = {
+    {"bytes",
+     [](const QString& p, const platform::ReadLimit& l) {
+         QByteArray bytes;
+         const platform::FileRead r = platform::readFileBytes(p, bytes, l);
+         EXPECT_TRUE(r || bytes.isEmpty());
+         return r;
+     }},
+    {"into a kept array",
+     [](const QString& p, const platform::ReadLimit& l) {
+         QByteArray bytes(64, 'x');
+         const platform::FileRead r = platform::readFileInto(p, bytes, l);
+         EXPECT_TRUE(r || bytes.isEmpty());
+         return r;
+     }},
+    {"lines",
+     [](const QString& p, const platform::ReadLimit& l) {
+         QStringList lines{"kept"};
+         const platform::FileRead r = platform::readLines(p, lines, l);
+         if (!r) EXPECT_EQ(lines, QStringList{"kept"});
+         return r;
+     }},
+    {"opened for steps",
+     [](const QString& p, const platform::ReadLimit& l) {
+         QFile file;
+         return platform::openForReading(p, file, l);
+     }},
+};
+
+TEST_F(FilesTest, AFileLargerThanItsKindCanHoldIsRefusedWithItsNameAndTheLimit) {
+    using Status = platform::FileRead::Status;
+    const QString p = file("big.csv");
+    const struct {
+        platform::ReadLimit limit;
+        qint64 size;
+        Status status;
+        const char* limitText;
+    } cases[] = {
+        {platform::kSettingsFileLimit, platform::kSettingsFileLimit.bytes, Status::Read, ""},
+        {platform::kSettingsFileLimit, platform::kSettingsFileLimit.bytes + 1, Status::TooLarge, "4 MB"},
+        {platform::kSettingsFileLimit, kFourGigabytes + 1, Status::TooLarge, "4 MB"},
+        {platform::kListFileLimit, kFourGigabytes, Status::TooLarge, "16 MB"},
+        {platform::priceFileLimit(25000), 25001 * 1024 + 1, Status::TooLarge, "24.4 MB"},
+        {{100, "a key file"}, 101, Status::TooLarge, "100 bytes"},
+    };
+    for (const WholeFileReader& reader : kWholeFileReaders) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(reader.label) + " " + c.limit.kind + " " + std::to_string(c.size));
+            ASSERT_TRUE(makeSparseFile(p, c.size));
+            const platform::FileRead r = reader.read(p, c.limit);
+            EXPECT_EQ(r.status, c.status);
+            if (c.status != Status::TooLarge) continue;
+            EXPECT_EQ(r.refusal.toStdString(), ("File Too Large, Not Read : " + p + " holds more than " +
+                                                c.limitText + ", the most " + c.limit.kind + " can hold.")
+                                                   .toStdString());
+        }
+    }
+}
+
+TEST_F(FilesTest, AFifoOrAFolderIsRefusedWithoutWaiting) {
+    using Status = platform::FileRead::Status;
+    ASSERT_TRUE(makeFifo(file("fifo.csv")));
+    QDir().mkdir(file("folder.csv"));
+    const struct {
+        QString path;
+        Status status;
+    } cases[] = {{file("fifo.csv"), Status::NotRegularFile},
+                 {file("folder.csv"), Status::NotRegularFile},
+                 {file("missing.csv"), Status::Missing},
+                 {QString(), Status::Missing}};
+    for (const WholeFileReader& reader : kWholeFileReaders)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(reader.label) + " " + c.path.toStdString());
+            EXPECT_EQ(reader.read(c.path, platform::kAnySize).status, c.status);
+        }
 }
 
 TEST_F(FilesTest, ALinkAtATargetIsReplacedNeverWrittenThrough) {

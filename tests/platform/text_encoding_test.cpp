@@ -52,13 +52,13 @@ TEST_F(TextFiles, LinesComeBackInEitherForm) {
     ASSERT_TRUE(platform::writeLinesAtomic(p, fitting));
     EXPECT_EQ(readAll(p), QByteArray("C:\\Kurse\\\r\n\x80" "1\r\n"));
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(p, lines));
+    ASSERT_TRUE(platform::readLines(p, lines, platform::kSettingsFileLimit));
     EXPECT_EQ(lines, fitting);
 
     const QStringList wide = {QStringLiteral("K\u00e4se"), kOmegaFolder};
     ASSERT_TRUE(platform::writeLinesAtomic(p, wide));
     EXPECT_TRUE(readAll(p).startsWith("\xEF\xBB\xBF" "K\xC3\xA4se\r\n"));
-    ASSERT_TRUE(platform::readLines(p, lines));
+    ASSERT_TRUE(platform::readLines(p, lines, platform::kSettingsFileLimit));
     EXPECT_EQ(lines, wide);
 }
 
@@ -72,12 +72,12 @@ TEST_F(TextFiles, AnAppendedLineThatDoesNotFitTurnsTheWholeFileIntoUtf8) {
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "K\xC3\xA4se\r\n"));
     EXPECT_TRUE(bytes.endsWith("\xC3\xBC\r\n"));
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(p, lines));
+    ASSERT_TRUE(platform::readLines(p, lines, platform::kSettingsFileLimit));
     EXPECT_EQ(lines, QStringList({QStringLiteral("K\u00e4se"), kOmegaFolder, QStringLiteral("\u00fc")}));
     // A new file whose first line does not fit starts in the UTF-8 form.
     const QString q = file("new.txt");
     ASSERT_TRUE(platform::appendLine(q, kOmegaFolder));
-    ASSERT_TRUE(platform::readLines(q, lines));
+    ASSERT_TRUE(platform::readLines(q, lines, platform::kSettingsFileLimit));
     EXPECT_EQ(lines, QStringList({kOmegaFolder}));
 }
 
@@ -95,7 +95,7 @@ TEST_F(TextFiles, AValueStartingWithAByteOrderMarkCharacterReadsBackWithIt) {
         const QString p = file("values.csv");
         ASSERT_TRUE(platform::writeLinesAtomic(p, lines));
         QStringList back;
-        ASSERT_TRUE(platform::readLines(p, back));
+        ASSERT_TRUE(platform::readLines(p, back, platform::kSettingsFileLimit));
         EXPECT_EQ(back, lines);
         EXPECT_EQ(platform::fromFileBytes(platform::toFileBytes(lines.join("\r\n"))), lines.join("\r\n"));
     }

@@ -9,9 +9,13 @@
 #include <QFile>
 #include <QWidget>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 TempProgramFolder::TempProgramFolder() : previous_(platform::programFolder()) {
@@ -102,6 +106,46 @@ platform::TrashResult trashByUnlinking(const platform::TrashEntry& entry) {
 
 bool makeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+struct FifoWatch::State {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool letGo = false;
+    std::thread watcher;
+};
+
+FifoWatch::FifoWatch(QString fifo, std::chrono::milliseconds deadline) : state_(std::make_unique<State>()) {
+    State* s = state_.get();
+    s->watcher = std::thread([s, deadline, path = QFile::encodeName(fifo)] {
+        std::unique_lock<std::mutex> lock(s->mutex);
+        if (s->ended.wait_for(lock, deadline, [s] { return s->done; })) return;
+        // Opening both ends never waits; it lets a reader that waits in open() go, and closing it
+        // gives that reader the end of the data.
+        s->letGo = true;
+        const int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    });
+}
+
+FifoWatch::~FifoWatch() {
+    blocked();
+}
+
+bool FifoWatch::blocked() {
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->done = true;
+    }
+    state_->ended.notify_all();
+    if (state_->watcher.joinable()) state_->watcher.join();
+    return state_->letGo;
+}
+
+bool makeSparseFile(const QString& path, qint64 size) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.resize(size);
 }
 
 void eventLoopPass() {

@@ -8,9 +8,11 @@
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 // Points the program folder at a fresh temporary folder for one test and restores it afterwards.
 class TempProgramFolder {
@@ -67,6 +69,25 @@ platform::TrashResult trashByUnlinking(const platform::TrashEntry& entry);
 
 // Makes a FIFO at `path` (a file name that would block a plain open); false when it could not.
 bool makeFifo(const QString& path);
+// A file of `size` bytes that takes no disk space (all zero bytes, a hole): for files far larger
+// than a reader may take.
+bool makeSparseFile(const QString& path, qint64 size);
+inline constexpr qint64 kFourGigabytes = qint64{4} << 30;
+
+// Watches a FIFO while a reader is given it: a reader that waits on it for a writer past the
+// deadline is let go (the FIFO is opened and closed for writing, so it reads an empty file), and
+// blocked() tells that it had waited. A test that finds a waiting reader fails instead of hanging.
+class FifoWatch {
+public:
+    FifoWatch(QString fifo, std::chrono::milliseconds deadline);
+    ~FifoWatch(); // also ends the watch
+    // Ends the watch; true when a reader had to be let go.
+    bool blocked();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Whole-file helpers for fixtures.
 QByteArray readAll(const QString& path);

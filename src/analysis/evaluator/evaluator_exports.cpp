@@ -171,8 +171,11 @@ bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString
     int16_t exists = 0;
     centralCalculation().FileExister(fileName, exists);
     QByteArray bytes;
-    if (exists == 0 || !platform::readFileBytes(fileName, bytes)) {
-        message(fileName + " - Not existing or not readable");
+    const platform::FileRead read =
+        exists == 0 ? platform::FileRead{}
+                    : platform::readFileBytes(fileName, bytes, platform::tableFileLimit(kMaxGridFileRows));
+    if (!read) {
+        message(read.tooLarge() ? read.refusal : fileName + " - Not existing or not readable");
         platform::beep();
         return false;
     }

@@ -68,14 +68,15 @@ bool importFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
         platform::beep();
         return false;
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report.message(fileName + " could not be read. The focus list is kept.");
+    QByteArray bytes;
+    if (const platform::FileRead read =
+            platform::readFileBytes(fileName, bytes, platform::tableFileLimit(kMaxGridFileRows));
+        !read) {
+        report.message((read.tooLarge() ? read.refusal + " " : fileName + " could not be read. ") +
+                       "The focus list is kept.");
         platform::beep();
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
 
     grid.beginUpdate();
     grid.clear();
@@ -88,6 +89,7 @@ bool importFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
             col = 0;
             ++row;
             ++rowEnds;
+            if (rowEnds == kMaxGridFileRows) break; // the rows a grid takes; the rest is cut off
             if (row >= grid.rows()) grid.setRows(grid.rows() + kRowStep);
             continue;
         }

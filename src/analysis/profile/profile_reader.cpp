@@ -105,5 +105,11 @@ void ReadSettingsQuintaroMainControl(QuintaroAnalysis& mf, const QString& Profil
         mf.Message("Settings Activation in " + refresh + " calculation, completed");
     }
 
+    // A file larger than a profile can be was not read: its refusal is the last word.
+    if (!file.refusal().isEmpty()) {
+        mf.beep();
+        mf.Message(file.refusal());
+        return;
+    }
     mf.Message("Read Settings Quintaro Main Control calculation, completed");
 }

@@ -74,15 +74,16 @@ QString listLine(const QString& entry) {
 }
 } // namespace
 
-bool readListBoxFile(const QString& path, QStringList& entries) {
+platform::FileRead readListBoxFile(const QString& path, QStringList& entries) {
     QByteArray bytes;
-    if (!platform::readFileBytes(path, bytes)) return false; // only a regular file
+    const platform::FileRead read = platform::readFileBytes(path, bytes, platform::kListFileLimit);
+    if (!read) return read; // only a regular file, and no larger than a list
     entries.clear();
     const bool utf8 = platform::startsWithByteOrderMark(bytes);
     const char* p = bytes.constData() + (utf8 ? 3 : 0);
     for (const QByteArray& item : listItems(p, bytes.constData() + bytes.size()))
         entries << platform::decodeText(item.constData(), item.size(), utf8);
-    return true;
+    return read;
 }
 
 QStringList listBoxFileLines(const TickList& list) {
@@ -104,7 +105,8 @@ bool ReadDateFromFileIntoListBoxMainControl(CentralCalculation& cc, const QStrin
         return false;
     }
     QStringList entries;
-    const bool ok = readListBoxFile(path, entries);
+    const platform::FileRead read = readListBoxFile(path, entries);
+    const bool ok = static_cast<bool>(read);
     list.clear();
     double count = 0;
     for (const QString& e : entries) {
@@ -115,7 +117,7 @@ bool ReadDateFromFileIntoListBoxMainControl(CentralCalculation& cc, const QStrin
     }
     if (!ok) {
         launcherServices().errorBeep();
-        message(texts.error);
+        message(read.tooLarge() ? read.refusal : texts.error);
         return false;
     }
     message(texts.loadOk);

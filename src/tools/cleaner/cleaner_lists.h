@@ -1,6 +1,7 @@
 #pragma once
 // The cleaner's lists: tick lists whose entries are selected by their tick, not by the current
 // entry, and the list files they are saved to (one entry per line, read item by item).
+#include "platform/files.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,8 +32,9 @@ struct TickList {
     void tickAll(bool on) { std::fill(ticks.begin(), ticks.end(), on); }
 };
 
-// The entries of a list file read item by item; false when the file cannot be read.
-bool readListBoxFile(const QString& path, QStringList& entries);
+// The entries of a list file read item by item; false when the file cannot be read or is larger
+// than a list can be.
+platform::FileRead readListBoxFile(const QString& path, QStringList& entries);
 // The lines of a list file: the non-empty entries, each written so that it reads back whole (in
 // quotes, its quotes doubled, when it holds a comma or a quote or has blanks at either end).
 QStringList listBoxFileLines(const TickList& list);

@@ -265,7 +265,8 @@ void PelmoraCleaner::SingleFileDeleteCollector() {
 
 bool PelmoraCleaner::applyConfirmation() {
     QStringList lines;
-    if (!platform::readLines(confirmationFile(), lines) || lines.isEmpty()) return false;
+    if (!platform::readLines(confirmationFile(), lines, platform::kListFileLimit) || lines.isEmpty())
+        return false;
     recurse_ = lines.first() == QLatin1String("1");
     std::set<QString> confirmedFolders, confirmedFiles;
     for (const QString& l : lines.mid(1)) {
@@ -522,7 +523,8 @@ void PelmoraCleaner::EnsureHistoricCleaningLog() {
 HistoricCleaningRecord PelmoraCleaner::ReadHistoricCleaningLog() const {
     HistoricCleaningRecord record;
     QByteArray bytes;
-    if (!platform::readFileBytes(historicLogFile(), bytes)) return record; // only a regular file
+    if (!platform::readFileBytes(historicLogFile(), bytes, platform::kSettingsFileLimit))
+        return record; // only a regular file
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view date, items, total;
     // Three items to a record; the last whole record counts. Totals that are no numbers read as 0.

@@ -205,12 +205,15 @@ constexpr qint64 kMaxInputLineBytes = 1024;
 // Every line gives the loader at least one item and a record takes at most one item a field, so
 // the loader has stopped at its record limit before it would need a line beyond these.
 constexpr qint64 kMaxInputLines = qint64{kInputFieldCount} * (ConverterRecordStore::kMaxRecords + 1);
+// The most an input file holds: its record limit of lines no longer than a price record's.
+constexpr platform::ReadLimit kInputFileLimit = platform::priceFileLimit(ConverterRecordStore::kMaxRecords);
 } // namespace
 
 QByteArray ConverterEngine::readInput(const QString& inputPath, InputRead& result) {
-    QFile file(inputPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result = InputRead::Unreadable;
+    QFile file;
+    if (const platform::FileRead opened = platform::openForReading(inputPath, file, kInputFileLimit);
+        !opened) {
+        result = opened.tooLarge() ? InputRead::TooLarge : InputRead::Unreadable;
         return {};
     }
     result = InputRead::Read;
@@ -257,6 +260,11 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
     QByteArray text = readInput(inputPath, read);
     if (read == InputRead::Unreadable) {
         showStatus(QStringLiteral("Could Not Read Input File, File Skiped : ") + inputPath);
+        services.errorBeep();
+        return;
+    }
+    if (read == InputRead::TooLarge) {
+        showStatus(platform::tooLargeText(inputPath, kInputFileLimit) + QStringLiteral(" File Skiped"));
         services.errorBeep();
         return;
     }

@@ -117,8 +117,10 @@ public:
     // deletes only in a folder confirmed earlier. True when files were deleted.
     bool DeleteAllFilesInFolder(int16_t RefOnOff, const QString& RefFolderToDelete,
                                 const QString& RefUserMessage);
-    static void QuickCheckHowMuchDataLines(const QString& RefDrivePathFileNameExtenstionToCheck,
-                                           double& RefZcnt);
+    // The lines of a file, counted a block at a time; a file larger than a price file of the
+    // converter's record limit is not counted (0 lines) and refused.
+    static platform::FileRead QuickCheckHowMuchDataLines(const QString& RefDrivePathFileNameExtenstionToCheck,
+                                                         double& RefZcnt);
     void SelectDeleteToolFolder();
     void DeleteFilesByPeriodCount();
     void ReadInputSampleFile();
@@ -153,7 +155,7 @@ public:
 
 private:
     bool cancelRequested();
-    enum class InputRead { Read, Unreadable, LineTooLong };
+    enum class InputRead { Read, Unreadable, TooLarge, LineTooLong };
     // The input file's text, read line by line within bounds: a line longer than any price record
     // ends the read.
     QByteArray readInput(const QString& inputPath, InputRead& result);

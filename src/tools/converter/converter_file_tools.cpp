@@ -138,7 +138,7 @@ QString ConverterEngine::deleteRefusal(const QString& folder) const {
 
 QStringList ConverterEngine::unattendedDeleteFolders() const {
     QStringList lines;
-    if (!platform::readLines(unattendedFoldersFile(), lines)) return {};
+    if (!platform::readLines(unattendedFoldersFile(), lines, platform::kListFileLimit)) return {};
     lines.removeAll(QString());
     return lines;
 }
@@ -208,23 +208,38 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
     return true;
 }
 
-void ConverterEngine::QuickCheckHowMuchDataLines(const QString& RefDrivePathFileNameExtenstionToCheck,
-                                                 double& RefZcnt) {
+platform::FileRead
+ConverterEngine::QuickCheckHowMuchDataLines(const QString& RefDrivePathFileNameExtenstionToCheck,
+                                            double& RefZcnt) {
     RefZcnt = 0;
-    QFile file(RefDrivePathFileNameExtenstionToCheck);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
+    // Counted a block at a time, so that a file takes no more memory than a block; a FIFO or a
+    // device is no file with lines.
+    QFile file;
+    const platform::FileRead opened =
+        platform::openForReading(RefDrivePathFileNameExtenstionToCheck, file,
+                                 platform::priceFileLimit(ConverterRecordStore::kMaxRecords));
+    if (!opened) return opened;
+    QByteArray block(1 << 20, Qt::Uninitialized);
     double lines = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            ++lines;
-        } else if (bytes[i] == '\r') {
-            ++lines;
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    char last = '\n';
+    bool crBefore = false; // a CR ended the last block: an LF right after it ends the same line
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n <= 0) break;
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = block[i];
+            if (c == '\n') {
+                if (!crBefore) ++lines;
+            } else if (c == '\r') {
+                ++lines;
+            }
+            crBefore = c == '\r';
         }
+        last = block[n - 1];
     }
-    if (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r') ++lines;
+    if (last != '\n' && last != '\r') ++lines;
     RefZcnt = lines;
+    return opened;
 }
 
 void ConverterEngine::SelectDeleteToolFolder() {
@@ -273,8 +288,10 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
     int doomedCount = 0;
     for (int k = 0; k < n; ++k) {
         double lines = 0;
-        QuickCheckHowMuchDataLines(box.filePath(k), lines);
-        doomed[static_cast<size_t>(k)] = lines < fewest || lines > most;
+        // A file too large to be a price file is not counted, and kept.
+        const platform::FileRead counted = QuickCheckHowMuchDataLines(box.filePath(k), lines);
+        if (counted.tooLarge()) services.UM(counted.refusal + QStringLiteral(" It Is Not Deleted."));
+        doomed[static_cast<size_t>(k)] = !counted.tooLarge() && (lines < fewest || lines > most);
         doomedCount += doomed[static_cast<size_t>(k)] ? 1 : 0;
     }
     if (doomedCount > 0) {
@@ -319,8 +336,12 @@ void ConverterEngine::ReadInputSampleFile() {
     QString chosen;
     services.CommonDialogMainControl(services.dlgCommonDialog1, true, text, text, QString(), QString(), 1,
                                      chosen);
+    // Only the first lines are shown: the file is read no further than they can reach.
+    QFile file;
     QStringList lines;
-    if (chosen.isEmpty() || !platform::readLines(chosen, lines)) {
+    if (!chosen.isEmpty() && platform::openForReading(chosen, file, platform::kAnySize))
+        lines = platform::splitLines(file.read(3 * 1026));
+    if (chosen.isEmpty() || !file.isOpen() || file.error() != QFileDevice::NoError) {
         showStatus(QStringLiteral("No File Selected For Setup Reference, Or Other File File Error"));
         services.beepIfOn();
         return;

@@ -72,7 +72,7 @@ LoginPlayer::Outcome LoginPlayer::PlayLoginProfileFile(const QString& path) {
     }
     const LoginProfileRead read = readLoginProfileFile(path, kMaxItems);
     if (!read.read) {
-        end(Outcome::Missing, missingFileMessage());
+        end(Outcome::Missing, read.refusal.isEmpty() ? missingFileMessage() : read.refusal);
         return Outcome::Missing;
     }
     return playItems(read.items);

@@ -100,7 +100,9 @@ LoginProfileRead readLoginProfileFile(const QString& path, int maxItems,
                                       const std::function<void()>& afterItem) {
     LoginProfileRead out;
     QStringList items;
-    out.read = readListBoxFile(path, items);
+    const platform::FileRead read = readListBoxFile(path, items);
+    out.read = static_cast<bool>(read);
+    out.refusal = read.refusal;
     if (!out.read) return out;
     const qsizetype passwordStart = qstrlen(kPasswordToken);
     for (const QString& item : items) {

@@ -31,6 +31,7 @@ QString maskedComponentText(const QString& component);
 // What a profile file gave back.
 struct LoginProfileRead {
     bool read = false;     // the file existed and could be read
+    QString refusal;       // why a file larger than a list can be was not read
     QStringList items;     // the components, passwords in the clear
     int undecryptable = 0; // passwords that could not be decrypted: they stay as stored and are never typed
 };

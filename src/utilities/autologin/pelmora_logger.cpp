@@ -293,7 +293,10 @@ bool PelmoraLogger::LoadLoginProfileIntoList(const QString& path, TickList& list
         return false;
     }
     const LoginProfileRead read = readLoginProfileFile(path, -1, [] { platform::pumpEvents(); });
-    if (!read.read) return false;
+    if (!read.read) {
+        if (!read.refusal.isEmpty()) showMessage(read.refusal);
+        return false;
+    }
     list.clear();
     for (const QString& item : read.items)
         list.append(item);

@@ -76,7 +76,7 @@ QString supportServerTrustFilePath() {
 SupportServerTrust loadSupportServerTrust() {
     SupportServerTrust trust;
     QStringList lines;
-    platform::readLines(supportServerTrustFilePath(), lines);
+    platform::readLines(supportServerTrustFilePath(), lines, platform::kSettingsFileLimit);
     for (const QString& line : lines) {
         if (line.startsWith(QLatin1String("TLS ")))
             trust.tlsServers << line.mid(4);

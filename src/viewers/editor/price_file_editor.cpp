@@ -81,7 +81,7 @@ void PriceFileEditor::load() {
     centralCalculation().FileExister(settings, exists);
     if (exists != 0) {
         QStringList lines;
-        if (platform::readLines(settings, lines)) {
+        if (platform::readLines(settings, lines, platform::kSettingsFileLimit)) {
             for (const QString& line : lines)
                 EditorDataFolder = line;
         }
@@ -153,14 +153,15 @@ int16_t PriceFileEditor::loadPriceFileToGrid(const QString& folder, const QStrin
         return exists;
     }
     setStatus("Reading Historic Data " + path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setStatus("Controlled Error. Could not read " + path + ". The grid is unchanged.");
+    QByteArray bytes;
+    if (const platform::FileRead read =
+            platform::readFileBytes(path, bytes, platform::priceFileLimit(kMaxRecords));
+        !read) {
+        setStatus(read.tooLarge() ? read.refusal + " The grid is unchanged."
+                                  : "Controlled Error. Could not read " + path + ". The grid is unchanged.");
         platform::beep();
         return exists;
     }
-    QByteArray bytes = file.readAll();
-    file.close();
     // Blank lines and blanks at the end of the file hold no items; the line end of the last line
     // stays, since it ends an empty last item ("...,100,") as it does for the analysis loader.
     qsizetype kept = bytes.size();

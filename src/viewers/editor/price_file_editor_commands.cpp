@@ -21,8 +21,9 @@ QString label(const char* word, int number) {
 // True when the file's first line reads as a price record: nine comma-separated items, the third
 // a yyyymmdd date.
 bool looksLikePriceFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    // Only its start is read, whatever its size; a FIFO is no price file.
+    if (!platform::openForReading(path, file, platform::kAnySize)) return false;
     const QStringList lines = platform::splitLines(file.read(4096));
     if (lines.isEmpty()) return false;
     const QStringList items = lines.first().split(',');

@@ -91,14 +91,19 @@ void MarketViewer::Import() {
         launcherServices().errorBeep();
         return;
     }
+    QByteArray bytes;
+    if (const platform::FileRead read =
+            platform::readFileBytes(*source, bytes, platform::tableFileLimit(kMaxGridFileRows));
+        read.tooLarge()) {
+        MarketViewerMessage(read.refusal + QLatin1String(" The grid is unchanged."));
+        launcherServices().errorBeep();
+        return;
+    }
     grid.beginUpdate();
     grid.clear();
     double row = 0, col = 0;
     grid.setRows(5);
     setRunning(true, false);
-    QFile file(*source);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
     SequentialItemReader items(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
     // Events go through after every row, so the window answers; only a close of the window stops
@@ -109,6 +114,7 @@ void MarketViewer::Import() {
         if (item == "<CR>") {
             col = 0;
             cc.ADD(row, 1);
+            if (row >= kMaxGridFileRows) break; // the rows a grid takes; the rest is cut off
             if (row >= grid.rows()) grid.setRows(grid.rows() + 10);
             pumpEvents();
             stopped = StopProcessFlag == -1;

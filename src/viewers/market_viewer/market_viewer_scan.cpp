@@ -3,6 +3,7 @@
 #include "common/grid_files.h"
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
+#include "platform/files.h"
 #include "platform/flex_grid.h"
 #include "platform/vbtext.h"
 #include <QFile>
@@ -122,12 +123,11 @@ PriceFileSummary PriceFileSummaryReader::ReadPriceFileSummary(const QString& fol
     ScanRecordCounter = 0;
     say(QLatin1String("Reading Historic Data ") + path);
     const QString dataError = QLatin1String("Server File Data Error In File : ") + path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return bad(dataError, true);
-    const QByteArray bytes = file.readAll();
-    const bool readOk = file.error() == QFileDevice::NoError;
-    file.close();
-    if (!readOk || !readRecords(bytes) || ScanRecordCounter < 1) return bad(dataError, true);
+    QByteArray bytes;
+    const platform::FileRead read =
+        platform::readFileBytes(path, bytes, platform::priceFileLimit(kScanSeriesUpperBound));
+    if (read.tooLarge()) return bad(read.refusal, true);
+    if (!read || !readRecords(bytes) || ScanRecordCounter < 1) return bad(dataError, true);
     if (!dateOfRecord(series.date[static_cast<size_t>(ScanRecordCounter)], out.date))
         return bad(dataError, true);
 

@@ -58,8 +58,8 @@ JournalImport readJournalFile(const QString& path, FlexGrid& grid, int emptyRows
     if (!QFileInfo::exists(path)) return out;
     QByteArray bytes;
     // Only a regular file is read: a FIFO would block, a device would never end.
-    if (!platform::readFileBytes(path, bytes)) {
-        out.result = JournalImport::Result::Unreadable;
+    if (const platform::FileRead read = platform::readFileBytes(path, bytes, kJournalFileLimit); !read) {
+        out.result = read.tooLarge() ? JournalImport::Result::TooLarge : JournalImport::Result::Unreadable;
         return out;
     }
     const int cols = grid.cols();

@@ -3,6 +3,8 @@
 // journal files of an account (position log and cash log), which are grid export files written
 // with "," after every cell and the item "<CR>" at the end of every row. Every file is rewritten
 // through a temporary file and a rename, so a failed write leaves the old file as it was.
+#include "common/grid_files.h"
+#include "platform/files.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,8 +34,18 @@ QStringList journalLines(const FlexGrid& grid, const std::function<void(int row)
 bool writeJournalFile(const QString& path, const FlexGrid& grid,
                       const std::function<void(int row)>& perRow = {});
 
+// The most a journal file holds: the rows a grid takes.
+inline constexpr platform::ReadLimit kJournalFileLimit = platform::tableFileLimit(kMaxGridFileRows);
+
 struct JournalImport {
-    enum class Result { Loaded, Missing, Unreadable, TooManyCells, TooManyRows } result = Result::Missing;
+    enum class Result {
+        Loaded,
+        Missing,
+        Unreadable,
+        TooLarge,
+        TooManyCells,
+        TooManyRows
+    } result = Result::Missing;
     int rowsEnded = 0;       // "<CR>" items read
     bool partialRow = false; // cells after the last "<CR>"
     int badRow = -1;         // the row that held more cells than the grid has columns

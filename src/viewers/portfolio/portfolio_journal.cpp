@@ -335,6 +335,10 @@ bool PortfolioJournal::importReport(const QString& path, int result, int badRow,
             QStringLiteral(" rows, more than a grid takes; the file was not loaded and the grid was left as "
                            "it was"));
         return false;
+    case JournalImport::Result::TooLarge:
+        refuse(platform::tooLargeText(path, kJournalFileLimit) +
+               QStringLiteral(" The grid was left as it was"));
+        return false;
     case JournalImport::Result::Unreadable:
     case JournalImport::Result::Missing:
         refuse(QStringLiteral("Could not read ") + path + QStringLiteral("; the grid was left as it was"));

@@ -13,6 +13,10 @@
 namespace {
 
 const QString kDemoProfile = QStringLiteral("\\DemoSavedSettingsPLM.csv");
+// A chart holds at most kChartBufferSize days; a file of more lines than those and a header line
+// is more than the chart can hold, and would take memory for every line.
+constexpr platform::ReadLimit kQuickChartFileLimit = platform::priceFileLimit(QuickChart::kChartBufferSize);
+constexpr double kQuickChartMaxLines = QuickChart::kChartBufferSize + 1;
 const QString kSettingsFile = QStringLiteral("\\PelmoraQuickChartSettings.txt");
 
 // The lines of a file as a line-by-line reader counts them: a last line without a line end counts.
@@ -123,19 +127,26 @@ QuickChart::LoadResult QuickChart::LoadQuickChartFile(const QString& path) {
     cc.FileExister(path, exists);
     if (exists == 0) return LoadResult::Missing;
     say(QLatin1String("File Loader - Initalizing : ") + path);
-    QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    const bool readOk = file.isOpen() && file.error() == QFileDevice::NoError;
-    file.close();
-    const double lines = readOk ? lineCount(bytes) : 0;
-    if (!readOk) {
+    const platform::FileRead read = platform::readFileBytes(path, bytes, kQuickChartFileLimit);
+    const double lines = read ? lineCount(bytes) : 0;
+    if (!read) {
         clearData();
         platform::beep();
-        say(QLatin1String("File Load Error, Check Datas in File Or Converter Input Settings : ") + path);
+        say(read.tooLarge()
+                ? read.refusal
+                : QLatin1String("File Load Error, Check Datas in File Or Converter Input Settings : ") +
+                      path);
         return LoadResult::Error;
     }
     if (lines <= 0) return LoadResult::Empty;
+    if (lines > kQuickChartMaxLines) {
+        clearData();
+        platform::beep();
+        say(QLatin1String("File Too Large, Not Read : ") + path + QLatin1String(" holds more than") +
+            vb::str(kQuickChartMaxLines) + QLatin1String(" lines, the most a quick chart can hold."));
+        return LoadResult::Error;
+    }
 
     const auto size = static_cast<size_t>(lines) + 1;
     clearData();

@@ -21,13 +21,12 @@ bool DescriptionTable::addRecord() {
     return true;
 }
 
-bool DescriptionTable::load(const QString& path, bool* truncated) {
+platform::FileRead DescriptionTable::load(const QString& path, bool* truncated) {
     clear();
     if (truncated) *truncated = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+    QByteArray bytes;
+    const platform::FileRead read = platform::readFileBytes(path, bytes, platform::tableFileLimit(kSlots));
+    if (!read) return read;
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     while (!reader.atEnd()) {
         if (count() >= kSlots) {
@@ -42,7 +41,7 @@ bool DescriptionTable::load(const QString& path, bool* truncated) {
         }
         records_.push_back(std::move(r));
     }
-    return true;
+    return read;
 }
 
 int DescriptionTable::find(const QString& ticker) const {

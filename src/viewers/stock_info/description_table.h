@@ -1,6 +1,7 @@
 #pragma once
 // The table of company descriptions: thirteen text fields per record, records 1 to count, kept in
 // one comma-separated file without header or quoting.
+#include "platform/files.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -22,9 +23,9 @@ public:
     void clear() { records_.assign(1, Record{}); }
 
     // Reads the file item by item, thirteen items a record (a last record with fewer items keeps
-    // the rest empty); at most kSlots records. False when the file cannot be read; `truncated` tells
-    // whether records beyond the last slot were left out.
-    bool load(const QString& path, bool* truncated = nullptr);
+    // the rest empty); at most kSlots records. False when the file cannot be read or is larger than
+    // kSlots records can be; `truncated` tells whether records beyond the last slot were left out.
+    platform::FileRead load(const QString& path, bool* truncated = nullptr);
     // The first record whose ticker (field 2) equals `ticker` in upper case; -1 when none does.
     int find(const QString& ticker) const;
     // One line per record, every comma removed from every field, the fields joined by ",". The file

@@ -185,13 +185,15 @@ void frmPelmoraInfo::UserMessage(const QString& text) {
 
 void frmPelmoraInfo::LoadDescriptionData() {
     bool truncated = false;
-    const bool read = table.load(descriptionDataFilePath(), &truncated);
+    const platform::FileRead read = table.load(descriptionDataFilePath(), &truncated);
     UserMessage(QLatin1String("Data number loaded : ") + vb::cstr(table.count()));
     HScroll1->setMinimum(1);
     HScroll1->setMaximum(std::max(table.count(), 1));
     ShowDescriptionRecord(1);
     if (!read) {
-        UserMessage(QLatin1String("Description Data File Not Found : ") + descriptionDataFilePath());
+        UserMessage(read.tooLarge()
+                        ? read.refusal
+                        : QLatin1String("Description Data File Not Found : ") + descriptionDataFilePath());
         return;
     }
     QString text =

@@ -23,7 +23,7 @@ protected:
     }
     QStringList lines(const QString& path) {
         QStringList out;
-        platform::readLines(path, out);
+        platform::readLines(path, out, platform::kListFileLimit);
         return out;
     }
     evaluation::ResultLineValues values;

@@ -77,7 +77,7 @@ TEST_F(GridExportFiles, ATradeLogRoundTripsWithEveryDelimiterUnchanged) {
         ASSERT_TRUE(evaluator::writeGridExport(path, source.MSFGRWFTLog, c.exportSetting,
                                                evaluator::tradeLogExportTexts(), nullptr, rec.reporting()));
         QStringList lines;
-        ASSERT_TRUE(platform::readLines(path, lines));
+        ASSERT_TRUE(platform::readLines(path, lines, platform::kListFileLimit));
         ASSERT_EQ(lines.size(), 3);
         EXPECT_TRUE(lines[0].startsWith("Pos Number" + QString(c.delimiter) + "Trade Type"));
         EXPECT_TRUE(lines[0].endsWith("Remarks" + QString(c.delimiter) + "<CR>"));
@@ -98,7 +98,7 @@ TEST_F(GridExportFiles, BlankDelimitedFilesOfBlankFreeCellsRoundTrip) {
     ASSERT_TRUE(evaluator::writeGridExport(file("b.csv"), grid, "BLANKSPACE", evaluator::gridToFileTexts(),
                                            nullptr, rec.reporting()));
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(file("b.csv"), lines));
+    ASSERT_TRUE(platform::readLines(file("b.csv"), lines, platform::kListFileLimit));
     EXPECT_EQ(lines, QStringList({"A B C <CR>", "1  2.5 <CR>", "x y z <CR>"}));
     FlexGrid back(2, 3);
     back.setText(0, 0, "A");
@@ -114,7 +114,7 @@ TEST_F(GridExportFiles, WritesRowsWithTheirMessagesAndProgress) {
     ASSERT_TRUE(evaluator::writeGridExport(file("pool.csv"), grids.MSFGPool, ";", evaluator::gridToFileTexts(),
                                            nullptr, rec.reporting()));
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(file("pool.csv"), lines));
+    ASSERT_TRUE(platform::readLines(file("pool.csv"), lines, platform::kListFileLimit));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].count(';'), 33);
     EXPECT_TRUE(rec.progress.empty());
@@ -160,7 +160,7 @@ TEST_F(GridExportFiles, ASecondExportWhileOneRunsIsRefusedAndTheFirstFileStaysWh
     EXPECT_TRUE(refused);
     EXPECT_EQ(second.messages, QStringList({"An export is running. Wait until it has completed."}));
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(path, lines));
+    ASSERT_TRUE(platform::readLines(path, lines, platform::kListFileLimit));
     EXPECT_EQ(lines.size(), 3);
 }
 
@@ -321,7 +321,7 @@ TEST_F(EvaluatorExportButtons, AWrittenTradeLogImportsBackWholeWithEveryDelimite
         se.cmdExportWFTL->click();
         // The file keeps its layout: every cell followed by the delimiter, nothing quoted.
         QStringList lines;
-        ASSERT_TRUE(platform::readLines(file("wft.csv"), lines));
+        ASSERT_TRUE(platform::readLines(file("wft.csv"), lines, platform::kListFileLimit));
         ASSERT_EQ(lines.size(), 5);
         EXPECT_TRUE(lines[0].startsWith(QString("Pos Number") + c.delimiter + "Trade Type" + c.delimiter));
         EXPECT_TRUE(lines[1].endsWith(QString("101.5; 103") + c.delimiter + "<CR>"))

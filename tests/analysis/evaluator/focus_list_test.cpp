@@ -47,7 +47,7 @@ TEST_F(FocusListWindow, ClearWritesTheHeaderAndTheExportWritesTwelveLines) {
     EXPECT_EQ(fl.txtFocusExportFileName->text(), file("focus.csv"));
     fl.cmdExportFocusList->click();
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(file("focus.csv"), lines));
+    ASSERT_TRUE(platform::readLines(file("focus.csv"), lines, platform::kListFileLimit));
     ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[0], "Symbol,Date,Long Signal Counter,Short Signal Counter,Max up draw during signal range in %,"
                         "Max down draw during signal range in %,Rank,<CR>");

@@ -217,7 +217,7 @@ TEST_F(FactSheetWindow, StatisticThenExportWritesFiftyLinesWithSemicolons) {
     dialogs.answer(file("sheet.csv"));
     se.cmdExportGeneralStatisticToFile->click();
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(file("sheet.csv"), lines));
+    ASSERT_TRUE(platform::readLines(file("sheet.csv"), lines, platform::kListFileLimit));
     ASSERT_EQ(lines.size(), 50);
     EXPECT_EQ(lines[0], "Label;Value;<CR>");
     EXPECT_EQ(lines[9], "Total trades; 5;<CR>");

@@ -33,7 +33,7 @@ TEST_F(ProfileWriter, SaveThroughTheDialog) {
     EXPECT_TRUE(QDir(call.initialDir).exists());
 
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(path, lines));
+    ASSERT_TRUE(platform::readLines(path, lines, platform::kListFileLimit));
     EXPECT_EQ(lines, profile::profileLines(mf));
 
     QStringList expected = {"Save Setting Quintaro calculation ..."};

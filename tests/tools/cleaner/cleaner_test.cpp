@@ -465,7 +465,7 @@ TEST_F(CleanerTest, SingleFileEntriesGetEveryRefusalAFolderGets) {
     for (const Case& c : cases)
         EXPECT_TRUE(QFile::exists(c.kept)) << c.entry.toStdString();
     QStringList confirmed;
-    ASSERT_TRUE(platform::readLines(PelmoraCleaner::confirmationFile(), confirmed));
+    ASSERT_TRUE(platform::readLines(PelmoraCleaner::confirmationFile(), confirmed, platform::kListFileLimit));
     EXPECT_EQ(confirmed, (QStringList{"0", "S:" + at("plain/x.csv")}));
 
     // A hand-edited confirmation: unattended, nothing is asked and nothing of these goes.
@@ -535,7 +535,7 @@ TEST_F(CleanerTest, AFolderNameWithALineBreakConfirmsNothingForUnattendedRuns) {
     EXPECT_TRUE(QFile::exists(forged + "x.csv"));
     EXPECT_FALSE(QFile::exists(at("y.csv")));
     QStringList confirmed;
-    ASSERT_TRUE(platform::readLines(PelmoraCleaner::confirmationFile(), confirmed));
+    ASSERT_TRUE(platform::readLines(PelmoraCleaner::confirmationFile(), confirmed, platform::kListFileLimit));
     for (const QString& line : confirmed)
         EXPECT_FALSE(line.contains("victim")) << line.toStdString();
     cleaner.folders.tickAll(true);

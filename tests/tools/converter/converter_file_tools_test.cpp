@@ -294,6 +294,28 @@ TEST_F(ConverterFileToolsTest, LineCounts) {
     }
 }
 
+TEST_F(ConverterFileToolsTest, ALineCountNeverWaitsOnAFifoNorReadsALargeFileWhole) {
+    ASSERT_TRUE(makeFifo(file("fifo.csv")));
+    {
+        FifoWatch watch(file("fifo.csv"), std::chrono::seconds(5));
+        double n = -1;
+        EXPECT_EQ(ConverterEngine::QuickCheckHowMuchDataLines(file("fifo.csv"), n).status,
+                  platform::FileRead::Status::NotRegularFile);
+        EXPECT_FALSE(watch.blocked()) << "the count waited for a writer";
+        EXPECT_EQ(n, 0);
+    }
+    // A file larger than a price file is not counted, and the delete tool keeps it.
+    const QString f = folder("data");
+    writeAll(f + "L1.csv", lines(1));
+    ASSERT_TRUE(makeSparseFile(f + "BIG.csv", kFourGigabytes));
+    settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = f;
+    engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(f);
+    dialogs.answer(MsgAnswer::Yes);
+    engine.DeleteFilesByPeriodCount();
+    EXPECT_EQ(filesIn(f), QStringList{"BIG.csv"});
+    EXPECT_TRUE(dialogs.calls().back().text.startsWith("1 Of 2 Files Will Be Deleted In "));
+}
+
 TEST_F(ConverterFileToolsTest, DeleteByLineCountDeletesOutsideTheLimitsAfterAsking) {
     const QString f = folder("data");
     for (int n : {1099, 1100, 2000, 2001})

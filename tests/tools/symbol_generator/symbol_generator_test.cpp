@@ -17,7 +17,7 @@
 namespace {
 QStringList fileLines(const QString& path) {
     QStringList lines;
-    EXPECT_TRUE(platform::readLines(path, lines));
+    EXPECT_TRUE(platform::readLines(path, lines, platform::kListFileLimit));
     return lines;
 }
 

@@ -297,7 +297,7 @@ TEST_F(HelpFormTest, EveryEndingStopsAnUploadAndClosesAfterIt) {
 TEST_F(HelpFormTest, AnUnreadableStoredPasswordIsAnnounced) {
     ASSERT_TRUE(saveSupportSettings({"ftp.example.com", "abc123", "pw", "in"}));
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(supportSettingsFilePath(), lines));
+    ASSERT_TRUE(platform::readLines(supportSettingsFilePath(), lines, platform::kListFileLimit));
     lines[5] = "ENC1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
     ASSERT_TRUE(platform::writeLinesAtomic(supportSettingsFilePath(), lines));
     frmPelmoraHelpForm& w = open();

@@ -270,7 +270,7 @@ TEST_F(SupportMessageTest, SettingsFileKeepsThePasswordEncrypted) {
     const QByteArray bytes = readAll(supportSettingsFilePath());
     EXPECT_FALSE(bytes.contains("s3cr#t")) << bytes.toStdString();
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(supportSettingsFilePath(), lines));
+    ASSERT_TRUE(platform::readLines(supportSettingsFilePath(), lines, platform::kListFileLimit));
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[0], "SupportFtpServer");
     EXPECT_EQ(lines[1], "ftp.example.com:2121");
@@ -300,7 +300,7 @@ TEST_F(SupportMessageTest, SettingsFileKeepsThePasswordEncrypted) {
 
     // No password is stored as an empty line.
     ASSERT_TRUE(saveSupportSettings({"h", "", "", ""}));
-    ASSERT_TRUE(platform::readLines(supportSettingsFilePath(), lines));
+    ASSERT_TRUE(platform::readLines(supportSettingsFilePath(), lines, platform::kListFileLimit));
     EXPECT_EQ(lines[5], "");
     loaded = saved;
     loadSupportSettings(loaded);

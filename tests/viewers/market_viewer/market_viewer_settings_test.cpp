@@ -29,7 +29,7 @@ TEST_F(MarketViewerSettingsTest, SaveThenLoadRestoresAllFourValues) {
     viewer.SaveMarketViewerSettings();
     EXPECT_EQ(viewer.message, "Settings SAVED To File for pelmoraMarketViewer");
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(file("profile.csv"), lines));
+    ASSERT_TRUE(platform::readLines(file("profile.csv"), lines, platform::kListFileLimit));
     EXPECT_EQ(lines, QStringList({"PelmoraMarketViewerHistoricDataFolder", dataFolder(),
                                   "FileExtensionPelmoraMarketViewer", "*.txt", "ExportFileName",
                                   file("e.csv"), "ImportFileName", file("i.csv")}));

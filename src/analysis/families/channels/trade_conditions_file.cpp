@@ -29,7 +29,12 @@ std::optional<double> number(const QString& text) {
 TradeConditionsFile::TradeConditionsFile(QuintaroAnalysis& mf) : mf_(mf) {
     path_ = mf.ActualTradeConditionsFile.isEmpty() ? platform::programPath("\\ActualTradeConditions.csv")
                                                    : mf.ActualTradeConditionsFile;
-    if (!platform::readLines(path_, lines_)) return; // no file: no keys
+    const platform::FileRead read = platform::readLines(path_, lines_, platform::kSettingsFileLimit);
+    if (read.tooLarge()) {
+        mf.Message(read.refusal);
+        mf.beep();
+    }
+    if (!read) return; // no file: no keys
     const QStringList& lines = lines_;
     const std::optional<QString> flagText = valueOf(lines, kPositionFlagKey);
     const std::optional<QString> priceText = valueOf(lines, kPositionPriceKey);

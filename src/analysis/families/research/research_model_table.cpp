@@ -105,9 +105,13 @@ void IndexDataFileReader(QuintaroAnalysis& mf, ModelResearchData& data, bool& No
     }
     const QString path = indexDataFilePath(mf, symbol);
     QStringList lines;
-    if (path.isEmpty() || !platform::readLines(path, lines)) {
+    const platform::FileRead read =
+        path.isEmpty() ? platform::FileRead{}
+                       : platform::readLines(path, lines, platform::priceFileLimit(kIndexSeriesSize));
+    if (!read) {
         if (!path.isEmpty()) {
-            mf.Message(QStringLiteral("Index data file missing or unreadable : ") + path);
+            mf.Message(read.tooLarge() ? read.refusal
+                                       : QStringLiteral("Index data file missing or unreadable : ") + path);
             mf.beep();
         }
         NoIndexData = true;

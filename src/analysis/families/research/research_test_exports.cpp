@@ -72,8 +72,11 @@ void EyeTrainerMoveExport(QuintaroAnalysis& mf) {
 int EyeTrainerReplay(QuintaroAnalysis& mf, const std::function<void()>& mainControl) {
     const QString path = eyeTrainerFilePath();
     QByteArray bytes;
-    if (!platform::readFileBytes(path, bytes)) {
-        mf.Message(QStringLiteral("Eye Trainer file missing or unreadable : ") + path);
+    const platform::FileRead read =
+        platform::readFileBytes(path, bytes, platform::tableFileLimit(kPriceSeriesUpperBound + 1));
+    if (!read) {
+        mf.Message(read.tooLarge() ? read.refusal
+                                   : QStringLiteral("Eye Trainer file missing or unreadable : ") + path);
         mf.beep();
         return 0;
     }

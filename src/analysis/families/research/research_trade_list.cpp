@@ -48,8 +48,11 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
                          bool Compaction, const QString& FilePath) {
     RowCount = 0;
     QByteArray bytes;
-    if (!platform::readFileBytes(FilePath, bytes)) {
-        report(mf, QStringLiteral("Trade list file missing or unreadable : ") + FilePath);
+    const platform::FileRead read =
+        platform::readFileBytes(FilePath, bytes, platform::tableFileLimit(kTradeListLastRow + 1));
+    if (!read) {
+        report(mf, read.tooLarge() ? read.refusal
+                                   : QStringLiteral("Trade list file missing or unreadable : ") + FilePath);
         return false;
     }
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

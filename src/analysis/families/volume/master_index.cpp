@@ -77,10 +77,10 @@ bool parseRecord(const QString& line, MasterIndexRecord& record) {
 // The records of the file's first kMaximumLines lines (empty lines hold none); false on anything
 // unreadable.
 bool readRecords(const QString& path, std::vector<MasterIndexRecord>& records) {
-    // A folder, a FIFO or a device would block or never end.
-    if (!platform::isRegularFileOrAbsent(path)) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    // A folder, a FIFO or a device would block or never end; the lines are read one by one, as
+    // many as the index holds.
+    QFile file;
+    if (!platform::openForReading(path, file, platform::kAnySize)) return false;
     records.clear();
     for (int lines = 0; lines < kMaximumLines && !file.atEnd(); ++lines) {
         const QByteArray bytes = file.readLine(kMaximumLineLength);

@@ -56,7 +56,7 @@ protected:
     QString conditionsPath() const { return platform::programPath("\\ActualTradeConditions.csv"); }
     QStringList conditionsLines() const {
         QStringList lines;
-        platform::readLines(conditionsPath(), lines);
+        platform::readLines(conditionsPath(), lines, platform::kListFileLimit);
         return lines;
     }
     const CeMAWTradingSystem& live() const { return families::ceMAWTradingSystems()[0]; }

@@ -132,7 +132,7 @@ TEST_F(ChannelFamiliesGoForAll, SecondFamiliesDrawAndFillTheEvaluatorForEachFile
     EXPECT_EQ(shown.count("Keltner Channels calculation, completed"), 2);
     // The live system's position file was written in the program folder.
     QStringList lines;
-    ASSERT_TRUE(platform::readLines(mf->ActualTradeConditionsFile, lines));
+    ASSERT_TRUE(platform::readLines(mf->ActualTradeConditionsFile, lines, platform::kListFileLimit));
     EXPECT_EQ(lines.value(0), "OpenLongPositionFlag");
 }
 
