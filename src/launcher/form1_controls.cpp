@@ -1,6 +1,7 @@
 // The launcher window's controls: their layout, the rules that bind them to the launcher settings,
 // and the copy of the settings into them.
 #include "common/launcher_services.h"
+#include "common/standard_commands.h"
 #include "launcher/form1.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/launcher_startup.h"
@@ -150,9 +151,13 @@ void Form1::buildControls() {
 
     cmdQuintaro = button("cmdQuintaro", "Quintaro");
     cmdSupport = button("cmdSupport", "Support + Suggestions");
-    cmdHide = button("cmdHide", "Hide");
+    // Made without a parent, as the other buttons here: their rows give them the window.
+    const StandardCommands commands(this, nullptr);
+    cmdHide = commands.make(StandardCommand::Hide, "cmdHide");
     cmdEndPLM = button("cmdEndPLM", "Bye Bye");
-    cmdAboutPLM = button("cmdAboutPLM", "About + Disclamier");
+    // The launcher holds the about box itself.
+    cmdAboutPLM =
+        commands.make(StandardCommand::About, "cmdAboutPLM", {.action = [this] { cmdAboutPLM_Click(); }});
     right->addWidget(row({cmdQuintaro, cmdSupport, cmdHide, cmdEndPLM}));
 
     lblSendEmailWithOLE = label("lblSendEmailWithOLE", "Contact Us For All Kind Of Topics");
@@ -178,7 +183,6 @@ void Form1::buildControls() {
 
     connect(cmdQuintaro, &QPushButton::clicked, this, &Form1::cmdQuintaro_Click);
     connect(cmdSupport, &QPushButton::clicked, this, &Form1::cmdSupport_Click);
-    connect(cmdHide, &QPushButton::clicked, this, &QWidget::hide);
     connect(cmdEndPLM, &QPushButton::clicked, this, &Form1::cmdEndPLM_Click);
     connect(cmdLoadSymboleList, &QPushButton::clicked, this, &Form1::cmdLoadSymboleList_Click);
     connect(cmdSaveSymbolListSecoundChange, &QPushButton::clicked, this,
@@ -194,7 +198,6 @@ void Form1::buildControls() {
     connect(cmdLoadDefaultSettingsPLM, &QPushButton::clicked, this, &Form1::LoadDefaultSettings);
     connect(cmdSelectActiveProfilePLM, &QPushButton::clicked, this, &Form1::SelectActiveProfile);
     connectDownloadControls();
-    connect(cmdAboutPLM, &QPushButton::clicked, this, &Form1::cmdAboutPLM_Click);
     connect(cmdDownloadFundamentals, &QPushButton::clicked, this, &Form1::cmdDownloadFundamentals_Click);
 }
 

@@ -3,8 +3,10 @@
 #include "common/file_services.h"
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
+#include "common/standard_commands.h"
 #include "launcher/about/about_boxes.h"
 #include "launcher/launcher_state.h"
+#include "platform/button_grid.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -71,8 +73,11 @@ frmSetControls::frmSetControls() {
     cmbBackColor = comboBox(this, "cmbBackColor", colours, state.GlobalCurrentBackColorSize);
     cmbForeColor = comboBox(this, "cmbForeColor", colours, state.GlobalCurrentForeColorSize);
     cmdApplyAndExit = named<QPushButton>(this, "cmdApplyAndExit", "Apply and Exit");
-    cmdCancel = named<QPushButton>(this, "cmdCancel", "Cancel");
-    cmdpelmoraConverterAbout = named<QPushButton>(this, "cmdpelmoraConverterAbout", "About + Disclamier");
+    // Cancel closes the dialog and changes nothing; the launcher holds the about box itself.
+    const StandardCommands commands(this);
+    cmdCancel = commands.make(StandardCommand::Cancel, "cmdCancel", {.action = [this] { reject(); }});
+    cmdpelmoraConverterAbout = commands.make(StandardCommand::About, "cmdpelmoraConverterAbout",
+                                             {.action = [] { showAboutPelmora(); }});
     txtQuickSetupPath = named<QLineEdit>(this, "txtQuickSetupPath");
 
     auto* grid = new QGridLayout(this);
@@ -84,13 +89,10 @@ frmSetControls::frmSetControls() {
     grid->addWidget(new QLabel("Set Fore Color", this), 3, 0);
     grid->addWidget(cmbForeColor, 3, 1);
     grid->addWidget(txtQuickSetupPath, 4, 0, 1, 2);
-    grid->addWidget(cmdApplyAndExit, 5, 0);
-    grid->addWidget(cmdCancel, 5, 1);
+    platform::buttonGrid(grid, 5, 0, 2, {cmdApplyAndExit, cmdCancel});
     grid->addWidget(cmdpelmoraConverterAbout, 6, 0, 1, 2);
 
     connect(cmdApplyAndExit, &QPushButton::clicked, this, &frmSetControls::cmdApplyAndExit_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdpelmoraConverterAbout, &QPushButton::clicked, this, [] { showAboutPelmora(); });
 }
 
 void frmSetControls::cmdApplyAndExit_Click() {

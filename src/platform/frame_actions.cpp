@@ -28,8 +28,8 @@ FrameActions& frameActions() {
 void connectHelp(QAbstractButton* button, std::function<void()> before) {
     connectTo(button, &QAbstractButton::clicked, &FrameActions::help, std::move(before));
 }
-void connectAbout(QAbstractButton* button) {
-    connectTo(button, &QAbstractButton::clicked, &FrameActions::about);
+void connectAbout(QAbstractButton* button, std::function<void()> before) {
+    connectTo(button, &QAbstractButton::clicked, &FrameActions::about, std::move(before));
 }
 void connectHelp(QAction* action) {
     connectTo(action, &QAction::triggered, &FrameActions::help);

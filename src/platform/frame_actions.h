@@ -19,7 +19,7 @@ FrameActions& frameActions();
 // Enables the control when its window is installed and opens that window on a click; `before`
 // runs first (a notice of the window's own).
 void connectHelp(QAbstractButton* button, std::function<void()> before = {});
-void connectAbout(QAbstractButton* button);
+void connectAbout(QAbstractButton* button, std::function<void()> before = {});
 void connectHelp(QAction* action);
 void connectAbout(QAction* action);
 

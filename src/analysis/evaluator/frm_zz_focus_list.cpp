@@ -4,6 +4,7 @@
 #include "analysis/profile/profile_writer.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/launcher_services.h"
+#include "common/standard_commands.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -90,7 +91,10 @@ frmZZFocusList::frmZZFocusList() {
     cmdStopProcess = button("Stop Process", "cmdStopProcess");
     cmdFLGoForAll = button("&GO ... for all", "cmdFLGoForAll");
     cmdClearFocusList = button("Clear Focus List", "cmdClearFocusList");
-    cmdCloseFocusList = button("Cancel", "cmdCloseFocusList");
+    // Cancel empties the list as well, once a task in hand has stopped.
+    cmdCloseFocusList = StandardCommands(this).make(StandardCommand::Cancel, "cmdCloseFocusList",
+                                                    {.action = [this] { cmdCloseFocusList_Click(); }});
+    buttons->addWidget(cmdCloseFocusList);
     layout->addLayout(buttons);
     pbProgressBar = named(new QProgressBar(this), "pbProgressBar");
     pbProgressBar->setRange(0, 100);
@@ -110,7 +114,6 @@ frmZZFocusList::frmZZFocusList() {
     connect(cmdStopProcess, &QPushButton::clicked, this, [this] { StopProcessFocusForm = -1; });
     connect(cmdFLGoForAll, &QPushButton::clicked, this, [this] { cmdFLGoForAll_Click(); });
     connect(cmdClearFocusList, &QPushButton::clicked, this, [this] { cmdClearFocusList_Click(); });
-    connect(cmdCloseFocusList, &QPushButton::clicked, this, [this] { cmdCloseFocusList_Click(); });
     connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(mainframe()); });
     connect(chkAutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis, &QCheckBox::clicked, this,
             [this](bool on) { mainframe().AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis = on ? 1 : 0; });

@@ -6,6 +6,7 @@
 // hidden.
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/run/evaluator_grids.h"
+#include "common/standard_commands.h"
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
 #include "platform/run_guard.h"
@@ -27,7 +28,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
-class frmZZSignalEvaluator : public QWidget {
+class frmZZSignalEvaluator : public QWidget, public StandardCommandButtons {
     Q_OBJECT
 public:
     // Loads for the analysis object being attached (signalEvaluatorOf), else for the program's one.
@@ -116,11 +117,6 @@ public:
     QPushButton* cmdRankReset = nullptr;
     QLabel* lblTotalNumberOfGridRows = nullptr;
     // The frame buttons and the note under the walk-forward dates.
-    QPushButton* cmdAbout = nullptr;
-    QPushButton* cmdHide = nullptr;
-    QPushButton* cmdHelp = nullptr;
-    QPushButton* cmdCloseAll = nullptr;
-    QPushButton* cmdCancelThisModule = nullptr;
     QLabel* lblRWFTDateNote = nullptr;
     // The export buttons of the grids (caption "Export"), the trade log's import, the tracker
     // file's choice, and the fact sheet's buttons.

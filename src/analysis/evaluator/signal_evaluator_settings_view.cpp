@@ -3,17 +3,15 @@
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/signal_evaluator_settings.h"
 #include "analysis/run/quintaro_analysis.h"
-#include "common/launcher_services.h"
+#include "platform/button_grid.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
-#include "platform/frame_actions.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -156,26 +154,15 @@ QWidget* frmZZSignalEvaluator::settingControl(const QString& name) const {
 }
 
 void frmZZSignalEvaluator::buildFrameButtons(QBoxLayout* layout) {
-    auto* row = new QHBoxLayout;
-    const auto button = [&](const char* name, const char* caption) {
-        auto* b = named(new QPushButton(QString::fromLatin1(caption), this), name);
-        row->addWidget(b);
-        return b;
-    };
-    cmdAbout = button("cmdAbout", "About, Disclaimer, (c)");
-    cmdHide = button("cmdHide", "Hide");
-    cmdHelp = button("cmdHelp", "Help");
-    cmdCloseAll = button("cmdCloseAll", "Close All");
-    cmdCancelThisModule = button("cmdCancelThisModule", "Cancel");
-    platform::connectAbout(cmdAbout);
-    platform::connectHelp(cmdHelp);
-    connect(cmdHide, &QPushButton::clicked, this, &QWidget::hide);
-    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
-    connect(cmdCancelThisModule, &QPushButton::clicked, this, [this] { cmdCancelThisModule_Click(); });
-    layout->addLayout(row);
+    const StandardCommands commands(this);
+    cmdAbout = commands.make(StandardCommand::About, "cmdAbout", {.caption = "About, Disclaimer, (c)"});
+    cmdHide = commands.make(StandardCommand::Hide, "cmdHide");
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdCloseAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll");
+    // Cancel asks before it discards a walk-forward trade log.
+    cmdCancelThisModule = commands.make(StandardCommand::Cancel, "cmdCancelThisModule",
+                                        {.action = [this] { cmdCancelThisModule_Click(); }});
+    layout->addLayout(platform::buttonRow({cmdAbout, cmdHide, cmdHelp, cmdCloseAll, cmdCancelThisModule}));
     SSTab1->tabBar()->installEventFilter(this);
     pbProgressBarSE->installEventFilter(this);
 }

@@ -2,19 +2,18 @@
 #include "analysis/evaluation/filter_profile.h"
 #include "analysis/evaluation/grid_header.h"
 #include "analysis/run/quintaro_analysis.h"
-#include "common/launcher_services.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/flex_grid_view.h"
-#include "platform/frame_actions.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -38,22 +37,23 @@ zzFrmFilter::zzFrmFilter() {
     body->addWidget(MSFGFilterView, 1);
     layout->addLayout(body, 1);
 
+    cmdAddRow = named<QPushButton>(this, "cmdAddRow", "Add Row");
+    cmdDelRow = named<QPushButton>(this, "cmdDelRow", "Del Row");
+    cmdClearFilterGrid = named<QPushButton>(this, "cmdClearFilterGrid", "Clear Grid");
+    cmdSave = named<QPushButton>(this, "cmdSave", "Save");
+    cmdLoad = named<QPushButton>(this, "cmdLoad", "Load");
+    const StandardCommands commands(this);
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdAbout = commands.make(StandardCommand::About, "cmdAbout", {.caption = "About, Disclaimer, (c)"});
+    cmdHide = commands.make(StandardCommand::Hide, "cmdHide");
+    // Cancel puts the rows back and hides the window; it stays loaded, for the evaluation reads it.
+    cmdCancelThisModule = commands.make(StandardCommand::Cancel, "cmdCancelThisModule",
+                                        {.action = [this] { cmdCancelThisModule_Click(); }});
+    cmdCloseAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll");
     auto* buttons = new QGridLayout;
-    const auto button = [&](const char* name, const char* caption, int row, int col) {
-        auto* b = named(new QPushButton(QString::fromLatin1(caption), this), name);
-        buttons->addWidget(b, row, col);
-        return b;
-    };
-    cmdAddRow = button("cmdAddRow", "Add Row", 0, 0);
-    cmdDelRow = button("cmdDelRow", "Del Row", 0, 1);
-    cmdClearFilterGrid = button("cmdClearFilterGrid", "Clear Grid", 0, 2);
-    cmdSave = button("cmdSave", "Save", 0, 3);
-    cmdLoad = button("cmdLoad", "Load", 0, 4);
-    cmdHelp = button("cmdHelp", "Help", 1, 0);
-    cmdAbout = button("cmdAbout", "About, Disclaimer, (c)", 1, 1);
-    cmdHide = button("cmdHide", "Hide", 1, 2);
-    cmdCancelThisModule = button("cmdCancelThisModule", "Cancel", 1, 3);
-    cmdCloseAll = button("cmdCloseAll", "Close All", 1, 4);
+    platform::buttonGrid(buttons, 0, 0, 5,
+                         {cmdAddRow, cmdDelRow, cmdClearFilterGrid, cmdSave, cmdLoad, cmdHelp, cmdAbout,
+                          cmdHide, cmdCancelThisModule, cmdCloseAll});
     layout->addLayout(buttons);
     lblFilterUserMessage = named(new QLabel("No Message", this), "lblFilterUserMessage");
     layout->addWidget(lblFilterUserMessage);
@@ -69,14 +69,6 @@ zzFrmFilter::zzFrmFilter() {
     connect(cmdClearFilterGrid, &QPushButton::clicked, this, [this] { HeaderMSFGFilterCalculation(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { SaveFilterProfile(); });
     connect(cmdLoad, &QPushButton::clicked, this, [this] { LoadFilterProfile(); });
-    connect(cmdHide, &QPushButton::clicked, this, &QWidget::hide);
-    connect(cmdCancelThisModule, &QPushButton::clicked, this, [this] { cmdCancelThisModule_Click(); });
-    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
-    platform::connectHelp(cmdHelp);
-    platform::connectAbout(cmdAbout);
     connect(MSFGFilterView, &FlexGridView::cellClicked, this, [this](int row, int col) { gridLeftClick(row, col); });
     MSFGFilterView->installEventFilter(this);
     MSFGFilterView->viewport()->installEventFilter(this);

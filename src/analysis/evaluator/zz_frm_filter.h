@@ -5,6 +5,7 @@
 // profiles. The editing itself is FilterGridEditor's; this window places the pick lists, takes the
 // keys and clicks and runs the file dialogs.
 #include "analysis/evaluation/filter_grid_editor.h"
+#include "common/standard_commands.h"
 #include "platform/flex_grid.h"
 #include <QWidget>
 #include <optional>
@@ -16,7 +17,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 
-class zzFrmFilter : public QWidget {
+class zzFrmFilter : public QWidget, public StandardCommandButtons {
     Q_OBJECT
 public:
     zzFrmFilter();
@@ -67,11 +68,6 @@ public:
     QPushButton* cmdClearFilterGrid = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdLoad = nullptr;
-    QPushButton* cmdHide = nullptr;
-    QPushButton* cmdCancelThisModule = nullptr;
-    QPushButton* cmdCloseAll = nullptr;
-    QPushButton* cmdHelp = nullptr;
-    QPushButton* cmdAbout = nullptr;
     QLabel* lblFilterUserMessage = nullptr;
 
 signals:

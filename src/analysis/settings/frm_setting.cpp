@@ -1,14 +1,11 @@
 #include "analysis/settings/frm_setting.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
-#include "common/launcher_services.h"
+#include "common/standard_commands.h"
 #include "platform/flex_grid_view.h"
-#include "platform/forms.h"
-#include "platform/frame_actions.h"
 #include "platform/named.h"
 #include "platform/status_line_label.h"
 #include "platform/twips.h"
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,14 +37,10 @@ frmSetting::frmSetting(QuintaroAnalysis& mf) : QWidget(nullptr, Qt::Window), mf_
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     resize(kWidth, kHeight);
 
-    const auto button = [this](const char* name, const char* caption, const char* tip) {
-        auto* b = named(new QPushButton(QString::fromLatin1(caption), this), name);
-        if (*tip) b->setToolTip(QString::fromLatin1(tip));
-        return b;
-    };
-    cmdHide = button("cmdHide", "Hide", "Hide this module without loosing data");
+    const StandardCommands commands(this, CommandToolTips::Usual);
+    cmdHide = commands.make(StandardCommand::Hide, "cmdHide");
     cmdHide->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
-    cmdHelp = button("cmdHelp", "Help", "Ask our support team for information");
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
     cmdHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     lblUserMessageSE = named(new StatusLineLabel("No Message", this), "lblUserMessageSE");
     lblUserMessageSE->setToolTip("User Message Window. Shows Status, Tasks And Errors");
@@ -55,20 +48,27 @@ frmSetting::frmSetting(QuintaroAnalysis& mf) : QWidget(nullptr, Qt::Window), mf_
     pbProgressBarSE = named(new QProgressBar(this), "pbProgressBarSE");
     pbProgressBarSE->setToolTip("Shows Progress Of Running Task");
     pbProgressBarSE->setValue(0);
-    cmdAbout =
-        button("cmdAbout", "About, Disclaimer, (c)", "About, Disclaimer, Version and License Information");
+    // Never shown, and without an action.
+    cmdAbout = commands.make(StandardCommand::About, "cmdAbout",
+                             {.caption = "About, Disclaimer, (c)",
+                              .toolTip = "About, Disclaimer, Version and License Information",
+                              .action = [] {}});
     cmdAbout->setVisible(false);
-    cmdCloseAll = button("cmdCloseAll", "Close All", "Exit the program");
+    cmdCloseAll =
+        commands.make(StandardCommand::CloseAll, "cmdCloseAll", {.action = [this] { cmdCloseAll_Click(); }});
     cmdCloseAll->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdCancelThisModule = button("cmdCancelThisModule", "Cancel", "Close this module");
+    cmdCancelThisModule = commands.make(StandardCommand::Cancel, "cmdCancelThisModule");
     cmdCancelThisModule->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    cmdIndicator = button("cmdIndicator", "Indicator", "");
-    Command1 = button("Command1", "Misc", "");
+    const auto button = [this](const char* name, const char* caption) {
+        return named(new QPushButton(QString::fromLatin1(caption), this), name);
+    };
+    cmdIndicator = button("cmdIndicator", "Indicator");
+    Command1 = button("Command1", "Misc");
     lblHistoricDailyAnalysisLog = heading("lblHistoricDailyAnalysisLog", "Topic", this);
     MSFGFilterView = named(new FlexGridView(MSFGFilter, this), "MSFGFilter");
     Label1 = heading("Label1", "Setting", this);
     MSFlexGrid1View = named(new FlexGridView(MSFlexGrid1, this), "MSFlexGrid1");
-    cmdSaveSettings3 = button("cmdSaveSettings3", "Save Settings", "");
+    cmdSaveSettings3 = button("cmdSaveSettings3", "Save Settings");
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -95,10 +95,6 @@ frmSetting::frmSetting(QuintaroAnalysis& mf) : QWidget(nullptr, Qt::Window), mf_
     layout->addLayout(bottom);
 
     // "Indicator", "Misc" and "Save Settings" have no handlers.
-    connect(cmdHide, &QPushButton::clicked, this, &frmSetting::cmdHide_Click);
-    platform::connectHelp(cmdHelp);
-    connect(cmdCloseAll, &QPushButton::clicked, this, &frmSetting::cmdCloseAll_Click);
-    connect(cmdCancelThisModule, &QPushButton::clicked, this, &frmSetting::cmdCancelThisModule_Click);
 }
 
 frmSetting::~frmSetting() {
@@ -107,16 +103,7 @@ frmSetting::~frmSetting() {
     delete MSFlexGrid1View;
 }
 
-void frmSetting::cmdHide_Click() {
-    hide();
-}
-
-void frmSetting::cmdCancelThisModule_Click() {
-    Forms::unload<frmSetting>();
-}
-
 void frmSetting::cmdCloseAll_Click() {
     if (mainframe::refuseWhileRunning(mf_)) return;
-    launcherServices().UnloadAllForms();
-    QCoreApplication::quit();
+    closeAllModules();
 }

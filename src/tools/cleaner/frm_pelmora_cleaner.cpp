@@ -1,14 +1,14 @@
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
-#include "platform/frame_actions.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,10 +82,11 @@ frmPelmoraCleaner::frmPelmoraCleaner() : cleaner(centralCalculation(), launcherS
     pbPelmoraCleaner = named<QProgressBar>(this, "pbPelmoraCleaner");
     pbPelmoraCleaner->setRange(0, 100);
     cmdExecuteFolderToCleanList = named<QPushButton>(this, "cmdExecuteFolderToCleanList", "Clean Up");
-    cmdAboutPelmoraCleaner = named<QPushButton>(this, "cmdAboutPelmoraCleaner", "About + Disclamier");
-    platform::connectAbout(cmdAboutPelmoraCleaner);
-    cmdCancelPelmoraCleaner = named<QPushButton>(this, "cmdCancelPelmoraCleaner", "Cancel");
-    cmdCloseAll = named<QPushButton>(this, "cmdCloseAll", "Close All");
+    // During a run Cancel and Close All stop its delete pass; the window goes once the run has returned.
+    const StandardCommands commands(this);
+    cmdAboutPelmoraCleaner = commands.make(StandardCommand::About, "cmdAboutPelmoraCleaner");
+    cmdCancelPelmoraCleaner = commands.make(StandardCommand::Cancel, "cmdCancelPelmoraCleaner");
+    cmdCloseAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll");
     Label30 = named<QLabel>(this, "Label30",
                             "Check the chosen folders and files before you click Clean Up: their files are deleted.");
 
@@ -117,10 +118,9 @@ frmPelmoraCleaner::frmPelmoraCleaner() : cleaner(centralCalculation(), launcherS
     grid->addWidget(Label30, 1, 0, 1, 4);
     grid->addWidget(txtUserMessageVC, 2, 0, 1, 4);
     grid->addWidget(pbPelmoraCleaner, 3, 0, 1, 4);
-    grid->addWidget(cmdExecuteFolderToCleanList, 4, 0);
-    grid->addWidget(cmdAboutPelmoraCleaner, 4, 1);
-    grid->addWidget(cmdCancelPelmoraCleaner, 4, 2);
-    grid->addWidget(cmdCloseAll, 4, 3);
+    platform::buttonGrid(
+        grid, 4, 0, 4,
+        {cmdExecuteFolderToCleanList, cmdAboutPelmoraCleaner, cmdCancelPelmoraCleaner, cmdCloseAll});
 
     cleaner.message = [this](const QString& t) { showMessage(t); };
     cleaner.countersChanged = [this] { showCounters(); };
@@ -163,16 +163,16 @@ void frmPelmoraCleaner::buildFolderTab(QWidget* page) {
     g->addWidget(lstFolderToCleanList, 1, 0, 6, 2);
     g->addWidget(new QLabel(QStringLiteral("Select Folder to Clean"), page), 7, 0);
     g->addWidget(txtPathToDelete, 8, 0, 1, 2);
-    int r = 1;
-    for (QPushButton* b : {cmdSetOriginalDownLoadFilePath, cmdAddToFolderToCleanList, cmdDeleteFromFolderToCleanList,
-                           cmdSaveFolderToCleanList, cmdDefaultFoldersToClean, cmdSelectAll, cmdSelectNone})
-        g->addWidget(b, r++, 2);
+    platform::buttonGrid(g, 1, 2, 1,
+                         {cmdSetOriginalDownLoadFilePath, cmdAddToFolderToCleanList,
+                          cmdDeleteFromFolderToCleanList, cmdSaveFolderToCleanList, cmdDefaultFoldersToClean,
+                          cmdSelectAll, cmdSelectNone});
     g->addWidget(new QLabel(QStringLiteral("File(s) In Selected Folder(s) to Delete"), page), 0, 3);
     g->addWidget(flbFileInFolderToDelete, 1, 3, 6, 2);
     g->addWidget(lblFilesInFolderCounter, 7, 3);
     g->addWidget(new QLabel(QStringLiteral("Pattern"), page), 8, 3);
     g->addWidget(txtPatternFileListBoxCleaner, 8, 4);
-    r = 9;
+    int r = 9;
     for (QCheckBox* c : {chkShowArchiveFilesOnOff, chkShowHiddenFilesOnOff, chkShowNormalFiles, chkShowReadOnlyFilesOnOff,
                          chkShowSystemFilesOnOff})
         g->addWidget(c, r++, 3, 1, 2);
@@ -200,11 +200,10 @@ void frmPelmoraCleaner::buildFileTab(QWidget* page) {
     g->addWidget(new QLabel(QStringLiteral("Select file to delete"), page), 7, 0);
     g->addWidget(txtFileToAddToDeleteList, 8, 0, 1, 2);
     g->addWidget(lblTotalFilesToDeleteCounter, 9, 0);
-    int r = 1;
-    for (QPushButton* b : {cmdSelectFileToAddToDeleteList, cmdAddFileToDeleteList, cmdRemoveFileFromDeleteList,
-                           cmdSaveDeletingFileList, cmdSelectAllFilesToDeleteFromFileDeletingList,
-                           cmdDeselectAllFileFromFileDeletingList})
-        g->addWidget(b, r++, 2);
+    platform::buttonGrid(g, 1, 2, 1,
+                         {cmdSelectFileToAddToDeleteList, cmdAddFileToDeleteList, cmdRemoveFileFromDeleteList,
+                          cmdSaveDeletingFileList, cmdSelectAllFilesToDeleteFromFileDeletingList,
+                          cmdDeselectAllFileFromFileDeletingList});
 }
 
 void frmPelmoraCleaner::buildFilterTab(QWidget* page) {
@@ -220,10 +219,9 @@ void frmPelmoraCleaner::buildFilterTab(QWidget* page) {
     g->addWidget(lstCleanFilterList, 1, 0, 6, 2);
     g->addWidget(new QLabel(QStringLiteral("Select File To Exclude"), page), 7, 0);
     g->addWidget(txtFileToAddToFilterList, 8, 0, 1, 2);
-    int r = 1;
-    for (QPushButton* b : {cmdAddFileToFilterList, cmdAddToFileToCleaningFilterList, cmdRemoveItemFromList,
-                           cmdSaveCleaningFilterListInToFile})
-        g->addWidget(b, r++, 2);
+    platform::buttonGrid(g, 1, 2, 1,
+                         {cmdAddFileToFilterList, cmdAddToFileToCleaningFilterList, cmdRemoveItemFromList,
+                          cmdSaveCleaningFilterListInToFile});
 }
 
 void frmPelmoraCleaner::buildMonitorTab(QWidget* page) {
@@ -254,9 +252,8 @@ void frmPelmoraCleaner::buildMonitorTab(QWidget* page) {
     cmdResetHistoricStatisticVC = named<QPushButton>(others, "cmdResetHistoricStatisticVC", "Reset Historic Statistic");
     cmdSaveAllSettings = named<QPushButton>(others, "cmdSaveAllSettings", "Save all settings");
     cmdDefaultSettingsVSC = named<QPushButton>(others, "cmdDefaultSettingsVSC", "Load Default Settings");
-    og->addWidget(cmdResetHistoricStatisticVC, 0, 0);
-    og->addWidget(cmdSaveAllSettings, 1, 0);
-    og->addWidget(cmdDefaultSettingsVSC, 2, 0);
+    platform::buttonGrid(og, 0, 0, 1,
+                         {cmdResetHistoricStatisticVC, cmdSaveAllSettings, cmdDefaultSettingsVSC});
 
     lstAllFilesToDelete = named(new TickListView(cleaner.deleting, true, page), "lstAllFilesToDelete");
     lstFilesWithProblems = named<QListWidget>(page, "lstFilesWithProblems");
@@ -277,12 +274,6 @@ void frmPelmoraCleaner::connectControls() {
     CleanerSettings& s = cleaner.settings;
     LauncherServices& services = launcherServices();
     connect(cmdExecuteFolderToCleanList, &QPushButton::clicked, this, [this] { cmdExecuteFolderToCleanList_Click(); });
-    // During a run these stop its delete pass; the window goes once the run has returned.
-    connect(cmdCancelPelmoraCleaner, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraCleaner>(); });
-    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
     connect(lstFolderToCleanList, &TickListView::entryClicked, this, &frmPelmoraCleaner::lstFolderToCleanList_Click);
     connect(cmdSetOriginalDownLoadFilePath, &QPushButton::clicked, this,
             &frmPelmoraCleaner::cmdSetOriginalDownLoadFilePath_Click);

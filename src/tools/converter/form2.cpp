@@ -4,13 +4,13 @@
 #include "tools/renamer/frm_pelmora_file_renamer.h"
 #include "tools/symbol_generator/frm_symbole_generator.h"
 #include "utilities/autologin/frm_pelmora_logger.h"
-#include "platform/frame_actions.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/status_line_label.h"
 #include "platform/system.h"
 #include "tools/converter/converter_controls.h"
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -101,25 +101,19 @@ void Form2::build() {
     lblUserMessageConverterModule = named(new StatusLineLabel(QStringLiteral("No Message - System Ready")),
                                           "lblUserMessageConverterModule");
     top->addWidget(lblUserMessageConverterModule);
-    auto* buttons = new QHBoxLayout;
-    const auto button = [&](const char* name, const char* caption, std::function<void()> click,
-                            bool enabled = true) {
-        auto* b = named(new QPushButton(QString::fromLatin1(caption)), name);
-        b->setEnabled(enabled);
-        buttons->addWidget(b);
-        controls_.insert(QString::fromLatin1(name), b);
-        connect(b, &QPushButton::clicked, this, std::move(click));
-        return b;
-    };
-    platform::connectHelp(button("cmdHelp", "Help", [] {}));
-    button("cmdCloseAll", "Close All", [this] {
-        engine_.services.UnloadAllForms();
-        QApplication::quit();
-    });
-    platform::connectAbout(button("cmdpelmoraConverterAbout", "About + Disclamier", [] {}));
-    cmdCancelCON = button("cmdCancelCON", "Cancel", [this] { engine_.Cancel(); });
-    cmdConvert = button("cmdConvert", "Convert", [this] { engine_.cmdConvert_Click(); });
-    top->addLayout(buttons);
+    // The buttons are made without a parent: their row gives them the window when it joins it.
+    const StandardCommands commands(this, nullptr);
+    QPushButton* help = commands.make(StandardCommand::Help, "cmdHelp");
+    QPushButton* closeAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll");
+    QPushButton* about = commands.make(StandardCommand::About, "cmdpelmoraConverterAbout");
+    // Cancel ends a conversion first; the window closes once it has stopped.
+    cmdCancelCON =
+        commands.make(StandardCommand::Cancel, "cmdCancelCON", {.action = [this] { engine_.Cancel(); }});
+    cmdConvert = named(new QPushButton(QStringLiteral("Convert")), "cmdConvert");
+    connect(cmdConvert, &QPushButton::clicked, this, [this] { engine_.cmdConvert_Click(); });
+    for (QPushButton* b : {help, closeAll, about, cmdCancelCON, cmdConvert})
+        controls_.insert(b->objectName(), b);
+    top->addLayout(platform::buttonRow({help, closeAll, about, cmdCancelCON, cmdConvert}));
 
     connect(SSTab1, &QTabWidget::tabBarDoubleClicked, this, [this] { engine_.services.beepIfOn(); });
 }

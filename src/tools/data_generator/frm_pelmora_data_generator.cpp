@@ -1,15 +1,15 @@
 #include "tools/data_generator/frm_pelmora_data_generator.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "platform/button_grid.h"
 #include "platform/files.h"
-#include "platform/frame_actions.h"
 #include "platform/forms.h"
+#include "platform/frame_actions.h"
 #include "platform/named.h"
 #include "platform/picture_box_widget.h"
 #include "platform/system.h"
 #include <QCheckBox>
 #include <QEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,15 +95,16 @@ frmPelmoraDataGenerator::frmPelmoraDataGenerator() {
     cmdExport = named<QPushButton>(this, "cmdExport", "Export");
     cmdReverseData = named<QPushButton>(this, "cmdReverseData", "Reverse Data ");
     cmdReverseData->setToolTip(QStringLiteral("Mirrors the x axis. The newest data will be the oldest and vica versa."));
-    cmdHide = named<QPushButton>(this, "cmdHide", "Hide");
-    cmdCancelThisModule = named<QPushButton>(this, "cmdCancelThisModule", "Cancel");
-    cmdCloseAll = named<QPushButton>(this, "cmdCloseAll", "Close All");
-    cmdHelp = named<QPushButton>(this, "cmdHelp", "Help");
-    cmdAbout = named<QPushButton>(this, "cmdAbout", "About + Disclamier");
-    int col = 0;
-    for (QPushButton* b : {cmdProduceData, cmdExport, cmdReverseData, cmdHide, cmdCancelThisModule, cmdCloseAll,
-                           cmdHelp, cmdAbout})
-        grid->addWidget(b, row + 1 + col / 4, col % 4 + 2), ++col;
+    const StandardCommands commands(this);
+    cmdHide = commands.make(StandardCommand::Hide, "cmdHide");
+    cmdCancelThisModule = commands.make(StandardCommand::Cancel, "cmdCancelThisModule");
+    cmdCloseAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll");
+    // The help text shows whether or not a help window is installed.
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp", {.action = [this] { cmdHelp_Click(); }});
+    cmdAbout = commands.make(StandardCommand::About, "cmdAbout");
+    platform::buttonGrid(grid, row + 1, 2, 4,
+                         {cmdProduceData, cmdExport, cmdReverseData, cmdHide, cmdCancelThisModule,
+                          cmdCloseAll, cmdHelp, cmdAbout});
 
     // Load: the boxes' design texts are the defaults; the start date is today less 3600 days.
     inputs = RandomDataInputs{};
@@ -126,13 +127,6 @@ frmPelmoraDataGenerator::frmPelmoraDataGenerator() {
 
     connect(cmdProduceData, &QPushButton::clicked, this, &frmPelmoraDataGenerator::cmdProduceData_Click);
     connect(cmdExport, &QPushButton::clicked, this, &frmPelmoraDataGenerator::cmdExport_Click);
-    connect(cmdHide, &QPushButton::clicked, this, &QWidget::hide);
-    connect(cmdCancelThisModule, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraDataGenerator>(); });
-    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
-    connect(cmdHelp, &QPushButton::clicked, this, &frmPelmoraDataGenerator::cmdHelp_Click);
     connect(ScreenPrice, &PictureBoxWidget::resized, this, &frmPelmoraDataGenerator::drawScreens);
     connect(ScreenVolume, &PictureBoxWidget::resized, this, &frmPelmoraDataGenerator::drawScreens);
     txtUserMessage->viewport()->installEventFilter(this);

@@ -1,5 +1,6 @@
 #pragma once
 // The random price-data generator window ("pelmoraDataGenerator"); its logic is RandomPriceData.
+#include "common/standard_commands.h"
 #include "platform/picture_box_widget.h"
 #include "platform/run_guard.h"
 #include "tools/data_generator/random_price_data.h"
@@ -12,7 +13,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-class frmPelmoraDataGenerator : public QWidget {
+class frmPelmoraDataGenerator : public QWidget, public StandardCommandButtons {
     Q_OBJECT
 public:
     frmPelmoraDataGenerator();
@@ -53,12 +54,7 @@ public:
     PictureBoxWidget* ScreenVolume = nullptr;
     QPushButton* cmdProduceData = nullptr;
     QPushButton* cmdExport = nullptr;
-    QPushButton* cmdHide = nullptr;
-    QPushButton* cmdCancelThisModule = nullptr;
-    QPushButton* cmdCloseAll = nullptr;
-    QPushButton* cmdHelp = nullptr;
     QPushButton* cmdReverseData = nullptr;
-    QPushButton* cmdAbout = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

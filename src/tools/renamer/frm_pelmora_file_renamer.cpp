@@ -2,14 +2,14 @@
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "common/sequential_input.h"
-#include "platform/frame_actions.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/file_list_box_view.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/vbtext.h"
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,12 +83,12 @@ frmPelmoraFileRenamer::frmPelmoraFileRenamer() : renamer(centralCalculation(), l
     pbProgressBarVFR = named<QProgressBar>(this, "pbProgressBarVFR");
     pbProgressBarVFR->setRange(0, 100);
     cmdRenameFilesExecute = named<QPushButton>(this, "cmdRenameFilesExecute", "Rename Files");
-    cmdCancelRnameFiles = named<QPushButton>(this, "cmdCancelRnameFiles", "Cancel");
-    cmdCloseAllVFR = named<QPushButton>(this, "cmdCloseAllVFR", "Close All");
-    cmdHelp = named<QPushButton>(this, "cmdHelp", "Help");
-    cmdpelmoraConverterAbout = named<QPushButton>(this, "cmdpelmoraConverterAbout", "About + Disclamier");
-    platform::connectHelp(cmdHelp);
-    platform::connectAbout(cmdpelmoraConverterAbout);
+    const StandardCommands commands(this);
+    cmdCancelRnameFiles = commands.make(StandardCommand::Cancel, "cmdCancelRnameFiles",
+                                        {.action = [this] { cmdCancelRnameFiles_Click(); }});
+    cmdCloseAllVFR = commands.make(StandardCommand::CloseAll, "cmdCloseAllVFR");
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdpelmoraConverterAbout = commands.make(StandardCommand::About, "cmdpelmoraConverterAbout");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Input Rename File Path"), this), 0, 0);
@@ -104,11 +104,8 @@ frmPelmoraFileRenamer::frmPelmoraFileRenamer() : renamer(centralCalculation(), l
     grid->addWidget(lblVFNProgress, 4, 1);
     grid->addWidget(pbProgressBarVFR, 4, 2, 1, 2);
     grid->addWidget(lblUserMessageVFR, 5, 0, 1, 4);
-    grid->addWidget(cmdRenameFilesExecute, 6, 0);
-    grid->addWidget(cmdHelp, 6, 1);
-    grid->addWidget(cmdpelmoraConverterAbout, 6, 2);
-    grid->addWidget(cmdCancelRnameFiles, 7, 2);
-    grid->addWidget(cmdCloseAllVFR, 7, 3);
+    platform::buttonGrid(grid, 6, 0, 3, {cmdRenameFilesExecute, cmdHelp, cmdpelmoraConverterAbout});
+    platform::buttonGrid(grid, 7, 2, 2, {cmdCancelRnameFiles, cmdCloseAllVFR});
 
     FileRenamerSettings& s = renamer.settings;
     connect(txtInputSearchVFR, &QLineEdit::textChanged, this, [&s](const QString& t) { s.InputSearchVFR = t; });
@@ -128,11 +125,6 @@ frmPelmoraFileRenamer::frmPelmoraFileRenamer() : renamer(centralCalculation(), l
     connect(cmdLoadSettingsVFR, &QPushButton::clicked, this, &frmPelmoraFileRenamer::cmdLoadSettingsVFR_Click);
     connect(cmdLoadDefaultSettingsVFR, &QPushButton::clicked, this, &frmPelmoraFileRenamer::SetDefaultValuesVFR);
     connect(cmdSelectActiveProfileVFR, &QPushButton::clicked, this, &frmPelmoraFileRenamer::SelectActiveProfileVFR);
-    connect(cmdCancelRnameFiles, &QPushButton::clicked, this, &frmPelmoraFileRenamer::cmdCancelRnameFiles_Click);
-    connect(cmdCloseAllVFR, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
     txtInputRenameFilePath->installEventFilter(this);
     txtOutputRenameFilePath->installEventFilter(this);
 

@@ -1,7 +1,8 @@
 #include "utilities/autologin/frm_pelmora_logger.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
-#include "platform/frame_actions.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/system.h"
@@ -10,7 +11,6 @@
 #include "utilities/autologin/login_profile_file.h"
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -53,12 +53,13 @@ frmPelmoraLogger::frmPelmoraLogger() : core_(std::make_shared<Core>()) {
     SSTab1->addTab(buildSettings(), QStringLiteral("Settings"));
     SSTab1->addTab(buildLogin(), QStringLiteral(" Build Login"));
 
-    cmdHelp = tip(named<QPushButton>(this, "cmdHelp", "Help"), "Ask our support team for information");
-    cmdCloseAllVLG = tip(named<QPushButton>(this, "cmdCloseAllVLG", "Close All"), "Close All Modules");
-    cmdPelmoraLoggerAbout = named<QPushButton>(this, "cmdPelmoraLoggerAbout", "About + Disclamier");
-    cmdCancel = tip(named<QPushButton>(this, "cmdCancel", "Cancel"), "Close this module");
-    platform::connectHelp(cmdHelp);
-    platform::connectAbout(cmdPelmoraLoggerAbout);
+    const StandardCommands commands(this, CommandToolTips::Usual);
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdCloseAllVLG =
+        commands.make(StandardCommand::CloseAll, "cmdCloseAllVLG",
+                      {.toolTip = "Close All Modules", .before = [this] { logger().player.stop(); }});
+    cmdPelmoraLoggerAbout = commands.make(StandardCommand::About, "cmdPelmoraLoggerAbout");
+    cmdCancel = commands.make(StandardCommand::Cancel, "cmdCancel");
     lblUserMessageVLG = named<QPlainTextEdit>(this, "lblUserMessageVLG");
     lblUserMessageVLG->setReadOnly(true);
     lblUserMessageVLG->setMaximumHeight(110);
@@ -66,10 +67,7 @@ frmPelmoraLogger::frmPelmoraLogger() : core_(std::make_shared<Core>()) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(SSTab1, 0, 0, 1, 4);
     grid->addWidget(lblUserMessageVLG, 1, 0, 1, 4);
-    grid->addWidget(cmdHelp, 2, 0);
-    grid->addWidget(cmdPelmoraLoggerAbout, 2, 1);
-    grid->addWidget(cmdCancel, 2, 2);
-    grid->addWidget(cmdCloseAllVLG, 2, 3);
+    platform::buttonGrid(grid, 2, 0, 4, {cmdHelp, cmdPelmoraLoggerAbout, cmdCancel, cmdCloseAllVLG});
 
     connectControls();
     attachLogic();
@@ -403,14 +401,6 @@ void frmPelmoraLogger::connectControls() {
         cmdsetStaticLoadPathForLoadTravellerDisk->setEnabled(on);
         txtStaticPathForTravellerLoadDisk->setEnabled(on);
     });
-
-    // Frame.
-    onClick(cmdCancel, [this] { cmdCancel_Click(); });
-    onClick(cmdCloseAllVLG, [this] {
-        logger().player.stop();
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
 }
 
 void frmPelmoraLogger::attachLogic() {
@@ -514,11 +504,6 @@ void frmPelmoraLogger::lstActiveLoadedLoginProfileList_DblClick() {
 
 void frmPelmoraLogger::cmdLogin_Click(int index) {
     whilePlaying([index](PelmoraLogger& l) { l.QuickStartButtonClick(index); });
-}
-
-void frmPelmoraLogger::cmdCancel_Click() {
-    // During a play the guard stops it and the window goes once it has returned.
-    Forms::unload<frmPelmoraLogger>();
 }
 
 bool frmPelmoraLogger::eventFilter(QObject* watched, QEvent* event) {

@@ -34,7 +34,6 @@ public:
     // ---- handlers that play ----
     void lstActiveLoadedLoginProfileList_DblClick();
     void cmdLogin_Click(int index);
-    void cmdCancel_Click();
 
     // ---- controls ----
     QTabWidget* SSTab1 = nullptr;

@@ -1,10 +1,8 @@
 #include "utilities/commander/frm_pelmora_commander.h"
-#include "common/launcher_services.h"
-#include "platform/frame_actions.h"
+#include "common/standard_commands.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/named.h"
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -86,11 +84,9 @@ frmPelmoraCommander::frmPelmoraCommander() {
         }
         moduleButtons_.push_back(b);
     }
-    cmdAboutVC = named<QPushButton>(this, "cmdAboutVC", "About + Disclamier");
-    platform::connectAbout(cmdAboutVC);
-    cmdHelp = named<QPushButton>(this, "cmdHelp", "Help");
-    cmdHelp->setToolTip(QStringLiteral("Ask our support team for information"));
-    platform::connectHelp(cmdHelp, [] {
+    const StandardCommands commands(this, CommandToolTips::Usual);
+    cmdAboutVC = commands.make(StandardCommand::About, "cmdAboutVC");
+    const auto helpNotice = [] {
         dialogs().messageBox(
             QStringLiteral("NOTE: Currently we do not monitor this help function frequently. Instead use "
                            "support@pelmora.example or info@pelmora.example to send us comments and questions. "
@@ -98,13 +94,11 @@ frmPelmoraCommander::frmPelmoraCommander() {
                            "(SPAM). However you may send your message with this system and obtain your requested "
                            "information from us later."),
             MsgButtons::OkOnly, MsgIcon::None, QStringLiteral("Pelmora"));
-    });
-    cmdCloseAll = named<QPushButton>(this, "cmdCloseAll", "Close All");
-    cmdCloseAll->setToolTip(QStringLiteral("Close all modules"));
-    cmdExit = named<QPushButton>(this, "cmdExit", "Cancel");
-    cmdExit->setToolTip(QStringLiteral("Close this module"));
-    cmdHide = named<QPushButton>(this, "cmdHide", "Hide");
-    cmdHide->setToolTip(QStringLiteral("Hide this module without loosing data"));
+    };
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp", {.before = helpNotice});
+    cmdCloseAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll", {.toolTip = "Close all modules"});
+    cmdExit = commands.make(StandardCommand::Cancel, "cmdExit");
+    cmdHide = commands.make(StandardCommand::Hide, "cmdHide");
     lblUserMessageConverterModule = named<QLabel>(this, "lblUserMessageConverterModule", "No Message - System Ready");
     lblUserMessageConverterModule->setToolTip(QStringLiteral("User Message Window. Shows Status, Tasks And Errors"));
     lblUserMessageConverterModule->setFrameShape(QFrame::Box);
@@ -130,12 +124,6 @@ frmPelmoraCommander::frmPelmoraCommander() {
         lstCommander->setCurrentItem(item);
         lstCommander_Click();
     });
-    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
-    connect(cmdExit, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraCommander>(); });
-    connect(cmdHide, &QPushButton::clicked, this, &QWidget::hide);
 
     // Load.
     setWindowTitle(QStringLiteral("pelmoraCommander"));

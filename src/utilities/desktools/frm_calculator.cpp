@@ -1,11 +1,10 @@
 #include "utilities/desktools/frm_calculator.h"
-#include "common/launcher_services.h"
-#include "platform/frame_actions.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include <QCalendarWidget>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -63,35 +62,22 @@ frmCalendar::frmCalendar() {
     setObjectName(QStringLiteral("frmCalendar"));
     setWindowTitle(QStringLiteral("pelmoraCalendar"));
     MonthView1 = named<QCalendarWidget>(this, "MonthView1");
-    cmdAbout = named<QPushButton>(this, "cmdAbout", "About, Disclaimer, (c)");
-    cmdHelp = named<QPushButton>(this, "cmdHelp", "Help");
-    cmdHelp->setToolTip(QStringLiteral("Ask our support team for information"));
-    cmdCloseAll = named<QPushButton>(this, "cmdCloseAll", "Close All");
-    cmdCloseAll->setToolTip(QStringLiteral("Exit the program"));
-    cmdCancelThisModule = named<QPushButton>(this, "cmdCancelThisModule", "Cancel");
-    cmdCancelThisModule->setToolTip(QStringLiteral("Close this module"));
+    const StandardCommands commands(this, CommandToolTips::Usual);
+    cmdAbout = commands.make(StandardCommand::About, "cmdAbout", {.caption = "About, Disclaimer, (c)"});
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdCloseAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll");
+    cmdCancelThisModule = commands.make(StandardCommand::Cancel, "cmdCancelThisModule");
     pbProgressBarSE = named<QProgressBar>(this, "pbProgressBarSE");
     pbProgressBarSE->setToolTip(QStringLiteral("Shows Progress Of Running Task"));
     lblUserMessageSE = named<QLabel>(this, "lblUserMessageSE", "No Message");
     lblUserMessageSE->setStyleSheet(QStringLiteral("QLabel { background: black; color: white; }"));
     lblUserMessageSE->setToolTip(QStringLiteral("User Message Window. Shows Status, Tasks And Errors"));
-    platform::connectAbout(cmdAbout);
-    platform::connectHelp(cmdHelp);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(MonthView1, 0, 0, 1, 4);
     grid->addWidget(lblUserMessageSE, 1, 0, 1, 4);
     grid->addWidget(pbProgressBarSE, 2, 0, 1, 4);
-    grid->addWidget(cmdAbout, 3, 0);
-    grid->addWidget(cmdHelp, 3, 1);
-    grid->addWidget(cmdCloseAll, 3, 2);
-    grid->addWidget(cmdCancelThisModule, 3, 3);
-
-    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
-    connect(cmdCancelThisModule, &QPushButton::clicked, this, [] { Forms::unload<frmCalendar>(); });
+    platform::buttonGrid(grid, 3, 0, 4, {cmdAbout, cmdHelp, cmdCloseAll, cmdCancelThisModule});
 }
 
 void showCalculator() {

@@ -1,10 +1,9 @@
 #include "utilities/mail/frm_pelmora_maile_send_form.h"
-#include "common/launcher_services.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/forms.h"
 #include "platform/named.h"
-#include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -22,8 +21,13 @@ frmPelmoraMaileSendForm::frmPelmoraMaileSendForm() : exchange_(smtpExchange()) {
     emailstatus->setToolTip("Status window");
     emailstatus->setStyleSheet("QPlainTextEdit { background: black; color: white; }");
     cmdStopMailingProcess = named(new QPushButton("Stop Process"), "cmdStopMailingProcess");
-    cmdClosePelmoraMailerSendForm = named(new QPushButton("Cancel"), "cmdClosePelmoraMailerSendForm");
-    cmdCloseAll = named(new QPushButton("Close All"), "cmdCloseAll");
+    // The buttons are made without a parent: their row gives them the window when it joins it.
+    const StandardCommands commands(this, nullptr);
+    cmdClosePelmoraMailerSendForm =
+        commands.make(StandardCommand::Cancel, "cmdClosePelmoraMailerSendForm",
+                      {.action = [this] { exchange_.cmdClosePelmoraMailerSendForm_Click(); }});
+    cmdCloseAll =
+        commands.make(StandardCommand::CloseAll, "cmdCloseAll", {.before = [this] { exchange_.closeAll(); }});
     cmdSkipThisSending = named(new QPushButton("Skip"), "cmdSkipThisSending");
     cmdRetryToSendEmail = named(new QPushButton("Re Try"), "cmdRetryToSendEmail");
     cmdSkipThisSending->setEnabled(false);
@@ -31,21 +35,11 @@ frmPelmoraMaileSendForm::frmPelmoraMaileSendForm() : exchange_(smtpExchange()) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(emailstatus, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdStopMailingProcess, cmdSkipThisSending, cmdRetryToSendEmail,
-                           cmdClosePelmoraMailerSendForm, cmdCloseAll})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow({cmdStopMailingProcess, cmdSkipThisSending, cmdRetryToSendEmail,
+                                           cmdClosePelmoraMailerSendForm, cmdCloseAll}));
     setFixedSize(560, 360);
 
     connect(cmdStopMailingProcess, &QPushButton::clicked, this, [this] { exchange_.stopByUser(); });
-    connect(cmdClosePelmoraMailerSendForm, &QPushButton::clicked, this,
-            [this] { exchange_.cmdClosePelmoraMailerSendForm_Click(); });
-    connect(cmdCloseAll, &QPushButton::clicked, this, [this] {
-        exchange_.closeAll();
-        launcherServices().UnloadAllForms();
-        QApplication::quit();
-    });
 
     exchange_.setView(this);
     exchangeChanged();

@@ -1,5 +1,5 @@
 #include "utilities/mail/frm_pelmora_mailer.h"
-#include "common/launcher_services.h"
+#include "common/standard_commands.h"
 #include "platform/control_row.h"
 #include "platform/forms.h"
 #include "platform/frame_actions.h"
@@ -9,7 +9,6 @@
 #include "utilities/mail/mail_sending.h"
 #include "utilities/mail/mail_windows.h"
 #include "utilities/mail/smtp_exchange.h"
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -97,11 +96,16 @@ void frmPelmoraMailer::buildControls() {
     lblUserMessageVSM = named(new StatusLineLabel("No Message"), "lblUserMessageVSM");
     layout->addWidget(lblUserMessageVSM);
 
-    cmdHelp = button("cmdHelp", "Help");
-    cmdAboutVSM = button("cmdAboutVSM", "About + Disclamier");
-    cmdHide = button("cmdHide", "Hide");
-    cmdCancelVSM = button("cmdCancelVSM", "Cancel");
-    cmdCloseAll = button("cmdCloseAll", "Close All");
+    // Made without a parent, as the other buttons here: their row gives them the window. The menu's
+    // "close" entries do what Cancel and Close All do.
+    const StandardCommands commands(this, nullptr);
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdAboutVSM = commands.make(StandardCommand::About, "cmdAboutVSM");
+    cmdHide = commands.make(StandardCommand::Hide, "cmdHide");
+    cmdCancelVSM =
+        commands.make(StandardCommand::Cancel, "cmdCancelVSM", {.action = [this] { cmdCancelVSM_Click(); }});
+    cmdCloseAll =
+        commands.make(StandardCommand::CloseAll, "cmdCloseAll", {.action = [this] { cmdCloseAll_Click(); }});
     layout->addWidget(row({cmdHelp, cmdAboutVSM, cmdHide, cmdCancelVSM, cmdCloseAll}));
     setCentralWidget(central);
     resize(900, 640);
@@ -326,13 +330,8 @@ void frmPelmoraMailer::connectControls() {
     connect(cmdLoadEmailBodyText, &QPushButton::clicked, this, [&m] { m.LoadEmailBodyText(); });
     connect(cmdSaveEmailBodyText, &QPushButton::clicked, this, [&m] { m.SaveEmailBodyText(); });
 
-    platform::connectHelp(cmdHelp);
-    platform::connectAbout(cmdAboutVSM);
     platform::connectAbout(mAboutpelmoraMailer);
-    connect(cmdHide, &QPushButton::clicked, this, [this] { hide(); });
-    connect(cmdCancelVSM, &QPushButton::clicked, this, [this] { cmdCancelVSM_Click(); });
     connect(mCloseThisModule, &QAction::triggered, this, [this] { cmdCancelVSM_Click(); });
-    connect(cmdCloseAll, &QPushButton::clicked, this, [this] { cmdCloseAll_Click(); });
     connect(mCloseAllModules, &QAction::triggered, this, [this] { cmdCloseAll_Click(); });
 }
 
@@ -446,6 +445,5 @@ void frmPelmoraMailer::cmdCancelVSM_Click() {
 
 void frmPelmoraMailer::cmdCloseAll_Click() {
     smtpExchange().closeAll();
-    launcherServices().UnloadAllForms();
-    QApplication::quit();
+    closeAllModules();
 }

@@ -1,6 +1,6 @@
 #include "viewers/editor/frm_pelmora_editor.h"
-#include "common/launcher_services.h"
-#include "platform/frame_actions.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/file_list_box_view.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -179,7 +179,6 @@ void frmPelmoraEditor::buildControls() {
     T1->setContextMenuPolicy(Qt::NoContextMenu);
     T1->hide();
 
-    auto* commands = new QHBoxLayout;
     cmdClearGrid = named(new QPushButton(QStringLiteral("Clear Grid"), this), "cmdClearGrid");
     cmdClearGrid->setToolTip(QStringLiteral("Clear grid"));
     cmdReverseDataSequence =
@@ -192,17 +191,15 @@ void frmPelmoraEditor::buildControls() {
         named(new QPushButton(QStringLiteral("Save Data"), this), "cmdSaveGridDataToFile");
     cmdSaveGridDataToFile->setToolTip(QStringLiteral("Saves grid data to file"));
     Command1 = named(new QPushButton(QStringLiteral("Split Data"), this), "Command1");
-    for (QPushButton* b :
-         {cmdClearGrid, cmdReverseDataSequence, cmdCopyDataToClipboard, cmdSaveGridDataToFile, Command1})
-        commands->addWidget(b);
+    QHBoxLayout* commands = platform::buttonRow(
+        {cmdClearGrid, cmdReverseDataSequence, cmdCopyDataToClipboard, cmdSaveGridDataToFile, Command1});
     commands->addStretch(1);
-    cmdHelp = named(new QPushButton(QStringLiteral("Help"), this), "cmdHelp");
-    cmdAboutVSE = named(new QPushButton(QStringLiteral("About + Disclamier"), this), "cmdAboutVSE");
-    cmdExitVSE = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdExitVSE");
-    cmdCloseAllVSE = named(new QPushButton(QStringLiteral("Close All"), this), "cmdCloseAllVSE");
-    for (QPushButton* b : {cmdHelp, cmdAboutVSE, cmdExitVSE, cmdCloseAllVSE})
-        commands->addWidget(b);
-    layout->addLayout(commands);
+    const StandardCommands frame(this);
+    cmdHelp = frame.make(StandardCommand::Help, "cmdHelp");
+    cmdAboutVSE = frame.make(StandardCommand::About, "cmdAboutVSE");
+    cmdExitVSE = frame.make(StandardCommand::Cancel, "cmdExitVSE");
+    cmdCloseAllVSE = frame.make(StandardCommand::CloseAll, "cmdCloseAllVSE");
+    layout->addLayout(platform::buttonRow({cmdHelp, cmdAboutVSE, cmdExitVSE, cmdCloseAllVSE}, commands));
 
     lblUserMessageConverterModule =
         named(new StatusLineLabel(QStringLiteral("No Message - System Ready"), this),
@@ -253,13 +250,6 @@ void frmPelmoraEditor::connectControls() {
     connect(cmdCopyDataToClipboard, &QPushButton::clicked, this,
             guarded(&PriceFileEditor::copyGridSelectionToClipboard));
     connect(cmdSaveGridDataToFile, &QPushButton::clicked, this, guarded(&PriceFileEditor::saveGridDataToFile));
-    platform::connectHelp(cmdHelp);
-    platform::connectAbout(cmdAboutVSE);
-    connect(cmdExitVSE, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraEditor>(); });
-    connect(cmdCloseAllVSE, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
 
     const QList<QAction*> rowActions = MnuFGridRows->actions();
     connect(rowActions[0], &QAction::triggered, this, [&e] { e.addRow(); });

@@ -1,6 +1,7 @@
 #include "viewers/market_viewer/frm_pelmora_market_viewer.h"
 #include "common/launcher_services.h"
-#include "platform/frame_actions.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/file_list_box_view.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -13,7 +14,6 @@
 #include "viewers/stock_info/frm_pelmora_info.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,16 +93,14 @@ QWidget* frmPelmoraMarketViewer::buildTopPanel() {
     auto* panel = new QWidget(this);
     auto* layout = new QHBoxLayout(panel);
     auto* left = new QVBoxLayout;
-    auto* runRow = new QHBoxLayout;
     cmdLoadData = button(panel, "cmdLoadData", "Load Data");
     cmdStopProcess = button(panel, "cmdStopProcess", "Stop Process");
     cmdExport = button(panel, "cmdExport", "Export");
     cmdImport = button(panel, "cmdImport", "Import");
     cmdRank = button(panel, "cmdRank", "Rank (c)");
     cmdRankReset = button(panel, "cmdRankReset", "Reset Rank");
-    for (QPushButton* b : {cmdLoadData, cmdStopProcess, cmdExport, cmdImport, cmdRank, cmdRankReset})
-        runRow->addWidget(b);
-    left->addLayout(runRow);
+    left->addLayout(
+        platform::buttonRow({cmdLoadData, cmdStopProcess, cmdExport, cmdImport, cmdRank, cmdRankReset}));
     auto* handOffRow = new QHBoxLayout;
     cmdStartTickerWithPelmoraQuickStart = button(panel, "cmdStartTickerWithPelmoraQuickStart", "Quick Chart");
     cmdStartTickerWithPelmoraInfo = button(panel, "cmdStartTickerWithPelmoraInfo", "pelmoraInfo");
@@ -124,16 +122,14 @@ QWidget* frmPelmoraMarketViewer::buildTopPanel() {
     left->addLayout(progressRow);
     lblUserMessageVMV = named(new StatusLineLabel(viewer.message, panel), "lblUserMessageVMV");
     left->addWidget(lblUserMessageVMV, 1);
-    auto* frameRow = new QHBoxLayout;
-    cmdHelp = button(panel, "cmdHelp", "Help");
-    cmdpelmoraMarketViewerAbout = button(panel, "cmdpelmoraMarketViewerAbout", "About, Disclaimer, (c)");
-    cmdCancel = button(panel, "cmdCancel", "Cancel");
-    cmdCloseAllVMV = button(panel, "cmdCloseAllVMV", "Close All");
-    platform::connectHelp(cmdHelp);
-    platform::connectAbout(cmdpelmoraMarketViewerAbout);
-    for (QPushButton* b : {cmdHelp, cmdpelmoraMarketViewerAbout, cmdCancel, cmdCloseAllVMV})
-        frameRow->addWidget(b);
-    left->addLayout(frameRow);
+    const StandardCommands commands(this, panel);
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdpelmoraMarketViewerAbout = commands.make(StandardCommand::About, "cmdpelmoraMarketViewerAbout",
+                                                {.caption = "About, Disclaimer, (c)"});
+    // Cancel closes the window (as its close box does) before it unloads it.
+    cmdCancel = commands.make(StandardCommand::Cancel, "cmdCancel", {.before = [this] { close(); }});
+    cmdCloseAllVMV = commands.make(StandardCommand::CloseAll, "cmdCloseAllVMV");
+    left->addLayout(platform::buttonRow({cmdHelp, cmdpelmoraMarketViewerAbout, cmdCancel, cmdCloseAllVMV}));
     layout->addLayout(left, 3);
 
     auto* monitorBox = new QGroupBox(QStringLiteral("Composite Output Monitor"), panel);
@@ -282,14 +278,6 @@ void frmPelmoraMarketViewer::connectControls() {
                 viewer.GridDoubleClick(mouseCol_, mouseRow_);
             });
     connect(SSTab1, &QTabWidget::tabBarClicked, this, [] { platform::beep(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        close();
-        Forms::unload<frmPelmoraMarketViewer>();
-    });
-    connect(cmdCloseAllVMV, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
 }
 
 void frmPelmoraMarketViewer::setMouseCell(int row, int col) {

@@ -1,14 +1,13 @@
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
-#include "common/launcher_services.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/file_list_box_view.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
-#include "platform/frame_actions.h"
 #include "platform/named.h"
 #include "platform/status_line_label.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -46,23 +45,19 @@ frmPelmoraPortfolio::frmPelmoraPortfolio() {
     auto* frame = new QHBoxLayout;
     lblUserMessageVSP = named(new StatusLineLabel("No Message - System Ready", this), "lblUserMessageVSP");
     frame->addWidget(lblUserMessageVSP, 1);
-    cmdCancel = button("cmdCancel", "Cancel", {}, [this] {
+    // Cancel and Close All go through run: one that comes while a booking is half done is dropped.
+    const StandardCommands commands(this);
+    const auto cancel = [this] {
         close();
         Forms::unload<frmPelmoraPortfolio>();
-    });
-    cmdCloseAll = button("cmdCloseAll", "Close All", {}, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
-    cmdHelp = button("cmdHelp", "Help", {}, [] {});
-    cmdAbout = button("cmdAbout", "About + Disclamier", {}, [] {});
-    platform::connectHelp(cmdHelp);
-    platform::connectAbout(cmdAbout);
-    frame->addWidget(cmdHelp);
-    frame->addWidget(cmdAbout);
-    frame->addWidget(cmdCancel);
-    frame->addWidget(cmdCloseAll);
-    layout->addLayout(frame);
+    };
+    cmdCancel =
+        commands.make(StandardCommand::Cancel, "cmdCancel", {.action = [this, cancel] { run(cancel); }});
+    cmdCloseAll =
+        commands.make(StandardCommand::CloseAll, "cmdCloseAll", {.action = [this] { run(closeAllModules); }});
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdAbout = commands.make(StandardCommand::About, "cmdAbout");
+    layout->addLayout(platform::buttonRow({cmdHelp, cmdAbout, cmdCancel, cmdCloseAll}, frame));
     resize(1000, 640);
 
     journal_.startUp();
@@ -227,9 +222,9 @@ QWidget* frmPelmoraPortfolio::buildPositionsTab() {
     // Shows that a closed position was booked; it has no action of its own.
     cmdBookPositionToAccountLog =
         button("cmdBookPositionToAccountLog", "Book", "Book position to account log", {});
-    for (QPushButton* b : {cmdNewPositionDefaults, cmdSavePositionLog, cmdLoadPositionLog, cmdClearLog,
-                           cmdBookPositionToAccountLog})
-        buttons->addWidget(b);
+    platform::buttonRow({cmdNewPositionDefaults, cmdSavePositionLog, cmdLoadPositionLog, cmdClearLog,
+                         cmdBookPositionToAccountLog},
+                        buttons);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     return tab;
@@ -269,9 +264,9 @@ QWidget* frmPelmoraPortfolio::buildAccountTab() {
     cmdSaveAccountLog = button("cmdSaveAccountLog", "Save", {}, [&j] { j.cmdSaveAccountLog_Click(); });
     cmdLoadAccountLog = button("cmdLoadAccountLog", "Load", {}, [&j] { j.cmdLoadAccountLog_Click(); });
     cmdClearAccountLog = button("cmdClearAccountLog", "Clear", {}, [&j] { j.cmdClearAccountLog_Click(); });
-    for (QPushButton* b : {cmdAddWithdrawCash, cmdNewAccountDefaults, cmdSaveAccountLog, cmdLoadAccountLog,
-                           cmdClearAccountLog})
-        buttons->addWidget(b);
+    platform::buttonRow(
+        {cmdAddWithdrawCash, cmdNewAccountDefaults, cmdSaveAccountLog, cmdLoadAccountLog, cmdClearAccountLog},
+        buttons);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     return tab;

@@ -1,12 +1,11 @@
 #include "viewers/quick_chart/frm_pelmora_quick_chart.h"
-#include "common/launcher_services.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/file_list_box_view.h"
-#include "platform/frame_actions.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/picture_box_widget.h"
 #include "viewers/quick_chart/quick_chart_drawing.h"
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,18 +57,16 @@ void frmPelmoraQuickChart::buildControls() {
     txtUserMessageVCT->setReadOnly(true);
     txtUserMessageVCT->setMaximumHeight(50);
     right->addWidget(txtUserMessageVCT);
-    auto* buttons = new QHBoxLayout;
     cmdSaveChartAsPicture =
         named(new QPushButton(QStringLiteral("Save Chart as Picture"), this), "cmdSaveChartAsPicture");
-    cmdHelp = named(new QPushButton(QStringLiteral("Help"), this), "cmdHelp");
-    cmdAbout = named(new QPushButton(QStringLiteral("About + Disclamier"), this), "cmdAbout");
-    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
-    cmdCloseAllVQC = named(new QPushButton(QStringLiteral("Close All"), this), "cmdCloseAllVQC");
-    platform::connectHelp(cmdHelp);
-    platform::connectAbout(cmdAbout);
-    for (QPushButton* b : {cmdSaveChartAsPicture, cmdHelp, cmdAbout, cmdCancel, cmdCloseAllVQC})
-        buttons->addWidget(b);
-    right->addLayout(buttons);
+    const StandardCommands commands(this);
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdAbout = commands.make(StandardCommand::About, "cmdAbout");
+    // Cancel closes the window (as its close box does) before it unloads it.
+    cmdCancel = commands.make(StandardCommand::Cancel, "cmdCancel", {.before = [this] { close(); }});
+    cmdCloseAllVQC = commands.make(StandardCommand::CloseAll, "cmdCloseAllVQC");
+    right->addLayout(
+        platform::buttonRow({cmdSaveChartAsPicture, cmdHelp, cmdAbout, cmdCancel, cmdCloseAllVQC}));
     layout->addLayout(right, 1);
 
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int value) { chart.scrollChanged(value); });
@@ -80,14 +77,6 @@ void frmPelmoraQuickChart::buildControls() {
             [this] { drawCloseChart(closePicture, chart.closeChart); });
     connect(MSChart3, &PictureBoxWidget::resized, this,
             [this] { drawVolumeChart(volumePicture, chart.volumeChart); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        close();
-        Forms::unload<frmPelmoraQuickChart>();
-    });
-    connect(cmdCloseAllVQC, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
 }
 
 void frmPelmoraQuickChart::redraw() {

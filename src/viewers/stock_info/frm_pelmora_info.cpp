@@ -1,12 +1,11 @@
 #include "viewers/stock_info/frm_pelmora_info.h"
-#include "common/launcher_services.h"
-#include "platform/frame_actions.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -112,11 +111,7 @@ void frmPelmoraInfo::buildControls() {
                          QStringLiteral("Add a new data sentence"));
     cmdDeleteModel = button(detailFrame, "cmdDeleteModel", QStringLiteral("Delete Model"),
                             QStringLiteral("Delete this data sentence"));
-    auto* editRow = new QHBoxLayout;
-    editRow->addWidget(cmdSave);
-    editRow->addWidget(cmdNewModel);
-    editRow->addWidget(cmdDeleteModel);
-    form->addRow(editRow);
+    form->addRow(platform::buttonRow({cmdSave, cmdNewModel, cmdDeleteModel}));
     detailLayout->addWidget(detailFrame);
     SSTab1->addTab(detailPage, QStringLiteral("Detail Data"));
 
@@ -149,16 +144,13 @@ void frmPelmoraInfo::buildControls() {
     txtUserMessageVSI->setMaximumHeight(60);
     layout->addWidget(txtUserMessageVSI);
 
-    auto* frameRow = new QHBoxLayout;
-    cmdHelp = button(this, "cmdHelp", QStringLiteral("Help"));
-    cmdAbout = button(this, "cmdAbout", QStringLiteral("About + Disclamier"));
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
-    cmdCloseAll = button(this, "cmdCloseAll", QStringLiteral("Close All"));
-    platform::connectHelp(cmdHelp);
-    platform::connectAbout(cmdAbout);
-    for (QPushButton* b : {cmdHelp, cmdAbout, cmdCancel, cmdCloseAll})
-        frameRow->addWidget(b);
-    layout->addLayout(frameRow);
+    const StandardCommands commands(this);
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdAbout = commands.make(StandardCommand::About, "cmdAbout");
+    // Cancel closes the window (as its close box does) before it unloads it.
+    cmdCancel = commands.make(StandardCommand::Cancel, "cmdCancel", {.before = [this] { close(); }});
+    cmdCloseAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll");
+    layout->addLayout(platform::buttonRow({cmdHelp, cmdAbout, cmdCancel, cmdCloseAll}));
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { Search(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int value) {
@@ -168,14 +160,6 @@ void frmPelmoraInfo::buildControls() {
     connect(cmdLastData, &QPushButton::clicked, this, [this] { ShowDescriptionRecord(table.count()); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { StoreDescriptionRecord(HScroll1->value()); });
     connect(cmdNewModel, &QPushButton::clicked, this, [this] { NewModel(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        close();
-        Forms::unload<frmPelmoraInfo>();
-    });
-    connect(cmdCloseAll, &QPushButton::clicked, this, [] {
-        launcherServices().UnloadAllForms();
-        QCoreApplication::quit();
-    });
 }
 
 void frmPelmoraInfo::UserMessage(const QString& text) {

@@ -1,9 +1,9 @@
 #include "viewers/word_pad/frm_pelmora_meta_stock.h"
-#include "platform/frame_actions.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/named.h"
-#include "viewers/word_pad/frm_pelmora_word.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -77,19 +77,12 @@ frmPelmoraMetaStock::frmPelmoraMetaStock() {
         named(new QLabel(QStringLiteral("No Message - System Ready"), this), "lblUserMessageConverterModule");
     layout->addWidget(lblUserMessageConverterModule);
 
-    auto* frame = new QHBoxLayout;
-    cmdHelp = named(new QPushButton(QStringLiteral("Help"), this), "cmdHelp");
-    cmdAboutVC = named(new QPushButton(QStringLiteral("About + Disclamier"), this), "cmdAboutVC");
-    cmdExit = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdExit");
-    cmdCloseAll = named(new QPushButton(QStringLiteral("Close All"), this), "cmdCloseAll");
-    for (QPushButton* b : {cmdHelp, cmdAboutVC, cmdExit, cmdCloseAll})
-        frame->addWidget(b);
-    layout->addLayout(frame);
-
-    connect(cmdExit, &QPushButton::clicked, this, [] { Forms::unload<frmPelmoraMetaStock>(); });
-    platform::connectAbout(cmdAboutVC);
-    platform::connectHelp(cmdHelp);
-    connect(cmdCloseAll, &QPushButton::clicked, this, closeAllWindows);
+    const StandardCommands commands(this);
+    cmdHelp = commands.make(StandardCommand::Help, "cmdHelp");
+    cmdAboutVC = commands.make(StandardCommand::About, "cmdAboutVC");
+    cmdExit = commands.make(StandardCommand::Cancel, "cmdExit");
+    cmdCloseAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll");
+    layout->addLayout(platform::buttonRow({cmdHelp, cmdAboutVC, cmdExit, cmdCloseAll}));
 
     // Load.
     dialogs().messageBox(notWorkingMessage(), MsgButtons::OkOnly);

@@ -1,11 +1,9 @@
 #include "viewers/word_pad/frm_pelmora_word.h"
-#include "common/launcher_services.h"
-#include "platform/frame_actions.h"
 #include "platform/forms.h"
+#include "platform/frame_actions.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include "platform/twips.h"
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -29,12 +27,6 @@ constexpr int kHeightMargin = 1620;
 
 } // namespace
 
-void closeAllWindows() {
-    launcherServices().UnloadAllForms();
-    QCoreApplication::quit();
-}
-
-
 frmPelmoraWord::frmPelmoraWord() {
     setObjectName(QStringLiteral("frmPelmoraWord"));
     setWindowTitle(QStringLiteral("PelmoraWord"));
@@ -49,18 +41,18 @@ frmPelmoraWord::frmPelmoraWord() {
 void frmPelmoraWord::buildControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    auto button = [central](const char* name, const char* caption, int leftTwips, const char* tip) {
-        auto* b = named(new QPushButton(QString::fromLatin1(caption), central), name);
-        b->setGeometry(px(leftTwips), px(60), px(1185), px(852));
-        if (tip) b->setToolTip(QString::fromLatin1(tip));
-        return b;
+    const StandardCommands commands(this, central, CommandToolTips::Usual);
+    const auto at = [](QPushButton* button, int leftTwips) {
+        button->setGeometry(px(leftTwips), px(60), px(1185), px(852));
+        return button;
     };
-    cmdHide = button("cmdHide", "Hide", 60, "Hide this module without loosing data");
-    cmdHelp = button("cmdHelp", "Help", 1320, "Ask our support team for information");
-    cmdAbout = button("cmdAbout", "About, Disclaimer, (c)", 4980, nullptr);
+    cmdHide = at(commands.make(StandardCommand::Hide, "cmdHide"), 60);
+    cmdHelp = at(commands.make(StandardCommand::Help, "cmdHelp"), 1320);
+    cmdAbout =
+        at(commands.make(StandardCommand::About, "cmdAbout", {.caption = "About, Disclaimer, (c)"}), 4980);
     cmdAbout->hide();
-    cmdCloseAll = button("cmdCloseAll", "Close All", 9120, "Exit the program");
-    cmdCancelThisModule = button("cmdCancelThisModule", "Cancel", 10380, "Close this module");
+    cmdCloseAll = at(commands.make(StandardCommand::CloseAll, "cmdCloseAll"), 9120);
+    cmdCancelThisModule = at(commands.make(StandardCommand::Cancel, "cmdCancelThisModule"), 10380);
 
     lblUserMessageSE = named(new QLabel(QStringLiteral("No Message"), central), "lblUserMessageSE");
     lblUserMessageSE->setGeometry(px(2580), px(60), px(6435), px(615));
@@ -96,18 +88,12 @@ void frmPelmoraWord::buildControls() {
 
 void frmPelmoraWord::connectControls() {
     WordPad& pad = *wordPad_;
-    const auto hide = [this] { this->hide(); };
-    const auto unload = [] { Forms::unload<frmPelmoraWord>(); };
-    connect(cmdHide, &QPushButton::clicked, this, hide);
-    connect(mHide, &QAction::triggered, this, hide);
-    platform::connectHelp(cmdHelp);
+    // The menu's entries do what the buttons do.
+    connect(mHide, &QAction::triggered, this, [this] { hide(); });
     platform::connectHelp(mHelpForm);
-    platform::connectAbout(cmdAbout);
     platform::connectAbout(mAbout);
-    connect(cmdCancelThisModule, &QPushButton::clicked, this, unload);
-    connect(mExitThisModule, &QAction::triggered, this, unload);
-    connect(cmdCloseAll, &QPushButton::clicked, this, closeAllWindows);
-    connect(mExitAllModule, &QAction::triggered, this, closeAllWindows);
+    connect(mExitThisModule, &QAction::triggered, this, [] { Forms::unload<frmPelmoraWord>(); });
+    connect(mExitAllModule, &QAction::triggered, this, closeAllModules);
     connect(mLoad, &QAction::triggered, this, [&pad] { pad.load(); });
     connect(mSave, &QAction::triggered, this, [&pad] { pad.save(); });
     connect(mClearAll, &QAction::triggered, this, [&pad] { pad.clearAll(); });

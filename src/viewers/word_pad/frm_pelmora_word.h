@@ -1,6 +1,7 @@
 #pragma once
 // The word pad window "PelmoraWord": a rich-text notepad. Its commands are WordPad's; the
 // window holds the editor, the buttons and the menus.
+#include "common/standard_commands.h"
 #include "viewers/word_pad/word_pad.h"
 #include <QMainWindow>
 #include <functional>
@@ -13,21 +14,13 @@ class QProgressBar;
 class QPushButton;
 class QTextEdit;
 
-// "Close All": unloads every window and ends the program.
-void closeAllWindows();
-
-class frmPelmoraWord final : public QMainWindow {
+class frmPelmoraWord final : public QMainWindow, public StandardCommandButtons {
     Q_OBJECT
 public:
     frmPelmoraWord();
 
     WordPad& wordPad() { return *wordPad_; }
 
-    QPushButton* cmdHide = nullptr;
-    QPushButton* cmdHelp = nullptr;
-    QPushButton* cmdAbout = nullptr;
-    QPushButton* cmdCloseAll = nullptr;
-    QPushButton* cmdCancelThisModule = nullptr;
     QLabel* lblUserMessageSE = nullptr;
     QProgressBar* pbProgressBarSE = nullptr;
     QTextEdit* RichTextBox1 = nullptr;
