@@ -1,5 +1,6 @@
 #include "launcher/after_download.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "launcher/download_run.h"
 #include "launcher/launcher_host.h"
 #include "launcher/launcher_settings.h"
@@ -63,18 +64,18 @@ bool AfterDownload::StartAutoProgram(int16_t onOff, const QString& program) {
     // Only what the user chose and confirmed in this session runs unattended; a path that came
     // from a setting profile alone is never started.
     if (session_.confirmedProgram.isEmpty() || fullPath(program) != session_.confirmedProgram) {
-        services.UM(QStringLiteral("Auto Start Program Not Confirmed, Not Started. Select It Again : ") + program);
-        services.errorBeep();
+        refuse(services,
+               QStringLiteral("Auto Start Program Not Confirmed, Not Started. Select It Again : ") + program,
+               services.ErrorBeepOnOff);
         return false;
     }
     const QFileInfo info(session_.confirmedProgram);
     const bool started = info.isExecutable() && !info.isDir()
                              ? platform::startProgram(session_.confirmedProgram, {})
                              : platform::openDocument(session_.confirmedProgram);
-    if (!started) {
-        services.UM(QStringLiteral("Could Not Start : ") + session_.confirmedProgram);
-        services.errorBeep();
-    }
+    if (!started)
+        refuse(services, QStringLiteral("Could Not Start : ") + session_.confirmedProgram,
+               services.ErrorBeepOnOff);
     return started;
 }
 
@@ -94,10 +95,8 @@ bool AfterDownload::ShutDownWindows(int16_t onOff, int16_t askBefore, int16_t fo
     // A force switch read from a profile alone never closes the user's programs.
     const bool forced = force != 0 && session_.forceShutDownChosen;
     ctx_.services.UnloadAllForms();
-    if (!power_.shutDown(forced)) {
-        ctx_.services.UM(QStringLiteral("Could Not Shut Down"));
-        ctx_.services.errorBeep();
-    }
+    if (!power_.shutDown(forced))
+        refuse(ctx_.services, QStringLiteral("Could Not Shut Down"), ctx_.services.ErrorBeepOnOff);
     return true;
 }
 
@@ -120,9 +119,7 @@ bool SelectAutoStartProgram(const QString& startFolderText, LauncherSettings& se
             session.confirmedProgram = path;
         }
     }
-    if (!confirmed) {
-        services.UM(QStringLiteral("No Program For Auto Start Selected"));
-        services.errorBeep();
-    }
+    if (!confirmed)
+        refuse(services, QStringLiteral("No Program For Auto Start Selected"), services.ErrorBeepOnOff);
     return confirmed;
 }

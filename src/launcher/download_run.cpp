@@ -1,6 +1,7 @@
 #include "launcher/download_run.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "launcher/historic_update.h"
 #include "launcher/launcher_host.h"
@@ -52,10 +53,7 @@ QString DownloadRun::serverProblem() {
     // Without a server to ask, every symbol would fail; its history file would be made all the same.
     const QString problem = quoteServerProblem(s_);
     window_.showActiveServer();
-    if (!problem.isEmpty()) {
-        ctx_.services.UM(problem);
-        ctx_.services.errorBeep();
-    }
+    if (!problem.isEmpty()) refuse(ctx_.services, problem, ctx_.services.ErrorBeepOnOff);
     return problem;
 }
 
@@ -132,8 +130,7 @@ SymbolResult DownloadRun::DownloadSymbol(const QString& symbol) {
     // symbol that no server can be asked for.
     const QString problem = quoteServerProblem(s_);
     if (!problem.isEmpty()) {
-        services.UM(problem);
-        services.errorBeep();
+        refuse(services, problem, services.ErrorBeepOnOff);
         return fail(problem);
     }
     if (CheckHistoricDataForUpdate(symbol, result)) return result;
@@ -141,8 +138,7 @@ SymbolResult DownloadRun::DownloadSymbol(const QString& symbol) {
     const QuoteAddress address = BuildDownloadUrl(symbol, s_);
     window_.showActiveServer();
     if (!address.ok()) {
-        services.UM(address.failure);
-        services.errorBeep();
+        refuse(services, address.failure, services.ErrorBeepOnOff);
         return fail(address.failure);
     }
     const QuoteResponse response = transfer_.DownloadWithRetries(address.address, symbol, s_, ctx_);
@@ -197,8 +193,7 @@ bool DownloadRun::CheckHistoricDataForUpdate(const QString& symbol, SymbolResult
         // Its last day cannot be known: requesting anything could store days twice or leave a gap.
         const QString message = QStringLiteral("Historic Data Has No Readable Last Date, Symbol Skipped : ") +
                                 state.path;
-        services.UM(message);
-        services.errorBeep();
+        refuse(services, message, services.ErrorBeepOnOff);
         return skip(SymbolOutcome::Failed, message);
     }
     if (CheckHistoricUpToDate(state.lastDate, symbol))
@@ -219,9 +214,11 @@ bool DownloadRun::CheckHistoricDataForUpdate(const QString& symbol, SymbolResult
             if (vb::isValidDate(s_.EndYear, s_.EndMonth, s_.EndDay)) {
                 const vb::DateSerial end = vb::dateSerial(s_.EndYear, s_.EndMonth, s_.EndDay);
                 if (end - start >= s_.OutOfUseSymbolesPeriodes) {
-                    services.UM(QStringLiteral(
-                        "Skiped, No Date For More Then 30 Periodes. Check Symbol; Probably Out Of Use"));
-                    services.beepIfOn();
+                    refuse(
+                        services,
+                        QStringLiteral(
+                            "Skiped, No Date For More Then 30 Periodes. Check Symbol; Probably Out Of Use"),
+                        services.BeepOnOff);
                     window_.showStartDate();
                     return skip(SymbolOutcome::OutOfUse, QStringLiteral("out of use"));
                 }
@@ -235,8 +232,7 @@ bool DownloadRun::CheckHistoricDataForUpdate(const QString& symbol, SymbolResult
         if (!folderExists) {
             const QString message = s_.HistoricDataFolder + QStringLiteral(" Does Not Exist. Create And/Or Enter "
                                                                            "Correct Value");
-            services.UM(message);
-            services.errorBeep();
+            refuse(services, message, services.ErrorBeepOnOff);
             return skip(SymbolOutcome::Failed, message);
         }
         ctx_.cc.FileCreater(state.path);
@@ -292,10 +288,8 @@ void DownloadRun::UpdateQuickSuccessList(const QString& symbol) {
         QStringList lines;
         for (qsizetype j = 0; j < symbols.size(); ++j)
             lines << record(symbols[j], dates[j]);
-        if (!platform::writeLinesAtomic(path, lines)) {
-            services.UM(QStringLiteral("Could Not Write : ") + path);
-            services.errorBeep();
-        }
+        if (!platform::writeLinesAtomic(path, lines))
+            refuse(services, QStringLiteral("Could Not Write : ") + path, services.ErrorBeepOnOff);
         return;
     }
     services.FileOpenForAppend(path, record(symbol, dateText));

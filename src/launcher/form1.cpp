@@ -3,6 +3,7 @@
 #include "common/central_calculation.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "launcher/about/about_boxes.h"
 #include "launcher/launcher_operation.h"
 #include "launcher/launcher_profile.h"
@@ -245,13 +246,12 @@ void Form1::cmdLoadSymboleList_Click() {
     services.CommonDialogMainControl(
         services.dlgCommonDialog1, true, QStringLiteral("Select or Create New Symbol List and Click Open"),
         QStringLiteral("Select and Load Symbol List File"), s.SymboleListFileName, QString(), 1, chosen);
-    if (chosen.isEmpty()) {
-        services.UM(QStringLiteral(
-            "No Symbol Liste Loaded or With Errors, Check File For Corrupt Letters or Too Many "
-            "Symbols (Not Over 32000 per Liste)"));
-        launcherServices().errorBeep();
-        return;
-    }
+    if (chosen.isEmpty())
+        return refuse(
+            services,
+            QStringLiteral("No Symbol Liste Loaded or With Errors, Check File For Corrupt Letters or Too "
+                           "Many Symbols (Not Over 32000 per Liste)"),
+            services.ErrorBeepOnOff);
     s.SymboleListFileName = chosen;
     txtSymboleListFileName->setText(chosen);
     ReadSymbolList(chosen);
@@ -265,11 +265,10 @@ void Form1::cmdSaveSymbolListSecoundChange_Click() {
     services.CommonDialogMainControl(
         services.dlgCommonDialog1, true, QStringLiteral("Select or Create New Symbol List and Click Open"),
         QStringLiteral("Select and Save Symbol List File"), s.SymboleListFileName, QString(), 2, chosen);
-    if (chosen.isEmpty()) {
-        services.UM(QStringLiteral("No Symbol Liste File Name Selected. Select File To Save Symbol List."));
-        launcherServices().errorBeep();
-        return;
-    }
+    if (chosen.isEmpty())
+        return refuse(services,
+                      QStringLiteral("No Symbol Liste File Name Selected. Select File To Save Symbol List."),
+                      services.ErrorBeepOnOff);
     s.SymboleListFileName = chosen;
     txtSymboleListFileName->setText(chosen);
     WriteSymbolList(chosen);
@@ -350,11 +349,8 @@ void Form1::SelectActiveProfile() {
         services.dlgCommonDialog1, true, QStringLiteral("No Auto Load Profile Selected"),
         QStringLiteral("Select Auto Load Profile for Pelmora Module"), txtSettingProfilePLM->text(),
         QStringLiteral("Select Auto Load Profile|*.csv"), 1, chosen);
-    if (chosen.isEmpty()) {
-        services.UM(QStringLiteral("No Auto Load Profile Selected"));
-        launcherServices().errorBeep();
-        return;
-    }
+    if (chosen.isEmpty())
+        return refuse(services, QStringLiteral("No Auto Load Profile Selected"), services.ErrorBeepOnOff);
     showSettingProfilePath(chosen);
     QString autoLoadFile = autoLoadProfilePath();
     QString profile = chosen;

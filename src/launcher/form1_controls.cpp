@@ -1,6 +1,7 @@
 // The launcher window's controls: their layout, the rules that bind them to the launcher settings,
 // and the copy of the settings into them.
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/standard_commands.h"
 #include "launcher/form1.h"
 #include "launcher/launcher_settings.h"
@@ -630,9 +631,9 @@ void Form1::saveQuoteServerAddresses() {
         launcherServices().UM(QStringLiteral("Quote Server Addresses Saved"));
         return;
     }
-    launcherServices().UM(QStringLiteral("Could Not Save Quote Server Addresses : ") +
-                          quoteServerAddressFile());
-    launcherServices().errorBeep();
+    refuse(launcherServices(),
+           QStringLiteral("Could Not Save Quote Server Addresses : ") + quoteServerAddressFile(),
+           launcherServices().ErrorBeepOnOff);
 }
 
 void Form1::chooseFolder(const QString& title, QString LauncherSettings::*setting, QLineEdit* box) {
@@ -681,11 +682,9 @@ void Form1::applyHideCommercials() {
     if (hide != 0 && hide != 1) return;
     for (QWidget* w : std::initializer_list<QWidget*>{lblSendEmailWithOLE, lblWebPage, Picture1, Label2})
         w->setVisible(hide == 0);
-    if (isMaximized() || isMinimized() || isFullScreen()) {
-        launcherServices().errorBeep();
-        launcherServices().UM(QStringLiteral("Can Not Resize, in Full Screen Mode"));
-        return;
-    }
+    if (isMaximized() || isMinimized() || isFullScreen())
+        return refuse(launcherServices(), QStringLiteral("Can Not Resize, in Full Screen Mode"),
+                      launcherServices().ErrorBeepOnOff);
     resize(twipsToPixels(10956), twipsToPixels(hide == 1 ? 6624 : 8004));
 }
 

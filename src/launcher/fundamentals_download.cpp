@@ -1,5 +1,6 @@
 #include "launcher/fundamentals_download.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "launcher/launcher_host.h"
 #include "launcher/launcher_operation.h"
 #include "launcher/launcher_settings.h"
@@ -65,8 +66,7 @@ QuoteAddress BuildFundamentalsUrl(const QString& serviceAddress, const QString& 
 bool DownloadFundamentals(const QString& symbol, LauncherSettings& settings, LauncherContext& ctx) {
     const QuoteAddress address = BuildFundamentalsUrl(readQuoteServerAddresses().Fundamentals, symbol);
     if (!address.ok()) {
-        ctx.services.UM(address.failure);
-        ctx.services.errorBeep();
+        refuse(ctx.services, address.failure, ctx.services.ErrorBeepOnOff);
         return false;
     }
     const QuoteResponse response =
@@ -107,10 +107,11 @@ int RunFundamentalsDownload(LauncherSettings& settings, LauncherState& state, La
         services.UM(QStringLiteral(
             "Downloading Fundamental Data For All Selected Symbols, Completed - System Ready"));
     } else {
-        services.UM(QStringLiteral(
-                        "Downloading Fundamental Data For All Selected Symbols, Completed. FAILED For : ") +
-                    failed.join(QStringLiteral(", ")) + QStringLiteral(" - System Ready"));
-        services.errorBeep();
+        refuse(services,
+               QStringLiteral(
+                   "Downloading Fundamental Data For All Selected Symbols, Completed. FAILED For : ") +
+                   failed.join(QStringLiteral(", ")) + QStringLiteral(" - System Ready"),
+               services.ErrorBeepOnOff);
     }
     return static_cast<int>(failed.size());
 }

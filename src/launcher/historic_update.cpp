@@ -1,6 +1,7 @@
 #include "launcher/historic_update.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "launcher/last_download_view.h"
 #include "launcher/launcher_host.h"
@@ -65,15 +66,15 @@ HistoricFileState ReadLastHistoricDate(const QString& folder, const QString& sym
     if (!state.path.isEmpty()) ctx.cc.FileExister(state.path, exists);
     state.exists = exists != 0;
     if (!state.exists) {
-        services.UM((state.path.isEmpty() ? folder + symbol + extension : state.path) +
-                    QStringLiteral(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
-        services.beepIfOn();
+        refuse(services,
+               (state.path.isEmpty() ? folder + symbol + extension : state.path) +
+                   QStringLiteral(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"),
+               services.BeepOnOff);
         return state;
     }
     state.length = QFileInfo(state.path).size();
     if (state.length == 0) {
-        services.UM(QStringLiteral("File Exists, but no Data in it, Check Symbol"));
-        services.beepIfOn();
+        refuse(services, QStringLiteral("File Exists, but no Data in it, Check Symbol"), services.BeepOnOff);
         return state;
     }
     services.UM(QStringLiteral("Reading Historic Data ") + state.path);
@@ -103,8 +104,7 @@ void TrimDownloadedData(const QString& folder, const QString& symbol, const QStr
     QString why;
     const QString modified = downloadFilePath(settings.ModifedOriginalDownloadPath, symbol, extension, &why);
     if (modified.isEmpty()) {
-        services.UM(why);
-        services.errorBeep();
+        refuse(services, why, services.ErrorBeepOnOff);
         failed = true;
         return;
     }
@@ -122,9 +122,8 @@ HistoricAppend AppendModifiedToHistoric(const QString& symbol, const LauncherSet
     HistoricAppend result;
     if (settings.UpDateHistoricDataFolderOnOff == 0) return result;
     LauncherServices& services = ctx.services;
-    const auto refuse = [&](const QString& message) {
-        services.UM(message);
-        services.errorBeep();
+    const auto fail = [&](const QString& message) {
+        refuse(services, message, services.ErrorBeepOnOff);
         result.ok = false;
         return result;
     };
@@ -132,15 +131,15 @@ HistoricAppend AppendModifiedToHistoric(const QString& symbol, const LauncherSet
     const QString historic = downloadFilePath(settings.HistoricDataFolder, symbol, settings.FileExtension, &why);
     const QString modified =
         downloadFilePath(settings.ModifedOriginalDownloadPath, symbol, settings.FileExtension, &why);
-    if (historic.isEmpty() || modified.isEmpty()) return refuse(why);
+    if (historic.isEmpty() || modified.isEmpty()) return fail(why);
     int16_t exists = 0;
     ctx.cc.FileExister(historic, exists);
     if (exists == 0) ctx.cc.FileCreater(historic);
 
     QByteArray modifiedBytes;
     if (const platform::FileRead read = readWholeFile(modified, modifiedBytes); !read)
-        return refuse(read.tooLarge() ? read.refusal
-                                      : QStringLiteral("Could Not Read Modified Data : ") + modified);
+        return fail(read.tooLarge() ? read.refusal
+                                    : QStringLiteral("Could Not Read Modified Data : ") + modified);
     std::vector<QByteArray> lines = nonEmptyLines(modifiedBytes);
     if (lines.size() > static_cast<size_t>(kMaxModifiedLines)) lines.resize(kMaxModifiedLines);
     struct Day {
@@ -151,21 +150,23 @@ HistoricAppend AppendModifiedToHistoric(const QString& symbol, const LauncherSet
     days.reserve(lines.size());
     for (const QByteArray& line : lines) {
         const std::optional<int> date = priceLineDate(line);
-        if (!date) return refuse(QStringLiteral("Modified Data Holds A Line Without Date, Nothing Appended : ") +
-                                 modified);
+        if (!date)
+            return fail(QStringLiteral("Modified Data Holds A Line Without Date, Nothing Appended : ") +
+                        modified);
         days.push_back({*date, line});
     }
 
     QByteArray historicBytes;
     if (const platform::FileRead read = readWholeFile(historic, historicBytes); !read)
-        return refuse(read.tooLarge() ? read.refusal
-                                      : QStringLiteral("Could Not Read Historic Data : ") + historic);
+        return fail(read.tooLarge() ? read.refusal
+                                    : QStringLiteral("Could Not Read Historic Data : ") + historic);
     std::optional<int> last;
     if (!nonEmptyLines(historicBytes).empty()) {
         last = lastStoredDate(historicBytes);
         if (!last)
-            return refuse(QStringLiteral("Last Day Of Historic Data Has No Readable Date, Nothing Appended : ") +
-                          historic);
+            return fail(
+                QStringLiteral("Last Day Of Historic Data Has No Readable Date, Nothing Appended : ") +
+                historic);
     }
     // Only days after the last stored one, oldest first and each date once: a download that
     // overlaps the history (a server that ignores the start date, a repeated run) adds nothing twice.
@@ -181,7 +182,7 @@ HistoricAppend AppendModifiedToHistoric(const QString& symbol, const LauncherSet
         newLines << platform::fromFileBytes(day.line);
     }
     if (!newLines.isEmpty() && !appendPriceLines(historic, newLines))
-        return refuse(QStringLiteral("Could Not Append To Historic Data : ") + historic);
+        return fail(QStringLiteral("Could Not Append To Historic Data : ") + historic);
     result.appended = static_cast<int>(newLines.size());
     if (result.alreadyStored > 0)
         ctx.cc.CCMessage(QStringLiteral("Days already stored, not appended again for ") + symbolUpper(symbol) +

@@ -1,5 +1,6 @@
 #include "launcher/launcher_operation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 
 namespace {
 int& operationDepth() {
@@ -14,8 +15,7 @@ int& downloadDepth() {
 // While `busy`: shows `text` on the status line, sounds the error beep and answers true.
 bool refuseWith(bool busy, const QString& text, LauncherServices& services) {
     if (!busy) return false;
-    services.UM(text);
-    services.errorBeep();
+    refuse(services, text, services.ErrorBeepOnOff);
     return true;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "launcher/quick_setup.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "launcher/about/about_boxes.h"
 #include "launcher/demo_price_data.h"
 #include "launcher/launcher_host.h"
@@ -56,8 +57,8 @@ bool QuickSetup::RunQuickSetupWizard(vb::DateSerial today) {
     const QString folder = SetUpQuickSetupFolder(today);
     if (folder.isEmpty()) {
         // Without a main data folder there is nothing to point the modules at: nothing is written.
-        ctx_.services.UM(QStringLiteral("Quick Setup Cancelled - No Folder Selected, Nothing Written"));
-        ctx_.services.errorBeep();
+        refuse(ctx_.services, QStringLiteral("Quick Setup Cancelled - No Folder Selected, Nothing Written"),
+               ctx_.services.ErrorBeepOnOff);
         return true;
     }
 

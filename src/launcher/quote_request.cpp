@@ -1,5 +1,6 @@
 #include "launcher/quote_request.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "launcher/last_download_view.h"
 #include "launcher/launcher_host.h"
 #include "launcher/launcher_settings.h"
@@ -227,14 +228,12 @@ QuoteResponse QuoteTransfer::DownloadWithRetries(const QString& address, const Q
     QuoteResponse response;
     if (!platform::isHttpAddress(address)) {
         response.failure = QStringLiteral("No Quote Server Address, Nothing Requested For : ") + symbol;
-        services.UM(response.failure);
-        services.errorBeep();
+        refuse(services, response.failure, services.ErrorBeepOnOff);
         return response;
     }
     if (running_) {
         response.failure = QStringLiteral("A Download Is Running, Not Started For : ") + symbol;
-        services.UM(response.failure);
-        services.errorBeep();
+        refuse(services, response.failure, services.ErrorBeepOnOff);
         return response;
     }
     running_ = true;
@@ -273,9 +272,10 @@ QuoteResponse QuoteTransfer::DownloadWithRetries(const QString& address, const Q
                     QStringLiteral(". This was Try Number ") + vb::str(tries));
         services.beepIfOn();
     }
-    services.UM(QStringLiteral("Download Failed For Symbol : ") + symbol + QStringLiteral(", ") +
-                (response.failure.isEmpty() ? QStringLiteral("No Request Made") : response.failure));
-    services.errorBeep();
+    refuse(services,
+           QStringLiteral("Download Failed For Symbol : ") + symbol + QStringLiteral(", ") +
+               (response.failure.isEmpty() ? QStringLiteral("No Request Made") : response.failure),
+           services.ErrorBeepOnOff);
     return response;
 }
 
@@ -287,22 +287,21 @@ bool WriteOriginalDownload(const QString& folder, const QString& symbol, const Q
     bool exists = false;
     services.FolderExister(folder, exists);
     if (!exists) {
-        services.UM(folder + QStringLiteral(" Does Not Exist. Create And/Or Enter Correct Value"));
-        services.beepIfOn();
+        refuse(services, folder + QStringLiteral(" Does Not Exist. Create And/Or Enter Correct Value"),
+               services.BeepOnOff);
         return false;
     }
     QString why;
     const QString path = downloadFilePath(folder, symbol, extension, &why);
     if (path.isEmpty()) {
-        services.UM(why);
-        services.errorBeep();
+        refuse(services, why, services.ErrorBeepOnOff);
         return false;
     }
     // An empty text is a failed download: it must not replace a good earlier one.
     if (text.isEmpty()) return false;
     if (!platform::writeFileAtomic(path, platform::toFileBytes(text) + "\r\n")) {
-        services.UM(QStringLiteral("Could Not Write Downloaded Data : ") + path);
-        services.errorBeep();
+        refuse(services, QStringLiteral("Could Not Write Downloaded Data : ") + path,
+               services.ErrorBeepOnOff);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "launcher/quote_rewriters.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "launcher/last_download_view.h"
 #include "launcher/launcher_host.h"
@@ -24,7 +25,7 @@ constexpr std::string_view kEvenRowStart = R"(<tr class="r2style"><td class="tdt
 constexpr std::string_view kNumberCellStart = R"(<td class="tdt" align="right">)";
 constexpr std::string_view kRowAfterTable = "<tr bgcolor=";
 
-QuoteTableResult refuse(const QString& message, bool errorBeep) {
+QuoteTableResult refusedTable(const QString& message, bool errorBeep) {
     QuoteTableResult r;
     r.refused = true;
     r.message = message;
@@ -215,16 +216,17 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QByteArray& text, c
                                    int currentYear) {
     const QString fileSymbol = priceFileSymbol(symbol);
     if (fileSymbol.isEmpty())
-        return refuse(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
+        return refusedTable(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
     std::string_view table(text.constData(), static_cast<size_t>(text.size()));
     if (table.find("<HTML>") != std::string_view::npos)
-        return refuse(QStringLiteral("Downloaded Data Is A Web Page, Not A Quote Table : ") + fileSymbol,
-                      false);
+        return refusedTable(
+            QStringLiteral("Downloaded Data Is A Web Page, Not A Quote Table : ") + fileSymbol, false);
     if (table.empty())
-        return refuse(QStringLiteral("Downloaded File Empty, Check Settings, ") + serverSuffix(server),
-                      false);
+        return refusedTable(QStringLiteral("Downloaded File Empty, Check Settings, ") + serverSuffix(server),
+                            false);
     if (hasFiveCommas(table))
-        return refuse(QStringLiteral("Downloaded Table Has Empty Fields, Not Used : ") + fileSymbol, false);
+        return refusedTable(QStringLiteral("Downloaded Table Has Empty Fields, Not Used : ") + fileSymbol,
+                            false);
     if (server == QuoteServer::ServerIII || server == QuoteServer::Server4) {
         // The table ends at the comment; without one nothing of it is kept, and the symbol simply
         // has no new days.
@@ -246,13 +248,13 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QByteArray& text, c
     const size_t headerEnd = table.find('\n');
     std::array<std::string_view, 7> fields;
     if (!splitFields(table.substr(0, headerEnd), fields))
-        return refuse(QStringLiteral("Downloaded Data Is No Quote Table : ") + fileSymbol, false);
+        return refusedTable(QStringLiteral("Downloaded Data Is No Quote Table : ") + fileSymbol, false);
     QuoteTableResult result;
     if (headerEnd == std::string_view::npos) return result; // the header alone: no days
     std::string_view rest = table.substr(headerEnd + 1);
     const auto rowCount = static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1;
     if (rowCount > static_cast<size_t>(kMaxCommaTableDays))
-        return refuse(trimmerError(server, fileSymbol), true);
+        return refusedTable(trimmerError(server, fileSymbol), true);
     result.days.reserve(rowCount);
     result.lines.reserve(static_cast<qsizetype>(rowCount));
     const std::string lineStart = platform::toFileBytes(fileSymbol + QLatin1String(",D,")).toStdString();
@@ -261,7 +263,8 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QByteArray& text, c
     QString why;
     while (true) {
         const size_t end = rest.find('\n');
-        if (!splitFields(rest.substr(0, end), fields)) return refuse(trimmerError(server, fileSymbol), true);
+        if (!splitFields(rest.substr(0, end), fields))
+            return refusedTable(trimmerError(server, fileSymbol), true);
         PriceDay day;
         day.date = commaTableDate(trimmed(fields[0]), currentYear);
         double* values[] = {&day.open, &day.high, &day.low, &day.close, &day.volume, &day.others};
@@ -270,7 +273,7 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QByteArray& text, c
             fields[f + 1] = trimmed(fields[f + 1]);
             ok = fieldNumber(fields[f + 1], *values[f]);
         }
-        if (!ok || !checkPriceDay(day, why)) return refuse(trimmerError(server, fileSymbol), true);
+        if (!ok || !checkPriceDay(day, why)) return refusedTable(trimmerError(server, fileSymbol), true);
         line = lineStart;
         line += std::to_string(day.date);
         for (size_t f = 0; f < 6; ++f) {
@@ -291,16 +294,17 @@ QuoteTableResult rewriteCommaTable(QuoteServer server, const QByteArray& text, c
 QuoteTableResult rewriteQuotePage(const QByteArray& text, const QString& symbol, int currentYear) {
     const QString fileSymbol = priceFileSymbol(symbol);
     if (fileSymbol.isEmpty())
-        return refuse(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
+        return refusedTable(QStringLiteral("Symbol Not Usable In A Price File : ") + symbol, true);
     if (text.isEmpty())
-        return refuse(QStringLiteral("Failed Downloaded, File Empty, Check Settings, SERVER II"), false);
+        return refusedTable(QStringLiteral("Failed Downloaded, File Empty, Check Settings, SERVER II"),
+                            false);
     const std::string_view page(text.constData(), static_cast<size_t>(text.size()));
     const size_t first = page.find(kOddRowStart);
     if (first == std::string_view::npos)
-        return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
+        return refusedTable(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
     const size_t end = page.find(kRowAfterTable, first);
     if (end == std::string_view::npos)
-        return refuse(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
+        return refusedTable(QStringLiteral("No Data in Downloaded File, SERVER II"), false);
     std::string_view rows = page.substr(first, end - first);
 
     QuoteTableResult result;
@@ -319,18 +323,19 @@ QuoteTableResult rewriteQuotePage(const QByteArray& text, const QString& symbol,
             else if (row.substr(0, kEvenRowStart.size()) == kEvenRowStart)
                 cells = row.substr(kEvenRowStart.size());
             else
-                return refuse(bad, true);
-            if (static_cast<int>(result.days.size()) >= kMaxQuotePageRows) return refuse(bad, true);
+                return refusedTable(bad, true);
+            if (static_cast<int>(result.days.size()) >= kMaxQuotePageRows) return refusedTable(bad, true);
             PriceDay day;
             double* values[] = {nullptr, &day.open, &day.high, &day.low, &day.close, &day.volume};
             line = lineStart;
             for (int c = 0; c < 6; ++c) {
                 const size_t cellEnd = cells.find("</td>");
-                if (cellEnd == std::string_view::npos) return refuse(bad, true);
+                if (cellEnd == std::string_view::npos) return refusedTable(bad, true);
                 std::string_view raw = trimmed(cells.substr(0, cellEnd));
                 cells.remove_prefix(cellEnd + 5);
                 if (c > 0) {
-                    if (raw.substr(0, kNumberCellStart.size()) != kNumberCellStart) return refuse(bad, true);
+                    if (raw.substr(0, kNumberCellStart.size()) != kNumberCellStart)
+                        return refusedTable(bad, true);
                     raw.remove_prefix(kNumberCellStart.size());
                 }
                 // The cell text without its thousands commas and date slashes.
@@ -340,15 +345,15 @@ QuoteTableResult rewriteQuotePage(const QByteArray& text, const QString& symbol,
                 const std::string_view value = trimmed(cell);
                 if (c == 0) {
                     day.date = quotePageDate(value, currentYear);
-                    if (day.date == 0) return refuse(bad, true);
+                    if (day.date == 0) return refusedTable(bad, true);
                     line += std::to_string(day.date);
                 } else {
-                    if (!fieldNumber(value, *values[c])) return refuse(bad, true);
+                    if (!fieldNumber(value, *values[c])) return refusedTable(bad, true);
                     line += ',';
                     line += value;
                 }
             }
-            if (!trimmed(cells).empty() || !checkPriceDay(day, why)) return refuse(bad, true);
+            if (!trimmed(cells).empty() || !checkPriceDay(day, why)) return refusedTable(bad, true);
             result.days.push_back(day);
             line += ",0";
             result.lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
@@ -363,7 +368,7 @@ QuoteTableResult rewriteQuoteTable(const QString& serverName, const QByteArray& 
                                    int currentYear) {
     const std::optional<QuoteServer> server = quoteServerByName(serverName);
     if (!server || *server == QuoteServer::Server5)
-        return refuse(QStringLiteral("No Quote Table Rewriter For Server : ") + serverName, true);
+        return refusedTable(QStringLiteral("No Quote Table Rewriter For Server : ") + serverName, true);
     if (*server == QuoteServer::ServerII) return rewriteQuotePage(text, symbol, currentYear);
     return rewriteCommaTable(*server, text, symbol, currentYear);
 }
@@ -374,15 +379,15 @@ void TrimQuoteTableFile(const QString& path, bool& failed, const QString& symbol
     LauncherServices& services = ctx.services;
     QuoteTableResult result;
     if (path.contains(QLatin1String("errorlog.txt"))) {
-        result = refuse(QStringLiteral("Error Log Is No Quote Table : ") + path, false);
+        result = refusedTable(QStringLiteral("Error Log Is No Quote Table : ") + path, false);
     } else {
         QByteArray bytes;
         const platform::FileRead read =
             platform::readFileBytes(path, bytes, platform::tableFileLimit(kMaxCommaTableDays + 1));
         if (!read)
-            result = refuse(read.tooLarge() ? read.refusal
-                                            : QStringLiteral("Could Not Read Downloaded File : ") + path,
-                            true);
+            result = refusedTable(
+                read.tooLarge() ? read.refusal : QStringLiteral("Could Not Read Downloaded File : ") + path,
+                true);
         else
             result = rewriteQuoteTable(serverName, joinedBytes(bytes), symbol, vb::year(vb::today()));
     }
@@ -391,18 +396,13 @@ void TrimQuoteTableFile(const QString& path, bool& failed, const QString& symbol
         // Nothing of a refused table may be taken for days later on.
         if (!path.contains(QLatin1String("errorlog.txt")) && QFileInfo(path).isFile())
             platform::writeFileAtomic(path, QByteArray());
-        services.UM(result.message);
-        if (result.errorBeep)
-            services.errorBeep();
-        else
-            services.beepIfOn();
-        return;
+        return refuse(services, result.message,
+                      result.errorBeep ? services.ErrorBeepOnOff : services.BeepOnOff);
     }
     if (!platform::writeLinesAtomic(path, result.lines)) {
         failed = true;
-        services.UM(QStringLiteral("Could Not Write Modified File : ") + path);
-        services.errorBeep();
-        return;
+        return refuse(services, QStringLiteral("Could Not Write Modified File : ") + path,
+                      services.ErrorBeepOnOff);
     }
     if (!result.notice.isEmpty()) ctx.cc.CCMessage(result.notice, 0, 0);
     QString shown;

@@ -1,6 +1,7 @@
 #include "launcher/symbol_list.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "launcher/launcher_host.h"
 #include "platform/dialogs.h"
@@ -55,9 +56,9 @@ void SymbolList::clear() {
 
 bool SymbolList::ValidateSymbol(const QString& item, bool& errorsFlag, LauncherContext& ctx) {
     if (isBareSymbolName(item)) return true;
-    ctx.services.UM(QStringLiteral("ERRROR : Check This Symbol, It Has Corrupt Letters : ") + item);
     errorsFlag = true;
-    ctx.services.beepIfOn();
+    refuse(ctx.services, QStringLiteral("ERRROR : Check This Symbol, It Has Corrupt Letters : ") + item,
+           ctx.services.BeepOnOff);
     return false;
 }
 
@@ -72,13 +73,12 @@ void SymbolList::ReadSymbolList(const QString& name, LauncherContext& ctx) {
     const QString path = listFilePath(name);
     int16_t exists = 0;
     if (!path.isEmpty()) ctx.cc.FileExister(path, exists);
-    if (exists == 0) {
-        ctx.services.UM(
-            QStringLiteral("Reading Symbol List File Name FAILED, File Or Path Does Not Exist. Create And/Or "
-                           "Enter Correct File Name To Load - System Ready"));
-        ctx.services.beepIfOn();
-        return;
-    }
+    if (exists == 0)
+        return refuse(
+            ctx.services,
+            QStringLiteral("Reading Symbol List File Name FAILED, File Or Path Does Not Exist. Create "
+                           "And/Or Enter Correct File Name To Load - System Ready"),
+            ctx.services.BeepOnOff);
     clear();
     bool errorsFlag = false;
     double loaded = 0;

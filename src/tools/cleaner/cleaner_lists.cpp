@@ -1,6 +1,7 @@
 #include "tools/cleaner/cleaner_lists.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -100,8 +101,7 @@ bool ReadDateFromFileIntoListBoxMainControl(CentralCalculation& cc, const QStrin
     int16_t exists = 0;
     cc.FileExister(path, exists);
     if (exists != -1) {
-        message(texts.missing);
-        platform::beep();
+        refuse(message, texts.missing);
         return false;
     }
     QStringList entries;
@@ -116,8 +116,7 @@ bool ReadDateFromFileIntoListBoxMainControl(CentralCalculation& cc, const QStrin
         platform::pumpEvents();
     }
     if (!ok) {
-        launcherServices().errorBeep();
-        message(read.tooLarge() ? read.refusal : texts.error);
+        refuse(message, read.tooLarge() ? read.refusal : texts.error, launcherServices().ErrorBeepOnOff);
         return false;
     }
     message(texts.loadOk);

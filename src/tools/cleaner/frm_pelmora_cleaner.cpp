@@ -1,6 +1,7 @@
 #include "tools/cleaner/frm_pelmora_cleaner.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/standard_commands.h"
 #include "platform/button_grid.h"
 #include "platform/files.h"
@@ -402,10 +403,10 @@ void frmPelmoraCleaner::connectControls() {
     connect(cmdResetHistoricStatisticVC, &QPushButton::clicked, this,
             &frmPelmoraCleaner::cmdResetHistoricStatisticVC_Click);
     connect(cmdSaveAllSettings, &QPushButton::clicked, this, [this] {
-        if (!cleaner.WriteCleanerSettings(PelmoraCleaner::settingsFile())) {
-            launcherServices().errorBeep();
-            showMessage(QStringLiteral("Could Not Write Settings File : ") + PelmoraCleaner::settingsFile());
-        }
+        if (!cleaner.WriteCleanerSettings(PelmoraCleaner::settingsFile()))
+            refuse(*this, &frmPelmoraCleaner::showMessage,
+                   QStringLiteral("Could Not Write Settings File : ") + PelmoraCleaner::settingsFile(),
+                   launcherServices().ErrorBeepOnOff);
     });
     connect(cmdDefaultSettingsVSC, &QPushButton::clicked, this, [this] {
         cleaner.LoadCleanerDefaults();

@@ -1,6 +1,7 @@
 #include "tools/cleaner/pelmora_cleaner.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -123,8 +124,8 @@ bool PelmoraCleaner::addFolder(const QString& folder) {
     if (folder.isEmpty()) return false;
     const QString refusal = deletion::folderRefusal(folder);
     if (!refusal.isEmpty()) {
-        services_.errorBeep();
-        say(QStringLiteral("Folder Refused, It ") + refusal + QStringLiteral(" : ") + folder);
+        refuse(message, QStringLiteral("Folder Refused, It ") + refusal + QStringLiteral(" : ") + folder,
+               services_.ErrorBeepOnOff);
         return false;
     }
     folders.append(folder);
@@ -140,8 +141,8 @@ bool PelmoraCleaner::refuseEntry(const QString& text, bool fileEntry) {
     else if (deletion::holdsControlCharacters(text))
         why = QStringLiteral("It Holds A Line Break Or Control Character");
     if (why.isEmpty()) return false;
-    services_.errorBeep();
-    say(QStringLiteral("Entry Refused, ") + why + QStringLiteral(" : ") + text);
+    refuse(message, QStringLiteral("Entry Refused, ") + why + QStringLiteral(" : ") + text,
+           services_.ErrorBeepOnOff);
     return true;
 }
 
@@ -165,11 +166,7 @@ void PelmoraCleaner::untickRefusedFiles() {
 
 void PelmoraCleaner::SelectOrUnsSelectListBox(TickList& list, bool tick, const QString& start, const QString& end) {
     say(start);
-    if (list.count() == 0) {
-        platform::beep();
-        say(QStringLiteral("Error in SelectOrUnsSelectListBox"));
-        return;
-    }
+    if (list.count() == 0) return refuse(message, QStringLiteral("Error in SelectOrUnsSelectListBox"));
     list.tickAll(tick);
     list.current = 0;
     if (listsChanged) listsChanged();
@@ -181,8 +178,7 @@ bool PelmoraCleaner::SaveListBoxToFile(const TickList& list, const QString& path
     say(start);
     const bool ok = platform::writeLinesAtomic(path, listBoxFileLines(list));
     if (!ok) {
-        services_.errorBeep();
-        say(QStringLiteral("Could Not Write List File : ") + path);
+        refuse(message, QStringLiteral("Could Not Write List File : ") + path, services_.ErrorBeepOnOff);
         return false;
     }
     say(end);
@@ -252,8 +248,8 @@ void PelmoraCleaner::SingleFileDeleteCollector() {
         QString name;
         const QString why = deletion::checkFile(entry, folder, name);
         if (!why.isEmpty()) {
-            services_.errorBeep();
-            say(QStringLiteral("Entry Refused, ") + why + QStringLiteral(" : ") + entry);
+            refuse(message, QStringLiteral("Entry Refused, ") + why + QStringLiteral(" : ") + entry,
+                   services_.ErrorBeepOnOff);
             continue;
         }
         const Target target{folder, name};
@@ -424,8 +420,9 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
             deletion::Folder opened;
             const QString refusal = deletion::checkFolder(folder, opened);
             if (!refusal.isEmpty()) {
-                services_.errorBeep();
-                say(QStringLiteral("Folder Refused, It ") + refusal + QStringLiteral(" : ") + folder);
+                refuse(message,
+                       QStringLiteral("Folder Refused, It ") + refusal + QStringLiteral(" : ") + folder,
+                       services_.ErrorBeepOnOff);
                 continue;
             }
             if (!opened.isOpen()) continue;

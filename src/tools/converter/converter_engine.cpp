@@ -1,6 +1,7 @@
 // The converter run: the folder and symbol-list modes, the per-file steps, Cancel, and the
 // window's load.
 #include "tools/converter/converter_engine.h"
+#include "common/refusal.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
@@ -122,8 +123,7 @@ void ConverterEngine::cmdConvert_Click() {
     };
     if (settings.PutDataInOneFile == 1 && (settings.SinglePathFileExtensionString == kSpecify ||
                                            settings.SinglePathFileExtensionString.isEmpty())) {
-        services.UM(QStringLiteral("Specify A Single Data File"));
-        services.errorBeep();
+        refuse(services, QStringLiteral("Specify A Single Data File"), services.ErrorBeepOnOff);
         enableAgain();
         return;
     }
@@ -133,8 +133,8 @@ void ConverterEngine::cmdConvert_Click() {
         converterFolderKey(settings.InputDataFolderCON) == converterFolderKey(settings.OutputDataFolder)) {
         showStatus(QStringLiteral(
             "Output Folder Is The Input Folder, Conversion Refused. Select Another Output Folder"));
-        services.UM(QStringLiteral("Output Folder Is The Input Folder, Conversion Refused"));
-        services.errorBeep();
+        refuse(services, QStringLiteral("Output Folder Is The Input Folder, Conversion Refused"),
+               services.ErrorBeepOnOff);
         enableAgain();
         return;
     }
@@ -241,59 +241,51 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
                                      const QString& name) {
     // The previous file's records must never be written under this file's name.
     store.clear();
+    const ConverterStatus status = [this](const QString& t) { showStatus(t); };
     if (platform::containsPathSyntax(name) ||
         platform::containsPathSyntax(name + settings.ConverterOutputFileExtension) ||
-        platform::containsPathSyntax(name + settings.InputFileExtension)) {
-        showStatus(QStringLiteral("Not A Plain File Name, File Skiped : ") + name);
-        services.errorBeep();
-        return;
-    }
+        platform::containsPathSyntax(name + settings.InputFileExtension))
+        return refuse(status, QStringLiteral("Not A Plain File Name, File Skiped : ") + name,
+                      services.ErrorBeepOnOff);
     int16_t exists = 0;
     cc.FileExister(inputPath, exists);
-    if (exists == 0) {
-        showStatus(QStringLiteral("Input File Not Found, File Skiped : ") + inputPath);
-        services.errorBeep();
-        return;
-    }
+    if (exists == 0)
+        return refuse(status, QStringLiteral("Input File Not Found, File Skiped : ") + inputPath,
+                      services.ErrorBeepOnOff);
     InputRead read = InputRead::Read;
     // The input file is never rewritten: search and replace and the delimiter rule work on its text.
     QByteArray text = readInput(inputPath, read);
-    if (read == InputRead::Unreadable) {
-        showStatus(QStringLiteral("Could Not Read Input File, File Skiped : ") + inputPath);
-        services.errorBeep();
-        return;
-    }
-    if (read == InputRead::TooLarge) {
-        showStatus(platform::tooLargeText(inputPath, kInputFileLimit) + QStringLiteral(" File Skiped"));
-        services.errorBeep();
-        return;
-    }
-    if (read == InputRead::LineTooLong) {
-        showStatus(QStringLiteral("Line Longer Than A Price Record, File Skiped : ") + inputPath);
-        services.errorBeep();
-        return;
-    }
+    if (read == InputRead::Unreadable)
+        return refuse(status, QStringLiteral("Could Not Read Input File, File Skiped : ") + inputPath,
+                      services.ErrorBeepOnOff);
+    if (read == InputRead::TooLarge)
+        return refuse(status,
+                      platform::tooLargeText(inputPath, kInputFileLimit) + QStringLiteral(" File Skiped"),
+                      services.ErrorBeepOnOff);
+    if (read == InputRead::LineTooLong)
+        return refuse(status, QStringLiteral("Line Longer Than A Price Record, File Skiped : ") + inputPath,
+                      services.ErrorBeepOnOff);
     text = searchAndReplace(text, settings.InputSRSearch, settings.InputSRReplace);
     text = applyInputDelimiter(text, settings.InputDataTabDeliminator);
 
     showStatus(QStringLiteral("File Loader : ") + inputPath);
     showStatus(QStringLiteral("File Loader - Start Loading ") + inputPath + QStringLiteral(" ..."));
-    const LoadResult loaded =
-        loadRecords(text, name, settings, store, [this](const QString& t) { showStatus(t); });
+    const LoadResult loaded = loadRecords(text, name, settings, store, status);
     if (loaded.outcome != LoadOutcome::Loaded) {
-        services.errorBeep();
+        const QString abort = QStringLiteral("Abort convertion process for this file ") + loaded.ticker;
         switch (loaded.outcome) {
         case LoadOutcome::TooManyRecords:
-            showStatus(QStringLiteral(
-                           "Data Error. More Than 32000 Records, Abort convertion process for this file ") +
-                       loaded.ticker);
+            refuse(status, QStringLiteral("Data Error. More Than 32000 Records, ") + abort,
+                   services.ErrorBeepOnOff);
             break;
         case LoadOutcome::BadDate:
-            showStatus(QStringLiteral("Data Error. Date Not Valid In Record") + vb::str(loaded.record) +
-                       QStringLiteral(", Abort convertion process for this file ") + loaded.ticker);
+            refuse(status,
+                   QStringLiteral("Data Error. Date Not Valid In Record") + vb::str(loaded.record) +
+                       QStringLiteral(", ") + abort,
+                   services.ErrorBeepOnOff);
             break;
         default:
-            showStatus(QStringLiteral("Data Error. Abort convertion process for this file ") + loaded.ticker);
+            refuse(status, QStringLiteral("Data Error. ") + abort, services.ErrorBeepOnOff);
         }
         store.clear();
         return;
@@ -306,15 +298,15 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
         return;
     }
     if (const int bad = firstUnwritableRecord(store, settings); bad != 0) {
-        services.errorBeep();
-        showStatus(QStringLiteral("Data Error. Comma, Quote, Line Break Or Outer Blank In Ticker Or Interval "
-                                  "Of Record") +
+        refuse(status,
+               QStringLiteral(
+                   "Data Error. Comma, Quote, Line Break Or Outer Blank In Ticker Or Interval Of Record") +
                    vb::str(bad) + QStringLiteral(", Abort convertion process for this file ") +
-                   platform::singleLineText(store.records[static_cast<size_t>(bad - 1)].ticker));
+                   platform::singleLineText(store.records[static_cast<size_t>(bad - 1)].ticker),
+               services.ErrorBeepOnOff);
         store.clear();
         return;
     }
-    const ConverterStatus status = [this](const QString& t) { showStatus(t); };
     if (applyInputFilters(store, settings, status)) {
         showStatus(QStringLiteral("Filter Active, File Skiped !"));
         return;
@@ -330,8 +322,8 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
 
 bool ConverterEngine::writeOutput(const QString& outputPath, const QByteArray& bytes) {
     if (platform::writeFileAtomic(outputPath, bytes)) return true;
-    services.UM(QStringLiteral("Could Not Write to Result File : ") + outputPath);
-    services.errorBeep();
+    refuse(services, QStringLiteral("Could Not Write to Result File : ") + outputPath,
+           services.ErrorBeepOnOff);
     return false;
 }
 

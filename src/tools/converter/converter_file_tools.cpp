@@ -1,6 +1,7 @@
 // The converter's file tools: copy of the symbol list's files, symbol list from a folder, the two
 // deleting tools, the line counter, the input sample, and the window's selection buttons.
 #include "common/deletion_guard.h"
+#include "common/refusal.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -64,8 +65,8 @@ void ConverterEngine::cmdCopyFilesFromSymboleListExcute_Click() {
             list->setCurrentIndex(i);
             const QString fileName = list->text(i) + settings.InputFileExtension;
             if (platform::containsPathSyntax(fileName)) {
-                services.UM(QStringLiteral("Not A Plain File Name, Not Copied : ") + fileName);
-                services.errorBeep();
+                refuse(services, QStringLiteral("Not A Plain File Name, Not Copied : ") + fileName,
+                       services.ErrorBeepOnOff);
             } else {
                 services.CopySingleFile(settings.SourcePathForCopyFilesFromSymoleList + fileName,
                                         settings.TargetPathForCopyFilesFromSymoleList, true);
@@ -86,11 +87,10 @@ void ConverterEngine::cmdCopyFilesFromSymboleListExcute_Click() {
 void ConverterEngine::CreateSymbolListFromFolder() {
     FileListBox& box = flbCreateSymboleListFromFilesInFolder;
     const QString listFile = txtPathFileForSymboleListFromFilesInFolder;
-    if (box.listCount() == 0 || listFile == kSpecify) {
-        showStatus(QStringLiteral("Nothing in Folder, Select Folder WITH Files to Create List"));
-        services.beepIfOn();
-        return;
-    }
+    if (box.listCount() == 0 || listFile == kSpecify)
+        return refuse(*this, &ConverterEngine::showStatus,
+                      QStringLiteral("Nothing in Folder, Select Folder WITH Files to Create List"),
+                      services.BeepOnOff);
     showStatus(QStringLiteral("Creating Symbol List From Files In Folder ..."));
     QStringList lines;
     const int n = box.listCount();
@@ -100,10 +100,9 @@ void ConverterEngine::CreateSymbolListFromFolder() {
         lines << nameOf(box.fileName());
         showStatus(progressText("List Created, Done : ", k, n, 0));
     }
-    if (!platform::writeLinesAtomic(listFile, lines)) {
-        services.UM(QStringLiteral("Could Not Write to Result File : ") + listFile);
-        services.errorBeep();
-    }
+    if (!platform::writeLinesAtomic(listFile, lines))
+        refuse(services, QStringLiteral("Could Not Write to Result File : ") + listFile,
+               services.ErrorBeepOnOff);
     box.setListIndex(0);
     showStatus(QStringLiteral("Creating Symbol List From Files In Folder, Completed System Ready"));
 }
@@ -254,23 +253,18 @@ void ConverterEngine::SelectDeleteToolFolder() {
 
 void ConverterEngine::DeleteFilesByPeriodCount() {
     FileListBox& box = flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes;
-    if (settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes == kSpecify) {
-        services.UM(QStringLiteral("No Folder Selected, Select Folder WITH Files Delete"));
-        services.beepIfOn();
-        return;
-    }
-    if (box.listCount() == 0) {
-        services.UM(QStringLiteral("Nothing in Folder, Select Folder WITH Files to Create List"));
-        services.beepIfOn();
-        return;
-    }
+    if (settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes == kSpecify)
+        return refuse(services, QStringLiteral("No Folder Selected, Select Folder WITH Files Delete"),
+                      services.BeepOnOff);
+    if (box.listCount() == 0)
+        return refuse(services, QStringLiteral("Nothing in Folder, Select Folder WITH Files to Create List"),
+                      services.BeepOnOff);
     const double fewest = settings.DeleteFilesWithLESSthanPeriodesPeriodesValue;
     const double most = settings.DeleteFilesWithMOREthanPeriodesPeriodesValue;
-    if (fewest > most) {
-        services.UM(QStringLiteral("Refused To Delete: The Minimum Number Of Lines Is Above The Maximum"));
-        services.errorBeep();
-        return;
-    }
+    if (fewest > most)
+        return refuse(services,
+                      QStringLiteral("Refused To Delete: The Minimum Number Of Lines Is Above The Maximum"),
+                      services.ErrorBeepOnOff);
     // The list reads every "\" as a separator: a folder whose name holds one is not the folder
     // listed. Opened once: the check and the removals are made on what was opened.
     deletion::Folder opened;
@@ -278,11 +272,7 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
                                 ? QStringLiteral("Refused To Delete: ") + box.path() +
                                       QStringLiteral(" Holds A Backslash In A Name")
                                 : deleteRefusal(box.folder(), opened);
-    if (!refusal.isEmpty()) {
-        services.UM(refusal);
-        services.errorBeep();
-        return;
-    }
+    if (!refusal.isEmpty()) return refuse(services, refusal, services.ErrorBeepOnOff);
     const int n = box.listCount();
     std::vector<bool> doomed(static_cast<size_t>(n));
     int doomedCount = 0;
@@ -341,11 +331,10 @@ void ConverterEngine::ReadInputSampleFile() {
     QStringList lines;
     if (!chosen.isEmpty() && platform::openForReading(chosen, file, platform::kAnySize))
         lines = platform::splitLines(file.read(3 * 1026));
-    if (chosen.isEmpty() || !file.isOpen() || file.error() != QFileDevice::NoError) {
-        showStatus(QStringLiteral("No File Selected For Setup Reference, Or Other File File Error"));
-        services.beepIfOn();
-        return;
-    }
+    if (chosen.isEmpty() || !file.isOpen() || file.error() != QFileDevice::NoError)
+        return refuse(*this, &ConverterEngine::showStatus,
+                      QStringLiteral("No File Selected For Setup Reference, Or Other File File Error"),
+                      services.BeepOnOff);
     QString sample;
     for (const QString& line : lines.mid(0, 3))
         sample += line + QStringLiteral("\r\n");
@@ -407,10 +396,7 @@ QString chooseFile(LauncherServices& services, const char* message, const char* 
     QString chosen;
     services.CommonDialogMainControl(services.dlgCommonDialog1, true, QString::fromLatin1(message),
                                      QString::fromLatin1(title), start, QString(), 2, chosen);
-    if (chosen.isEmpty()) {
-        services.UM(QStringLiteral("No File Selected"));
-        services.beepIfOn();
-    }
+    if (chosen.isEmpty()) refuse(services, QStringLiteral("No File Selected"), services.BeepOnOff);
     return chosen;
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The converter's setting profile: the 61 key and value pairs, the four profile buttons and the
 // automatic load at the window's start.
 #include "common/file_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "common/settings_file.h"
 #include "platform/files.h"
@@ -48,11 +49,9 @@ void ConverterEngine::cmdSaveSettingsCON_Click() {
                                      txtSettingProfileCON, QStringLiteral("Select Setting Save File|*.csv"),
                                      2, chosen);
     if (chosen.isEmpty()) return;
-    if (!writeConverterProfile(chosen)) {
-        services.UM(QStringLiteral("Settings NOT Saved, Could Not Write File : ") + chosen);
-        services.errorBeep();
-        return;
-    }
+    if (!writeConverterProfile(chosen))
+        return refuse(services, QStringLiteral("Settings NOT Saved, Could Not Write File : ") + chosen,
+                      services.ErrorBeepOnOff);
     services.UM(QStringLiteral("Settings SAVED To File"));
 }
 
@@ -109,12 +108,8 @@ void ConverterEngine::cmdSelectActiveProfileCON_Click() {
                                      QStringLiteral("Select Auto Load Profile for Converter Module"),
                                      txtSettingProfileCON, QStringLiteral("Select Auto Load Profile|*.csv"),
                                      1, chosen);
-    if (chosen.isEmpty() ||
-        !platform::writeLinesAtomic(autoLoadProfilePath(), {autoLoadProfileLine(chosen)})) {
-        services.UM(message);
-        services.errorBeep();
-        return;
-    }
+    if (chosen.isEmpty() || !platform::writeLinesAtomic(autoLoadProfilePath(), {autoLoadProfileLine(chosen)}))
+        return refuse(services, message, services.ErrorBeepOnOff);
     txtSettingProfileCON = chosen;
     refreshView();
     services.UM(QStringLiteral("Auto Load Profile Selected :") + chosen);

@@ -1,6 +1,7 @@
 #include "tools/data_generator/frm_pelmora_data_generator.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "platform/button_grid.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -157,11 +158,10 @@ void frmPelmoraDataGenerator::drawScreens() {
 void frmPelmoraDataGenerator::cmdProduceData_Click() {
     const platform::RunGuard::Scope run(guard);
     if (!run) return;
-    if (!(inputs.TotalDataPeriodesToProduce <= RandomPriceData::kMaxDays)) {
-        ShowInfoMessage(QStringLiteral("Maximum value is 50000. Enter fewer data periodes to produce."));
-        launcherServices().errorBeep();
-        return;
-    }
+    if (!(inputs.TotalDataPeriodesToProduce <= RandomPriceData::kMaxDays))
+        return refuse(*this, &frmPelmoraDataGenerator::ShowInfoMessage,
+                      QStringLiteral("Maximum value is 50000. Enter fewer data periodes to produce."),
+                      launcherServices().ErrorBeepOnOff);
     ShowInfoMessage(QStringLiteral("Producing random data calculation ..."));
     // The message lets events through: a window on its way out keeps the series it had.
     if (guard.stopRequested()) return;
@@ -179,10 +179,9 @@ void frmPelmoraDataGenerator::cmdExport_Click() {
                             QStringLiteral("Save data to file"), QString(), QStringLiteral("Random Stock Data|*.csv"),
                             QStringLiteral("ShowSave"), path);
     if (path.isEmpty() || guard.stopRequested()) return;
-    if (!ExportRandomData(path, 1, static_cast<int>(series.RandomPeriodenCounter), QStringLiteral(","))) {
-        ShowInfoMessage(QStringLiteral("Could not save data : ") + path);
-        launcherServices().errorBeep();
-    }
+    if (!ExportRandomData(path, 1, static_cast<int>(series.RandomPeriodenCounter), QStringLiteral(",")))
+        refuse(*this, &frmPelmoraDataGenerator::ShowInfoMessage,
+               QStringLiteral("Could not save data : ") + path, launcherServices().ErrorBeepOnOff);
 }
 
 bool frmPelmoraDataGenerator::ExportRandomData(const QString& path, int first, int last, const QString& delimiter) {

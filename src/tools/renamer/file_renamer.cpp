@@ -1,6 +1,7 @@
 #include "tools/renamer/file_renamer.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -37,25 +38,26 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
         if (status) status(text);
         return text;
     };
-    if (settings.InputRenameFilePath == QLatin1String("Specify")) {
-        services_.beepIfOn();
-        return say(QStringLiteral("No Folder Selected, Select Folder With Files to Rename"));
-    }
+    const auto refused = [&](const QString& text, int16_t beepSwitch) {
+        refuse(status, text, beepSwitch);
+        return text;
+    };
+    if (settings.InputRenameFilePath == QLatin1String("Specify"))
+        return refused(QStringLiteral("No Folder Selected, Select Folder With Files to Rename"),
+                       services_.BeepOnOff);
     // Without a chosen output folder the copies would land in whatever folder the list shows.
-    if (settings.OutputRenameFilePath == QLatin1String("Specify") || output.path().isEmpty()) {
-        services_.beepIfOn();
-        return say(QStringLiteral("No Output Folder Selected, Select Folder For Renamed Files"));
-    }
+    if (settings.OutputRenameFilePath == QLatin1String("Specify") || output.path().isEmpty())
+        return refused(QStringLiteral("No Output Folder Selected, Select Folder For Renamed Files"),
+                       services_.BeepOnOff);
     // A new name is a bare name inside the output folder, never a path elsewhere.
     if (settings.OutputReplaceVFR.contains('/') || settings.OutputReplaceVFR.contains('\\') ||
-        settings.OutputReplaceVFR.contains(QLatin1String(".."))) {
-        services_.errorBeep();
-        return say(QStringLiteral("Replace Text Holds A Path Separator Or .., Enter A Plain Replace Text"));
-    }
-    if (input.listCount() == 0) {
-        services_.beepIfOn();
-        return say(QStringLiteral("Nothing in Folder, Select Folder With Files to Rename"));
-    }
+        settings.OutputReplaceVFR.contains(QLatin1String("..")))
+        return refused(
+            QStringLiteral("Replace Text Holds A Path Separator Or .., Enter A Plain Replace Text"),
+            services_.ErrorBeepOnOff);
+    if (input.listCount() == 0)
+        return refused(QStringLiteral("Nothing in Folder, Select Folder With Files to Rename"),
+                       services_.BeepOnOff);
     say(QStringLiteral("Renaming Files, Process Started ..."));
     const QStringList names = input.names();
     const double n = names.size();
@@ -77,8 +79,8 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
                                      name)) {
             const QString landing = QFileInfo(target).canonicalFilePath();
             if (!landing.isEmpty() && sources.count(landing)) {
-                services_.errorBeep();
-                services_.UM(QStringLiteral("Not Copied, The Target Is A Source File : ") + target);
+                refuse(services_, QStringLiteral("Not Copied, The Target Is A Source File : ") + target,
+                       services_.ErrorBeepOnOff);
                 ++failed;
             } else if (!services_.CopySingleFile(source, target, true)) {
                 ++failed;
@@ -95,11 +97,10 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
         }
     }
     output.refresh();
-    if (failed > 0) {
-        services_.errorBeep();
-        return say(QStringLiteral("File Renamed Process Completed With Errors, Files Not Copied : ") +
-                   vb::str(failed));
-    }
+    if (failed > 0)
+        return refused(QStringLiteral("File Renamed Process Completed With Errors, Files Not Copied : ") +
+                           vb::str(failed),
+                       services_.ErrorBeepOnOff);
     closeAfter = settings.AutoStartFileRenamerOnStartUp != 0;
     return say(QStringLiteral("File Renamed Process Completed"));
 }

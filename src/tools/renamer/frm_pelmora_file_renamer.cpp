@@ -1,6 +1,7 @@
 #include "tools/renamer/frm_pelmora_file_renamer.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "common/standard_commands.h"
 #include "platform/button_grid.h"
@@ -227,11 +228,9 @@ void frmPelmoraFileRenamer::SaveSettingsVFR() {
                                      txtSettingProfileVFR->text(), QStringLiteral("Select Setting Save File|*.csv"), 2,
                                      path);
     if (path.isEmpty()) return;
-    if (!renamer.WriteSettingsVFR(path)) {
-        ShowUserMessageVFR(QStringLiteral("Settings Not Saved"));
-        services.errorBeep();
-        return;
-    }
+    if (!renamer.WriteSettingsVFR(path))
+        return refuse(*this, &frmPelmoraFileRenamer::ShowUserMessageVFR, QStringLiteral("Settings Not Saved"),
+                      services.ErrorBeepOnOff);
     ShowUserMessageVFR(QStringLiteral("Settings SAVED To File for pelmoraFileRenamer"));
 }
 
@@ -260,11 +259,9 @@ void frmPelmoraFileRenamer::SelectActiveProfileVFR() {
                                      QStringLiteral("Select Auto Load Profile for pelmoraFileRenamer Module"),
                                      txtSettingProfileVFR->text(), QStringLiteral("Select Auto Load Profile|*.csv"), 1,
                                      path);
-    if (path.isEmpty()) {
-        ShowUserMessageVFR(QStringLiteral("No Auto Load Profile Selected"));
-        services.errorBeep();
-        return;
-    }
+    if (path.isEmpty())
+        return refuse(*this, &frmPelmoraFileRenamer::ShowUserMessageVFR,
+                      QStringLiteral("No Auto Load Profile Selected"), services.ErrorBeepOnOff);
     const QString chosen = path;
     txtSettingProfileVFR->setText(chosen);
     QString file = platform::programPath(QString::fromLatin1(kAutoLoadFile));

@@ -1,6 +1,7 @@
 #include "utilities/autologin/pelmora_logger.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -189,11 +190,10 @@ void PelmoraLogger::cmdAddStringToLoginComponent_Click() {
     for (const char* token : kValueTokens) {
         const QLatin1String t(token);
         if (entryText.isEmpty() || !original.startsWith(t)) continue;
-        if (const QString error = componentStorageError(t + entryText); !error.isEmpty()) {
-            showMessage(QStringLiteral("Not Added. ") + error + QStringLiteral(" - System Ready"));
-            services_.errorBeep();
-            return;
-        }
+        if (const QString error = componentStorageError(t + entryText); !error.isEmpty())
+            return refuse(*this, &PelmoraLogger::showMessage,
+                          QStringLiteral("Not Added. ") + error + QStringLiteral(" - System Ready"),
+                          services_.ErrorBeepOnOff);
     }
     int at = marked; // where the marked entry stands while entries are inserted before it
     auto insert = [&](const QString& text) {
@@ -233,11 +233,9 @@ void PelmoraLogger::cmdSaveLoginProfile_Click() {
         services_.dlgCommonDialog1, true,
         QStringLiteral("Select or Create A File To Save Login Profile and Click Open"),
         QStringLiteral("Select and Load Login Profile File"), lastSavedPath, QString(), 2, path);
-    if (path.isEmpty()) {
-        showMessage(QStringLiteral("Nothing Selected or Other Error"));
-        services_.errorBeep();
-        return;
-    }
+    if (path.isEmpty())
+        return refuse(*this, &PelmoraLogger::showMessage, QStringLiteral("Nothing Selected or Other Error"),
+                      services_.ErrorBeepOnOff);
     lastSavedPath = path;
     entryChangedNow();
     WriteLoginProfileFile(path);
@@ -248,8 +246,7 @@ bool PelmoraLogger::refuseEmptyProfile() {
     if (std::any_of(profile.entries.cbegin(), profile.entries.cend(),
                     [](const QString& entry) { return !entry.isEmpty(); }))
         return false;
-    showMessage(kEmptyProfileNotSaved);
-    services_.errorBeep();
+    refuse(*this, &PelmoraLogger::showMessage, kEmptyProfileNotSaved, services_.ErrorBeepOnOff);
     return true;
 }
 
@@ -259,8 +256,9 @@ bool PelmoraLogger::WriteLoginProfileFile(const QString& path) {
         mark(profile, i);
     const QString error = writeLoginProfileFile(path, profile.entries);
     if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Profile NOT Saved. ") + error + QStringLiteral(" - System Ready"));
-        services_.errorBeep();
+        refuse(*this, &PelmoraLogger::showMessage,
+               QStringLiteral("Profile NOT Saved. ") + error + QStringLiteral(" - System Ready"),
+               services_.ErrorBeepOnOff);
         return false;
     }
     showMessage(QStringLiteral("Profile Saved. System Ready"));
@@ -428,11 +426,9 @@ void PelmoraLogger::cmdSaveSettingsVLG_Click() {
         chooseSettingFile("Settings Not Saved", "Save Setting Profile for pelmoraLogger Module",
                           "Select Setting Save File|*.csv", 2);
     if (path.isEmpty()) return;
-    if (!WriteSettingsVLG(path)) {
-        showMessage(QStringLiteral("Settings Not Saved"));
-        services_.errorBeep();
-        return;
-    }
+    if (!WriteSettingsVLG(path))
+        return refuse(*this, &PelmoraLogger::showMessage, QStringLiteral("Settings Not Saved"),
+                      services_.ErrorBeepOnOff);
     showMessage(QStringLiteral("Settings SAVED To File for pelmoraLogger"));
 }
 
@@ -450,11 +446,9 @@ void PelmoraLogger::cmdSelectActiveProfileVLG_Click() {
     QString path = chooseSettingFile("No Auto Load Profile Selected",
                                      "Select Auto Load Profile for pelmoraLogger Module",
                                      "Select Auto Load Profile|*.csv", 1);
-    if (path.isEmpty()) {
-        showMessage(QStringLiteral("No Auto Load Profile Selected"));
-        services_.errorBeep();
-        return;
-    }
+    if (path.isEmpty())
+        return refuse(*this, &PelmoraLogger::showMessage, QStringLiteral("No Auto Load Profile Selected"),
+                      services_.ErrorBeepOnOff);
     const QString chosen = path;
     settingProfilePath = chosen;
     QString file = autoLoadProfileFile();

@@ -1,4 +1,5 @@
 #include "utilities/mail/mail_sending.h"
+#include "common/refusal.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/tcp_client.h"
@@ -84,13 +85,10 @@ void MailSender::SendSingleOrAutoSmtp() {
 
 void MailSender::SendWithAutoSmtpSelection() {
     MailList& servers = mailer_.lstSmtpList;
-    if (servers.count() == 0) {
-        mailer_.setStatus(
-            QStringLiteral("SMTP List is empty, Auto SMTP Server not possible; Load or enter SMTP "
-                           "Server into list - System Ready"));
-        platform::beep();
-        return;
-    }
+    if (servers.count() == 0)
+        return refuse(mailer_, &Mailer::setStatus,
+                      QStringLiteral("SMTP List is empty, Auto SMTP Server not possible; Load or enter SMTP "
+                                     "Server into list - System Ready"));
     for (int i = 0; i < servers.count() && !mailer_.StopRunRequested; ++i) {
         servers.current = i;
         mailer_.currentChanged(servers);
@@ -112,12 +110,9 @@ void MailSender::SendWithAutoSmtpSelection() {
 void MailSender::SendMassEmail() {
     MailList& addresses = mailer_.lstEmailList;
     const int recipients = addresses.selectedCount();
-    if (recipients == 0) {
-        mailer_.setStatus(
-            QStringLiteral("No address selected in the Email List; nothing sent - System Ready"));
-        platform::beep();
-        return;
-    }
+    if (recipients == 0)
+        return refuse(mailer_, &Mailer::setStatus,
+                      QStringLiteral("No address selected in the Email List; nothing sent - System Ready"));
     // A mass mailing cannot be called back: the user confirms the number of recipients first.
     const MsgAnswer answer =
         dialogs().messageBox(QStringLiteral("Send this message to") + vb::str(recipients) + " recipients?",
@@ -198,8 +193,7 @@ bool MailSender::SendSingleEmail(const QString& recipient, const QString& sender
 
     const QString refused = refusal(to, from, host, title, text);
     if (!refused.isEmpty()) {
-        mailer_.setStatus(refused);
-        platform::beep();
+        refuse(mailer_, &Mailer::setStatus, refused);
         return false;
     }
 
@@ -228,9 +222,9 @@ bool MailSender::waitForOutcome() {
         TcpClient::waitForEvents(kWaitSliceMilliseconds);
         const double elapsed = clock() - start;
         if (std::floor(elapsed) >= mailer_.WaitTime) {
-            mailer_.setStatus(QStringLiteral("Time over to send message.") + kCrLf +
-                              QStringLiteral("Message not send - System Ready"));
-            platform::beep();
+            refuse(mailer_, &Mailer::setStatus,
+                   QStringLiteral("Time over to send message.") + kCrLf +
+                       QStringLiteral("Message not send - System Ready"));
             return false;
         }
         if (mailer_.EmailSendSuccess) {

@@ -1,6 +1,7 @@
 #include "viewers/editor/price_file_editor.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -143,13 +144,13 @@ int16_t PriceFileEditor::loadPriceFileToGrid(const QString& folder, const QStrin
     int16_t exists = 0;
     centralCalculation().FileExister(path, exists);
     if (exists == 0) {
-        setStatus(path + " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
-        platform::beep();
+        refuse(*this, &PriceFileEditor::setStatus,
+               path + " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
         return exists;
     }
     if (QFileInfo(path).size() == 0) {
-        setStatus(QStringLiteral("File Exists, but no Data in it, Check Symbol"));
-        platform::beep();
+        refuse(*this, &PriceFileEditor::setStatus,
+               QStringLiteral("File Exists, but no Data in it, Check Symbol"));
         return exists;
     }
     setStatus("Reading Historic Data " + path);
@@ -157,9 +158,9 @@ int16_t PriceFileEditor::loadPriceFileToGrid(const QString& folder, const QStrin
     if (const platform::FileRead read =
             platform::readFileBytes(path, bytes, platform::priceFileLimit(kMaxRecords));
         !read) {
-        setStatus(read.tooLarge() ? read.refusal + " The grid is unchanged."
-                                  : "Controlled Error. Could not read " + path + ". The grid is unchanged.");
-        platform::beep();
+        refuse(*this, &PriceFileEditor::setStatus,
+               read.tooLarge() ? read.refusal + " The grid is unchanged."
+                               : "Controlled Error. Could not read " + path + ". The grid is unchanged.");
         return exists;
     }
     // Blank lines and blanks at the end of the file hold no items; the line end of the last line

@@ -1,6 +1,7 @@
 // The editor's commands on the whole grid: the row and column commands of the two popup menus,
 // Reverse Data, Clear Grid, Copy Data and Save Data.
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -270,17 +271,14 @@ std::pair<int, int> PriceFileEditor::firstUnsavableCell() const {
 void PriceFileEditor::saveGridDataToFile() {
     if (refuseWhileBusy()) return;
     BusyMark mark(busy_, "save");
-    const auto refuse = [this](int badRow, int badCol) {
+    const auto refuseCell = [this](int badRow, int badCol) {
         setCurrentCell(badRow, badCol);
-        setStatus("Export Data, Refused. The cell in row" + vb::str(badRow) + ", column" + vb::str(badCol) +
-                  " holds a double quote together with a comma, a line break, a blank at an end or a quote "
-                  "at its start, which the file cannot hold. Edit the cell first. No file was changed.");
-        platform::beep();
+        refuse(*this, &PriceFileEditor::setStatus,
+               "Export Data, Refused. The cell in row" + vb::str(badRow) + ", column" + vb::str(badCol) +
+                   " holds a double quote together with a comma, a line break, a blank at an end or a quote "
+                   "at its start, which the file cannot hold. Edit the cell first. No file was changed.");
     };
-    if (const auto [badRow, badCol] = firstUnsavableCell(); badRow >= 0) {
-        refuse(badRow, badCol);
-        return;
-    }
+    if (const auto [badRow, badCol] = firstUnsavableCell(); badRow >= 0) return refuseCell(badRow, badCol);
     // SelectSaveFileName: the dialog starts in the folder of the file selected in the list and
     // proposes the file loaded into the grid, not the name some other window chose last.
     const QString current = fileList.folder() + "/" + fileList.fileName();
@@ -290,11 +288,9 @@ void PriceFileEditor::saveGridDataToFile() {
     services.CommonDialogMainControl(services.dlgCommonDialog1, true,
                                      QStringLiteral("Select or Create New File and Click Save"),
                                      QStringLiteral("Select and Save File"), current, QString(), 2, chosen);
-    if (chosen.isEmpty()) {
-        setStatus(QStringLiteral("No File Name Selected. Select File To Save Data."));
-        platform::beep();
-        return;
-    }
+    if (chosen.isEmpty())
+        return refuse(*this, &PriceFileEditor::setStatus,
+                      QStringLiteral("No File Name Selected. Select File To Save Data."));
     if (QFileInfo::exists(chosen) && dialogs().messageBox(confirmReplaceText(chosen), MsgButtons::YesNo,
                                                           MsgIcon::Question) != MsgAnswer::Yes) {
         setStatus(QStringLiteral("Export Data, Cancelled. The file was not changed."));
@@ -310,10 +306,7 @@ void PriceFileEditor::saveGridDataToFile() {
         for (int c = 0; c <= cols - 1; ++c) {
             QString item;
             // A cell may have been edited while the rows before were written.
-            if (!itemForText(gridCellTextAt(r, c), item)) {
-                refuse(r, c);
-                return;
-            }
+            if (!itemForText(gridCellTextAt(r, c), item)) return refuseCell(r, c);
             line += item;
             if (c != cols - 1) line += ',';
         }
@@ -326,10 +319,8 @@ void PriceFileEditor::saveGridDataToFile() {
         }
     }
     // The file is replaced whole or not at all: a write that fails leaves the old file as it was.
-    if (!platform::writeLinesAtomic(chosen, lines)) {
-        setStatus("Export Data, Error. Could not write " + chosen + ". The file was not changed.");
-        platform::beep();
-        return;
-    }
+    if (!platform::writeLinesAtomic(chosen, lines))
+        return refuse(*this, &PriceFileEditor::setStatus,
+                      "Export Data, Error. Could not write " + chosen + ". The file was not changed.");
     setStatus(QStringLiteral("Export Data, Process Completed"));
 }

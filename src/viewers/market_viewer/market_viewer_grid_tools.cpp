@@ -3,6 +3,7 @@
 #include "common/central_calculation.h"
 #include "common/grid_files.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -84,21 +85,19 @@ void MarketViewer::Import() {
     CentralCalculation& cc = centralCalculation();
     int16_t exists = 0;
     cc.FileExister(*source, exists);
-    if (exists == 0) {
-        MarketViewerMessage(
+    if (exists == 0)
+        return refuse(
+            *this, &MarketViewer::MarketViewerMessage,
             *source +
-            QLatin1String(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
-        launcherServices().errorBeep();
-        return;
-    }
+                QLatin1String(" Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"),
+            launcherServices().ErrorBeepOnOff);
     QByteArray bytes;
     if (const platform::FileRead read =
             platform::readFileBytes(*source, bytes, platform::tableFileLimit(kMaxGridFileRows));
-        read.tooLarge()) {
-        MarketViewerMessage(read.refusal + QLatin1String(" The grid is unchanged."));
-        launcherServices().errorBeep();
-        return;
-    }
+        read.tooLarge())
+        return refuse(*this, &MarketViewer::MarketViewerMessage,
+                      read.refusal + QLatin1String(" The grid is unchanged."),
+                      launcherServices().ErrorBeepOnOff);
     grid.beginUpdate();
     grid.clear();
     double row = 0, col = 0;
@@ -189,10 +188,7 @@ bool MarketViewer::handOffSymbol(int col, const char* errorText, bool asPath, QS
     // Only a bare file name of a data row is handed on: a cell (an imported one too) that names
     // another folder never becomes a path.
     const bool refused = symbol.isEmpty() || (asPath && platform::containsPathSyntax(symbol));
-    if (refused) {
-        platform::beep();
-        MarketViewerMessage(QString::fromLatin1(errorText));
-    }
+    if (refused) refuse(*this, &MarketViewer::MarketViewerMessage, QString::fromLatin1(errorText));
     grid.setCol(col);
     return !refused;
 }

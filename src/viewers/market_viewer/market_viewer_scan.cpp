@@ -2,6 +2,7 @@
 #include "common/central_calculation.h"
 #include "common/grid_files.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/flex_grid.h"
@@ -100,11 +101,8 @@ PriceFileSummary PriceFileSummaryReader::ReadPriceFileSummary(const QString& fol
     const QString path = joinedPath(folder, fileName, extension);
     LauncherServices& launcher = launcherServices();
     const auto bad = [&](const QString& text, bool errorSwitch) {
-        say(text);
-        if (errorSwitch)
-            launcher.errorBeep();
-        else
-            launcher.beepIfOn();
+        refuse([this](const QString& shown) { say(shown); }, text,
+               errorSwitch ? launcher.ErrorBeepOnOff : launcher.BeepOnOff);
         out.badFile = true;
         centralCalculation().ADD(summary.BadFileCounter, 1);
         return out;

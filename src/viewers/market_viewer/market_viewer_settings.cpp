@@ -2,6 +2,7 @@
 #include "common/central_calculation.h"
 #include "common/file_services.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -139,11 +140,9 @@ void MarketViewer::SelectMarketViewerAutoLoadProfile() {
     const QString path = askProfilePath(settingProfileText, "No Auto Load Profile Selected",
                                         "Select Auto Load Profile for pelmoraMarketViewer Module",
                                         "Select Auto Load Profile|*.csv", 1);
-    if (path.isEmpty()) {
-        MarketViewerMessage(QStringLiteral("No Auto Load Profile Selected"));
-        launcher.errorBeep();
-        return;
-    }
+    if (path.isEmpty())
+        return refuse(*this, &MarketViewer::MarketViewerMessage,
+                      QStringLiteral("No Auto Load Profile Selected"), launcher.ErrorBeepOnOff);
     settingProfileText = path;
     QString file = platform::programPath(kAutoLoadFile);
     QString line = path;
@@ -192,11 +191,8 @@ void chooseFile(MarketViewer& viewer, QString& value, const QString& prompt, con
     LauncherServices& launcher = launcherServices();
     QString name;
     launcher.CommonDialogMainControl(dlgCommonDialog1(), true, prompt, title, value, QString(), dialogKind, name);
-    if (name.isEmpty()) {
-        viewer.MarketViewerMessage(missing);
-        launcher.errorBeep();
-        return;
-    }
+    if (name.isEmpty())
+        return refuse(viewer, &MarketViewer::MarketViewerMessage, missing, launcher.ErrorBeepOnOff);
     value = name;
 }
 } // namespace

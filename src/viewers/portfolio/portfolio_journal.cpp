@@ -2,6 +2,7 @@
 #include "common/central_calculation.h"
 #include "common/grid_files.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -69,8 +70,7 @@ QString PortfolioJournal::savingFolder() const {
 }
 
 void PortfolioJournal::refuse(const QString& message) {
-    PortfolioMessage(message);
-    platform::beep();
+    ::refuse(*this, &PortfolioJournal::PortfolioMessage, message);
 }
 
 bool PortfolioJournal::requireSavingFolder() {
@@ -130,9 +130,7 @@ void PortfolioJournal::ReadPortfolioSettings(const QString& path) {
         ApplyPortfolioSettings(path);
         return;
     }
-    PortfolioMessage(QStringLiteral("User settings reading from file not completed, file not found: ") +
-                     path);
-    platform::beep();
+    refuse(QStringLiteral("User settings reading from file not completed, file not found: ") + path);
 }
 
 void PortfolioJournal::ApplyPortfolioSettings(const QString& path) {
@@ -619,11 +617,9 @@ void PortfolioJournal::chkConfirmOpenPosition_Click() {
                   QStringLiteral(" could not be read; nothing was booked");
     if (problem.isEmpty()) resolvePositionRow(true, problem);
     if (!problem.isEmpty()) {
-        PortfolioMessage(problem);
         chkConfirmOpenPosition.ticked = false;
         chkConfirmOpenPosition_Click();
-        platform::beep();
-        return;
+        return refuse(problem);
     }
     chkConfirmOpenPosition.caption = kConfirmed;
     EnablePositionIdentityFields(false);
@@ -644,11 +640,9 @@ void PortfolioJournal::chkConfirmClosePosition_Click() {
                       QStringLiteral(" could not be read; nothing was booked");
         if (problem.isEmpty()) resolvePositionRow(false, problem);
         if (!problem.isEmpty()) {
-            PortfolioMessage(problem);
             chkConfirmClosePosition.ticked = false;
             chkConfirmClosePosition_Click();
-            platform::beep();
-            return;
+            return refuse(problem);
         }
         chkConfirmClosePosition.caption = kConfirmed;
         EnableClosePositionFields(false);
@@ -838,10 +832,8 @@ void PortfolioJournal::chkConfirmCashTransaction_Click() {
         problem = QStringLiteral("The cash log of account ") + cboSelectAccountNameAccount.text +
                   QStringLiteral(" could not be read; nothing was booked");
     if (!problem.isEmpty()) {
-        platform::beep();
         chkConfirmCashTransaction.ticked = false;
-        PortfolioMessage(problem);
-        return;
+        return refuse(problem);
     }
     cmdAddWithdrawCashEnabled = true;
     AddCashLogRow();

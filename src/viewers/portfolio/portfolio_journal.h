@@ -176,6 +176,7 @@ private:
     bool ImportPositionLog(const QString& path);
     bool importReport(const QString& path, int result, int badRow, int cols);
     void balanceChanged();
+    // A refused step: the text on the portfolio's status line, and the beep.
     void refuse(const QString& message);
     void loadChosenAccount(const QString& name);
 

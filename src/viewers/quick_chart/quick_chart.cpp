@@ -1,6 +1,7 @@
 #include "viewers/quick_chart/quick_chart.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -132,11 +133,11 @@ QuickChart::LoadResult QuickChart::LoadQuickChartFile(const QString& path) {
     const double lines = read ? lineCount(bytes) : 0;
     if (!read) {
         clearData();
-        platform::beep();
-        say(read.tooLarge()
-                ? read.refusal
-                : QLatin1String("File Load Error, Check Datas in File Or Converter Input Settings : ") +
-                      path);
+        refuse(*this, &QuickChart::say,
+               read.tooLarge()
+                   ? read.refusal
+                   : QLatin1String("File Load Error, Check Datas in File Or Converter Input Settings : ") +
+                         path);
         return LoadResult::Error;
     }
     if (lines <= 0) return LoadResult::Empty;
@@ -195,8 +196,8 @@ QuickChart::LoadResult QuickChart::LoadQuickChartFile(const QString& path) {
     if (!ok) {
         // The days counted so far stay and are charted; a record past the line count has no slot.
         QuickChartDayCount = std::min(QuickChartDayCount, lines);
-        platform::beep();
-        say(QLatin1String("File Load Error, Check Datas in File Or Converter Input Settings : ") + path);
+        refuse(*this, &QuickChart::say,
+               QLatin1String("File Load Error, Check Datas in File Or Converter Input Settings : ") + path);
         return LoadResult::Error;
     }
     VolumePercentCalculation(volume, static_cast<int>(QuickChartDayCount), volumePercent);

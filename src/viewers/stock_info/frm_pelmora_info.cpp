@@ -1,4 +1,5 @@
 #include "viewers/stock_info/frm_pelmora_info.h"
+#include "common/refusal.h"
 #include "common/standard_commands.h"
 #include "platform/button_grid.h"
 #include "platform/files.h"
@@ -224,8 +225,7 @@ void frmPelmoraInfo::Search() {
         ShowDescriptionRecord(found);
         return;
     }
-    UserMessage(QStringLiteral("No data found - System ready."));
-    platform::beep();
+    refuse(*this, &frmPelmoraInfo::UserMessage, QStringLiteral("No data found - System ready."));
 }
 
 void frmPelmoraInfo::NewModel() {
