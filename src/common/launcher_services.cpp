@@ -1,5 +1,6 @@
 #include "common/launcher_services.h"
 #include "common/file_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "common/shell_services.h"
 #include "platform/dialogs.h"
@@ -84,8 +85,7 @@ bool LauncherServices::CopySingleFile(const QString& RefSource, const QString& R
     int16_t exists = 0;
     cc_.FileExister(RefSource, exists);
     if (copyFile(RefSource, RefDestination, RefFlag)) return true;
-    errorBeep();
-    UM(QStringLiteral("Could Not Copy File, Copy Error"));
+    refuse(*this, QStringLiteral("Could Not Copy File, Copy Error"), ErrorBeepOnOff);
     return false;
 }
 
@@ -105,11 +105,7 @@ void LauncherServices::CommonDialogMainControl(CommonDialog& RefdlgName, bool Re
         ok = RefdlgName.ShowSave();
     else if (RefHowToShowForm == dialog_kind::SelectOrCreate || RefHowToShowForm == dialog_kind::SelectOrName)
         ok = RefdlgName.ShowSelectOrCreate(RefHowToShowForm == dialog_kind::SelectOrCreate);
-    if (!ok) {
-        UM(RefErrorMessage);
-        errorBeep();
-        return;
-    }
+    if (!ok) return refuse(*this, RefErrorMessage, ErrorBeepOnOff);
     GetFileName = RefdlgName.FileName;
 }
 
@@ -131,8 +127,7 @@ void LauncherServices::BrowseDelMovFolder(const QString& RefStringWelcherEinenMo
     CommonDialogMainControl(dlgCommonDialog1, true, text, text, RefStringWelcherEinenMoeglichenPathBeinhalted,
                             QString(), 1, chosen);
     if (!chosen.isEmpty()) return;
-    UM(QStringLiteral("Ups..."));
-    errorBeep();
+    refuse(*this, QStringLiteral("Ups..."), ErrorBeepOnOff);
 }
 
 void LauncherServices::writeAutoLoadProfile(QString& file, const QString& profile) {

@@ -1,6 +1,7 @@
 // The launcher window's quick set-up frame, fundamentals download, about button, display settings
 // of the symbol list and the monitor box, and the monitor box's socket details.
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "launcher/about/about_boxes.h"
 #include "launcher/form1.h"
 #include "launcher/frm_set_controls.h"
@@ -80,9 +81,8 @@ void Form1::ShowSocketInfo() {
     if (launcherSettings().GeneralMonitorOnOff == 0) return;
     SocketDetails details;
     if (!readLocalSocketDetails(details)) {
-        launcherServices().errorBeep();
-        txtGIM->setPlainText(kSocketInfoFailure);
-        return;
+        return refuse([this](const QString& text) { txtGIM->setPlainText(text); }, kSocketInfoFailure,
+                      launcherServices().ErrorBeepOnOff);
     }
     txtGIM->setPlainText(socketInfoText(details));
 }

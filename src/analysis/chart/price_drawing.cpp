@@ -2,6 +2,7 @@
 #include "analysis/chart/line_raster.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/qb_color.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -166,10 +167,7 @@ void VolumeDrawing(QuintaroAnalysis& mf, int RefDrawVolumeOnOff, double RefPerio
                    PictureBox& RefScreen, std::span<const double> RefVolumeK) {
     if (RefDrawVolumeOnOff == 0) return;
     const double n = RefPeriodsToDraw;
-    const auto fail = [&] {
-        mf.beep();
-        mf.Message("Uncontrolled Error. sub Draw Volume Calculation");
-    };
+    const auto fail = [&] { refuse(mf, "Uncontrolled Error. sub Draw Volume Calculation"); };
     double average = 0;
     AverageOverRange(1, n, RefVolumeK, average);
     const int d = mf.ZeichnungsAbstand;

@@ -1,6 +1,7 @@
 #include "analysis/chart/wave_calculator.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/files.h"
 #include "platform/picture_box.h"
 #include "platform/system.h"
@@ -149,9 +150,7 @@ void SaveMainScreenAsPicture(QuintaroAnalysis& mf, PictureBox& RefScreen) {
                                "All Files| *.*;| All Pictures Format| *.gif; *.jpg; *.bmp", 2, fileName);
     if (fileName.isEmpty()) return;
     if (!RefScreen.savePicture(fileName)) {
-        mf.Message("Could Not Write to Result File : " + fileName);
-        mf.beep();
-        return;
+        return refuse(mf, "Could Not Write to Result File : " + fileName);
     }
     mf.Message("Save Main Screen, completed");
 }

@@ -8,6 +8,7 @@
 #include "analysis/evaluation/result_filter.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <cmath>
@@ -66,8 +67,7 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
         BacktestCalculation(backtestInput(mf, mf.DatumK, mf.OpenK, mf.HighK, mf.CloseK, mf.PeriodenCounter),
                             OpenExecute, CloseExecute, FromBar, ToBar, ws);
     for (int i = 0; i < ws.deviationFailures; ++i) {
-        mf.Message(QStringLiteral("Error in StandartDeviation"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Error in StandartDeviation"));
     }
 
     DrawEquityLine(mf, mf.DrawEquityLineOnOff, mf.ScreenIndicator2, ws.equity, ToBar);

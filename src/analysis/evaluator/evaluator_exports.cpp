@@ -2,6 +2,7 @@
 #include "common/central_calculation.h"
 #include "common/grid_files.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "platform/files.h"
 #include "platform/flex_grid.h"
 #include "platform/system.h"
@@ -67,8 +68,7 @@ bool writeGridExport(const QString& fileName, FlexGrid& grid, const QString& del
                      const GridExportTexts& texts, QWidget* button, const ExportReporting& report) {
     if (running) {
         // A second export meanwhile would race the first one for its rows and its file.
-        report.message("An export is running. Wait until it has completed.");
-        platform::beep();
+        refuse(report.message, "An export is running. Wait until it has completed.");
         return false;
     }
     const RunningExport guard;
@@ -103,8 +103,7 @@ bool writeGridExport(const QString& fileName, FlexGrid& grid, const QString& del
     const bool written = platform::writeLinesAtomic(fileName, lines);
     if (disabled) disabled->setEnabled(true);
     if (!written) {
-        report.message("Export failed. Could not write file : " + fileName);
-        platform::beep();
+        refuse(report.message, "Export failed. Could not write file : " + fileName);
         return false;
     }
     report.message(texts.completed);
@@ -175,8 +174,7 @@ bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString
         exists == 0 ? platform::FileRead{}
                     : platform::readFileBytes(fileName, bytes, platform::tableFileLimit(kMaxGridFileRows));
     if (!read) {
-        message(read.tooLarge() ? read.refusal : fileName + " - Not existing or not readable");
-        platform::beep();
+        refuse(message, read.tooLarge() ? read.refusal : fileName + " - Not existing or not readable");
         return false;
     }
     // Only the lines a grid takes are split, and one more, which tells that the file goes on.
@@ -189,8 +187,7 @@ bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty()) {
-        message(fileName + " - Holds no rows. The grid is kept.");
-        platform::beep();
+        refuse(message, fileName + " - Holds no rows. The grid is kept.");
         return false;
     }
     // Rows beyond what a grid takes are refused, and the cut is named.

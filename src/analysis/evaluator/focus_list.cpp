@@ -1,6 +1,7 @@
 #include "analysis/evaluator/focus_list.h"
 #include "common/central_calculation.h"
 #include "common/grid_files.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/flex_grid.h"
@@ -64,17 +65,16 @@ bool importFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
     int16_t exists = 0;
     centralCalculation().FileExister(fileName, exists);
     if (exists == 0) {
-        report.message(fileName + " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
-        platform::beep();
+        refuse(report.message,
+               fileName + " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
         return false;
     }
     QByteArray bytes;
     if (const platform::FileRead read =
             platform::readFileBytes(fileName, bytes, platform::tableFileLimit(kMaxGridFileRows));
         !read) {
-        report.message((read.tooLarge() ? read.refusal + " " : fileName + " could not be read. ") +
-                       "The focus list is kept.");
-        platform::beep();
+        refuse(report.message, (read.tooLarge() ? read.refusal + " " : fileName + " could not be read. ") +
+                                   "The focus list is kept.");
         return false;
     }
 
@@ -129,8 +129,7 @@ bool exportFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
         }
     }
     if (!platform::writeLinesAtomic(fileName, lines)) {
-        report.message("Export failed. Could not write file : " + fileName);
-        platform::beep();
+        refuse(report.message, "Export failed. Could not write file : " + fileName);
         return false;
     }
     report.message(QStringLiteral("Exporting data, completed"));

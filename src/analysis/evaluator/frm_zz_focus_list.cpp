@@ -4,6 +4,7 @@
 #include "analysis/profile/profile_writer.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "common/standard_commands.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid_view.h"
@@ -166,8 +167,8 @@ focuslist::Reporting frmZZFocusList::reporting() {
 
 bool frmZZFocusList::refusedWhileBusy(const platform::RunGuard::Scope& run) {
     if (run) return false;
-    UserMsgFocusList(QStringLiteral("The focus list is busy. Wait until its task has completed."));
-    platform::beep();
+    refuse(*this, &frmZZFocusList::UserMsgFocusList,
+           QStringLiteral("The focus list is busy. Wait until its task has completed."));
     return true;
 }
 
@@ -179,9 +180,9 @@ void frmZZFocusList::GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& T
 
 void frmZZFocusList::MSFGFocusList_DblClick(int mouseRow, int mouseCol) {
     if (mouseCol < 0 || mouseCol >= MSFGFocusList.cols()) {
-        if (launcherServices().ErrorBeepOnOff == 1) platform::beep();
-        UserMsgFocusList(QStringLiteral("Error In Sorting Process - Check Data"));
-        return;
+        return refuse(*this, &frmZZFocusList::UserMsgFocusList,
+                      QStringLiteral("Error In Sorting Process - Check Data"),
+                      launcherServices().ErrorBeepOnOff);
     }
     if (mouseRow <= 0) {
         headerSort_.sortBy(MSFGFocusList, mouseCol);
@@ -264,9 +265,7 @@ bool frmZZFocusList::exportTo(const QString& fileName) {
 
 void frmZZFocusList::cmdExportFocusList_Click() {
     if (txtFocusExportFileName->text().left(20) == "Set Export File Name") {
-        UserMsgFocusList("No export file specifyed");
-        platform::beep();
-        return;
+        return refuse(*this, &frmZZFocusList::UserMsgFocusList, "No export file specifyed");
     }
     const QString file = mainframe().FocusExportFileName;
     if (file != confirmedExportFile_) {
@@ -286,10 +285,9 @@ void frmZZFocusList::automaticExport() {
     const QString file = mainframe().FocusExportFileName;
     if (file != confirmedExportFile_) {
         txtFocusExportFileName->setText(file);
-        UserMsgFocusList("Focus list not exported. Confirm the export file " + file +
-                         " with Set or Export once - System Ready");
-        platform::beep();
-        return;
+        return refuse(*this, &frmZZFocusList::UserMsgFocusList,
+                      "Focus list not exported. Confirm the export file " + file +
+                          " with Set or Export once - System Ready");
     }
     exportTo(file);
 }
@@ -306,10 +304,7 @@ QString frmZZFocusList::chooseListFile(const QString& title, const QString& mess
     QString file;
     launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, message, title, current, QString(), dialogKind,
                                      file);
-    if (file.isEmpty()) {
-        UserMsgFocusList(noneText);
-        platform::beep();
-    }
+    if (file.isEmpty()) refuse(*this, &frmZZFocusList::UserMsgFocusList, noneText);
     return file;
 }
 

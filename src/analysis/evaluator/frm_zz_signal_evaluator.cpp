@@ -5,6 +5,7 @@
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/evaluator/signal_evaluator_settings.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -200,8 +201,8 @@ void frmZZSignalEvaluator::FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow,
 
 bool frmZZSignalEvaluator::refusedWhileBusy(const platform::RunGuard::Scope& run) {
     if (run) return false;
-    UserMessageSE(QStringLiteral("The signal evaluator is busy. Wait until its task has completed."));
-    platform::beep();
+    refuse(*this, &frmZZSignalEvaluator::UserMessageSE,
+           QStringLiteral("The signal evaluator is busy. Wait until its task has completed."));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "analysis/evaluator/signal_evaluator_settings.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include <QHBoxLayout>
@@ -52,8 +53,8 @@ evaluator::ExportReporting statusLineReporting(frmZZSignalEvaluator& se) {
 // True, with a message, while an export runs: asking for a file now would only lead to a refusal.
 bool refusedWhileExporting(frmZZSignalEvaluator& se) {
     if (!evaluator::exportRunning()) return false;
-    se.UserMessageSE(QStringLiteral("An export is running. Wait until it has completed."));
-    platform::beep();
+    refuse(se, &frmZZSignalEvaluator::UserMessageSE,
+           QStringLiteral("An export is running. Wait until it has completed."));
     return true;
 }
 

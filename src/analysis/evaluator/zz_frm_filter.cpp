@@ -2,6 +2,7 @@
 #include "analysis/evaluation/filter_profile.h"
 #include "analysis/evaluation/grid_header.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "common/standard_commands.h"
 #include "platform/button_grid.h"
 #include "platform/dialogs.h"
@@ -131,9 +132,7 @@ void zzFrmFilter::cmdDelRow_Click() {
 
 void zzFrmFilter::SaveFilterProfile() {
     if (const QString refusal = evaluation::filterProfileRefusal(MSFGFilter); !refusal.isEmpty()) {
-        FilterUserMessage("Not Saved. " + refusal);
-        platform::beep();
-        return;
+        return refuse(*this, &zzFrmFilter::FilterUserMessage, "Not Saved. " + refusal);
     }
     FilterUserMessage("Export Log, select file to save data");
     const std::optional<QString> file = dialogs().saveFile(
@@ -159,9 +158,7 @@ void zzFrmFilter::LoadFilterProfile() {
     }
     hidePickLists();
     if (!evaluation::loadFilterProfile(*file, MSFGFilter)) {
-        FilterUserMessage("File not found : " + *file);
-        platform::beep();
-        return;
+        return refuse(*this, &zzFrmFilter::FilterUserMessage, "File not found : " + *file);
     }
     FilterUserMessage("Filter loaded : " + *file);
     noteInertRows();

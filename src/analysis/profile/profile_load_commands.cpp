@@ -4,6 +4,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "common/file_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -69,9 +70,7 @@ void SelectAutoLoadProfileMainControl(QuintaroAnalysis& mf) {
                                "Select Auto Load Profile", platform::programFolder() + "/",
                                "Select Auto Load Profile|*.csv", 1, fileName);
     if (fileName.isEmpty()) {
-        mf.Message("No Auto Load Profile Selected");
-        mf.beep();
-        return;
+        return refuse(mf, "No Auto Load Profile Selected");
     }
     setAutoLoadProfile(mf, fileName);
     const QString autoLoadFile = autoLoadProfileFilePath();

@@ -2,6 +2,7 @@
 #include "analysis/profile/profile_entries.h"
 #include "analysis/profile/profile_load_commands.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/files.h"
 #include "platform/system.h"
 
@@ -33,9 +34,7 @@ void SaveSettingQuintaroCalculation(QuintaroAnalysis& mf) {
                                settingProfileFolder(), "", 2, fileName);
     if (fileName.isEmpty()) return;
     if (!writeAnalysisProfile(mf, fileName)) {
-        mf.Message("Could Not Write to Result File : " + fileName);
-        mf.beep();
-        return;
+        return refuse(mf, "Could Not Write to Result File : " + fileName);
     }
     mf.Message("Save Setting Quintaro calculation, completed");
 }

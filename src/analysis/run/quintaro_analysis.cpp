@@ -1,6 +1,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/screen_backgrounds.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include <QFileInfo>
@@ -47,8 +48,7 @@ void QuintaroAnalysis::Message(const QString& MessageString) {
 void QuintaroAnalysis::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,
                                          const QString& RefAppendString) {
     if (platform::appendLine(DrivePathFileNameToOpenForAppend, RefAppendString)) return;
-    Message("Could Not Write to Result File : " + DrivePathFileNameToOpenForAppend);
-    beep();
+    refuse(*this, "Could Not Write to Result File : " + DrivePathFileNameToOpenForAppend);
 }
 
 void QuintaroAnalysis::CommonDialogMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
@@ -62,11 +62,7 @@ void QuintaroAnalysis::CommonDialogMainControl(CommonDialog& RefdlgName, bool Re
     if (RefHowToShowForm != 1 && RefHowToShowForm != 2) return;
 
     const bool shown = RefHowToShowForm == 1 ? RefdlgName.ShowOpen() : RefdlgName.ShowSave();
-    if (!shown) {
-        Message(RefErrorMessage);
-        beep();
-        return;
-    }
+    if (!shown) return refuse(*this, RefErrorMessage);
     if (RefHowToShowForm == 2 && !RefdlgName.FileName.isEmpty() && !RefdlgName.DefaultExt.isEmpty() &&
         QFileInfo(RefdlgName.FileName).suffix().isEmpty()) {
         const QString chosen = RefdlgName.FileName;
@@ -76,9 +72,7 @@ void QuintaroAnalysis::CommonDialogMainControl(CommonDialog& RefdlgName, bool Re
         if (QFileInfo::exists(withExtension) &&
             dialogs().messageBox(withExtension + " already exists.\r\nDo you want to replace it?",
                                  MsgButtons::YesNo, MsgIcon::Exclamation, RefDialogTitle) != MsgAnswer::Yes) {
-            Message(RefErrorMessage);
-            beep();
-            return;
+            return refuse(*this, RefErrorMessage);
         }
         RefdlgName.FileName = withExtension;
     }

@@ -3,6 +3,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -47,8 +48,7 @@ void QuintaroAnalysis::StandartDeviation(double From, double To, std::span<const
     if (series::standartDeviation(whole(From), lastIndex(To), A, B, Result, Factor) ==
         series::SeriesStatus::Ok)
         return;
-    Message("Error in StandartDeviation");
-    beep();
+    refuse(*this, "Error in StandartDeviation");
 }
 
 void QuintaroAnalysis::MovingAverageWeightedCalculation(double TimeSpan, std::span<double> Out,
@@ -58,9 +58,7 @@ void QuintaroAnalysis::MovingAverageWeightedCalculation(double TimeSpan, std::sp
     const int span = whole(TimeSpan);
     const int n = lastIndex(PeriodenCounter);
     if (series::movingAverageWeighted(span, Out, In, n) != series::SeriesStatus::Ok) {
-        beep();
-        Message("Error in 'Private Sub MovingAverageWeightedCalculation'");
-        return;
+        return refuse(*this, "Error in 'Private Sub MovingAverageWeightedCalculation'");
     }
     if (DrawOnOff == 1) {
         mainframe::SeriesLineDrawing drawing;
@@ -120,9 +118,7 @@ void QuintaroAnalysis::ExponetionellerMovingAverage(int16_t OnOff, std::span<con
     Message("Exponetioneller Moving Average calculation ...");
     if (series::exponentialMovingAverage(In, TimeSpan, Out, lastIndex(PeriodenCounter)) !=
         series::SeriesStatus::Ok) {
-        beep();
-        Message("Error in 'Private Sub ExponetionellerMovingAverage'");
-        return;
+        return refuse(*this, "Error in 'Private Sub ExponetionellerMovingAverage'");
     }
     Message("Exponetioneller Moving Average calculation, completed");
 }

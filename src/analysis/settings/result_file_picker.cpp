@@ -2,6 +2,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/settings/settings_dialog.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "platform/dialogs.h"
 #include <QFileInfo>
 
@@ -19,8 +20,7 @@ std::optional<QString> chooseResultFile(QuintaroAnalysis& mf, const QString& cur
         agreed = dialogs().messageBox(picked + " already holds data. Empty it and start it with the header line?",
                                       MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
     if (!agreed) {
-        mf.Message(noFileMessage);
-        mf.beep();
+        refuse(mf, noFileMessage);
         return std::nullopt;
     }
     return picked;

@@ -16,6 +16,7 @@
 #include "analysis/window/quick_view_list.h"
 #include "common/frm_cc.h"
 #include "common/launcher_services.h"
+#include "common/refusal.h"
 #include "launcher/about/about_boxes.h"
 #include "platform/file_list_box_view.h"
 #include "platform/files.h"
@@ -315,8 +316,8 @@ void frmZZMainframe::ShowSignalEvaluator() {
     try {
         if (frmZZSignalEvaluator* se = loadSignalEvaluator(*this)) showWindow(*se);
     } catch (const std::exception&) {
-        Message("Error in during load and show Signal Evaluator");
-        platform::beep();
+        refuse([this](const QString& text) { Message(text); },
+               "Error in during load and show Signal Evaluator");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "analysis/window/frm_zz_splash_screen.h"
 #include "common/central_calculation.h"
 #include "common/deletion_guard.h"
+#include "common/refusal.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -218,11 +219,7 @@ void frmZZMainframe::FileListerBox_Click() {
     aFileName = fileListerBox.fileName();
     CurrentPriceFilePath = HistoricDataFolderVSQT + aFileName;
     const qsizetype keep = aFileName.size() - HistoricDataFileExtension.size();
-    if (keep < 0) {
-        platform::beep();
-        Message("Error in FileListerBox");
-        return;
-    }
+    if (keep < 0) return refuse([this](const QString& text) { Message(text); }, "Error in FileListerBox");
     setTickerText(aFileName.left(keep));
     SelectAllTextInTextBox(0, 9999);
 }
@@ -234,20 +231,20 @@ void frmZZMainframe::FileListerBox_GotFocus() {
 void frmZZMainframe::FileListerBox_KeyUp(int KeyCode) {
     if (KeyCode != 46 || DeleteFileModeOnOff != 1) return;
     if (mainframe::refuseWhileRunning(*this)) return;
+    const auto refuseHere = [this](const QString& text) {
+        refuse([this](const QString& shown) { Message(shown); }, text);
+    };
 
     // Only the selected entry of the list is deleted, and only while the list shows the price-file
     // folder: the run's file path and the ticker box never name the file to delete.
     const int remembered = fileListerBox.listIndex();
     if (remembered < 0) {
-        Message("No file deleted : no file of the list is selected");
-        platform::beep();
-        return;
+        return refuseHere("No file deleted : no file of the list is selected");
     }
     const QString listFolder = existingFolder(fileListerBox.folder());
     if (listFolder.isEmpty() || listFolder != existingFolder(HistoricDataFolderVSQT)) {
-        Message("No file deleted : the file list does not show the folder " + HistoricDataFolderVSQT);
-        platform::beep();
-        return;
+        return refuseHere("No file deleted : the file list does not show the folder " +
+                          HistoricDataFolderVSQT);
     }
     const QString path = fileListerBox.filePath(remembered);
     // The desktop's trash keeps a price file a slip of the key would lose; only where the desktop
@@ -265,13 +262,9 @@ void frmZZMainframe::FileListerBox_KeyUp(int KeyCode) {
         break;
     case deletion::Removal::Refused:
     case deletion::Removal::Missing:
-        Message("No file deleted : " + path + " is no file");
-        platform::beep();
-        return;
+        return refuseHere("No file deleted : " + path + " is no file");
     case deletion::Removal::Failed:
-        Message("File " + path + " could not be deleted");
-        platform::beep();
-        return;
+        return refuseHere("File " + path + " could not be deleted");
     }
 
     fileListerBox.refresh();

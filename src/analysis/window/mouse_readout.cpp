@@ -6,6 +6,7 @@
 #include "analysis/profile/profile_activation.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/window/frm_quick_data.h"
+#include "common/refusal.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -65,8 +66,7 @@ bool writeCropFile(QuintaroAnalysis& mf, const QString& path, int from, int to) 
     file.close();
     if (written) return true;
     file.remove();
-    mf.Message("Could Not Write to Result File : " + path);
-    platform::beep();
+    refuse([&mf](const QString& text) { mf.Message(text); }, "Could Not Write to Result File : " + path);
     return false;
 }
 

@@ -320,13 +320,11 @@ void PelmoraCleaner::DeleteOneFile(int index, QString& problem) {
     const Target& target = targets_[static_cast<size_t>(index)];
     const deletion::Removal removal = deletion::removeInside(target.folder, target.relative, removeFile);
     if (removal == deletion::Removal::Refused) {
-        platform::beep();
         problem = path;
-        say(kFolderChangedText + path);
+        refuse(message, kFolderChangedText + path);
     } else if (removal == deletion::Removal::Failed || removal == deletion::Removal::Missing) {
-        platform::beep();
         problem = path;
-        say(QStringLiteral("Error in file deleting module - File could not be deleted"));
+        refuse(message, QStringLiteral("Error in file deleting module - File could not be deleted"));
     }
 }
 
@@ -349,17 +347,15 @@ void PelmoraCleaner::deletePass() {
         bool wayRefused = false;
         const std::optional<deletion::Entry> entry = existingFile(target, path, wayRefused);
         if (wayRefused && deleting.ticked(index)) {
-            platform::beep();
             problems << path;
-            say(kFolderChangedText + path);
+            refuse(message, kFolderChangedText + path);
         } else if (entry && deleting.ticked(index) && !path.isEmpty()) {
             const double length = lengthOf(*entry);
             // Without the force box a read-only file is kept, as the platform's delete would refuse it.
             QString problem;
             if (isReadOnly(*entry) && settings.ForceAllFilesToDelete != 1) {
-                platform::beep();
                 problem = path;
-                say(QStringLiteral("Error in file deleting module - File could not be deleted"));
+                refuse(message, QStringLiteral("Error in file deleting module - File could not be deleted"));
             } else {
                 // A file's own write bit does not guard its removal here, so forcing changes no
                 // permission: a chmod would reach through a link to a file outside the folders.

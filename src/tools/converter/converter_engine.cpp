@@ -345,6 +345,6 @@ void ConverterEngine::flushSingleFile() {
 void ConverterEngine::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,
                                         const QString& RefAppendString) {
     if (platform::appendLine(DrivePathFileNameToOpenForAppend, RefAppendString)) return;
-    services.UM(QStringLiteral("Could Not Write to Result File : ") + DrivePathFileNameToOpenForAppend);
-    services.errorBeep();
+    refuse(services, QStringLiteral("Could Not Write to Result File : ") + DrivePathFileNameToOpenForAppend,
+           services.ErrorBeepOnOff);
 }

@@ -165,9 +165,12 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
     deletion::Folder opened;
     const QString refusal = deleteRefusal(RefFolderToDelete, opened);
     if (!refusal.isEmpty()) {
-        services.UM(refusal);
-        cc.CCMessage(refusal, 0, 0);
-        services.errorBeep();
+        refuse(
+            [&](const QString& text) {
+                services.UM(text);
+                cc.CCMessage(text, 0, 0);
+            },
+            refusal, services.ErrorBeepOnOff);
         return false;
     }
     const QStringList files = filesOf(opened);

@@ -1,4 +1,5 @@
 #include "utilities/support/frm_pelmora_help_form.h"
+#include "common/refusal.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -138,9 +139,8 @@ void frmPelmoraHelpForm::cmdFtpSettings_Click() {
 void frmPelmoraHelpForm::cmdSaveFtpSettings_Click() {
     const SupportFtpSettings settings = ftpSettings();
     if (!saveSupportSettings(settings)) {
-        platform::beep();
-        lblSupportStatus->setText("The FTP settings could not be saved: " + supportSettingsFilePath());
-        return;
+        return refuse([this](const QString& text) { lblSupportStatus->setText(text); },
+                      "The FTP settings could not be saved: " + supportSettingsFilePath());
     }
     storedPassword_ = settings.password;
     showStoredPasswordState();
