@@ -1,14 +1,25 @@
 #include "platform/button_grid.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace platform {
 
-QHBoxLayout* buttonRow(const std::vector<QWidget*>& buttons, QHBoxLayout* row) {
-    if (!row) row = new QHBoxLayout;
+namespace {
+template <class Line> Line* addInOrder(const std::vector<QWidget*>& buttons, Line* line) {
+    if (!line) line = new Line;
     for (QWidget* button : buttons)
-        row->addWidget(button);
-    return row;
+        line->addWidget(button);
+    return line;
+}
+} // namespace
+
+QHBoxLayout* buttonRow(const std::vector<QWidget*>& buttons, QHBoxLayout* row) {
+    return addInOrder(buttons, row);
+}
+
+QVBoxLayout* buttonColumn(const std::vector<QWidget*>& buttons, QVBoxLayout* column) {
+    return addInOrder(buttons, column);
 }
 
 void buttonGrid(QGridLayout* grid, int row, int column, int perLine, const std::vector<QWidget*>& buttons) {

@@ -2,6 +2,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -54,6 +55,25 @@ TEST(ButtonGrid, ARowTakesTheButtonsInOrderIntoANewRowOrTheOneGiven) {
     EXPECT_EQ(existing.itemAt(1)->widget(), &c);
     EXPECT_EQ(existing.itemAt(2)->widget(), &a);
     // The buttons are the stack's: the layouts let go of them first.
+    fresh.reset();
+    while (QLayoutItem* item = existing.takeAt(0))
+        delete item;
+}
+
+TEST(ButtonGrid, AColumnStacksTheButtonsInOrderAfterWhatTheColumnHolds) {
+    QPushButton a("a"), b("b"), c("c");
+    std::unique_ptr<QVBoxLayout> fresh(platform::buttonColumn({&b, &a, &c}));
+    ASSERT_EQ(fresh->count(), 3);
+    EXPECT_EQ(fresh->itemAt(0)->widget(), &b);
+    EXPECT_EQ(fresh->itemAt(1)->widget(), &a);
+    EXPECT_EQ(fresh->itemAt(2)->widget(), &c);
+
+    QVBoxLayout existing;
+    existing.addWidget(&c);
+    EXPECT_EQ(platform::buttonColumn({&a}, &existing), &existing);
+    ASSERT_EQ(existing.count(), 2);
+    EXPECT_EQ(existing.itemAt(0)->widget(), &c);
+    EXPECT_EQ(existing.itemAt(1)->widget(), &a);
     fresh.reset();
     while (QLayoutItem* item = existing.takeAt(0))
         delete item;

@@ -6,6 +6,7 @@
 #include "common/launcher_services.h"
 #include "common/refusal.h"
 #include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -81,11 +82,8 @@ frmZZFocusList::frmZZFocusList() {
     SSTab1->addTab(otherTab, "Other");
     layout->addWidget(SSTab1);
 
-    auto* buttons = new QHBoxLayout;
-    const auto button = [&](const char* caption, const char* name) {
-        auto* b = named(new QPushButton(QString::fromLatin1(caption), this), name);
-        buttons->addWidget(b);
-        return b;
+    const auto button = [this](const char* caption, const char* name) {
+        return named(new QPushButton(QString::fromLatin1(caption), this), name);
     };
     cmdRank = button("Rank (c)", "cmdRank");
     cmdRankReset = button("Reset Rank", "cmdRankReset");
@@ -95,8 +93,8 @@ frmZZFocusList::frmZZFocusList() {
     // Cancel empties the list as well, once a task in hand has stopped.
     cmdCloseFocusList = StandardCommands(this).make(StandardCommand::Cancel, "cmdCloseFocusList",
                                                     {.action = [this] { cmdCloseFocusList_Click(); }});
-    buttons->addWidget(cmdCloseFocusList);
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow(
+        {cmdRank, cmdRankReset, cmdStopProcess, cmdFLGoForAll, cmdClearFocusList, cmdCloseFocusList}));
     pbProgressBar = named(new QProgressBar(this), "pbProgressBar");
     pbProgressBar->setRange(0, 100);
     pbProgressBar->setValue(0);

@@ -12,6 +12,7 @@
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/quick_view_list.h"
 #include "common/central_calculation.h"
+#include "platform/button_grid.h"
 #include "platform/file_list_box_view.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -245,12 +246,9 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
 
     auto* game = new QWidget;
     auto* gameLayout = new QGridLayout(game);
-    int gameButtons = 0;
-    const auto gameButton = [&](const char* name, const char* caption, const char* tip) {
+    const auto gameButton = [game](const char* name, const char* caption, const char* tip) {
         auto* b = named(new QPushButton(QString::fromLatin1(caption), game), name);
         if (*tip) b->setToolTip(QString::fromLatin1(tip));
-        gameLayout->addWidget(b, gameButtons / 2, gameButtons % 2);
-        ++gameButtons;
         return b;
     };
     cmdGameStart = gameButton("cmdGameStart", "Start", "");
@@ -263,6 +261,9 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
     cmdGameNext->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     cmdGameStop = gameButton("cmdGameStop", "Stop", "Stop Game");
     cmdGameReset = gameButton("cmdGameReset", "Reset", "Stop Game");
+    platform::buttonGrid(gameLayout, 0, 0, 2,
+                         {cmdGameStart, cmdGameGoLong, cmdGameGoShort, cmdGameClosePosition, cmdGameNext,
+                          cmdGameStop, cmdGameReset});
     lblGameEquityPoints = named(new QLabel("Game Equity Points : 000000000", game), "lblGameEquityPoints");
     // The label's text changes every game day (one line, then five of varying width): it gets room
     // for its longest text once, so the buttons beside it never move.

@@ -1,4 +1,6 @@
 #include "launcher/about/form4.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/named.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,14 +39,12 @@ Form4::Form4() {
     layout->addWidget(lblDisclaimer);
 
     OKButtonAbout = named<QPushButton>(this, "OKButtonAbout", "OK - I Accept");
-    CancelButton = named<QPushButton>(this, "CancelButton", "Cancel");
+    // Cancel answers the box; the box's owner closes it.
+    CancelButton = StandardCommands(this).make(StandardCommand::Cancel, "CancelButton",
+                                               {.action = [this] { closeWith(AboutAnswer::Closed); }});
     Command1 = named<QPushButton>(this, "Command1", "I Do NOT Accept Terms and Condition");
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {OKButtonAbout, CancelButton, Command1})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow({OKButtonAbout, CancelButton, Command1}));
     connect(OKButtonAbout, &QPushButton::clicked, this, &Form4::OKButtonAbout_Click);
-    connect(CancelButton, &QPushButton::clicked, this, [this] { closeWith(AboutAnswer::Closed); });
     connect(Command1, &QPushButton::clicked, this, [this] { closeWith(AboutAnswer::Declined); });
 
     FillModuleList();

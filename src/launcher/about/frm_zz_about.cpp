@@ -1,5 +1,7 @@
 #include "launcher/about/frm_zz_about.h"
+#include "common/standard_commands.h"
 #include "launcher/about/about_boxes.h"
+#include "platform/button_grid.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include <QHBoxLayout>
@@ -24,11 +26,8 @@ frmZZAbout::frmZZAbout() {
     layout->addWidget(lblVersion);
     layout->addWidget(lblVersionDate);
     OKButton = named<QPushButton>(this, "OKButton", "OK");
-    CancelButton = named<QPushButton>(this, "CancelButton", "Cancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
+    CancelButton = StandardCommands(this).make(StandardCommand::Cancel, "CancelButton",
+                                               {.action = [this] { reject(); }});
+    layout->addLayout(platform::buttonRow({OKButton, CancelButton}));
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

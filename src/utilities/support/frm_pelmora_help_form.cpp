@@ -1,5 +1,7 @@
 #include "utilities/support/frm_pelmora_help_form.h"
 #include "common/refusal.h"
+#include "common/standard_commands.h"
+#include "platform/button_grid.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -43,7 +45,8 @@ frmPelmoraHelpForm::frmPelmoraHelpForm() {
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtHelp->viewport()->installEventFilter(this);
     cmdOkRegistration = named<QPushButton>(this, "cmdOkRegistration", "Send");
-    cmdNotOkRegistration = named<QPushButton>(this, "cmdNotOkRegistration", "Cancel");
+    cmdNotOkRegistration = StandardCommands(this).make(StandardCommand::Cancel, "cmdNotOkRegistration",
+                                                       {.action = [this] { cmdNotOkRegistration_Click(); }});
     cmdFtpSettings = named<QPushButton>(this, "cmdFtpSettings", "FTP Settings");
     cmdFtpSettings->setToolTip("The support server that receives the messages");
     lblSupportStatus = named<QLabel>(this, "lblSupportStatus");
@@ -54,10 +57,7 @@ frmPelmoraHelpForm::frmPelmoraHelpForm() {
     layout->addWidget(Label9);
     layout->addWidget(txtUserRegistrationEmailAddress);
     layout->addWidget(txtHelp, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdOkRegistration, cmdNotOkRegistration, cmdFtpSettings})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow({cmdOkRegistration, cmdNotOkRegistration, cmdFtpSettings}));
     layout->addWidget(lblSupportStatus);
     layout->addWidget(fraFtpSettings);
     resize(520, 420);
@@ -70,7 +70,6 @@ frmPelmoraHelpForm::frmPelmoraHelpForm() {
     });
     connect(txtHelp, &QPlainTextEdit::textChanged, this, [this] { ClearHelpTextOnce(); });
     connect(cmdOkRegistration, &QPushButton::clicked, this, [this] { cmdOkRegistration_Click(); });
-    connect(cmdNotOkRegistration, &QPushButton::clicked, this, [this] { cmdNotOkRegistration_Click(); });
     connect(cmdFtpSettings, &QPushButton::clicked, this, [this] { cmdFtpSettings_Click(); });
     connect(cmdSaveFtpSettings, &QPushButton::clicked, this, [this] { cmdSaveFtpSettings_Click(); });
 }

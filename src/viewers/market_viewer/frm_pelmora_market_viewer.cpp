@@ -203,7 +203,6 @@ QWidget* frmPelmoraMarketViewer::buildComponentsPage() {
     layout->addWidget(new QLabel(QStringLiteral("Active Grid Components"), page), 0, 2);
     layout->addWidget(lstGridComponenten, 1, 0);
     layout->addWidget(lstActiveGridComponenten, 1, 2);
-    auto* buttons = new QVBoxLayout;
     cmdAddToGrid = button(page, "cmdAddToGrid", "Add To Grid");
     cmdRemoveFromGrid = button(page, "cmdRemoveFromGrid", "Remove From Grid");
     cmdMoveUp = button(page, "cmdMoveUp", "Move Up");
@@ -211,10 +210,9 @@ QWidget* frmPelmoraMarketViewer::buildComponentsPage() {
     cmdClearActiveGridComponets = button(page, "cmdClearActiveGridComponets", "Clear Active Grid Componets");
     cmdSelectAllGridComponets = button(page, "cmdSelectAllGridComponets", "Select All");
     cmdUnSelectAllGridComponets = button(page, "cmdUnSelectAllGridComponets", "Select None");
-    for (QPushButton* b :
-         {cmdAddToGrid, cmdRemoveFromGrid, cmdMoveUp, cmdMoveDown, cmdClearActiveGridComponets,
-          cmdSelectAllGridComponets, cmdUnSelectAllGridComponets})
-        buttons->addWidget(b);
+    QVBoxLayout* buttons = platform::buttonColumn({cmdAddToGrid, cmdRemoveFromGrid, cmdMoveUp, cmdMoveDown,
+                                                   cmdClearActiveGridComponets, cmdSelectAllGridComponets,
+                                                   cmdUnSelectAllGridComponets});
     buttons->addStretch(1);
     layout->addLayout(buttons, 1, 1);
     return page;
