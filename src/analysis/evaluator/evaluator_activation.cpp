@@ -21,7 +21,14 @@ void joinProfileActivation() {
     activation.addSettingsWindow("frmZZSignalEvaluator", [] {
         frmZZSignalEvaluator* se = loadSignalEvaluator(QuintaroAnalysis::programAnalysis());
         if (!se) return; // unloaded while it was made: nothing to refresh
-        se->SignalEvaluatorSetting1MainControl();
+        {
+            // The refresh lets events through: a Close All meanwhile unloads the window once the
+            // refresh has returned (a task of its own, when one runs, holds it already).
+            const platform::RunGuard::Scope refreshing(se->guard);
+            se->SignalEvaluatorSetting1MainControl();
+        }
+        // Closed during its refresh: nothing left to ask.
+        if (!Forms::isLoaded<frmZZSignalEvaluator>()) return;
         se->update();
         // A trader's walk-forward history is not thrown away without a word: kept, the window
         // stays loaded with its rows and shows the loaded settings.

@@ -3,6 +3,7 @@
 // module that show the settings. Each joins here when it exists; the reader runs whatever has
 // joined, in its fixed order, and shows the activation texts of every step of the chain.
 #include "platform/forms.h"
+#include "platform/run_guard.h"
 #include <QString>
 #include <functional>
 #include <map>
@@ -49,7 +50,13 @@ struct ProfileActivation {
             // was made has nothing to refresh.
             W* w = Forms::load<W>();
             if (!w) return;
-            (w->*refresh)();
+            {
+                // The refresh's status texts let events through: a Close All meanwhile unloads the
+                // window once the refresh has returned.
+                platform::RunGuard refreshing(w);
+                const platform::RunGuard::Scope held(refreshing);
+                (w->*refresh)();
+            }
             w->update();
             Forms::unload<W>();
         });

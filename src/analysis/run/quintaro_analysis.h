@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace mainframe {
 
@@ -166,10 +167,15 @@ public:
     EvaluatorGrids& loadEvaluatorData();
     // Shares the loaded data (an evaluator window keeps the grids its views show).
     std::shared_ptr<EvaluatorGrids> evaluatorHandle() const { return evaluator_; }
-    // The evaluator that loaded `data` was unloaded: the next use loads the evaluator again.
+    // The evaluator that loaded `data` was unloaded: the next use loads the evaluator again. A run in
+    // progress may still be writing its grids: they live until the run has returned.
     void unloadEvaluator(const EvaluatorGrids* data) {
-        if (evaluator_.get() == data) evaluator_.reset();
+        if (evaluator_.get() != data) return;
+        if (runDepth > 0) evaluatorsKeptForRun_.push_back(evaluator_);
+        evaluator_.reset();
     }
+    // The run has returned: the grids of evaluators unloaded during it go.
+    void releaseEvaluatorsKeptForRun() { evaluatorsKeptForRun_.clear(); }
 
     // The result filter's rows: the filter window's grid when a window shows it, else the object's
     // own grid, which has no filter rows.
@@ -199,6 +205,7 @@ private:
     ChartScroll chartScroll_;
     std::array<LabelText, static_cast<size_t>(ValueLabel::Count)> valueLabels_;
     std::shared_ptr<EvaluatorGrids> evaluator_;
+    std::vector<std::shared_ptr<EvaluatorGrids>> evaluatorsKeptForRun_;
     FlexGrid ownFilterGrid_{1, 5};
     AnalysisWorkspace workspace_;
 };

@@ -39,7 +39,10 @@ RunScope::RunScope(QuintaroAnalysis& mf) : mf_(&mf) {
 }
 
 RunScope::~RunScope() {
-    if (--mf_->runDepth == 0) mf_->StopProcessFlag = 0;
+    if (--mf_->runDepth == 0) {
+        mf_->StopProcessFlag = 0;
+        mf_->releaseEvaluatorsKeptForRun();
+    }
     RunObserver& run = runObserver(*mf_);
     if (run.observer && --run.scopes == 0) {
         // The observer may close the window: it is called last, from a copy.

@@ -17,6 +17,8 @@ public:
 
     void Form_Load();
     void FixQuickDataPosition();
+    // The analysis object whose variables it reads and writes.
+    const QuintaroAnalysis& analysis() const { return mf_; }
 
     QPushButton* cmdFixForm = nullptr;
     QLabel* lblDate = nullptr;

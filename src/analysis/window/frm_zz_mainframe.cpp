@@ -8,6 +8,7 @@
 #include "analysis/profile/profile_activation.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/run/screen_backgrounds.h"
+#include "analysis/window/frm_quick_data.h"
 #include "analysis/window/label_flow.h"
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/quick_view_list.h"
@@ -115,6 +116,11 @@ frmZZMainframe::frmZZMainframe() {
 
 frmZZMainframe::~frmZZMainframe() {
     mainframe::setRunObserver(*this, {});
+    // The quick-data window reads this object's variables: it goes with it (a profile load that a
+    // Close All ended may have made it after the Close All).
+    if (Forms::isLoaded<frmQuickData>() &&
+        &Forms::get<frmQuickData>().analysis() == static_cast<const QuintaroAnalysis*>(this))
+        Forms::unload<frmQuickData>();
     // The screens and the file list view refer to members of the analysis object: they go first.
     delete takeCentralWidget();
     setReporter(nullptr);

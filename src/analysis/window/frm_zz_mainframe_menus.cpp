@@ -234,7 +234,14 @@ void frmZZMainframe::buildMenus() {
 void frmZZMainframe::loadSettingsClicked() {
     // A profile loaded under a running batch would change its folder and settings midway.
     if (mainframe::refuseWhileRunning(*this)) return;
-    LoadSettings(*this);
+    {
+        // The load lets events through: a Close All meanwhile closes the window once the load has
+        // returned, and the file list is left as it is.
+        const platform::RunGuard::Scope loading(guard);
+        if (!loading) return;
+        LoadSettings(*this);
+        if (guard.stopRequested()) return;
+    }
     followHistoricDataFolder();
 }
 

@@ -145,6 +145,40 @@ TEST_F(EvaluatorLongTasks, EveryEndingStopsEveryTaskOfTheSignalEvaluatorAndClose
     }
 }
 
+// The analysis run's own ranking writes the evaluator's grid while the evaluator's ending controls
+// can be clicked: the grid outlives the window until the run has returned, and the window goes.
+TEST_F(EvaluatorLongTasks, EveryEndingOfTheEvaluatorDuringTheRunsRankingLeavesTheRunItsGrid) {
+    const QString data = folder.path() + "/data";
+    QDir().mkpath(data);
+    writeAll(data + "/AAA.csv", wavyPriceFile(160, 0.5));
+    writeAll(data + "/BBB.csv", wavyPriceFile(160, 1.5));
+    for (const QString& control : {QStringLiteral("cmdCancelThisModule"), QStringLiteral("cmdCloseAll"),
+                                   QString(), kCloseAllElsewhere}) {
+        SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
+        frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+        mf.HistoricDataFolderVSQT = data + "/";
+        mf.fileListerBox.setPath(data);
+        mf.SMAStaticTradingSystemOnOff = 1;
+        mf.UserControlledSortAndRankMasterOnOff = 1;
+        frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
+        se.show();
+        QPointer<frmZZSignalEvaluator> alive = &se;
+        QPointer<frmZZMainframe> analysis = &mf;
+        const ActAtPump ending(
+            [&] { return alive && alive->lblUserMessageSE->text().startsWith("Reseting R-Row : "); },
+            [&] {
+                endBy(&se, control);
+                eventLoopPass();
+            });
+        mainframe::GoForAllMainControl(mf);
+        ASSERT_TRUE(ending.done());
+        ASSERT_TRUE(analysis) << "the analysis window went under its run";
+        eventLoopPass();
+        EXPECT_FALSE(alive) << "the evaluator stayed";
+        Forms::destroyAll();
+    }
+}
+
 // A long task of the focus list, ended at its fifth pump: inside its row loop, or inside the first
 // file of an analysis started from the list.
 struct FocusListTask {

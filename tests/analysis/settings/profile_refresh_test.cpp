@@ -6,9 +6,13 @@
 #include "analysis/settings/frm_zz_input_data_management.h"
 #include "analysis/settings/frm_zz_options.h"
 #include "analysis/settings/frm_zz_setting_management.h"
+#include "analysis/settings/frm_zz_settings1.h"
+#include "analysis/settings/frm_zz_settings3.h"
 #include "analysis/settings/settings_windows.h"
 #include "settings_fixture.h"
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -98,6 +102,35 @@ TEST_F(ProfileRefresh, TheWindowsAreRefreshedInTheChainsOrder) {
                                  "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData", "frmZZSettings1",
                                  "frmZZSettings2", "frmZZSettings3", "frmZZSettings4", "frmZZSettings5",
                                  "frmZZSignalEvaluator", "frmZZTradingGame", "frmZZSettings1"}));
+}
+
+// A Close All while a profile load from the analysis window refreshes the open settings windows,
+// whose status texts let events through: no window is freed under the load, and every one goes
+// once the load has returned.
+TEST_F(ProfileRefresh, ACloseAllDuringTheRefreshFreesNoWindowUnderTheLoad) {
+    const QString path = profileWith([&] { mf.ExecuteGoForAllOnOff = 1; });
+    for (const char* refreshText :
+         {"Setting 1 Controls Refresh calculation ...", "Setting 3 Controls Refresh calculation ..."}) {
+        SCOPED_TRACE(refreshText);
+        frmZZMainframe& window = Forms::get<frmZZMainframe>();
+        Forms::get<frmZZSettings1>().show();
+        Forms::get<frmZZSettings3>().show();
+        const QPointer<QWidget> analysis = &window;
+        const QPointer<QWidget> settings1 = &Forms::get<frmZZSettings1>();
+        dialogs.clear();
+        dialogs.answer(path);
+        const ActAtPump closeAll([&] { return window.lblMessage->text() == refreshText; },
+                                 [&] {
+                                     Forms::unloadAll();
+                                     eventLoopPass();
+                                 });
+        window.cmdLoadSettings->click();
+        ASSERT_TRUE(closeAll.done());
+        ASSERT_TRUE(analysis) << "the analysis window went under the load";
+        eventLoopPass();
+        EXPECT_FALSE(analysis) << "Close All left the analysis window";
+        EXPECT_FALSE(settings1) << "Close All left a settings window";
+    }
 }
 
 } // namespace
