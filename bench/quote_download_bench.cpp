@@ -127,26 +127,12 @@ private:
     std::thread thread_;
 };
 
-class SilentHost : public LauncherHost {
-    void showServiceWindow() override {}
-    void unloadServiceWindow() override {}
-    void ApplySettingsToControls() override {}
-    void showSettingProfilePath(const QString&) override {}
-    void symbolListChanged() override {}
-    void prepareStartUpControls() override {}
-    void showLauncher() override {}
-    void downloadAllSelectedSymbols() override {}
-    void showLastDownload() override {}
-    void showTimeOutInSecounds() override {}
-    void showProgress(const QString&, double) override {}
-};
-
 void BM_OneSymbolTransfer(benchmark::State& state) {
     static BlockingQuoteServer server(commaTable(static_cast<int>(state.range(0))).toLatin1());
     const QString address = QStringLiteral("http://127.0.0.1:%1/table.csv?s=xyz").arg(server.port());
     CentralCalculation cc;
     LauncherServices services(cc);
-    SilentHost host;
+    SilentLauncherHost host;
     LauncherContext ctx{cc, services, host};
     LauncherSettings settings;
     settings.ShowOriginal = 0;

@@ -24,6 +24,22 @@ public:
     virtual void showQuickSetupPath(const QString& /*text*/) {}             // txtQuickSetupPath
 };
 
+// A launcher side that shows nothing: the plain logic run without a window (tests, benchmarks).
+class SilentLauncherHost : public LauncherHost {
+public:
+    void showServiceWindow() override {}
+    void unloadServiceWindow() override {}
+    void ApplySettingsToControls() override {}
+    void showSettingProfilePath(const QString&) override {}
+    void symbolListChanged() override {}
+    void prepareStartUpControls() override {}
+    void showLauncher() override {}
+    void downloadAllSelectedSymbols() override {}
+    void showLastDownload() override {}
+    void showTimeOutInSecounds() override {}
+    void showProgress(const QString&, double) override {}
+};
+
 struct LauncherContext {
     CentralCalculation& cc;     // frmCC's services: message log, file and settings-file services
     LauncherServices& services; // Form1's public services: UM, FileOpenForAppend, the beep switches

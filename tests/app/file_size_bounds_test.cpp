@@ -33,22 +33,6 @@
 
 namespace {
 
-// A launcher window that shows nothing: the symbol list reports through the launcher's status line.
-class SilentLauncherWindow : public LauncherHost {
-public:
-    void showServiceWindow() override {}
-    void unloadServiceWindow() override {}
-    void ApplySettingsToControls() override {}
-    void showSettingProfilePath(const QString&) override {}
-    void symbolListChanged() override {}
-    void prepareStartUpControls() override {}
-    void showLauncher() override {}
-    void downloadAllSelectedSymbols() override {}
-    void showLastDownload() override {}
-    void showTimeOutInSecounds() override {}
-    void showProgress(const QString&, double) override {}
-};
-
 // One reader: the limit of its kind, and what it showed the user after it was given the file.
 struct Reader {
     const char* label;
@@ -176,7 +160,7 @@ protected:
              [](const QString& path) {
                  CentralCalculation cc;
                  LauncherServices services(cc);
-                 SilentLauncherWindow window;
+                 SilentLauncherHost window;
                  LauncherContext ctx{cc, services, window};
                  SymbolList list;
                  list.ReadSymbolList(path, ctx);
