@@ -238,7 +238,8 @@ void frmZZMainframe::loadSettingsClicked() {
         // The load lets events through: a Close All meanwhile closes the window once the load has
         // returned, and the file list is left as it is.
         const platform::RunGuard::Scope loading(guard);
-        if (!loading) return;
+        // Another long step of the window (the start-up's profile load) holds it.
+        if (!loading) return Message(mainframe::runRefusedText());
         LoadSettings(*this);
         if (guard.stopRequested()) return;
     }
