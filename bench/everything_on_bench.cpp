@@ -1,20 +1,28 @@
 // The analysis with every family switched on: the switches come from the settings variables table
-// (family_switches.h), so a family added to the table is measured here without an edit.
+// (family_switches.h), so a family added to the table is measured here without an edit. Ratios are
+// measured in interleaved runs (a defaults run, then the everything-on runs, repeated; the medians
+// are reported), so that a change of the machine's load cannot move them. Every run ends with the
+// four screens' pictures as the window shows them: drawing that a screen holds back until it is
+// shown is measured too. The program counts every allocation (malloc, calloc, realloc, and so
+// operator new): allocs_* counters are allocations per run once the steady state is reached.
 //
-//   BM_GoForAll100Files/EverythingOn, /Defaults: "GO ... for all" over 100 price files of 2,500
-//     days with the default cut (the newest 300 days), every family switch on or the start-up
-//     defaults; the counter per_file is the time per file. Steady state: one batch before the
-//     measured ones.
-//   BM_WholeAnalysis25000/EverythingOn/SystemDrawingOn, /SystemDrawingOff: whole runs of the main
-//     control chain over a 25,000-day file (its whole history), with and without the systems'
-//     marks and equity lines. Steady state: one run before the measured ones.
-//   Every run ends with the four screens' pictures as the window shows them: drawing that a screen
-//   holds back until it is shown is measured too.
+//   BM_GoForAllPairs: "GO ... for all" over 100 price files of 2,500 days with the default cut (the
+//     newest 300 days), the start-up defaults, then every family switch on, repeated. Counters:
+//     defaults_ms and everything_on_ms per file (medians), ratio (the median of the pairs'
+//     ratios), allocs_defaults and allocs_everything_on per file. Steady state: one batch of each
+//     before the measured ones.
+//   BM_WholeAnalysis25000Pairs: whole runs of the main control chain over a 25,000-day file (its
+//     whole history): the defaults, then everything on with the systems' marks and equity lines off,
+//     then with them on, repeated. Counters: the three medians in ms, the ratios of the two
+//     everything-on runs to the defaults run, and allocations per run of each (allocs_run_* count
+//     the main control chain alone, allocs_* the chain and the screens' pictures).
 //   BM_FirstRunAfterStart/SystemDrawingOn, /SystemDrawingOff: the first run of a program just
 //     started: each sample is a process of its own (this program, started again) that opens the
 //     analysis window, switches everything on and runs the 25,000-day file once; that run is the
-//     time. The process then runs the file five times more: steady_ms is their median, and
-//     peak_rss_MB the process's peak memory (getrusage) after all six runs.
+//     time. The process then runs the file five times more: steady_ms is their median,
+//     first_to_steady the first run's time over it (the largest of the processes), allocs_first
+//     and allocs_steady the allocations of the first run and of a steady one, and peak_rss_MB the
+//     process's peak memory (getrusage) after all six runs.
 //   BM_Family/<family>/Indicator, /Systems, /All: the 25,000-day whole analysis with only that
 //     family's switches of its indicator, of its systems, or all of them on, the systems' drawing
 //     off (result_rows: the systems that ran); BM_Family/(no family) is the chain with every family
@@ -35,8 +43,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,11 +55,57 @@
 #include <sys/resource.h>
 #include <vector>
 
+// ---- every allocation counted ----
+// The program's own malloc, calloc and realloc pass each call on to the C library's allocator and
+// count it; the libraries (Qt, the C++ library's operator new) call these.
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+uint64_t allocations() {
+    return gAllocations.load(std::memory_order_relaxed);
+}
+} // namespace
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* block);
+
+void* malloc(size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* block, size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(block, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    void* block = __libc_memalign(alignment, size);
+    if (!block) return ENOMEM;
+    *out = block;
+    return 0;
+}
+void free(void* block) {
+    __libc_free(block);
+}
+}
+
 namespace {
 
 constexpr int kBatchFiles = 100;
 constexpr int kBatchDays = 2500;
 constexpr int kLongDays = 25000;
+constexpr int kPairs = 9;
 constexpr const char* kChildFlag = "--first-run-after-start";
 
 QString batchFolder() {
@@ -93,6 +150,27 @@ double peakRssMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The time and the allocations of one measured step.
+struct Sample {
+    double ms = 0;
+    double allocs = 0;
+};
+template <class Step> Sample measure(Step step) {
+    const uint64_t before = allocations();
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    const auto ns = static_cast<double>(timer.nsecsElapsed());
+    return {ns / 1e6, static_cast<double>(allocations() - before)};
+}
+
 // The analysis window with the start-up defaults, then `setup`.
 template <class Setup> frmZZMainframe& windowWith(Setup setup) {
     frmZZMainframe& mf = Forms::get<frmZZMainframe>();
@@ -118,58 +196,121 @@ void wholeLongFile(frmZZMainframe& mf, const QString& folder, bool systemDrawing
     mf.DrawEquityLineOnOff = systemDrawing ? 1 : 0;
 }
 
-// Whole runs of the main control chain with the switches as they stand, after one run that is not
-// measured (the steady state: the first run after start has a benchmark of its own); an error
-// when a run does not complete over the whole file.
-void runWholeAnalysis(benchmark::State& state, frmZZMainframe& mf) {
+// One whole run of the main control chain with the switches as they stand; false when it did not
+// complete over the whole file. The rule-of-eight study moves its period in every run.
+bool wholeRun(frmZZMainframe& mf) {
+    mf.RuleOfEightTimePeriode = 64;
     mainframe::MainControl(mf);
-    showScreens(mf);
-    for (auto _ : state) {
-        mf.RuleOfEightTimePeriode = 64; // the rule-of-eight study moves its period in every run
-        mainframe::MainControl(mf);
-        showScreens(mf);
-    }
-    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kLongDays)
-        state.SkipWithError("run incomplete");
+    return mf.AnalysisCompleteFlag == -1 && mf.PeriodenCounter == kLongDays;
 }
 
-void BM_GoForAll100Files(benchmark::State& state, bool everythingOn) {
-    frmZZMainframe& mf = windowWith([everythingOn](frmZZMainframe& w) {
-        w.HistoricDataFolderVSQT = batchFolder();
-        w.fileListerBox.setPath(batchFolder());
-        if (everythingOn) mainframe::setEveryFamilySwitch(w, true);
+// ---- GO for all: defaults and everything on in interleaved pairs ----
+
+void batchSettings(frmZZMainframe& mf, bool everythingOn) {
+    mf.DefaultValuesVariableCalculation();
+    mf.HistoricDataFolderVSQT = batchFolder();
+    mf.fileListerBox.setPath(batchFolder());
+    if (everythingOn) mainframe::setEveryFamilySwitch(mf, true);
+}
+
+Sample goForAll(frmZZMainframe& mf, bool everythingOn) {
+    batchSettings(mf, everythingOn);
+    return measure([&mf] {
+        mainframe::GoForAllMainControl(mf);
+        showScreens(mf);
     });
+}
+
+void BM_GoForAllPairs(benchmark::State& state) {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    batchSettings(mf, false);
     if (mf.fileListerBox.listCount() != kBatchFiles) {
         state.SkipWithError("price files missing");
         return;
     }
-    mainframe::GoForAllMainControl(mf); // not measured: the steady state
-    showScreens(mf);
+    goForAll(mf, false); // not measured: the steady state
+    goForAll(mf, true);
+    std::vector<double> defaults, everythingOn, ratios, allocsDefaults, allocsOn;
     for (auto _ : state) {
-        mainframe::GoForAllMainControl(mf);
-        showScreens(mf);
+        const Sample d = goForAll(mf, false);
+        const Sample e = goForAll(mf, true);
+        state.SetIterationTime((d.ms + e.ms) / 1000);
+        defaults.push_back(d.ms / kBatchFiles);
+        everythingOn.push_back(e.ms / kBatchFiles);
+        ratios.push_back(e.ms / d.ms);
+        allocsDefaults.push_back(d.allocs / kBatchFiles);
+        allocsOn.push_back(e.allocs / kBatchFiles);
     }
-    state.counters["per_file"] = benchmark::Counter(
-        double(state.iterations()) * kBatchFiles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["defaults_ms"] = median(defaults);
+    state.counters["everything_on_ms"] = median(everythingOn);
+    state.counters["ratio"] = median(ratios);
+    state.counters["allocs_defaults"] = median(allocsDefaults);
+    state.counters["allocs_everything_on"] = median(allocsOn);
 }
-BENCHMARK_CAPTURE(BM_GoForAll100Files, EverythingOn, true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GoForAll100Files, Defaults, false)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoForAllPairs)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 
-void BM_WholeAnalysis25000(benchmark::State& state, bool systemDrawing) {
-    frmZZMainframe& mf = windowWith([systemDrawing](frmZZMainframe& w) {
-        wholeLongFile(w, longFolder(), systemDrawing);
-        mainframe::setEveryFamilySwitch(w, true);
+// ---- the 25,000-day run: defaults, drawing off, drawing on in interleaved triples ----
+
+enum class LongRun { Defaults, DrawingOff, DrawingOn };
+
+struct LongSample {
+    Sample run;   // the main control chain
+    Sample whole; // the chain and the screens' pictures
+    bool complete = false;
+};
+
+LongSample longRun(frmZZMainframe& mf, LongRun kind) {
+    mf.DefaultValuesVariableCalculation();
+    wholeLongFile(mf, longFolder(), kind == LongRun::DrawingOn);
+    if (kind != LongRun::Defaults) mainframe::setEveryFamilySwitch(mf, true);
+    LongSample s;
+    const Sample shown = measure([&] {
+        s.run = measure([&] { s.complete = wholeRun(mf); });
+        showScreens(mf);
     });
-    runWholeAnalysis(state, mf);
+    s.whole = shown;
+    return s;
 }
-BENCHMARK_CAPTURE(BM_WholeAnalysis25000, EverythingOn / SystemDrawingOn, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WholeAnalysis25000, EverythingOn / SystemDrawingOff, false)
-    ->Unit(benchmark::kMillisecond);
 
-// The first run after start, in a process of its own per sample (see the top of the file).
+void BM_WholeAnalysis25000Pairs(benchmark::State& state) {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    constexpr LongRun kinds[] = {LongRun::Defaults, LongRun::DrawingOff, LongRun::DrawingOn};
+    for (LongRun kind : kinds) // not measured: the steady state
+        longRun(mf, kind);
+    std::vector<double> ms[3], allocsRun[3], allocsWhole[3], ratioOff, ratioOn;
+    for (auto _ : state) {
+        LongSample s[3];
+        for (size_t k = 0; k < 3; ++k) {
+            s[k] = longRun(mf, kinds[k]);
+            if (!s[k].complete) {
+                state.SkipWithError("run incomplete");
+                return;
+            }
+            ms[k].push_back(s[k].whole.ms);
+            allocsRun[k].push_back(s[k].run.allocs);
+            allocsWhole[k].push_back(s[k].whole.allocs);
+        }
+        state.SetIterationTime((s[0].whole.ms + s[1].whole.ms + s[2].whole.ms) / 1000);
+        ratioOff.push_back(s[1].whole.ms / s[0].whole.ms);
+        ratioOn.push_back(s[2].whole.ms / s[0].whole.ms);
+    }
+    const char* names[] = {"defaults", "drawing_off", "drawing_on"};
+    for (size_t k = 0; k < 3; ++k) {
+        state.counters[std::string(names[k]) + "_ms"] = median(ms[k]);
+        state.counters["allocs_run_" + std::string(names[k])] = median(allocsRun[k]);
+        state.counters["allocs_" + std::string(names[k])] = median(allocsWhole[k]);
+    }
+    state.counters["ratio_drawing_off"] = median(ratioOff);
+    state.counters["ratio_drawing_on"] = median(ratioOn);
+}
+BENCHMARK(BM_WholeAnalysis25000Pairs)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
+
+// ---- the first run after start, in a process of its own per sample ----
+
 void BM_FirstRunAfterStart(benchmark::State& state, bool systemDrawing) {
-    std::vector<double> steady;
+    std::vector<double> steady, firstAllocs, steadyAllocs;
     double peak = 0;
+    double worstFirstToSteady = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -178,20 +319,24 @@ void BM_FirstRunAfterStart(benchmark::State& state, bool systemDrawing) {
             state.SkipWithError("the child process failed");
             return;
         }
-        double firstMs = 0;
-        double steadyMs = 0;
-        double peakMb = 0;
+        double firstMs = 0, steadyMs = 0, peakMb = 0, allocsFirst = 0, allocsSteady = 0;
         const QByteArray out = child.readAllStandardOutput();
-        if (std::sscanf(out.constData(), "%lf %lf %lf", &firstMs, &steadyMs, &peakMb) != 3) {
+        if (std::sscanf(out.constData(), "%lf %lf %lf %lf %lf", &firstMs, &steadyMs, &peakMb, &allocsFirst,
+                        &allocsSteady) != 5) {
             state.SkipWithError("the child process reported nothing");
             return;
         }
         state.SetIterationTime(firstMs / 1000.0);
         steady.push_back(steadyMs);
+        firstAllocs.push_back(allocsFirst);
+        steadyAllocs.push_back(allocsSteady);
+        worstFirstToSteady = std::max(worstFirstToSteady, firstMs / steadyMs);
         peak = std::max(peak, peakMb);
     }
-    std::sort(steady.begin(), steady.end());
-    state.counters["steady_ms"] = steady.empty() ? 0 : steady[steady.size() / 2];
+    state.counters["steady_ms"] = median(steady);
+    state.counters["first_to_steady"] = worstFirstToSteady;
+    state.counters["allocs_first"] = median(firstAllocs);
+    state.counters["allocs_steady"] = median(steadyAllocs);
     state.counters["peak_rss_MB"] = peak;
 }
 BENCHMARK_CAPTURE(BM_FirstRunAfterStart, SystemDrawingOn, true)
@@ -204,7 +349,8 @@ BENCHMARK_CAPTURE(BM_FirstRunAfterStart, SystemDrawingOff, false)
     ->Unit(benchmark::kMillisecond);
 
 // The child of BM_FirstRunAfterStart: a program just started. Prints the first run's time, the
-// median of five more runs (both in ms) and the peak memory in MB.
+// median of five more runs (both in ms), the peak memory in MB, the first run's allocations and
+// the median of the later runs' allocations.
 int firstRunAfterStart(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -217,29 +363,30 @@ int firstRunAfterStart(int argc, char** argv) {
         wholeLongFile(w, folder, systemDrawing);
         mainframe::setEveryFamilySwitch(w, true);
     });
-    QElapsedTimer timer;
-    timer.start();
-    mainframe::MainControl(mf);
-    showScreens(mf);
-    const double first = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kLongDays) return 1;
-    std::vector<double> runs;
-    for (int i = 0; i < 5; ++i) {
-        mf.RuleOfEightTimePeriode = 64;
-        timer.restart();
-        mainframe::MainControl(mf);
+    bool complete = true;
+    const auto run = [&] {
+        complete = complete && wholeRun(mf);
         showScreens(mf);
-        runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    };
+    const Sample first = measure(run);
+    std::vector<double> runs, allocs;
+    for (int i = 0; i < 5; ++i) {
+        const Sample s = measure(run);
+        runs.push_back(s.ms);
+        allocs.push_back(s.allocs);
     }
-    std::sort(runs.begin(), runs.end());
-    std::printf("%.3f %.3f %.1f\n", first, runs[runs.size() / 2], peakRssMegabytes());
+    if (!complete) return 1;
+    std::printf("%.3f %.3f %.1f %.0f %.0f\n", first.ms, median(runs), peakRssMegabytes(), first.allocs,
+                median(allocs));
     std::fflush(stdout);
     Forms::destroyAll();
     return 0;
 }
 
-// The breakdown per family: only `switches` on, over the 25,000-day file, systems' drawing off.
-// The counter result_rows is the number of result rows the run wrote (the systems that ran).
+// ---- the breakdown per family ----
+
+// Only `switches` on, over the 25,000-day file, systems' drawing off. The counter result_rows is
+// the number of result rows the run wrote (the systems that ran), allocs a steady run's allocations.
 void registerFamily(const std::string& name, std::vector<mainframe::FamilySwitch> switches) {
     benchmark::RegisterBenchmark(("BM_Family/" + name).c_str(), [switches](benchmark::State& state) {
         frmZZMainframe& mf = windowWith([&switches](frmZZMainframe& w) {
@@ -247,8 +394,19 @@ void registerFamily(const std::string& name, std::vector<mainframe::FamilySwitch
             mainframe::setEveryFamilySwitch(w, false);
             mainframe::setSwitches(w, switches, true);
         });
-        runWholeAnalysis(state, mf);
+        wholeRun(mf); // not measured: the steady state
+        showScreens(mf);
+        std::vector<double> allocs;
+        bool complete = true;
+        for (auto _ : state) {
+            const uint64_t before = allocations();
+            complete = wholeRun(mf) && complete;
+            showScreens(mf);
+            allocs.push_back(static_cast<double>(allocations() - before));
+        }
+        if (!complete) state.SkipWithError("run incomplete");
         state.counters["result_rows"] = evaluation::evaluatorOf(mf).MSFGSignalEvaluator.rows() - 1;
+        state.counters["allocs"] = median(allocs);
     })->Unit(benchmark::kMillisecond);
 }
 
