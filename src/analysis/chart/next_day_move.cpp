@@ -158,7 +158,7 @@ void StandartDeviationNextDayMoveCalculation(
     double k = 0;
     int lastProjected = last;
     for (int64_t i = days.first; i <= days.last; ++i) {
-        centralCalculation().ADD(k, 1);
+        mf.calculation().ADD(k, 1);
         const auto day = static_cast<size_t>(i);
         projectedHigh[day] = projectedHigh[day - 1] + u / k;
         projectedLow[day] = projectedLow[day - 1] - d / k;

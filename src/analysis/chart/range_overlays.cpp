@@ -268,7 +268,7 @@ bool changeRatioAverage(std::span<const double> closeK, int n, double NetSpan, d
     const double firstDay = vb::roundHalfEven(n - SumSpan + 1);
     if (!(firstDay >= 1)) return false;
     for (int d = static_cast<int>(firstDay); d <= n; ++d)
-        centralCalculation().ADD(moves, std::abs(closeK[d] - closeK[d - 1]));
+        moves += std::abs(closeK[d] - closeK[d - 1]);
     if (moves == 0) return false;
     const double ratio = (closeK[static_cast<size_t>(n)] - netFrom) / moves;
     average.assign(closeK.size(), 0.0);

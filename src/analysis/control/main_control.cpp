@@ -240,15 +240,17 @@ constexpr FamilyEntry kFamilyEntries[] = {
     {"MaxTradingIndexMainControl", "max trading index", "families/volume", &families::MaxTradingIndexMainControl},
 };
 
-// The writers the settings windows join for the walk-forward day loop's date boxes, and the
-// trading game's step, which joins the same way.
-std::array<DateBoxWriter, static_cast<size_t>(ChainHookId::Count)>& dateBoxWriters() {
-    static std::array<DateBoxWriter, static_cast<size_t>(ChainHookId::Count)> writers;
-    return writers;
+// The writers an analysis object's settings windows join for its walk-forward day loop's date boxes,
+// and its trading game's step, which joins the same way: each object has its own.
+struct DateBoxWriters {
+    std::array<DateBoxWriter, static_cast<size_t>(ChainHookId::Count)> writers;
+};
+std::array<DateBoxWriter, static_cast<size_t>(ChainHookId::Count)>& dateBoxWriters(QuintaroAnalysis& mf) {
+    return mf.workspace().part<DateBoxWriters>().writers;
 }
 
 template <ChainHookId Id> void writeDateBox(QuintaroAnalysis& mf, ChainRun&) {
-    if (const DateBoxWriter& writer = dateBoxWriters()[static_cast<size_t>(Id)]) writer(mf);
+    if (const DateBoxWriter& writer = dateBoxWriters(mf)[static_cast<size_t>(Id)]) writer(mf);
 }
 
 // The steps around the families that other parts of the suite build; `nullptr` until they land.
@@ -310,8 +312,8 @@ void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id) {
     if (hook.run) hook.run(mf, run);
 }
 
-void joinDateBoxWriter(ChainHookId id, DateBoxWriter writer) {
-    dateBoxWriters()[static_cast<size_t>(id)] = std::move(writer);
+void joinDateBoxWriter(QuintaroAnalysis& mf, ChainHookId id, DateBoxWriter writer) {
+    dateBoxWriters(mf)[static_cast<size_t>(id)] = std::move(writer);
 }
 
 QStringList unbuiltFamilies() {
@@ -387,7 +389,7 @@ void MainControl(QuintaroAnalysis& mf) {
         mf.Message(refusedFileNameText(mf.aFileName));
         return;
     }
-    CentralCalculation& cc = centralCalculation();
+    CentralCalculation& cc = mf.calculation();
     const double messagesBefore = cc.messageNumber();
     cc.FileLoaderMainControl(mf.HistoricDataFolderVSQT + mf.aFileName, run.noGoFlag, mf.InputDateDeliminator,
                              mf.VolumeZeroValue, 25000, mf.PeriodenCounter, mf.BufferAllPeriodenCounter,

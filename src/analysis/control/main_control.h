@@ -73,11 +73,11 @@ std::span<const ChainHook> chainHooks();
 void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id);
 
 // The two date boxes of the walk-forward day loop belong to the settings windows, which build on
-// this library: each joins its writer here when the program starts. A box without a writer is
+// this library: they join their writers to the analysis object they show. A box without a writer is
 // passed over. The trading game, which builds on this library too, joins its step
-// (ChainHookId::TradingGameMainControl) the same way.
+// (ChainHookId::TradingGameMainControl) to its object the same way. Each object keeps its own.
 using DateBoxWriter = std::function<void(QuintaroAnalysis&)>;
-void joinDateBoxWriter(ChainHookId id, DateBoxWriter writer);
+void joinDateBoxWriter(QuintaroAnalysis& mf, ChainHookId id, DateBoxWriter writer);
 
 // Entry and step names that do nothing yet, in chain order.
 QStringList unbuiltFamilies();

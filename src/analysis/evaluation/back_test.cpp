@@ -33,8 +33,13 @@ int lastDay(double to) {
     return std::isnan(d) ? -1 : static_cast<int>(d);
 }
 
-void guardedDivision(double sum, double divisor, double& result) {
-    centralCalculation().DivisionCalc(sum, divisor, result);
+// A divisor of 0 leaves the result and is counted: the evaluation logs each as the division
+// service does.
+void guardedDivision(BacktestWorkspace& ws, double sum, double divisor, double& result) {
+    if (divisor != 0)
+        result = sum / divisor;
+    else
+        ++ws.zeroDivisions;
 }
 
 } // namespace
@@ -118,7 +123,7 @@ void BacktestCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks&
         closesLong ? trade.exitAmount - trade.entryBill : trade.entryBill - trade.exitAmount;
     // An entry bill of 0 (a commission that cancels the price) has no percent: the trade counts 0 %.
     trade.resultInProcent = 0;
-    guardedDivision(trade.resultInPoints, trade.entryBill / 100, trade.resultInProcent);
+    guardedDivision(ws, trade.resultInPoints, trade.entryBill / 100, trade.resultInProcent);
     ws.tradePercents[static_cast<size_t>(stats.TradeCounter)] = trade.resultInProcent;
     stats.NetCumGainLossInProcent += trade.resultInProcent;
     stats.PositionTime += trade.exitBar - trade.entryBar;
@@ -169,20 +174,20 @@ bool SingleTradesStandartDeviation(int FromIndex, int ToIndex, std::span<const d
 
 void TradingSystemPerformanceRatios(BacktestStatistics& s, double PeriodenCounter, BacktestWorkspace& ws) {
     if (s.TradeCounter == 0) return;
-    guardedDivision(s.NetCumGainLossInProcent, s.TradeCounter, s.AverageGainLossPerTrade);
-    guardedDivision(s.BTHT, s.TradeCounter / 100, s.HitRate);
+    guardedDivision(ws, s.NetCumGainLossInProcent, s.TradeCounter, s.AverageGainLossPerTrade);
+    guardedDivision(ws, s.BTHT, s.TradeCounter / 100, s.HitRate);
     s.HitRatio = (s.BTHT + 1) / (s.BTMT + 1);
     // A back test over a range of no loaded days has no trades per year.
-    guardedDivision(s.TradeCounter, PeriodenCounter / 250, s.AverageTradesPerYear);
-    guardedDivision(s.NetCumGainInProzent, s.NetCumLossInProzent, s.PayOutRatio);
+    guardedDivision(ws, s.TradeCounter, PeriodenCounter / 250, s.AverageTradesPerYear);
+    guardedDivision(ws, s.NetCumGainInProzent, s.NetCumLossInProzent, s.PayOutRatio);
     SafeCountRatio(s.PositionTime, s.TradeCounter, s.AveragePositionTime);
-    guardedDivision(s.NetCumGainLossInProcent, s.PositionTime, s.AverageBarReturnInProcent);
-    guardedDivision(s.NetCumGainInProzent, s.BTHT, s.AverageCumGain);
-    guardedDivision(s.NetCumLossInProzent, s.BTMT, s.AverageCumLoss);
-    guardedDivision(s.PositionTime, PeriodenCounter / 100, s.HoldPositionRisk);
-    guardedDivision(s.LargestWinningResultInPoints, s.SumOfWinningPoints / 100,
+    guardedDivision(ws, s.NetCumGainLossInProcent, s.PositionTime, s.AverageBarReturnInProcent);
+    guardedDivision(ws, s.NetCumGainInProzent, s.BTHT, s.AverageCumGain);
+    guardedDivision(ws, s.NetCumLossInProzent, s.BTMT, s.AverageCumLoss);
+    guardedDivision(ws, s.PositionTime, PeriodenCounter / 100, s.HoldPositionRisk);
+    guardedDivision(ws, s.LargestWinningResultInPoints, s.SumOfWinningPoints / 100,
                     s.MaxBTGainTradeInProcentOfNGLIPts);
-    guardedDivision(s.LargestLosingResultInPoints, s.SumOfLosingPoints / 100,
+    guardedDivision(ws, s.LargestLosingResultInPoints, s.SumOfLosingPoints / 100,
                     s.MaxBTLossTradeInProcentOfNGLIPts);
     if (!SingleTradesStandartDeviation(1, static_cast<int>(s.TradeCounter), ws.tradePercents,
                                        s.BackTestSingleTradesStandartDeviation, ws.zeros))
@@ -196,6 +201,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     BacktestStatistics stats;
     stats.StartCapitalGainLossResult = input.BacktestTradingEquityInPts;
     ws.deviationFailures = 0;
+    ws.zeroDivisions = 0;
     ws.inPositionDays = 0;
 
     const BarRange range = barRange(FromBar, ToBar, input);

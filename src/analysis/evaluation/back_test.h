@@ -105,6 +105,8 @@ public:
     int inPositionDays = 0;
     // Standard deviations that could not be computed (reported as the deviation routine does).
     int deviationFailures = 0;
+    // Ratios left as they were because their divisor was 0 (logged as the division service does).
+    int zeroDivisions = 0;
 };
 
 // The first and last day of a back test's range, as array indexes inside every series it reads.
@@ -149,8 +151,8 @@ void BacktestOpenTrade(int bar, const BacktestInput& input, const ExecuteMarks& 
 void BacktestCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
                         BacktestStatistics& stats, BacktestWorkspace& ws);
 
-// The ratios of a back test with at least one closed trade; every ratio that divides by a value
-// that may be 0 goes through the central division service, which logs and leaves the ratio at 0.
+// The ratios of a back test with at least one closed trade; every ratio whose divisor is 0 is left
+// at 0 and counted in ws.zeroDivisions.
 void TradingSystemPerformanceRatios(BacktestStatistics& stats, double PeriodenCounter, BacktestWorkspace& ws);
 
 // Sample standard deviation of Series(FromIndex..ToIndex); fewer than two values leave Result.

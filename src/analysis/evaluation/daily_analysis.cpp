@@ -74,7 +74,7 @@ void ReadPossibilitesFromEvaluatorCalculation(QuintaroAnalysis& mf, double RowsT
     FlexGrid& results = se.MSFGSignalEvaluator;
     FlexGrid& daily = se.MSFGDailyAnalysis;
     DailyAnalysisDisplay& display = se.dailyAnalysisDisplay;
-    CentralCalculation& cc = centralCalculation();
+    CentralCalculation& cc = mf.calculation();
 
     double olbs = 0;
     double clss = 0;

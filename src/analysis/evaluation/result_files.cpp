@@ -102,7 +102,7 @@ void WriteResultFileHeader(QuintaroAnalysis& mf, const QString& d) {
         names << QString::fromLatin1(name);
     for (int c = 1; c <= mainframe::kTickerInfoColumns; ++c)
         names << tickerInfoHeader(mf, c);
-    centralCalculation().FileCreater(mf.ResultFileName);
+    mf.calculation().FileCreater(mf.ResultFileName);
     mf.FileOpenForAppend(mf.ResultFileName, names.join(d));
 }
 

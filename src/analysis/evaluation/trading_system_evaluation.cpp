@@ -8,6 +8,7 @@
 #include "analysis/evaluation/result_filter.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/central_calculation.h"
 #include "common/refusal.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -66,6 +67,10 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
     const BacktestStatistics stats =
         BacktestCalculation(backtestInput(mf, mf.DatumK, mf.OpenK, mf.HighK, mf.CloseK, mf.PeriodenCounter),
                             OpenExecute, CloseExecute, FromBar, ToBar, ws);
+    for (int i = 0; i < ws.zeroDivisions; ++i) {
+        double unchanged = 0;
+        mf.calculation().DivisionCalc(0, 0, unchanged);
+    }
     for (int i = 0; i < ws.deviationFailures; ++i) {
         refuse(mf, QStringLiteral("Error in StandartDeviation"));
     }

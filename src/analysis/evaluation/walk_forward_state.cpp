@@ -77,9 +77,9 @@ void LoadTrackerDataCalculation(QuintaroAnalysis& mf, int16_t TrackerOnOff) {
     PriceSeriesSet scratch;
     double scratchCounter = 0;
     int16_t noGo = 0;
-    centralCalculation().FileLoaderMainControl(mf.RWFTTrackerFile, noGo, mf.InputDateDeliminator,
-                                               mf.VolumeZeroValue, 25000, s.TrackerPeriodenCounter,
-                                               scratchCounter, 1, *s.tracker, scratch);
+    mf.calculation().FileLoaderMainControl(mf.RWFTTrackerFile, noGo, mf.InputDateDeliminator,
+                                           mf.VolumeZeroValue, 25000, s.TrackerPeriodenCounter,
+                                           scratchCounter, 1, *s.tracker, scratch);
     s.trackerLoadFailed = noGo == -1;
     if (s.trackerLoadFailed) {
         mf.Message("Load tracker data calculation failed: the tracker file " + mf.RWFTTrackerFile +

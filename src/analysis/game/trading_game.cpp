@@ -489,9 +489,10 @@ TradingGame& tradingGameOf(QuintaroAnalysis& mf) {
     return *game;
 }
 
-void joinTradingGame() {
-    mainframe::joinDateBoxWriter(mainframe::ChainHookId::TradingGameMainControl,
-                                 [](QuintaroAnalysis& mf) { tradingGameOf(mf).TradingGameCalculation(); });
+void joinTradingGame(QuintaroAnalysis& mf) {
+    mainframe::joinDateBoxWriter(
+        mf, mainframe::ChainHookId::TradingGameMainControl,
+        [](QuintaroAnalysis& analysis) { tradingGameOf(analysis).TradingGameCalculation(); });
 }
 
 } // namespace game

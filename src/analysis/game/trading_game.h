@@ -117,7 +117,7 @@ private:
 // The game of an analysis object (made on first use).
 TradingGame& tradingGameOf(QuintaroAnalysis& mf);
 
-// Joins the game's step to the main control chain. Called once at start-up.
-void joinTradingGame();
+// Joins the game of `mf` to its main control chain (the analysis window does, for its object).
+void joinTradingGame(QuintaroAnalysis& mf);
 
 } // namespace game

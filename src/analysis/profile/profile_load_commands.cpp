@@ -47,7 +47,7 @@ void LoadSettings(QuintaroAnalysis& mf) {
 void AutoLoadProfileMainControl(QuintaroAnalysis& mf, int16_t LoadOnStartUpProfileOnOff) {
     if (LoadOnStartUpProfileOnOff == 0) return;
     mf.Message("Auto Load Profile Main Control calculation ...");
-    CentralCalculation& cc = centralCalculation();
+    CentralCalculation& cc = mf.calculation();
     const QString autoLoadFile = autoLoadProfileFilePath();
     int16_t exists = 0;
     cc.FileExister(autoLoadFile, exists);

@@ -16,7 +16,7 @@ using mainframe::VarType;
 constexpr VarId kLookedUpTwice[] = {VarId::PredictionTime, VarId::MACDStaticTradingSystemOnOff};
 
 void lookUp(QuintaroAnalysis& mf, const QString& key, VarId id, SettingsFileSnapshot& file) {
-    CentralCalculation& cc = centralCalculation();
+    CentralCalculation& cc = mf.calculation();
     const mainframe::VariableRef ref = mainframe::variableRef(mf, id);
     switch (ref.type()) {
     case VarType::Integer:

@@ -252,7 +252,7 @@ void ArrayZeroValueFilter(QuintaroAnalysis& mf, int16_t OnOff, std::span<const d
 
 void TradeAbleGapFilterCheck(QuintaroAnalysis& mf, int16_t& skipFlag) {
     if (mf.TradeAbleProMethodeGapFilterOnOff == 0) return;
-    CentralCalculation& cc = centralCalculation();
+    CentralCalculation& cc = mf.calculation();
     double totalMove = 0, gapUp = 0, gapDown = 0;
     const int64_t last =
         std::min<int64_t>(dayIndex(mf.PeriodenCounter), static_cast<int64_t>(mf.CloseK.size()) - 1);
@@ -277,7 +277,7 @@ void VolumeFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<cons
     if (OnOff == 0) return;
     mf.Message("Volume Filter calculation ...");
     skipFlag = 0;
-    CentralCalculation& cc = centralCalculation();
+    CentralCalculation& cc = mf.calculation();
     const double n = vb::roundHalfEven(mf.PeriodenCounter / 100 * timeSpanInProcent);
     // Days before the arrays trade nothing: a span from a profile far beyond the history starts at
     // the last of them, so the loop never runs longer than the arrays.
@@ -326,7 +326,7 @@ void TradeAbleGapFilterCalculation(QuintaroAnalysis& mf) {
     }
     // A single day has no day before it: the share stays 0.
     double share = 0;
-    centralCalculation().DivisionCalc(gapUpDays + gapDownDays, (mf.PeriodenCounter - 1) / 100, share);
+    mf.calculation().DivisionCalc(gapUpDays + gapDownDays, (mf.PeriodenCounter - 1) / 100, share);
     mf.FileOpenForAppend(tradeAbleFilterFile(), mf.aFileName + mf.HS + vb::str(share));
     if (!mf.seriesLinePainter || last < 1) return;
 

@@ -41,6 +41,19 @@ QuintaroAnalysis& QuintaroAnalysis::programAnalysis() {
     return headless;
 }
 
+CentralCalculation& QuintaroAnalysis::calculation() {
+    if (!calculation_) {
+        ownCalculation_ = std::make_unique<CentralCalculation>();
+        calculation_ = ownCalculation_.get();
+    }
+    return *calculation_;
+}
+
+void QuintaroAnalysis::shareProgramCalculation() {
+    calculation_ = &CentralCalculation::instance();
+    ownCalculation_.reset();
+}
+
 void QuintaroAnalysis::Message(const QString& MessageString) {
     reporter().statusMessage(MessageString);
 }
@@ -93,7 +106,7 @@ void QuintaroAnalysis::DefaultValuesVariableCalculation() {
 
 void QuintaroAnalysis::DefaultValuesFixQuintaroCalculation() {
     Message("Default Values Fix Quintaro calculation ...");
-    centralCalculation().CalendarSettingCalculation(0);
+    calculation().CalendarSettingCalculation(0);
     Pi = 4 * std::atan(1.0);
     mainframe::assignFixedDefaults(*this);
     LastFileFlag = 1;

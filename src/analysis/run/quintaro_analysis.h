@@ -25,6 +25,8 @@
 #include <span>
 #include <vector>
 
+class CentralCalculation;
+
 namespace mainframe {
 
 // One series drawn as a connected line by the series painter: for every period x from drawFrom to
@@ -77,6 +79,14 @@ public:
     // nullptr: headless.
     void setReporter(AnalysisReporter* reporter) { reporter_ = reporter; }
     AnalysisReporter& reporter() { return reporter_ ? *reporter_ : headless_; }
+
+    // ---- calculation services ----
+    // The price-file loader, the division helper and the other calculation services a run uses,
+    // with their numbered log: the object's own, made on first use, unless the object shares the
+    // program's (the analysis window does, so that the calculation log window shows what its runs
+    // log).
+    CentralCalculation& calculation();
+    void shareProgramCalculation();
 
     // ---- status line and small services ----
     // The status line (through the reporter).
@@ -201,6 +211,8 @@ private:
     std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
     AnalysisReporter* reporter_ = nullptr;
     AnalysisReporter headless_;
+    CentralCalculation* calculation_ = nullptr;
+    std::unique_ptr<CentralCalculation> ownCalculation_;
     QString caption_;
     ChartScroll chartScroll_;
     std::array<LabelText, static_cast<size_t>(ValueLabel::Count)> valueLabels_;

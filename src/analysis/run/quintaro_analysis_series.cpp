@@ -151,7 +151,7 @@ void QuintaroAnalysis::PricesInProcentCalculation() {
           series::PriceSeries::CloseK, series::PriceSeries::TypicalPriceK}) {
         if (!report.isFlat(s)) continue;
         double unchanged = 0;
-        centralCalculation().DivisionCalc(0, 0, unchanged);
+        calculation().DivisionCalc(0, 0, unchanged);
     }
     Message("Prices In Procent calculation, completed");
 }

@@ -1,10 +1,12 @@
 #include "analysis/run/run_scope.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <functional>
+#include <utility>
 
 namespace mainframe {
 namespace {
-// The analysis object's run observer and how many of its run scopes are open while one is set.
+// The analysis object's run observer and how many of its run scopes are open, counted whether an
+// observer is set or not.
 struct RunObserver {
     std::function<void(bool)> observer;
     int scopes = 0;
@@ -15,7 +17,13 @@ RunObserver& runObserver(QuintaroAnalysis& mf) {
 } // namespace
 
 void setRunObserver(QuintaroAnalysis& mf, std::function<void(bool running)> observer) {
-    runObserver(mf) = RunObserver{std::move(observer), 0};
+    RunObserver& run = runObserver(mf);
+    // While a run is in progress, the observer replaced learns that it no longer watches it, and the
+    // one set learns of the run now and of its end when it comes.
+    const std::function<void(bool)> replaced = std::exchange(run.observer, std::move(observer));
+    if (run.scopes == 0) return;
+    if (replaced) replaced(false);
+    if (run.observer) run.observer(true);
 }
 
 QString runRefusedText() {
@@ -35,7 +43,7 @@ bool refuseWhileRunning(QuintaroAnalysis& mf) {
 RunScope::RunScope(QuintaroAnalysis& mf) : mf_(&mf) {
     if (mf_->runDepth++ == 0) mf_->StopProcessFlag = 0;
     RunObserver& run = runObserver(*mf_);
-    if (run.observer && run.scopes++ == 0) run.observer(true);
+    if (run.scopes++ == 0 && run.observer) run.observer(true);
 }
 
 RunScope::~RunScope() {
@@ -44,7 +52,7 @@ RunScope::~RunScope() {
         mf_->releaseEvaluatorsKeptForRun();
     }
     RunObserver& run = runObserver(*mf_);
-    if (run.observer && --run.scopes == 0) {
+    if (--run.scopes == 0 && run.observer) {
         // The observer may close the window: it is called last, from a copy.
         const std::function<void(bool)> observer = run.observer;
         observer(false);

@@ -20,7 +20,8 @@ bool runInProgress(const QuintaroAnalysis& mf);
 bool refuseWhileRunning(QuintaroAnalysis& mf);
 
 // Told (true) when the first run scope of an analysis object opens and (false) when its last one
-// has closed: the analysis window holds its run guard meanwhile. An empty function removes it.
+// has closed: the analysis window holds its run guard meanwhile. While a run is in progress, one
+// set is told (true) at once and the one it replaces (false). An empty function removes it.
 void setRunObserver(QuintaroAnalysis& mf, std::function<void(bool running)> observer);
 
 // Marks a run in progress for its lifetime; scopes nest. A Stop belongs to the run it was pressed

@@ -44,6 +44,25 @@ void setEndChartDateOnOff(int value) {
     Forms::get<frmZZSettings1>().setValue("chkManualPredictionDateOnOff", value);
 }
 
+void joinDateBoxes(QuintaroAnalysis& mf) {
+    // A box is written only while its window shows `mf` (a window loaded later shows the program's
+    // analysis object).
+    mainframe::joinDateBoxWriter(
+        mf, mainframe::ChainHookId::txtManualPredictionDateValue, [](QuintaroAnalysis& analysis) {
+            frmZZSettings1& w = Forms::get<frmZZSettings1>();
+            if (&w.mainframe() != &analysis) return;
+            w.setText("txtManualPredictionDateValue", vb::dateText(analysis.ManualPredictionDateValue));
+        });
+    mainframe::joinDateBoxWriter(
+        mf, mainframe::ChainHookId::txtALPDNewestDataDateValidationFilterValue,
+        [](QuintaroAnalysis& analysis) {
+            frmZZFilterAfterLoadPriceData& w = Forms::get<frmZZFilterAfterLoadPriceData>();
+            if (&w.mainframe() != &analysis) return;
+            w.setText("txtALPDNewestDataDateValidationFilterValue",
+                      vb::dateText(analysis.ALPDNewestDataDateValidationFilterValue));
+        });
+}
+
 void joinProfileActivation(profile::ProfileActivation& activation) {
     activation.addSettingsWindow<frmZZSettingManagement>(
         "frmZZSettingManagement", &frmZZSettingManagement::PLMQTSettingManagementMainControl);
@@ -69,18 +88,6 @@ void joinProfileActivation(profile::ProfileActivation& activation) {
         if (Forms::isLoaded<frmZZFilterBeforLoadPriceData>())
             Forms::get<frmZZFilterBeforLoadPriceData>().FilterBeforLoadPriceDataMainControl();
     };
-    // The walk-forward day loop shows each day in the date boxes, which carry it into their variables.
-    mainframe::joinDateBoxWriter(
-        mainframe::ChainHookId::txtManualPredictionDateValue, [](QuintaroAnalysis& mf) {
-            Forms::get<frmZZSettings1>().setText("txtManualPredictionDateValue",
-                                                 vb::dateText(mf.ManualPredictionDateValue));
-        });
-    mainframe::joinDateBoxWriter(mainframe::ChainHookId::txtALPDNewestDataDateValidationFilterValue,
-                                 [](QuintaroAnalysis& mf) {
-                                     Forms::get<frmZZFilterAfterLoadPriceData>().setText(
-                                         "txtALPDNewestDataDateValidationFilterValue",
-                                         vb::dateText(mf.ALPDNewestDataDateValidationFilterValue));
-                                 });
     joinSettings2And3(activation);
     joinSettings4And5(activation);
     joinTradingGameSettings(activation);

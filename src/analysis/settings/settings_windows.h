@@ -22,6 +22,10 @@ void setEndChartDateOnOff(int value);
 // setting-management window's profile box. Called once at the analysis window's start-up, before
 // the automatic profile load.
 void joinProfileActivation(profile::ProfileActivation& activation = profile::profileActivation());
+// The walk-forward day loop of `mf` shows each of its days in the date boxes of Settings 1 and of
+// the after-load filter window (loading them hidden when needed), which carry it into their
+// variables. For the analysis object the settings windows show; called at its window's start-up.
+void joinDateBoxes(QuintaroAnalysis& mf);
 
 } // namespace settings
 

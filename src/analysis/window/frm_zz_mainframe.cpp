@@ -72,6 +72,8 @@ void onScreen(QLabel& label, ChartScreen screen) {
 
 frmZZMainframe::frmZZMainframe() {
     setReporter(this);
+    // The calculation log window shows what this window's runs log.
+    shareProgramCalculation();
     setObjectName("frmZZMainframe");
     resize(1024, 800);
 

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 
 void frmZZMainframe::joinTradingGameView() {
-    game::joinTradingGame();
+    game::joinTradingGame(*this);
     game::TradingGame& g = game::tradingGameOf(*this);
     const std::pair<QPushButton*, game::GameButton> buttons[] = {
         {cmdGameStart, game::GameButton::Start},     {cmdGameGoLong, game::GameButton::GoLong},

@@ -63,7 +63,7 @@ void frmZZMainframe::Form_Load() {
     DefaultValuesFixQuintaroCalculation();
     TickerNameToTextBox();
     ActualTradeConditionsFile = platform::programPath("\\ActualTradeConditions.csv");
-    centralCalculation().FileCreater(ActualTradeConditionsFile);
+    calculation().FileCreater(ActualTradeConditionsFile);
     FileLister();
     Forms::unload<frmZZSplashScreen>();
 }
@@ -73,6 +73,10 @@ void frmZZMainframe::completeStartUp() {
     startUpCompleted_ = true;
     // The settings windows follow every profile load from here on, the start-up's first.
     settings::joinProfileActivation();
+    // They show the program's analysis window: when this is it, its walk-forward days go to their
+    // date boxes.
+    if (Forms::isLoaded<frmZZMainframe>() && &Forms::get<frmZZMainframe>() == this)
+        settings::joinDateBoxes(*this);
     bool closing = false;
     {
         // The profile load lets events through: an exit meanwhile closes the window once the load
@@ -278,7 +282,7 @@ void frmZZMainframe::FileListerBox_KeyUp(int KeyCode) {
 
 void frmZZMainframe::FileLister() {
     Message("File Lister calculation ...");
-    centralCalculation().FileCreater(aFileList);
+    calculation().FileCreater(aFileList);
     for (int i = 0; i < fileListerBox.listCount(); ++i) {
         fileListerBox.setListIndex(i);
         FileOpenForAppend(aFileList, fileListerBox.fileName());

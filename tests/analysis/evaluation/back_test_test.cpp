@@ -9,7 +9,6 @@
 
 using evaluation::BacktestStatistics;
 using evaluation::BacktestWorkspace;
-using evaluation_test::DivisionLog;
 using evaluation_test::MarkedSeries;
 using evaluation_test::winLossAndOpen;
 
@@ -63,11 +62,10 @@ TEST(BackTest, WinningLosingAndOpenTradeStatistics) {
     EXPECT_DOUBLE_EQ(r.DiffBTHighestCumGainLossProcentToEndValue, 9.98 - 4.96);
 }
 
-TEST(BackTest, SingleWinningTradeLogsTheTwoLossDivisions) {
+TEST(BackTest, SingleWinningTradeCountsTheTwoLossDivisions) {
     MarkedSeries s(10);
     s.entry(2, 50).exit(4, 55);
     BacktestWorkspace ws;
-    const DivisionLog log;
     const BacktestStatistics r = s.run(ws);
     EXPECT_EQ(r.TradeCounter, 1);
     EXPECT_NEAR(r.NetCumGainLossInProcent, 9.9769, 5e-5);
@@ -75,10 +73,10 @@ TEST(BackTest, SingleWinningTradeLogsTheTwoLossDivisions) {
     EXPECT_EQ(r.MaxBTHTInSerieCnt, 0);
     EXPECT_EQ(r.HitRate, 100);
     EXPECT_EQ(r.HitRatio, 2);
-    // No losing trade: the average loss and the largest loss's share stay 0, each logged once.
+    // No losing trade: the average loss and the largest loss's share stay 0, each counted once.
     EXPECT_EQ(r.AverageCumLoss, 0);
     EXPECT_EQ(r.MaxBTLossTradeInProcentOfNGLIPts, 0);
-    EXPECT_EQ(log.lines(), 2);
+    EXPECT_EQ(ws.zeroDivisions, 2);
     EXPECT_EQ(r.BackTestSingleTradesStandartDeviation, 0);
     EXPECT_DOUBLE_EQ(r.ProfitFactor, (1 + kWinPercent + 1) / 1 * 2);
 }
@@ -86,7 +84,6 @@ TEST(BackTest, SingleWinningTradeLogsTheTwoLossDivisions) {
 TEST(BackTest, NoMarksLeavesEveryStartValue) {
     const MarkedSeries s(30);
     BacktestWorkspace ws;
-    const DivisionLog log;
     const BacktestStatistics r = s.run(ws, 50000);
     EXPECT_EQ(r.TradeCounter, 0);
     EXPECT_EQ(r.NetCumGainInProzent, 1);
@@ -100,7 +97,7 @@ TEST(BackTest, NoMarksLeavesEveryStartValue) {
         EXPECT_EQ(ratio, 0);
     for (int d = 0; d <= 30; ++d)
         EXPECT_EQ(ws.equity[static_cast<size_t>(d)], 0) << d;
-    EXPECT_EQ(log.lines(), 0);
+    EXPECT_EQ(ws.zeroDivisions, 0);
 }
 
 TEST(BackTest, OpenPositionAtTheEndOnlyPaysItsEntry) {
@@ -168,14 +165,13 @@ TEST(BackTest, EntryOnAZeroOpenIsRefusedButItsDaysCount) {
     MarkedSeries s(10);
     s.entry(3, 0).exit(6, 55);
     BacktestWorkspace ws;
-    const DivisionLog log;
     const BacktestStatistics r = s.run(ws);
     EXPECT_EQ(r.TradeCounter, 0);
     EXPECT_EQ(r.CumTotalCommissionPaidInPoints, 0);
     // Days 3 to 6 are counted, none with a return.
     EXPECT_EQ(ws.inPositionDays, 4);
     EXPECT_EQ(r.HighestLongPositionSTD, 0);
-    EXPECT_EQ(log.lines(), 0);
+    EXPECT_EQ(ws.zeroDivisions, 0);
 }
 
 struct RunCase {
@@ -263,11 +259,10 @@ TEST(BackTest, AZeroEntryBillGivesNoPercentInsteadOfInfinity) {
     MarkedSeries s(10);
     s.entry(2, 50).exit(5, 60);
     BacktestWorkspace ws;
-    const DivisionLog log;
     const BacktestStatistics r = s.run(ws, 100000, -100000, 0);
     EXPECT_EQ(r.TradeCounter, 1);
     EXPECT_EQ(r.NetCumGainLossInProcent, 0);
-    EXPECT_GE(log.lines(), 1);
+    EXPECT_GE(ws.zeroDivisions, 1);
     for (double v : {r.AverageGainLossPerTrade, r.AverageBarReturnInProcent, r.ProfitFactor, r.PayOutRatio})
         EXPECT_TRUE(std::isfinite(v));
 }

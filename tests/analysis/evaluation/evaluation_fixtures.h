@@ -2,7 +2,6 @@
 // Hand-made price series with execution marks for the evaluation's tests.
 #include "analysis/evaluation/back_test.h"
 #include "analysis/run/run_data.h"
-#include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <memory>
 #include <vector>
@@ -72,15 +71,5 @@ inline MarkedSeries winLossAndOpen() {
         s.high[static_cast<size_t>(h[0])] = h[1];
     return s;
 }
-
-// Lines the central division service logged while the object lived.
-class DivisionLog {
-public:
-    DivisionLog() : start_(centralCalculation().messageNumber()) {}
-    double lines() const { return centralCalculation().messageNumber() - start_; }
-
-private:
-    double start_;
-};
 
 } // namespace evaluation_test

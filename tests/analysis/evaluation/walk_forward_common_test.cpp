@@ -180,7 +180,7 @@ TEST_F(TrackerLoad, FailedLoadIsReportedAndTriedAgainWhenTheFileSettingChanges) 
     EXPECT_TRUE(state().trackerLoadFailed);
     EXPECT_TRUE(shown.last().startsWith("Load tracker data calculation failed"))
         << shown.last().toStdString();
-    EXPECT_TRUE(centralCalculation().logText().contains("Controlled Error. File does not exist."));
+    EXPECT_TRUE(mf->calculation().logText().contains("Controlled Error. File does not exist."));
 
     // The same setting is not read again at every run.
     shown.clear();

@@ -30,7 +30,7 @@ class TradingGameTest : public ProgramFolderTest {
 protected:
     TradingGameTest() : mf(headlessAnalysis(reporter)) {
         writePrices(kDays);
-        game::joinTradingGame();
+        game::joinTradingGame(*mf);
         g = &game::tradingGameOf(*mf);
         g->goForOne = [this] { mainframe::cmdGoForOne_Click(*mf, "SYM"); };
         g->setEndChartDate = [this](int v) { mf->ManualPredictionDateOnOff = v; };

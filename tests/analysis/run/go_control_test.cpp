@@ -415,6 +415,7 @@ TEST_F(GoControl, TheWalkGivesTheEndChartDateBack) {
         ~KeptActivation() { profile::profileActivation() = saved; }
     } kept;
     settings::joinProfileActivation();
+    settings::joinDateBoxes(*mf);
     addFile("AAA.csv", risingDays(25));
     mf->aFileName = "AAA.csv";
     mf->RWFTRealWalkForwardTestOnOff = 1;

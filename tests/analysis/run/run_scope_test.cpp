@@ -36,4 +36,39 @@ TEST(RunObserver, BelongsToItsOwnAnalysisObject) {
     EXPECT_EQ(told.size(), 2u);
 }
 
+// An observer set while a run is in progress is told of that run at once and of its end, and of
+// every later run, however its scopes nest; one replaced or removed during a run is told at once that
+// it no longer watches it.
+TEST(RunObserver, SetDuringARunIsToldOfItAndOfLaterRuns) {
+    QuintaroAnalysis analysis;
+    std::vector<bool> first;
+    std::vector<bool> second;
+    {
+        const mainframe::RunScope outer(analysis);
+        mainframe::setRunObserver(analysis, [&first](bool running) { first.push_back(running); });
+        EXPECT_EQ(first, std::vector<bool>({true}));
+        const mainframe::RunScope inner(analysis);
+    }
+    EXPECT_EQ(first, std::vector<bool>({true, false}));
+    for (int run = 0; run < 2; ++run) {
+        const mainframe::RunScope outer(analysis);
+        const mainframe::RunScope inner(analysis);
+    }
+    EXPECT_EQ(first, std::vector<bool>({true, false, true, false, true, false}));
+    {
+        const mainframe::RunScope running(analysis);
+        mainframe::setRunObserver(analysis, [&second](bool running) { second.push_back(running); });
+    }
+    EXPECT_EQ(first, std::vector<bool>({true, false, true, false, true, false, true, false}));
+    EXPECT_EQ(second, std::vector<bool>({true, false}));
+    {
+        const mainframe::RunScope running(analysis);
+        mainframe::setRunObserver(analysis, {});
+        EXPECT_EQ(second, std::vector<bool>({true, false, true, false}));
+    }
+    { const mainframe::RunScope running(analysis); }
+    EXPECT_EQ(second.size(), 4u);
+    EXPECT_EQ(first.size(), 8u);
+}
+
 } // namespace

@@ -202,7 +202,7 @@ TEST_F(SeriesWrappers, PricesInPercentReportsEveryFlatSeries) {
     mf().TypicalPriceK.assign(25001, 0.0); // not filled yet: flat
     mf().OpenK[2] = 10;
     mf().OpenK[3] = 10; // flat as well
-    const double logged = centralCalculation().messageNumber();
+    const double logged = mf().calculation().messageNumber();
 
     mf().PricesInProcentCalculation();
 
@@ -211,8 +211,8 @@ TEST_F(SeriesWrappers, PricesInPercentReportsEveryFlatSeries) {
     EXPECT_EQ(std::vector<double>(mf().CloseK.begin() + 1, mf().CloseK.begin() + 4),
               std::vector<double>({0, 50, 100}));
     EXPECT_EQ(mf().OpenK[1], 10); // unchanged
-    EXPECT_EQ(centralCalculation().messageNumber() - logged, 2);
-    EXPECT_TRUE(centralCalculation().logText().endsWith(
+    EXPECT_EQ(mf().calculation().messageNumber() - logged, 2);
+    EXPECT_TRUE(mf().calculation().logText().endsWith(
         "Controlled Error. Could not calculate average. Divisior = 0\r\n"));
     for (const double v : mf().CloseK)
         EXPECT_FALSE(std::isnan(v));

@@ -1,3 +1,4 @@
+#include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
 #include "analysis/profile/profile_reader.h"
 #include "analysis/profile/profile_writer.h"
@@ -12,6 +13,7 @@
 #include "analysis/settings/settings_windows.h"
 #include "analysis/window/frm_quick_data.h"
 #include "analysis/window/quick_view_list.h"
+#include "headless_analysis.h"
 #include "platform/picture_box.h"
 #include "settings_fixture.h"
 #include <QAction>
@@ -328,6 +330,7 @@ TEST_F(Settings1, AClickOnTheWindowOnlyRepaintsIt) {
 
 TEST_F(Settings1, TheWalkForwardDayLoopAndTheTradingGameWriteItsControls) {
     settings::joinProfileActivation();
+    settings::joinDateBoxes(mf);
     mf.ManualPredictionDateValue = vb::dateSerial(2006, 3, 7);
     mf.ALPDNewestDataDateValidationFilterValue = vb::dateSerial(2006, 3, 7);
     shown.clear();
@@ -355,6 +358,50 @@ TEST_F(Settings1, TheWalkForwardDayLoopAndTheTradingGameWriteItsControls) {
     EXPECT_TRUE(Forms::isLoaded<frmZZSettings1>());
     settings::setEndChartDateOnOff(0);
     EXPECT_EQ(again.ManualPredictionDateOnOff, 0);
+}
+
+// The date boxes show the walk-forward days of the analysis object the settings windows show: a
+// walk-forward test of another object leaves the boxes and this object's end chart date and newest
+// date as they were, and its own days stay its own.
+TEST_F(Settings1, AnotherObjectsWalkForwardLeavesTheDateBoxesAlone) {
+    settings::joinProfileActivation();
+    settings::joinDateBoxes(mf);
+    mf.ManualPredictionDateValue = vb::dateSerial(2006, 3, 7);
+    mf.ALPDNewestDataDateValidationFilterValue = vb::dateSerial(2006, 3, 8);
+    mainframe::ChainRun run;
+    mainframe::runChainHook(mf, run, mainframe::ChainHookId::txtManualPredictionDateValue);
+    mainframe::runChainHook(mf, run, mainframe::ChainHookId::txtALPDNewestDataDateValidationFilterValue);
+    frmZZSettings1& settings1 = Forms::get<frmZZSettings1>();
+    frmZZFilterAfterLoadPriceData& afterLoad = Forms::get<frmZZFilterAfterLoadPriceData>();
+
+    const QString prices = folderWith("other", {});
+    writeAll(prices + "/WAV.csv", wavyPriceFile(60, 0.3));
+    RecordingReporter reporter;
+    const std::unique_ptr<QuintaroAnalysis> other = headlessAnalysis(reporter);
+    settings::joinDateBoxes(*other); // the windows show `mf`: nothing of `other` reaches them
+    other->HistoricDataFolderVSQT = prices + "/";
+    other->fileListerBox.setPath(prices);
+    other->aFileName = "WAV.csv";
+    other->RWFTRealWalkForwardTestOnOff = 1;
+    other->ManualPredictionDateOnOff = 1;
+    other->RollBackTestStartDate = vb::dateSerial(2010, 3, 1);
+    other->RollBackTestEndDate = vb::dateSerial(2010, 3, 3);
+    other->RWFTStartYear = "2010";
+    other->RWFTStartMonth = "3";
+    other->RWFTStartDay = "1";
+    other->RWFTEndYear = "2010";
+    other->RWFTEndMonth = "3";
+    other->RWFTEndDay = "3";
+    other->ManualPredictionDateValue = vb::dateSerial(2010, 2, 1);
+    mainframe::GoForOneMainControl(*other, prices + "/WAV.csv");
+
+    EXPECT_EQ(reporter.shown.count("Main Control calculation, Completed.\r\nSystem Ready."), 3);
+    EXPECT_EQ(other->ALPDNewestDataDateValidationFilterValue, vb::dateSerial(2010, 3, 3));
+    EXPECT_EQ(other->ManualPredictionDateValue, vb::dateSerial(2010, 2, 1)) << "the walk gives its own back";
+    EXPECT_EQ(mf.ManualPredictionDateValue, vb::dateSerial(2006, 3, 7));
+    EXPECT_EQ(mf.ALPDNewestDataDateValidationFilterValue, vb::dateSerial(2006, 3, 8));
+    EXPECT_EQ(settings1.text("txtManualPredictionDateValue"), "07.03.2006");
+    EXPECT_EQ(afterLoad.text("txtALPDNewestDataDateValidationFilterValue"), "08.03.2006");
 }
 
 TEST_F(Settings1, OpenedFromTheMenuAndTheButtonAndClosedByAProfileLoad) {
@@ -407,6 +454,7 @@ TEST_F(Settings1, AChangeShowsInTheNextRunsChart) {
 
 TEST_F(Settings1, TheWalkForwardTestShowsEachDayInTheEndChartDateBox) {
     settings::joinProfileActivation();
+    settings::joinDateBoxes(mf);
     useDiaPrices();
     mf.RWFTRealWalkForwardTestOnOff = 1;
     mf.RollBackTestStartDate = vb::dateSerial(2005, 1, 3);

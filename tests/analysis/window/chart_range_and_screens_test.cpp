@@ -208,11 +208,12 @@ TEST_F(ChartRangeAndScreens, GoForAllShowsWhichFileOfHowManyAndAStop) {
 
 namespace {
 
-// The walk-forward day loop shows each run's day in the after-load filter window's newest-date box
-// (and the Settings 1 end-date box), the window loaded hidden for it.
+// The walk-forward day loop of the program's analysis window, which the settings windows show,
+// shows each run's day in the after-load filter window's newest-date box (and the Settings 1
+// end-date box), the window loaded hidden for it.
 TEST_F(ChartRangeAndScreens, TheWalkForwardDayLoopShowsEachDayInTheNewestDateBox) {
     addPriceFile("DIA.csv", wavyPriceFile(30, 0)); // weekdays from Monday 4 January 2010
-    frmZZMainframe& mf = load();
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
     mf.completeStartUp(); // joins the settings windows' date boxes
     usePriceFolder(mf);
     mf.RWFTRealWalkForwardTestOnOff = 1;

@@ -192,7 +192,7 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
             for (int t = first; t <= last; ++t)
                 if (Input[t - back] != 0 && smoothed[t - back] == 0) {
                     double unchanged = 0;
-                    centralCalculation().DivisionCalc(smoothed[t], smoothed[t - back], unchanged);
+                    mf.calculation().DivisionCalc(smoothed[t], smoothed[t - back], unchanged);
                 }
     }
     double sd = 0;

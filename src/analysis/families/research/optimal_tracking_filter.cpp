@@ -244,7 +244,7 @@ void OTFDynamicTradingSystemTest(QuintaroAnalysis& mf) {
     clearDays(A, n);
     mf.MovingAverageWeightedCalculation(3, A, mf.CloseK, 1, mf.ScreenMain);
     double counter = 0;
-    centralCalculation().ADD(counter, 1);
+    mf.calculation().ADD(counter, 1);
     clearDays(B, n);
     OTFDynamicSignalGenerator(mf, 75, mf.PeriodenCounter, A, B, mf.HighK, QStringLiteral("OTF-DTS-1 = 1"),
                               counter);
@@ -300,7 +300,7 @@ std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, 
         if (!entryDay && SeriesA[d] > reference) reference = SeriesA[d];
         if (isLong && !entryDay) {
             double change = 0;
-            centralCalculation().DivisionCalc(SeriesA[d] - reference, reference / 100, change);
+            mf.calculation().DivisionCalc(SeriesA[d] - reference, reference / 100, change);
             if (change < -3) {
                 text[d] = Mark::CloseLongSellSignal;
                 text[d + 1] = Mark::CloseLongSellExecute;

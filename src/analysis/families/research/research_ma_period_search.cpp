@@ -41,7 +41,7 @@ int BestMATimeSpanSearch(QuintaroAnalysis& mf, double LastIndex, std::span<const
         const double span = s;
         if (trials >= MaxTrials || mf.StopProcessFlag == -1) break;
         ++trials;
-        centralCalculation().DoEventsCalculation();
+        mf.calculation().DoEventsCalculation();
         mf.MovingAverageSimple(span, LastIndex, average, Prices, 1);
         bool inPosition = false;
         double cum = 0;

@@ -178,7 +178,7 @@ void CorrelationCoefficientCalculation(QuintaroAnalysis& mf, ModelResearchData& 
     const double held = static_cast<double>(std::min(SeriesA.size(), SeriesB.size())) - 1;
     const double last = std::min(N, held);
     const double first = std::clamp(N - std::floor(Span) + 1, 1.0, std::max(last + 1, 1.0));
-    CentralCalculation& cc = centralCalculation();
+    CentralCalculation& cc = mf.calculation();
     double n = 0, Sa = 0, Saa = 0, Sb = 0, Sbb = 0, Sab = 0;
     for (auto x = static_cast<int64_t>(first); x <= static_cast<int64_t>(last); ++x) {
         const auto i = static_cast<size_t>(x);
@@ -207,7 +207,7 @@ void NewModelMainControl(QuintaroAnalysis& mf) {
         mf.beep();
         return;
     }
-    centralCalculation().ADD(mf.TickerInfoRowCount, 1);
+    mf.calculation().ADD(mf.TickerInfoRowCount, 1);
     mf.CompanyDescriptionIndex = static_cast<int16_t>(vb::toWhole(mf.TickerInfoRowCount));
 }
 
@@ -234,8 +234,8 @@ void SingleModelPredictionValuesCalculator(QuintaroAnalysis& mf, std::span<doubl
         countedLoop(-10, 10, 0.1, [&](double k) {
             const int64_t row = vb::toWhole(k);
             if (Weights.value(row, t) != 0) {
-                centralCalculation().ADD(SumV, Values.value(row, t));
-                centralCalculation().ADD(SumW, Weights.value(row, t));
+                mf.calculation().ADD(SumV, Values.value(row, t));
+                mf.calculation().ADD(SumW, Weights.value(row, t));
             }
             return true;
         });
@@ -260,7 +260,7 @@ void NoSignalTodayReset(QuintaroAnalysis& mf, ModelResearchData& data) {
     mf.TodaySignalDatum = QStringLiteral("No Signal Today");
     for (int j = 1; j < kTodaySignalTextEntries; ++j) {
         if (data.TodaySignalTextList[static_cast<size_t>(j)].isEmpty()) break;
-        centralCalculation().ADD(data.TodaySignalTextCount, 1);
+        mf.calculation().ADD(data.TodaySignalTextCount, 1);
     }
 }
 

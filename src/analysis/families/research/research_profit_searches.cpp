@@ -58,7 +58,7 @@ int BestFixProfitStopSearch(QuintaroAnalysis& mf, std::span<const double> DaySig
     int trials = 0;
     for (int Window = 0; Window <= 250 && N - Window >= 1; Window += 10) {
         if (trials >= MaxTrials || stopped(mf)) break;
-        centralCalculation().DoEventsCalculation();
+        mf.calculation().DoEventsCalculation();
         mf.Message(vb::str(Window) + u' ' + vb::str(SideSign) + QStringLiteral("\r BestCumProfit=") +
                    round2(best.BestCumProfit) + QStringLiteral("\r BestFixStopProfit=") +
                    round2(best.BestStop.value_or(0)));
@@ -104,7 +104,7 @@ int bestCumProfitSearch(QuintaroAnalysis& mf, CumProfitRule rule, std::span<cons
     for (int Window = 0; Window <= 250 && N - Window >= 1; Window += 2) {
         if (trials >= MaxTrials || stopped(mf)) break;
         ++trials;
-        if (rule == CumProfitRule::OpenClose) centralCalculation().DoEventsCalculation();
+        if (rule == CumProfitRule::OpenClose) mf.calculation().DoEventsCalculation();
         mf.Message(vb::str(Window) + u' ' + vb::str(SideSign) + QStringLiteral("\r BestCumProfit=") +
                    round2(best.BestCumProfit));
         double Cum = 0, L = 0, S = 0;

@@ -80,7 +80,7 @@ SignalCombinationResult SignalCombinationSearch(QuintaroAnalysis& mf, int MaxTri
     SignalCombinationResult result;
     const std::vector<SignalCombination> grid = signalCombinationGrid();
     for (size_t k = 0; k < grid.size(); ++k) {
-        centralCalculation().ADD(result.count, 1);
+        mf.calculation().ADD(result.count, 1);
         mf.Message(QStringLiteral("Building Combination : ") + vb::str(result.count));
     }
     const int N = periodsHeld(mf);

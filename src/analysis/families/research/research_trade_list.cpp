@@ -65,13 +65,13 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
                            QStringLiteral(" rows, the rest is not read : ") + FilePath);
             break;
         }
-        centralCalculation().ADD(column, 1);
+        mf.calculation().ADD(column, 1);
         partialHoldsText = partialHoldsText || !item.empty();
         Table.set(static_cast<int64_t>(column), static_cast<int64_t>(row), vb::val(itemText(item)));
         if (column == kTradeListItemsPerRow) {
             column = 0;
             partialHoldsText = false;
-            centralCalculation().ADD(row, 1);
+            mf.calculation().ADD(row, 1);
         }
     }
     if (column != 0 && partialHoldsText)

@@ -3,7 +3,6 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/run/series_routines.h"
-#include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <optional>
@@ -15,22 +14,21 @@ namespace {
 
 // The figure of four values, or nothing when the statistic writes none.
 std::optional<double> figure(WindowStatistic statistic, const double (&v)[4]) {
-    CentralCalculation& cc = centralCalculation();
     double P = 1, N = 1, nonZero = 0, sum = 0, nonZeroSum = 0, w = 0, l = 0;
     for (double x : v) {
         if (x > 0) {
-            cc.ADD(P, x);
-            cc.ADD(w, 1);
+            P += x;
+            w += 1;
         }
         if (x < 0) {
-            cc.ADD(N, x);
-            cc.ADD(l, 1);
+            N += x;
+            l += 1;
         }
         if (x != 0) {
-            cc.ADD(nonZero, 1);
-            cc.ADD(nonZeroSum, x);
+            nonZero += 1;
+            nonZeroSum += x;
         }
-        cc.ADD(sum, x);
+        sum += x;
     }
     switch (statistic) {
     case WindowStatistic::GainLossRatio:

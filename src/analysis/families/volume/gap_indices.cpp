@@ -88,7 +88,7 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
         s.down[size_t(i)] = down;
         s.days += 1;
     }
-    if (zeroClose) reportZeroDivisor();
+    if (zeroClose) reportZeroDivisor(mf);
     mf.MovingAverageWeightedCalculation(UpTimeSpan, s.upAverage, s.up, 0, mf.ScreenMain);
     mf.MovingAverageWeightedCalculation(DownTimeSpan, s.downAverage, s.down, 0, mf.ScreenMain);
     const double pc = mf.PeriodenCounter;

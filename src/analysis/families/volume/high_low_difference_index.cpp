@@ -93,7 +93,7 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
         }
         Index[size_t(x)] = (Highs[size_t(x)] - Lows[size_t(x)]) / (close[x] / 100);
     }
-    if (zeroClose) reportZeroDivisor();
+    if (zeroClose) reportZeroDivisor(mf);
     const int span = spanDays(TimeSpan);
     mf.MovingAverageWeightedCalculation(span, Average, Index, 0, Screen);
     mf.SmoothFunctionCalculation(span, mf.PeriodenCounter, Average, Smoothed, SmoothOnOff);

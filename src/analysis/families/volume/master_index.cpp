@@ -44,9 +44,9 @@ bool readListedFile(QuintaroAnalysis& mf, const QString& name, double& days) {
     int16_t noGo = 0;
     double bufferDays = 0;
     days = 0;
-    centralCalculation().FileLoaderMainControl(mf.HistoricDataFolderVSQT + name, noGo,
-                                               mf.InputDateDeliminator, mf.VolumeZeroValue, kNewestSlot, days,
-                                               bufferDays, mf.FileLoaderConvertDayDateOnOff, prices, prices);
+    mf.calculation().FileLoaderMainControl(mf.HistoricDataFolderVSQT + name, noGo, mf.InputDateDeliminator,
+                                           mf.VolumeZeroValue, kNewestSlot, days, bufferDays,
+                                           mf.FileLoaderConvertDayDateOnOff, prices, prices);
     return noGo == 0;
 }
 

@@ -77,7 +77,7 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
         }
         PVTLine[i] = PVTLine[i - 1] + (close[i] - close[i - 1]) / close[i - 1] * (volume[i] / VolumeDivider);
     }
-    if (zeroClose) reportZeroDivisor();
+    if (zeroClose) reportZeroDivisor(mf);
     // The smoothing and the histogram are written from day 6 on, the average from day S when that
     // lies in 1..n.
     clearDays(s.ss, 5);

@@ -100,7 +100,7 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
         }
         VAPLine[i] = s.average[i] / s.volumeSum[i] * 100;
     }
-    if (zeroVolume) reportZeroDivisor();
+    if (zeroVolume) reportZeroDivisor(mf);
     clearDays(SSLine, std::min(T + 3, n));
     mf.SmoothFunctionCalculation(T + 4, mf.PeriodenCounter, VAPLine, SSLine, 1);
 

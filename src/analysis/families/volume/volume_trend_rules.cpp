@@ -35,9 +35,9 @@ void pinSymmetricScaleMarks(QuintaroAnalysis& mf, std::span<double> h, double fr
     h[2] = -m;
 }
 
-void reportZeroDivisor() {
+void reportZeroDivisor(QuintaroAnalysis& mf) {
     double unchanged = 0;
-    centralCalculation().DivisionCalc(0, 0, unchanged);
+    mf.calculation().DivisionCalc(0, 0, unchanged);
 }
 
 } // namespace families

@@ -50,6 +50,6 @@ bool usableVolumeDivider(QuintaroAnalysis& mf, const QString& calculation, const
 
 // A calculation that left one or more days at 0 because their divisor was 0 reports it once, as
 // the shared division reports a zero divisor (message log and beep).
-void reportZeroDivisor();
+void reportZeroDivisor(QuintaroAnalysis& mf);
 
 } // namespace families

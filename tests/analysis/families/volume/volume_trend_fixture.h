@@ -1,6 +1,6 @@
 #pragma once
 // The fixture of the volume trend family tests: bars with volumes of their own, the plain averages
-// the families' lines are checked against, and the log of the shared division.
+// the families' lines are checked against, and the object's log of the shared division.
 #include "../momentum/momentum_fixture.h"
 #include "analysis/families/volume/volume_trend_rules.h"
 #include "common/central_calculation.h"
@@ -58,9 +58,9 @@ protected:
         }
         return std::max(std::abs(hi), std::abs(lo));
     }
-    // The running number of the shared message log (one more for every logged message).
-    static double loggedMessages() { return centralCalculation().messageNumber(); }
-    static bool lastLoggedIsZeroDivisor() {
-        return centralCalculation().logText().trimmed().endsWith(QLatin1String(kZeroDivisorLog));
+    // The running number of the object's calculation log (one more for every logged message).
+    double loggedMessages() { return mf->calculation().messageNumber(); }
+    bool lastLoggedIsZeroDivisor() {
+        return mf->calculation().logText().trimmed().endsWith(QLatin1String(kZeroDivisorLog));
     }
 };
