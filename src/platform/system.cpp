@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QUrl>
 #include <atomic>
 #include <ctime>
@@ -16,10 +16,6 @@ std::function<bool(const QString&)> gOpenHandler;
 std::function<bool(const QString&, const QStringList&)> gStartHandler;
 std::function<void()> gPumpHook;
 
-QElapsedTimer& lastBeep() {
-    static QElapsedTimer t;
-    return t;
-}
 // Milliseconds of the coarse monotonic clock. It is read for every status text, thousands of
 // times per price file; its few milliseconds of resolution do not matter against 15 ms.
 int64_t coarseMilliseconds() {
@@ -27,15 +23,25 @@ int64_t coarseMilliseconds() {
     clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
+
+// True on the thread of the application's windows (analysis objects on other threads have none).
+bool onWindowThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
 } // namespace
 
 void beep() {
     ++gBeeps;
-    QElapsedTimer& t = lastBeep();
-    if (!t.isValid() || t.elapsed() >= 250) {
-        t.start();
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
-    }
+    // The sound belongs to the windows' thread.
+    if (!onWindowThread()) return;
+    static int64_t lastSound = 0;
+    static bool sounded = false;
+    const int64_t now = coarseMilliseconds();
+    if (sounded && now - lastSound < 250) return;
+    sounded = true;
+    lastSound = now;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
 uint64_t beepCount() { return gBeeps.load(); }
@@ -46,18 +52,20 @@ void setPumpHook(std::function<void()> hook) {
 }
 
 void pumpEvents() {
-    if (gPumpHook) {
+    // The hook belongs to the windows' thread, as the events do.
+    if (onWindowThread() && gPumpHook) {
         // A copy: the hook may replace or remove itself.
         const std::function<void()> hook = gPumpHook;
         hook();
     }
-    static bool pumped = false;
-    static int64_t lastPump = 0;
+    // Each thread keeps its own interval; only the windows' thread has events to let through.
+    thread_local bool pumped = false;
+    thread_local int64_t lastPump = 0;
     const int64_t now = coarseMilliseconds();
     if (pumped && now - lastPump < 15) return;
     pumped = true;
     lastPump = now;
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (onWindowThread()) QCoreApplication::processEvents();
 }
 
 bool isSafeDocumentTarget(const QString& target) {

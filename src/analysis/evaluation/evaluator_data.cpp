@@ -130,27 +130,17 @@ const QString& tradeLogDefinition() {
 }
 
 // The column widths a definition gives in a font: each whole segment's advance, as the header
-// routine sets them. The daily analysis's header is written again for every analysed file, in the
-// same font, and measuring shapes every text anew; the widths are kept per font and definition.
-// Metrics compare equal only when they share one font (and so one device resolution).
-std::vector<int> segmentWidths(const QString& definition, const QFontMetrics& metrics) {
-    struct Widths {
-        QFontMetrics metrics;
-        QString definition;
-        std::vector<int> widths;
-    };
-    // Never destroyed: the metrics must not outlive the program's fonts at exit.
-    static auto* const known = new std::vector<Widths>;
-    for (const Widths& w : *known)
+// routine sets them. Measuring shapes every text anew: the grids keep the widths per font and
+// definition (metrics compare equal only when they share one font, and so one device resolution).
+const std::vector<int>& segmentWidths(EvaluatorGrids& grids, const QString& definition,
+                                      const QFontMetrics& metrics) {
+    for (const EvaluatorGrids::HeaderWidths& w : grids.headerWidths)
         if (w.definition == definition && w.metrics == metrics) return w.widths;
-    // A few windows with a few fonts each; a bound all the same.
-    constexpr size_t kMostKept = 64;
-    if (known->size() >= kMostKept) known->clear();
     std::vector<int> widths;
     for (const QString& segment : definition.split('|'))
         widths.push_back(metrics.horizontalAdvance(segment));
-    known->push_back({metrics, definition, widths});
-    return widths;
+    grids.headerWidths.push_back({metrics, definition, std::move(widths)});
+    return grids.headerWidths.back().widths;
 }
 
 } // namespace
@@ -177,7 +167,7 @@ void EvaluatorHeaders::headerRoutine(const QString& stepText, FlexGrid& grid, co
     grid.beginUpdate();
     evaluator::applyHeaderDefinition(grid, definition, nullptr);
     if (metrics_) {
-        const std::vector<int> widths = segmentWidths(definition, *metrics_);
+        const std::vector<int>& widths = segmentWidths(grids_, definition, *metrics_);
         for (size_t col = 0; col < widths.size(); ++col)
             grid.setColWidth(static_cast<int>(col), widths[col]);
     }

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QString>
 #include <optional>
+#include <vector>
 
 struct DailyAnalysisDisplay {
     QString CurrentPeriodesInTrade;
@@ -36,4 +37,12 @@ struct EvaluatorGrids {
     // The font of the evaluator window that loaded the data: the header routines size the columns
     // in it (none without a window).
     std::optional<QFontMetrics> headerMetrics;
+    // The column widths of each header definition in a font, measured once: the daily analysis's
+    // header is written again for every analysed file.
+    struct HeaderWidths {
+        QFontMetrics metrics;
+        QString definition;
+        std::vector<int> widths;
+    };
+    std::vector<HeaderWidths> headerWidths;
 };
