@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/large_pages.h"
 #include "platform/vbtext.h"
 #include <QApplication>
 #include <QByteArray>
@@ -50,9 +51,11 @@ inline void runBenchmarksAndCloseWindows(int& argc, char** argv) {
     Forms::destroyAll();
 }
 
-// A whole main: an offscreen application with folder() as the program folder and scripted dialogs
-// (no dialog waits for a hand), `prepare` (the files the benchmarks read), then the benchmarks.
+// A whole main: the allocator set up as the program's start does it, an offscreen application with
+// folder() as the program folder and scripted dialogs (no dialog waits for a hand), `prepare` (the
+// files the benchmarks read), then the benchmarks.
 inline int runWindowBenchmarks(int argc, char** argv, const std::function<void()>& prepare = {}) {
+    platform::preferLargePages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setProgramFolder(folder().path());

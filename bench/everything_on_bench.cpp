@@ -35,6 +35,7 @@
 #include "bench_support.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/large_pages.h"
 #include "platform/vbtext.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -352,6 +353,7 @@ BENCHMARK_CAPTURE(BM_FirstRunAfterStart, SystemDrawingOff, false)
 // median of five more runs (both in ms), the peak memory in MB, the first run's allocations and
 // the median of the later runs' allocations.
 int firstRunAfterStart(int argc, char** argv) {
+    platform::preferLargePages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir programFolder;

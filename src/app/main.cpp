@@ -1,10 +1,13 @@
 #include "launcher/form1.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/large_pages.h"
 #include "suite_wiring.h"
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before the analysis makes its working memory.
+    platform::preferLargePages();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelmora");
     QApplication::setQuitOnLastWindowClosed(true);

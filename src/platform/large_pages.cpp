@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
@@ -37,8 +37,8 @@ uintptr_t heapStart() {
     return start;
 }
 
-// Sets the allocator up and returns where the heap begins. The heap's next growth, for the
-// first part that does not fit, takes a whole step, advised when that part is made.
+// Sets the allocator up and returns where the heap begins: from now on the heap grows a whole step
+// beyond what does not fit.
 uintptr_t setUpHeap() {
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
     mallopt(M_TOP_PAD, kGrowthStep);
@@ -46,25 +46,32 @@ uintptr_t setUpHeap() {
     return heapStart();
 }
 
-struct HeapAdvice {
-    std::mutex mutex;
-    const uintptr_t start = setUpHeap();
-    // The heap's end when it was last advised.
-    uintptr_t advisedEnd = 0;
-};
+// Grows the heap by a whole step now: a block larger than the free space at the heap's top makes
+// the heap take it and the step beyond it; freed, it stays with the heap, which keeps that much free.
+void growHeap() {
+    const size_t freeAtTop = mallinfo2().keepcost;
+    if (freeAtTop >= size_t(kGrowthStep) / 2) return; // grown already
+    void* block = std::malloc(freeAtTop + (64 << 10));
+    // The block is never used: the compiler must not drop the pair.
+    asm volatile("" : : "r"(block) : "memory");
+    std::free(block);
+}
 
 } // namespace
 
 void preferLargePages() {
-    static HeapAdvice a;
-    const std::lock_guard lock(a.mutex);
-    if (a.start == 0) return;
-    const auto end = uintptr_t(sbrk(0));
-    if (end == uintptr_t(-1) || end <= a.advisedEnd || end <= a.start) return;
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = a.start & ~(page - 1);
-    // Refused where the system offers no large pages: the heap then stays as it was.
-    if (madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE) == 0) a.advisedEnd = end;
+    static const bool advised = [] {
+        const uintptr_t start = setUpHeap();
+        if (start == 0) return false;
+        growHeap();
+        const auto end = uintptr_t(sbrk(0));
+        if (end == uintptr_t(-1) || end <= start) return false;
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t from = start & ~(page - 1);
+        // Refused where the system offers no large pages: the heap then stays as it was.
+        return madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE) == 0;
+    }();
+    (void)advised;
 }
 #else
 void preferLargePages() {}

@@ -6,8 +6,9 @@
 // offers them. Nothing a program computes changes; only where its memory comes from.
 namespace platform {
 
-// Call before and after making large working memory: the first call sets the allocator up, every
-// call asks for large pages over the heap as it stands. Cheap when the heap has not grown.
+// Called once at program start, before any working memory is made (later calls do nothing): sets
+// the allocator up, grows the heap by one large step at once and asks for large pages over it, so
+// that the working memory made later lies in advised heap.
 void preferLargePages();
 
 } // namespace platform

@@ -9,16 +9,33 @@
 
 namespace {
 
-// The flags of the heap's mapping ("rd wr mr ... hg ..."), or nothing when the process has no heap.
-QStringList heapFlags() {
+// The flags of the mapping that holds `address` ("rd wr mr ... hg ..."), and whether it is the heap;
+// no flags when no mapping holds it.
+struct Mapping {
+    QStringList flags;
+    bool heap = false;
+};
+Mapping mappingHolding(const void* address) {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly)) return {};
-    bool inHeap = false;
+    const auto at = reinterpret_cast<quintptr>(address);
+    bool holding = false;
+    Mapping m;
     for (const QByteArray& line : smaps.readAll().split('\n')) {
-        if (line.contains("[heap]"))
-            inHeap = true;
-        else if (inHeap && line.startsWith("VmFlags:"))
-            return QString::fromLatin1(line.mid(8)).split(' ', Qt::SkipEmptyParts);
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype blank = line.indexOf(' ');
+        if (dash > 0 && blank > dash && !line.startsWith("VmFlags")) {
+            bool ok = false;
+            const quintptr from = line.left(dash).toULongLong(&ok, 16);
+            const quintptr to = line.mid(dash + 1, blank - dash - 1).toULongLong(&ok, 16);
+            if (ok && from <= at && at < to) {
+                holding = true;
+                m.heap = line.contains("[heap]");
+            }
+        } else if (holding && line.startsWith("VmFlags:")) {
+            m.flags = QString::fromLatin1(line.mid(8)).split(' ', Qt::SkipEmptyParts);
+            return m;
+        }
     }
     return {};
 }
@@ -30,9 +47,9 @@ bool systemOffersLargePages() {
 
 } // namespace
 
-// Working memory made between two calls lies in heap asked to be backed by large pages, and is
-// written and read back like any other memory.
-TEST(LargePages, MemoryMadeBetweenTwoCallsLiesInAdvisedHeap) {
+// Working memory made after the start-up call lies in heap asked to be backed by large pages, and
+// is written and read back like any other memory; later calls change nothing.
+TEST(LargePages, MemoryMadeAfterTheStartUpCallLiesInAdvisedHeap) {
     platform::preferLargePages();
     std::vector<std::unique_ptr<std::vector<double>>> series;
     for (int i = 0; i < 40; ++i) {
@@ -40,13 +57,14 @@ TEST(LargePages, MemoryMadeBetweenTwoCallsLiesInAdvisedHeap) {
         (*series.back())[25000] = i;
     }
     platform::preferLargePages();
-    platform::preferLargePages();
     for (int i = 0; i < 40; ++i) {
         EXPECT_EQ((*series[size_t(i)])[25000], i);
         EXPECT_EQ((*series[size_t(i)])[0], 0.0);
     }
     if (!systemOffersLargePages()) GTEST_SKIP() << "the system offers no large pages";
-    const QStringList flags = heapFlags();
-    if (flags.isEmpty()) GTEST_SKIP() << "no heap mapping in this process";
-    EXPECT_TRUE(flags.contains(QStringLiteral("hg"))) << flags.join(' ').toStdString();
+    for (int i : {0, 39}) {
+        const Mapping m = mappingHolding(series[size_t(i)]->data());
+        if (!m.heap) GTEST_SKIP() << "the allocator serves these blocks outside the heap";
+        EXPECT_TRUE(m.flags.contains(QStringLiteral("hg"))) << i << ": " << m.flags.join(' ').toStdString();
+    }
 }

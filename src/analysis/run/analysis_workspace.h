@@ -2,13 +2,12 @@
 // What the analysis steps keep from run to run and from file to file: each family's series and
 // buffers, the back test's series, the positions a system carries between files. The analysis
 // object owns one workspace; each of its parts is made, all zero, on its first use and lives as long
-// as the object, so two analysis objects never share a part. Parts are made on large pages where
-// the system has them (platform/large_pages.h).
+// as the object, so two analysis objects never share a part. Parts are made in the heap that the
+// program asked at its start to be backed by large pages (platform/large_pages.h).
 //
 // A step names its part by its own type (usually a struct in the step's own file):
 //     struct MacdSeries { ... };
 //     MacdSeries& series(QuintaroAnalysis& mf) { return mf.workspace().part<MacdSeries>(); }
-#include "platform/large_pages.h"
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -25,11 +24,7 @@ public:
         const size_t slot = slotOf<T>();
         if (slot >= parts_.size()) parts_.resize(slot + 1);
         std::unique_ptr<Part>& p = parts_[slot];
-        if (!p) {
-            platform::preferLargePages();
-            p = std::make_unique<Holder<T>>();
-            platform::preferLargePages();
-        }
+        if (!p) p = std::make_unique<Holder<T>>();
         return static_cast<Holder<T>&>(*p).value;
     }
 
