@@ -79,7 +79,7 @@ BENCHMARK(BM_ConvertFile25000Lines)->Unit(benchmark::kMillisecond);
 void BM_LoadAndWritePriceFile25000Lines(benchmark::State& state) {
     Fixture& f = fixture();
     f.engine.ConvertOneFile(f.in + "ACME.csv", f.out + "ACME.csv", "ACME");
-    const StatusLine status = [&f](const QString& text) {
+    const StatusLine status = [&f](const CountText& text) {
         platform::pumpEvents();
         f.statusLine.setText(text);
     };

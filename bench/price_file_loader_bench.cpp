@@ -64,7 +64,7 @@ void loadInTurnWithStatusLine(benchmark::State& state, const QString& first, con
                               double days) {
     Fixture& f = fixture();
     f.statusLine.show();
-    const StatusLine status = [&f](const QString& text) {
+    const StatusLine status = [&f](const CountText& text) {
         platform::pumpEvents();
         f.statusLine.setText(text);
     };
@@ -94,9 +94,9 @@ void BM_LoadPriceFile25000DaysDeferredStatusLabel(benchmark::State& state) {
     Fixture& f = fixture();
     QString latest;
     bool pending = false;
-    const StatusLine status = [&](const QString& text) {
+    const StatusLine status = [&](const CountText& text) {
         platform::pumpEvents();
-        latest = text;
+        latest = text.text();
         if (pending) return;
         pending = true;
         QTimer::singleShot(0, &f.statusLabel, [&] {

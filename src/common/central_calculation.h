@@ -8,6 +8,7 @@
 #include "common/common_dialog.h"
 #include "common/price_series.h"
 #include "common/settings_file.h"
+#include "platform/count_text.h"
 #include "platform/vbtext.h"
 #include <QString>
 #include <cstdint>
@@ -28,8 +29,9 @@ public:
     virtual bool logViewUnloaded() const = 0;
 };
 
-// The analysis window's status line, which the loader writes once per record.
-using StatusLine = std::function<void(const QString&)>;
+// The analysis window's status line, which the loader writes once per record (the record's text as
+// its parts: formed only when it is read).
+using StatusLine = std::function<void(const CountText&)>;
 
 class CentralCalculation {
 public:

@@ -6,7 +6,6 @@
 #include "platform/system.h"
 #include <QFile>
 #include <bit>
-#include <charconv>
 #include <cstring>
 #include <iterator>
 
@@ -234,43 +233,12 @@ inline bool readPlainRecord(const char* p, const char* end, PlainRecord& record)
 
 } // namespace
 
-namespace {
-constexpr char16_t kLinePrefix[] = u"File Loader - Line number :  ";
-constexpr qsizetype kLinePrefixLength = std::size(kLinePrefix) - 1;
-
-// Record numbers are whole and positive: the number-to-text form is a blank and the digits.
-bool plainRecordNumber(double recordNumber) {
-    return recordNumber >= 0 && recordNumber < 1e15 &&
-           recordNumber == static_cast<double>(static_cast<int64_t>(recordNumber));
-}
-} // namespace
-
-void writeFileLoaderLineText(QString& text, double recordNumber) {
-    if (!plainRecordNumber(recordNumber) || !text.isDetached() || text.size() <= kLinePrefixLength) {
-        text = fileLoaderLineText(recordNumber);
-        return;
-    }
-    // The text is this function's own earlier one: its prefix stands, the digits are written anew.
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(recordNumber));
-    const auto length = static_cast<qsizetype>(r.ptr - digits);
-    if (text.size() != kLinePrefixLength + length) text.resize(kLinePrefixLength + length);
-    std::copy(digits, r.ptr, reinterpret_cast<char16_t*>(text.data()) + kLinePrefixLength);
+CountText fileLoaderLine(double recordNumber) {
+    return CountText(QStringLiteral("File Loader - Line number : "), recordNumber);
 }
 
 QString fileLoaderLineText(double recordNumber) {
-    if (plainRecordNumber(recordNumber)) {
-        // One text per record: written straight into its one allocation.
-        char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(recordNumber));
-        const auto length = static_cast<qsizetype>(r.ptr - digits);
-        QString text(kLinePrefixLength + length, Qt::Uninitialized);
-        char16_t* out = reinterpret_cast<char16_t*>(text.data());
-        out = std::copy(kLinePrefix, kLinePrefix + kLinePrefixLength, out);
-        std::copy(digits, r.ptr, out);
-        return text;
-    }
-    return QLatin1String("File Loader - Line number : ") + vb::str(recordNumber);
+    return fileLoaderLine(recordNumber).text();
 }
 
 void CentralCalculation::ClearWorkDataArrays(const PriceSeriesRefs& work, double& counter) {
@@ -375,10 +343,8 @@ bool CentralCalculation::readPriceFile(const QString& path, const QString& dateD
     } markFilled{work, buffer, stored};
     const auto showStored = [&] {
         if (statusLine) {
-            for (double record = shown + 1; record <= stored; record = record + 1) {
-                writeFileLoaderLineText(loader_->lineText, record);
-                statusLine(loader_->lineText);
-            }
+            for (double record = shown + 1; record <= stored; record = record + 1)
+                statusLine(fileLoaderLine(record));
         }
         shown = stored;
     };

@@ -2,6 +2,7 @@
 // State of the price-file loader (CentralCalculation::FileLoaderMainControl) kept between loads,
 // and the text it shows per record.
 #include "common/file_services.h"
+#include "platform/count_text.h"
 #include <QString>
 #include <functional>
 
@@ -16,13 +17,9 @@ struct PriceFileLoaderState {
     const void* bufferIdentity = nullptr;
     double bufferRecords = 0;
     std::function<void()> afterExistenceTest;
-    // The status text of the record being read, written again in place for every record while no
-    // one else holds it (a status line copies it into its own text).
-    QString lineText;
 };
 
-// "File Loader - Line number : " and the record number in the platform's number-to-text form.
+// "File Loader - Line number : " and the record number in the platform's number-to-text form, as its
+// parts (formed only for whoever reads it) and formed.
+CountText fileLoaderLine(double recordNumber);
 QString fileLoaderLineText(double recordNumber);
-// The same text written into `text`, in place when `text` holds an earlier record's text that no one
-// shares.
-void writeFileLoaderLineText(QString& text, double recordNumber);

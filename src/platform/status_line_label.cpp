@@ -7,15 +7,33 @@ StatusLineLabel::StatusLineLabel(const QString& text, QWidget* parent) : QWidget
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
+const QString& StatusLineLabel::text() const {
+    if (counted_) {
+        counted_->writeTo(text_);
+        counted_.reset();
+    }
+    return text_;
+}
+
 void StatusLineLabel::setText(const QString& text) {
+    counted_.reset();
     // Copied into the line's own text where it fits, not shared: a caller that writes one text
-    // again for every record (the price-file loader) then keeps it to itself and needs no new one.
+    // again for every record then keeps it to itself and needs no new one.
     if (&text != &text_ && !text.isNull() && text_.isDetached() && text_.capacity() >= text.size()) {
         if (text_.size() != text.size()) text_.resize(text.size());
         std::copy(text.cbegin(), text.cend(), text_.data());
     } else {
         text_ = text;
     }
+    requestPaint();
+}
+
+void StatusLineLabel::setText(const CountText& text) {
+    counted_ = text;
+    requestPaint();
+}
+
+void StatusLineLabel::requestPaint() {
     // A hidden line gets its paint when it is shown; a visible one needs one request per paint.
     if (paintRequested_ || !isVisible()) return;
     paintRequested_ = true;
@@ -48,5 +66,5 @@ void StatusLineLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const int flags =
         QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap;
-    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text_, foregroundRole());
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
 }

@@ -1,11 +1,14 @@
 #pragma once
 // A status line: word-wrapped plain text that windows set thousands of times per run (a loader
-// reports every record). setText only stores the text and asks for a repaint, once until that
-// paint has run (thousands of texts between two paints cost one request); the size never depends
-// on the text, so no layout runs, and the line paints only the newest text once events run. It
-// shows text as a plain word-wrapped QLabel does.
+// reports every record). setText only keeps the text and asks for a repaint, once until that paint
+// has run (thousands of texts between two paints cost one request); the size never depends on the
+// text, so no layout runs, and the line paints only the newest text once events run. A counted
+// text is kept as its parts and formed only when it is painted or read. It shows text as a plain
+// word-wrapped QLabel does.
+#include "platform/count_text.h"
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class StatusLineLabel : public QWidget {
     Q_OBJECT
@@ -13,8 +16,9 @@ public:
     explicit StatusLineLabel(const QString& text = {}, QWidget* parent = nullptr);
 
     // The last text set, at once.
-    const QString& text() const { return text_; }
+    const QString& text() const;
     void setText(const QString& text);
+    void setText(const CountText& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -25,6 +29,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QString text_;
+    void requestPaint();
+
+    mutable QString text_;
+    // A counted text set last and not formed yet (it is formed in text_).
+    mutable std::optional<CountText> counted_;
     bool paintRequested_ = false; // a repaint is asked for and has not run yet
 };

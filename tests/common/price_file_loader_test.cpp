@@ -56,7 +56,7 @@ protected:
               double zeroVolume = 1) {
         status.clear();
         cc.FileLoaderMainControl(path, noGo, delimiter, zeroVolume, max, workCount, bufferCount, convert,
-                                 work, buffer, [this](const QString& t) { status << t; });
+                                 work, buffer, [this](const CountText& t) { status << t.text(); });
     }
     QString lastLog() const { return logMessages(cc).last(); }
     QString put(const QString& name, const QByteArray& bytes) {
@@ -367,8 +367,8 @@ TEST_F(PriceFileLoaderTest, EveryRecordsTextIsShownInOrderBeforeWhatFollowsIt) {
         return out;
     };
     QStringList seen;
-    const StatusLine status = [&](const QString& t) {
-        seen << t;
+    const StatusLine status = [&](const CountText& t) {
+        seen << t.text();
         seen << QString::number(logMessages(cc).size()) + " logs, " +
                     QString::number(dialogs.messages().size()) + " dialogs";
     };
@@ -402,18 +402,18 @@ TEST_F(PriceFileLoaderTest, EveryRecordsTextIsShownInOrderBeforeWhatFollowsIt) {
     EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
-// The status text is written again in place for every record unless someone holds it: a text kept
-// by a receiver keeps its record number.
-TEST(FileLoaderLineText, WrittenInPlaceItGivesEveryRecordsTextAndLeavesHeldTextsAlone) {
+// A record's text, handed over as its parts, is formed again in place for every record unless
+// someone holds it: a text kept by a receiver keeps its record number.
+TEST(FileLoaderLineText, FormedInPlaceItGivesEveryRecordsTextAndLeavesHeldTextsAlone) {
     const double records[] = {1, 2, 9, 10, 11, 99, 100, 25000, 7, 0, 1e15, 2.5, 3};
     QString text;
-    for (double r : records) { // no one holds the text: written in place
-        writeFileLoaderLineText(text, r);
+    for (double r : records) { // no one holds the text: formed in place
+        fileLoaderLine(r).writeTo(text);
         EXPECT_EQ(text, fileLoaderLineText(r)) << r;
     }
     QStringList held;
     for (double r : records) {
-        writeFileLoaderLineText(text, r);
+        fileLoaderLine(r).writeTo(text);
         EXPECT_EQ(text, fileLoaderLineText(r)) << r;
         held << text;
     }

@@ -34,6 +34,25 @@ TEST(StatusLineLabel, KeepsItsTextWhenTheCallersStringChanges) {
     EXPECT_TRUE(line.text().isNull());
 }
 
+// A counted text is kept as its parts and formed when it is read or painted: the line then reads and
+// looks as it does with the formed text; a plain text set after it replaces it.
+TEST(StatusLineLabel, ACountedTextReadsAndPaintsAsItsFormedText) {
+    StatusLineLabel counted("No Message");
+    StatusLineLabel plain("No Message");
+    for (int day = 1; day <= 300; ++day)
+        counted.setText(CountText(QStringLiteral("SRSI "), day, 300));
+    plain.setText("SRSI  300 of  300");
+    for (QWidget* w : {static_cast<QWidget*>(&counted), static_cast<QWidget*>(&plain)})
+        w->resize(220, 90);
+    EXPECT_EQ(counted.grab().toImage(), plain.grab().toImage());
+    EXPECT_EQ(counted.text(), "SRSI  300 of  300");
+    counted.setText(CountText(QStringLiteral("File Loader - Line number : "), 17));
+    EXPECT_EQ(counted.text(), "File Loader - Line number :  17");
+    counted.setText(CountText(QStringLiteral("SRSI "), 5, 9));
+    counted.setText("after the loop");
+    EXPECT_EQ(counted.text(), "after the loop");
+}
+
 TEST(StatusLineLabel, ItsSizeDoesNotFollowTheText) {
     StatusLineLabel line;
     const QSize hint = line.sizeHint();

@@ -13,10 +13,16 @@ public:
         shown << text;
         if (onMessage) onMessage(text);
     }
+    // Texts of a day or record loop come as their parts; they are recorded formed, and counted.
+    void countedStatusMessage(const CountText& text) override {
+        ++counted;
+        AnalysisReporter::countedStatusMessage(text);
+    }
     void evaluatorMessage(const QString& text) override { evaluatorShown << text; }
     void evaluatorProgress(int percent) override { progress = percent; }
 
     QStringList shown;
+    int counted = 0;
     QStringList evaluatorShown;
     int progress = -1;
     std::function<void(const QString&)> onMessage;

@@ -394,7 +394,7 @@ void MainControl(QuintaroAnalysis& mf) {
     cc.FileLoaderMainControl(mf.HistoricDataFolderVSQT + mf.aFileName, run.noGoFlag, mf.InputDateDeliminator,
                              mf.VolumeZeroValue, 25000, mf.PeriodenCounter, mf.BufferAllPeriodenCounter,
                              mf.FileLoaderConvertDayDateOnOff, mf.workingSeries(), mf.bufferSeries(),
-                             [&mf](const QString& text) { mf.Message(text); });
+                             [&mf](const CountText& text) { mf.Message(text); });
     if (run.noGoFlag == -1) {
         // The loader's reason stands in the service window's log, which is mostly hidden.
         mf.Message(

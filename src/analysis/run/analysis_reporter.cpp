@@ -1,9 +1,13 @@
 #include "analysis/run/analysis_reporter.h"
+#include "platform/count_text.h"
 #include "platform/system.h"
 
 AnalysisReporter::~AnalysisReporter() = default;
 
 void AnalysisReporter::statusMessage(const QString&) {}
+void AnalysisReporter::countedStatusMessage(const CountText& text) {
+    statusMessage(text.text());
+}
 void AnalysisReporter::beep() {
     platform::beep();
 }

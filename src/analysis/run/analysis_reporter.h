@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+class CountText;
 class QuintaroAnalysis;
 
 // The value labels of the chart screens that the indicator steps write.
@@ -27,6 +28,9 @@ public:
     // The status line. A window lets its pending events run first, so it stays responsive and
     // repaints during long runs.
     virtual void statusMessage(const QString& text);
+    // A status text of a day or record loop, as its parts: the default forms it and shows it as
+    // statusMessage does; a reporter that shows only some of the texts forms only those.
+    virtual void countedStatusMessage(const CountText& text);
     // The warning beep.
     virtual void beep();
     // A value label's text or visibility changed (the texts are the object's valueLabels).

@@ -26,6 +26,7 @@
 #include <vector>
 
 class CentralCalculation;
+class CountText;
 
 namespace mainframe {
 
@@ -91,6 +92,11 @@ public:
     // ---- status line and small services ----
     // The status line (through the reporter).
     void Message(const QString& MessageString);
+    // A status text of a day or record loop: formed only when the reporter reads it (a run without
+    // a reporter forms none).
+    void Message(const CountText& text) {
+        if (reporter_) reporter_->countedStatusMessage(text);
+    }
     void beep() { reporter().beep(); }
     // Appends one CR LF line; a failure is reported on the status line with a beep.
     void FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend, const QString& RefAppendString);

@@ -316,11 +316,18 @@ void frmZZMainframe::LayoutScreensToFormWidth() {
 void frmZZMainframe::statusMessage(const QString& text) {
     platform::pumpEvents();
     lblMessage->setText(text);
-    // The loader alone sends a text per record: with nobody listening they go to the line only.
+    // With nobody listening the texts go to the line only.
     if (messageListeners_ == 0) return;
     // A listener may look at the window: it finds the value labels sized.
     labelSizes_.flush();
     emit messageShown(text);
+}
+
+void frmZZMainframe::countedStatusMessage(const CountText& text) {
+    // A listener gets every text; the line alone forms only the one it paints or is asked for.
+    if (messageListeners_ > 0) return statusMessage(text.text());
+    platform::pumpEvents();
+    lblMessage->setText(text);
 }
 
 namespace {

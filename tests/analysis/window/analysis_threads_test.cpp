@@ -18,21 +18,21 @@
 
 namespace {
 
-struct ObjectFile {
+struct ThreadFile {
     const char* symbol;
     int days;
     uint32_t seed;
 };
 // Of different lengths, so that what one object leaves behind would show in another's results.
-constexpr ObjectFile kFiles[] = {{"THA", 420, 11}, {"THB", 260, 13}, {"THC", 350, 17}, {"THD", 300, 19}};
-constexpr int kObjects = static_cast<int>(std::size(kFiles));
+constexpr ThreadFile kThreadFiles[] = {{"THA", 420, 11}, {"THB", 260, 13}, {"THC", 350, 17}, {"THD", 300, 19}};
+constexpr int kThreadObjects = static_cast<int>(std::size(kThreadFiles));
 
 class AnalysisThreads : public ProgramFolderTest {
 protected:
     AnalysisThreads() {
         data = folder.path() + "/data";
         QDir().mkpath(data);
-        for (const ObjectFile& f : kFiles)
+        for (const ThreadFile& f : kThreadFiles)
             writeAll(data + "/" + f.symbol + ".csv", golden::priceFile(f.symbol, f.days, f.seed));
     }
     ~AnalysisThreads() override { Forms::destroyAll(); }
@@ -47,12 +47,12 @@ protected:
     std::unique_ptr<Object> everythingOn(int index, const QString& run) {
         auto o = std::make_unique<Object>();
         o->analysis = headlessAnalysis(o->reporter);
-        o->files = folder.path() + "/" + run + "/" + kFiles[index].symbol;
+        o->files = folder.path() + "/" + run + "/" + kThreadFiles[index].symbol;
         QDir().mkpath(o->files);
         QuintaroAnalysis& a = *o->analysis;
         a.HistoricDataFolderVSQT = data + "/";
         a.fileListerBox.setPath(data);
-        a.aFileName = QString(kFiles[index].symbol) + ".csv";
+        a.aFileName = QString(kThreadFiles[index].symbol) + ".csv";
         a.PeriodenToAnalyseOnOff = 0;
         a.WritePoolLogOnOff = 1;
         mainframe::setEveryFamilySwitch(a, true);
@@ -125,30 +125,30 @@ protected:
 };
 
 TEST_F(AnalysisThreads, FourObjectsOnFourThreadsGiveWhatEachGivesAlone) {
-    std::array<Outputs, kObjects> alone;
-    for (int i = 0; i < kObjects; ++i) {
+    std::array<Outputs, kThreadObjects> alone;
+    for (int i = 0; i < kThreadObjects; ++i) {
         const std::unique_ptr<Object> o = everythingOn(i, "alone");
         alone[size_t(i)] = analyse(*o, folder.path() + "/alone");
-        ASSERT_GT(evaluation::evaluatorOf(*o->analysis).MSFGSignalEvaluator.rows(), 50) << kFiles[i].symbol;
+        ASSERT_GT(evaluation::evaluatorOf(*o->analysis).MSFGSignalEvaluator.rows(), 50) << kThreadFiles[i].symbol;
         // Five days of the walk-forward test, then the plain run.
         EXPECT_EQ(o->reporter.shown.count("Main Control calculation, Completed.\r\nSystem Ready."), 6)
-            << kFiles[i].symbol;
-        ASSERT_FALSE(alone[size_t(i)].files.isEmpty()) << kFiles[i].symbol;
+            << kThreadFiles[i].symbol;
+        ASSERT_FALSE(alone[size_t(i)].files.isEmpty()) << kThreadFiles[i].symbol;
     }
 
-    std::array<std::unique_ptr<Object>, kObjects> objects;
-    for (int i = 0; i < kObjects; ++i)
+    std::array<std::unique_ptr<Object>, kThreadObjects> objects;
+    for (int i = 0; i < kThreadObjects; ++i)
         objects[size_t(i)] = everythingOn(i, "together");
-    std::array<Outputs, kObjects> together;
+    std::array<Outputs, kThreadObjects> together;
     std::vector<std::thread> threads;
-    for (int i = 0; i < kObjects; ++i)
+    for (int i = 0; i < kThreadObjects; ++i)
         threads.emplace_back(
             [&, i] { together[size_t(i)] = analyse(*objects[size_t(i)], folder.path() + "/together"); });
     for (std::thread& t : threads)
         t.join();
 
-    for (size_t i = 0; i < size_t(kObjects); ++i) {
-        const char* symbol = kFiles[i].symbol;
+    for (size_t i = 0; i < size_t(kThreadObjects); ++i) {
+        const char* symbol = kThreadFiles[i].symbol;
         EXPECT_TRUE(together[i].grids == alone[i].grids) << symbol << ": the evaluator grids differ";
         EXPECT_TRUE(together[i].screens == alone[i].screens) << symbol << ": the screens differ";
         EXPECT_TRUE(together[i].texts == alone[i].texts) << symbol << ": the status texts differ";

@@ -102,6 +102,22 @@ TEST_F(StatusLine, SetToolTipText) {
     EXPECT_EQ(mf.FileListerBox->toolTip(), " 3 Files");
 }
 
+// The texts of a day or record loop come as their parts: a listener gets each one formed, and the
+// line, heard or not, shows the newest one exactly.
+TEST_F(StatusLine, CountedTextsReachEveryListenerFormedAndTheLineShowsTheNewest) {
+    for (int day = 1; day <= 3; ++day)
+        mf.Message(CountText(QStringLiteral("SRSI "), day, 3));
+    EXPECT_EQ(shown, QStringList({"SRSI  1 of  3", "SRSI  2 of  3", "SRSI  3 of  3"}));
+    EXPECT_EQ(mf.lblMessage->text(), "SRSI  3 of  3");
+    QObject::disconnect(&mf, &frmZZMainframe::messageShown, nullptr, nullptr);
+    for (int record = 1; record <= 2500; ++record)
+        mf.Message(CountText(QStringLiteral("File Loader - Line number : "), record));
+    EXPECT_EQ(mf.lblMessage->text(), "File Loader - Line number :  2500");
+    mf.Message("Main Control calculation ...");
+    EXPECT_EQ(mf.lblMessage->text(), "Main Control calculation ...");
+    EXPECT_EQ(shown.size(), 3);
+}
+
 // The window sends its texts only while somebody listens: every listener gets exactly the texts
 // sent while it is connected, however the others come and go.
 TEST_F(StatusLine, EveryListenerGetsTheTextsSentWhileItIsConnected) {

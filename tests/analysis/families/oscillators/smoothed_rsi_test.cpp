@@ -99,6 +99,8 @@ TEST_F(SrsiFamily, DefaultsFirstValueAndRisingCloses) {
     EXPECT_TRUE(shown.contains("SRSI  10 of  250"));
     EXPECT_TRUE(shown.contains("SRSI  250 of  250"));
     EXPECT_EQ(shown.last(), "Smoothed RSI calculation, completed");
+    // The day texts come as their parts, formed only by whoever reads them.
+    EXPECT_EQ(reporter.counted, 241);
 }
 
 TEST_F(SrsiFamily, SpanBelowThreeIsReportedAndComputesNothing) {
