@@ -18,7 +18,12 @@ void GridCellWriter(FlexGrid& grid, int row, int col, const QString& text, int f
 }
 
 void GridCellWriter(FlexGrid& grid, int row, int col, double number, int foreColor, int backColor) {
-    GridCellWriter(grid, row, col, vb::cstr(number), foreColor, backColor);
+    grid.setRow(row);
+    grid.setCol(col);
+    grid.setForeColor(row, col, foreColor);
+    grid.setBackColor(row, col, backColor);
+    char text[vb::kNumberTextSize];
+    grid.setText(row, col, QLatin1StringView(text, vb::cstrChars(number, text)));
 }
 
 QString delimiterFromWord(const QString& word) {

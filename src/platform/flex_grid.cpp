@@ -29,9 +29,9 @@ bool keyLess(const SortKey& a, const SortKey& b) {
 // Bottom-up merge sort of row positions. The mixed number/text comparison is not a strict weak
 // order for every mix of cells (it can be cyclic), which std::stable_sort does not allow; a plain
 // merge sort stays well defined for any comparison and keeps equal rows in their order.
-template <typename Less> void stableMergeSort(std::vector<int>& order, Less less) {
+template <typename Less> void stableMergeSort(std::vector<int>& order, std::vector<int>& buffer, Less less) {
     const size_t n = order.size();
-    std::vector<int> buffer(n);
+    buffer.resize(n);
     for (size_t width = 1; width < n; width *= 2) {
         for (size_t lo = 0; lo < n; lo += 2 * width) {
             const size_t mid = std::min(lo + width, n);
@@ -48,7 +48,33 @@ template <typename Less> void stableMergeSort(std::vector<int>& order, Less less
     }
 }
 
+// Copies `text` into `cell`'s own memory when that holds it and no one shares it.
+bool copiedIntoCell(QString& cell, QStringView text) {
+    if (!cell.isDetached() || cell.capacity() < text.size()) return false;
+    cell.resize(text.size());
+    std::copy(text.utf16(), text.utf16() + text.size(), reinterpret_cast<char16_t*>(cell.data()));
+    return true;
+}
+bool copiedIntoCell(QString& cell, QLatin1StringView text) {
+    if (!cell.isDetached() || cell.capacity() < text.size()) return false;
+    cell.resize(text.size());
+    char16_t* out = reinterpret_cast<char16_t*>(cell.data());
+    for (const char c : text)
+        *out++ = static_cast<unsigned char>(c);
+    return true;
+}
+
 } // namespace
+
+struct FlexGrid::SortScratch {
+    std::vector<SortKey> keys;
+    std::vector<int> perm;
+    std::vector<int> merge;
+    std::vector<QString> held;
+    std::vector<int8_t> heldFore;
+    std::vector<int8_t> heldBack;
+    std::vector<char> placed;
+};
 
 FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols)
     : fixedRows_(std::max(fixedRows, 0)), fixedCols_(std::max(fixedCols, 0)) {
@@ -62,7 +88,7 @@ void FlexGrid::copyContent(const FlexGrid& other) {
     fixedCols_ = other.fixedCols_;
     row_ = other.row_;
     col_ = other.col_;
-    cells_ = other.cells_;
+    cells_.assign(other.cells_.begin(), other.cells_.begin() + static_cast<std::ptrdiff_t>(other.fore_.size()));
     fore_ = other.fore_;
     back_ = other.back_;
     colWidths_ = other.colWidths_;
@@ -130,7 +156,10 @@ void FlexGrid::setFixedCols(int n) {
 void FlexGrid::reshape(int rows, int cols) {
     if (cols == cols_) {
         const size_t size = static_cast<size_t>(rows) * cols;
-        cells_.resize(size);
+        const size_t before = fore_.size();
+        // Cells of rows taken away stay behind the grid, emptied; rows added take them again.
+        if (size < before) emptyCells(size, before);
+        if (cells_.size() < size) cells_.resize(size);
         fore_.resize(size, -1);
         back_.resize(size, -1);
     } else {
@@ -165,9 +194,28 @@ const QString& FlexGrid::text(int row, int col) const {
     return contains(row, col) ? cells_[index(row, col)] : emptyText();
 }
 
+void FlexGrid::emptyCells(size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) {
+        QString& cell = cells_[i];
+        if (cell.isDetached())
+            cell.truncate(0);
+        else
+            cell = QString();
+    }
+}
+
 bool FlexGrid::setText(int row, int col, const QString& text) {
     if (!contains(row, col)) return false;
-    cells_[index(row, col)] = text;
+    QString& cell = cells_[index(row, col)];
+    if (&text != &cell && (text.isNull() || !copiedIntoCell(cell, QStringView(text)))) cell = text;
+    changed(false);
+    return true;
+}
+
+bool FlexGrid::setText(int row, int col, QLatin1StringView text) {
+    if (!contains(row, col)) return false;
+    QString& cell = cells_[index(row, col)];
+    if (!copiedIntoCell(cell, text)) cell = QString(text);
     changed(false);
     return true;
 }
@@ -205,8 +253,7 @@ void FlexGrid::setColWidth(int col, int width) {
 }
 
 void FlexGrid::clear() {
-    for (QString& cell : cells_)
-        cell.clear();
+    emptyCells(0, fore_.size());
     std::fill(fore_.begin(), fore_.end(), int8_t(-1));
     std::fill(back_.begin(), back_.end(), int8_t(-1));
     changed(false);
@@ -221,7 +268,10 @@ int FlexGrid::addRow() {
 void FlexGrid::removeRow(int row) {
     if (row < 0 || row >= rows_) return;
     const auto first = static_cast<std::ptrdiff_t>(index(row, 0));
-    cells_.erase(cells_.begin() + first, cells_.begin() + first + cols_);
+    const auto end = static_cast<std::ptrdiff_t>(fore_.size());
+    // The row's cells go behind the grid, emptied.
+    std::rotate(cells_.begin() + first, cells_.begin() + first + cols_, cells_.begin() + end);
+    emptyCells(static_cast<size_t>(end - cols_), static_cast<size_t>(end));
     fore_.erase(fore_.begin() + first, fore_.begin() + first + cols_);
     back_.erase(back_.begin() + first, back_.begin() + first + cols_);
     --rows_;
@@ -235,26 +285,35 @@ void FlexGrid::sort(int col, SortOrder order) {
     const int n = rows_ - first;
     if (n < 2) return;
 
-    std::vector<SortKey> keys(static_cast<size_t>(n));
+    if (!sortScratch_) sortScratch_ = std::make_unique<SortScratch>();
+    SortScratch& scratch = *sortScratch_;
+    std::vector<SortKey>& keys = scratch.keys;
+    keys.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const QString& cell = cells_[index(first + i, col)];
         bool numeric = false;
         const double value = vb::toNumber(cell, &numeric);
         keys[static_cast<size_t>(i)] = {&cell, value, numeric};
     }
-    std::vector<int> perm(static_cast<size_t>(n));
+    std::vector<int>& perm = scratch.perm;
+    perm.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         perm[static_cast<size_t>(i)] = i;
     if (order == SortOrder::Ascending)
-        stableMergeSort(perm, [&](int a, int b) { return keyLess(keys[a], keys[b]); });
+        stableMergeSort(perm, scratch.merge, [&](int a, int b) { return keyLess(keys[a], keys[b]); });
     else
-        stableMergeSort(perm, [&](int a, int b) { return keyLess(keys[b], keys[a]); });
+        stableMergeSort(perm, scratch.merge, [&](int a, int b) { return keyLess(keys[b], keys[a]); });
 
     // Move whole rows (texts and colours) into their new places along the permutation's cycles,
     // with one row held aside: no second copy of the grid is touched.
-    std::vector<QString> held(static_cast<size_t>(cols_));
-    std::vector<int8_t> heldFore(static_cast<size_t>(cols_)), heldBack(static_cast<size_t>(cols_));
-    std::vector<char> placed(static_cast<size_t>(n), 0);
+    std::vector<QString>& held = scratch.held;
+    std::vector<int8_t>& heldFore = scratch.heldFore;
+    std::vector<int8_t>& heldBack = scratch.heldBack;
+    std::vector<char>& placed = scratch.placed;
+    held.resize(static_cast<size_t>(cols_));
+    heldFore.resize(static_cast<size_t>(cols_));
+    heldBack.resize(static_cast<size_t>(cols_));
+    placed.assign(static_cast<size_t>(n), 0);
     auto at = [&](int dataRow) { return index(first + dataRow, 0); };
     for (int start = 0; start < n; ++start) {
         if (placed[static_cast<size_t>(start)] || perm[static_cast<size_t>(start)] == start) continue;

@@ -1,9 +1,14 @@
 #pragma once
 // A grid of text cells with a fixed header row, cell colours and sorting: plain data that a
 // FlexGridView shows. Cell colours are QBColor indexes (-1 = the grid's default).
+//
+// A grid filled anew for every run keeps its memory: a text is copied into the cell's own memory
+// when that holds it, emptied cells and the cells of rows taken away keep theirs, and rows added
+// later take those cells again.
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class FlexGrid {
@@ -33,6 +38,7 @@ public:
     // and answers false, as does a colour index outside -1..15.
     const QString& text(int row, int col) const;
     bool setText(int row, int col, const QString& text);
+    bool setText(int row, int col, QLatin1StringView text);
     int foreColor(int row, int col) const;
     int backColor(int row, int col) const;
     bool setForeColor(int row, int col, int qbIndex);
@@ -76,6 +82,8 @@ private:
     size_t index(int row, int col) const { return static_cast<size_t>(row) * cols_ + col; }
     void changed(bool shape);
     void reshape(int rows, int cols);
+    // Empties the cells from `first` to `last` (excluded), keeping their memory.
+    void emptyCells(size_t first, size_t last);
 
     int rows_ = 0;
     int cols_ = 0;
@@ -83,6 +91,8 @@ private:
     int fixedCols_ = 0;
     int row_ = 0;
     int col_ = 0;
+    // The cells row by row; behind the rows_ x cols_ cells of the grid, emptied cells that rows
+    // taken away left.
     std::vector<QString> cells_;
     std::vector<int8_t> fore_;
     std::vector<int8_t> back_;
@@ -92,4 +102,7 @@ private:
     int updateDepth_ = 0;
     bool pendingChange_ = false;
     bool pendingShape_ = false;
+    // What sorting works in, kept from sort to sort.
+    struct SortScratch;
+    std::unique_ptr<SortScratch> sortScratch_;
 };

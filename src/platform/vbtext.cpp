@@ -94,10 +94,12 @@ int writeMagnitude(char* out, double absValue, bool zeroBeforePoint) {
     return static_cast<int>(o - out);
 }
 
-QString numberText(double value, bool strForm) {
-    char buf[48];
+int numberChars(double value, bool strForm, char* buf) {
     char* o = buf;
-    if (std::isnan(value)) return QStringLiteral("-1.#IND");
+    if (std::isnan(value)) {
+        std::memcpy(o, "-1.#IND", 7);
+        return 7;
+    }
     const bool negative = value < 0; // -0.0 is not negative
     if (negative)
         *o++ = '-';
@@ -111,11 +113,16 @@ QString numberText(double value, bool strForm) {
         *o++ = '0';
     } else if (a < 1e15 && a == std::floor(a)) {
         // Whole numbers need no rounding: the common case of counts, switches and yyyymmdd dates.
-        o = std::to_chars(o, buf + sizeof buf, static_cast<int64_t>(a)).ptr;
+        o = std::to_chars(o, buf + kNumberTextSize, static_cast<int64_t>(a)).ptr;
     } else {
         o += writeMagnitude(o, a, !strForm);
     }
-    return QString::fromLatin1(buf, static_cast<qsizetype>(o - buf));
+    return static_cast<int>(o - buf);
+}
+
+QString numberText(double value, bool strForm) {
+    char buf[kNumberTextSize];
+    return QString::fromLatin1(buf, numberChars(value, strForm, buf));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -129,6 +136,38 @@ struct NumberScan {
     qsizetype end = 0; // index after the last character taken
 };
 
+// The characters of a number as the scan takes them: in place while they are few, as every number a
+// grid or a box holds is; a text of very many digits goes on in a string.
+class NumberChars {
+public:
+    void push_back(char c) {
+        if (size_ < sizeof inline_) {
+            inline_[size_++] = c;
+            return;
+        }
+        if (spilled_.empty()) spilled_.assign(inline_, size_);
+        spilled_.push_back(c);
+        ++size_;
+    }
+    void append(const NumberChars& other) {
+        for (size_t i = 0; i < other.size(); ++i)
+            push_back(other.data()[i]);
+    }
+    const char* data() const { return size_ <= sizeof inline_ ? inline_ : spilled_.data(); }
+    size_t size() const { return size_; }
+    size_t find(char c) const {
+        const char* d = data();
+        for (size_t i = 0; i < size_; ++i)
+            if (d[i] == c) return i;
+        return std::string::npos;
+    }
+
+private:
+    char inline_[64];
+    size_t size_ = 0;
+    std::string spilled_;
+};
+
 NumberScan scanNumber(const QString& text, qsizetype pos, bool skipBlanks) {
     const QChar* s = text.constData();
     const qsizetype n = text.size();
@@ -138,7 +177,7 @@ NumberScan scanNumber(const QString& text, qsizetype pos, bool skipBlanks) {
                 ++i;
         return i;
     };
-    std::string buf; // short numbers stay in the string's own storage
+    NumberChars buf;
     NumberScan r;
     qsizetype i = skip(pos);
     bool negative = false;
@@ -165,7 +204,8 @@ NumberScan scanNumber(const QString& text, qsizetype pos, bool skipBlanks) {
         const ushort c = s[i].unicode() | 0x20;
         if (c == 'e' || c == 'd') {
             qsizetype j = skip(i + 1);
-            std::string exp = "e";
+            NumberChars exp;
+            exp.push_back('e');
             if (j < n && (s[j] == '-' || s[j] == '+')) {
                 exp.push_back(static_cast<char>(s[j].unicode()));
                 j = skip(j + 1);
@@ -176,7 +216,7 @@ NumberScan scanNumber(const QString& text, qsizetype pos, bool skipBlanks) {
                 expDigits = true;
                 r.end = j + 1;
             }
-            if (expDigits) buf += exp;
+            if (expDigits) buf.append(exp);
         }
     }
     double v = 0;
@@ -187,7 +227,7 @@ NumberScan scanNumber(const QString& text, qsizetype pos, bool skipBlanks) {
         int exponent = 0;
         const auto m = std::from_chars(buf.data(), buf.data() + std::min(e, buf.size()), mantissa);
         if (e != std::string::npos)
-            std::from_chars(buf.data() + e + 1 + (buf[e + 1] == '+'), buf.data() + buf.size(), exponent);
+            std::from_chars(buf.data() + e + 1 + (buf.data()[e + 1] == '+'), buf.data() + buf.size(), exponent);
         const bool huge =
             m.ec == std::errc::result_out_of_range || (mantissa != 0 && std::log10(mantissa) + exponent > 0);
         v = huge ? std::numeric_limits<double>::infinity() : 0.0;
@@ -555,6 +595,14 @@ bool isValidDate(int year, int month, int day) {
 
 QString str(double value) {
     return numberText(value, true);
+}
+
+int strChars(double value, char (&out)[kNumberTextSize]) {
+    return numberChars(value, true, out);
+}
+
+int cstrChars(double value, char (&out)[kNumberTextSize]) {
+    return numberChars(value, false, out);
 }
 
 QString cstr(double value) {

@@ -16,6 +16,11 @@ QString str(double value);
 // Number to text as CStr() gives it: like str() without the leading blank and with the 0 before
 // the point ("0.5", "-0.25").
 QString cstr(double value);
+// The same texts written into `out` (Latin-1, at most kNumberTextSize characters), without making a
+// string; their length.
+inline constexpr int kNumberTextSize = 48;
+int strChars(double value, char (&out)[kNumberTextSize]);
+int cstrChars(double value, char (&out)[kNumberTextSize]);
 // The number a text begins with, as Val() reads it: blanks, tabs and line feeds anywhere are passed
 // over ("1 2" is 12), then an optional sign, digits with one "." and an optional exponent by E or D;
 // the first other character ends it ("12,5" is 12). "&H" and "&O" texts are hexadecimal and

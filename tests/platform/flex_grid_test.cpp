@@ -6,7 +6,10 @@
 #include <QFont>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,79 @@ TEST(FlexGridShape, ClearEmptiesTextAndColourKeepsShape) {
             EXPECT_EQ(g.backColor(r, c), -1);
         }
     EXPECT_EQ(g.colWidth(0), 50);
+}
+
+// A grid filled anew for every run keeps its cells' memory: rows cut, emptied or removed leave their
+// cells behind, and the rows added again take them back, empty and without colours; a text written
+// into such a cell, as a string or as Latin-1 characters, lands in the memory the cell has.
+TEST(FlexGridShape, RowsFilledAgainReuseTheirCellsMemory) {
+    struct Case {
+        const char* what;
+        std::function<void(FlexGrid&)> emptyAndRefill;
+    };
+    const Case cases[] = {
+        {"cut and grown", [](FlexGrid& g) { g.setRows(1); g.setRows(4); }},
+        {"cleared", [](FlexGrid& g) { g.clear(); }},
+        {"rows removed and added",
+         [](FlexGrid& g) {
+             for (int i = 0; i < 3; ++i)
+                 g.removeRow(1);
+             for (int i = 0; i < 3; ++i)
+                 g.addRow();
+         }},
+    };
+    for (const Case& c : cases) {
+        FlexGrid g(4, 2);
+        std::vector<const QChar*> memory;
+        for (int r = 1; r < 4; ++r)
+            for (int col = 0; col < 2; ++col) {
+                g.setText(r, col, QString("a first text of some length %1").arg(r * 10 + col));
+                g.setForeColor(r, col, 4);
+                memory.push_back(g.text(r, col).constData());
+            }
+        c.emptyAndRefill(g);
+        ASSERT_EQ(g.rows(), 4) << c.what;
+        std::vector<const QChar*> again;
+        for (int r = 1; r < 4; ++r)
+            for (int col = 0; col < 2; ++col) {
+                EXPECT_EQ(g.text(r, col), "") << c.what;
+                EXPECT_EQ(g.foreColor(r, col), -1) << c.what;
+                if (col == 0)
+                    g.setText(r, col, QString("again %1").arg(r));
+                else
+                    g.setText(r, col, QLatin1StringView(" 1.5"));
+                again.push_back(g.text(r, col).constData());
+                EXPECT_GE(g.text(r, col).capacity(), 30) << c.what;
+            }
+        std::sort(memory.begin(), memory.end());
+        std::sort(again.begin(), again.end());
+        EXPECT_EQ(again, memory) << c.what;
+        EXPECT_EQ(g.text(2, 0), "again 2") << c.what;
+        EXPECT_EQ(g.text(3, 1), " 1.5") << c.what;
+    }
+}
+
+// A cell keeps what was written into it, whatever happens to the string it came from, and a copy
+// of the grid has the same cells and no more.
+TEST(FlexGridShape, CellsHoldTheirOwnTexts) {
+    FlexGrid g(3, 1);
+    g.setText(1, 0, "a text long enough");
+    QString source = "short";
+    g.setText(1, 0, source);
+    source[0] = QLatin1Char('S');
+    source.append(" and longer");
+    EXPECT_EQ(g.text(1, 0), "short");
+    g.setText(1, 0, g.text(1, 0));
+    EXPECT_EQ(g.text(1, 0), "short");
+    g.setText(2, 0, QLatin1StringView("\xe9t\xe9"));
+    EXPECT_EQ(g.text(2, 0), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+    g.setRows(2);
+    const FlexGrid copy = g;
+    EXPECT_EQ(copy.rows(), 2);
+    EXPECT_EQ(copy.text(1, 0), "short");
+    FlexGrid grown = copy;
+    grown.setRows(3);
+    EXPECT_EQ(grown.text(2, 0), "");
 }
 
 // ---- cell access -----------------------------------------------------------------------------

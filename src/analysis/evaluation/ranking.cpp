@@ -54,10 +54,15 @@ void SortAndRankByColumn(FlexGrid& Grid, const QString& ColumnName, int FromRow,
     Grid.setCol(column);
     Grid.sort(column, SortOrder);
     Grid.beginUpdate();
-    QString rank;
+    char rank[vb::kNumberTextSize];
     for (int row = FromRow; row <= ToRow; ++row) {
-        GridCellTextAt(Grid, row, RankColumn, rank);
-        GridCellWriter(Grid, row, RankColumn, vb::str(vb::val(rank) + row), 0, 7);
+        // The rank so far is read where it stands: the cell keeps its memory for the new rank.
+        Grid.setRow(row);
+        Grid.setCol(RankColumn);
+        const double sum = vb::val(Grid.text(row, RankColumn)) + row;
+        Grid.setForeColor(row, RankColumn, 0);
+        Grid.setBackColor(row, RankColumn, 7);
+        Grid.setText(row, RankColumn, QLatin1StringView(rank, vb::strChars(sum, rank)));
     }
     Grid.endUpdate();
 }

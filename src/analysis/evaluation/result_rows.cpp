@@ -124,12 +124,30 @@ QString resultCellText(const ResultColumn& column, const BacktestStatistics& sta
     return {};
 }
 
-const QString& ResultRowCells::cell(std::size_t k) {
+void ResultRowCells::write(std::size_t k, FlexGrid& Grid, int row, int col, int fore, int back) {
+    const ResultColumn& column = kColumns[k];
+    Grid.setRow(row);
+    Grid.setCol(col);
+    Grid.setForeColor(row, col, fore);
+    Grid.setBackColor(row, col, back);
+    switch (column.kind) {
+    case Kind::Text:
+        Grid.setText(row, col, texts_.*column.text);
+        return;
+    case Kind::Rank:
+        Grid.setText(row, col, QString());
+        return;
+    case Kind::Number:
+    case Kind::Count:
+        break;
+    }
     if (!made_[k]) {
-        cells_[k] = resultCellText(kColumns[k], stats_, texts_);
+        const double value = stats_.*column.statistic;
+        lengths_[k] = vb::strChars(column.kind == Kind::Number ? vb::roundHalfEven(value, column.decimals) : value,
+                                   numbers_[k]);
         made_[k] = true;
     }
-    return cells_[k];
+    Grid.setText(row, col, QLatin1StringView(numbers_[k], lengths_[k]));
 }
 
 void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatistics& stats,
@@ -162,7 +180,7 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells)
             if (Grid.cols() > 0) Grid.setCol(Grid.cols() - 1);
             continue;
         }
-        GridCellWriter(Grid, row, columnOf[k], cells.cell(k), 0, 7);
+        cells.write(k, Grid, row, columnOf[k], 0, 7);
     }
     Grid.endUpdate();
 }

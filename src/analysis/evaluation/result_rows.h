@@ -3,6 +3,7 @@
 // with which the evaluation reads the evaluator's grids: columns are found by the whole text of
 // their header cell, never by position.
 #include "analysis/evaluation/back_test.h"
+#include "platform/vbtext.h"
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -53,18 +54,21 @@ QString resultCellText(const ResultColumn& column, const BacktestStatistics& sta
                        const ResultRowTexts& texts);
 
 // The cell texts of one row, each made when a grid first asks for it: a row written to the pool and
-// to the signal evaluator is formatted once.
+// to the signal evaluator is formatted once, and numbers are written as characters straight into
+// the cells (no string is made for them).
 class ResultRowCells {
 public:
     ResultRowCells(const BacktestStatistics& stats, const ResultRowTexts& texts)
         : stats_(stats), texts_(texts) {}
-    // The text of column k of backtestResultColumns().
-    const QString& cell(std::size_t k);
+    // Writes the text of column k of backtestResultColumns() into the cell (row, col) of Grid, in
+    // fore colour `fore` on back colour `back`, as GridCellWriter does.
+    void write(std::size_t k, FlexGrid& Grid, int row, int col, int fore, int back);
 
 private:
     const BacktestStatistics& stats_;
     const ResultRowTexts& texts_;
-    std::array<QString, kResultColumnCount> cells_;
+    char numbers_[kResultColumnCount][vb::kNumberTextSize];
+    std::array<int, kResultColumnCount> lengths_{};
     std::array<bool, kResultColumnCount> made_{};
 };
 
