@@ -6,17 +6,19 @@
 #include <functional>
 #include <map>
 #include <typeindex>
+#include <utility>
 
 class Forms {
 public:
-    // The window of type T, created hidden on first access (its constructor is its Load). A
-    // constructor may let events through, and an unload of the window (Close All) may come
-    // meanwhile: the window is then destroyed as soon as it is made, and null is answered.
-    template <class T> static T* load() {
+    // The window of type T, created hidden on first access (its constructor is its Load), with
+    // `args` for its constructor (a window already loaded is answered as it is). A constructor may
+    // let events through, and an unload of the window (Close All) may come meanwhile: the window is
+    // then destroyed as soon as it is made, and null is answered.
+    template <class T, class... Args> static T* load(Args&&... args) {
         const std::type_index type(typeid(T));
         if (QWidget* w = loaded(type)) return static_cast<T*>(w);
         Making making(type);
-        auto* made = new T();
+        auto* made = new T(std::forward<Args>(args)...);
         made->setAttribute(Qt::WA_DeleteOnClose, false);
         return static_cast<T*>(making.adopt(made));
     }

@@ -25,9 +25,6 @@
 
 namespace {
 
-// The analysis object whose evaluator signalEvaluatorOf() is loading.
-QuintaroAnalysis* loadingFor = nullptr;
-
 QLineEdit* displayBox(QWidget* parent, QFormLayout* form, const char* name, const char* caption) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -48,8 +45,7 @@ void showReadOut(QLineEdit* box, const QString& text) {
 
 } // namespace
 
-frmZZSignalEvaluator::frmZZSignalEvaluator()
-    : frmZZSignalEvaluator(loadingFor ? *loadingFor : QuintaroAnalysis::programAnalysis()) {}
+frmZZSignalEvaluator::frmZZSignalEvaluator() : frmZZSignalEvaluator(QuintaroAnalysis::programAnalysis()) {}
 
 frmZZSignalEvaluator::frmZZSignalEvaluator(QuintaroAnalysis& analysis)
     : data_((analysis.loadEvaluatorData(), analysis.evaluatorHandle())), analysis_(&analysis),
@@ -244,10 +240,7 @@ frmZZSignalEvaluator* loadSignalEvaluator(QuintaroAnalysis& mf) {
         // It shows another analysis window's data: this window gets an evaluator of its own.
         Forms::unload<frmZZSignalEvaluator>();
     }
-    QuintaroAnalysis* const outer = std::exchange(loadingFor, &mf);
-    frmZZSignalEvaluator* se = Forms::load<frmZZSignalEvaluator>();
-    loadingFor = outer;
-    return se;
+    return Forms::load<frmZZSignalEvaluator>(mf);
 }
 
 frmZZSignalEvaluator& signalEvaluatorOf(QuintaroAnalysis& mf) {

@@ -88,9 +88,12 @@ void ReadSettingsQuintaroMainControl(QuintaroAnalysis& mf, const QString& Profil
         if (l.thenRestackScreens) activate(mf, activation.ScreenHightAndPositions);
     }
 
-    if (mf.ShowQuickData == 1) activate(mf, activation.showQuickData);
+    // The quick-data window, the result filter window and the settings windows show the program's
+    // analysis object: another object's profile leaves them (and the object they show) as they are.
+    const bool windowsShowThisObject = QuintaroAnalysis::isProgramAnalysis(mf);
+    if (mf.ShowQuickData == 1 && windowsShowThisObject) activate(mf, activation.showQuickData);
     activate(mf, activation.ZeichnungsAbstandEinstellen);
-    activate(mf, activation.LoadFilterProfileAutomaticCalc);
+    if (windowsShowThisObject) activate(mf, activation.LoadFilterProfileAutomaticCalc);
 
     mf.Message("Settings Activation in SettingQuintaroMainFrameMainControl calculation ...");
     activate(mf, activation.TickerNameToTextBox);
@@ -101,7 +104,8 @@ void ReadSettingsQuintaroMainControl(QuintaroAnalysis& mf, const QString& Profil
         const QString refresh = QString::fromLatin1(row.refresh);
         mf.Message("Settings Activation in " + refresh + " calculation ...");
         const auto window = activation.settingsWindows.find(QString::fromLatin1(row.window));
-        if (window != activation.settingsWindows.end() && window->second) window->second();
+        if (windowsShowThisObject && window != activation.settingsWindows.end() && window->second)
+            window->second();
         mf.Message("Settings Activation in " + refresh + " calculation, completed");
     }
 

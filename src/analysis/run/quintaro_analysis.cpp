@@ -24,21 +24,37 @@ QuintaroAnalysis::~QuintaroAnalysis() = default;
 
 namespace {
 
-QuintaroAnalysis::ProgramAnalysisAccess& programAccess() {
-    static QuintaroAnalysis::ProgramAnalysisAccess access = nullptr;
+struct ProgramAccess {
+    QuintaroAnalysis::ProgramAnalysisAccess access = nullptr;
+    QuintaroAnalysis::LoadedProgramAnalysis loaded = nullptr;
+};
+ProgramAccess& programAccess() {
+    static ProgramAccess access;
     return access;
+}
+
+// The program's headless object, made on first use.
+std::unique_ptr<QuintaroAnalysis>& headlessProgramAnalysis() {
+    static std::unique_ptr<QuintaroAnalysis> headless;
+    return headless;
 }
 
 } // namespace
 
-void QuintaroAnalysis::setProgramAnalysisAccess(ProgramAnalysisAccess access) {
-    programAccess() = access;
+void QuintaroAnalysis::setProgramAnalysisAccess(ProgramAnalysisAccess access, LoadedProgramAnalysis loaded) {
+    programAccess() = {access, loaded};
 }
 
 QuintaroAnalysis& QuintaroAnalysis::programAnalysis() {
-    if (programAccess()) return programAccess()();
-    static QuintaroAnalysis headless;
-    return headless;
+    if (programAccess().access) return programAccess().access();
+    std::unique_ptr<QuintaroAnalysis>& headless = headlessProgramAnalysis();
+    if (!headless) headless = std::make_unique<QuintaroAnalysis>();
+    return *headless;
+}
+
+bool QuintaroAnalysis::isProgramAnalysis(const QuintaroAnalysis& analysis) {
+    if (programAccess().loaded) return programAccess().loaded() == &analysis;
+    return headlessProgramAnalysis().get() == &analysis;
 }
 
 CentralCalculation& QuintaroAnalysis::calculation() {

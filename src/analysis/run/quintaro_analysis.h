@@ -70,9 +70,13 @@ public:
     // The object the program's windows show: the windows that load on their own (the evaluator,
     // the focus list, the settings windows) reach it here. A program with the analysis window
     // answers that window (loading it when needed); one without it, a program-long headless object.
+    // `loaded` answers the object when it exists and null otherwise, without making one.
     using ProgramAnalysisAccess = QuintaroAnalysis& (*)();
-    static void setProgramAnalysisAccess(ProgramAnalysisAccess access);
+    using LoadedProgramAnalysis = QuintaroAnalysis* (*)();
+    static void setProgramAnalysisAccess(ProgramAnalysisAccess access, LoadedProgramAnalysis loaded);
     static QuintaroAnalysis& programAnalysis();
+    // True when `analysis` is the program's analysis object (none is made to answer).
+    static bool isProgramAnalysis(const QuintaroAnalysis& analysis);
     // Expires when the object is destroyed (a window that shows it may outlive it).
     std::weak_ptr<const void> lifetime() const { return lifetime_; }
 

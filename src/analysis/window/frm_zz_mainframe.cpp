@@ -47,7 +47,10 @@ namespace {
 // The windows that load on their own show the program's analysis window, loading it when needed.
 [[maybe_unused]] const bool programAnalysisJoined = [] {
     QuintaroAnalysis::setProgramAnalysisAccess(
-        []() -> QuintaroAnalysis& { return Forms::get<frmZZMainframe>(); });
+        []() -> QuintaroAnalysis& { return Forms::get<frmZZMainframe>(); },
+        []() -> QuintaroAnalysis* {
+            return Forms::isLoaded<frmZZMainframe>() ? &Forms::get<frmZZMainframe>() : nullptr;
+        });
     return true;
 }();
 

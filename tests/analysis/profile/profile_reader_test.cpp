@@ -208,6 +208,8 @@ TEST_F(ProfileReader, StatusTextsOfTheActivationChain) {
 }
 
 TEST_F(ProfileReader, StepsRunInTheirOrderWithTheValuesReadSoFar) {
+    // The program's analysis window: the quick-data and result filter windows show it.
+    frmZZMainframe& program = Forms::get<frmZZMainframe>();
     QStringList steps;
     auto& a = profile::profileActivation();
     a.ScreenHightAndPositions = [&](QuintaroAnalysis& m) {
@@ -220,13 +222,19 @@ TEST_F(ProfileReader, StepsRunInTheirOrderWithTheValuesReadSoFar) {
     a.TickerNameToTextBox = [&](QuintaroAnalysis& m) { steps << "ticker " + m.TickerName; };
     const QString path =
         profileOf({"TickerName", "SPY", "Screen1Hight", " 3000", "HS", "SEMICOLONE", "ShowQuickData", " 1"});
-    ReadSettingsQuintaroMainControl(mf, path);
+    ReadSettingsQuintaroMainControl(program, path);
     EXPECT_EQ(steps, QStringList({"screens 3000 ; DIA", "quick data", "spacing SPY", "filter profile",
                                   "ticker SPY"}));
 
     steps.clear();
-    ReadSettingsQuintaroMainControl(mf, profileOf({"ShowQuickData", " 2"}));
+    ReadSettingsQuintaroMainControl(program, profileOf({"ShowQuickData", " 2"}, "p2.csv"));
     EXPECT_FALSE(steps.contains("quick data"));
+
+    // Another analysis window's profile leaves those windows, which show the program's, alone.
+    steps.clear();
+    ReadSettingsQuintaroMainControl(mf, path);
+    EXPECT_EQ(steps, QStringList({"screens 3000 ; DIA", "spacing SPY", "ticker SPY"}));
+    Forms::destroyAll();
 }
 
 namespace {

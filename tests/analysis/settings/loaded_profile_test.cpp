@@ -14,6 +14,8 @@
 #include "analysis/settings/frm_zz_settings4.h"
 #include "analysis/settings/frm_zz_settings5.h"
 #include "analysis/settings/settings_windows.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "headless_analysis.h"
 #include "settings_fixture.h"
 #include <QSet>
 
@@ -100,6 +102,33 @@ TEST_F(LoadedProfile, EveryWindowShowsEveryLoadedValue) {
         }
     }
     EXPECT_GE(checked, changed.size());
+}
+
+// The settings windows and the evaluator show the program's analysis window: a profile read into
+// another analysis object loads none of them for it and leaves the evaluator of the program's
+// window, with its rows, as it is.
+TEST_F(LoadedProfile, AnotherObjectsProfileLeavesTheProgramsWindowsAlone) {
+    frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
+    se.MSFGSignalEvaluator.setRows(2);
+    se.MSFGSignalEvaluator.setText(1, 0, "kept");
+    const double programSpan = mf.EMATimeSpan;
+
+    RecordingReporter reporter;
+    const std::unique_ptr<QuintaroAnalysis> other = headlessAnalysis(reporter);
+    other->EMATimeSpan = programSpan + 17.5;
+    const QString path = file("other.csv");
+    ASSERT_TRUE(writeAnalysisProfile(*other, path));
+    other->EMATimeSpan = 3;
+    ReadSettingsQuintaroMainControl(*other, path);
+
+    EXPECT_EQ(other->EMATimeSpan, programSpan + 17.5);
+    EXPECT_TRUE(reporter.shown.contains("Settings Activation in SignalEvaluatorSetting1MainControl calculation ..."))
+        << reporter.shown.join('|').toStdString();
+    EXPECT_EQ(mf.EMATimeSpan, programSpan);
+    ASSERT_TRUE(Forms::isLoaded<frmZZSignalEvaluator>());
+    EXPECT_EQ(&Forms::get<frmZZSignalEvaluator>(), &se);
+    EXPECT_EQ(se.MSFGSignalEvaluator.text(1, 0), "kept");
+    EXPECT_FALSE(Forms::isLoaded<frmZZSettings2>());
 }
 
 } // namespace
