@@ -28,6 +28,21 @@ void StatusLineLabel::setText(const QString& text) {
     requestPaint();
 }
 
+void StatusLineLabel::setLiteralText(QUtf8StringView text) {
+    counted_.reset();
+    // Plain ASCII, as texts written in the code are, goes into the line's own text where it fits.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii && text_.isDetached() && text_.capacity() >= text.size()) {
+        text_.resize(text.size());
+        char16_t* out = reinterpret_cast<char16_t*>(text_.data());
+        for (const char c : text)
+            *out++ = char16_t(c);
+    } else {
+        text_ = text.toString();
+    }
+    requestPaint();
+}
+
 void StatusLineLabel::setText(const CountText& text) {
     counted_ = text;
     requestPaint();

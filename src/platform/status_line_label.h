@@ -7,6 +7,7 @@
 // word-wrapped QLabel does.
 #include "platform/count_text.h"
 #include <QString>
+#include <QUtf8StringView>
 #include <QWidget>
 #include <optional>
 
@@ -18,6 +19,8 @@ public:
     // The last text set, at once.
     const QString& text() const;
     void setText(const QString& text);
+    // A text written in the code, as it stands.
+    void setLiteralText(QUtf8StringView text);
     void setText(const CountText& text);
 
     QSize sizeHint() const override;

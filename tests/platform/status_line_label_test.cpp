@@ -53,6 +53,20 @@ TEST(StatusLineLabel, ACountedTextReadsAndPaintsAsItsFormedText) {
     EXPECT_EQ(counted.text(), "after the loop");
 }
 
+// A text written in the code goes into the line's own text as it stands; one beyond ASCII reads as
+// UTF-8, and a counted text before it is dropped.
+TEST(StatusLineLabel, ALiteralTextReadsAsItStands) {
+    StatusLineLabel line("No Message");
+    line.setText(QString(40, QLatin1Char('x')));
+    const QChar* memory = line.text().constData();
+    line.setText(CountText(QStringLiteral("SRSI "), 5, 9));
+    line.setLiteralText(u8"Rate of Change calculation ...");
+    EXPECT_EQ(line.text(), "Rate of Change calculation ...");
+    EXPECT_EQ(line.text().constData(), memory) << "written into the line's own text";
+    line.setLiteralText(u8"Gr\u00fc\u00dfe");
+    EXPECT_EQ(line.text(), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e"));
+}
+
 TEST(StatusLineLabel, ItsSizeDoesNotFollowTheText) {
     StatusLineLabel line;
     const QSize hint = line.sizeHint();

@@ -8,6 +8,9 @@ void AnalysisReporter::statusMessage(const QString&) {}
 void AnalysisReporter::countedStatusMessage(const CountText& text) {
     statusMessage(text.text());
 }
+void AnalysisReporter::literalStatusMessage(QUtf8StringView text) {
+    statusMessage(text.toString());
+}
 void AnalysisReporter::beep() {
     platform::beep();
 }

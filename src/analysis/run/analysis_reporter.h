@@ -3,6 +3,7 @@
 // used to be written to directly; the defaults do what a headless run needs (nothing, or the
 // platform's beep), and the analysis window implements them to show the object.
 #include <QString>
+#include <QUtf8StringView>
 #include <cstdint>
 
 class CountText;
@@ -31,6 +32,8 @@ public:
     // A status text of a day or record loop, as its parts: the default forms it and shows it as
     // statusMessage does; a reporter that shows only some of the texts forms only those.
     virtual void countedStatusMessage(const CountText& text);
+    // A status text written in the code, as it stands: the default forms it as statusMessage's.
+    virtual void literalStatusMessage(QUtf8StringView text);
     // The warning beep.
     virtual void beep();
     // A value label's text or visibility changed (the texts are the object's valueLabels).

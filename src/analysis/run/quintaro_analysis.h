@@ -101,6 +101,9 @@ public:
     void Message(const CountText& text) {
         if (reporter_) reporter_->countedStatusMessage(text);
     }
+    // A text written in the code: handed over as it stands, formed as a string only for a reporter
+    // that reads every text.
+    template <std::size_t N> void Message(const char (&text)[N]) { literalMessage(QUtf8StringView(text)); }
     void beep() { reporter().beep(); }
     // Appends one CR LF line; a failure is reported on the status line with a beep.
     void FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend, const QString& RefAppendString);
@@ -217,6 +220,9 @@ public:
 
 private:
     void drawSeriesLine(const mainframe::SeriesLineDrawing& drawing);
+    void literalMessage(QUtf8StringView text) {
+        if (reporter_) reporter_->literalStatusMessage(text);
+    }
 
     std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
     AnalysisReporter* reporter_ = nullptr;

@@ -326,6 +326,13 @@ void frmZZMainframe::statusMessage(const QString& text) {
     emit messageShown(text);
 }
 
+void frmZZMainframe::literalStatusMessage(QUtf8StringView text) {
+    // A listener gets every text as a string; the line alone copies it into its own.
+    if (messageListeners_ > 0) return statusMessage(text.toString());
+    platform::pumpEvents();
+    lblMessage->setLiteralText(text);
+}
+
 void frmZZMainframe::countedStatusMessage(const CountText& text) {
     // A listener gets every text; the line alone forms only the one it paints or is asked for.
     if (messageListeners_ > 0) return statusMessage(text.text());

@@ -220,6 +220,7 @@ private:
     // ---- reporting for the analysis object ----
     void statusMessage(const QString& text) override;
     void countedStatusMessage(const CountText& text) override;
+    void literalStatusMessage(QUtf8StringView text) override;
     void valueLabelChanged(ValueLabel label) override;
     void refreshView() override;
     void fixedDefaultsApplied() override;

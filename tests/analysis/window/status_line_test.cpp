@@ -116,6 +116,8 @@ TEST_F(StatusLine, CountedTextsReachEveryListenerFormedAndTheLineShowsTheNewest)
     mf.Message("Main Control calculation ...");
     EXPECT_EQ(mf.lblMessage->text(), "Main Control calculation ...");
     EXPECT_EQ(shown.size(), 3);
+    mf.Message(CountText(QStringLiteral("SRSI "), 7, 9));
+    EXPECT_EQ(mf.lblMessage->text(), "SRSI  7 of  9");
 }
 
 // The window sends its texts only while somebody listens: every listener gets exactly the texts
