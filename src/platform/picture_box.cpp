@@ -50,31 +50,104 @@ QRgb PictureBox::backRgb() const {
 }
 
 void PictureBox::settleHeldBack() const {
-    // Taken out first: a drawing uses the box, which must not do them again.
-    const std::vector<HeldDrawing> drawings = std::move(heldBack_);
-    heldBack_.clear();
-    heldBytes_ = 0;
     // Every picture box is made as a changeable object; a const use only asks for its pixels.
     PictureBox& box = const_cast<PictureBox&>(*this);
-    const HeldDrawing now{nullptr, left_, top_, width_, height_, scaleMode_};
-    const auto setScaleOf = [&box](const HeldDrawing& d) {
-        box.left_ = d.left;
-        box.top_ = d.top;
-        box.width_ = d.width;
-        box.height_ = d.height;
-        box.scaleMode_ = d.mode;
+    struct State {
+        double left, top, width, height;
+        ScaleMode mode;
+        DrawStyle style;
+        DrawMode drawMode;
+        int drawWidth, foreColor, fontSize;
+        double x, y;
     };
-    for (const HeldDrawing& drawing : drawings) {
-        setScaleOf(drawing);
-        drawing.draw(box);
+    const State now{left_,     top_,       width_,     height_,   scaleMode_, drawStyle_,
+                    drawMode_, drawWidth_, foreColor_, fontSize_, curX_,      curY_};
+    // While they are done, the drawings they make (a held drawing may use the box's own lines) are
+    // done at once.
+    settling_ = true;
+    nextHeldText_ = 0;
+    for (const HeldDrawing& held : heldBack_) {
+        box.left_ = held.left;
+        box.top_ = held.top;
+        box.width_ = held.width;
+        box.height_ = held.height;
+        box.scaleMode_ = held.mode;
+        box.drawStyle_ = held.style;
+        box.drawMode_ = held.drawMode;
+        box.drawWidth_ = held.drawWidth;
+        box.foreColor_ = held.foreColor;
+        box.fontSize_ = held.fontSize;
+        held.invoke(box, held, std::span<double>(heldValues_.data() + held.valuesAt, held.valueCount));
     }
-    setScaleOf(now);
+    settling_ = false;
+    box.left_ = now.left;
+    box.top_ = now.top;
+    box.width_ = now.width;
+    box.height_ = now.height;
+    box.scaleMode_ = now.mode;
+    box.drawStyle_ = now.style;
+    box.drawMode_ = now.drawMode;
+    box.drawWidth_ = now.drawWidth;
+    box.foreColor_ = now.foreColor;
+    box.fontSize_ = now.fontSize;
+    box.curX_ = now.x;
+    box.curY_ = now.y;
+    heldBack_.clear();
+    heldValues_.clear();
+    heldTexts_.clear();
+    heldBytes_ = 0;
 }
 
-void PictureBox::drawLater(std::function<void(PictureBox&)> drawing, std::size_t bytes) {
+PictureBox::HeldDrawing* PictureBox::hold(std::size_t valueCount) {
+    const std::size_t bytes = sizeof(HeldDrawing) + valueCount * sizeof(double);
+    if (!holdingBack_ || settling_ || bytes > kMostHeldBytes) return nullptr;
     if (heldBytes_ + bytes > kMostHeldBytes) settle();
-    heldBack_.push_back({std::move(drawing), left_, top_, width_, height_, scaleMode_});
     heldBytes_ += bytes;
+    const std::size_t at = heldValues_.size();
+    heldValues_.resize(at + valueCount);
+    HeldDrawing& held = heldBack_.emplace_back();
+    held.valuesAt = at;
+    held.valueCount = valueCount;
+    held.left = left_;
+    held.top = top_;
+    held.width = width_;
+    held.height = height_;
+    held.mode = scaleMode_;
+    held.style = drawStyle_;
+    held.drawMode = drawMode_;
+    held.drawWidth = drawWidth_;
+    held.foreColor = foreColor_;
+    held.fontSize = fontSize_;
+    return &held;
+}
+
+std::size_t PictureBox::heldMemoryBytes() const {
+    return heldBack_.capacity() * sizeof(HeldDrawing) + heldValues_.capacity() * sizeof(double) +
+           heldTexts_.capacity() * sizeof(QString);
+}
+
+void PictureBox::heldLine(PictureBox& box, const LineParams& p, std::span<double>) {
+    box.drawLine(p.x1, p.y1, p.x2, p.y2, p.colour);
+}
+
+void PictureBox::heldBox(PictureBox& box, const LineParams& p, std::span<double>) {
+    box.drawBox(p.x1, p.y1, p.x2, p.y2, p.colour);
+}
+
+void PictureBox::heldPoint(PictureBox& box, const LineParams& p, std::span<double>) {
+    box.drawPoint(p.x1, p.y1, p.colour);
+}
+
+void PictureBox::heldText(PictureBox& box, const TextParams& p, std::span<double>) {
+    box.curX_ = p.x;
+    box.curY_ = p.y;
+    // The texts are held in the order of their drawings.
+    box.drawText(box.heldTexts_[box.nextHeldText_++]);
+}
+
+void PictureBox::heldPolyline(PictureBox& box, const PolylineParams& p, std::span<double> values) {
+    const auto n = static_cast<std::size_t>(p.count);
+    box.drawPolyline(values.data(), values.data() + n, p.count, p.colour);
 }
 
 void PictureBox::flush() const {
@@ -160,7 +233,8 @@ const PictureBox::TextFont& PictureBox::textFont() const {
 }
 
 void PictureBox::changed() {
-    if (onChanged) onChanged();
+    // The held drawings told the view when they were placed.
+    if (onChanged && !settling_) onChanged();
 }
 
 void PictureBox::resize(int widthPx, int heightPx) {
@@ -234,6 +308,8 @@ double PictureBox::textWidth(const QString& text) const {
 void PictureBox::cls() {
     // The held-back drawings would be wiped unseen.
     heldBack_.clear();
+    heldValues_.clear();
+    heldTexts_.clear();
     heldBytes_ = 0;
     flush();
     const QRgb back = backRgb();
@@ -296,23 +372,34 @@ bool PictureBox::straightSegment(const QPointF& a, const QPointF& b, int qbIndex
 }
 
 void PictureBox::line(double x1, double y1, double x2, double y2, int qbIndex) {
+    if (!drawLater(&heldLine, LineParams{x1, y1, x2, y2, qbIndex}, 0, [](std::span<double>) {}))
+        drawLine(x1, y1, x2, y2, qbIndex);
+    curX_ = x2;
+    curY_ = y2;
+}
+
+void PictureBox::drawLine(double x1, double y1, double x2, double y2, int qbIndex) {
     settle();
     const QPointF a = pixel(x1, y1), b = pixel(x2, y2);
     if (!straightSegment(a, b, qbIndex)) {
         painter(qbIndex);
         drawSegment(a, b);
     }
-    curX_ = x2;
-    curY_ = y2;
     changed();
 }
 
 void PictureBox::lineTo(double x2, double y2, int qbIndex) {
-    settle();
     line(curX_, curY_, x2, y2, qbIndex);
 }
 
 void PictureBox::box(double x1, double y1, double x2, double y2, int qbIndex) {
+    if (!drawLater(&heldBox, LineParams{x1, y1, x2, y2, qbIndex}, 0, [](std::span<double>) {}))
+        drawBox(x1, y1, x2, y2, qbIndex);
+    curX_ = x2;
+    curY_ = y2;
+}
+
+void PictureBox::drawBox(double x1, double y1, double x2, double y2, int qbIndex) {
     settle();
     const QPointF a = pixel(x1, y1);
     const QPointF b = pixel(x2, y2);
@@ -325,25 +412,40 @@ void PictureBox::box(double x1, double y1, double x2, double y2, int qbIndex) {
         else
             p.drawRect(r);
     }
-    curX_ = x2;
-    curY_ = y2;
     changed();
 }
 
 void PictureBox::pset(double x, double y, int qbIndex) {
+    if (!drawLater(&heldPoint, LineParams{x, y, x, y, qbIndex}, 0, [](std::span<double>) {}))
+        drawPoint(x, y, qbIndex);
+    curX_ = x;
+    curY_ = y;
+}
+
+void PictureBox::drawPoint(double x, double y, int qbIndex) {
     settle();
     const QPointF a = pixel(x, y);
     if (!straightSegment(a, a, qbIndex)) {
         QPainter& p = painter(qbIndex);
         if (finite(a)) p.drawPoint(a);
     }
-    curX_ = x;
-    curY_ = y;
     changed();
 }
 
 void PictureBox::polyline(const double* xs, const double* ys, int n, int qbIndex) {
     if (n <= 0) return;
+    const auto count = static_cast<std::size_t>(n);
+    const auto copy = [xs, ys, count](std::span<double> values) {
+        std::copy(xs, xs + count, values.begin());
+        std::copy(ys, ys + count, values.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    if (!drawLater(&heldPolyline, PolylineParams{n, qbIndex}, 2 * count, copy))
+        drawPolyline(xs, ys, n, qbIndex);
+    curX_ = xs[n - 1];
+    curY_ = ys[n - 1];
+}
+
+void PictureBox::drawPolyline(const double* xs, const double* ys, int n, int qbIndex) {
     settle();
     QPainter& p = painter(qbIndex);
     points_.clear();
@@ -363,12 +465,19 @@ void PictureBox::polyline(const double* xs, const double* ys, int n, int qbIndex
             drawRun(); // a point that has no place on the screen breaks the line
     }
     drawRun();
-    curX_ = xs[n - 1];
-    curY_ = ys[n - 1];
     changed();
 }
 
 void PictureBox::print(const QString& text) {
+    const QPointF at = toPixels(curX_, curY_);
+    const auto keep = [this, &text](std::span<double>) { heldTexts_.push_back(text); };
+    if (!drawLater(&heldText, TextParams{curX_, curY_}, 0, keep)) drawText(text);
+    const QPointF next = toUser(0, at.y() + textFont().metrics.height());
+    curX_ = left_;
+    curY_ = next.y();
+}
+
+void PictureBox::drawText(const QString& text) {
     settle();
     const TextFont& tf = textFont();
     const QFontMetricsF& fm = tf.metrics;
@@ -381,9 +490,6 @@ void PictureBox::print(const QString& text) {
         }
         p.drawText(QPointF(std::floor(at.x()), std::floor(at.y()) + fm.ascent()), text);
     }
-    const QPointF next = toUser(0, at.y() + fm.height());
-    curX_ = left_;
-    curY_ = next.y();
     changed();
 }
 

@@ -4,10 +4,15 @@
 // units.
 #include <QImage>
 #include <QPen>
+#include <QPointF>
 #include <QString>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 class QPainter;
@@ -52,17 +57,59 @@ public:
     double textWidth(const QString& text) const;
 
     void cls(); // clears to the back colour and sets the current point to the scale's top left
-    // A drawing that sets only pixels and the current point (as a LineRaster does), held back until
-    // the picture, its size, current point or pen is next used, and then done, after those held
-    // back before it, in the scale the box has now (the box's later scale is set again after it).
-    // A clear that comes first drops them unseen: a screen that every trading system clears and
-    // draws again shows only the last system's drawing.
-    // `bytes` is the memory the drawing holds: where the drawings held back would hold more than
-    // kMostHeldBytes, those before it are done first.
-    void drawLater(std::function<void(PictureBox&)> drawing, std::size_t bytes = 0);
-    static constexpr std::size_t kMostHeldBytes = std::size_t{256} << 10;
-    // Does the drawings held back now.
-    void drawHeldBack() { settle(); }
+
+    // Drawing is held back: the box's own lines, boxes, points, polylines and texts, and the drawings
+    // given to drawLater, are kept in order, each with the scale, pen and font it was placed with,
+    // and done only when the pixels are next used (image(), pixels(), savePicture(), resize()). A
+    // clear drops what is held unseen: a screen that every trading system clears and draws again
+    // rasterises only what is still there when it is shown, saved or read. What a drawing leaves
+    // behind (the current point) is set at once, so reading it does not make the pixels drawn.
+    //
+    // The held drawings keep their memory from clear to clear: holding the same drawings again
+    // allocates nothing. They hold at most kMostHeldBytes (their values and their records); where a
+    // drawing would hold more, those held before it are done first.
+    static constexpr std::size_t kMostHeldBytes = std::size_t{1} << 20;
+    // The parameters a held drawing may carry (a plain copyable struct, see drawLater).
+    static constexpr std::size_t kMostHeldParamBytes = 160;
+
+    template <class Params>
+    using HeldDrawingFunction = void (*)(PictureBox& box, const Params& params, std::span<double> values);
+    // Holds back `draw`, a drawing that sets only pixels (LineRaster's lines), to be called later as
+    // draw(box, params, values) with the box's scale and pen as they are now, a copy of `params`
+    // and `valueCount` values that fill(std::span<double>) writes now (copies of the series it
+    // reads, and room it may use as it likes). `end` is the current point the drawing leaves, set at
+    // once; none leaves it as it is. False, with nothing held or done, for a drawing that would hold
+    // more than kMostHeldBytes on its own, or one made while the held drawings are done: the caller
+    // draws it at once.
+    template <class Params, class Fill>
+    bool drawLater(HeldDrawingFunction<Params> draw, const Params& params, std::size_t valueCount,
+                   Fill&& fill, std::optional<QPointF> end = std::nullopt) {
+        static_assert(std::is_trivially_copyable_v<Params> && std::is_default_constructible_v<Params>);
+        static_assert(sizeof(Params) <= kMostHeldParamBytes && alignof(Params) <= alignof(double));
+        HeldDrawing* held = hold(valueCount);
+        if (!held) return false;
+        held->invoke = &invokeHeld<Params>;
+        held->draw = reinterpret_cast<void (*)()>(draw);
+        std::memcpy(held->params, &params, sizeof(Params));
+        fill(std::span<double>(heldValues_.data() + held->valuesAt, valueCount));
+        if (end) {
+            curX_ = end->x();
+            curY_ = end->y();
+        }
+        changed();
+        return true;
+    }
+    // Whether drawings are held back (on by default); switched off, every drawing is done at once
+    // (what is held is done first).
+    void setHoldingBack(bool on) {
+        if (!on) settle();
+        holdingBack_ = on;
+    }
+    bool holdingBack() const { return holdingBack_; }
+    // How many drawings are held back, and the memory the box keeps for them.
+    std::size_t heldDrawings() const { return heldBack_.size(); }
+    std::size_t heldMemoryBytes() const;
+
     void line(double x1, double y1, double x2, double y2, int qbIndex);
     void line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }
     void lineTo(double x2, double y2, int qbIndex);                    // from the current point
@@ -73,22 +120,10 @@ public:
     // Text at the current point; the point then moves to the left edge of the next text line.
     void print(const QString& text);
 
-    double currentX() const {
-        settle();
-        return curX_;
-    }
-    double currentY() const {
-        settle();
-        return curY_;
-    }
-    void setCurrentX(double x) {
-        settle();
-        curX_ = x;
-    }
-    void setCurrentY(double y) {
-        settle();
-        curY_ = y;
-    }
+    double currentX() const { return curX_; }
+    double currentY() const { return curY_; }
+    void setCurrentX(double x) { curX_ = x; }
+    void setCurrentY(double y) { curY_ = y; }
     int foreColor() const { return foreColor_; }
     void setForeColor(int qbIndex) { foreColor_ = qbIndex; }
     int backColor() const { return backColor_; }
@@ -104,20 +139,11 @@ public:
     }
     QRgb backRgb() const;
     int drawWidth() const { return drawWidth_; }
-    void setDrawWidth(int width) {
-        settle();
-        drawWidth_ = width < 1 ? 1 : width;
-    }
+    void setDrawWidth(int width) { drawWidth_ = width < 1 ? 1 : width; }
     DrawStyle drawStyle() const { return drawStyle_; }
-    void setDrawStyle(DrawStyle style) {
-        settle();
-        drawStyle_ = style;
-    }
+    void setDrawStyle(DrawStyle style) { drawStyle_ = style; }
     DrawMode drawMode() const { return drawMode_; }
-    void setDrawMode(DrawMode mode) {
-        settle();
-        drawMode_ = mode;
-    }
+    void setDrawMode(DrawMode mode) { drawMode_ = mode; }
     int fontSize() const { return fontSize_; }
     void setFontSize(int points) { fontSize_ = points; }
 
@@ -155,9 +181,9 @@ public:
     std::function<void()> onChanged;
 
 private:
-    // Does the drawing held back by drawLater, if any.
+    // Does the drawings held back, if any.
     void settle() const {
-        if (!heldBack_.empty()) settleHeldBack();
+        if (!heldBack_.empty() && !settling_) settleHeldBack();
     }
     void settleHeldBack() const;
     void changed();
@@ -178,15 +204,62 @@ private:
     bool straightSegment(const QPointF& a, const QPointF& b, int qbIndex);
 
     QImage image_;
-    // The drawings drawLater holds back, oldest first, each with the scale it was placed in, and the
-    // memory they hold. Mutable: reading the picture, a const use, does them first.
+    // A drawing held back, with the scale, pen and font it was placed with; its values are
+    // heldValues_[valuesAt, valuesAt + valueCount).
     struct HeldDrawing {
-        std::function<void(PictureBox&)> draw;
+        void (*invoke)(PictureBox&, const HeldDrawing&, std::span<double>);
+        void (*draw)(); // the drawing function, of the type invoke knows
+        std::size_t valuesAt, valueCount;
         double left, top, width, height;
         ScaleMode mode;
+        DrawStyle style;
+        DrawMode drawMode;
+        int drawWidth, foreColor, fontSize;
+        alignas(double) unsigned char params[kMostHeldParamBytes];
     };
+    template <class Params>
+    static void invokeHeld(PictureBox& box, const HeldDrawing& held, std::span<double> values) {
+        Params params;
+        std::memcpy(&params, held.params, sizeof(Params));
+        reinterpret_cast<HeldDrawingFunction<Params>>(held.draw)(box, params, values);
+    }
+    // A new held drawing with room for `valueCount` values and the box's scale, pen and font;
+    // nullptr where it alone would hold more than kMostHeldBytes. Does the drawings held before it
+    // where together they would hold more.
+    HeldDrawing* hold(std::size_t valueCount);
+    // The box's own drawings, held back.
+    struct LineParams {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        int colour = 0;
+    };
+    struct TextParams {
+        double x = 0, y = 0;
+    };
+    struct PolylineParams {
+        int count = 0;
+        int colour = 0;
+    };
+    static void heldLine(PictureBox& box, const LineParams& p, std::span<double>);
+    static void heldBox(PictureBox& box, const LineParams& p, std::span<double>);
+    static void heldPoint(PictureBox& box, const LineParams& p, std::span<double>);
+    static void heldText(PictureBox& box, const TextParams& p, std::span<double>);
+    static void heldPolyline(PictureBox& box, const PolylineParams& p, std::span<double> values);
+    // The drawings as they are done.
+    void drawLine(double x1, double y1, double x2, double y2, int qbIndex);
+    void drawBox(double x1, double y1, double x2, double y2, int qbIndex);
+    void drawPoint(double x, double y, int qbIndex);
+    void drawText(const QString& text);
+    void drawPolyline(const double* xs, const double* ys, int n, int qbIndex);
+
+    // Mutable: reading the picture, a const use, does them first. Their memory is kept from clear
+    // to clear.
     mutable std::vector<HeldDrawing> heldBack_;
+    mutable std::vector<double> heldValues_;
+    mutable std::vector<QString> heldTexts_;
     mutable std::size_t heldBytes_ = 0;
+    mutable bool settling_ = false; // while the held drawings are done: drawing is not held
+    bool holdingBack_ = true;
+    mutable std::size_t nextHeldText_ = 0;
     // True while every pixel has the colour blankColour_ (set by a clear, ended by anything that
     // may draw): clearing such a picture again to that colour changes nothing.
     bool blank_ = false;

@@ -310,48 +310,85 @@ TEST(PictureBoxDrawing, ClsAfterAClearWipesEveryKindOfDrawing) {
     }
 }
 
-// A held-back drawing: done, in its place among the other uses, when anything next uses the
-// picture, its size, current point or pen (not its scale: the drawing keeps the one it was placed
-// in); dropped unseen (never run) when a clear comes first.
-TEST(PictureBoxDrawing, HeldBackDrawingIsDoneAtTheNextUseAndDroppedByAClear) {
+namespace {
+
+// A held drawing for the tests: a level line along pixel row `row` from column 0 to 7 in `colour`
+// (pixels set as a LineRaster sets them), counting its runs.
+struct TestDrawing {
+    int* runs = nullptr;
+    int row = 0;
+    int colour = 4;
+};
+
+void drawTestLine(PictureBox& box, const TestDrawing& d, std::span<double> values) {
+    ++*d.runs;
+    QImage& image = box.pixels();
+    for (int x = 0; x <= 7 && x < image.width(); ++x)
+        image.setPixel(x, d.row, qbColorRgb(d.colour));
+    // Its values arrive as they were written.
+    for (std::size_t k = 0; k < values.size(); ++k)
+        EXPECT_EQ(values[k], static_cast<double>(k));
+    box.pixelsChanged();
+}
+
+bool holdTestLine(PictureBox& box, int& runs, int row = 0, int colour = 4, std::size_t values = 0) {
+    return box.drawLater(
+        &drawTestLine, TestDrawing{&runs, row, colour}, values,
+        [](std::span<double> v) {
+            for (std::size_t k = 0; k < v.size(); ++k)
+                v[k] = static_cast<double>(k);
+        },
+        QPointF(7, row));
+}
+
+} // namespace
+
+// A held-back drawing: done, in its place among the other drawings, only when the pixels are next
+// used (read, lent, saved or resized); dropped unseen (never run) when a clear comes first. The
+// current point it leaves is set at once, and the scale and pen set after it do not reach it.
+TEST(PictureBoxDrawing, HeldBackDrawingIsDoneWhenThePixelsAreUsedAndDroppedByAClear) {
+    QTemporaryDir folder;
     struct UseCase {
         const char* what;
         std::function<void(PictureBox&)> use;
-        bool drawn;  // the held-back drawing was done
-        int pixel00; // colour at (0, 0) afterwards, -1 the back colour
+        bool drawn; // the held-back drawing was done by the use itself
+        int colour; // colour at (column, 0) once read, -1 the back colour
+        int column = 0;
     };
     const UseCase cases[] = {
         {"picture read", [](PictureBox& b) { (void)b.image(); }, true, 4},
-        {"a later line over it", [](PictureBox& b) { b.line(0, 0, 0, 0, 2); }, true, 2},
         {"pixels lent",
          [](PictureBox& b) {
              (void)b.pixels();
              b.pixelsChanged();
          },
          true, 4},
-        {"current point read", [](PictureBox& b) { EXPECT_EQ(b.currentX(), 7); }, true, 4},
-        {"current point set", [](PictureBox& b) { b.setCurrentX(3); }, true, 4},
-        {"scale set: a held-back drawing keeps the scale it was placed in",
-         [](PictureBox& b) { b.setScale(0, 0, 20, 20); }, false, 4},
+        {"picture saved", [&](PictureBox& b) { EXPECT_TRUE(b.savePicture(folder.filePath("p.bmp"))); }, true,
+         4},
         {"resized", [](PictureBox& b) { b.resize(12, 12); }, true, 4},
-        {"pen changed", [](PictureBox& b) { b.setDrawWidth(2); }, true, 4},
-        {"line to the current point", [](PictureBox& b) { b.lineTo(9, 5, 1); }, true, 4},
+        {"a later line over it: drawn after it", [](PictureBox& b) { b.line(0, 0, 0, 0, 2); }, false, 2},
+        {"a later text", [](PictureBox& b) { b.print("x"); }, false, 4},
+        {"current point read: the drawing's end", [](PictureBox& b) { EXPECT_EQ(b.currentX(), 7); }, false,
+         4},
+        {"current point set", [](PictureBox& b) { b.setCurrentX(3); }, false, 4},
+        {"scale set", [](PictureBox& b) { b.setScale(0, 0, 20, 20); }, false, 4},
+        {"pen changed", [](PictureBox& b) { b.setDrawWidth(2); }, false, 4},
+        {"line from the drawing's end", [](PictureBox& b) { b.lineTo(9, 0, 1); }, false, 1, 7},
         {"clear", [](PictureBox& b) { b.cls(); }, false, -1},
         {"another held-back drawing, then a clear",
          [](PictureBox& b) {
-             b.drawLater([](PictureBox& box) { box.line(5, 5, 6, 6, 1); });
+             int other = 0;
+             holdTestLine(b, other, 5, 1);
              b.cls();
+             EXPECT_EQ(other, 0);
          },
          false, -1},
         {"another held-back drawing over it, then a read",
          [](PictureBox& b) {
-             b.drawLater([](PictureBox& box) { box.line(0, 0, 0, 3, 6); });
+             int other = 0;
+             holdTestLine(b, other, 0, 6);
              (void)b.image();
-         },
-         true, 6},
-        {"drawings that hold more than a box keeps",
-         [](PictureBox& b) {
-             b.drawLater([](PictureBox& box) { box.line(0, 0, 0, 3, 6); }, PictureBox::kMostHeldBytes + 1);
+             EXPECT_EQ(other, 1);
          },
          true, 6},
     };
@@ -359,27 +396,110 @@ TEST(PictureBoxDrawing, HeldBackDrawingIsDoneAtTheNextUseAndDroppedByAClear) {
         PictureBox box(10, 10);
         box.setScale(0, 0, 10, 10);
         box.cls();
-        bool ran = false;
-        box.drawLater([&ran](PictureBox& b) {
-            ran = true;
-            b.line(0, 0, 7, 0, 4);
-        });
-        EXPECT_FALSE(ran) << c.what;
+        int runs = 0;
+        ASSERT_TRUE(holdTestLine(box, runs)) << c.what;
+        EXPECT_EQ(box.heldDrawings(), 1u) << c.what;
+        EXPECT_EQ(box.currentX(), 7) << c.what;
         c.use(box);
-        EXPECT_EQ(ran, c.drawn) << c.what;
-        const QRgb expected = c.pixel00 < 0 ? qbColorRgb(box.backColor()) : qbColorRgb(c.pixel00);
-        EXPECT_EQ(box.image().pixel(0, 0), expected) << c.what;
+        EXPECT_EQ(runs, c.drawn ? 1 : 0) << c.what;
+        const QRgb expected = c.colour < 0 ? qbColorRgb(box.backColor()) : qbColorRgb(c.colour);
+        EXPECT_EQ(box.image().pixel(c.column, 0), expected) << c.what;
+        EXPECT_EQ(runs, c.colour < 0 ? 0 : 1) << c.what << ": done once, or never when cleared first";
+        EXPECT_EQ(box.heldDrawings(), 0u) << c.what;
     }
-    // Its current point stands until a later setting replaces it.
+}
+
+// The box's own drawings are held with the scale, pen, mode and font they were placed with: a
+// picture read only at the end is the picture read after every drawing, whatever is set between.
+TEST(PictureBoxDrawing, OwnDrawingsHeldBackGiveThePictureOfDrawingAtOnce) {
+    using Step = std::function<void(PictureBox&)>;
+    const std::vector<Step> steps = {
+        [](PictureBox& b) { b.line(0, 0, 39, 19, 1); },
+        [](PictureBox& b) { b.setScale(0, 20, 40, -20); },
+        [](PictureBox& b) { b.line(0, 0, 39, 19, 2); },
+        [](PictureBox& b) { b.setDrawWidth(3); },
+        [](PictureBox& b) { b.line(5, 2, 30, 2, 4); },
+        [](PictureBox& b) { b.box(3, 3, 20, 15, 5); },
+        [](PictureBox& b) { b.setDrawWidth(1); },
+        [](PictureBox& b) { b.setDrawStyle(PictureBox::DrawStyle::Dot); },
+        [](PictureBox& b) { b.lineTo(39, 0, 6); },
+        [](PictureBox& b) { b.setDrawStyle(PictureBox::DrawStyle::Solid); },
+        [](PictureBox& b) { b.pset(10, 10, 9); },
+        [](PictureBox& b) {
+            const double xs[] = {0, 10, 20, std::nan(""), 30, 39}, ys[] = {19, 5, 15, 1, 2, 18};
+            b.polyline(xs, ys, 6, 11);
+        },
+        [](PictureBox& b) { b.setFontSize(12); },
+        [](PictureBox& b) { b.setForeColor(12); },
+        [](PictureBox& b) {
+            b.setCurrentX(2);
+            b.setCurrentY(18);
+            b.print("Wq");
+        },
+        [](PictureBox& b) { b.setFontSize(6); },
+        [](PictureBox& b) { b.print("Ag"); },
+        [](PictureBox& b) { b.setDrawMode(PictureBox::DrawMode::Invert); },
+        [](PictureBox& b) { b.line(0, 10, 39, 10, 0); },
+        [](PictureBox& b) { b.setDrawMode(PictureBox::DrawMode::Copy); },
+        [](PictureBox& b) { b.setScaleMode(PictureBox::ScaleMode::Characters); },
+        [](PictureBox& b) { b.line(0, 0, 2, 1, 13); },
+    };
+    PictureBox atOnce(40, 20), held(40, 20);
+    for (PictureBox* b : {&atOnce, &held})
+        b->setScale(0, 0, 40, 20);
+    for (const Step& step : steps) {
+        step(atOnce);
+        (void)atOnce.image();
+        step(held);
+        EXPECT_EQ(held.currentX(), atOnce.currentX());
+        EXPECT_EQ(held.currentY(), atOnce.currentY());
+    }
+    EXPECT_GT(held.heldDrawings(), 10u);
+    EXPECT_TRUE(held.image() == atOnce.image());
+    EXPECT_EQ(held.scaleWidth(), atOnce.scaleWidth());
+    EXPECT_EQ(held.fontSize(), atOnce.fontSize());
+}
+
+// The held drawings' memory: a drawing larger than the budget on its own is refused (the caller
+// draws it at once); drawings that together would hold more make those before them done; held
+// again after a clear, the same drawings take no more memory than the first time.
+TEST(PictureBoxDrawing, HeldDrawingsKeepToTheirBudgetAndReuseTheirMemory) {
     PictureBox box(10, 10);
-    box.setScale(0, 0, 10, 10);
-    box.drawLater([](PictureBox& b) {
-        b.line(0, 0, 7, 0, 4);
-        b.setCurrentY(6);
-    });
-    box.setCurrentX(2);
-    EXPECT_EQ(box.currentX(), 2);
-    EXPECT_EQ(box.currentY(), 6);
+    int runs = 0;
+    constexpr std::size_t kValues = PictureBox::kMostHeldBytes / sizeof(double);
+    EXPECT_FALSE(holdTestLine(box, runs, 0, 4, kValues));
+    EXPECT_EQ(box.heldDrawings(), 0u);
+    EXPECT_EQ(runs, 0);
+
+    // Three drawings of a little less than half the budget: the third makes the first two done.
+    const std::size_t third = kValues / 2 - 64;
+    ASSERT_TRUE(holdTestLine(box, runs, 1, 4, third));
+    ASSERT_TRUE(holdTestLine(box, runs, 2, 5, third));
+    EXPECT_EQ(runs, 0);
+    ASSERT_TRUE(holdTestLine(box, runs, 3, 6, third));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(box.heldDrawings(), 1u);
+    EXPECT_EQ(box.image().pixel(0, 1), qbColorRgb(4));
+    EXPECT_EQ(box.image().pixel(0, 3), qbColorRgb(6));
+    EXPECT_EQ(runs, 3);
+
+    // A run's drawings again and again: the memory of the first round serves every later one.
+    const auto round = [&box, &runs] {
+        box.cls();
+        for (int k = 0; k < 200; ++k) {
+            holdTestLine(box, runs, k % 10, k % 16, static_cast<std::size_t>(k % 7) * 100);
+            box.line(0, 0, k % 10, 9, k % 16);
+            box.print("label");
+        }
+    };
+    round();
+    const std::size_t first = box.heldMemoryBytes();
+    EXPECT_GT(first, 0u);
+    EXPECT_LE(first, 2 * PictureBox::kMostHeldBytes);
+    for (int r = 0; r < 3; ++r) {
+        round();
+        EXPECT_EQ(box.heldMemoryBytes(), first);
+    }
 }
 
 TEST(PictureBoxDrawing, ImageCopyDoesNotSeeLaterDrawing) {
@@ -693,6 +813,24 @@ TEST(PictureBoxWidgetTest, FollowsWidgetSizeAndReportsMouseInUserUnits) {
     EXPECT_EQ(box.heightPx(), 150);
     EXPECT_GE(resized.count(), 2);
     EXPECT_EQ(box.scaleWidth(), 1000) << "the user scale survives a resize";
+}
+
+// The widget's paint shows the drawings the box holds back: painting does them.
+TEST(PictureBoxWidgetTest, PaintingShowsTheHeldBackDrawings) {
+    PictureBox box(40, 20);
+    PictureBoxWidget widget(box);
+    widget.resize(40, 20);
+    box.setScale(0, 0, 40, 20);
+    box.cls();
+    box.line(0, 5, 39, 5, 4);
+    int runs = 0;
+    holdTestLine(box, runs, 9, 2);
+    EXPECT_EQ(box.heldDrawings(), 2u);
+    const QImage shown = widget.grab().toImage();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(box.heldDrawings(), 0u);
+    EXPECT_EQ(shown.pixel(20, 5) | 0xff000000u, qbColorRgb(4));
+    EXPECT_EQ(shown.pixel(3, 9) | 0xff000000u, qbColorRgb(2));
 }
 
 TEST(PictureBoxWidgetTest, LetsGoOfTheBoxWhenDestroyed) {

@@ -96,22 +96,23 @@ double colourValueOf(int qbIndex) {
 }
 
 // The volume bars of periods bars.first..bars.last straight into the pixels: a block of bars at a
-// time placed at once, then drawn standing on the bottom line `highest`, as bar by bar.
+// time placed at once, then drawn standing on the bottom line `highest`, as bar by bar. The series
+// hold period k at k - base.
 void drawVolumeBars(LineRaster& raster, const PeriodRange& bars, int spacing, double highest, double average,
                     std::span<const double> volume, std::span<const double> open,
-                    std::span<const double> close) {
+                    std::span<const double> close, int64_t base = 0) {
     constexpr int64_t kBlock = 512;
     struct Block {
         double x[kBlock], top[kBlock], column[kBlock], row[kBlock];
         int colour[kBlock];
     };
     Block b;
-    double base = 0;
-    raster.pixelRows(&highest, &base, 1);
+    double baseRow = 0;
+    raster.pixelRows(&highest, &baseRow, 1);
     for (int64_t i0 = bars.first; i0 <= bars.last; i0 += kBlock) {
         const int64_t n = std::min(kBlock, bars.last - i0 + 1);
         for (int64_t j = 0; j < n; ++j) {
-            const auto k = static_cast<size_t>(i0 + j);
+            const auto k = static_cast<size_t>(i0 + j - base);
             b.x[j] = spacing * static_cast<double>(i0 + j);
             b.top[j] = highest - volume[k] * highest / (1.75 * average);
             b.colour[j] = open[k] > close[k] ? 12 : 10;
@@ -119,8 +120,46 @@ void drawVolumeBars(LineRaster& raster, const PeriodRange& bars, int spacing, do
         const auto count = static_cast<std::size_t>(n);
         raster.pixelColumns(b.x, b.column, count);
         raster.pixelRows(b.top, b.row, count);
-        raster.uprightLinesFromRow(b.column, b.row, base, b.colour, count, b.x[n - 1], b.top[n - 1]);
+        raster.uprightLinesFromRow(b.column, b.row, baseRow, b.colour, count, b.x[n - 1], b.top[n - 1]);
     }
+}
+
+// Volume bars held back on the screen: their values are copies of the volumes, opens and closes of
+// the periods bars.first..bars.last.
+struct HeldVolumeBars {
+    PeriodRange bars;
+    int spacing = 1;
+    double highest = 0, average = 0;
+};
+
+void drawHeldVolumeBars(PictureBox& box, const HeldVolumeBars& h, std::span<double> values) {
+    LineRaster raster(box);
+    const auto n = static_cast<size_t>(h.bars.last - h.bars.first + 1);
+    drawVolumeBars(raster, h.bars, h.spacing, h.highest, h.average, values.first(n), values.subspan(n, n),
+                   values.subspan(2 * n, n), h.bars.first);
+}
+
+// The volume bars held back until the screen is next read; false where the screen cannot hold them.
+bool holdVolumeBars(PictureBox& screen, const PeriodRange& bars, int spacing, double highest, double average,
+                    std::span<const double> volume, std::span<const double> open,
+                    std::span<const double> close) {
+    if (bars.first > bars.last) return true;
+    const auto first = static_cast<size_t>(bars.first);
+    const auto n = static_cast<size_t>(bars.last - bars.first + 1);
+    // The last bar's line ends at its top.
+    const auto last = static_cast<size_t>(bars.last);
+    const QPointF end(spacing * static_cast<double>(bars.last),
+                      highest - volume[last] * highest / (1.75 * average));
+    return screen.drawLater(
+        &drawHeldVolumeBars, HeldVolumeBars{bars, spacing, highest, average}, 3 * n,
+        [&](std::span<double> values) {
+            std::copy_n(volume.begin() + static_cast<std::ptrdiff_t>(first), n, values.begin());
+            std::copy_n(open.begin() + static_cast<std::ptrdiff_t>(first), n,
+                        values.begin() + static_cast<std::ptrdiff_t>(n));
+            std::copy_n(close.begin() + static_cast<std::ptrdiff_t>(first), n,
+                        values.begin() + static_cast<std::ptrdiff_t>(2 * n));
+        },
+        end);
 }
 
 } // namespace
@@ -179,23 +218,24 @@ void VolumeDrawing(QuintaroAnalysis& mf, int RefDrawVolumeOnOff, double RefPerio
     // bars before them.
     const size_t held = std::min({RefVolumeK.size(), mf.OpenK.size(), mf.CloseK.size()});
     const PeriodRange bars = periodRange(1, n, held);
-    {
-        LineRaster raster(RefScreen);
-        if (raster.direct()) {
+    if (LineRaster::directOn(RefScreen)) {
+        if (!holdVolumeBars(RefScreen, bars, d, highest, average, RefVolumeK, mf.OpenK, mf.CloseK)) {
+            LineRaster raster(RefScreen);
             drawVolumeBars(raster, bars, d, highest, average, RefVolumeK, mf.OpenK, mf.CloseK);
-            // The colour value the last bar selected.
-            if (bars.first <= bars.last) {
-                const auto k = static_cast<size_t>(bars.last);
-                SelectColorByComparison(mf, mf.OpenK[k], mf.CloseK[k]);
-            }
-        } else {
-            for (int64_t i = bars.first; i <= bars.last; ++i) {
-                const auto k = static_cast<size_t>(i);
-                SelectColorByComparison(mf, mf.OpenK[k], mf.CloseK[k]);
-                const int colour = mf.OpenK[k] > mf.CloseK[k] ? 12 : 10;
-                const double x = d * static_cast<double>(i);
-                raster.line(x, highest, x, highest - RefVolumeK[k] * highest / (1.75 * average), colour);
-            }
+        }
+        // The colour value the last bar selected.
+        if (bars.first <= bars.last) {
+            const auto k = static_cast<size_t>(bars.last);
+            SelectColorByComparison(mf, mf.OpenK[k], mf.CloseK[k]);
+        }
+    } else {
+        LineRaster raster(RefScreen);
+        for (int64_t i = bars.first; i <= bars.last; ++i) {
+            const auto k = static_cast<size_t>(i);
+            SelectColorByComparison(mf, mf.OpenK[k], mf.CloseK[k]);
+            const int colour = mf.OpenK[k] > mf.CloseK[k] ? 12 : 10;
+            const double x = d * static_cast<double>(i);
+            raster.line(x, highest, x, highest - RefVolumeK[k] * highest / (1.75 * average), colour);
         }
     }
     if (n > static_cast<double>(held - 1)) return fail();

@@ -394,60 +394,6 @@ bool paintConnectedLines(LineRaster& raster, const PaintMultiLineArgs& a, const 
     return stop >= to;
 }
 
-// The most memory a held-back line drawing may copy: a longer chart is drawn at once rather than held
-// in a second copy.
-constexpr std::size_t kMostHeldLineBytes = std::size_t{64} << 10;
-
-// paintConnectedLines held back on the screen (PictureBox::drawLater) with copies of the elements
-// it reads, where it would draw every line and the copies are small: false, with nothing done,
-// anywhere else.
-bool holdConnectedLines(PictureBox& screen, const PaintMultiLineArgs& a, const ChartScaling& scale,
-                        const OffsetSeries& first, const OffsetSeries& second, int64_t from, int64_t to) {
-    if (from > to || from < std::max(first.firstValid(), second.firstValid()) ||
-        to > std::min(first.lastValid(), second.lastValid()))
-        return false;
-    // The elements from the one before the first line's (the column painter starts a point early)
-    // to the last line's, in one block. One series drawn against itself stays one copy, as
-    // throughOneSeries asks.
-    const auto lowOf = [from](const OffsetSeries& s) {
-        return std::max<int64_t>(0, from + s.wholeOffset() - 1);
-    };
-    const auto highOf = [to](const OffsetSeries& s) { return to + s.wholeOffset(); };
-    const bool shared = first.data() == second.data() && first.size() == second.size();
-    int64_t firstLow = lowOf(first), firstHigh = highOf(first);
-    int64_t secondLow = lowOf(second), secondHigh = highOf(second);
-    if (shared) {
-        firstLow = secondLow = std::min(firstLow, secondLow);
-        firstHigh = secondHigh = std::max(firstHigh, secondHigh);
-    }
-    const auto firstCount = static_cast<std::size_t>(firstHigh - firstLow + 1);
-    const auto secondCount = shared ? std::size_t{0} : static_cast<std::size_t>(secondHigh - secondLow + 1);
-    const std::size_t bytes = (firstCount + secondCount) * sizeof(double);
-    if (bytes > kMostHeldLineBytes) return false;
-    std::vector<double> values(first.data() + firstLow, first.data() + firstHigh + 1);
-    if (!shared) values.insert(values.end(), second.data() + secondLow, second.data() + secondHigh + 1);
-    const double firstOffset = static_cast<double>(first.wholeOffset() - firstLow);
-    const double secondOffset = static_cast<double>(second.wholeOffset() - secondLow);
-    PaintMultiLineArgs lines = a; // only its offsets, multiplier and colour are read
-    lines.RefScaleArray = {};
-    lines.RefFirstSeries = {};
-    lines.RefSecondSeries = {};
-    lines.RefCompareSeriesA = {};
-    lines.RefCompareSeriesB = {};
-    screen.drawLater(
-        [values = std::move(values), firstCount, shared, lines, scale, firstOffset, secondOffset, from,
-         to](PictureBox& box) {
-            const std::span<const double> all(values);
-            const std::span<const double> f = all.first(firstCount);
-            const std::span<const double> s = shared ? f : all.subspan(firstCount);
-            LineRaster raster(box);
-            paintConnectedLines(raster, lines, scale, OffsetSeries(f, firstOffset),
-                                OffsetSeries(s, secondOffset), from, to);
-        },
-        bytes);
-    return true;
-}
-
 // Lines from J = from to `to` in steps of 1, each coloured 12 where its first compared value is
 // above its second and 10 elsewhere, every series inside the range with a whole offset: placed a
 // block at a time, then drawn a stretch of one colour at a time, as line by line. Returns the last
@@ -474,6 +420,101 @@ int paintComparedLines(LineRaster& raster, const PaintMultiLineArgs& a, const Ch
         colour = colours[n - 1];
     }
     return colour;
+}
+
+// Lines from J = from to `to` held back on the screen until it is next read (PictureBox::drawLater),
+// with copies of the elements of their series they read: the series (first, second, and for
+// compared lines the two compared ones), all with whole offsets and inside the range. Each series
+// is copied once, over the elements every use of it reads; a copy starts one element early, where
+// the column painter starts a point before the first line.
+struct HeldLines {
+    static constexpr int kMostSeries = 4;
+    ChartScaling scale;
+    double firstXOffset = 0, secondXOffset = 0;
+    int64_t from = 0, to = 0;
+    int multiplier = 1, colour = 0;
+    int series = 0; // 2 for connected lines, 4 for compared ones
+    // Per series: its copy and its offset into that copy; per copy: where it stands in the values
+    // and its length.
+    uint8_t copyOf[kMostSeries] = {};
+    int64_t offsetInCopy[kMostSeries] = {};
+    uint32_t copyAt[kMostSeries] = {}, copySize[kMostSeries] = {};
+
+    OffsetSeries of(int k, std::span<const double> values) const {
+        const int c = copyOf[k];
+        return OffsetSeries(values.subspan(copyAt[c], copySize[c]), static_cast<double>(offsetInCopy[k]));
+    }
+    PaintMultiLineArgs args() const {
+        PaintMultiLineArgs a; // only what the line painters read
+        a.RefFirstXOffset = firstXOffset;
+        a.RefSecondXOffset = secondXOffset;
+        a.RefXMultiplier = multiplier;
+        a.RefColorNumber = colour;
+        return a;
+    }
+};
+
+void drawHeldLines(PictureBox& box, const HeldLines& h, std::span<double> values) {
+    LineRaster raster(box);
+    const PaintMultiLineArgs a = h.args();
+    if (h.series == 2)
+        paintConnectedLines(raster, a, h.scale, h.of(0, values), h.of(1, values), h.from, h.to);
+    else
+        paintComparedLines(raster, a, h.scale, h.of(0, values), h.of(1, values), h.of(2, values),
+                           h.of(3, values), h.from, h.to);
+}
+
+// Holds the lines J = from..to (from <= to, every element inside its series) of `series` (first,
+// second and the compared ones, whole offsets); false where the screen cannot hold them.
+bool holdLines(PictureBox& screen, const PaintMultiLineArgs& a, const ChartScaling& scale,
+               std::span<const OffsetSeries> series, int64_t from, int64_t to) {
+    HeldLines h;
+    h.scale = scale;
+    h.firstXOffset = a.RefFirstXOffset;
+    h.secondXOffset = a.RefSecondXOffset;
+    h.from = from;
+    h.to = to;
+    h.multiplier = a.RefXMultiplier;
+    h.colour = a.RefColorNumber;
+    h.series = static_cast<int>(series.size());
+    // The copies: one per distinct series, from the least element any use reads to the greatest.
+    const double* copyData[HeldLines::kMostSeries] = {};
+    int64_t low[HeldLines::kMostSeries] = {}, high[HeldLines::kMostSeries] = {};
+    int copies = 0;
+    for (int k = 0; k < h.series; ++k) {
+        const OffsetSeries& s = series[static_cast<size_t>(k)];
+        const int64_t first = std::max<int64_t>(0, from + s.wholeOffset() - 1), last = to + s.wholeOffset();
+        int c = 0;
+        while (c < copies && copyData[c] != s.data())
+            ++c;
+        if (c == copies) {
+            copyData[copies++] = s.data();
+            low[c] = first;
+            high[c] = last;
+        }
+        low[c] = std::min(low[c], first);
+        high[c] = std::max(high[c], last);
+        h.copyOf[k] = static_cast<uint8_t>(c);
+    }
+    std::size_t total = 0;
+    for (int c = 0; c < copies; ++c) {
+        h.copyAt[c] = static_cast<uint32_t>(total);
+        h.copySize[c] = static_cast<uint32_t>(high[c] - low[c] + 1);
+        total += h.copySize[c];
+    }
+    if (total > UINT32_MAX) return false;
+    for (int k = 0; k < h.series; ++k)
+        h.offsetInCopy[k] = series[static_cast<size_t>(k)].wholeOffset() - low[h.copyOf[k]];
+    const OffsetSeries& second = series[1];
+    const QPointF end(a.RefSecondXOffset + static_cast<double>(a.RefXMultiplier) * static_cast<double>(to),
+                      scale.y(second.atValid(to)));
+    return screen.drawLater(
+        &drawHeldLines, h, total,
+        [&](std::span<double> values) {
+            for (int c = 0; c < copies; ++c)
+                std::copy(copyData[c] + low[c], copyData[c] + high[c] + 1, values.begin() + h.copyAt[c]);
+        },
+        end);
 }
 
 } // namespace
@@ -571,12 +612,6 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
         const double y2 = scale.y(a.RefSecondSeries.level);
         if (asBox)
             screen.box(x1, y1, x2, y2, a.RefColorNumber);
-        else if (LineRaster::directOn(screen))
-            // The box's own line, held back like the series' lines so that it does not make them
-            // drawn.
-            screen.drawLater([x1, y1, x2, y2, colour = a.RefColorNumber](PictureBox& box) {
-                box.line(x1, y1, x2, y2, colour);
-            });
         else
             screen.line(x1, y1, x2, y2, a.RefColorNumber);
         return result;
@@ -594,25 +629,42 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     if (drawsNothing && !compare) return result;
     if (!compare && !drawsNothing && !colourValid(a.RefColorNumber)) return fail();
 
+    // No J to draw: nothing is done (and the pictures held back stay held).
+    if (step > 0 ? from > to : from < to) return result;
+
     const OffsetSeries first(a.RefFirstSeries.series, a.RefFirstOffset);
     const OffsetSeries second(a.RefSecondSeries.series, a.RefSecondOffset);
     const OffsetSeries compareA(a.RefCompareSeriesA, a.RefFirstOffset);
     const OffsetSeries compareB(a.RefCompareSeriesB, a.RefSecondOffset);
     const bool connected =
         step == 1 && !compare && !asBox && !drawsNothing && first.integral() && second.integral();
-    if (connected && LineRaster::directOn(screen) &&
-        holdConnectedLines(screen, a, scale, first, second, from, to))
-        return result;
+    const bool direct = LineRaster::directOn(screen);
+    if (connected && direct && from >= std::max(first.firstValid(), second.firstValid()) &&
+        to <= std::min(first.lastValid(), second.lastValid())) {
+        const OffsetSeries both[] = {first, second};
+        if (holdLines(screen, a, scale, both, from, to)) return result;
+    }
+    const bool comparedInRange =
+        step == 1 && compare && !asBox && !drawsNothing && from <= to && first.integral() &&
+        second.integral() && compareA.integral() && compareB.integral() &&
+        from >= std::max({first.firstValid(), second.firstValid(), compareA.firstValid(),
+                          compareB.firstValid()}) &&
+        to <= std::min({first.lastValid(), second.lastValid(), compareA.lastValid(), compareB.lastValid()});
+    if (comparedInRange && direct) {
+        // The colour of the last line, as the drawing leaves it.
+        const int last = compareA.atValid(to) > compareB.atValid(to) ? 12 : 10;
+        const OffsetSeries all[] = {first, second, compareA, compareB};
+        if (holdLines(screen, a, scale, all, from, to)) {
+            result.RefColorNumber = last;
+            return result;
+        }
+    }
     LineRaster raster(screen);
     if (raster.direct() && connected) {
         if (!paintConnectedLines(raster, a, scale, first, second, from, to)) return fail();
         return result;
     }
-    if (raster.direct() && step == 1 && compare && !asBox && !drawsNothing && from <= to &&
-        first.integral() && second.integral() && compareA.integral() && compareB.integral() &&
-        from >= std::max({first.firstValid(), second.firstValid(), compareA.firstValid(),
-                          compareB.firstValid()}) &&
-        to <= std::min({first.lastValid(), second.lastValid(), compareA.lastValid(), compareB.lastValid()})) {
+    if (raster.direct() && comparedInRange) {
         result.RefColorNumber =
             paintComparedLines(raster, a, scale, first, second, compareA, compareB, from, to);
         return result;

@@ -54,20 +54,12 @@ struct MarkerScale {
 // The glyphs at the bars `days` (rising), straight into the pixels. A glyph has five distinct
 // points' coordinates (the columns of bars i - 1, i and i + 1, the rows of its two levels) for its
 // two or three lines; they are placed all at once, each exactly as a line places it, and the lines
-// drawn between them in the order drawMarkerGlyph draws them.
-void drawGlyphs(LineRaster& raster, const ChartScaling& scale, const std::vector<int>& days,
-                std::span<const double> nearLevel, std::span<const double> farLevel,
-                const SignalMarkerKind& kind, PointScratch& scratch) {
-    std::vector<double>& xs = scratch.xs;
-    std::vector<double>& columns = scratch.columns;
-    std::vector<double>& ys = scratch.ys;
-    std::vector<double>& rows = scratch.rows;
-    const size_t n = days.size();
-    xs.resize(3 * n);
-    columns.resize(3 * n);
-    ys.resize(2 * n);
-    rows.resize(2 * n);
-    for (size_t k = 0; k < n; ++k) {
+// drawn between them in the order drawMarkerGlyph draws them. placeGlyphs writes the x of the three
+// bars (3 per glyph) and the y of the two levels (2 per glyph); drawPlacedGlyphs places and draws
+// them, with room for the pixels in `columns` and `rows`.
+void placeGlyphs(const ChartScaling& scale, std::span<const int> days, std::span<const double> nearLevel,
+                 std::span<const double> farLevel, std::span<double> xs, std::span<double> ys) {
+    for (size_t k = 0; k < days.size(); ++k) {
         const int i = days[k];
         xs[3 * k] = i - 1;
         xs[3 * k + 1] = i;
@@ -75,21 +67,66 @@ void drawGlyphs(LineRaster& raster, const ChartScaling& scale, const std::vector
         ys[2 * k] = scale.y(farLevel[static_cast<size_t>(i)]);
         ys[2 * k + 1] = scale.y(nearLevel[static_cast<size_t>(i)]);
     }
+}
+
+void drawPlacedGlyphs(LineRaster& raster, std::span<const double> xs, std::span<const double> ys,
+                      std::span<double> columns, std::span<double> rows, MarkerGlyph glyph, int colour) {
+    const size_t n = ys.size() / 2;
     raster.pixelColumns(xs.data(), columns.data(), 3 * n);
     raster.pixelRows(ys.data(), rows.data(), 2 * n);
-    const int colour = kind.colour;
     for (size_t k = 0; k < n; ++k) {
         const double left = columns[3 * k], middle = columns[3 * k + 1], right = columns[3 * k + 2];
         const double farRow = rows[2 * k], nearRow = rows[2 * k + 1];
         const double f = ys[2 * k], near = ys[2 * k + 1];
         raster.linePixels(left, farRow, right, farRow, colour, xs[3 * k + 2], f);
-        if (kind.glyph == MarkerGlyph::Triangle) {
+        if (glyph == MarkerGlyph::Triangle) {
             raster.linePixels(left, farRow, middle, nearRow, colour, xs[3 * k + 1], near);
             raster.linePixels(right, farRow, middle, nearRow, colour, xs[3 * k + 1], near);
         } else {
             raster.linePixels(middle, farRow, middle, nearRow, colour, xs[3 * k + 1], near);
         }
     }
+}
+
+// Held glyphs: their values are the x (3 per glyph), the y (2 per glyph), then room for their pixels.
+struct HeldGlyphs {
+    std::size_t count = 0;
+    MarkerGlyph glyph = MarkerGlyph::Triangle;
+    int colour = 0;
+};
+
+void drawHeldGlyphs(PictureBox& box, const HeldGlyphs& h, std::span<double> values) {
+    LineRaster raster(box);
+    const std::size_t nx = 3 * h.count, ny = 2 * h.count;
+    drawPlacedGlyphs(raster, values.first(nx), values.subspan(nx, ny), values.subspan(nx + ny, nx),
+                     values.subspan(2 * nx + ny, ny), h.glyph, h.colour);
+}
+
+// The glyphs at the bars `days`, held back on the screen until it is next read; drawn at once where
+// the screen cannot hold them. The screen draws its lines straight into its pixels.
+void drawGlyphs(PictureBox& screen, const ChartScaling& scale, std::span<const int> days,
+                std::span<const double> nearLevel, std::span<const double> farLevel,
+                const SignalMarkerKind& kind, PointScratch& scratch) {
+    const size_t n = days.size();
+    const size_t nx = 3 * n, ny = 2 * n;
+    // The last glyph's last line ends at its bar, on its near level.
+    const int lastDay = days[n - 1];
+    const QPointF end(lastDay, scale.y(nearLevel[static_cast<size_t>(lastDay)]));
+    const HeldGlyphs h{n, kind.glyph, kind.colour};
+    const bool held = screen.drawLater(
+        &drawHeldGlyphs, h, 2 * (nx + ny),
+        [&](std::span<double> values) {
+            placeGlyphs(scale, days, nearLevel, farLevel, values.first(nx), values.subspan(nx, ny));
+        },
+        end);
+    if (held) return;
+    scratch.xs.resize(nx);
+    scratch.columns.resize(nx);
+    scratch.ys.resize(ny);
+    scratch.rows.resize(ny);
+    placeGlyphs(scale, days, nearLevel, farLevel, scratch.xs, scratch.ys);
+    LineRaster raster(screen);
+    drawPlacedGlyphs(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, kind.glyph, kind.colour);
 }
 
 // The kind's glyph at every marked bar. Every line is a level line of the series painter on one
@@ -118,6 +155,8 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
     bool scaled = false;
     bool valid = false;
     const int linesPerGlyph = kind.glyph == MarkerGlyph::Triangle ? 3 : 2;
+    const bool direct = LineRaster::directOn(screen);
+    // Lines that go through the box's own drawing, glyph by glyph.
     std::optional<LineRaster> raster;
     std::vector<int>& glyphs = scratch.glyphs;
     glyphs.clear();
@@ -131,21 +170,21 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
                 known.valid = paintScale(a, known.scale);
             }
             valid = known.valid && screen.setScaleHeight(scale.H) && screen.setScaleWidth(a.RefScaleWidth);
-            if (valid) raster.emplace(screen);
+            if (valid && !direct) raster.emplace(screen);
         }
         if (!valid) {
             for (int line = 0; line < linesPerGlyph; ++line)
                 reportPaintMultiLineError(mf);
             continue;
         }
-        if (!raster->direct()) {
+        if (!direct) {
             drawMarkerGlyph(*raster, i, scale.y(farLevel[static_cast<size_t>(i)]),
                             scale.y(nearLevel[static_cast<size_t>(i)]), kind);
             continue;
         }
         glyphs.push_back(i);
     }
-    if (!glyphs.empty()) drawGlyphs(*raster, scale, glyphs, nearLevel, farLevel, kind, scratch);
+    if (!glyphs.empty()) drawGlyphs(screen, scale, glyphs, nearLevel, farLevel, kind, scratch);
 }
 
 // Whether a number of the painter's arguments is the whole number `v` (as it rounds and counts).
@@ -273,23 +312,50 @@ bool paintStepLine(const PaintMultiLineArgs& a) {
     return true;
 }
 
+namespace {
+
+// A held step line: its values are the stretches' bars (2 x stretches), their heights, then room
+// for their pixels.
+struct HeldStepLine {
+    std::size_t stretches = 0;
+    int colour = 0;
+};
+
+void drawHeldStepLine(PictureBox& box, const HeldStepLine& h, std::span<double> values) {
+    LineRaster raster(box);
+    const std::size_t nx = 2 * h.stretches, ny = h.stretches;
+    drawStepLine(raster, values.first(nx), values.subspan(nx, ny), values.subspan(nx + ny, nx),
+                 values.subspan(2 * nx + ny, ny), h.colour);
+}
+
+} // namespace
+
 bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
     PointScratch& scratch = markerBuffers(mf).scratch;
     if (!stepLineStretches(a, scratch.xs, scratch.ys) || !LineRaster::directOn(*a.RefScreen)) return false;
-    // One block: the stretches' bars and heights, then room for their pixels.
-    const size_t nx = scratch.xs.size(), ny = scratch.ys.size();
-    std::vector<double> held(2 * (nx + ny));
-    std::copy(scratch.xs.begin(), scratch.xs.end(), held.begin());
-    std::copy(scratch.ys.begin(), scratch.ys.end(), held.begin() + static_cast<std::ptrdiff_t>(nx));
-    const std::size_t bytes = held.size() * sizeof(double);
-    a.RefScreen->drawLater(
-        [held = std::move(held), nx, ny, colour = a.RefColorNumber](PictureBox& box) mutable {
-            LineRaster raster(box);
-            const std::span<double> all(held);
-            drawStepLine(raster, all.first(nx), all.subspan(nx, ny), all.subspan(nx + ny, nx),
-                         all.subspan(2 * nx + ny, ny), colour);
-        },
-        bytes);
+    const std::vector<double>& xs = scratch.xs;
+    const std::vector<double>& ys = scratch.ys;
+    const size_t nx = xs.size(), ny = ys.size();
+    // The end of the last line drawStepLine draws: along the last stretch, or else the step onto it.
+    const size_t last = ny - 1;
+    std::optional<QPointF> end;
+    if (xs[2 * last] < xs[2 * last + 1])
+        end = QPointF(xs[2 * last + 1], ys[last]);
+    else if (last > 0)
+        end = QPointF(xs[2 * last], ys[last]);
+    const HeldStepLine h{ny, a.RefColorNumber};
+    if (!a.RefScreen->drawLater(
+            &drawHeldStepLine, h, 2 * (nx + ny),
+            [&](std::span<double> values) {
+                std::copy(xs.begin(), xs.end(), values.begin());
+                std::copy(ys.begin(), ys.end(), values.begin() + static_cast<std::ptrdiff_t>(nx));
+            },
+            end)) {
+        LineRaster raster(*a.RefScreen);
+        scratch.columns.resize(nx);
+        scratch.rows.resize(ny);
+        drawStepLine(raster, xs, ys, scratch.columns, scratch.rows, a.RefColorNumber);
+    }
     return true;
 }
 

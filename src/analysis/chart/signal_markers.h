@@ -99,7 +99,7 @@ void DrawShortPositionBand(QuintaroAnalysis& mf, PictureBox& Screen, double From
 // arguments, a scale the painter refuses, a box whose lines do not go straight into its pixels,
 // bars outside the series. The screen's scale may then be set already, as the painter sets it.
 bool paintStepLine(const PaintMultiLineArgs& a);
-// paintStepLine held back on the screen until the screen is next used (PictureBox::drawLater), the
-// places of its points kept in the analysis object: the scale is set now, the pixels later. False,
-// with the same effects as paintStepLine's false.
+// paintStepLine held back on the screen until its pixels are next used (PictureBox::drawLater), with
+// a copy of the places of its points: the scale and the current point are set now, the pixels later
+// (at once where the screen cannot hold it). False, with the same effects as paintStepLine's false.
 bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a);

@@ -337,11 +337,9 @@ void ClearSignalArrays(QuintaroAnalysis& mf) {
 void ClearScreen(QuintaroAnalysis& mf, int16_t OnOff) {
     if (OnOff == 0) return;
     mf.Message("Clear Screen calculation ...");
-    for (PictureBox* screen : {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2}) {
-        // The last run's pictures are drawn whole, shown or not, before they are cleared.
-        screen->drawHeldBack();
+    // What the screens hold back of the last run and nobody saw is dropped undrawn.
+    for (PictureBox* screen : {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2})
         screen->cls();
-    }
     mf.Message("Clear Screen calculation, completed");
 }
 

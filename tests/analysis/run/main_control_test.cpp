@@ -280,6 +280,48 @@ TEST_F(MainControlTest, ClearScreenWithZeroDoesNothing) {
     EXPECT_EQ(shown, QStringList({"Clear Screen calculation ...", "Clear Screen calculation, completed"}));
 }
 
+namespace {
+
+// A held drawing that counts its runs.
+struct CountedDrawing {
+    int* runs = nullptr;
+};
+void countRun(PictureBox& box, const CountedDrawing& d, std::span<double>) {
+    ++*d.runs;
+    (void)box.pixels();
+    box.pixelsChanged();
+}
+
+} // namespace
+
+// A run holds its pictures back until they are read; the next run's clear drops what nobody read
+// without drawing it, and the screens are blank.
+TEST_F(MainControlTest, TheClearDropsTheLastRunsUnreadPicturesWithoutDrawingThem) {
+    addFile("ABC.csv", risingDays(60));
+    selectFile("ABC.csv");
+    MainControl(*mf);
+    EXPECT_GT(mf->ScreenMain.heldDrawings(), 0u) << "the price drawing is held until the screen is read";
+    const QImage shown = mf->ScreenMain.image();
+    EXPECT_EQ(mf->ScreenMain.heldDrawings(), 0u);
+
+    int runs = 0;
+    PictureBox* screens[] = {&mf->ScreenMain, &mf->ScreenVolume, &mf->ScreenIndicator, &mf->ScreenIndicator2};
+    for (PictureBox* screen : screens)
+        ASSERT_TRUE(screen->drawLater(&countRun, CountedDrawing{&runs}, 16, [](std::span<double>) {}));
+    ClearScreen(*mf, 1);
+    EXPECT_EQ(runs, 0);
+    for (PictureBox* screen : screens) {
+        EXPECT_EQ(screen->heldDrawings(), 0u);
+        const QImage& image = screen->image();
+        EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), screen->backRgb());
+    }
+    EXPECT_EQ(runs, 0);
+
+    // The same file again draws the same picture.
+    MainControl(*mf);
+    EXPECT_TRUE(mf->ScreenMain.image() == shown);
+}
+
 TEST_F(MainControlTest, TheTypicalPriceIsFilledOnlyWithItsSwitchOn) {
     addFile("ABC.csv", {{1, 6, 3, 3, 10}, {1, 9, 3, 6, 10}});
     selectFile("ABC.csv");
