@@ -115,6 +115,7 @@ LineRaster::LineRaster(PictureBox& box) : box_(box) {
     stride_ = static_cast<int>(image.bytesPerLine() / 4);
     width_ = image.width();
     height_ = image.height();
+    columnWidth_ = scaleWidth_ / width_;
 }
 
 LineRaster::~LineRaster() {
@@ -122,6 +123,14 @@ LineRaster::~LineRaster() {
     box_.setCurrentX(lastX_);
     box_.setCurrentY(lastY_);
     box_.pixelsChanged();
+}
+
+bool LineRaster::vectorForm() {
+#ifdef LINE_RASTER_X86
+    return vectorPlacement.load(std::memory_order_relaxed) && hasAvx2();
+#else
+    return false;
+#endif
 }
 
 bool LineRaster::allowVectorPlacement(bool allowed) {
@@ -134,6 +143,82 @@ void LineRaster::pixelColumns(const double* xs, double* columns, std::size_t n) 
 
 void LineRaster::pixelRows(const double* ys, double* rows, std::size_t n) const {
     placePixels(ys, rows, n, top_, height_, scaleHeight_, inverseHeight_);
+}
+
+int64_t LineRaster::lastInColumn(double x0, int64_t first, int64_t last, double column,
+                                 double& nextColumn) const {
+    const auto columnOf = [&](int64_t t) { return pixelColumn(x0 + static_cast<double>(t)); };
+    // Where the next column starts, near enough to find the last point at once: the point before it
+    // lies in the column and the point at it does not (both placed together).
+    const double next = left_ + (scaleWidth_ > 0 ? column + 1 : column) * columnWidth_;
+    const double guess = floorOf(next - x0 - 1e-9 * std::fabs(next - x0));
+    if (guess >= static_cast<double>(first) && guess < static_cast<double>(last)) {
+        const auto t = static_cast<int64_t>(guess);
+        const double at = columnOf(t), after = columnOf(t + 1);
+        if (at == column && after != column) {
+            nextColumn = after;
+            return t;
+        }
+    } else if (!(guess < static_cast<double>(last)) && columnOf(last) == column) {
+        return last;
+    }
+    // Halving: the points of the column are a stretch from `first` on.
+    int64_t low = first, high = last;
+    while (low < high) {
+        const int64_t mid = low + (high - low + 1) / 2;
+        if (columnOf(mid) == column)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low < last) nextColumn = columnOf(low + 1);
+    return low;
+}
+
+std::size_t LineRaster::columnEnds(double x0, int64_t first, int64_t last, double column, int64_t* ends,
+                                   double* columns, std::size_t most, double& nextColumn) const {
+    const double step = scaleWidth_ > 0 ? 1 : -1;
+    std::size_t n = 0;
+    int64_t begin = first;
+    while (n < most && begin <= last) {
+        // Guesses for the next columns' last points, each checked at once with the point after it.
+        constexpr std::size_t kGuesses = 64;
+        const std::size_t m = std::min(kGuesses, most - n);
+        double guesses[kGuesses], xs[2 * kGuesses], found[2 * kGuesses];
+        for (std::size_t k = 0; k < m; ++k) {
+            const double c = column + step * static_cast<double>(k);
+            const double next = left_ + (step > 0 ? c + 1 : c) * columnWidth_;
+            const double guess = floorOf(next - x0 - 1e-9 * std::fabs(next - x0));
+            guesses[k] = guess;
+            xs[2 * k] = x0 + guess;
+            xs[2 * k + 1] = x0 + guess + 1;
+        }
+        pixelColumns(xs, found, 2 * m);
+        std::size_t k = 0;
+        for (; k < m; ++k) {
+            const double c = column + step * static_cast<double>(k);
+            const double guess = guesses[k];
+            if (!(guess >= static_cast<double>(begin) && guess < static_cast<double>(last) &&
+                  found[2 * k] == c && found[2 * k + 1] == c + step))
+                break;
+            ends[n] = static_cast<int64_t>(guess);
+            columns[n] = c;
+            ++n;
+            begin = ends[n - 1] + 1;
+        }
+        column += step * static_cast<double>(k);
+        if (k < m) {
+            // A column the guess missed (its last, or one with few points), found exactly.
+            const int64_t end = lastInColumn(x0, begin, last, column, nextColumn);
+            ends[n] = end;
+            columns[n] = column;
+            ++n;
+            begin = end + 1;
+            column = nextColumn;
+        }
+    }
+    nextColumn = column;
+    return n;
 }
 
 void LineRaster::uprightLinesFromRow(const double* columns, const double* rows, double base,

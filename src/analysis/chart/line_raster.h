@@ -59,10 +59,27 @@ public:
     // The pixel columns of xs and the pixel rows of ys, each exactly as line() places a point.
     void pixelColumns(const double* xs, double* columns, std::size_t n) const;
     void pixelRows(const double* ys, double* rows, std::size_t n) const;
+    // The pixel column of x and the pixel row of y, exactly as pixelColumns and pixelRows place them.
+    double pixelColumn(double x) const { return pixelAxis(x, left_, width_, scaleWidth_, inverseWidth_); }
+    double pixelRow(double y) const { return pixelAxis(y, top_, height_, scaleHeight_, inverseHeight_); }
+    // The last t of first..last (whole numbers, with x0 + t exact) whose point x0 + t lies in pixel
+    // column `column`, the column of x0 + first: a point's column only grows, or only shrinks, as
+    // t grows, so the points of one column follow each other. Where that t is not `last`,
+    // nextColumn is the column of the point after it.
+    int64_t lastInColumn(double x0, int64_t first, int64_t last, double column, double& nextColumn) const;
+    // The same for the pixel columns one after another from `column` on, at most `most` of them
+    // (most >= 1): ends[k] is the last t of the k-th column and columns[k] that column. Returns how
+    // many it found; the points after the last of them lie in `nextColumn`. Where columns hold many
+    // points each, the ends of many columns are found together, from where the columns start.
+    std::size_t columnEnds(double x0, int64_t first, int64_t last, double column, int64_t* ends,
+                           double* columns, std::size_t most, double& nextColumn) const;
     // Whether pixelColumns and pixelRows may use the vector form the processor offers (on by
     // default); tests switch it off to see the portable form give the same pixels. Returns the
     // previous setting.
     static bool allowVectorPlacement(bool allowed);
+    // Whether the vector form is in use: allowed, and offered by the processor (AVX2); the painters'
+    // other vector loops follow it too.
+    static bool vectorForm();
     // A line between two pixels placed above; (x2, y2) is its end in user units. Only while direct().
     void linePixels(double a, double b, double c, double d, int qbIndex, double x2, double y2) {
         span(a, b, c, d, colourOf(qbIndex));
@@ -314,6 +331,7 @@ private:
     double height_ = 0;
     double left_ = 0, top_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
     double inverseWidth_ = 1, inverseHeight_ = 1;
+    double columnWidth_ = 1; // user units per pixel column
     bool drew_ = false;
     double lastX_ = 0, lastY_ = 0;
     // The last end point and its pixel.

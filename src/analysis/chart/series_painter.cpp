@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SERIES_PAINTER_X86 1
+#endif
+
 namespace {
 
 // A number taken as a whole index or loop bound: rounded half to even, kept within the 64-bit range.
@@ -278,7 +283,7 @@ bool throughOneSeries(const PaintMultiLineArgs& a, const OffsetSeries& first, co
 }
 
 // The least and greatest of values[0..n-1], four at a time; false when one is not a finite number.
-bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest) {
+bool finiteExtremesPortable(const double* values, int64_t n, double& least, double& greatest) {
     double lows[4] = {values[0], values[0], values[0], values[0]};
     double highs[4] = {values[0], values[0], values[0], values[0]};
     bool finite = true;
@@ -300,12 +305,47 @@ bool finiteExtremes(const double* values, int64_t n, double& least, double& grea
     return finite;
 }
 
-// The lines J = from..stop through one series (throughOneSeries), straight into the pixels, a pixel
-// column at a time. The points of a chart with more days than pixel columns mostly share their
-// column with their neighbours; the lines between the points of one column set, together, the rows
-// from the least to the greatest of the points' rows, and a point's row only grows or only shrinks
-// with its value, so those rows are the rows of the column's least and greatest value: only they
-// and the points where the line crosses into the next column are placed. The lines across columns
+#ifdef SERIES_PAINTER_X86
+// The same with the processor's vector instructions, for at least four values: the last four are
+// taken where fewer are left (a value seen twice changes no extreme).
+[[gnu::target("avx2")]] bool finiteExtremesAvx2(const double* values, int64_t n, double& least,
+                                                double& greatest) {
+    __m256d low = _mm256_loadu_pd(values), high = low;
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d finite = _mm256_cmp_pd(_mm256_sub_pd(low, low), zero, _CMP_EQ_OQ);
+    const auto take = [&](__m256d v) {
+        low = _mm256_min_pd(low, v);
+        high = _mm256_max_pd(high, v);
+        finite = _mm256_and_pd(finite, _mm256_cmp_pd(_mm256_sub_pd(v, v), zero, _CMP_EQ_OQ));
+    };
+    int64_t i = 4;
+    for (; i + 4 <= n; i += 4)
+        take(_mm256_loadu_pd(values + i));
+    if (i < n) take(_mm256_loadu_pd(values + n - 4));
+    if (_mm256_movemask_pd(finite) != 0xf) return false;
+    alignas(32) double lows[4], highs[4];
+    _mm256_store_pd(lows, low);
+    _mm256_store_pd(highs, high);
+    least = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    greatest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    return true;
+}
+#endif
+
+bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest) {
+#ifdef SERIES_PAINTER_X86
+    if (n >= 4 && LineRaster::vectorForm()) return finiteExtremesAvx2(values, n, least, greatest);
+#endif
+    return finiteExtremesPortable(values, n, least, greatest);
+}
+
+// The lines J = from..stop through one series (throughOneSeries), straight into the pixels, in one
+// pass over the pixel columns. The points of a chart with more days than pixel columns mostly share
+// their column with their neighbours; the lines between the points of one column set, together, the
+// rows from the least to the greatest of the points' rows, and a point's row only grows or only
+// shrinks with its value, so those rows are the rows of the column's least and greatest value: per
+// column only they and the column's first and last point are placed, and the points of a column,
+// which follow each other, are found from where the next column starts. The lines across columns
 // are drawn one by one. Returns the first line it left undrawn (stop + 1 when none): the lines from
 // a column with a value that is no finite number or a point too far off for the pixel arithmetic
 // on are left to the caller, and all of them where the columns hold few points each.
@@ -315,61 +355,75 @@ int64_t paintSeriesColumns(LineRaster& raster, const PaintMultiLineArgs& a, cons
     const double* v = second.data() + second.wholeOffset();
     const int64_t first = from - 1;
     const double x0 = a.RefSecondXOffset;
+    const auto xOf = [x0](int64_t t) { return x0 + static_cast<double>(t); };
     {
-        const double ends[2] = {x0 + static_cast<double>(first), x0 + static_cast<double>(stop)};
-        double columns[2];
-        raster.pixelColumns(ends, columns, 2);
-        if (!nearPixel(columns[0]) || !nearPixel(columns[1])) return from;
+        const double firstColumn = raster.pixelColumn(xOf(first)), lastColumn = raster.pixelColumn(xOf(stop));
+        if (!nearPixel(firstColumn) || !nearPixel(lastColumn)) return from;
         // Worth it only where a column holds many points.
-        if (static_cast<double>(stop - first + 1) < 8 * (std::fabs(columns[1] - columns[0]) + 1)) return from;
+        if (static_cast<double>(stop - first + 1) < 8 * (std::fabs(lastColumn - firstColumn) + 1))
+            return from;
     }
     const int colour = a.RefColorNumber;
     ColumnRuns runs(raster, colour);
-    constexpr int64_t kBlock = 512;
-    double xs[kBlock], columns[kBlock];
-    // The column and the row of the last point of the stretch before.
+    // The columns a batch at a time: each column's points begin..end, and the heights of its first
+    // and last point and of its least and greatest value, placed together.
+    constexpr int kBatch = 256;
+    struct Column {
+        int64_t begin, end;
+        double column;
+        bool finite;
+    };
+    Column columns[kBatch];
+    int64_t ends[kBatch];
+    double columnOf[kBatch];
+    double ys[4 * kBatch], rows[4 * kBatch];
+    // The column and the row of the last point of the column before.
     bool open = false;
     double lastColumn = 0, lastRow = 0;
-    for (int64_t t0 = first; t0 <= stop; t0 += kBlock) {
-        const int64_t n = std::min(kBlock, stop - t0 + 1);
-        for (int64_t k = 0; k < n; ++k)
-            xs[k] = x0 + static_cast<double>(t0 + k);
-        raster.pixelColumns(xs, columns, static_cast<size_t>(n));
-        for (int64_t k = 0; k < n;) {
-            // The points k..end - 1 of this block lie in one column.
-            const double column = columns[k];
-            int64_t end = k + 1;
-            while (end < n && columns[end] == column)
-                ++end;
+    int64_t t = first;
+    double column = raster.pixelColumn(xOf(t));
+    while (t <= stop) {
+        const auto n =
+            static_cast<int>(raster.columnEnds(x0, t, stop, column, ends, columnOf, kBatch, column));
+        for (int k = 0; k < n; ++k) {
+            const int64_t end = ends[k];
             double low = 0, high = 0;
-            const bool finite = finiteExtremes(v + t0 + k, end - k, low, high);
-            const double ys[4] = {scale.y(v[t0 + k]), scale.y(v[t0 + end - 1]), scale.y(low), scale.y(high)};
-            double rows[4];
-            raster.pixelRows(ys, rows, 4);
-            if (!finite || !nearPixel(column) || !nearPixel(rows[2]) || !nearPixel(rows[3])) {
+            const bool finite = finiteExtremes(v + t, end - t + 1, low, high);
+            columns[k] = {t, end, columnOf[k], finite};
+            double* y = ys + 4 * k;
+            y[0] = scale.y(v[t]);
+            y[1] = scale.y(v[end]);
+            y[2] = scale.y(low);
+            y[3] = scale.y(high);
+            t = end + 1;
+        }
+        raster.pixelRows(ys, rows, static_cast<size_t>(4 * n));
+        for (int k = 0; k < n; ++k) {
+            const Column& c = columns[k];
+            const double* r = rows + 4 * k;
+            if (!c.finite || !nearPixel(c.column) || !nearPixel(r[2]) || !nearPixel(r[3])) {
                 // From the line into this column on, point by point.
                 runs.flush();
-                return std::max(t0 + k, from);
+                return std::max(c.begin, from);
             }
             if (open) {
-                // The line from the last point before into this stretch's first point.
+                // The line from the last point before into this column's first point.
                 LineRaster::ColumnSplit split;
-                if (LineRaster::splitByColumn(lastColumn, lastRow, column, rows[0], split)) {
+                if (LineRaster::splitByColumn(lastColumn, lastRow, c.column, r[0], split)) {
                     runs.add(lastColumn, split.firstLow, split.firstHigh);
-                    if (split.second) runs.add(column, split.secondLow, split.secondHigh);
+                    if (split.second) runs.add(c.column, split.secondLow, split.secondHigh);
                 } else {
-                    raster.linePixels(lastColumn, lastRow, column, rows[0], colour, xs[k], ys[0]);
+                    raster.linePixels(lastColumn, lastRow, c.column, r[0], colour, xOf(c.begin), ys[4 * k]);
                 }
             }
-            if (end - k > 1) runs.add(column, std::min(rows[2], rows[3]), std::max(rows[2], rows[3]));
+            if (c.end > c.begin) runs.add(c.column, std::min(r[2], r[3]), std::max(r[2], r[3]));
             open = true;
-            lastColumn = column;
-            lastRow = rows[1];
-            k = end;
+            lastColumn = c.column;
+            lastRow = r[1];
         }
     }
     runs.flush();
-    raster.endAt(x0 + static_cast<double>(stop), scale.y(v[stop]));
+    raster.endAt(xOf(stop), scale.y(v[stop]));
     return stop + 1;
 }
 

@@ -248,7 +248,8 @@ TEST_F(PixelRunsTest, VolumeBarsGiveThePixelsAndColourValueOfBarByBarDrawing) {
 // (the runs down the columns), flat stretches, points no pixel holds, values far off the screen,
 // a screen one column wide, several columns per day and lines drawn right to left.
 TEST_F(PixelRunsTest, SeriesOfEveryShapeSetThePixelsOfTheirLinesDrawnOneByOne) {
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
     struct ShapeCase {
         const char* what;
         int days, width, height;
@@ -261,18 +262,30 @@ TEST_F(PixelRunsTest, SeriesOfEveryShapeSetThePixelsOfTheirLinesDrawnOneByOne) {
     const ShapeCase cases[] = {
         {"steep waves", 2500, 1016, 286, false, 1, 88, 112,
          [&](int d, std::mt19937_64&) { return 100 + 8 * std::sin(d / 6.0) + 3 * std::sin(d / 2.3); }},
-        {"steep waves as bars", 2500, 1016, 81, true, 1, -12, 12, [&](int d, std::mt19937_64&) { return 8 * std::sin(d / 2.3); }},
-        {"random jumps", 3000, 500, 120, false, 1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
+        {"steep waves as bars", 2500, 1016, 81, true, 1, -12, 12,
+         [&](int d, std::mt19937_64&) { return 8 * std::sin(d / 2.3); }},
+        {"random jumps", 3000, 500, 120, false, 1, -1.2, 1.2,
+         [&](int, std::mt19937_64& r) { return noise(r); }},
         {"flat with single steps", 2000, 300, 60, false, 1, -1.2, 1.2,
-         [&](int d, std::mt19937_64&) { return d % 97 < 50 ? 1.0 : d % 13 == 0 ? 1.5 : 0.0; }},
+         [&](int d, std::mt19937_64&) { return d % 97 < 50   ? 1.0
+                                               : d % 13 == 0 ? 1.5
+                                                             : 0.0; }},
         {"holes no pixel holds", 2500, 400, 100, false, 1, -1.2, 1.2,
          [&](int d, std::mt19937_64& r) {
-             return d % 101 == 0 ? nan : d % 103 == 0 ? inf : d % 107 == 0 ? -inf : d % 109 == 0 ? 1e300 : noise(r);
+             return d % 101 == 0   ? nan
+                    : d % 103 == 0 ? inf
+                    : d % 107 == 0 ? -inf
+                    : d % 109 == 0 ? 1e300
+                                   : noise(r);
          }},
         {"holes as bars", 2500, 400, 100, true, 1, -1.2, 1.2,
-         [&](int d, std::mt19937_64& r) { return d % 101 == 0 ? nan : d % 103 == 0 ? -inf : noise(r); }},
+         [&](int d, std::mt19937_64& r) { return d % 101 == 0   ? nan
+                                                 : d % 103 == 0 ? -inf
+                                                                : noise(r); }},
         {"far off the screen", 2500, 400, 100, false, 1, -1.2, 1.2,
-         [&](int d, std::mt19937_64& r) { return d % 50 < 10 ? noise(r) * 1e6 : d % 50 < 20 ? 1e9 : noise(r); }},
+         [&](int d, std::mt19937_64& r) {
+             return d % 50 < 10 ? noise(r) * 1e6 : d % 50 < 20 ? 1e9 : noise(r);
+         }},
         {"waves, 25 days a column", 25000, 1016, 81, false, 1, 100, 200,
          [&](int d, std::mt19937_64&) { return 150 + 40 * std::sin(d / 30.0) + 5 * std::sin(d / 2.1); }},
         {"random jumps, 25 days a column", 25000, 1016, 286, false, 1, -1.2, 1.2,
@@ -280,10 +293,14 @@ TEST_F(PixelRunsTest, SeriesOfEveryShapeSetThePixelsOfTheirLinesDrawnOneByOne) {
         {"level stretches, 25 days a column", 25000, 1016, 81, false, 1, 0, 10,
          [&](int d, std::mt19937_64&) { return double((d / 97) % 7); }},
         {"one column", 800, 1, 50, false, 1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
-        {"one column of bars", 800, 1, 50, true, 1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
-        {"several columns per day", 120, 700, 90, false, 1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
-        {"right to left", 2500, 600, 90, false, -1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
-        {"right to left, bars", 2500, 600, 90, true, -1, -1.2, 1.2, [&](int, std::mt19937_64& r) { return noise(r); }},
+        {"one column of bars", 800, 1, 50, true, 1, -1.2, 1.2,
+         [&](int, std::mt19937_64& r) { return noise(r); }},
+        {"several columns per day", 120, 700, 90, false, 1, -1.2, 1.2,
+         [&](int, std::mt19937_64& r) { return noise(r); }},
+        {"right to left", 2500, 600, 90, false, -1, -1.2, 1.2,
+         [&](int, std::mt19937_64& r) { return noise(r); }},
+        {"right to left, bars", 2500, 600, 90, true, -1, -1.2, 1.2,
+         [&](int, std::mt19937_64& r) { return noise(r); }},
     };
     std::mt19937_64 rng(2024);
     for (const ShapeCase& c : cases) {
@@ -323,5 +340,94 @@ TEST_F(PixelRunsTest, SeriesOfEveryShapeSetThePixelsOfTheirLinesDrawnOneByOne) {
             }
         }
         expectSamePicture(runs, oneByOne, 5, c.what);
+    }
+}
+
+// The painter's pass over the pixel columns of a line through one series, against the same lines
+// drawn one by one, in the awkward places: steep runs down a column, holes (no number, infinities)
+// and zeros, values far outside the scale, screens one or two pixels wide, columns that start
+// exactly on a day, columns that run right to left, a scale whose left edge is not 0, lines that
+// start late in the series, about as many days as columns, and fewer days than columns. Both with
+// the vector forms and without them.
+TEST_F(PixelRunsTest, TheOnePassPainterSetsThePixelsOfItsLinesDrawnOneByOne) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    struct PassCase {
+        const char* what;
+        int days, width, height;
+        double scaleWidth; // 0: the chart's own (days and 5 per cent free)
+        double scaleLeft;
+        int from; // the first line
+        std::function<double(int)> value;
+    };
+    const PassCase cases[] = {
+        {"steep runs down the columns", 25000, 1016, 81, 0, 0, 2,
+         [](int d) { return d % 2 == 0 ? 0.0 : 100.0; }},
+        {"a run to one extreme per column", 25000, 1016, 286, 0, 0, 2,
+         [](int d) { return d % 25 == 0 ? 100.0 : 50 + std::sin(d / 40.0); }},
+        {"zeros", 25000, 1016, 81, 0, 0, 2, [](int) { return 0.0; }},
+        {"zeros now and then", 25000, 1016, 81, 0, 0, 2,
+         [](int d) { return d % 37 == 0 ? 0.0 : 50 + 40 * std::sin(d / 300.0); }},
+        {"a hole of no number", 25000, 1016, 81, 0, 0, 2,
+         [=](int d) { return d == 12345 ? nan : 50 + 40 * std::sin(d / 300.0); }},
+        {"infinities", 25000, 1016, 81, 0, 0, 2,
+         [=](int d) { return d == 3000    ? inf
+                             : d == 20000 ? -inf
+                                          : 50 + 40 * std::sin(d / 300.0); }},
+        {"far outside the scale", 25000, 1016, 81, 0, 0, 2,
+         [](int d) {
+             return d % 1000 < 20 ? 1e9 : d % 1000 < 40 ? -1e7 : d % 997 == 0 ? 1e300 : 50.0 + d % 7;
+         }},
+        {"one pixel wide", 25000, 1, 81, 0, 0, 2, [](int d) { return 50 + 40 * std::sin(d / 3.0); }},
+        {"two pixels wide", 25000, 2, 81, 0, 0, 2, [](int d) { return 50 + 40 * std::sin(d / 3.0); }},
+        {"columns that start exactly on a day", 25000, 1000, 81, 25000, 0, 2,
+         [](int d) { return 50 + 40 * std::sin(d / 30.0); }},
+        {"right to left", 25000, 1016, 81, -26250, 26250, 2,
+         [](int d) { return 50 + 40 * std::sin(d / 30.0); }},
+        {"a left edge off 0", 25000, 1016, 81, 0, -1234.5, 2,
+         [](int d) { return 50 + 40 * std::sin(d / 30.0); }},
+        {"lines that start late", 25000, 1016, 81, 0, 0, 17001,
+         [](int d) { return 50 + 40 * std::sin(d / 30.0); }},
+        {"about eight days a column", 8200, 1016, 81, 0, 0, 2,
+         [](int d) { return 50 + 40 * std::sin(d / 5.0); }},
+        {"fewer days than columns", 300, 1016, 286, 0, 0, 2,
+         [](int d) { return 50 + 40 * std::sin(d / 5.0); }},
+    };
+    const std::vector<double> scaleSeries = {0, -10, 110};
+    for (const bool vectors : {true, false}) {
+        const bool kept = LineRaster::allowVectorPlacement(vectors);
+        for (const PassCase& c : cases) {
+            std::vector<double> s(static_cast<size_t>(c.days) + 1, 0.0);
+            for (int d = 1; d <= c.days; ++d)
+                s[static_cast<size_t>(d)] = c.value(d);
+            PictureBox pass(c.width, c.height), oneByOne(c.width, c.height);
+            for (PictureBox* box : {&pass, &oneByOne}) {
+                box->setScaleLeft(c.scaleLeft);
+                box->cls();
+            }
+            PaintMultiLineArgs a;
+            a.RefScreen = &pass;
+            a.RefScaleWidth = c.scaleWidth != 0 ? c.scaleWidth : ChartScaling::scaleWidth(c.days, 5);
+            a.RefScaleArray = scaleSeries;
+            a.RefScaleFrom = 1;
+            a.RefScaleTo = 2;
+            a.RefDrawFrom = c.from;
+            a.RefDrawTo = c.days;
+            a.RefFirstSeries = s;
+            a.RefSecondSeries = s;
+            a.RefFirstOffset = -1;
+            a.RefFirstXOffset = -1;
+            a.RefColorNumber = 6;
+            const ChartScaling scale = paintAndScaleAlike(a, oneByOne, c.what);
+            {
+                LineRaster raster(oneByOne);
+                for (int j = c.from; j <= c.days; ++j)
+                    raster.line(j - 1, scale.y(s[static_cast<size_t>(j - 1)]), j,
+                                scale.y(s[static_cast<size_t>(j)]), 6);
+            }
+            const std::string what = std::string(c.what) + (vectors ? "" : ", without vectors");
+            expectSamePicture(pass, oneByOne, 6, what.c_str());
+        }
+        LineRaster::allowVectorPlacement(kept);
     }
 }

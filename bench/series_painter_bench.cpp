@@ -1,0 +1,106 @@
+// The series painter alone: one line through a series (the way the indicator families draw theirs)
+// on a screen of the analysis window's width, drawn at once (the screen holds nothing back) over the
+// picture of the last iteration, so that only the painter's own work is measured.
+//
+//   BM_SeriesLine/<days>/<height>/<shape>: a line through `days` values on a 1016-pixel-wide screen
+//     `height` pixels high; shape 0 a random walk, 1 a smooth average of it.
+//   BM_SeriesLineHeldAndCleared/<days>: the line held back and dropped by the next clear, as a
+//     screen that the next trading system clears unseen.
+#include "analysis/chart/series_painter.h"
+#include "analysis/window/frm_zz_mainframe.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+constexpr int kMostDays = 25000;
+
+frmZZMainframe& window() {
+    static QTemporaryDir folder;
+    static frmZZMainframe* mf = [] {
+        platform::setProgramFolder(folder.path());
+        return &Forms::get<frmZZMainframe>();
+    }();
+    return *mf;
+}
+
+const std::vector<double>& series(int shape) {
+    static const std::vector<std::vector<double>> all = [] {
+        std::vector<double> walk(kMostDays + 1, 0.0), smooth(kMostDays + 1, 0.0);
+        std::mt19937 rng(17);
+        std::normal_distribution<double> step(0.0, 1.0);
+        double v = 100, sum = 0;
+        for (int i = 1; i <= kMostDays; ++i) {
+            v = std::max(1.0, v + step(rng));
+            walk[i] = v;
+            sum += v - (i > 50 ? walk[i - 50] : 0);
+            smooth[i] = sum / std::min(i, 50);
+        }
+        return std::vector<std::vector<double>>{walk, smooth};
+    }();
+    return all[static_cast<size_t>(shape)];
+}
+
+PaintMultiLineArgs lineThrough(PictureBox& screen, const std::vector<double>& s, int days) {
+    PaintMultiLineArgs a;
+    a.RefScreen = &screen;
+    a.RefScaleWidth = ChartScaling::scaleWidth(days, 5);
+    a.RefScaleArray = s;
+    a.RefScaleFrom = kMostDays - days + 1;
+    a.RefScaleTo = kMostDays;
+    a.RefDrawFrom = kMostDays - days + 2;
+    a.RefDrawTo = kMostDays;
+    a.RefFirstSeries = s;
+    a.RefSecondSeries = s;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1 - (kMostDays - days);
+    a.RefSecondXOffset = -(kMostDays - days);
+    a.RefColorNumber = 9;
+    return a;
+}
+
+void BM_SeriesLine(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    const int days = static_cast<int>(state.range(0));
+    PictureBox screen(1016, static_cast<int>(state.range(1)));
+    screen.setHoldingBack(false);
+    const PaintMultiLineArgs a = lineThrough(screen, series(static_cast<int>(state.range(2))), days);
+    for (auto _ : state) {
+        PaintMultiLine(mf, a);
+        benchmark::DoNotOptimize(screen.image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * days);
+}
+BENCHMARK(BM_SeriesLine)
+    ->ArgsProduct({{25000, 2500, 300}, {81, 286}, {0, 1}})
+    ->ArgNames({"days", "height", "shape"})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SeriesLineHeldAndCleared(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    const int days = static_cast<int>(state.range(0));
+    PictureBox screen(1016, 81);
+    const PaintMultiLineArgs a = lineThrough(screen, series(0), days);
+    for (auto _ : state) {
+        PaintMultiLine(mf, a);
+        screen.cls();
+    }
+    state.SetItemsProcessed(state.iterations() * days);
+}
+BENCHMARK(BM_SeriesLineHeldAndCleared)->Arg(25000)->Arg(300)->ArgName("days")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Forms::destroyAll();
+    return 0;
+}
