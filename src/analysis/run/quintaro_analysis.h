@@ -159,6 +159,11 @@ public:
                                   std::span<const double> R);
     void SmoothFunctionCalculation(double From, double To, std::span<const double> In, std::span<double> Out,
                                    double OnOff);
+    // The status texts of a weighted average (undrawn) and of a smoothing that went through, alone:
+    // for a caller that takes the series made by the same call earlier instead of making it again.
+    void MovingAverageWeightedTexts();
+    void SmoothFunctionTexts();
+    void RateOfChangeTexts(); // undrawn
     void RandomValueInRange(double High, double Low, int Decimals, double& Value);
     void PricesInProcentCalculation();
 

@@ -51,10 +51,55 @@ void QuintaroAnalysis::StandartDeviation(double From, double To, std::span<const
     refuse(*this, "Error in StandartDeviation");
 }
 
+namespace {
+
+const QString& weightedAverageText() {
+    static const QString text = QStringLiteral("Moving Average Weighted calculation ...");
+    return text;
+}
+const QString& weightedAverageCompletedText() {
+    static const QString text = QStringLiteral("Moving Average Weighted calculation, completed");
+    return text;
+}
+const QString& smoothFunctionText() {
+    static const QString text = QStringLiteral("Smooth Function calculation ...");
+    return text;
+}
+const QString& smoothFunctionCompletedText() {
+    static const QString text = QStringLiteral("Smooth Function calculation, completed");
+    return text;
+}
+
+const QString& rateOfChangeText() {
+    static const QString text = QStringLiteral("Rate of Change calculation ...");
+    return text;
+}
+const QString& rateOfChangeCompletedText() {
+    static const QString text = QStringLiteral("Rate of Change calculation, completed");
+    return text;
+}
+
+} // namespace
+
+void QuintaroAnalysis::RateOfChangeTexts() {
+    Message(rateOfChangeText());
+    Message(rateOfChangeCompletedText());
+}
+
+void QuintaroAnalysis::MovingAverageWeightedTexts() {
+    Message(weightedAverageText());
+    Message(weightedAverageCompletedText());
+}
+
+void QuintaroAnalysis::SmoothFunctionTexts() {
+    Message(smoothFunctionText());
+    Message(smoothFunctionCompletedText());
+}
+
 void QuintaroAnalysis::MovingAverageWeightedCalculation(double TimeSpan, std::span<double> Out,
                                                         std::span<const double> In, int16_t DrawOnOff,
                                                         PictureBox& Screen) {
-    Message("Moving Average Weighted calculation ...");
+    Message(weightedAverageText());
     const int span = whole(TimeSpan);
     const int n = lastIndex(PeriodenCounter);
     if (series::movingAverageWeighted(span, Out, In, n) != series::SeriesStatus::Ok) {
@@ -75,14 +120,14 @@ void QuintaroAnalysis::MovingAverageWeightedCalculation(double TimeSpan, std::sp
         drawing.colorNumber = 7;
         drawSeriesLine(drawing);
     }
-    Message("Moving Average Weighted calculation, completed");
+    Message(weightedAverageCompletedText());
 }
 
 void QuintaroAnalysis::RateOfChangeCalculation(int16_t OnOff, double TimeSpan, double From, double To,
                                                std::span<double> Out, std::span<const double> In,
                                                int16_t DrawOnOff) {
     if (OnOff == 0) return;
-    Message("Rate of Change calculation ...");
+    Message(rateOfChangeText());
     series::rateOfChange(whole(TimeSpan), whole(From), lastIndex(To), Out, In);
     if (DrawOnOff == 1) {
         // The line and its scale start after the span of the setting, whatever span was computed.
@@ -98,7 +143,7 @@ void QuintaroAnalysis::RateOfChangeCalculation(int16_t OnOff, double TimeSpan, d
         drawing.colorNumber = 14;
         drawSeriesLine(drawing);
     }
-    Message("Rate of Change calculation, completed");
+    Message(rateOfChangeCompletedText());
 }
 
 void QuintaroAnalysis::MovingAverageSimple(double TimeSpan, double LastIndex, std::span<double> Out,
@@ -131,9 +176,9 @@ void QuintaroAnalysis::DifferenceInProcentArray(std::span<double> Out, std::span
 void QuintaroAnalysis::SmoothFunctionCalculation(double From, double To, std::span<const double> In,
                                                  std::span<double> Out, double OnOff) {
     if (OnOff == 0) return;
-    Message("Smooth Function calculation ...");
+    Message(smoothFunctionText());
     series::smoothFunction(whole(From), lastIndex(To), In, Out);
-    Message("Smooth Function calculation, completed");
+    Message(smoothFunctionCompletedText());
 }
 
 void QuintaroAnalysis::RandomValueInRange(double High, double Low, int Decimals, double& Value) {

@@ -1,12 +1,12 @@
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace families {
@@ -18,29 +18,12 @@ using channels::kOpen;
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-// The channel a system run left in the lines: its span and multiplier and the closes it was
-// computed from. Three of the dispatched systems share one channel: the second and third find it
-// there already.
-struct SystemChannel {
-    bool held = false;
+// The span and multiplier of the channel a system left in the lines. Three of the dispatched systems
+// share one channel: within a pass of the family the second and third find it there already.
+struct ChannelKey {
     double span = 0;
     double multiplier = 0;
-    double periods = 0;
-    std::vector<double> closes; // days 0 to N
-
-    bool matches(const QuintaroAnalysis& mf, double s, double m) const {
-        const size_t days = size_t(periodsHeld(mf)) + 1;
-        return held && span == s && multiplier == m && periods == mf.PeriodenCounter &&
-               closes.size() == days &&
-               std::memcmp(closes.data(), mf.CloseK.data(), days * sizeof(double)) == 0;
-    }
-    void remember(const QuintaroAnalysis& mf, double s, double m) {
-        held = true;
-        span = s;
-        multiplier = m;
-        periods = mf.PeriodenCounter;
-        closes.assign(mf.CloseK.begin(), mf.CloseK.begin() + periodsHeld(mf) + 1);
-    }
+    bool operator==(const ChannelKey&) const = default;
 };
 
 struct VolatilityTables : channels::ChannelLines {
@@ -48,7 +31,7 @@ struct VolatilityTables : channels::ChannelLines {
     std::vector<double> average;  // days 0 to N + f
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
     channels::BandRisk risk;
-    SystemChannel systemChannel;
+    PassShared<ChannelKey> systemChannel;
 };
 VolatilityTables& volatilityTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<VolatilityTables>();
@@ -161,7 +144,7 @@ std::span<const double> volatilityRiskDown(QuintaroAnalysis& mf) {
 void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {
     if (mf.TBC1Calculate == 0) return;
     VolatilityTables& t = volatilityTables(mf);
-    t.systemChannel.held = false;
+    t.systemChannel.forget();
     t.clear(mf.PeriodenCounter);
     VolatilityChannelArgs a;
     a.OnOff = mf.TBC1Calculate;
@@ -181,6 +164,7 @@ void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {
 }
 
 void VolatilityChannelMainControl(QuintaroAnalysis& mf) {
+    const FamilyPass pass(mf);
     VolatilityChannelChartIndicator(mf);
     VolatilityChannelSystemsControl(mf);
 }
@@ -191,6 +175,7 @@ std::span<const VolatilityTradingSystem> volatilityTradingSystems() {
 
 void VolatilityChannelSystemsControl(QuintaroAnalysis& mf) {
     if (mf.TBCSTSOnOff == 0) return;
+    const FamilyPass pass(mf);
     evaluation::runDispatchedSystems(mf, volatilityTradingSystems());
 }
 
@@ -207,16 +192,17 @@ void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
         a.Upper = t.upper;
         a.Middle = t.middle;
         a.Lower = t.lower;
-        if (t.systemChannel.matches(mf, p.Span, p.Multiplier)) {
+        const ChannelKey key{p.Span, p.Multiplier};
+        if (t.systemChannel.holds(mf, key)) {
             // The channel of the same settings and closes: the calculation's texts, its lines as
             // they stand.
             mf.Message(startText(a.Name));
             mf.Message(completedText());
         } else {
-            t.systemChannel.held = false;
+            t.systemChannel.forget();
             t.clear(mf.PeriodenCounter);
             if (!VolatilityChannelCalculation(mf, a)) return;
-            t.systemChannel.remember(mf, p.Span, p.Multiplier);
+            t.systemChannel.made(mf, key);
         }
         const int n = periodsHeld(mf);
         int16_t flag = 0;

@@ -1,4 +1,5 @@
 #include "analysis/families/momentum/coppock.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/written_days.h"
@@ -25,6 +26,13 @@ struct CoppockLines {
     // one may have written are zeroed.
     void erase(double periods) { written.zero({&coppock, &trigger}, periods); }
     WrittenDays written;
+    // The spans the two lines were made with in the pass open now: the chart and two systems make
+    // the same ones.
+    struct Spans {
+        double roc1 = 0, roc2 = 0, average = 0, trigger = 0;
+        bool operator==(const Spans&) const = default;
+    };
+    PassShared<Spans> held;
 };
 CoppockWork& coppockWork(QuintaroAnalysis& mf) {
     return mf.workspace().part<CoppockWork>();
@@ -78,16 +86,44 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
                         double UpperLine, double MiddleLine, double LowerLine, std::span<double> CoppockLine,
                         std::span<double> TriggerLine, int16_t DrawOnOff, bool linesErased);
 
+// The three level lines and the two lines on ScreenIndicator, scaled on the Coppock line.
+void drawLines(QuintaroAnalysis& mf, std::span<const double> CoppockLine, std::span<const double> TriggerLine,
+               double UpperLine, double MiddleLine, double LowerLine) {
+    const LineScale scale{CoppockLine, 1, mf.PeriodenCounter};
+    paintLevelLine(mf, mf.ScreenIndicator, scale, LowerLine, 10);
+    paintLevelLine(mf, mf.ScreenIndicator, scale, MiddleLine, 2);
+    paintLevelLine(mf, mf.ScreenIndicator, scale, UpperLine, 12);
+    paintConnectedLine(mf, mf.ScreenIndicator, scale, TriggerLine, 1, mf.PeriodenCounter, 15);
+    paintConnectedLine(mf, mf.ScreenIndicator, scale, CoppockLine, 1, mf.PeriodenCounter, 13);
+}
+
 // The calculation into the family's own lines, which it erases over the days they may hold.
 bool ownLinesCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
                          double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
                          double UpperLine, double MiddleLine, double LowerLine, int16_t DrawOnOff) {
     if (OnOff == 0) return false;
     CoppockLines& l = lines(mf);
+    const CoppockLines::Spans spans{RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan, TriggerTimeSpan};
+    if (l.held.holds(mf, spans)) {
+        // The lines of the same spans made earlier in the pass: the calculation's texts (its spans
+        // passed every check then) and drawing, without its work.
+        const QString name = QStringLiteral("Coppock calculation");
+        mf.Message(name + QStringLiteral(" ..."));
+        mf.RateOfChangeTexts();
+        mf.RateOfChangeTexts();
+        mf.MovingAverageWeightedTexts();
+        mf.MovingAverageWeightedTexts();
+        if (DrawOnOff == 1) drawLines(mf, l.coppock, l.trigger, UpperLine, MiddleLine, LowerLine);
+        mf.Message(name + QStringLiteral(", completed"));
+        return true;
+    }
+    l.held.forget();
     l.erase(mf.PeriodenCounter);
-    return coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan,
-                              TriggerTimeSpan, UpperLine, MiddleLine, LowerLine, l.coppock, l.trigger,
-                              DrawOnOff, true);
+    const bool made =
+        coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan, TriggerTimeSpan,
+                           UpperLine, MiddleLine, LowerLine, l.coppock, l.trigger, DrawOnOff, true);
+    if (made) l.held.made(mf, spans);
+    return made;
 }
 
 // The weighted average of the close that a filtered rule's entries must exceed.
@@ -131,6 +167,7 @@ QString coppockParameterText(const CoppockParameterSet& set, const QString& term
 }
 
 void CoppockMainControl(QuintaroAnalysis& mf) {
+    const FamilyPass pass(mf);
     CoppockChartIndicator(mf);
     CoppockSystemsDispatcher(mf);
 }
@@ -184,14 +221,7 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
         w.sum[size_t(x)] = w.rate1[size_t(x)] + w.rate2[size_t(x)];
     mf.MovingAverageWeightedCalculation(TimeSpan, CoppockLine, w.sum, 0, mf.ScreenIndicator);
     mf.MovingAverageWeightedCalculation(TriggerTimeSpan, TriggerLine, CoppockLine, 0, mf.ScreenIndicator);
-    if (DrawOnOff == 1) {
-        const LineScale scale{CoppockLine, 1, mf.PeriodenCounter};
-        paintLevelLine(mf, mf.ScreenIndicator, scale, LowerLine, 10);
-        paintLevelLine(mf, mf.ScreenIndicator, scale, MiddleLine, 2);
-        paintLevelLine(mf, mf.ScreenIndicator, scale, UpperLine, 12);
-        paintConnectedLine(mf, mf.ScreenIndicator, scale, TriggerLine, 1, mf.PeriodenCounter, 15);
-        paintConnectedLine(mf, mf.ScreenIndicator, scale, CoppockLine, 1, mf.PeriodenCounter, 13);
-    }
+    if (DrawOnOff == 1) drawLines(mf, CoppockLine, TriggerLine, UpperLine, MiddleLine, LowerLine);
     mf.Message(name + QStringLiteral(", completed"));
     return true;
 }
@@ -204,6 +234,7 @@ std::span<const CoppockTradingSystem> coppockTradingSystems() {
 
 void CoppockSystemsDispatcher(QuintaroAnalysis& mf) {
     if (mf.CoppockStaticTradingSignalsOnOff == 0) return;
+    const FamilyPass pass(mf);
     evaluation::runDispatchedSystems(mf, coppockTradingSystems());
 }
 

@@ -1,7 +1,9 @@
 #include "analysis/families/momentum/delta.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
 #include <vector>
 
 namespace families {
@@ -12,6 +14,16 @@ struct DeltaSeries {
     std::vector<double> line = std::vector<double>(kSeriesSize);
     std::vector<double> wma = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
+    // What each series holds in the pass open now (the chart's and all four systems' calculations
+    // make the same ones): the closes' changes, and the average and the smoothing of them over a
+    // span or nothing (all zero).
+    struct Made {
+        bool made = false;
+        double span = 0;
+        bool operator==(const Made&) const = default;
+    };
+    PassShared<int> lineHeld;
+    PassShared<Made> wmaHeld, smoothedHeld;
 };
 DeltaSeries& deltaSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<DeltaSeries>();
@@ -24,24 +36,82 @@ constexpr DeltaTradingSystem kDeltaSystems[] = {
     {"DeltaSTSLong2Inverted", &DeltaZeroCrossingSystem, {.smoothed = true, .inverted = true}, true},
 };
 
-void fresh(DeltaSeries& s, int n) {
-    clearDays(s.line, n);
-    clearDays(s.wma, n);
-    clearDays(s.smoothed, n);
+// The lines of the calculation on ScreenIndicator.
+void drawDelta(QuintaroAnalysis& mf, std::span<const double> DeltaLine, std::span<const double> DeltaWMA,
+               std::span<const double> DeltaSpecialSmoothed, int16_t WMAOnOff, double TimeSpan,
+               int16_t SSOnOff) {
+    const double pc = mf.PeriodenCounter;
+    const LineScale scale{DeltaLine, 1, pc};
+    const double from = spanDays(TimeSpan) + 4;
+    paintLevelLine(mf, mf.ScreenIndicator, scale, 0, 6);
+    if (SSOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, scale, DeltaSpecialSmoothed, from, pc, 14);
+    if (WMAOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, scale, DeltaWMA, from, pc, 7);
+    paintHistogram(mf, mf.ScreenIndicator, scale, DeltaLine, 2, pc, 6);
+}
+
+// DeltaCalculation into the family's own series, each emptied first; a series made earlier in the
+// pass as this call would make it is taken as it stands (the texts of its making are shown).
+void ownSeriesCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t WMAOnOff, double TimeSpan,
+                          int16_t SSOnOff, int16_t DrawOnOff) {
+    if (OnOff == 0) return;
+    DeltaSeries& s = deltaSeries(mf);
+    const int n = lastDay(mf.PeriodenCounter);
+    const QString calculation = QStringLiteral("Delta caclulation");
+    mf.Message(calculation + QStringLiteral(" ..."));
+    if ((WMAOnOff == 1 || SSOnOff != 0) &&
+        !usableChartSpan(mf, calculation, "DeltaWMATimeSpan", TimeSpan, 0)) {
+        s.lineHeld.forget();
+        s.wmaHeld.forget();
+        s.smoothedHeld.forget();
+        for (std::vector<double>* series : {&s.line, &s.wma, &s.smoothed})
+            clearDays(*series, n);
+        return;
+    }
+    if (!s.lineHeld.holds(mf, 0)) {
+        clearDays(s.line, n);
+        const std::vector<double>& in = mf.CloseK;
+        const int last = std::min({n, static_cast<int>(in.size()) - 1, static_cast<int>(s.line.size()) - 1});
+        for (int x = 2; x <= last; ++x) {
+            const double before = in[size_t(x - 1)];
+            if (before != 0) s.line[size_t(x)] = (in[size_t(x)] - before) / (before / 100);
+        }
+        s.lineHeld.made(mf, 0);
+    }
+    // An average of less than a day is refused with a report each time: it is never taken.
+    const DeltaSeries::Made wma{WMAOnOff == 1, WMAOnOff == 1 ? TimeSpan : 0};
+    if (s.wmaHeld.holds(mf, wma)) {
+        if (wma.made) mf.MovingAverageWeightedTexts();
+    } else {
+        clearDays(s.wma, n);
+        if (wma.made) mf.MovingAverageWeightedCalculation(TimeSpan, s.wma, s.line, 0, mf.ScreenIndicator);
+        if (!wma.made || spanDays(TimeSpan) >= 1)
+            s.wmaHeld.made(mf, wma);
+        else
+            s.wmaHeld.forget();
+    }
+    const DeltaSeries::Made smoothed{SSOnOff != 0, SSOnOff != 0 ? TimeSpan : 0};
+    if (s.smoothedHeld.holds(mf, smoothed)) {
+        if (smoothed.made) mf.SmoothFunctionTexts();
+    } else {
+        clearDays(s.smoothed, n);
+        mf.SmoothFunctionCalculation(TimeSpan + 4, mf.PeriodenCounter, s.line, s.smoothed, SSOnOff);
+        s.smoothedHeld.made(mf, smoothed);
+    }
+    if (DrawOnOff == 1) drawDelta(mf, s.line, s.wma, s.smoothed, WMAOnOff, TimeSpan, SSOnOff);
+    mf.Message(calculation + QStringLiteral(", completed"));
 }
 
 } // namespace
 
 void DeltaMainControl(QuintaroAnalysis& mf) {
+    const FamilyPass pass(mf);
     DeltaChartIndicator(mf);
     DeltaSystemsDispatcher(mf);
 }
 
 void DeltaChartIndicator(QuintaroAnalysis& mf) {
-    DeltaSeries& s = deltaSeries(mf);
-    if (mf.DeltaOnOff != 0) fresh(s, lastDay(mf.PeriodenCounter));
-    DeltaCalculation(mf, mf.DeltaOnOff, mf.CloseK, s.line, mf.DeltaWMAOnOff, mf.DeltaWMATimeSpan, s.wma,
-                     mf.DeltaWMASpecialSmoothedOnOff, s.smoothed, 1);
+    ownSeriesCalculation(mf, mf.DeltaOnOff, mf.DeltaWMAOnOff, mf.DeltaWMATimeSpan,
+                         mf.DeltaWMASpecialSmoothedOnOff, 1);
 }
 
 void DeltaCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> In,
@@ -63,16 +133,7 @@ void DeltaCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doubl
     if (WMAOnOff == 1)
         mf.MovingAverageWeightedCalculation(TimeSpan, DeltaWMA, DeltaLine, 0, mf.ScreenIndicator);
     mf.SmoothFunctionCalculation(TimeSpan + 4, mf.PeriodenCounter, DeltaLine, DeltaSpecialSmoothed, SSOnOff);
-    if (DrawOnOff == 1) {
-        const double pc = mf.PeriodenCounter;
-        const LineScale scale{DeltaLine, 1, pc};
-        const double from = spanDays(TimeSpan) + 4;
-        paintLevelLine(mf, mf.ScreenIndicator, scale, 0, 6);
-        if (SSOnOff == 1)
-            paintConnectedLine(mf, mf.ScreenIndicator, scale, DeltaSpecialSmoothed, from, pc, 14);
-        if (WMAOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, scale, DeltaWMA, from, pc, 7);
-        paintHistogram(mf, mf.ScreenIndicator, scale, DeltaLine, 2, pc, 6);
-    }
+    if (DrawOnOff == 1) drawDelta(mf, DeltaLine, DeltaWMA, DeltaSpecialSmoothed, WMAOnOff, TimeSpan, SSOnOff);
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
@@ -82,6 +143,7 @@ std::span<const DeltaTradingSystem> deltaTradingSystems() {
 
 void DeltaSystemsDispatcher(QuintaroAnalysis& mf) {
     if (mf.DeltaSTSOnOff == 0) return;
+    const FamilyPass pass(mf);
     evaluation::runDispatchedSystems(mf, deltaTradingSystems());
 }
 
@@ -91,9 +153,7 @@ void DeltaZeroCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName,
         if (!usableSystemSpan(mf, SystemName, "DeltaWMATimeSpan", mf.DeltaWMATimeSpan)) return;
         const int n = lastDay(mf.PeriodenCounter);
         DeltaSeries& s = deltaSeries(mf);
-        fresh(s, n);
-        DeltaCalculation(mf, 1, mf.CloseK, s.line, 1, mf.DeltaWMATimeSpan, s.wma, p.smoothed ? 1 : 0,
-                         s.smoothed, 0);
+        ownSeriesCalculation(mf, 1, 1, mf.DeltaWMATimeSpan, p.smoothed ? 1 : 0, 0);
         const std::vector<double>& l = p.smoothed ? s.smoothed : s.wma;
         const auto rises = [&](int x) { return l[size_t(x)] >= 0 && l[size_t(x - 1)] < 0; };
         const auto falls = [&](int x) { return l[size_t(x)] < 0 && l[size_t(x - 1)] >= 0; };

@@ -1,4 +1,5 @@
 #include "analysis/families/momentum/moma.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -15,6 +16,13 @@ struct MOMAWork {
     std::vector<double> change = std::vector<double>(kSeriesSize);   // |p(k) - p(k - 1)|
     std::vector<double> weighted = std::vector<double>(kSeriesSize); // p(k) x |p(k) - p(k - 1)|
     std::vector<double> divisor = std::vector<double>(kSeriesSize);
+    // The terms (change and weighted) depend on the prices and the days only: made once per pass.
+    struct TermsKey {
+        const double* prices = nullptr;
+        int last = 0;
+        bool operator==(const TermsKey&) const = default;
+    };
+    PassShared<TermsKey> termsHeld;
 };
 MOMAWork& momaWork(QuintaroAnalysis& mf) {
     return mf.workspace().part<MOMAWork>();
@@ -53,6 +61,7 @@ constexpr MOMATradingSystem kMOMASystems[] = {
 } // namespace
 
 void MOMAMainControl(QuintaroAnalysis& mf) {
+    const FamilyPass pass(mf);
     MOMAChartIndicator(mf);
     MOMASystemsDispatcher(mf);
 }
@@ -70,9 +79,13 @@ std::span<const double> momaHistogram(QuintaroAnalysis& mf) {
     return momaWork(mf).histogram;
 }
 
-bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double TimeSpan,
+namespace {
+
+// MOMACalculation; without `histogram` the histogram, which the systems' rules do not read, is
+// neither made nor drawn.
+bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double TimeSpan,
                      std::span<const double> Prices, int16_t DrawLineOnOff, int16_t DrawHistogramOnOff,
-                     PictureBox& Screen, std::span<double> Result) {
+                     PictureBox& Screen, std::span<double> Result, bool histogram) {
     if (OnOff == 0) return false;
     const QString calculation = Name + QStringLiteral(" calculation");
     mf.Message(calculation + QStringLiteral(" ..."));
@@ -83,7 +96,7 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
     MOMAWork& w = momaWork(mf);
     std::vector<double>& v = w.changeSum;
     std::vector<double>& h = w.histogram;
-    clearDays(h, lastDay(mf.PeriodenCounter));
+    if (histogram) clearDays(h, lastDay(mf.PeriodenCounter));
     const double* p = Prices.data();
     double* vs = v.data();
     double* m = Result.data();
@@ -111,9 +124,14 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
         double* change = w.change.data();
         double* weighted = w.weighted.data();
         double* divisor = w.divisor.data();
-        for (int k = 2; k <= last; ++k) {
-            change[k] = std::abs(p[k] - p[k - 1]);
-            weighted[k] = p[k] * change[k];
+        const MOMAWork::TermsKey terms{p, last};
+        if (!w.termsHeld.holds(mf, terms)) {
+            w.termsHeld.forget();
+            for (int k = 2; k <= last; ++k) {
+                change[k] = std::abs(p[k] - p[k - 1]);
+                weighted[k] = p[k] * change[k];
+            }
+            w.termsHeld.made(mf, terms);
         }
         for (int j = 0; j < n; ++j)
             for (int x = n + 1; x <= last; ++x)
@@ -127,17 +145,19 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
             for (int x = n + 1; x <= last; ++x)
                 m[x] += weighted[x - j] / divisor[x];
     }
-    for (int x = n + 1; x <= last; ++x)
-        h[size_t(x)] = mf.CloseK[size_t(x)] - Result[size_t(x)];
-    double highest = 0, lowest = 0, index = 0;
-    mf.HighestLowestValueSearch(highest, index, n + 1, mf.PeriodenCounter, h, -1);
-    mf.HighestLowestValueSearch(lowest, index, n + 1, mf.PeriodenCounter, h, 0);
-    // Marks that centre the histogram's automatic scale on its zero line.
-    const double bound = std::max(std::abs(highest), std::abs(lowest));
-    h[1] = bound;
-    h[2] = -bound;
-    if (DrawHistogramOnOff == 1)
-        paintHistogram(mf, mf.ScreenIndicator2, {h, 1, mf.PeriodenCounter}, h, n, mf.PeriodenCounter, 11);
+    if (histogram) {
+        for (int x = n + 1; x <= last; ++x)
+            h[size_t(x)] = mf.CloseK[size_t(x)] - Result[size_t(x)];
+        double highest = 0, lowest = 0, index = 0;
+        mf.HighestLowestValueSearch(highest, index, n + 1, mf.PeriodenCounter, h, -1);
+        mf.HighestLowestValueSearch(lowest, index, n + 1, mf.PeriodenCounter, h, 0);
+        // Marks that centre the histogram's automatic scale on its zero line.
+        const double bound = std::max(std::abs(highest), std::abs(lowest));
+        h[1] = bound;
+        h[2] = -bound;
+        if (DrawHistogramOnOff == 1)
+            paintHistogram(mf, mf.ScreenIndicator2, {h, 1, mf.PeriodenCounter}, h, n, mf.PeriodenCounter, 11);
+    }
     if (DrawLineOnOff == 1)
         paintConnectedLine(mf, Screen,
                            {mf.CloseK, 1, mf.PeriodenCounter, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace},
@@ -146,12 +166,22 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
     return true;
 }
 
+} // namespace
+
+bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double TimeSpan,
+                     std::span<const double> Prices, int16_t DrawLineOnOff, int16_t DrawHistogramOnOff,
+                     PictureBox& Screen, std::span<double> Result) {
+    return momaCalculation(mf, OnOff, Name, TimeSpan, Prices, DrawLineOnOff, DrawHistogramOnOff, Screen,
+                           Result, true);
+}
+
 std::span<const MOMATradingSystem> momaTradingSystems() {
     return kMOMASystems;
 }
 
 void MOMASystemsDispatcher(QuintaroAnalysis& mf) {
     if (mf.MOMASTSOnOff == 0) return;
+    const FamilyPass pass(mf);
     evaluation::runDispatchedSystems(mf, momaTradingSystems());
 }
 
@@ -160,8 +190,8 @@ void MOMACrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const M
         MOMASystemSeries& s = systemSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         clearDays(s.moma, n);
-        if (p.calculationName && !MOMACalculation(mf, 1, QLatin1String(p.calculationName), p.span, mf.CloseK,
-                                                  0, 0, mf.ScreenMain, s.moma))
+        if (p.calculationName && !momaCalculation(mf, 1, QLatin1String(p.calculationName), p.span, mf.CloseK,
+                                                  0, 0, mf.ScreenMain, s.moma, false))
             return;
         std::span<const double> reference = mf.CloseK;
         if (p.referenceSpan != 0) {

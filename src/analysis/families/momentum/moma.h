@@ -27,7 +27,7 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
                      std::span<const double> Prices, int16_t DrawLineOnOff, int16_t DrawHistogramOnOff,
                      PictureBox& Screen, std::span<double> Result);
 // The histogram of the last MOMACalculation: the close minus the MOMA, days 1 and 2 holding the
-// scale marks +B and -B.
+// scale marks +B and -B. The MOMA systems, whose rules do not read it, leave it as it stands.
 std::span<const double> momaHistogram(QuintaroAnalysis& mf);
 
 struct MOMASystemParameters {

@@ -1,5 +1,6 @@
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -17,6 +18,9 @@ struct CmSeries {
     std::vector<double> chartSmoothed = std::vector<double>(kSeriesSize);
     std::vector<double> systemOscillator = std::vector<double>(kSeriesSize);
     std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
+    // The oscillators the systems may take instead of computing their own (by span): the chart's,
+    // and the first system's for the others.
+    PassShared<int> chartShared, systemShared;
 };
 CmSeries& cmSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<CmSeries>();
@@ -27,22 +31,11 @@ constexpr CMTradingSystem kCMSystems[] = {
     {"ChandeMomentumLong1SystemInverted", &ChandeMomentumLong1SystemInverted, {.Inverted = true}, true},
 };
 
-bool cmCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, double MiddleLevel,
-                   double OverSoldLevel, double Span, std::span<double> CM, std::span<double> S,
-                   int16_t DrawOscillator, int16_t DrawSmoothed) {
-    if (OnOff == 0) return false;
-    mf.Message(QStringLiteral("Chande Momentum calculation ..."));
-    const int span = spanDays(Span);
-    if (span < 0) {
-        oscillators::reportSpanOutOfRange(mf, QStringLiteral("Chande Momentum"));
-        return false;
-    }
-    const int n = lastDay(mf.PeriodenCounter);
-    const std::span<const double> c(mf.CloseK);
-    const int last = std::min<int>(n, static_cast<int>(std::min(CM.size(), c.size())) - 1);
-    // Each window is summed afresh, newest change first. Several days are summed side by side, each
-    // in its own lane and in the same order, which gives the very bits of one day at a time; adding
-    // 0.0 leaves a sum unchanged, so the comparisons need no branch.
+// The oscillator of days span + 1..last over the closes. Each window is summed afresh, newest change
+// first. Several days are summed side by side, each in its own lane and in the same order, which
+// gives the very bits of one day at a time; adding 0.0 leaves a sum unchanged, so the comparisons
+// need no branch.
+void cmOscillator(std::span<const double> c, std::span<double> CM, int span, int last) {
     const auto value = [](double up, double down) {
         return up + down != 0 ? 100 * (up - down) / (up + down) : 100 * (up - down);
     };
@@ -72,18 +65,43 @@ bool cmCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, 
         }
         CM[static_cast<size_t>(i)] = value(up, down);
     }
-    mf.SmoothFunctionCalculation(4, n, CM, S, 1);
+}
+
+// The calculation. `shared`, where given, is the oscillator of the same closes and span made
+// earlier in the pass: it is taken instead of CM, and the smoothed line, which only the chart
+// reads, is not made (its texts are shown all the same).
+bool cmCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, double MiddleLevel,
+                   double OverSoldLevel, double Span, std::span<double> CM, std::span<double> S,
+                   int16_t DrawOscillator, int16_t DrawSmoothed, bool smoothed = true,
+                   const std::vector<double>* shared = nullptr) {
+    if (OnOff == 0) return false;
+    mf.Message(QStringLiteral("Chande Momentum calculation ..."));
+    const int span = spanDays(Span);
+    if (span < 0) {
+        oscillators::reportSpanOutOfRange(mf, QStringLiteral("Chande Momentum"));
+        return false;
+    }
+    const int n = lastDay(mf.PeriodenCounter);
+    const std::span<const double> c(mf.CloseK);
+    const int last = std::min<int>(n, static_cast<int>(std::min(CM.size(), c.size())) - 1);
+    const std::span<const double> oscillator = shared ? std::span<const double>(*shared) : CM;
+    if (!shared) cmOscillator(c, CM, span, last);
+    if (smoothed) {
+        mf.SmoothFunctionCalculation(4, n, CM, S, 1);
+    } else {
+        mf.SmoothFunctionTexts();
+    }
     // The scale runs over the oscillator from the span's day on; with no day after the span there is
     // nothing to scale the lines on.
     if (span < n) {
-        const oscillators::OscillatorScale scale{&mf.ScreenIndicator, CM, double(span), double(n)};
+        const oscillators::OscillatorScale scale{&mf.ScreenIndicator, oscillator, double(span), double(n)};
         oscillators::paintLevelLine(mf, scale, span, n, OverBoughtLevel, 12);
         oscillators::paintLevelLine(mf, scale, span, n, MiddleLevel, 15);
         oscillators::paintLevelLine(mf, scale, span, n, OverSoldLevel, 10);
         // A line joins day J - 1 to day J: day 0 has no day before it.
         const double from = std::max(span, 1);
         if (DrawSmoothed == 1) oscillators::paintSeriesLine(mf, scale, from, n, S, 14);
-        if (DrawOscillator == 1) oscillators::paintSeriesLine(mf, scale, from, n, CM, 13);
+        if (DrawOscillator == 1) oscillators::paintSeriesLine(mf, scale, from, n, oscillator, 13);
     }
     mf.Message(QStringLiteral("Chande Momentum calculation, completed"));
     return true;
@@ -93,13 +111,22 @@ void cmSystem(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemPar
     runTradingSystemVariant(mf, SystemName, [&] {
         CmSeries& s = cmSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
-        oscillators::clearDays(s.systemOscillator, n);
-        oscillators::clearDays(s.systemSmoothed, n);
+        // The rules read the oscillator only: an oscillator of the same span made earlier in the
+        // pass (the chart's, or the system's before) is taken as it stands.
+        const int span = spanDays(mf.ChandeMomentumTimePerioden);
+        const std::vector<double>* shared = s.chartShared.holds(mf, span)    ? &s.chartOscillator
+                                            : s.systemShared.holds(mf, span) ? &s.systemOscillator
+                                                                             : nullptr;
+        if (!shared) {
+            s.systemShared.forget();
+            oscillators::clearDays(s.systemOscillator, n);
+        }
         if (!cmCalculation(mf, 1, mf.ChandeMomentumOverBoughtLevel, mf.ChandeMomentumMiddleLevel,
                            mf.ChandeMomentumOverSoldLevel, mf.ChandeMomentumTimePerioden, s.systemOscillator,
-                           s.systemSmoothed, 0, 0))
+                           s.systemSmoothed, 0, 0, false, shared))
             return;
-        const std::vector<double>& cm = s.systemOscillator;
+        if (!shared) s.systemShared.made(mf, span);
+        const std::vector<double>& cm = shared ? *shared : s.systemOscillator;
         for (int t = spanDays(mf.ChandeMomentumTimePerioden) + 1; t <= n; ++t) {
             if (p.Inverted) {
                 if (cm[t] <= -50 && cm[t - 1] > -50) writeSignal(mf, "OpenLongBuySignal", t);
@@ -115,6 +142,7 @@ void cmSystem(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemPar
 } // namespace
 
 void ChandeMomentumMainControl(QuintaroAnalysis& mf) {
+    const FamilyPass pass(mf);
     ChandeMomentumChartIndicator(mf);
     ChandeMomentumSystemsControl(mf);
 }
@@ -124,12 +152,14 @@ void ChandeMomentumChartIndicator(QuintaroAnalysis& mf) {
     if (mf.ChandeMomentumChartIndicatorOnOff == 0) return;
     CmSeries& s = cmSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
+    s.chartShared.forget();
     oscillators::clearDays(s.chartOscillator, n);
     oscillators::clearDays(s.chartSmoothed, n);
-    ChandeMomentumCalculation(mf, mf.ChandeMomentumChartIndicatorOnOff, mf.ChandeMomentumOverBoughtLevel,
-                              mf.ChandeMomentumMiddleLevel, mf.ChandeMomentumOverSoldLevel,
-                              mf.ChandeMomentumTimePerioden, s.chartOscillator, s.chartSmoothed,
-                              mf.DrawChandeMomentumOnOff, mf.DrawChandeMomentumSpecialSmoothedOnOff);
+    if (cmCalculation(mf, mf.ChandeMomentumChartIndicatorOnOff, mf.ChandeMomentumOverBoughtLevel,
+                      mf.ChandeMomentumMiddleLevel, mf.ChandeMomentumOverSoldLevel,
+                      mf.ChandeMomentumTimePerioden, s.chartOscillator, s.chartSmoothed,
+                      mf.DrawChandeMomentumOnOff, mf.DrawChandeMomentumSpecialSmoothedOnOff))
+        s.chartShared.made(mf, spanDays(mf.ChandeMomentumTimePerioden));
 }
 
 void ChandeMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel,
@@ -152,6 +182,7 @@ std::span<const CMTradingSystem> chandeMomentumTradingSystems() {
 
 void ChandeMomentumSystemsControl(QuintaroAnalysis& mf) {
     if (mf.CMStaticTradingSystemOnOff == 0) return;
+    const FamilyPass pass(mf);
     evaluation::runDispatchedSystems(mf, chandeMomentumTradingSystems());
 }
 

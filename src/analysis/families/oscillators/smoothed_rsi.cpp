@@ -1,5 +1,6 @@
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/day_count_text.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -20,6 +21,8 @@ struct SrsiSeries {
     std::vector<double> smoothedClose = std::vector<double>(kSeriesSize);
     std::vector<double> systemOutput = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
+    // The chart's index, which the system takes where it asks for the same span in the same pass.
+    PassShared<int> chartIndex;
 };
 SrsiSeries& srsiSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SrsiSeries>();
@@ -77,6 +80,13 @@ void smoothedIndex(std::span<const double> in, double* m, double* out, int span,
         out[i] = indexOf(m, i, span, out[i]);
 }
 
+// One status text per day, " of " and the last day after the day's number.
+void dayTexts(QuintaroAnalysis& mf, int span, int n, int last) {
+    DayCountText text(QStringLiteral("SRSI "), n);
+    for (int i = span; i <= last; ++i)
+        mf.Message(text.of(i));
+}
+
 // False (reported, nothing computed) for a span the smoothing cannot start at.
 bool srsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Output,
                      std::span<const double> Input, int Span, double OverBoughtLevel, double MiddleLevel,
@@ -102,10 +112,7 @@ bool srsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Outp
     } else {
         smoothedIndex(Input, m.data(), Output.data(), Span, last);
     }
-    // One status text per day, " of " and the last day after the day's number.
-    DayCountText text(QStringLiteral("SRSI "), n);
-    for (int i = Span; i <= last; ++i)
-        mf.Message(text.of(i));
+    dayTexts(mf, Span, n, last);
     // Days 1 and 2 pin the automatic scale to 0..100.
     if (Output.size() > 2) {
         Output[1] = 100;
@@ -126,6 +133,7 @@ bool srsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Outp
 } // namespace
 
 void SmoothedRSIMainControl(QuintaroAnalysis& mf) {
+    const FamilyPass pass(mf);
     SmoothedRSIChartIndicator(mf);
     SmoothedRSISystemsControl(mf);
 }
@@ -133,10 +141,13 @@ void SmoothedRSIMainControl(QuintaroAnalysis& mf) {
 void SmoothedRSIChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.SmoothedRelativeStrengthIndexOnOff == 0) return;
-    std::vector<double>& out = srsiSeries(mf).chartOutput;
+    SrsiSeries& s = srsiSeries(mf);
+    std::vector<double>& out = s.chartOutput;
+    s.chartIndex.forget();
     oscillators::clearDays(out, lastDay(mf.PeriodenCounter));
-    SmoothedRSICalculation(mf, mf.SmoothedRelativeStrengthIndexOnOff, out, mf.CloseK, mf.SRSITimeSpan,
-                           mf.SRSIOverBoughtLevel, mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 1);
+    if (srsiCalculation(mf, mf.SmoothedRelativeStrengthIndexOnOff, out, mf.CloseK, mf.SRSITimeSpan,
+                        mf.SRSIOverBoughtLevel, mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 1))
+        s.chartIndex.made(mf, mf.SRSITimeSpan);
 }
 
 void SmoothedRSICalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Output,
@@ -151,6 +162,7 @@ std::span<const SRSITradingSystem> srsiTradingSystems() {
 
 void SmoothedRSISystemsControl(QuintaroAnalysis& mf) {
     if (mf.SRSIStaticTradingSystemOnOff == 0) return;
+    const FamilyPass pass(mf);
     evaluation::runDispatchedSystems(mf, srsiTradingSystems());
 }
 
@@ -160,13 +172,24 @@ void SRSILong1System(QuintaroAnalysis& mf, const QString& SystemName, const SRSI
         const int n = lastDay(mf.PeriodenCounter);
         oscillators::clearDays(s.systemOutput, n);
         oscillators::clearDays(s.filter, n);
-        if (!srsiCalculation(mf, 1, s.systemOutput, mf.CloseK, mf.SRSITimeSpan, mf.SRSIOverBoughtLevel,
-                             mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 0))
+        const std::vector<double>* index = &s.systemOutput;
+        if (s.chartIndex.holds(mf, mf.SRSITimeSpan)) {
+            // The chart's index of this pass, from the same closes and span: the calculation's
+            // texts, without its work.
+            mf.Message(QStringLiteral("Smoothed RSI calculation ..."));
+            dayTexts(
+                mf, mf.SRSITimeSpan, n,
+                std::min<int>(n, static_cast<int>(std::min(s.systemOutput.size(), mf.CloseK.size())) - 1));
+            mf.Message(QStringLiteral("Smoothed RSI calculation, completed"));
+            index = &s.chartOutput;
+        } else if (!srsiCalculation(mf, 1, s.systemOutput, mf.CloseK, mf.SRSITimeSpan, mf.SRSIOverBoughtLevel,
+                                    mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 0)) {
             return;
+        }
         // Days below the filter span keep 0 in the average: every positive close passes there.
         mf.MovingAverageWeightedCalculation(mf.SRSISTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0,
                                             mf.ScreenMain);
-        const std::vector<double>& r = s.systemOutput;
+        const std::vector<double>& r = *index;
         const std::vector<double>& a = s.filter;
         const std::vector<double>& c = mf.CloseK;
         const double entryLevel = mf.SRSIOverBoughtLevel;

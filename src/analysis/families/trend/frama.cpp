@@ -1,5 +1,6 @@
 #include "analysis/families/trend/frama.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -56,6 +57,16 @@ struct FramaSeries {
     std::vector<double> upper = std::vector<double>(kSeriesSize);
     std::vector<double> lower = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten, channelWritten;
+    // The fractal dimension of each day's window, which depends on the highs and lows, the version
+    // and the span but not on the constant: the two systems share it.
+    struct DimensionKey {
+        bool original = false;
+        int span = 0;
+        int last = 0;
+        bool operator==(const DimensionKey&) const = default;
+    };
+    std::vector<double> dimension = std::vector<double>(kSeriesSize);
+    PassShared<DimensionKey> dimensionShared;
 };
 FramaSeries& framaSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<FramaSeries>();
@@ -85,6 +96,7 @@ bool ruleHolds(FramaRule rule, const QuintaroAnalysis& mf, std::span<const doubl
 } // namespace
 
 void FRAMAMainControl(QuintaroAnalysis& mf) {
+    const FamilyPass pass(mf);
     FRAMAChartIndicator(mf);
     FRAMASystemsControl(mf);
 }
@@ -100,10 +112,14 @@ void FRAMAChartIndicator(QuintaroAnalysis& mf) {
                      mf.DrawFRAMAChannelOnOff, mf.ScreenMain, f);
 }
 
-void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, const QString& Version,
+namespace {
+
+// The calculation; without `channel` the channel lines, which only the chart reads, are not made
+// (the deviation they stand at is still taken, with its report where it cannot be).
+void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, const QString& Version,
                       double Span, std::span<const double> HighSeries, std::span<const double> LowSeries,
                       double Constant, double ChannelSTD, int16_t DrawAverage, int16_t DrawChannel,
-                      PictureBox& Screen, std::span<double> F) {
+                      PictureBox& Screen, std::span<double> F, bool channel) {
     if (OnOff == 0) return;
     mf.Message(Name + QStringLiteral(" calculation ..."));
     // Half a window below one bar would measure bars after t and divide by less than a bar.
@@ -125,39 +141,54 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     const bool original = Version == QLatin1String("Original");
     const double ln2 = std::log(2.0);
     double D = 0;
-    // The day's average from the three ranges of its window.
-    const auto average = [&](int ti, int before, double N1, double N2, double N3) {
-        if (N1 > 0 && N2 > 0 && N3 > 0) D = (std::log(N1 + N2) - std::log(N3)) / ln2;
+    // The day's average from the dimension of its window.
+    const auto smoothed = [&](int ti, int before, double dimension) {
         // e^x is at least 1 for x >= 0, which the clamp below makes 1 anyway.
-        const double x = (D - 1) * Constant;
+        const double x = (dimension - 1) * Constant;
         double alpha = x >= 0 ? 1 : std::exp(x);
         if (alpha < 0.01) alpha = 0.01;
         if (alpha > 1) alpha = 1;
         F[ti] = alpha * m[ti] + (1 - alpha) * F[before];
     };
+    // The same from the three ranges of its window.
+    const auto average = [&](int ti, int before, double N1, double N2, double N3) {
+        if (N1 > 0 && N2 > 0 && N3 > 0) D = (std::log(N1 + N2) - std::log(N3)) / ln2;
+        smoothed(ti, before, D);
+    };
     if (N == std::floor(N) && h == std::floor(h)) {
         // Whole halves: every bar of the windows is a whole day, the same bars in the same order.
+        // Each day's dimension first (made once per pass for the same windows), then the average.
         const int whole = static_cast<int>(N), half = static_cast<int>(h);
-        for (int ti = whole; ti <= p; ++ti) {
-            double HH = -999999999, LL = 999999999;
-            for (int b = std::max(ti - whole + 1, 0); b <= ti; ++b) {
-                if (H[b] > HH) HH = H[b];
-                if (L[b] < LL) LL = L[b];
-            }
-            double HH1 = H[ti], LL1 = L[ti];
-            for (int b = ti; b > ti - half; --b) {
-                if (H[b] > HH1) HH1 = H[b];
-                if (L[b] < LL1) LL1 = L[b];
-            }
-            const int older = ti - half + 1;
-            double HH2 = H[older], LL2 = L[older];
-            if (original)
-                for (int b = ti - half; b > ti - whole; --b) {
-                    if (H[b] > HH2) HH2 = H[b];
-                    if (L[b] < LL2) LL2 = L[b];
+        const FramaSeries::DimensionKey key{original, whole, p};
+        std::vector<double>& dimension = s.dimension;
+        if (!s.dimensionShared.holds(mf, key)) {
+            s.dimensionShared.forget();
+            for (int ti = whole; ti <= p; ++ti) {
+                double HH = -999999999, LL = 999999999;
+                for (int b = std::max(ti - whole + 1, 0); b <= ti; ++b) {
+                    if (H[b] > HH) HH = H[b];
+                    if (L[b] < LL) LL = L[b];
                 }
-            average(ti, ti - 1, (HH1 - LL1) / h, (HH2 - LL2) / h, (HH - LL) / N);
+                double HH1 = H[ti], LL1 = L[ti];
+                for (int b = ti; b > ti - half; --b) {
+                    if (H[b] > HH1) HH1 = H[b];
+                    if (L[b] < LL1) LL1 = L[b];
+                }
+                const int older = ti - half + 1;
+                double HH2 = H[older], LL2 = L[older];
+                if (original)
+                    for (int b = ti - half; b > ti - whole; --b) {
+                        if (H[b] > HH2) HH2 = H[b];
+                        if (L[b] < LL2) LL2 = L[b];
+                    }
+                const double N1 = (HH1 - LL1) / h, N2 = (HH2 - LL2) / h, N3 = (HH - LL) / N;
+                if (N1 > 0 && N2 > 0 && N3 > 0) D = (std::log(N1 + N2) - std::log(N3)) / ln2;
+                dimension[size_t(ti)] = D;
+            }
+            s.dimensionShared.made(mf, key);
         }
+        for (int ti = whole; ti <= p; ++ti)
+            smoothed(ti, ti - 1, dimension[size_t(ti)]);
     } else {
         for (double t = N; bar(t) <= p && t <= p; t += 1) {
             const int ti = bar(t);
@@ -190,6 +221,13 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     }
     double sigma = 0;
     mf.StandartDeviation(2 * N, p, F, mf.CloseK, sigma, 1);
+    if (!channel) {
+        if (DrawAverage == 1)
+            paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, F,
+                          bar(2 * N), p, 14);
+        mf.Message(Name + QStringLiteral(" calculation, completed"));
+        return;
+    }
     s.channelWritten.zero({&s.upper, &s.lower}, mf.PeriodenCounter);
     const int channelFrom = bar(2 * N);
     for (int t = channelFrom; t <= p; ++t) {
@@ -207,6 +245,16 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     mf.Message(Name + QStringLiteral(" calculation, completed"));
 }
 
+} // namespace
+
+void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, const QString& Version,
+                      double Span, std::span<const double> HighSeries, std::span<const double> LowSeries,
+                      double Constant, double ChannelSTD, int16_t DrawAverage, int16_t DrawChannel,
+                      PictureBox& Screen, std::span<double> F) {
+    framaCalculation(mf, OnOff, Name, Version, Span, HighSeries, LowSeries, Constant, ChannelSTD, DrawAverage,
+                     DrawChannel, Screen, F, true);
+}
+
 std::span<const double> framaUpperChannel(QuintaroAnalysis& mf) {
     return framaSeries(mf).upper;
 }
@@ -220,6 +268,7 @@ std::span<const FramaTradingSystem> framaTradingSystems() {
 
 void FRAMASystemsControl(QuintaroAnalysis& mf) {
     if (mf.FRAMASTSOnOff == 0) return;
+    const FamilyPass pass(mf);
     evaluation::runDispatchedSystems(mf, framaTradingSystems());
 }
 
@@ -230,8 +279,8 @@ void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Fram
         s.systemWritten.zero(f, mf.PeriodenCounter);
         const double span = p.span > 0 ? p.span : mf.FRAMAChartIndicatorTimeSpan;
         const double constant = p.constantFromSetting ? mf.FRAMAConstant : p.constant;
-        FRAMACalculation(mf, 1, SystemName, QLatin1String(p.version), span, mf.HighK, mf.LowK, constant,
-                         mf.FRAMAChannelSTD, 0, 0, mf.ScreenMain, f);
+        framaCalculation(mf, 1, SystemName, QLatin1String(p.version), span, mf.HighK, mf.LowK, constant,
+                         mf.FRAMAChannelSTD, 0, 0, mf.ScreenMain, f, false);
         const double first = p.firstBar > 0 ? p.firstBar : 2 * mf.FRAMAChartIndicatorTimeSpan;
         const int n = lastDay(mf.PeriodenCounter);
         // A crossing reads the bar before: bar 1 is the earliest the loop can test.

@@ -1,11 +1,14 @@
 #include "analysis/families/trend/slope_trend.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace families {
@@ -67,12 +70,21 @@ constexpr SlopeTradingSystem kSlopeSystems[] = {
      false},
 };
 
+// Whether the weighted average of one span rose on each day it is counted on, a bit a day: the
+// chart and the systems count many of the same spans, each made once per pass.
+struct RiseBits {
+    std::vector<uint64_t> words;
+    PassShared<int> held; // the last day counted
+};
+constexpr int kMostSharedSpan = 64;
+
 struct SlopeSeries {
     std::vector<double> chart = std::vector<double>(kSeriesSize);
     std::vector<double> system = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten, averageWritten, smoothedWritten;
+    std::array<RiseBits, kMostSharedSpan + 1> rises; // by span
 };
 SlopeSeries& slopeSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SlopeSeries>();
@@ -103,6 +115,7 @@ bool slopeRuleHolds(SlopeRule rule, std::span<const double> ST, int t) {
 }
 
 void SlopeTrendMainControl(QuintaroAnalysis& mf) {
+    const FamilyPass pass(mf);
     SlopeTrendChartIndicator(mf);
     SlopeTrendSystemsControl(mf);
 }
@@ -119,10 +132,14 @@ void SlopeTrendChartIndicator(QuintaroAnalysis& mf) {
                           mf.DrawSlopeTrendSSOnOff);
 }
 
-void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double SpanFrom,
+namespace {
+
+// SlopeTrendCalculation; without `smoothing` the smoothed copy, which the systems' rules do not
+// read, is not made (its texts are shown all the same).
+void slopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double SpanFrom,
                            double SpanTo, std::span<double> ST, int16_t DrawUpper, double UpperLevel,
                            int16_t DrawMiddle, double MiddleLevel, int16_t DrawLower, double LowerLevel,
-                           int16_t DrawSlope, int16_t DrawSmoothed) {
+                           int16_t DrawSlope, int16_t DrawSmoothed, bool smoothing) {
     if (OnOff == 0) return;
     mf.Message(Name + QStringLiteral(" calculation ..."));
     // The spans index the average (bar W - 1) and bound the drawing: whole, positive and inside.
@@ -138,13 +155,31 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     // bars W - 1 to n, and the average of span W writes bars W to n over those of the span before.
     s.averageWritten.zero(avg, mf.PeriodenCounter);
     for (int w = static_cast<int>(SpanFrom); w <= static_cast<int>(SpanTo); ++w) {
-        avg[size_t(w) - 1] = 0;
-        mf.MovingAverageWeightedCalculation(w, avg, mf.CloseK, 0, mf.ScreenMain);
-        // A select rather than a branch: whether the average rose changes from bar to bar.
-        const double* a = avg.data();
         double* st = ST.data();
-        for (int t = w; t <= n; ++t)
-            st[t] = a[t] > a[t - 1] ? st[t] + 1 : st[t];
+        RiseBits* rise = w <= kMostSharedSpan ? &s.rises[size_t(w)] : nullptr;
+        if (rise && rise->held.holds(mf, n)) {
+            // The rises of this span counted earlier in the pass: its average's texts, its count
+            // from the bits.
+            mf.MovingAverageWeightedTexts();
+            const uint64_t* bits = rise->words.data();
+            for (int t = w; t <= n; ++t)
+                st[t] += static_cast<double>((bits[t >> 6] >> (t & 63)) & 1);
+        } else {
+            avg[size_t(w) - 1] = 0;
+            mf.MovingAverageWeightedCalculation(w, avg, mf.CloseK, 0, mf.ScreenMain);
+            // A select rather than a branch: whether the average rose changes from bar to bar.
+            const double* a = avg.data();
+            for (int t = w; t <= n; ++t)
+                st[t] = a[t] > a[t - 1] ? st[t] + 1 : st[t];
+            if (rise) {
+                rise->held.forget();
+                rise->words.assign(size_t(kSeriesSize / 64 + 1), 0);
+                uint64_t* bits = rise->words.data();
+                for (int t = w; t <= n; ++t)
+                    bits[t >> 6] |= uint64_t(a[t] > a[t - 1]) << (t & 63);
+                rise->held.made(mf, n);
+            }
+        }
         mf.Message(Name + QStringLiteral(" WMA ") + vb::str(w) + QStringLiteral(" calculation, completed"));
     }
     double highest = 0, at = 0;
@@ -154,8 +189,12 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     for (int t = 1; t <= n; ++t)
         ST[t] = ST[t] / scale;
     std::vector<double>& smoothed = s.smoothed;
-    s.smoothedWritten.zero(smoothed, mf.PeriodenCounter);
-    mf.SmoothFunctionCalculation(4, n, ST, smoothed, 1);
+    if (smoothing) {
+        s.smoothedWritten.zero(smoothed, mf.PeriodenCounter);
+        mf.SmoothFunctionCalculation(4, n, ST, smoothed, 1);
+    } else {
+        mf.SmoothFunctionTexts();
+    }
 
     PictureBox& screen = mf.ScreenIndicator;
     const std::pair<int16_t, double> levels[] = {{DrawUpper, UpperLevel}, {DrawMiddle, MiddleLevel},
@@ -167,6 +206,16 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     if (DrawSmoothed == 1) paintPolyline(mf, screen, ST, 0, 0, 2, n, smoothed, from, n, 11);
     if (DrawSlope == 1) paintPolyline(mf, screen, ST, 0, 0, 2, n, ST, from, n, 14);
     mf.Message(Name + QStringLiteral(" calculation, completed"));
+}
+
+} // namespace
+
+void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double SpanFrom,
+                           double SpanTo, std::span<double> ST, int16_t DrawUpper, double UpperLevel,
+                           int16_t DrawMiddle, double MiddleLevel, int16_t DrawLower, double LowerLevel,
+                           int16_t DrawSlope, int16_t DrawSmoothed) {
+    slopeTrendCalculation(mf, OnOff, Name, SpanFrom, SpanTo, ST, DrawUpper, UpperLevel, DrawMiddle,
+                          MiddleLevel, DrawLower, LowerLevel, DrawSlope, DrawSmoothed, true);
 }
 
 std::span<const double> slopeTrendSmoothed(QuintaroAnalysis& mf) {
@@ -183,6 +232,7 @@ std::span<const SlopeTradingSystem> slopeTrendTradingSystems() {
 
 void SlopeTrendSystemsControl(QuintaroAnalysis& mf) {
     if (mf.TrendSlopeSTSOnOff == 0) return;
+    const FamilyPass pass(mf);
     evaluation::runDispatchedSystems(mf, slopeTrendTradingSystems());
 }
 
@@ -191,8 +241,8 @@ void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const
         SlopeSeries& s = slopeSeries(mf);
         std::vector<double>& st = s.system;
         s.systemWritten.zero(st, mf.PeriodenCounter);
-        SlopeTrendCalculation(mf, 1, QStringLiteral("Slope Trend STS "), p.spanFrom, p.spanTo, st, 0, 0, 0, 0, 0,
-                              0, 0, 0);
+        slopeTrendCalculation(mf, 1, QStringLiteral("Slope Trend STS "), p.spanFrom, p.spanTo, st, 0, 0, 0, 0,
+                              0, 0, 0, 0, false);
         const int n = lastDay(mf.PeriodenCounter);
         int16_t flag = 0;
         double entryClose = 0;

@@ -24,7 +24,8 @@ void SlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
                            double SpanTo, std::span<double> ST, int16_t DrawUpper, double UpperLevel,
                            int16_t DrawMiddle, double MiddleLevel, int16_t DrawLower, double LowerLevel,
                            int16_t DrawSlope, int16_t DrawSmoothed);
-// The smoothed copy of the last calculation that reached its smoothing step.
+// The smoothed copy of the last calculation that reached its smoothing step; the systems, whose
+// rules do not read it, make none.
 std::span<const double> slopeTrendSmoothed(QuintaroAnalysis& mf);
 // The slope array of the chart part's last run.
 std::span<const double> slopeTrendChartSeries(QuintaroAnalysis& mf);

@@ -1,0 +1,279 @@
+// Series a family's chart indicator and systems share within one pass of the family: run through
+// the family's main control (the systems taking what the chart or an earlier system made), every
+// result row, status text, drawing, error line and beep must be those of the chart indicator and
+// each system run on their own, outside any pass, where each computes all it ever did. With the
+// chart's settings as the systems' own or not, the chart switched off, and a shorter file after a
+// longer one.
+#include "../momentum/momentum_fixture.h"
+#include "analysis/families/channels/volatility_channel.h"
+#include "analysis/families/momentum/coppock.h"
+#include "analysis/families/momentum/delta.h"
+#include "analysis/families/momentum/moma.h"
+#include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/oscillators/smoothed_rsi.h"
+#include "analysis/families/trend/frama.h"
+#include "analysis/families/trend/slope_trend.h"
+#include <QImage>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Step = std::function<void(QuintaroAnalysis&)>;
+
+// Every dispatched row of a systems table, each on its own.
+template <class Parameters>
+Step eachSystem(std::span<const evaluation::TradingSystem<Parameters>> (*table)()) {
+    return [table](QuintaroAnalysis& mf) {
+        for (const evaluation::TradingSystem<Parameters>& row : table())
+            if (row.dispatched) evaluation::runSystem(mf, row);
+    };
+}
+
+struct FamilyCase {
+    const char* name;
+    Step switchOn;                                      // the chart indicator and the systems
+    Step mainControl;                                   // the family's pass
+    Step chart;                                         // the chart indicator alone
+    Step systems;                                       // each system alone, outside any pass
+    std::vector<std::pair<const char*, Step>> settings; // variants of the chart's settings
+};
+
+const std::vector<FamilyCase>& familyCases() {
+    static const std::vector<FamilyCase> cases = {
+        {"FRAMA",
+         [](QuintaroAnalysis& mf) {
+             mf.FRAMAChartIndicatorOnOff = 1;
+             mf.DrawFRAMAChannelOnOff = 1;
+             mf.FRAMASTSOnOff = 1;
+         },
+         families::FRAMAMainControl,
+         families::FRAMAChartIndicator,
+         eachSystem(families::framaTradingSystems),
+         {{"the systems' version and span", [](QuintaroAnalysis& mf) { mf.FRAMAVersionString = "Tovrin"; }},
+          {"a span of its own",
+           [](QuintaroAnalysis& mf) {
+               mf.FRAMAVersionString = "Tovrin";
+               mf.FRAMAChartIndicatorTimeSpan = 12;
+           }}}},
+        {"Slope trend",
+         [](QuintaroAnalysis& mf) {
+             mf.TrendSlopeChartIndicatorOnOff = 1;
+             mf.DrawSlopeTrendOnOff = 1;
+             mf.DrawSlopeTrendSSOnOff = 1;
+             mf.TrendSlopeSTSOnOff = 1;
+         },
+         families::SlopeTrendMainControl,
+         families::SlopeTrendChartIndicator,
+         eachSystem(families::slopeTrendTradingSystems),
+         {{"spans reaching past the systems'",
+           [](QuintaroAnalysis& mf) {
+               mf.TrendSlopeMAWfrom = 3;
+               mf.TrendSlopeMAWto = 30;
+           }}}},
+        {"Smoothed RSI",
+         [](QuintaroAnalysis& mf) {
+             mf.SmoothedRelativeStrengthIndexOnOff = 1;
+             mf.SRSIStaticTradingSystemOnOff = 1;
+         },
+         families::SmoothedRSIMainControl,
+         families::SmoothedRSIChartIndicator,
+         eachSystem(families::srsiTradingSystems),
+         {{"a shorter span", [](QuintaroAnalysis& mf) { mf.SRSITimeSpan = 4; }},
+          {"a span it refuses", [](QuintaroAnalysis& mf) { mf.SRSITimeSpan = 2; }}}},
+        {"Chande momentum",
+         [](QuintaroAnalysis& mf) {
+             mf.ChandeMomentumChartIndicatorOnOff = 1;
+             mf.DrawChandeMomentumOnOff = 1;
+             mf.DrawChandeMomentumSpecialSmoothedOnOff = 1;
+             mf.CMStaticTradingSystemOnOff = 1;
+         },
+         families::ChandeMomentumMainControl,
+         families::ChandeMomentumChartIndicator,
+         eachSystem(families::chandeMomentumTradingSystems),
+         {{"a longer span", [](QuintaroAnalysis& mf) { mf.ChandeMomentumTimePerioden = 9; }}}},
+        {"MOMA",
+         [](QuintaroAnalysis& mf) {
+             mf.MOMAChartIndicatorOnOff = 1;
+             mf.DrawMOMAHistogramOnOff = 1;
+             mf.MOMASTSOnOff = 1;
+         },
+         families::MOMAMainControl,
+         families::MOMAChartIndicator,
+         eachSystem(families::momaTradingSystems),
+         {{"a span of a system", [](QuintaroAnalysis& mf) { mf.MOMATimeSpan = 15; }}}},
+        {"Volatility channel",
+         [](QuintaroAnalysis& mf) {
+             mf.TBC1Calculate = 1;
+             mf.DrawCeVolatilityChannelUpperLineOnOff = 1;
+             mf.DrawCeVolatilityChannelLowerLineOnOff = 1;
+             mf.TBCSTSOnOff = 1;
+         },
+         families::VolatilityChannelMainControl,
+         families::VolatilityChannelChartIndicator,
+         eachSystem(families::volatilityTradingSystems),
+         {{"a system's span and width",
+           [](QuintaroAnalysis& mf) {
+               mf.TBC1AverageSPAN = 13;
+               mf.CeVolatilityChannelUpperSTD = 2;
+               mf.CeVolatilityChannelLowerSTD = 2;
+           }}}},
+        {"Coppock",
+         [](QuintaroAnalysis& mf) {
+             mf.CoppockChartIndicatorOnOff = 1;
+             mf.CoppockStaticTradingSignalsOnOff = 1;
+         },
+         families::CoppockMainControl,
+         families::CoppockChartIndicator,
+         eachSystem(families::coppockTradingSystems),
+         {{"a parameter set's spans",
+           [](QuintaroAnalysis& mf) {
+               mf.CoppockRateOfChangeTimeSpan1 = 22;
+               mf.CoppockRateOfChangeTimeSpan2 = 97;
+               mf.CoppockTimeSpan = 7;
+               mf.CoppockTriggerTimeSpan = 9;
+           }}}},
+        {"Delta",
+         [](QuintaroAnalysis& mf) {
+             mf.DeltaOnOff = 1;
+             mf.DeltaSTSOnOff = 1;
+         },
+         families::DeltaMainControl,
+         families::DeltaChartIndicator,
+         eachSystem(families::deltaTradingSystems),
+         {{"its average and smoothing drawn",
+           [](QuintaroAnalysis& mf) {
+               mf.DeltaWMAOnOff = 1;
+               mf.DeltaWMASpecialSmoothedOnOff = 1;
+           }},
+          {"a span of 0 days",
+           [](QuintaroAnalysis& mf) {
+               mf.DeltaWMAOnOff = 1;
+               mf.DeltaWMATimeSpan = 0;
+           }}}},
+    };
+    return cases;
+}
+
+// The status texts and the beeps of the analysis object (the program-wide calculation log beeps on
+// its own, by what it held before).
+class BeepingReporter : public RecordingReporter {
+public:
+    void beep() override { ++beeps; }
+    uint64_t beeps = 0;
+};
+
+// Where two lists of texts first differ, "" where they do not.
+std::string firstDifference(const QStringList& a, const QStringList& b) {
+    for (qsizetype k = 0; k < std::min(a.size(), b.size()); ++k)
+        if (a[k] != b[k])
+            return "at " + std::to_string(k) + ": \"" + a[k].toStdString() + "\" against \"" +
+                   b[k].toStdString() + "\"";
+    return a.size() == b.size() ? ""
+                                : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+class FamilyPassTest : public MomentumTest, public ::testing::WithParamInterface<FamilyCase> {
+protected:
+    FamilyPassTest() { mf->setReporter(&beeping); }
+    ~FamilyPassTest() override { mf->setReporter(&reporter); }
+
+    // What a run leaves for others to see.
+    struct Seen {
+        QStringList texts;
+        std::vector<QStringList> rows;
+        std::vector<QImage> screens;
+        QString errors;
+        uint64_t beeps = 0;
+        bool operator==(const Seen&) const = default;
+    };
+
+    Seen run(const Step& step) {
+        beeping.shown.clear();
+        beeping.beeps = 0;
+        results().setRows(1);
+        mf->signalArrays.clear();
+        for (PictureBox* s :
+             {&mf->ScreenMain, &mf->ScreenVolume, &mf->ScreenIndicator, &mf->ScreenIndicator2})
+            s->cls();
+        writeAll(mf->ErrorFileName, "");
+        step(*mf);
+        Seen seen;
+        seen.texts = beeping.shown;
+        for (int r = 1; r < results().rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < results().cols(); ++c)
+                row << results().text(r, c);
+            seen.rows.push_back(row);
+        }
+        for (const PictureBox* s :
+             {&mf->ScreenMain, &mf->ScreenVolume, &mf->ScreenIndicator, &mf->ScreenIndicator2})
+            seen.screens.push_back(s->image());
+        seen.errors = QString::fromLatin1(readAll(mf->ErrorFileName));
+        seen.beeps = beeping.beeps;
+        return seen;
+    }
+
+    // The family's pass against the chart and each system on their own, on the bars loaded now.
+    void expectAlike(const FamilyCase& c, const std::string& what) {
+        const Seen pass = run(c.mainControl);
+        const Seen alone = run([&c](QuintaroAnalysis& mf) {
+            c.chart(mf);
+            c.systems(mf);
+        });
+        ASSERT_FALSE(pass.rows.empty()) << what;
+        EXPECT_EQ(firstDifference(pass.texts, alone.texts), "") << what;
+        ASSERT_EQ(pass.rows.size(), alone.rows.size()) << what;
+        for (size_t r = 0; r < pass.rows.size(); ++r)
+            EXPECT_EQ(firstDifference(pass.rows[r], alone.rows[r]), "") << what << ", result row " << r + 1;
+        EXPECT_EQ(pass.errors.toStdString(), alone.errors.toStdString()) << what;
+        EXPECT_EQ(pass.beeps, alone.beeps) << what;
+        for (size_t k = 0; k < pass.screens.size(); ++k)
+            EXPECT_TRUE(pass.screens[k] == alone.screens[k]) << what << ", screen " << k;
+    }
+
+    BeepingReporter beeping;
+};
+
+} // namespace
+
+TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
+    const FamilyCase& c = GetParam();
+    mf->ErrorFileName = folder.path() + "/errors.log";
+    mf->DrawStaticTradingSignalsOnOff = 1;
+    c.switchOn(*mf);
+    loadFile(liftedWavyBars(700));
+    expectAlike(c, "the defaults");
+    for (const auto& [name, setting] : c.settings) {
+        mf->DefaultValuesVariableCalculation();
+        mf->ErrorFileName = folder.path() + "/errors.log";
+        mf->DrawStaticTradingSignalsOnOff = 1;
+        c.switchOn(*mf);
+        setting(*mf);
+        expectAlike(c, name);
+    }
+    // Without the chart, the systems share among themselves.
+    mf->DefaultValuesVariableCalculation();
+    mf->ErrorFileName = folder.path() + "/errors.log";
+    c.switchOn(*mf);
+    const Step keepChartOff = [](QuintaroAnalysis&) {};
+    FamilyCase withoutChart = c;
+    withoutChart.chart = keepChartOff;
+    mf->FRAMAChartIndicatorOnOff = mf->TrendSlopeChartIndicatorOnOff =
+        mf->SmoothedRelativeStrengthIndexOnOff = 0;
+    mf->ChandeMomentumChartIndicatorOnOff = mf->MOMAChartIndicatorOnOff = mf->TBC1Calculate = 0;
+    mf->CoppockChartIndicatorOnOff = mf->DeltaOnOff = 0;
+    expectAlike(withoutChart, "the chart switched off");
+    // A shorter file after the longer one: nothing of the last pass is taken.
+    c.switchOn(*mf);
+    mf->RightEdgeFreeSpace = 3;
+    loadFile(wavyBars(260));
+    expectAlike(c, "a shorter file");
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyPassTest, ::testing::ValuesIn(familyCases()),
+                         [](const ::testing::TestParamInfo<FamilyCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
