@@ -93,18 +93,23 @@ void PictureBox::settleHeldBack() const {
     box.curX_ = now.x;
     box.curY_ = now.y;
     heldBack_.clear();
-    heldValues_.clear();
+    heldValuesUsed_ = 0;
     heldTexts_.clear();
     heldBytes_ = 0;
 }
 
 PictureBox::HeldDrawing* PictureBox::hold(std::size_t valueCount) {
     const std::size_t bytes = sizeof(HeldDrawing) + valueCount * sizeof(double);
-    if (!holdingBack_ || settling_ || bytes > kMostHeldBytes) return nullptr;
-    if (heldBytes_ + bytes > kMostHeldBytes) settle();
+    if (!holdingBack_ || settling_ || bytes > heldBudget_ ||
+        (bytes > kMostReadDrawingBytes && clearsSinceRead_ < 2))
+        return nullptr;
+    if (heldBytes_ + bytes > heldBudget_) settle();
     heldBytes_ += bytes;
-    const std::size_t at = heldValues_.size();
-    heldValues_.resize(at + valueCount);
+    const std::size_t at = heldValuesUsed_;
+    heldValuesUsed_ += valueCount;
+    // Grown, never shrunk: the values a drawing writes need no zeroing first.
+    if (heldValuesUsed_ > heldValues_.size())
+        heldValues_.resize(std::min(std::max(heldValuesUsed_, 2 * heldValues_.size()), heldBudget_ / sizeof(double)));
     HeldDrawing& held = heldBack_.emplace_back();
     held.valuesAt = at;
     held.valueCount = valueCount;
@@ -306,9 +311,11 @@ double PictureBox::textWidth(const QString& text) const {
 }
 
 void PictureBox::cls() {
+    // A clear that wipes a drawing, seen or not.
+    if (clearsSinceRead_ < 2 && (!blank_ || !heldBack_.empty())) ++clearsSinceRead_;
     // The held-back drawings would be wiped unseen.
     heldBack_.clear();
-    heldValues_.clear();
+    heldValuesUsed_ = 0;
     heldTexts_.clear();
     heldBytes_ = 0;
     flush();
@@ -496,6 +503,7 @@ void PictureBox::drawText(const QString& text) {
 bool PictureBox::savePicture(const QString& path) const {
     settle();
     flush();
+    clearsSinceRead_ = 0;
     // Written through a replacement, so that a link at the path is replaced, not written through.
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -66,9 +66,23 @@ public:
     // behind (the current point) is set at once, so reading it does not make the pixels drawn.
     //
     // The held drawings keep their memory from clear to clear: holding the same drawings again
-    // allocates nothing. They hold at most kMostHeldBytes (their values and their records); where a
-    // drawing would hold more, those held before it are done first.
-    static constexpr std::size_t kMostHeldBytes = std::size_t{1} << 20;
+    // allocates nothing. They hold at most a budget (their values and their records,
+    // kDefaultHeldBytes unless set); where a drawing would hold more, those held before it are done
+    // first. A drawing of more than kMostReadDrawingBytes is held only by a box whose clears wiped
+    // drawings twice or more since its picture was last read (image() or savePicture()): such a box
+    // wipes its drawings unseen, while one read after every clear would draw them all the same and
+    // only hold their memory.
+    static constexpr std::size_t kDefaultHeldBytes = std::size_t{256} << 10;
+    static constexpr std::size_t kMostReadDrawingBytes = std::size_t{64} << 10;
+    // Does what is held and starts the held drawings' memory afresh.
+    void setHeldBudget(std::size_t bytes) {
+        settle();
+        heldBudget_ = bytes;
+        heldBack_ = {};
+        heldValues_ = {};
+        heldTexts_ = {};
+    }
+    std::size_t heldBudget() const { return heldBudget_; }
     // The parameters a held drawing may carry (a plain copyable struct, see drawLater).
     static constexpr std::size_t kMostHeldParamBytes = 160;
 
@@ -78,9 +92,9 @@ public:
     // draw(box, params, values) with the box's scale and pen as they are now, a copy of `params`
     // and `valueCount` values that fill(std::span<double>) writes now (copies of the series it
     // reads, and room it may use as it likes). `end` is the current point the drawing leaves, set at
-    // once; none leaves it as it is. False, with nothing held or done, for a drawing that would hold
-    // more than kMostHeldBytes on its own, or one made while the held drawings are done: the caller
-    // draws it at once.
+    // once; none leaves it as it is. False, with nothing held or done, for a drawing larger than the
+    // box may hold (see below), or one made while the held drawings are done: the caller draws it
+    // at once.
     template <class Params, class Fill>
     bool drawLater(HeldDrawingFunction<Params> draw, const Params& params, std::size_t valueCount,
                    Fill&& fill, std::optional<QPointF> end = std::nullopt) {
@@ -153,6 +167,7 @@ public:
     const QImage& image() const {
         settle();
         flush();
+        clearsSinceRead_ = 0;
         return image_;
     }
     // The pixels, for a painter that sets them itself (the series painter's one-pixel lines). Ends
@@ -224,8 +239,8 @@ private:
         reinterpret_cast<HeldDrawingFunction<Params>>(held.draw)(box, params, values);
     }
     // A new held drawing with room for `valueCount` values and the box's scale, pen and font;
-    // nullptr where it alone would hold more than kMostHeldBytes. Does the drawings held before it
-    // where together they would hold more.
+    // nullptr where the box may not hold it. Does the drawings held before it where together they
+    // would hold more than the budget.
     HeldDrawing* hold(std::size_t valueCount);
     // The box's own drawings, held back.
     struct LineParams {
@@ -254,9 +269,12 @@ private:
     // Mutable: reading the picture, a const use, does them first. Their memory is kept from clear
     // to clear.
     mutable std::vector<HeldDrawing> heldBack_;
-    mutable std::vector<double> heldValues_;
+    mutable std::vector<double> heldValues_; // the first heldValuesUsed_ belong to held drawings
+    mutable std::size_t heldValuesUsed_ = 0;
     mutable std::vector<QString> heldTexts_;
     mutable std::size_t heldBytes_ = 0;
+    std::size_t heldBudget_ = kDefaultHeldBytes;
+    mutable int clearsSinceRead_ = 0;
     mutable bool settling_ = false; // while the held drawings are done: drawing is not held
     bool holdingBack_ = true;
     mutable std::size_t nextHeldText_ = 0;

@@ -262,25 +262,30 @@ TEST(PictureBoxDrawing, ClsAfterAClearWipesEveryKindOfDrawing) {
         {"line", [](PictureBox& b) { b.line(0, 0, 9, 9, 0); }},
         {"box", [](PictureBox& b) { b.box(1, 1, 8, 8, 4); }},
         {"point", [](PictureBox& b) { b.pset(3, 3, 2); }},
-        {"polyline", [](PictureBox& b) {
+        {"polyline",
+         [](PictureBox& b) {
              const double xs[] = {0, 5, 9}, ys[] = {9, 0, 9};
              b.polyline(xs, ys, 3, 1);
          }},
-        {"text", [](PictureBox& b) {
+        {"text",
+         [](PictureBox& b) {
              b.setCurrentX(0);
              b.setCurrentY(0);
              b.print("WW");
          }},
-        {"pixels set directly", [](PictureBox& b) {
+        {"pixels set directly",
+         [](PictureBox& b) {
              b.pixels().setPixel(4, 4, qbColorRgb(12));
              b.pixelsChanged();
          }},
-        {"inverted line", [](PictureBox& b) {
+        {"inverted line",
+         [](PictureBox& b) {
              b.setDrawMode(PictureBox::DrawMode::Invert);
              b.line(0, 5, 9, 5, 0);
              b.setDrawMode(PictureBox::DrawMode::Copy);
          }},
-        {"grown", [](PictureBox& b) {
+        {"grown",
+         [](PictureBox& b) {
              b.setBackColor(3);
              b.resize(12, 12);
              b.setBackColor(15);
@@ -460,16 +465,57 @@ TEST(PictureBoxDrawing, OwnDrawingsHeldBackGiveThePictureOfDrawingAtOnce) {
     EXPECT_EQ(held.fontSize(), atOnce.fontSize());
 }
 
-// The held drawings' memory: a drawing larger than the budget on its own is refused (the caller
-// draws it at once); drawings that together would hold more make those before them done; held
-// again after a clear, the same drawings take no more memory than the first time.
+// The held drawings' memory: a drawing larger than the budget is refused (the caller draws it at
+// once), and so is a large one on a box read since it was last cleared twice; drawings that
+// together would hold more than the budget make those before them done; held again after a clear,
+// the same drawings take no more memory than the first time.
 TEST(PictureBoxDrawing, HeldDrawingsKeepToTheirBudgetAndReuseTheirMemory) {
     PictureBox box(10, 10);
     int runs = 0;
-    constexpr std::size_t kValues = PictureBox::kMostHeldBytes / sizeof(double);
-    EXPECT_FALSE(holdTestLine(box, runs, 0, 4, kValues));
-    EXPECT_EQ(box.heldDrawings(), 0u);
-    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(box.heldBudget(), PictureBox::kDefaultHeldBytes);
+    constexpr std::size_t kValues = PictureBox::kDefaultHeldBytes / sizeof(double);
+    constexpr std::size_t kLarge = PictureBox::kMostReadDrawingBytes / sizeof(double) + 1;
+    struct ClearCase {
+        const char* what;
+        std::function<void(PictureBox&)> before;
+        bool holdsLarge;
+    };
+    // A drawing wiped by the clear after it: a line, or a drawing held back.
+    const auto wiped = [](PictureBox& b) {
+        b.line(0, 0, 5, 5, 1);
+        b.cls();
+    };
+    const auto wipedHeld = [](PictureBox& b) {
+        int unused = 0;
+        holdTestLine(b, unused, 2, 3);
+        b.cls();
+    };
+    const ClearCase clears[] = {
+        {"never cleared", [](PictureBox&) {}, false},
+        {"cleared twice with nothing on it", [](PictureBox& b) { b.cls(), b.cls(), b.cls(); }, false},
+        {"a drawing wiped once", [&](PictureBox& b) { wiped(b); }, false},
+        {"drawings wiped twice", [&](PictureBox& b) { wiped(b), wipedHeld(b); }, true},
+        {"drawings wiped twice, then read", [&](PictureBox& b) { wiped(b), wiped(b), (void)b.image(); },
+         false},
+        {"drawings wiped twice, then saved",
+         [&](PictureBox& b) {
+             QTemporaryDir folder;
+             wiped(b), wiped(b), (void)b.savePicture(folder.filePath("p.bmp"));
+         },
+         false},
+        {"read, then drawings wiped twice",
+         [&](PictureBox& b) { (void)b.image(), wipedHeld(b), wipedHeld(b); }, true},
+    };
+    for (const ClearCase& c : clears) {
+        PictureBox fresh(10, 10);
+        c.before(fresh);
+        EXPECT_EQ(holdTestLine(fresh, runs, 0, 4, kLarge), c.holdsLarge) << c.what;
+        EXPECT_TRUE(holdTestLine(fresh, runs, 1, 4, 16)) << c.what << ": small drawings are always held";
+        EXPECT_FALSE(holdTestLine(fresh, runs, 2, 4, kValues)) << c.what << ": more than the budget";
+    }
+    runs = 0;
+    wiped(box);
+    wiped(box);
 
     // Three drawings of a little less than half the budget: the third makes the first two done.
     const std::size_t third = kValues / 2 - 64;
@@ -483,6 +529,17 @@ TEST(PictureBoxDrawing, HeldDrawingsKeepToTheirBudgetAndReuseTheirMemory) {
     EXPECT_EQ(box.image().pixel(0, 3), qbColorRgb(6));
     EXPECT_EQ(runs, 3);
 
+    // A larger budget holds more.
+    box.setHeldBudget(4 * PictureBox::kDefaultHeldBytes);
+    wiped(box);
+    wiped(box);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(holdTestLine(box, runs, k, 4, third));
+    EXPECT_EQ(box.heldDrawings(), 3u);
+    EXPECT_EQ(runs, 3);
+    box.setHeldBudget(PictureBox::kDefaultHeldBytes);
+    EXPECT_EQ(runs, 6) << "a new budget does what is held first";
+
     // A run's drawings again and again: the memory of the first round serves every later one.
     const auto round = [&box, &runs] {
         box.cls();
@@ -495,7 +552,8 @@ TEST(PictureBoxDrawing, HeldDrawingsKeepToTheirBudgetAndReuseTheirMemory) {
     round();
     const std::size_t first = box.heldMemoryBytes();
     EXPECT_GT(first, 0u);
-    EXPECT_LE(first, 2 * PictureBox::kMostHeldBytes);
+    EXPECT_LE(first, 3 * PictureBox::kDefaultHeldBytes)
+        << "values within the budget, records and texts beside";
     for (int r = 0; r < 3; ++r) {
         round();
         EXPECT_EQ(box.heldMemoryBytes(), first);
@@ -557,18 +615,37 @@ TEST(PictureBoxDrawing, RowAndColumnLinesSetThePaintersPixels) {
         double x1 = xs(random), y1 = ys(random), x2 = xs(random), y2 = ys(random);
         int colour = colours(random);
         switch (kinds(random)) {
-        case 0: case 1: case 2: x2 = x1; break; // down a column
-        case 3: case 4: y2 = y1; break;         // along a row
-        case 5: x2 = x1; y1 = far(random); y2 = far(random); break;
-        case 6: y2 = y1; x1 = far(random); x2 = far(random); break;
-        case 7: x2 = x1; y2 = y1; break; // a point
-        case 8: // again inside the column drawn last, in its colour or another
+        case 0:
+        case 1:
+        case 2:
+            x2 = x1;
+            break; // down a column
+        case 3:
+        case 4:
+            y2 = y1;
+            break; // along a row
+        case 5:
+            x2 = x1;
+            y1 = far(random);
+            y2 = far(random);
+            break;
+        case 6:
+            y2 = y1;
+            x1 = far(random);
+            x2 = far(random);
+            break;
+        case 7:
+            x2 = x1;
+            y2 = y1;
+            break; // a point
+        case 8:    // again inside the column drawn last, in its colour or another
             x2 = x1 = 10.2;
             y1 = 5;
             y2 = k % 3 == 0 ? 20 : 12;
             colour = k % 5 == 0 ? 4 : 2;
             break;
-        default: break; // slanted
+        default:
+            break; // slanted
         }
         if (kinds(random) == 0 && x1 == x2 && y1 == y2)
             box.pset(x1, y1, colour);

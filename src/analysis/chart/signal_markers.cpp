@@ -51,21 +51,47 @@ struct MarkerScale {
     ChartScaling scale;
 };
 
+// The levels of a kind's glyphs: the level arrays a painter call gives, or, as the level pass would
+// fill them, the kind's factors of its price.
+struct MarkerLevels {
+    std::span<const double> nearLevel, farLevel;
+    std::span<const double> price;
+    double nearFactor = 0, farFactor = 0;
+
+    static MarkerLevels of(std::span<const double> nearLevel, std::span<const double> farLevel) {
+        return {nearLevel, farLevel, {}, 0, 0};
+    }
+    static MarkerLevels ofPrice(std::span<const double> price, double nearFactor, double farFactor) {
+        return {{}, {}, price, nearFactor, farFactor};
+    }
+    // The bars it holds (the level pass's arrays are as long as the price arrays are made).
+    size_t size() const {
+        return price.empty() ? std::min(nearLevel.size(), farLevel.size())
+                             : std::min(price.size(), static_cast<size_t>(mainframe::kPriceArraySize));
+    }
+    double nearAt(int i) const {
+        return price.empty() ? nearLevel[static_cast<size_t>(i)] : nearFactor * price[static_cast<size_t>(i)];
+    }
+    double farAt(int i) const {
+        return price.empty() ? farLevel[static_cast<size_t>(i)] : farFactor * price[static_cast<size_t>(i)];
+    }
+};
+
 // The glyphs at the bars `days` (rising), straight into the pixels. A glyph has five distinct
 // points' coordinates (the columns of bars i - 1, i and i + 1, the rows of its two levels) for its
 // two or three lines; they are placed all at once, each exactly as a line places it, and the lines
 // drawn between them in the order drawMarkerGlyph draws them. placeGlyphs writes the x of the three
 // bars (3 per glyph) and the y of the two levels (2 per glyph); drawPlacedGlyphs places and draws
 // them, with room for the pixels in `columns` and `rows`.
-void placeGlyphs(const ChartScaling& scale, std::span<const int> days, std::span<const double> nearLevel,
-                 std::span<const double> farLevel, std::span<double> xs, std::span<double> ys) {
+void placeGlyphs(const ChartScaling& scale, std::span<const int> days, const MarkerLevels& levels,
+                 std::span<double> xs, std::span<double> ys) {
     for (size_t k = 0; k < days.size(); ++k) {
         const int i = days[k];
         xs[3 * k] = i - 1;
         xs[3 * k + 1] = i;
         xs[3 * k + 2] = i + 1;
-        ys[2 * k] = scale.y(farLevel[static_cast<size_t>(i)]);
-        ys[2 * k + 1] = scale.y(nearLevel[static_cast<size_t>(i)]);
+        ys[2 * k] = scale.y(levels.farAt(i));
+        ys[2 * k + 1] = scale.y(levels.nearAt(i));
     }
 }
 
@@ -105,18 +131,17 @@ void drawHeldGlyphs(PictureBox& box, const HeldGlyphs& h, std::span<double> valu
 // The glyphs at the bars `days`, held back on the screen until it is next read; drawn at once where
 // the screen cannot hold them. The screen draws its lines straight into its pixels.
 void drawGlyphs(PictureBox& screen, const ChartScaling& scale, std::span<const int> days,
-                std::span<const double> nearLevel, std::span<const double> farLevel,
-                const SignalMarkerKind& kind, PointScratch& scratch) {
+                const MarkerLevels& levels, const SignalMarkerKind& kind, PointScratch& scratch) {
     const size_t n = days.size();
     const size_t nx = 3 * n, ny = 2 * n;
     // The last glyph's last line ends at its bar, on its near level.
     const int lastDay = days[n - 1];
-    const QPointF end(lastDay, scale.y(nearLevel[static_cast<size_t>(lastDay)]));
+    const QPointF end(lastDay, scale.y(levels.nearAt(lastDay)));
     const HeldGlyphs h{n, kind.glyph, kind.colour};
     const bool held = screen.drawLater(
         &drawHeldGlyphs, h, 2 * (nx + ny),
         [&](std::span<double> values) {
-            placeGlyphs(scale, days, nearLevel, farLevel, values.first(nx), values.subspan(nx, ny));
+            placeGlyphs(scale, days, levels, values.first(nx), values.subspan(nx, ny));
         },
         end);
     if (held) return;
@@ -124,7 +149,7 @@ void drawGlyphs(PictureBox& screen, const ChartScaling& scale, std::span<const i
     scratch.columns.resize(nx);
     scratch.ys.resize(ny);
     scratch.rows.resize(ny);
-    placeGlyphs(scale, days, nearLevel, farLevel, scratch.xs, scratch.ys);
+    placeGlyphs(scale, days, levels, scratch.xs, scratch.ys);
     LineRaster raster(screen);
     drawPlacedGlyphs(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, kind.glyph, kind.colour);
 }
@@ -133,12 +158,11 @@ void drawGlyphs(PictureBox& screen, const ChartScaling& scale, std::span<const i
 // scale (the price array's over bars 1..PeriodenCounter), so the scale is found once per kind; a
 // scale the painter refuses is reported once per line, as each line's own call would.
 void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, double toBar,
-                 const SignalArray& marks, std::span<const double> nearLevel,
-                 std::span<const double> farLevel, const SignalMarkerKind& kind, MarkerScale& known,
-                 PointScratch& scratch) {
+                 const SignalArray& marks, const MarkerLevels& levels, const SignalMarkerKind& kind,
+                 MarkerScale& known, PointScratch& scratch) {
     const SignalArray::Code code = codeOf(marks, QLatin1StringView(kind.text));
     if (code == SignalArray::Empty) return;
-    const size_t size = std::min({static_cast<size_t>(marks.size()), nearLevel.size(), farLevel.size()});
+    const size_t size = std::min(static_cast<size_t>(marks.size()), levels.size());
     const BarRange bars = barRange(fromBar, toBar, size);
     const uint8_t* codes = marks.data();
 
@@ -178,13 +202,12 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
             continue;
         }
         if (!direct) {
-            drawMarkerGlyph(*raster, i, scale.y(farLevel[static_cast<size_t>(i)]),
-                            scale.y(nearLevel[static_cast<size_t>(i)]), kind);
+            drawMarkerGlyph(*raster, i, scale.y(levels.farAt(i)), scale.y(levels.nearAt(i)), kind);
             continue;
         }
         glyphs.push_back(i);
     }
-    if (!glyphs.empty()) drawGlyphs(screen, scale, glyphs, nearLevel, farLevel, kind, scratch);
+    if (!glyphs.empty()) drawGlyphs(screen, scale, glyphs, levels, kind, scratch);
 }
 
 // Whether a number of the painter's arguments is the whole number `v` (as it rounds and counts).
@@ -256,23 +279,27 @@ void drawStepLine(LineRaster& raster, std::span<const double> xs, std::span<cons
     }
 }
 
-// The analysis object's marker arrays and point places, made once: every marker painter reads only
-// the bars its level pass wrote.
+// The analysis object's position bands (the ones the band drawings read) and point places, made
+// once. The markers' levels are taken from the prices as the level pass would write them.
 struct MarkerBuffers {
-    std::array<std::unique_ptr<mainframe::ZeroPagedSeries>, 8> nearLevel;
-    std::array<std::unique_ptr<mainframe::ZeroPagedSeries>, 8> farLevel;
-    std::array<std::unique_ptr<mainframe::ZeroPagedSeries>, 2> longBand;
-    std::array<std::unique_ptr<mainframe::ZeroPagedSeries>, 2> shortBand;
+    std::unique_ptr<mainframe::ZeroPagedSeries> longBand =
+        std::make_unique<mainframe::ZeroPagedSeries>(mainframe::kPriceArraySize);
+    std::unique_ptr<mainframe::ZeroPagedSeries> shortBand =
+        std::make_unique<mainframe::ZeroPagedSeries>(mainframe::kPriceArraySize);
     PointScratch scratch;
-    MarkerBuffers() {
-        for (auto* set : {&nearLevel, &farLevel})
-            for (auto& v : *set)
-                v = std::make_unique<mainframe::ZeroPagedSeries>(mainframe::kPriceArraySize);
-        for (auto* set : {&longBand, &shortBand})
-            for (auto& v : *set)
-                v = std::make_unique<mainframe::ZeroPagedSeries>(mainframe::kPriceArraySize);
-    }
 };
+
+// A position band's second series as PositionBandLevels fills it (the band drawings read only it).
+void positionBand(const SignalArray& Status, QStringView HoldText, std::span<double> Band, double Periods) {
+    const SignalArray::Code hold = codeOf(Status, HoldText);
+    const size_t size = std::min(static_cast<size_t>(Status.size()), Band.size());
+    const BarRange bars = barRange(1, Periods, size);
+    const uint8_t* codes = Status.data();
+    for (int i = bars.from; i <= bars.to; ++i)
+        Band[static_cast<size_t>(i)] = hold != SignalArray::Empty && codes[i] == hold ? 2 : 1;
+    if (Band.size() > 1) Band[1] = 1;
+    if (Band.size() > 2) Band[2] = 3;
+}
 
 MarkerBuffers& markerBuffers(QuintaroAnalysis& mf) {
     return mf.workspace().part<MarkerBuffers>();
@@ -390,31 +417,17 @@ void DrawSignalMarkers(QuintaroAnalysis& mf) {
     if (mf.DrawStaticTradingSignalsOnOff == 0) return;
     MarkerBuffers& buffers = markerBuffers(mf);
     const auto& kinds = signalMarkerKinds();
-    static const std::array<QString, 8> texts = [&kinds] {
-        std::array<QString, 8> t;
-        for (size_t k = 0; k < kinds.size(); ++k)
-            t[k] = QString::fromLatin1(kinds[k].text);
-        return t;
-    }();
     const double n = mf.PeriodenCounter;
-    for (size_t k = 0; k < kinds.size(); ++k) {
-        const SignalMarkerKind& kind = kinds[k];
-        SignalMarkerLevels(mf.signalArrays.*kind.array, texts[k], kind.onHighs ? mf.HighK : mf.LowK,
-                           *buffers.farLevel[k], *buffers.nearLevel[k], kind.farFactor, kind.nearFactor, n);
-    }
-    PositionBandLevels(mf.signalArrays.LongPositionStatus, u"HoldLongPosition", *buffers.longBand[0],
-                       *buffers.longBand[1], n);
-    PositionBandLevels(mf.signalArrays.ShortPositionStatus, u"HoldShortPosition", *buffers.shortBand[0],
-                       *buffers.shortBand[1], n);
+    positionBand(mf.signalArrays.LongPositionStatus, u"HoldLongPosition", *buffers.longBand, n);
+    positionBand(mf.signalArrays.ShortPositionStatus, u"HoldShortPosition", *buffers.shortBand, n);
     // The painters' work with one scale search per price array instead of one per kind.
     MarkerScale lows, highs;
-    for (size_t k = 0; k < kinds.size(); ++k)
-        drawMarkers(mf, mf.ScreenMain, 1, n, mf.signalArrays.*kinds[k].array, *buffers.nearLevel[k],
-                    *buffers.farLevel[k], kinds[k], kinds[k].onHighs ? highs : lows, buffers.scratch);
-    DrawLongPositionBand(mf, mf.ScreenVolume, 1, n, mf.signalArrays.LongPositionStatus, *buffers.longBand[0],
-                         *buffers.longBand[1]);
-    DrawShortPositionBand(mf, mf.ScreenIndicator, 1, n, mf.signalArrays.ShortPositionStatus,
-                          *buffers.shortBand[0], *buffers.shortBand[1]);
+    for (const SignalMarkerKind& kind : kinds)
+        drawMarkers(mf, mf.ScreenMain, 1, n, mf.signalArrays.*kind.array,
+                    MarkerLevels::ofPrice(kind.onHighs ? mf.HighK : mf.LowK, kind.nearFactor, kind.farFactor),
+                    kind, kind.onHighs ? highs : lows, buffers.scratch);
+    drawBand(mf, mf.ScreenVolume, *buffers.longBand, 10);
+    drawBand(mf, mf.ScreenIndicator, *buffers.shortBand, 12);
 }
 
 void SignalMarkerLevels(const SignalArray& Signals, QStringView KindText, std::span<const double> Price,
@@ -456,7 +469,7 @@ void PositionBandLevels(const SignalArray& Status, QStringView HoldText, std::sp
               const SignalArray& Signals, std::span<const double> NearLevel,                                 \
               std::span<const double> FarLevel) {                                                            \
         MarkerScale scale;                                                                                   \
-        drawMarkers(mf, Screen, FromBar, ToBar, Signals, NearLevel, FarLevel,                                \
+        drawMarkers(mf, Screen, FromBar, ToBar, Signals, MarkerLevels::of(NearLevel, FarLevel),               \
                     signalMarkerKinds()[kindIndex], scale, markerBuffers(mf).scratch);                       \
     }
 PELMORA_MARKER_PAINTER(DrawOpenLongBuySignalMarker, 0)

@@ -18,6 +18,9 @@ QuintaroAnalysis::QuintaroAnalysis() {
         screen->setBackRgb(screenBackground(which));
         screen->cls();
     }
+    // The price screen holds a whole file's drawings (the prices, markers and lines of a GO for
+    // all's file) for the next file's clear to drop.
+    ScreenMain.setHeldBudget(std::size_t{1} << 20);
 }
 
 QuintaroAnalysis::~QuintaroAnalysis() = default;

@@ -173,7 +173,12 @@ TEST_F(HeldDrawingsTest, DrawnWhenReadTheyGiveThePicturesOfDrawingAtOnce) {
     const auto run = [&](bool atOnce) {
         for (PictureBox* s : screens()) {
             s->setHoldingBack(!atOnce);
-            s->cls();
+            // Drawings wiped twice unread, as the trading systems wipe them: the screens hold their
+            // long drawings too.
+            for (int k = 0; k < 2; ++k) {
+                s->line(0, 0, 1, 1, 0);
+                s->cls();
+            }
         }
         platform::resetBeepCount();
         const auto errorsBefore = errorLines().size();
@@ -200,6 +205,7 @@ TEST_F(HeldDrawingsTest, DrawnWhenReadTheyGiveThePicturesOfDrawingAtOnce) {
     const auto [atOnce, atOnceEffects, unused] = run(true);
     const auto [held, heldEffects, mostHeld] = run(false);
     EXPECT_GT(mostHeld, 3u) << "the screens held the drawings back";
+    EXPECT_GE(mf->ScreenIndicator.heldMemoryBytes(), kDays * sizeof(double)) << "long lines held too";
     for (size_t k = 0; k < atOnce.size(); ++k)
         EXPECT_TRUE(atOnce[k] == held[k]) << "screen " << k;
     ASSERT_EQ(atOnceEffects.size(), heldEffects.size());
