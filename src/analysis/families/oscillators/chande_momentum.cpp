@@ -16,8 +16,8 @@ using evaluation::writeSignal;
 struct CmSeries {
     std::vector<double> chartOscillator = std::vector<double>(kSeriesSize);
     std::vector<double> chartSmoothed = std::vector<double>(kSeriesSize);
-    std::vector<double> systemOscillator = std::vector<double>(kSeriesSize);
-    std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
+    // Made on first need: with the chart on, the systems take its oscillator.
+    std::vector<double> systemOscillator;
     // The oscillators the systems may take instead of computing their own (by span): the chart's,
     // and the first system's for the others.
     PassShared<int> chartShared, systemShared;
@@ -119,11 +119,13 @@ void cmSystem(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemPar
                                                                              : nullptr;
         if (!shared) {
             s.systemShared.forget();
+            if (s.systemOscillator.empty()) s.systemOscillator.assign(kSeriesSize, 0.0);
             oscillators::clearDays(s.systemOscillator, n);
         }
         if (!cmCalculation(mf, 1, mf.ChandeMomentumOverBoughtLevel, mf.ChandeMomentumMiddleLevel,
-                           mf.ChandeMomentumOverSoldLevel, mf.ChandeMomentumTimePerioden, s.systemOscillator,
-                           s.systemSmoothed, 0, 0, false, shared))
+                           mf.ChandeMomentumOverSoldLevel, mf.ChandeMomentumTimePerioden,
+                           shared ? std::span<double>() : std::span<double>(s.systemOscillator), {}, 0, 0, false,
+                           shared))
             return;
         if (!shared) s.systemShared.made(mf, span);
         const std::vector<double>& cm = shared ? *shared : s.systemOscillator;

@@ -19,7 +19,8 @@ using evaluation::writeSignal;
 struct SrsiSeries {
     std::vector<double> chartOutput = std::vector<double>(kSeriesSize);
     std::vector<double> smoothedClose = std::vector<double>(kSeriesSize);
-    std::vector<double> systemOutput = std::vector<double>(kSeriesSize);
+    // Made on first need: with the chart on, the system takes its index.
+    std::vector<double> systemOutput;
     std::vector<double> filter = std::vector<double>(kSeriesSize);
     // The chart's index, which the system takes where it asks for the same span in the same pass.
     PassShared<int> chartIndex;
@@ -170,7 +171,6 @@ void SRSILong1System(QuintaroAnalysis& mf, const QString& SystemName, const SRSI
     runTradingSystemVariant(mf, SystemName, [&] {
         SrsiSeries& s = srsiSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
-        oscillators::clearDays(s.systemOutput, n);
         oscillators::clearDays(s.filter, n);
         const std::vector<double>* index = &s.systemOutput;
         if (s.chartIndex.holds(mf, mf.SRSITimeSpan)) {
@@ -179,12 +179,15 @@ void SRSILong1System(QuintaroAnalysis& mf, const QString& SystemName, const SRSI
             mf.Message(QStringLiteral("Smoothed RSI calculation ..."));
             dayTexts(
                 mf, mf.SRSITimeSpan, n,
-                std::min<int>(n, static_cast<int>(std::min(s.systemOutput.size(), mf.CloseK.size())) - 1));
+                std::min<int>(n, static_cast<int>(std::min(s.chartOutput.size(), mf.CloseK.size())) - 1));
             mf.Message(QStringLiteral("Smoothed RSI calculation, completed"));
             index = &s.chartOutput;
-        } else if (!srsiCalculation(mf, 1, s.systemOutput, mf.CloseK, mf.SRSITimeSpan, mf.SRSIOverBoughtLevel,
-                                    mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 0)) {
-            return;
+        } else {
+            if (s.systemOutput.empty()) s.systemOutput.assign(kSeriesSize, 0.0);
+            oscillators::clearDays(s.systemOutput, n);
+            if (!srsiCalculation(mf, 1, s.systemOutput, mf.CloseK, mf.SRSITimeSpan, mf.SRSIOverBoughtLevel,
+                                 mf.SRSIMiddleLevel, mf.SRSIOverSoldLevel, 0))
+                return;
         }
         // Days below the filter span keep 0 in the average: every positive close passes there.
         mf.MovingAverageWeightedCalculation(mf.SRSISTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0,
