@@ -207,7 +207,8 @@ void FlexGrid::emptyCells(size_t first, size_t last) {
 bool FlexGrid::setText(int row, int col, const QString& text) {
     if (!contains(row, col)) return false;
     QString& cell = cells_[index(row, col)];
-    if (&text != &cell && (text.isNull() || !copiedIntoCell(cell, QStringView(text)))) cell = text;
+    // No text reads as an empty one: the cell keeps its memory for the next.
+    if (&text != &cell && !copiedIntoCell(cell, QStringView(text))) cell = text;
     changed(false);
     return true;
 }

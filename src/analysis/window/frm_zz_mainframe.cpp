@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -53,6 +54,20 @@ namespace {
         });
     return true;
 }();
+
+// Runs an action before every event the application delivers (but a window's title change, which
+// looks at no label).
+class BeforeEvents : public QObject {
+public:
+    explicit BeforeEvents(std::function<void()> action) : action_(std::move(action)) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != QEvent::WindowTitleChange) action_();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
 
 // The screens' design heights in twips, and the tool board's height in pixels.
 constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
@@ -109,18 +124,24 @@ frmZZMainframe::frmZZMainframe() {
         if (mainframe::runInProgress(*this)) mainframe::cmdStopProcess_Click(*this);
     };
     mainframe::setRunObserver(*this, [this](bool running) {
+        if (!running && valueLabelsWaiting_) showChangedValueLabels();
         // A run started inside the start-up's profile load finds the guard held: the load lets it go.
         if (running)
             runHoldsGuard_ = guard.begin();
         else if (std::exchange(runHoldsGuard_, false))
             guard.end();
     });
+    valueLabelsBeforeEvents_ = std::make_unique<BeforeEvents>([this] {
+        if (valueLabelsWaiting_) showChangedValueLabels();
+    });
+    QCoreApplication::instance()->installEventFilter(valueLabelsBeforeEvents_.get());
 
     Form_Load();
 }
 
 frmZZMainframe::~frmZZMainframe() {
     mainframe::setRunObserver(*this, {});
+    valueLabelsBeforeEvents_.reset();
     // The quick-data window reads this object's variables: it goes with it (a profile load that a
     // Close All ended may have made it after the Close All).
     if (Forms::isLoaded<frmQuickData>() &&
@@ -321,7 +342,8 @@ void frmZZMainframe::statusMessage(const QString& text) {
     lblMessage->setText(text);
     // With nobody listening the texts go to the line only.
     if (messageListeners_ == 0) return;
-    // A listener may look at the window: it finds the value labels sized.
+    // A listener may look at the window: it finds the value labels shown and sized.
+    if (valueLabelsWaiting_) showChangedValueLabels();
     labelSizes_.flush();
     emit messageShown(text);
 }
@@ -363,20 +385,41 @@ void frmZZMainframe::disconnectNotify(const QMetaMethod& signal) {
 }
 
 void frmZZMainframe::valueLabelChanged(ValueLabel label) {
+    const auto i = static_cast<size_t>(label);
+    if (i >= valueLabelsChanged_.size()) return;
+    valueLabelsChanged_[i] = true;
+    // During a run nobody sees the labels before events run or the run ends (a listener looks at
+    // them with every text): only the newest text of each is shown then.
+    if (mainframe::runInProgress(*this) && messageListeners_ == 0) {
+        valueLabelsWaiting_ = true;
+        return;
+    }
+    showChangedValueLabels();
+}
+
+void frmZZMainframe::showChangedValueLabels() {
+    valueLabelsWaiting_ = false;
     QLabel* labels[] = {lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4,
                         lblIndicatorValue5, lblScreen3Lbl1,     lblScreen3Lbl2};
     static_assert(std::size(labels) == static_cast<size_t>(ValueLabel::Count));
-    const auto i = static_cast<size_t>(label);
-    if (i >= std::size(labels) || !labels[i]) return;
-    const LabelText& text = valueLabel(label);
-    labels[i]->setText(text.text);
-    // Placed labels do not grow with their text on their own. Sizing waits only inside a batch
-    // (a batch left by an exception holds no more once its run is over).
-    if (!mainframe::runInProgress(*this)) labelSizes_.setHolding(false);
-    labelSizes_.fit(labels[i], text.visible);
-    labels[i]->setVisible(text.visible);
+    bool anyShown = false;
+    for (size_t i = 0; i < std::size(labels); ++i) {
+        if (!std::exchange(valueLabelsChanged_[i], false) || !labels[i]) continue;
+        const LabelText& text = valueLabel(static_cast<ValueLabel>(i));
+        // A label that shows this text and visibility already needs nothing.
+        if (labels[i]->text() == text.text && labels[i]->isHidden() == !text.visible &&
+            labels[i]->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            continue;
+        labels[i]->setText(text.text);
+        // Placed labels do not grow with their text on their own. Sizing waits only inside a batch
+        // (a batch left by an exception holds no more once its run is over).
+        if (!mainframe::runInProgress(*this)) labelSizes_.setHolding(false);
+        labelSizes_.fit(labels[i], text.visible);
+        labels[i]->setVisible(text.visible);
+        anyShown = true;
+    }
     // Labels still waiting for their size are placed once they have it.
-    if (!labelSizes_.waiting()) placeValueLabels();
+    if (anyShown && !labelSizes_.waiting()) placeValueLabels();
 }
 
 void frmZZMainframe::refreshView() {

@@ -10,7 +10,9 @@
 #include "platform/run_guard.h"
 #include "platform/status_line_label.h"
 #include <QMainWindow>
+#include <array>
 #include <atomic>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -252,6 +254,15 @@ private:
     bool runHoldsGuard_ = false;
     // The value labels' sizes, held during a "GO ... for all".
     DeferredLabelSizes labelSizes_;
+    // Shows the value labels whose text or visibility changed, each as it stands now; a label that
+    // already shows that is left alone.
+    void showChangedValueLabels();
+    // The value labels that changed while a run went on with nobody listening: nobody sees them
+    // before events run or the run ends, so they are shown then, each with its newest text.
+    std::array<bool, static_cast<size_t>(ValueLabel::Count)> valueLabelsChanged_{};
+    bool valueLabelsWaiting_ = false;
+    // Shows the waiting value labels before any event is delivered.
+    std::unique_ptr<QObject> valueLabelsBeforeEvents_;
     // Connections to messageShown, never fewer than there are (a receiver that is destroyed may
     // leave its connection counted: the texts are then sent for nobody, as they always were).
     std::atomic<int> messageListeners_ = 0;
