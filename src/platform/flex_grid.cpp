@@ -216,7 +216,14 @@ bool FlexGrid::setText(int row, int col, const QString& text) {
 bool FlexGrid::setText(int row, int col, QLatin1StringView text) {
     if (!contains(row, col)) return false;
     QString& cell = cells_[index(row, col)];
-    if (!copiedIntoCell(cell, text)) cell = QString(text);
+    if (!copiedIntoCell(cell, text)) {
+        // Room for a few more characters: the next text written into the cell, after a sort has
+        // moved the rows, is mostly no longer than a slot of the allocator holds anyway.
+        QString made;
+        made.reserve((text.size() + 7) & ~qsizetype(7));
+        made.append(text);
+        cell = std::move(made);
+    }
     changed(false);
     return true;
 }

@@ -94,6 +94,21 @@ void GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text) {
     Text = Grid.text(Row, Col);
 }
 
+namespace {
+// Every system of a run writes the same newest day: its text is made once while the day stays.
+const QString& signalDateText(double date) {
+    thread_local bool made = false;
+    thread_local double day = 0;
+    thread_local QString text;
+    if (!made || date != day) {
+        text = vb::formatDate(date, QStringLiteral("yyyymmdd"));
+        day = date;
+        made = true;
+    }
+    return text;
+}
+} // namespace
+
 ResultRowTexts resultRowTexts(const QString& aFileName, const QString& SystemName,
                               std::span<const double> DatumK, double PeriodenCounter,
                               const mainframe::SignalArray& OpenSignal,
@@ -101,8 +116,7 @@ ResultRowTexts resultRowTexts(const QString& aFileName, const QString& SystemNam
     const double d = std::floor(PeriodenCounter);
     const int newest = d >= 0 && d <= double(mainframe::kSignalArraySize) ? static_cast<int>(d) : -1;
     const double date = newest >= 0 && newest < static_cast<int>(DatumK.size()) ? DatumK[newest] : 0.0;
-    return {aFileName, SystemName, vb::formatDate(date, QStringLiteral("yyyymmdd")), OpenSignal.text(newest),
-            CloseSignal.text(newest)};
+    return {aFileName, SystemName, signalDateText(date), OpenSignal.text(newest), CloseSignal.text(newest)};
 }
 
 std::span<const ResultColumn> backtestResultColumns() {
