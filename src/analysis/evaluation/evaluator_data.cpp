@@ -4,6 +4,7 @@
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/grid_files.h"
+#include "platform/count_text.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QFontMetrics>
@@ -255,7 +256,10 @@ void RankRows(FlexGrid& grid, const QString& stepText, const QString& rowText, b
             value = vb::val(rank) + row;
         }
         GridCellWriter(grid, row, rankColumn, value, 0, 7);
-        report.message(rowText + vb::str(row));
+        if (report.countedMessage)
+            report.countedMessage(CountText(rowText, row));
+        else
+            report.message(rowText + vb::str(row));
         // Rows is at least 2 inside the loop.
         report.progress(static_cast<int>(vb::toWhole(row / double(rows - 1) * 100)));
         report.pump();
@@ -267,11 +271,13 @@ void RankRows(FlexGrid& grid, const QString& stepText, const QString& rowText, b
 
 void RankRows(QuintaroAnalysis& analysis, const QString& stepText, const QString& rowText, bool addPosition) {
     AnalysisReporter& reporter = analysis.reporter();
-    const RankReporting report{[&reporter](const QString& text) { reporter.evaluatorMessage(text); },
-                               [&reporter](int percent) { reporter.evaluatorProgress(percent); },
-                               [&reporter](bool enabled) { reporter.rankCommandEnabled(enabled); },
-                               [] { platform::pumpEvents(); },
-                               {}};
+    const RankReporting report{
+        [&reporter](const QString& text) { reporter.evaluatorMessage(text); },
+        [&reporter](int percent) { reporter.evaluatorProgress(percent); },
+        [&reporter](bool enabled) { reporter.rankCommandEnabled(enabled); },
+        [] { platform::pumpEvents(); },
+        {},
+        [&reporter](const CountText& text) { reporter.countedEvaluatorMessage(text); }};
     RankRows(evaluatorOf(analysis).MSFGSignalEvaluator, stepText, rowText, addPosition, report);
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class CountText;
+
 class QFontMetrics;
 class QuintaroAnalysis;
 
@@ -58,6 +60,8 @@ struct RankReporting {
     std::function<void(bool)> rankEnabled;
     std::function<void()> pump;
     std::function<bool()> stopRequested;
+    // The text of each row as its parts, when the receiver takes them so; else message gets it formed.
+    std::function<void(const CountText&)> countedMessage;
 };
 // "Rank (c)" (addPosition: the Rank cell's leading number plus the row) and "Reset Rank" (0):
 // every data row's Rank cell of `grid`, with "Rank (c)" disabled meanwhile; nothing without a Rank

@@ -6,6 +6,7 @@
 #include "analysis/evaluator/signal_evaluator_settings.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
+#include "platform/before_events.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -178,11 +179,27 @@ QuintaroAnalysis& frmZZSignalEvaluator::mainframe() {
     return QuintaroAnalysis::programAnalysis();
 }
 
+bool frmZZSignalEvaluator::messageListened() const {
+    static const QMetaMethod shownSignal = QMetaMethod::fromSignal(&frmZZSignalEvaluator::messageShown);
+    return isSignalConnected(shownSignal);
+}
+
 void frmZZSignalEvaluator::UserMessageSE(const QString& Text) {
+    waitingMessage_.reset();
     lblUserMessageSE->setText(Text);
     // The header routines send two texts per analysed file: with nobody listening, no signal.
-    static const QMetaMethod shownSignal = QMetaMethod::fromSignal(&frmZZSignalEvaluator::messageShown);
-    if (isSignalConnected(shownSignal)) emit messageShown(Text);
+    if (messageListened()) emit messageShown(Text);
+    platform::pumpEvents();
+}
+
+void frmZZSignalEvaluator::UserMessageSE(const CountText& Text) {
+    if (messageListened()) return UserMessageSE(Text.text());
+    waitingMessage_ = Text;
+    if (!waitingMessageBeforeEvents_)
+        waitingMessageBeforeEvents_ = std::make_unique<BeforeEvents>([this] {
+            if (waitingMessage_)
+                lblUserMessageSE->setText(std::exchange(waitingMessage_, std::nullopt)->text());
+        });
     platform::pumpEvents();
 }
 
@@ -206,8 +223,10 @@ evaluation::RankReporting frmZZSignalEvaluator::rankReporting() {
     // The window's own grid and controls: a Close All meanwhile may take the analysis window away.
     return {[this](const QString& text) { UserMessageSE(text); },
             [this](int percent) { pbProgressBarSE->setValue(percent); },
-            [this](bool enabled) { cmdRank->setEnabled(enabled); }, [] { platform::pumpEvents(); },
-            [this] { return guard.stopRequested(); }};
+            [this](bool enabled) { cmdRank->setEnabled(enabled); },
+            [] { platform::pumpEvents(); },
+            [this] { return guard.stopRequested(); },
+            [this](const CountText& text) { UserMessageSE(text); }};
 }
 
 void frmZZSignalEvaluator::RankResetCalculation() {

@@ -7,6 +7,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/run/evaluator_grids.h"
 #include "common/standard_commands.h"
+#include "platform/count_text.h"
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
 #include "platform/run_guard.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QuintaroAnalysis;
 class FlexGridView;
@@ -52,6 +54,9 @@ public:
 
     // Status label text; pumps the window events so the window repaints during long loops.
     void UserMessageSE(const QString& Text);
+    // A text of a row loop, as its parts. With nobody listening only the newest is kept, and it is
+    // formed and shown before the next event, unless another text replaces it first.
+    void UserMessageSE(const CountText& Text);
 
     // The header routines of the grids (evaluator_data.h) with this window's font and status label.
     evaluation::EvaluatorHeaders headers();
@@ -173,6 +178,11 @@ private:
     // True, after a message and a beep, when `run` was refused because another task runs.
     bool refusedWhileBusy(const platform::RunGuard::Scope& run);
     evaluation::RankReporting rankReporting();
+    // Whether anybody listens to messageShown.
+    bool messageListened() const;
+    // The newest counted text not shown yet, and what shows it before the next event.
+    std::optional<CountText> waitingMessage_;
+    std::unique_ptr<QObject> waitingMessageBeforeEvents_;
     // The daily analysis's read-outs on its page.
     void buildDailyAnalysisDisplay(QWidget* page);
     FlexGridView* gridView(FlexGrid& grid, const char* name, QWidget* parent);

@@ -26,6 +26,9 @@ bool AnalysisReporter::selectQuickViewLine(int) {
 void AnalysisReporter::quickViewListFilled(int, const QString&) {}
 void AnalysisReporter::evaluatorNeeded(QuintaroAnalysis&) {}
 void AnalysisReporter::evaluatorMessage(const QString&) {}
+void AnalysisReporter::countedEvaluatorMessage(const CountText& text) {
+    evaluatorMessage(text.text());
+}
 void AnalysisReporter::evaluatorProgress(int) {}
 void AnalysisReporter::rankCommandEnabled(bool) {}
 void AnalysisReporter::dailyAnalysisDisplayChanged() {}

@@ -60,6 +60,9 @@ public:
     virtual void evaluatorNeeded(QuintaroAnalysis& analysis);
     // The evaluator's status label; a window lets its events run afterwards.
     virtual void evaluatorMessage(const QString& text);
+    // An evaluator text of a row loop, as its parts: the default forms it and shows it as
+    // evaluatorMessage does; a window that shows only some of the texts forms only those.
+    virtual void countedEvaluatorMessage(const CountText& text);
     // The evaluator's progress bar, 0 to 100.
     virtual void evaluatorProgress(int percent);
     // The "Rank (c)" button is enabled (true) or disabled while the ranks are rewritten.

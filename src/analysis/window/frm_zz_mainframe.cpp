@@ -13,6 +13,7 @@
 #include "analysis/window/mouse_readout.h"
 #include "analysis/window/quick_view_list.h"
 #include "common/central_calculation.h"
+#include "platform/before_events.h"
 #include "platform/button_grid.h"
 #include "platform/file_list_box_view.h"
 #include "platform/files.h"
@@ -54,20 +55,6 @@ namespace {
         });
     return true;
 }();
-
-// Runs an action before every event the application delivers (but a window's title change, which
-// looks at no label).
-class BeforeEvents : public QObject {
-public:
-    explicit BeforeEvents(std::function<void()> action) : action_(std::move(action)) {}
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() != QEvent::WindowTitleChange) action_();
-        return false;
-    }
-
-private:
-    std::function<void()> action_;
-};
 
 // The screens' design heights in twips, and the tool board's height in pixels.
 constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
@@ -134,7 +121,6 @@ frmZZMainframe::frmZZMainframe() {
     valueLabelsBeforeEvents_ = std::make_unique<BeforeEvents>([this] {
         if (valueLabelsWaiting_) showChangedValueLabels();
     });
-    QCoreApplication::instance()->installEventFilter(valueLabelsBeforeEvents_.get());
 
     Form_Load();
 }
@@ -196,17 +182,19 @@ void frmZZMainframe::placeValueLabels() {
         {{lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4, lblIndicatorValue5},
          {lblScreen3Lbl1, lblScreen3Lbl2, nullptr, nullptr, nullptr}}};
     for (const auto& group : groups) {
-        std::vector<QLabel*> shown;
-        std::vector<QSize> sizes;
+        std::array<QLabel*, 5> shown{};
+        std::array<QSize, 5> sizes{};
+        size_t count = 0;
         for (QLabel* label : group)
             if (label && !label->isHidden()) {
-                shown.push_back(label);
-                sizes.push_back(label->size());
+                shown[count] = label;
+                sizes[count++] = label->size();
             }
-        if (shown.empty()) continue;
-        const std::vector<QPoint> at =
-            flowPositions(sizes, shown.front()->parentWidget()->width(), kLabelOrigin, kLabelGap);
-        for (size_t i = 0; i < shown.size(); ++i)
+        if (count == 0) continue;
+        std::array<QPoint, 5> at{};
+        flowPositions(std::span(sizes).first(count), shown.front()->parentWidget()->width(), kLabelOrigin,
+                      kLabelGap, at);
+        for (size_t i = 0; i < count; ++i)
             shown[i]->move(at[i]);
     }
 }
@@ -469,6 +457,10 @@ frmZZSignalEvaluator* frmZZMainframe::shownEvaluator() {
 }
 
 void frmZZMainframe::evaluatorMessage(const QString& text) {
+    if (frmZZSignalEvaluator* se = shownEvaluator()) se->UserMessageSE(text);
+}
+
+void frmZZMainframe::countedEvaluatorMessage(const CountText& text) {
     if (frmZZSignalEvaluator* se = shownEvaluator()) se->UserMessageSE(text);
 }
 

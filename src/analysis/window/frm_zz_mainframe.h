@@ -233,6 +233,7 @@ private:
     void quickViewListFilled(int last, const QString& format) override;
     void evaluatorNeeded(QuintaroAnalysis& analysis) override;
     void evaluatorMessage(const QString& text) override;
+    void countedEvaluatorMessage(const CountText& text) override;
     void evaluatorProgress(int percent) override;
     void rankCommandEnabled(bool enabled) override;
     void dailyAnalysisDisplayChanged() override;

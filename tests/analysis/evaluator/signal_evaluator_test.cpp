@@ -5,10 +5,13 @@
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/evaluator/zz_frm_filter.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "platform/count_text.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "test_support.h"
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +214,41 @@ TEST_F(SignalEvaluator, RankResetWritesZeroIntoEveryRankCell) {
                            "Reseting R-Row :  3", "Reseting R-Row calculation, completed"}));
     EXPECT_EQ(se.pbProgressBarSE->value(), 100);
     EXPECT_TRUE(se.cmdRank->isEnabled());
+}
+
+// The rank rows of a run reach the window as their parts. A listener gets every text formed; with
+// nobody listening the newest row text waits, is shown before the next event comes, and a later
+// text replaces it.
+TEST_F(SignalEvaluator, TheRankRowsOfARunReachTheLabelFormed) {
+    QuintaroAnalysis& analysis = QuintaroAnalysis::programAnalysis();
+    ASSERT_TRUE(se.shows(analysis));
+    se.MSFGSignalEvaluator.setRows(3);
+    QStringList messages;
+    const auto listening =
+        QObject::connect(&se, &frmZZSignalEvaluator::messageShown, [&](const QString& t) { messages << t; });
+    evaluation::RankResetCalculation(analysis);
+    EXPECT_EQ(messages, QStringList({"Reseting R-Row calculation ...", "Reseting R-Row :  1",
+                                     "Reseting R-Row :  2", "Reseting R-Row calculation, completed"}));
+    QObject::disconnect(listening);
+
+    evaluation::RankResetCalculation(analysis);
+    EXPECT_EQ(se.lblUserMessageSE->text(), "Reseting R-Row calculation, completed");
+
+    QString seenAtEvent;
+    QObject atEvent;
+    const auto sendEvent = [&] {
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&atEvent, &event);
+        seenAtEvent = se.lblUserMessageSE->text();
+    };
+    analysis.reporter().countedEvaluatorMessage(CountText("Reseting R-Row : ", 1));
+    analysis.reporter().countedEvaluatorMessage(CountText("Reseting R-Row : ", 12));
+    sendEvent();
+    EXPECT_EQ(seenAtEvent, "Reseting R-Row :  12");
+    analysis.reporter().countedEvaluatorMessage(CountText("Reseting R-Row : ", 13));
+    analysis.reporter().evaluatorMessage("Reseting R-Row calculation, stopped");
+    sendEvent();
+    EXPECT_EQ(seenAtEvent, "Reseting R-Row calculation, stopped");
 }
 
 TEST_F(SignalEvaluator, RankResetWithoutARankColumnChangesNothing) {

@@ -6,11 +6,28 @@
 #include "platform/forms.h"
 #include "test_support.h"
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Runs an action when it gets a user event.
+class AtEvent : public QObject {
+public:
+    explicit AtEvent(std::function<void()> action) : action_(std::move(action)) {}
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        action_();
+        return true;
+    }
+
+private:
+    std::function<void()> action_;
+};
 
 // "GO ... for all" over files of different lengths, the longest first, with the moving-average
 // systems, their equity line and the max trading index: the back test's two end values and four
@@ -108,6 +125,30 @@ TEST_F(ValueLabels, ABatchsEndAndAStatusListenerFindTheLabelSized) {
     QLabel fresh(wide, mf->lblScreen3Lbl1->parentWidget());
     fresh.adjustSize();
     EXPECT_EQ(sizeSeenByListener, fresh.size());
+}
+
+// During a run with nobody listening, a label may take several texts before anybody could see one:
+// whatever event comes next (a paint, a click, a timer) finds each label with its newest text and
+// size, and so does the run's end.
+TEST_F(ValueLabels, DuringARunTheNextEventFindsEveryLabelWithItsNewestText) {
+    bool delivered = false;
+    AtEvent seen([&] {
+        delivered = true;
+        expectLabelShowsItsText(ValueLabel::Screen3Label1, "at the next event");
+        expectLabelShowsItsText(ValueLabel::IndicatorValue2, "at the next event");
+    });
+    {
+        const mainframe::RunScope running(*mf);
+        mf->showValueLabel(ValueLabel::Screen3Label1, "Long Gain / Loss end value :  1.5%");
+        mf->showValueLabel(ValueLabel::IndicatorValue2, "x");
+        mf->showValueLabel(ValueLabel::Screen3Label1, "Long Gain / Loss end value :  123456.75%");
+        mf->setValueLabelVisible(ValueLabel::IndicatorValue2, false);
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&seen, &event);
+        ASSERT_TRUE(delivered);
+        mf->showValueLabel(ValueLabel::IndicatorValue2, "a later text");
+    }
+    expectLabelShowsItsText(ValueLabel::IndicatorValue2, "after the run");
 }
 
 // The labels of one screen never cover one another, neither after each file of a batch (sizes held
