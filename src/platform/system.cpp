@@ -27,7 +27,15 @@ int64_t coarseMilliseconds() {
 // True on the thread of the application's windows (analysis objects on other threads have none).
 bool onWindowThread() {
     const QCoreApplication* app = QCoreApplication::instance();
-    return app && app->thread() == QThread::currentThread();
+    if (!app) return false;
+    // Asked at every pump of a run: each thread keeps its answer for the application it asked about.
+    thread_local const QCoreApplication* askedAbout = nullptr;
+    thread_local bool answer = false;
+    if (app != askedAbout) {
+        answer = app->thread() == QThread::currentThread();
+        askedAbout = app;
+    }
+    return answer;
 }
 } // namespace
 
