@@ -21,6 +21,8 @@ constexpr int kOwnMappingFrom = 4 << 20;
 constexpr int kGrowthStep = 160 << 20;
 // ...and gives memory back only when this much lies free at its top.
 constexpr int kKeptFree = 320 << 20;
+// The allocator's own limit of blocks with mappings of their own.
+constexpr int kMappingsAllowed = 65536;
 
 // Where the heap begins, from the process's memory map; 0 when it has none.
 uintptr_t heapStart() {
@@ -51,10 +53,15 @@ uintptr_t setUpHeap() {
 void growHeap() {
     const size_t freeAtTop = mallinfo2().keepcost;
     if (freeAtTop >= size_t(kGrowthStep) / 2) return; // grown already
-    void* block = std::malloc(freeAtTop + (64 << 10));
+    // Half a step: more than the free blocks inside a heap that has served and freed a little can
+    // hold, so it is cut from the top. A block of that size would get a mapping of its own and leave
+    // the heap as it is: meanwhile no block gets one.
+    mallopt(M_MMAP_MAX, 0);
+    void* block = std::malloc(size_t(kGrowthStep) / 2);
     // The block is never used: the compiler must not drop the pair.
     asm volatile("" : : "r"(block) : "memory");
     std::free(block);
+    mallopt(M_MMAP_MAX, kMappingsAllowed);
 }
 
 } // namespace
