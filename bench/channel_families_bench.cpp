@@ -182,14 +182,14 @@ void registerFamilies() {
             families::PivotPointCalculation(mf, a);
         });
     })->Unit(benchmark::kMillisecond);
-    systems("ChannelByTovrin", families::tovrinTradingSystems());
-    systems("TypicalStandartChannel", families::tscTradingSystems());
-    systems("BollingerBand", families::bollingerTradingSystems());
-    systems("VolatilityChannel", families::volatilityTradingSystems());
-    systems("CeMAWChannel", families::ceMAWTradingSystems());
-    systems("KeltnerChannels", families::keltnerTradingSystems());
-    systems("WMAChannel", families::wmaChannelTradingSystems());
-    systems("PivotPoint", families::pivotPointTradingSystems());
+    systems("ChannelByTovrin", families::tovrinTradingSystems);
+    systems("TypicalStandartChannel", families::tscTradingSystems);
+    systems("BollingerBand", families::bollingerTradingSystems);
+    systems("VolatilityChannel", families::volatilityTradingSystems);
+    systems("CeMAWChannel", families::ceMAWTradingSystems);
+    systems("KeltnerChannels", families::keltnerTradingSystems);
+    systems("WMAChannel", families::wmaChannelTradingSystems);
+    systems("PivotPoint", families::pivotPointTradingSystems);
 }
 
 QString dataFolder() {

@@ -137,7 +137,7 @@ BENCHMARK(BM_MAMAIndicator)->Unit(benchmark::kMillisecond);
 // One system row per iteration (the argument is its place in the table).
 void BM_MAMASystem(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
-    const auto& row = families::mamaTradingSystems()[size_t(state.range(0))];
+    const auto& row = families::mamaTradingSystems[size_t(state.range(0))];
     state.SetLabel(row.SystemName);
     for (auto _ : state)
         evaluation::runSystem(mf, row);

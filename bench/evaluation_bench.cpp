@@ -4,6 +4,7 @@
 // for all" over 500 files of 2,500 days with the average systems on and the signal evaluator shown.
 #include "analysis/chart/signal_markers.h"
 #include "analysis/control/go_control.h"
+#include "analysis/control/main_control.h"
 #include "analysis/evaluation/back_test.h"
 #include "analysis/evaluation/position_status.h"
 #include "analysis/evaluation/result_rows.h"
@@ -96,7 +97,7 @@ void BM_SmaFamilyFiveSystems(benchmark::State& state) {
     FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
     for (auto _ : state) {
         results.setRows(1);
-        families::MovingAverageSimpleMainControl(mf);
+        mainframe::runFamily(mf, "MovingAverageSimpleMainControl");
         benchmark::DoNotOptimize(results.rows());
     }
     if (results.rows() != 6) state.SkipWithError("the five systems did not all write their rows");

@@ -94,7 +94,7 @@ BENCHMARK(BM_HighLowDifferenceIndex)->Unit(benchmark::kMillisecond);
 void BM_HLDISTSLong2(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
     for (auto _ : state)
-        evaluation::runDispatchedSystems(mf, families::hldiTradingSystems());
+        evaluation::runDispatchedSystems(mf, families::hldiTradingSystems);
     state.counters["systems"] = 1;
 }
 BENCHMARK(BM_HLDISTSLong2)->Unit(benchmark::kMillisecond);

@@ -147,34 +147,34 @@ void runSystems(benchmark::State& state, std::span<const evaluation::TradingSyst
     state.counters["systems"] = count;
 }
 void BM_KSTSystems(benchmark::State& state) {
-    runSystems(state, families::kstTradingSystems());
+    runSystems(state, families::kstTradingSystems);
 }
 BENCHMARK(BM_KSTSystems)->Unit(benchmark::kMillisecond);
 void BM_SelvanSystems(benchmark::State& state) {
-    runSystems(state, families::selvanTradingSystems());
+    runSystems(state, families::selvanTradingSystems);
 }
 BENCHMARK(BM_SelvanSystems)->Unit(benchmark::kMillisecond);
 void BM_DeltaSystems(benchmark::State& state) {
-    runSystems(state, families::deltaTradingSystems());
+    runSystems(state, families::deltaTradingSystems);
 }
 BENCHMARK(BM_DeltaSystems)->Unit(benchmark::kMillisecond);
 void BM_TrixSystems(benchmark::State& state) {
-    runSystems(state, families::trixTradingSystems());
+    runSystems(state, families::trixTradingSystems);
 }
 BENCHMARK(BM_TrixSystems)->Unit(benchmark::kMillisecond);
 void BM_MOMASystems(benchmark::State& state) {
-    runSystems(state, families::momaTradingSystems());
+    runSystems(state, families::momaTradingSystems);
 }
 BENCHMARK(BM_MOMASystems)->Unit(benchmark::kMillisecond);
 void BM_CoppockSystems(benchmark::State& state) {
-    runSystems(state, families::coppockTradingSystems());
+    runSystems(state, families::coppockTradingSystems);
 }
 BENCHMARK(BM_CoppockSystems)->Unit(benchmark::kMillisecond);
 // The frame every system shares (emptied signal arrays, evaluation), measured on the system
 // without a rule: what a system costs beyond it is its own indicator and walk.
 void BM_SystemFrameOnly(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
-    const auto* row = evaluation::findSystem(families::coppockTradingSystems(), "CoppockLong1System");
+    const auto* row = evaluation::findSystem(families::coppockTradingSystems, "CoppockLong1System");
     for (auto _ : state)
         evaluation::runSystem(mf, *row);
 }

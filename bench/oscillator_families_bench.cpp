@@ -203,37 +203,37 @@ void runRow(benchmark::State& state, std::span<const evaluation::TradingSystem<P
 }
 
 void BM_SystemRsi(benchmark::State& state, const char* name) {
-    runRow(state, families::rsiTradingSystems(), name);
+    runRow(state, families::rsiTradingSystems, name);
 }
 BENCHMARK_CAPTURE(BM_SystemRsi, RSISTSLong1, "RSISTSLong1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SystemRsi, RSISTSGPLong6b, "RSISTSGPLong6b")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SystemRsi, RSISTSGPLong6c, "RSISTSGPLong6c")->Unit(benchmark::kMicrosecond);
 
 void BM_SystemSmoothedRsi(benchmark::State& state) {
-    runRow(state, families::srsiTradingSystems(), "SRSILong1System");
+    runRow(state, families::srsiTradingSystems, "SRSILong1System");
 }
 BENCHMARK(BM_SystemSmoothedRsi)->Unit(benchmark::kMicrosecond);
 
 void BM_SystemChandeMomentum(benchmark::State& state, const char* name) {
-    runRow(state, families::chandeMomentumTradingSystems(), name);
+    runRow(state, families::chandeMomentumTradingSystems, name);
 }
 BENCHMARK_CAPTURE(BM_SystemChandeMomentum, Long1, "ChandeMomentumLong1System")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SystemChandeMomentum, Long1Inverted, "ChandeMomentumLong1SystemInverted")
     ->Unit(benchmark::kMicrosecond);
 
 void BM_SystemStochastic(benchmark::State& state, const char* name) {
-    runRow(state, families::stochaisticTradingSystems(), name);
+    runRow(state, families::stochaisticTradingSystems, name);
 }
 BENCHMARK_CAPTURE(BM_SystemStochastic, STOFSTSLong1, "STOFSTSLong1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SystemStochastic, STOFSTSLong5, "STOFSTSLong5")->Unit(benchmark::kMicrosecond);
 
 void BM_SystemWilliamsR(benchmark::State& state) {
-    runRow(state, families::williamsRTradingSystems(), "WRSTSLong1");
+    runRow(state, families::williamsRTradingSystems, "WRSTSLong1");
 }
 BENCHMARK(BM_SystemWilliamsR)->Unit(benchmark::kMicrosecond);
 
 void BM_SystemRelativeVigorIndex(benchmark::State& state) {
-    runRow(state, families::rviTradingSystems(), "RVISTSLong1Inverted");
+    runRow(state, families::rviTradingSystems, "RVISTSLong1Inverted");
 }
 BENCHMARK(BM_SystemRelativeVigorIndex)->Unit(benchmark::kMicrosecond);
 
@@ -311,10 +311,10 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
 
 int main(int argc, char** argv) {
     return bench::runWindowBenchmarks(argc, argv, [] {
-        registerRows("CommodityChannelIndex", families::commodityChannelIndexTradingSystems());
-        registerRows("OscillatorByMomentum", families::oscillatorByMomentumTradingSystems());
-        registerRows("OscillatorByMomentumSlopeTrend", families::obmSlopeTrendTradingSystems());
-        registerRows("MoneyFlowIndex", families::moneyFlowIndexTradingSystems());
-        registerRows("LongSellShortOscillator", families::longSellShortOscillatorTradingSystems());
+        registerRows("CommodityChannelIndex", families::commodityChannelIndexTradingSystems);
+        registerRows("OscillatorByMomentum", families::oscillatorByMomentumTradingSystems);
+        registerRows("OscillatorByMomentumSlopeTrend", families::obmSlopeTrendTradingSystems);
+        registerRows("MoneyFlowIndex", families::moneyFlowIndexTradingSystems);
+        registerRows("LongSellShortOscillator", families::longSellShortOscillatorTradingSystems);
     });
 }

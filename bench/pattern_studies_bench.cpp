@@ -44,7 +44,7 @@ BENCHMARK(BM_NewLowBinaryIndex)->Unit(benchmark::kMillisecond);
 void BM_NewLowBinaryIndexSystem(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
     for (auto _ : state)
-        evaluation::runDispatchedSystems(mf, families::newLowBinaryIndexTradingSystems());
+        evaluation::runDispatchedSystems(mf, families::newLowBinaryIndexTradingSystems);
     state.counters["systems"] = 1;
 }
 BENCHMARK(BM_NewLowBinaryIndexSystem)->Unit(benchmark::kMillisecond);

@@ -75,11 +75,11 @@ void registerAll() {
     for (const auto& [name, part] : parts)
         benchmark::RegisterBenchmark((std::string("Indicator/") + name).c_str(), indicator, part)
             ->Unit(benchmark::kMillisecond);
-    registerSystems("EMA", families::emaTradingSystems());
-    registerSystems("WeightedAverage", families::mawTradingSystems());
-    registerSystems("OHLCWeighted", families::ohlcidbwmaTradingSystems());
-    registerSystems("Spectrum", families::mawSpectrumTradingSystems());
-    registerSystems("LinearRegression", families::lrvTradingSystems());
+    registerSystems("EMA", families::emaTradingSystems);
+    registerSystems("WeightedAverage", families::mawTradingSystems);
+    registerSystems("OHLCWeighted", families::ohlcidbwmaTradingSystems);
+    registerSystems("Spectrum", families::mawSpectrumTradingSystems);
+    registerSystems("LinearRegression", families::lrvTradingSystems);
 }
 QString dataFolder() {
     return bench::folder().path() + "/trend/";

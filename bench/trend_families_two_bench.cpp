@@ -104,12 +104,12 @@ void registerAll() {
     for (const auto& [name, part] : parts)
         benchmark::RegisterBenchmark((std::string("Indicator/") + name).c_str(), indicator, part)
             ->Unit(benchmark::kMillisecond);
-    registerSystems("Diverse", families::diverseTradingSystems());
-    registerSystems("SlopeTrend", families::slopeTrendTradingSystems());
-    registerSystems("FRAMA", families::framaTradingSystems());
-    registerSystems("HighLowBand", families::mawhlbTradingSystems());
-    registerSystems("OpenCloseCrossing", families::mawokckTradingSystems());
-    registerSystems("TrendScore", families::trendScoreTradingSystems());
+    registerSystems("Diverse", families::diverseTradingSystems);
+    registerSystems("SlopeTrend", families::slopeTrendTradingSystems);
+    registerSystems("FRAMA", families::framaTradingSystems);
+    registerSystems("HighLowBand", families::mawhlbTradingSystems);
+    registerSystems("OpenCloseCrossing", families::mawokckTradingSystems);
+    registerSystems("TrendScore", families::trendScoreTradingSystems);
 }
 
 QString dataFolder() {

@@ -135,9 +135,9 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
 int main(int argc, char** argv) {
     return bench::runWindowBenchmarks(argc, argv, [] {
         bench::writeWavyBarsFile(dataFolder(), kDays);
-        registerRows("ModeIndex", families::tviTradingSystems());
-        registerRows("HilbertTransform", families::htTradingSystems());
-        registerRows("InstantaneousTrendline", families::istlTradingSystems());
-        registerRows("OptimalTrackingFilter", families::otfTradingSystems());
+        registerRows("ModeIndex", families::tviTradingSystems);
+        registerRows("HilbertTransform", families::htTradingSystems);
+        registerRows("InstantaneousTrendline", families::istlTradingSystems);
+        registerRows("OptimalTrackingFilter", families::otfTradingSystems);
     });
 }

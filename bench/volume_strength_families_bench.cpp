@@ -105,22 +105,22 @@ void runRow(benchmark::State& state, std::span<const evaluation::TradingSystem<P
 }
 
 void BM_EaseOfMovementSystem(benchmark::State& state) {
-    runRow(state, families::easeOfMovementTradingSystems());
+    runRow(state, families::easeOfMovementTradingSystems);
 }
 BENCHMARK(BM_EaseOfMovementSystem)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_ForceIndexSystem(benchmark::State& state) {
-    runRow(state, families::forceIndexTradingSystems());
+    runRow(state, families::forceIndexTradingSystems);
 }
 BENCHMARK(BM_ForceIndexSystem)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_WilliamsAccumulationSystem(benchmark::State& state) {
-    runRow(state, families::williamsAccumulationDistributionTradingSystems());
+    runRow(state, families::williamsAccumulationDistributionTradingSystems);
 }
 BENCHMARK(BM_WilliamsAccumulationSystem)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_OneDayStrengthResearchSystem(benchmark::State& state) {
-    runRow(state, families::oneDayStrengthTradingSystems());
+    runRow(state, families::oneDayStrengthTradingSystems);
 }
 BENCHMARK(BM_OneDayStrengthResearchSystem)->DenseRange(0, 0)->Unit(benchmark::kMillisecond);
 

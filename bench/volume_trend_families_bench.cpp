@@ -122,9 +122,9 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
 } // namespace
 
 int main(int argc, char** argv) {
-    registerSystems("OnBalancedVolume", families::obvTradingSystems());
-    registerSystems("VolumeAccumulationPercent", families::vaccpTradingSystems());
-    registerSystems("PriceVolumeTrend", families::pvtTradingSystems());
-    registerSystems("VolumePriceTrend", families::vptTradingSystems());
+    registerSystems("OnBalancedVolume", families::obvTradingSystems);
+    registerSystems("VolumeAccumulationPercent", families::vaccpTradingSystems);
+    registerSystems("PriceVolumeTrend", families::pvtTradingSystems);
+    registerSystems("VolumePriceTrend", families::vptTradingSystems);
     return bench::runWindowBenchmarks(argc, argv, [] { writePriceFile(); });
 }

@@ -7,15 +7,6 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/ranking.h"
 #include "analysis/evaluation/walk_forward_control.h"
-#include "analysis/families/momentum/coppock.h"
-#include "analysis/families/momentum/delta.h"
-#include "analysis/families/momentum/kst.h"
-#include "analysis/families/momentum/moma.h"
-#include "analysis/families/momentum/rate_of_change.h"
-#include "analysis/families/momentum/selvan.h"
-#include "analysis/families/momentum/trix.h"
-#include "analysis/families/momentum/up_down_tick.h"
-#include "analysis/families/momentum/value_chart.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/bollinger_band.h"
 #include "analysis/families/channels/centred_weighted_channel.h"
@@ -25,7 +16,27 @@
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/channels/weighted_average_channel.h"
+#include "analysis/families/family_pass.h"
+#include "analysis/families/momentum/coppock.h"
+#include "analysis/families/momentum/delta.h"
+#include "analysis/families/momentum/kst.h"
+#include "analysis/families/momentum/moma.h"
+#include "analysis/families/momentum/rate_of_change.h"
+#include "analysis/families/momentum/selvan.h"
+#include "analysis/families/momentum/trix.h"
+#include "analysis/families/momentum/up_down_tick.h"
+#include "analysis/families/momentum/value_chart.h"
 #include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/oscillators/commodity_channel_index.h"
+#include "analysis/families/oscillators/long_sell_short_oscillator.h"
+#include "analysis/families/oscillators/money_flow_index.h"
+#include "analysis/families/oscillators/oscillator_by_momentum.h"
+#include "analysis/families/oscillators/oscillator_by_momentum_slope_trend.h"
+#include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/families/oscillators/relative_vigor_index.h"
+#include "analysis/families/oscillators/smoothed_rsi.h"
+#include "analysis/families/oscillators/stochastic.h"
+#include "analysis/families/oscillators/williams_r.h"
 #include "analysis/families/research/dominant_cycle.h"
 #include "analysis/families/research/fft_channel.h"
 #include "analysis/families/research/hilbert_transform.h"
@@ -34,15 +45,6 @@
 #include "analysis/families/research/mode_index.h"
 #include "analysis/families/research/optimal_tracking_filter.h"
 #include "analysis/families/research/squelch.h"
-#include "analysis/families/oscillators/commodity_channel_index.h"
-#include "analysis/families/oscillators/long_sell_short_oscillator.h"
-#include "analysis/families/oscillators/money_flow_index.h"
-#include "analysis/families/oscillators/oscillator_by_momentum.h"
-#include "analysis/families/oscillators/relative_strength_index.h"
-#include "analysis/families/oscillators/relative_vigor_index.h"
-#include "analysis/families/oscillators/smoothed_rsi.h"
-#include "analysis/families/oscillators/stochastic.h"
-#include "analysis/families/oscillators/williams_r.h"
 #include "analysis/families/trend/diverse_systems.h"
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/families/trend/frama.h"
@@ -53,13 +55,16 @@
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/ravi_trend.h"
 #include "analysis/families/trend/slope_trend.h"
+#include "analysis/families/trend/trend_score.h"
 #include "analysis/families/trend/typical_price.h"
 #include "analysis/families/trend/weighted_average_spectrum.h"
+#include "analysis/families/trend/weighted_high_low_band.h"
+#include "analysis/families/trend/weighted_open_close_crossing.h"
 #include "analysis/families/volume/binary_pattern_indices.h"
 #include "analysis/families/volume/calendar_patterns.h"
+#include "analysis/families/volume/candle_stick_ratio.h"
 #include "analysis/families/volume/ease_of_movement.h"
 #include "analysis/families/volume/force_index.h"
-#include "analysis/families/volume/candle_stick_ratio.h"
 #include "analysis/families/volume/gap_indices.h"
 #include "analysis/families/volume/high_low_difference_index.h"
 #include "analysis/families/volume/index_study_arrays.h"
@@ -67,8 +72,8 @@
 #include "analysis/families/volume/new_low_binary_index.h"
 #include "analysis/families/volume/on_balanced_volume.h"
 #include "analysis/families/volume/one_day_strength_with_volume.h"
-#include "analysis/families/volume/price_volume_trend.h"
 #include "analysis/families/volume/price_times_volume.h"
+#include "analysis/families/volume/price_volume_trend.h"
 #include "analysis/families/volume/remeeting_price_ratio_index.h"
 #include "analysis/families/volume/rule_of_eight.h"
 #include "analysis/families/volume/volatility_measures.h"
@@ -84,11 +89,15 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace mainframe {
 
 namespace {
+
+using V = MainframeVariables;
 
 // Two steps of the family stretch that do nothing by design.
 void EmptyIndicatorHook(QuintaroAnalysis&) {}
@@ -98,146 +107,235 @@ void SeasonalPatternStep(QuintaroAnalysis& mf, ChainRun&) {
     families::SeasonalPatternMainControl(mf);
 }
 
-// The family steps in chain order. `nullptr` marks a family that is not built yet: its issue puts
-// its entry function here.
+// The family steps in chain order.
 constexpr FamilyEntry kFamilyEntries[] = {
     {"MovingAverageSimpleMainControl", "simple moving-average family", "families/trend",
-     &families::MovingAverageSimpleMainControl},
-    {"EMAMainControl", "exponential moving-average family", "families/trend", &families::EMAMainControl},
+     &families::MovingAverageSimpleChartIndicatorMainControl, &V::MovingAvergeSimpleChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::smaTradingSystems>, &V::SMAStaticTradingSystemOnOff},
+    {"EMAMainControl", "exponential moving-average family", "families/trend",
+     &families::EMAChartIndicatorMainControl, &V::ExponentionellerMovingAverageChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::emaTradingSystems>, &V::EMAStaticTradingSystemOnOff},
     {"MovingAverageWeightedMainControl", "weighted moving-average family", "families/trend",
-     &families::MovingAverageWeightedMainControl},
-    {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", &families::MAMAMainControl},
-    {"MOMAMainControl", "MOMA family", "families/momentum", &families::MOMAMainControl},
+     &families::MovingAverageWeightedChartIndicatorMainControl, &V::MovingAverageWeightedChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::mawTradingSystems>, &V::MAWSTSOnOff},
+    {"MAMAMainControl", "MESA adaptive moving-average family", "families/research", &families::MAMAChartPart,
+     &V::MAMAChartIndicatorOnOff, nullptr, nullptr},
+    {"MOMAMainControl", "MOMA family", "families/momentum", &families::MOMAChartIndicator,
+     &V::MOMAChartIndicatorOnOff, &evaluation::runDispatchedTable<families::momaTradingSystems>,
+     &V::MOMASTSOnOff},
     {"FRAMAMainControl", "fractal adaptive moving-average family", "families/trend",
-     &families::FRAMAMainControl},
+     &families::FRAMAChartIndicator, &V::FRAMAChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::framaTradingSystems>, &V::FRAMASTSOnOff},
     {"OHLCIDBWMAMainControl", "individually weighted open-high-low-close average family", "families/trend",
-     &families::OHLCIDBWMAMainControl},
-    {"TrixMainControl", "Trix family", "families/momentum", &families::TrixMainControl},
+     &families::OHLCIDBWMAChartIndicatorMainControl, &V::OHLCIDBWMAChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::ohlcidbwmaTradingSystems>,
+     &V::OHLCIDBWMAStaticTradingSystemOnOff},
+    {"TrixMainControl", "Trix family", "families/momentum", &families::TrixChartIndicator,
+     &V::TrixChartIndicatorOnOff, &evaluation::runDispatchedTable<families::trixTradingSystems>,
+     &V::TrixSTSOnOff},
     {"MAWSpectrumMainControl", "weighted moving-average spectrum", "families/trend",
-     &families::MAWSpectrumMainControl},
+     &families::MAWSpectrumChartIndicatorMainControl, &V::MAWSpectrumChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::mawSpectrumTradingSystems>,
+     &V::MAWSpectrumStaticTradingSystemOnOff},
     {"HighKToLowKDifferenceMainControl", "high-to-low difference index", "families/volume",
-     &families::HighKToLowKDifferenceMainControl},
+     &families::HighKToLowKDifferenceChartIndicator, &V::HighKToLowKDifferenceChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::hldiTradingSystems>, &V::HighKToLowKDifferenceSTSOnOff},
     {"CommodityChannelIndexMainControl", "commodity channel index family", "families/oscillators",
-     &families::CommodityChannelIndexMainControl},
+     &families::CommodityChannelIndexChartIndicator, &V::CommodityChannelIndexChartIndicatorOnOff, nullptr,
+     nullptr},
     {"MoneyFlowIndexMainControl", "money-flow index family", "families/oscillators",
-     &families::MoneyFlowIndexMainControl},
+     &families::MoneyFlowIndexChartIndicator, &V::MoneyFlowIndexChartIndicatorOnOff, nullptr, nullptr},
     {"RelativeStrenghIndexMainControl", "RSI family", "families/oscillators",
-     &families::RelativeStrenghIndexMainControl},
+     &families::RelativeStrenghIndexChartIndicator, &V::RelativeStrenghIndexChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::rsiTradingSystems>, &V::RSIStaticTradingSystemOnOff},
     {"SmoothedRSIMainControl", "smoothed RSI family", "families/oscillators",
-     &families::SmoothedRSIMainControl},
+     &families::SmoothedRSIChartIndicator, &V::SmoothedRelativeStrengthIndexOnOff,
+     &evaluation::runDispatchedTable<families::srsiTradingSystems>, &V::SRSIStaticTradingSystemOnOff},
     {"OscillatorByMomentumMainControl", "oscillator-by-momentum family", "families/oscillators",
-     &families::OscillatorByMomentumMainControl},
+     &families::OscillatorByMomentumChartIndicator, &V::OscillatorByMomentumChartIndicatorOnOff, nullptr,
+     nullptr},
     {"RateOfChangeMainControl", "rate-of-change chart", "families/momentum",
-     &families::RateOfChangeMainControl},
+     &families::RateOfChangeChartIndicator, &V::RateOfChangeChartIndicatorOnOff, nullptr, nullptr},
     {"StochaisticMainControl", "stochastic family", "families/oscillators",
-     &families::StochaisticMainControl},
-    {"KSTMainControl", "KST family", "families/momentum", &families::KSTMainControl},
-    {"SelvanMainControl", "Selvan family", "families/momentum", &families::SelvanMainControl},
-    {"ValueChartMainControl", "value chart family", "families/momentum", &families::ValueChartMainControl},
-    {"MACDMainControl", "MACD family", "families/trend", &families::MACDMainControl},
+     &families::StochaisticChartIndicator, &V::StochaistikChartIndicatorOnOff, nullptr, nullptr},
+    {"KSTMainControl", "KST family", "families/momentum", &families::KSTChartIndicator, &V::KSTOnOff,
+     &evaluation::runDispatchedTable<families::kstTradingSystems>, &V::KSTStaticTradingSignalsOnOff},
+    {"SelvanMainControl", "Selvan family", "families/momentum", &families::SelvanChartIndicator,
+     &V::SelvanChartIndicatorOnOff, &evaluation::runDispatchedTable<families::selvanTradingSystems>,
+     &V::SelvanSTSOnOff},
+    {"ValueChartMainControl", "value chart family", "families/momentum", &families::ValueChartChartIndicator,
+     &V::ValueChartChartIndicatorOnOff, nullptr, nullptr},
+    {"MACDMainControl", "MACD family", "families/trend", &families::MACDChartIndicatorMainControl,
+     &V::MACDChartIndicatorOnOff, nullptr, nullptr},
     {"ChandeMomentumMainControl", "Chande momentum family", "families/oscillators",
-     &families::ChandeMomentumMainControl},
-    {"WilliamsRMainControl", "Williams %R family", "families/oscillators",
-     &families::WilliamsRMainControl},
+     &families::ChandeMomentumChartIndicator, &V::ChandeMomentumChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::chandeMomentumTradingSystems>, &V::CMStaticTradingSystemOnOff},
+    {"WilliamsRMainControl", "Williams %R family", "families/oscillators", &families::WilliamsRChartIndicator,
+     &V::WilliamsRChartIndiactorOnOff, nullptr, nullptr},
     {"WilliamsAccumulationDistributionMainControl", "Williams accumulation and distribution family",
-     "families/volume", &families::WilliamsAccumulationDistributionMainControl},
-    {"CoppockMainControl", "Coppock family", "families/momentum", &families::CoppockMainControl},
-    {"PivotPointMainControl", "pivot point family", "families/channels", &families::PivotPointMainControl},
+     "families/volume", &families::WilliamsAccumulationDistributionChartIndicator,
+     &V::WilliamsAccumulationDistributionChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::williamsAccumulationDistributionTradingSystems>,
+     &V::WADStaticTradingSystemOnOff},
+    {"CoppockMainControl", "Coppock family", "families/momentum", &families::CoppockChartIndicator,
+     &V::CoppockChartIndicatorOnOff, &evaluation::runDispatchedTable<families::coppockTradingSystems>,
+     &V::CoppockStaticTradingSignalsOnOff},
+    {"PivotPointMainControl", "pivot point family", "families/channels", &families::PivotPointChartIndicator,
+     &V::PivotPointChartIndicatorOnOff, &evaluation::runDispatchedTable<families::pivotPointTradingSystems>,
+     &V::PivotPointStaticTradingSystemOnOff},
     {"RelativeVigorIndexMainControl", "relative vigour index family", "families/oscillators",
-     &families::RelativeVigorIndexMainControl},
+     &families::RelativeVigorIndexChartIndicator, &V::RelativeVigorIndexOnOff,
+     &evaluation::runDispatchedTable<families::rviTradingSystems>, &V::RVIStaticTradingSystemOnOff},
     {"TypicalPriceMainControl", "typical price indicator family", "families/trend",
-     &families::TypicalPriceMainControl},
+     &families::TypicalPriceChartIndicatorMainControl, &V::TypicalPriceChartIndicatorOnOff, nullptr, nullptr},
     {"ChannelByTovrinMainControl", "Tovrin channel family", "families/channels",
-     &families::ChannelByTovrinMainControl},
+     &families::ChannelByTovrinChartIndicator, &V::ChannelAnalyseByTovrinChartIndicatorOnOff, nullptr,
+     nullptr},
     {"TypicalStandartChannelMainControl", "typical standard channel family", "families/channels",
-     &families::TypicalStandartChannelMainControl},
+     &families::TypicalStandartChannelChartIndicator, &V::ChannelTVC1OnOff,
+     &evaluation::runDispatchedTable<families::tscTradingSystems>, &V::ChannelTVCStaticTradingSystemtOnOff},
     {"VolatilityChannelMainControl", "volatility channel family", "families/channels",
-     &families::VolatilityChannelMainControl},
+     &families::VolatilityChannelChartIndicator, &V::TBC1Calculate,
+     &evaluation::runDispatchedTable<families::volatilityTradingSystems>, &V::TBCSTSOnOff},
     {"CeMAWChannel1MainControl", "centred weighted moving-average channel family", "families/channels",
-     &families::CeMAWChannel1MainControl},
-    {"FFTChannelMainControl", "FFT channel", "families/research", &families::FFTChannelMainControl},
+     &families::CeMAWChannel1ChartIndicator, &V::CeMAWChannel1ChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::ceMAWTradingSystems>,
+     &V::CeMAWChannelStaticTradingSystemOnOff},
+    {"FFTChannelMainControl", "FFT channel", "families/research", &families::FFTChannelChartPart,
+     &V::FFTChannelOnOff, nullptr, nullptr},
     {"CycleFFTSummiertCalculation", "summed FFT low-pass cycles", "families/research",
-     &families::CycleFFTSummiertCalculation},
+     &families::CycleFFTSummiertCalculation, &V::CycleFFTSummiertOnOff, nullptr, nullptr},
     {"KeltnerChannelsMainControl", "Keltner channel family", "families/channels",
-     &families::KeltnerChannelsMainControl},
+     &families::KeltnerChannelsChartIndicator, &V::KeltnerChannelOnOff, nullptr, nullptr},
     {"WMAChannelMainControl", "weighted moving-average channel family", "families/channels",
-     &families::WMAChannelMainControl},
+     &families::WMAChannelChartIndicator, &V::WMAChannelChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::wmaChannelTradingSystems>, &V::WMACStaticTradingSystemOnOff},
     {"BollingerBandMainControl", "Bollinger band family", "families/channels",
-     &families::BollingerBandMainControl},
+     &families::BollingerBandChartIndicator, &V::BollingerBandChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::bollingerTradingSystems>, &V::BollingerBandSTSOnOff},
     {"VolumeAccumulationPercentMainControl", "volume accumulation percent family", "families/volume",
-     &families::VolumeAccumulationPercentMainControl},
+     &families::VolumeAccumulationPercentChartIndicator, &V::VolumeAccumulationPercentChartIndicatorOnOff,
+     nullptr, nullptr},
     {"OnBalancedVolumeMainControl", "on-balance volume family", "families/volume",
-     &families::OnBalancedVolumeMainControl},
+     &families::OnBalancedVolumeChartIndicator, &V::OnBalancedVolumeChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::obvTradingSystems>, &V::OBVStaticTradingSystemOnOff},
     {"EaseOfMovementMainControl", "ease-of-movement family", "families/volume",
-     &families::EaseOfMovementMainControl},
-    {"ForceIndexMainControl", "force index family", "families/volume", &families::ForceIndexMainControl},
+     &families::EaseOfMovementChartIndicator, &V::EasOfMovementChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::easeOfMovementTradingSystems>,
+     &V::EOMStaticTradingSystemOnOff},
+    {"ForceIndexMainControl", "force index family", "families/volume", &families::ForceIndexChartIndicator,
+     &V::ForceIndexChartIndicatorOnOff, &evaluation::runDispatchedTable<families::forceIndexTradingSystems>,
+     &V::ForceIndexStaticTradingSystemOnOff},
     {"VolumeSentimentMainControl", "volume sentiment study", "families/volume",
-     &families::VolumeSentimentMainControl},
+     &families::VolumeSentimentChartIndicator, &V::VolumeSentimentChartIndicatorOnOff, nullptr, nullptr},
     {"LongSellShortOscilatorMainControl", "long-sell-short oscillator family", "families/oscillators",
-     &families::LongSellShortOscilatorMainControl},
+     &families::LongSellShortOscilatorChartIndicator, &V::LongSellShortOscilatorOnOff,
+     &evaluation::runDispatchedTable<families::longSellShortOscillatorTradingSystems>,
+     &V::LSSOStaticTradingSystemOnOff},
     {"OneDayStrenghWithVolumeMainControl", "one-day strength with volume family", "families/volume",
-     &families::OneDayStrenghWithVolumeMainControl},
+     &families::OneDayStrenghWithVolumeChartIndicator,
+     &V::TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff, nullptr, nullptr},
     {"GapUpBinaryIndexMainControl", "gap-up binary index", "families/volume",
-     &families::GapUpBinaryIndexMainControl},
+     &families::GapUpBinaryIndexChartIndicator, &V::GapUpBinaryIndexChartIndicatorOnOff, nullptr, nullptr},
     {"InsideDayBinaryIndexMainControl", "inside-day binary index", "families/volume",
-     &families::InsideDayBinaryIndexMainControl},
+     &families::InsideDayBinaryIndexChartIndicator, &V::InsideDayBinaryIndexChartIndicatorOnOff, nullptr,
+     nullptr},
     {"PatternUpSpringerMainControl", "up-springer pattern index", "families/volume",
-     &families::PatternUpSpringerMainControl},
+     &families::PatternUpSpringerChartIndicator, &V::UpJumpBinaryIndexChartIndicatorOnOff, nullptr, nullptr},
     {"VolumePatternMainControl", "volume pattern index", "families/volume",
-     &families::VolumePatternMainControl},
+     &families::VolumePatternChartIndicator, &V::Pattern3xUVol3xDChartIndicatorOnOff, nullptr, nullptr},
     {"ThursdayCloseLowFridayLateRally", "Thursday close low, Friday late rally marks", "families/volume",
-     &families::ThursdayCloseLowFridayLateRally},
+     &families::ThursdayCloseLowFridayLateRally, &V::ThursdayLowFridayStrongBinaryIndexOnOff, nullptr,
+     nullptr},
     {"NewLowBinaryIndexMainControl", "new-low binary index", "families/volume",
-     &families::NewLowBinaryIndexMainControl},
+     &families::NewLowBinaryIndexChartIndicator, &V::NewLowBinaryIndexChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::newLowBinaryIndexTradingSystems>,
+     &V::NewLowBinaryIndexSTSOnOff},
     {"FromOpenToLowIndexMainControl", "open-to-low index", "families/volume",
-     &families::FromOpenToLowIndexMainControl},
-    {"DiverseSTSMainControl", "diverse trading systems", "families/trend", &families::DiverseSTSMainControl},
-    {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation},
+     &families::FromOpenToLowIndexChartIndicator, &V::FromOpenToLowIndexChartIndicatorOnOff, nullptr,
+     nullptr},
+    {"DiverseSTSMainControl", "diverse trading systems", "families/trend", nullptr, nullptr,
+     &evaluation::runDispatchedTable<families::diverseTradingSystems>, &V::DiverseSTSOnOff},
+    {"ZigZagCalculation", "zig-zag overlay", "chart", &::ZigZagCalculation, &V::ZigZagOnOff, nullptr,
+     nullptr},
     {"TovrinscherAngleOfDirectionMainControl", "angle-of-direction family", "families/channels",
-     &families::TovrinscherAngleOfDirectionMainControl},
-    {"WaveCalculation", "wave calculator", "chart", &::WaveCalculation},
+     &families::TovrinscherAngleOfDirectionChartIndicator, &V::TovrinscherAngleOfDirectionChartIndicatorOnOff,
+     nullptr, nullptr},
+    {"WaveCalculation", "wave calculator", "chart", &::WaveCalculation, &V::WaveCalculatorOnOff, nullptr,
+     nullptr},
     {"WildersVolatilityIndexMainControl", "Wilders volatility index", "families/volume",
-     &families::WildersVolatilityIndexMainControl},
+     &families::WildersVolatilityIndexMainControl, &V::WilderVolatilityChartIndicatorOnOff, nullptr, nullptr},
     {"ChaikinVolatilityMainControl", "Chaikin volatility study", "families/volume",
-     &families::ChaikinVolatilityMainControl},
-    {"LowerTradingRangeMainControl", "lower trading range overlay", "chart", &::LowerTradingRangeMainControl},
+     &families::ChaikinVolatilityMainControl, &V::ChaikinVolatilityOnOff, nullptr, nullptr},
+    {"LowerTradingRangeMainControl", "lower trading range overlay", "chart", &::LowerTradingRangeMainControl,
+     &V::LowerActionRangeChartIndicatorOnOff, nullptr, nullptr},
     {"StandartDeviationNextDayMoveMainControl", "standard-deviation next-day move", "chart",
-     &::StandartDeviationNextDayMoveMainControl},
-    {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", &families::RuleOfEightMainControl},
-    {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend", &families::RAVITrendMainControl},
+     &::StandartDeviationNextDayMoveMainControl, &V::StandartDeviationNextDayMoveOnOff, nullptr, nullptr},
+    {"RuleOfEightMainControl", "rule-of-eight study", "families/volume", &families::RuleOfEightChartIndicator,
+     &V::RuleOfEightOnOff, nullptr, nullptr},
+    {"RAVITrendMainControl", "RAVI trend-strength study", "families/trend",
+     &families::RAVITrendChartIndicatorMainControl, &V::RAVIChartIndicatorOnOff, nullptr, nullptr},
     {"LinearRegressionOscilatorMainControl", "linear-regression oscillator family", "families/trend",
-     &families::LinearRegressionOscilatorMainControl},
+     &families::LinearRegressionOscilatorChartIndicatorMainControl,
+     &V::LinearRegressionOscilatorByTovrinChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::lrvTradingSystems>,
+     &V::LinearRegressionOscilatorByTovrinSTSOnOff},
     {"PriceVolumeTrendMainControl", "price-volume trend family", "families/volume",
-     &families::PriceVolumeTrendMainControl},
+     &families::PriceVolumeTrendChartIndicator, &V::PriceVolumeTrendChartIndicatorOnOff, nullptr, nullptr},
     {"VolumePriceTrendMainControl", "volume-price trend family", "families/volume",
-     &families::VolumePriceTrendMainControl},
+     &families::VolumePriceTrendChartIndicator, &V::VolumePriceTrendChartIndicatorOnOff, nullptr, nullptr},
     {"ChandleStickRatioMainControl", "candle-stick ratio study", "families/volume",
-     &families::ChandleStickRatioMainControl},
-    {"GapVariableIndexMainControl", "gap index", "families/volume", &families::GapVariableIndexMainControl},
-    {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation},
+     &families::ChandleStickRatioChartPart, &V::ChandleStickRatioChartIndicator, nullptr, nullptr},
+    {"GapVariableIndexMainControl", "gap index", "families/volume", &families::GapVariableIndexChartIndicator,
+     &V::GapVariableIndexChartIndicatorOnOff, nullptr, nullptr},
+    {"TradeAbleGapFilterCalculation", "trade-able gap line", "run", &TradeAbleGapFilterCalculation,
+     &V::TradeAbleProMethodeGapFilterOnOff, nullptr, nullptr},
     {"TovrinscherModeIndexMainControl", "mode indicator family", "families/research",
-     &families::TovrinscherModeIndexMainControl},
-    {"UpDownTickMainControl", "up/down tick ratio study", "families/volume", &families::UpDownTickMainControl},
-    {"SlopeTrendMainControl", "slope trend family", "families/trend", &families::SlopeTrendMainControl},
+     &families::TovrinscherModeIndexChart, &V::TovrinscherModeIndexChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::tviTradingSystems>, &V::TVISTSOnOff},
+    {"UpDownTickMainControl", "up/down tick ratio study", "families/volume",
+     &families::UpDownTickChartIndicator, &V::UpDwTicksOnOff, nullptr, nullptr},
+    {"SlopeTrendMainControl", "slope trend family", "families/trend", &families::SlopeTrendChartIndicator,
+     &V::TrendSlopeChartIndicatorOnOff, &evaluation::runDispatchedTable<families::slopeTrendTradingSystems>,
+     &V::TrendSlopeSTSOnOff},
     {"OptimalTrackingFilterMainControl", "optimal tracking filter family", "families/research",
-     &families::OptimalTrackingFilterMainControl},
-    {"EmptyIndicatorHook", "empty step", "run", &EmptyIndicatorHook},
+     &families::OptimalTrackingFilterChart, &V::OptimalTrackingFilterChartIndicatorOnOff,
+     &evaluation::runDispatchedTable<families::otfTradingSystems>, &V::OTFStaticTradingSystemOnOff},
+    {"EmptyIndicatorHook", "empty step", "run", &EmptyIndicatorHook, nullptr, nullptr, nullptr},
     {"InstantaneousTrendLineMainControl", "instantaneous trendline family", "families/research",
-     &families::InstantaneousTrendLineMainControl},
+     &families::InstantaneousTrendLineChartPart, &V::InstantaneousTrendLineChartIndicatorOnOff, nullptr,
+     nullptr},
     {"IQIFMDominantCycleMainControl", "IQIFM dominant cycle study", "families/research",
-     &families::IQIFMDominantCycleMainControl},
+     &families::IQIFMDominantCycleChartPart, &V::IQIFMChartIndicatorOnOff, nullptr, nullptr},
     {"HilbertTransformMainControl", "Hilbert transform family", "families/research",
-     &families::HilbertTransformMainControl},
-    {"SquelchMainControl", "squelch study", "families/research", &families::SquelchMainControl},
+     &families::HilbertTransformChartPart, &V::HilbertTransformChartIndicatorOnOff, nullptr, nullptr},
+    {"SquelchMainControl", "squelch study", "families/research", &families::SquelchChart,
+     &V::SquelchByEhlersChartIndicatorOnOff, nullptr, nullptr},
     {"MeasureCyclePeriodMainControl", "cycle period measure", "families/research",
-     &families::MeasureCyclePeriodMainControl},
-    {"DeltaMainControl", "delta family", "families/momentum", &families::DeltaMainControl},
-    {"EmptyChainStep", "empty step", "run", &EmptyChainStep},
+     &families::MeasureCyclePeriodChartPart, &V::MeasureCyclePeriodOnOff, nullptr, nullptr},
+    {"DeltaMainControl", "delta family", "families/momentum", &families::DeltaChartIndicator, &V::DeltaOnOff,
+     &evaluation::runDispatchedTable<families::deltaTradingSystems>, &V::DeltaSTSOnOff},
+    {"EmptyChainStep", "empty step", "run", &EmptyChainStep, nullptr, nullptr, nullptr},
     {"RemeetingPriceRatioIndexMainControl", "remeeting price ratio index", "families/volume",
-     &families::RemeetingPriceRatioIndexMainControl},
+     &families::RemeetingPriceRatioIndexChartIndicator, &V::RemeetingPriceRatioIndexChartIndicatorOnOff,
+     nullptr, nullptr},
     {"PriceTimesVolumeMainControl", "price-times-volume list", "families/volume",
-     &families::PriceTimesVolumeMainControl},
-    {"MaxTradingIndexMainControl", "max trading index", "families/volume", &families::MaxTradingIndexMainControl},
+     &families::PriceTimesVolumeChartIndicator, &V::PriceTimesVolumeOnOff, nullptr, nullptr},
+    {"MaxTradingIndexMainControl", "max trading index", "families/volume",
+     &families::MaxTradingIndexChartIndicator, &V::MaxTradingIndexChartIndicatorOnOff, nullptr, nullptr},
+};
+
+// Families the chain never runs, built and tested like the others.
+constexpr FamilyEntry kUnchainedFamilies[] = {
+    {"MAWOKCKMainControl", "weighted open-close crossing family", "families/trend",
+     &families::MAWOKCKChartIndicator, nullptr,
+     &evaluation::runDispatchedTable<families::mawokckTradingSystems>, nullptr},
+    {"MAWHLBMainControl", "weighted high-low band family", "families/trend", &families::MAWHLBChartIndicator,
+     nullptr, &evaluation::runDispatchedTable<families::mawhlbTradingSystems>, nullptr},
+    {"TrendScoreMainControl", "trend score family", "families/trend", &families::TrendScoreChartIndicator,
+     nullptr, &evaluation::runDispatchedTable<families::trendScoreTradingSystems>, nullptr},
+    {"OBMSlopeTrendMainControl", "oscillator-by-momentum slope trend family", "families/oscillators", nullptr,
+     nullptr, &evaluation::runDispatchedTable<families::obmSlopeTrendTradingSystems>, nullptr},
 };
 
 // The writers an analysis object's settings windows join for its walk-forward day loop's date boxes,
@@ -253,7 +351,7 @@ template <ChainHookId Id> void writeDateBox(QuintaroAnalysis& mf, ChainRun&) {
     if (const DateBoxWriter& writer = dateBoxWriters(mf)[static_cast<size_t>(Id)]) writer(mf);
 }
 
-// The steps around the families that other parts of the suite build; `nullptr` until they land.
+// The steps around the families that other parts of the suite build.
 constexpr ChainHook kChainHooks[] = {
     {ChainHookId::QuickViewDataListCalculation, "QuickViewDataListCalculation", "chart",
      &chart_steps::QuickViewDataList},
@@ -308,26 +406,44 @@ std::span<const ChainHook> chainHooks() {
 }
 
 void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id) {
-    const ChainHook& hook = kChainHooks[static_cast<size_t>(id)];
-    if (hook.run) hook.run(mf, run);
+    kChainHooks[static_cast<size_t>(id)].run(mf, run);
 }
 
 void joinDateBoxWriter(QuintaroAnalysis& mf, ChainHookId id, DateBoxWriter writer) {
     dateBoxWriters(mf)[static_cast<size_t>(id)] = std::move(writer);
 }
 
-QStringList unbuiltFamilies() {
-    QStringList names;
-    for (const FamilyEntry& e : kFamilyEntries)
-        if (!e.run) names << QString::fromLatin1(e.entry);
-    return names;
+std::span<const FamilyEntry> unchainedFamilies() {
+    return kUnchainedFamilies;
 }
 
-QStringList unbuiltChainHooks() {
-    QStringList names;
-    for (const ChainHook& h : kChainHooks)
-        if (!h.run) names << QString::fromLatin1(h.step);
-    return names;
+const FamilyEntry& familyEntry(std::string_view entry) {
+    for (std::span<const FamilyEntry> table : {familyEntries(), unchainedFamilies()})
+        for (const FamilyEntry& row : table)
+            if (entry == row.entry) return row;
+    throw std::out_of_range("no family row " + std::string(entry));
+}
+
+void runFamily(QuintaroAnalysis& mf, const FamilyEntry& family) {
+    // The chart step and the systems may share series: they are made once per pass.
+    const families::FamilyPass pass(mf);
+    if (family.chart) family.chart(mf);
+    runFamilySystems(mf, family);
+}
+
+void runFamily(QuintaroAnalysis& mf, std::string_view entry) {
+    runFamily(mf, familyEntry(entry));
+}
+
+void runFamilySystems(QuintaroAnalysis& mf, const FamilyEntry& family) {
+    if (!family.systems) return;
+    if (family.systemsSwitch && mf.*family.systemsSwitch == 0) return;
+    const families::FamilyPass pass(mf);
+    family.systems(mf);
+}
+
+void runFamilySystems(QuintaroAnalysis& mf, std::string_view entry) {
+    runFamilySystems(mf, familyEntry(entry));
 }
 
 void ClearSignalArrays(QuintaroAnalysis& mf) {
@@ -427,8 +543,8 @@ void MainControl(QuintaroAnalysis& mf) {
           ChainHookId::MarkDataPeriodeDrawing, ChainHookId::KurseUndVolumenZeichnen})
         runChainHook(mf, run, id);
 
-    for (const FamilyEntry& entry : kFamilyEntries)
-        if (entry.run) entry.run(mf);
+    for (const FamilyEntry& family : kFamilyEntries)
+        runFamily(mf, family);
 
     for (ChainHookId id : {ChainHookId::SortAndRankCalculation, ChainHookId::CurrentLongPositionExitCheck,
                            ChainHookId::ReadPossibilitesFromEvaluatorMainControl,

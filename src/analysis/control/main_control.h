@@ -4,36 +4,56 @@
 // indicator family in its fixed order, ranks, runs the daily analysis and the walk-forward test and
 // the trading game's step, and reports "Main Control calculation, Completed." at its end.
 //
-// What later parts of the suite add to the chain is held in two ordered tables:
-// - familyEntries(): the indicator families and studies, called once per run in table order. An
-//   entry whose family is not built yet has no function and does nothing; its family fills it in
-//   when it lands.
+// What the chain runs around the steps it holds itself is kept in two ordered tables:
+// - familyEntries(): the indicator families and studies, one row each, run once per run in table
+//   order. A row declares the whole family: its chart step, the runner of its systems table and the
+//   settings members that switch its indicator and its systems. A new family is its file and a row.
 // - chainHooks(): the steps around the families that belong to the chart screens, the evaluation
 //   and the trading game (grid, scales, price drawing, ranking, walk-forward test, ...), and the
-//   settings dialogs' date boxes that the walk-forward day loop fills. A hook without a function
-//   does nothing.
-// unbuiltFamilies() and unbuiltChainHooks() name what still does nothing.
+//   settings dialogs' date boxes that the walk-forward day loop fills.
 #include "analysis/run/chain_run.h"
+#include "analysis/run/mainframe_variables.h"
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 class QuintaroAnalysis;
 
 namespace mainframe {
 
 using FamilyEntryFunction = void (*)(QuintaroAnalysis&);
+// A whole-number member of the settings that switches a part of a family on (not 0) or off.
+using SettingSwitch = int16_t MainframeVariables::*;
 
 struct FamilyEntry {
-    const char* entry;       // the entry's name ("MovingAverageSimpleMainControl")
-    const char* family;      // what it computes ("simple moving-average family")
-    const char* owner;       // where it is built ("families/trend")
-    FamilyEntryFunction run; // nullptr: not built yet, the chain passes over it
+    const char* entry;  // the entry's name ("MovingAverageSimpleMainControl")
+    const char* family; // what it computes ("simple moving-average family")
+    const char* owner;  // where it is built ("families/trend")
+    // The chart step (or the study's whole calculation). It reads its indicator switch itself,
+    // since its calculation takes the switch as an argument; nullptr: the family has none.
+    FamilyEntryFunction chart;
+    SettingSwitch indicatorSwitch; // nullptr: the step has no switch of its own
+    // Runs the family's systems table (the rows it dispatches, in table order); nullptr: the run
+    // trades none of them.
+    FamilyEntryFunction systems;
+    SettingSwitch systemsSwitch; // the systems run only while it is not 0; nullptr: always
 };
 
 // The 82 family steps of the chain, in chain order (two of them intentionally empty).
 std::span<const FamilyEntry> familyEntries();
+// Families built and tested like the others that the chain never runs.
+std::span<const FamilyEntry> unchainedFamilies();
+// The row of `entry` in either table; throws std::out_of_range when there is none.
+const FamilyEntry& familyEntry(std::string_view entry);
+
+// One pass of a family: its chart step, then its systems.
+void runFamily(QuintaroAnalysis& mf, const FamilyEntry& family);
+void runFamily(QuintaroAnalysis& mf, std::string_view entry);
+// The family's systems alone, in a pass of their own: nothing while the systems switch is 0.
+void runFamilySystems(QuintaroAnalysis& mf, const FamilyEntry& family);
+void runFamilySystems(QuintaroAnalysis& mf, std::string_view entry);
 
 enum class ChainHookId : uint8_t {
     QuickViewDataListCalculation,
@@ -64,12 +84,11 @@ struct ChainHook {
     ChainHookId id;
     const char* step;      // the step's name in the chain
     const char* owner;     // where it is built ("chart")
-    ChainHookFunction run; // nullptr: not built yet, the chain passes over it
+    ChainHookFunction run;
 };
 
 // The hooks in chain order (indexed by ChainHookId).
 std::span<const ChainHook> chainHooks();
-// Runs a hook when it is built.
 void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id);
 
 // The two date boxes of the walk-forward day loop belong to the settings windows, which build on
@@ -78,10 +97,6 @@ void runChainHook(QuintaroAnalysis& mf, ChainRun& run, ChainHookId id);
 // (ChainHookId::TradingGameMainControl) to its object the same way. Each object keeps its own.
 using DateBoxWriter = std::function<void(QuintaroAnalysis&)>;
 void joinDateBoxWriter(QuintaroAnalysis& mf, ChainHookId id, DateBoxWriter writer);
-
-// Entry and step names that do nothing yet, in chain order.
-QStringList unbuiltFamilies();
-QStringList unbuiltChainHooks();
 
 // One run of the chain for the current file. A file the loader cannot take ends the run with
 // loadFailedText() on the status line.

@@ -6,7 +6,7 @@
 //
 // A family's systems dispatcher is then one call:
 //     if (mf.SMAStaticTradingSystemOnOff == 0) return;
-//     evaluation::runDispatchedSystems(mf, smaTradingSystems());
+//     evaluation::runDispatchedSystems(mf, smaTradingSystems);
 //
 // and every procedure has the frame of runTradingSystemVariant: status text, emptied signal
 // arrays, the rules writing their marks, TradingSystemEvaluation, closing status text.
@@ -33,6 +33,11 @@ void runDispatchedSystems(QuintaroAnalysis& mf, std::span<const TradingSystem<Pa
     for (const TradingSystem<Parameters>& system : table)
         if (system.dispatched)
             system.procedure(mf, QString::fromLatin1(system.SystemName), system.parameters);
+}
+
+// The dispatched rows of a family's table, as the family's row of the main control runs them.
+template <const auto& Table> void runDispatchedTable(QuintaroAnalysis& mf) {
+    runDispatchedSystems(mf, Table);
 }
 
 // Runs one row, dispatched or not (tests, parameter searches).

@@ -1,9 +1,9 @@
 #pragma once
 // Series that a family's chart indicator and its trading systems compute alike.
 //
-// A family's main control runs its chart indicator and then its systems, each system after the
-// evaluation of the one before, and several of them compute the same series from the same prices
-// and settings. Within one pass of the family (its main control, or its systems' control alone)
+// A family's run (its row of the main control) runs its chart indicator and then its systems, each
+// system after the evaluation of the one before, and several of them compute the same series from the
+// same prices and settings. Within one pass of the family (its whole run, or its systems alone)
 // the prices and the days loaded stay as they are, so such a series is made once, by the first
 // that needs it, and taken by the others that ask with the same parameters. Outside a pass, or with
 // other parameters, each computes its own.

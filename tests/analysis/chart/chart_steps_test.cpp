@@ -40,15 +40,15 @@ TEST_F(ChartStepsTest, TheChainDrawsPricesVolumeScalesAndTheQuickViewList) {
     EXPECT_GT(countOf(mf->ScreenMain, 4), 0) << "lower target line";
     EXPECT_GT(countOf(mf->ScreenVolume, 10) + countOf(mf->ScreenVolume, 12), 0) << "volume bars";
     EXPECT_EQ(mf->lstData->count(), 40);
-    for (const QString& step : mainframe::unbuiltChainHooks())
-        EXPECT_FALSE(step.contains("PrintYPriceScale") || step == "KurseUndVolumenZeichnen" ||
-                     step == "DrawChartGrid" || step == "QuickViewDataListCalculation")
-            << step.toStdString();
-    for (const QString& entry : mainframe::unbuiltFamilies())
-        EXPECT_FALSE(entry == "ZigZagCalculation" || entry == "WaveCalculation" ||
-                     entry == "LowerTradingRangeMainControl" ||
-                     entry == "StandartDeviationNextDayMoveMainControl")
-            << entry.toStdString();
+    for (mainframe::ChainHookId id :
+         {mainframe::ChainHookId::PrintYPriceScaleScreenMain,
+          mainframe::ChainHookId::PrintYPriceScaleScreenVolume,
+          mainframe::ChainHookId::KurseUndVolumenZeichnen, mainframe::ChainHookId::DrawChartGrid,
+          mainframe::ChainHookId::QuickViewDataListCalculation})
+        EXPECT_NE(mainframe::chainHooks()[static_cast<size_t>(id)].run, nullptr);
+    for (const char* entry : {"ZigZagCalculation", "WaveCalculation", "LowerTradingRangeMainControl",
+                              "StandartDeviationNextDayMoveMainControl"})
+        EXPECT_NE(mainframe::familyEntry(entry).chart, nullptr) << entry;
 }
 
 TEST_F(ChartStepsTest, TheWindowsSharedAveragesDrawThroughTheSeriesPainter) {

@@ -1,9 +1,13 @@
 #include "analysis/control/main_control.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
+#include "analysis/run/family_switches.h"
 #include "analysis/run/price_filters.h"
 #include "chain_fixture.h"
 #include <QFile>
 #include <QLabel>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 using namespace mainframe;
 
@@ -233,17 +237,53 @@ TEST(FamilyTable, HoldsEveryStepOfTheChainInItsOrder) {
     EXPECT_EQ(names, expected);
 }
 
-TEST(FamilyTable, NamesEveryEntryWithoutAFunctionAsUnbuilt) {
-    QStringList withoutFunction;
+TEST(FamilyTable, EveryRowNamesItsFamilyAndOwnerAndRunsAStep) {
     for (const FamilyEntry& e : familyEntries()) {
         EXPECT_STRNE(e.family, "");
         EXPECT_STRNE(e.owner, "");
-        if (!e.run) withoutFunction << QString::fromLatin1(e.entry);
+        EXPECT_TRUE(e.chart || e.systems) << e.entry;
     }
-    EXPECT_EQ(unbuiltFamilies(), withoutFunction);
-    // What the run control itself provides is never listed as missing.
+    // What the run control itself provides has its step too.
     for (const char* built : {"TradeAbleGapFilterCalculation", "EmptyIndicatorHook", "EmptyChainStep"})
-        EXPECT_FALSE(unbuiltFamilies().contains(built)) << built;
+        EXPECT_NE(familyEntry(built).chart, nullptr) << built;
+}
+
+// A family row's switches are settings members: each must be a family switch of the settings table,
+// the indicator's among the indicator switches and the systems' among the systems switches. (The
+// chart overlays' rows carry switches of the chart settings.)
+TEST(FamilyTable, RowSwitchesAreFamilySwitchesOfTheirPart) {
+    auto variables = std::make_unique<MainframeVariables>();
+    const std::vector<FamilySwitch> switches = familySwitches();
+    const auto partOf = [&](SettingSwitch member) -> const FamilySwitch* {
+        const int16_t* address = &((*variables).*member);
+        for (const FamilySwitch& s : switches)
+            if (variableRef(*variables, s.variable->id).integer == address) return &s;
+        return nullptr;
+    };
+    int systemsRows = 0;
+    for (std::span<const FamilyEntry> table : {familyEntries(), unchainedFamilies()})
+        for (const FamilyEntry& e : table) {
+            if (!std::string_view(e.owner).starts_with("families/")) continue;
+            if (e.indicatorSwitch) {
+                const FamilySwitch* s = partOf(e.indicatorSwitch);
+                ASSERT_NE(s, nullptr) << e.entry;
+                EXPECT_EQ(s->part, SwitchPart::Indicator) << e.entry << " " << s->member();
+            }
+            if (e.systemsSwitch) {
+                const FamilySwitch* s = partOf(e.systemsSwitch);
+                ASSERT_NE(s, nullptr) << e.entry;
+                EXPECT_EQ(s->part, SwitchPart::Systems) << e.entry << " " << s->member();
+                EXPECT_NE(e.systems, nullptr) << e.entry;
+                ++systemsRows;
+            }
+        }
+    EXPECT_GT(systemsRows, 0);
+}
+
+TEST(FamilyTable, FindsRowsOfBothTablesByEntryName) {
+    EXPECT_STREQ(familyEntry("MACDMainControl").family, "MACD family");
+    EXPECT_STREQ(familyEntry("TrendScoreMainControl").owner, "families/trend");
+    EXPECT_THROW(familyEntry("NoSuchMainControl"), std::out_of_range);
 }
 
 TEST(ChainHooks, StandInChainOrderAndNameTheirOwners) {
@@ -264,13 +304,12 @@ TEST(ChainHooks, StandInChainOrderAndNameTheirOwners) {
                                   "TradingGameMainControl",
                                   "frmZZFilterAfterLoadPriceData.txtALPDNewestDataDateValidationFilterValue",
                                   "frmZZSettings1.txtManualPredictionDateValue"};
-    QStringList steps, withoutFunction;
+    QStringList steps;
     for (const ChainHook& h : chainHooks()) {
         steps << QString::fromLatin1(h.step);
-        if (!h.run) withoutFunction << QString::fromLatin1(h.step);
+        EXPECT_NE(h.run, nullptr) << h.step;
     }
     EXPECT_EQ(steps, expected);
-    EXPECT_EQ(unbuiltChainHooks(), withoutFunction);
 }
 
 TEST_F(MainControlTest, ClearScreenWithZeroDoesNothing) {

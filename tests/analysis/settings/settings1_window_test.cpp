@@ -348,7 +348,8 @@ TEST_F(Settings1, TheWalkForwardDayLoopAndTheTradingGameWriteItsControls) {
     mf.ManualPredictionDateValue = vb::dateSerial(2006, 3, 8);
     mainframe::runChainHook(mf, run, mainframe::ChainHookId::txtManualPredictionDateValue);
     EXPECT_EQ(Forms::get<frmZZSettings1>().text("txtManualPredictionDateValue"), "08.03.2006");
-    EXPECT_TRUE(mainframe::unbuiltChainHooks().filter("frmZZSettings1").isEmpty());
+    EXPECT_NE(mainframe::chainHooks()[size_t(mainframe::ChainHookId::txtManualPredictionDateValue)].run,
+              nullptr);
 
     Forms::destroyAll();
     frmZZMainframe& again = Forms::get<frmZZMainframe>();

@@ -209,8 +209,4 @@ void TovrinscherAngleOfDirectionChartIndicator(QuintaroAnalysis& mf) {
     TovrinscherAngleOfDirectionCalculation(mf, a);
 }
 
-void TovrinscherAngleOfDirectionMainControl(QuintaroAnalysis& mf) {
-    TovrinscherAngleOfDirectionChartIndicator(mf);
-}
-
 } // namespace families

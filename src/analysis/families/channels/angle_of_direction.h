@@ -12,8 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part.
-void TovrinscherAngleOfDirectionMainControl(QuintaroAnalysis& mf);
 // The calculation with the family's settings.
 void TovrinscherAngleOfDirectionChartIndicator(QuintaroAnalysis& mf);
 

@@ -110,19 +110,7 @@ void BollingerBandChartIndicator(QuintaroAnalysis& mf) {
     BollingerBandCalculation(mf, a);
 }
 
-void BollingerBandMainControl(QuintaroAnalysis& mf) {
-    BollingerBandChartIndicator(mf);
-    BollingerBandSystemsControl(mf);
-}
-
-std::span<const BollingerTradingSystem> bollingerTradingSystems() {
-    return kBollingerSystems;
-}
-
-void BollingerBandSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.BollingerBandSTSOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, bollingerTradingSystems());
-}
+const std::span<const BollingerTradingSystem> bollingerTradingSystems = kBollingerSystems;
 
 void BollingerSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const BollingerSystemParameters& p) {
     bollingerSystem(

@@ -12,8 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void BollingerBandMainControl(QuintaroAnalysis& mf);
 void BollingerBandChartIndicator(QuintaroAnalysis& mf);
 
 struct BollingerBandArgs {
@@ -40,10 +38,8 @@ struct BollingerSystemParameters {
 };
 using BollingerTradingSystem = evaluation::TradingSystem<BollingerSystemParameters>;
 // "BollingerSTSLong2", dispatched, then "BollingerSTSLongTS10", run by nothing.
-std::span<const BollingerTradingSystem> bollingerTradingSystems();
+extern const std::span<const BollingerTradingSystem> bollingerTradingSystems;
 
-// Systems dispatcher: nothing when BollingerBandSTSOnOff is 0.
-void BollingerBandSystemsControl(QuintaroAnalysis& mf);
 // Entry when all three lines rise; exit when the middle line does not; +3 %, -1 %.
 void BollingerSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const BollingerSystemParameters& p);
 // Entry when the close crosses above the lower band (both comparisons strict); exit when it crosses

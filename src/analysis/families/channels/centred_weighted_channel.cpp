@@ -224,19 +224,7 @@ void CeMAWChannel1ChartIndicator(QuintaroAnalysis& mf) {
     CeMAWChannel1Calculation(mf, a);
 }
 
-void CeMAWChannel1MainControl(QuintaroAnalysis& mf) {
-    CeMAWChannel1ChartIndicator(mf);
-    CeMAWChannelSystemsControl(mf);
-}
-
-std::span<const CeMAWTradingSystem> ceMAWTradingSystems() {
-    return kCeMAWSystems;
-}
-
-void CeMAWChannelSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.CeMAWChannelStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, ceMAWTradingSystems());
-}
+const std::span<const CeMAWTradingSystem> ceMAWTradingSystems = kCeMAWSystems;
 
 void CeMAWChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const CeMAWSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

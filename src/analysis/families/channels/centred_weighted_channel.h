@@ -15,8 +15,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void CeMAWChannel1MainControl(QuintaroAnalysis& mf);
 void CeMAWChannel1ChartIndicator(QuintaroAnalysis& mf);
 
 struct CeMAWChannelArgs {
@@ -62,10 +60,8 @@ struct CeMAWSystemParameters {
 using CeMAWTradingSystem = evaluation::TradingSystem<CeMAWSystemParameters>;
 // The live system "CeMAWChSTSLong6CKbCMAcTS3cPS45cSL15cInverted", dispatched, then six variants
 // that nothing runs.
-std::span<const CeMAWTradingSystem> ceMAWTradingSystems();
+extern const std::span<const CeMAWTradingSystem> ceMAWTradingSystems;
 
-// Systems dispatcher: nothing when CeMAWChannelStaticTradingSystemOnOff is 0.
-void CeMAWChannelSystemsControl(QuintaroAnalysis& mf);
 // One system from day CeMAWChannel1TimeSpan + 1: +4.5 % profit stop, -1.5 % stop loss. The live
 // system reads its position from the trade conditions file and rewrites the file at every entry
 // and exit; a cross back over the middle line while flat ends its day. The variants keep their

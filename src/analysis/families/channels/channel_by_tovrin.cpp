@@ -222,13 +222,7 @@ void ChannelByTovrinChartIndicator(QuintaroAnalysis& mf) {
                                mf.ChannelRisikoValue, t.lines.upper, t.lines.middle, t.lines.lower);
 }
 
-void ChannelByTovrinMainControl(QuintaroAnalysis& mf) {
-    ChannelByTovrinChartIndicator(mf);
-}
-
-std::span<const TovrinTradingSystem> tovrinTradingSystems() {
-    return kTovrinSystems;
-}
+const std::span<const TovrinTradingSystem> tovrinTradingSystems = kTovrinSystems;
 
 void ChannelByTovrinSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TovrinSystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {

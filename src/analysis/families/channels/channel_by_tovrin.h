@@ -12,8 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part (the family has no systems dispatcher).
-void ChannelByTovrinMainControl(QuintaroAnalysis& mf);
 // The calculation with the family's settings and fresh line arrays.
 void ChannelByTovrinChartIndicator(QuintaroAnalysis& mf);
 
@@ -49,7 +47,7 @@ TovrinOffsets ChannelDistanceFrequencyCalculation(QuintaroAnalysis& mf, std::spa
 struct TovrinSystemParameters {};
 using TovrinTradingSystem = evaluation::TradingSystem<TovrinSystemParameters>;
 // The family's systems table: its one system, which no dispatcher runs.
-std::span<const TovrinTradingSystem> tovrinTradingSystems();
+extern const std::span<const TovrinTradingSystem> tovrinTradingSystems;
 
 // Entry when the close crosses above the lower channel line on the day or the day before while
 // flat; profit stop +2 %, stop loss -2 %; no crossing exit.

@@ -100,14 +100,7 @@ void KeltnerChannelsChartIndicator(QuintaroAnalysis& mf) {
     KeltnerChannelsCalculation(mf, a);
 }
 
-void KeltnerChannelsMainControl(QuintaroAnalysis& mf) {
-    KeltnerChannelsChartIndicator(mf);
-    mf.EmptyProcedure();
-}
-
-std::span<const KeltnerTradingSystem> keltnerTradingSystems() {
-    return kKeltnerSystems;
-}
+const std::span<const KeltnerTradingSystem> keltnerTradingSystems = kKeltnerSystems;
 
 void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const KeltnerSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

@@ -12,8 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the empty systems slot.
-void KeltnerChannelsMainControl(QuintaroAnalysis& mf);
 void KeltnerChannelsChartIndicator(QuintaroAnalysis& mf);
 
 struct KeltnerChannelsArgs {
@@ -36,7 +34,7 @@ struct KeltnerSystemParameters {
 };
 using KeltnerTradingSystem = evaluation::TradingSystem<KeltnerSystemParameters>;
 // The breakout and the inverted system, neither dispatched.
-std::span<const KeltnerTradingSystem> keltnerTradingSystems();
+extern const std::span<const KeltnerTradingSystem> keltnerTradingSystems;
 
 // One system with the chart's span and multiplier, from day KeltnerMAWSpan + 1; no position kept:
 // every day meeting the entry rule gets an entry, every day meeting the exit rule an exit.

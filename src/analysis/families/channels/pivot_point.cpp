@@ -102,19 +102,7 @@ void PivotPointChartIndicator(QuintaroAnalysis& mf) {
     PivotPointCalculation(mf, a);
 }
 
-void PivotPointMainControl(QuintaroAnalysis& mf) {
-    PivotPointChartIndicator(mf);
-    PivotPointSystemsControl(mf);
-}
-
-std::span<const PivotPointTradingSystem> pivotPointTradingSystems() {
-    return kPivotPointSystems;
-}
-
-void PivotPointSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.PivotPointStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, pivotPointTradingSystems());
-}
+const std::span<const PivotPointTradingSystem> pivotPointTradingSystems = kPivotPointSystems;
 
 void PPSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const PivotPointSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void PivotPointMainControl(QuintaroAnalysis& mf);
 void PivotPointChartIndicator(QuintaroAnalysis& mf);
 
 struct PivotPointArgs {
@@ -39,10 +37,8 @@ struct PivotPointSystemParameters {
 };
 using PivotPointTradingSystem = evaluation::TradingSystem<PivotPointSystemParameters>;
 // "PPSTSLong1", dispatched.
-std::span<const PivotPointTradingSystem> pivotPointTradingSystems();
+extern const std::span<const PivotPointTradingSystem> pivotPointTradingSystems;
 
-// Systems dispatcher: nothing when PivotPointStaticTradingSystemOnOff is 0.
-void PivotPointSystemsControl(QuintaroAnalysis& mf);
 // From day span + 1: entry while flat when the close crosses above the average, then the profit
 // stop and the stop loss.
 void PPSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const PivotPointSystemParameters& p);

@@ -130,19 +130,7 @@ void TypicalStandartChannelChartIndicator(QuintaroAnalysis& mf) {
     tscCalculation(mf, a, true);
 }
 
-void TypicalStandartChannelMainControl(QuintaroAnalysis& mf) {
-    TypicalStandartChannelChartIndicator(mf);
-    TypicalStandartChannelSystemsControl(mf);
-}
-
-std::span<const TSCTradingSystem> tscTradingSystems() {
-    return kTSCSystems;
-}
-
-void TypicalStandartChannelSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.ChannelTVCStaticTradingSystemtOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, tscTradingSystems());
-}
+const std::span<const TSCTradingSystem> tscTradingSystems = kTSCSystems;
 
 TSCUserValuesPosition& tscUserValuesPosition(QuintaroAnalysis& mf) {
     return mf.workspace().part<TSCUserValuesPosition>();

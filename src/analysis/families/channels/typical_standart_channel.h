@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void TypicalStandartChannelMainControl(QuintaroAnalysis& mf);
 // The calculation with the family's settings; its name is the text of the span (" 21").
 void TypicalStandartChannelChartIndicator(QuintaroAnalysis& mf);
 
@@ -50,10 +48,7 @@ struct TSCSystemParameters {
 };
 using TSCTradingSystem = evaluation::TradingSystem<TSCSystemParameters>;
 // The three the dispatcher runs, in its order, then the two it never runs.
-std::span<const TSCTradingSystem> tscTradingSystems();
-
-// Systems dispatcher: nothing when ChannelTVCStaticTradingSystemtOnOff is 0.
-void TypicalStandartChannelSystemsControl(QuintaroAnalysis& mf);
+extern const std::span<const TSCTradingSystem> tscTradingSystems;
 
 // Entry on a crossing above the lower band while flat; exits on a crossing below the lower band,
 // below the upper band, a gain above 2.5 % or below -1.5 %.

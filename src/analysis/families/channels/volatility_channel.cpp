@@ -163,21 +163,7 @@ void VolatilityChannelChartIndicator(QuintaroAnalysis& mf) {
     VolatilityChannelCalculation(mf, a);
 }
 
-void VolatilityChannelMainControl(QuintaroAnalysis& mf) {
-    const FamilyPass pass(mf);
-    VolatilityChannelChartIndicator(mf);
-    VolatilityChannelSystemsControl(mf);
-}
-
-std::span<const VolatilityTradingSystem> volatilityTradingSystems() {
-    return kVolatilitySystems;
-}
-
-void VolatilityChannelSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.TBCSTSOnOff == 0) return;
-    const FamilyPass pass(mf);
-    evaluation::runDispatchedSystems(mf, volatilityTradingSystems());
-}
+const std::span<const VolatilityTradingSystem> volatilityTradingSystems = kVolatilitySystems;
 
 void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
                               const VolatilitySystemParameters& p) {

@@ -12,8 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void VolatilityChannelMainControl(QuintaroAnalysis& mf);
 void VolatilityChannelChartIndicator(QuintaroAnalysis& mf);
 
 struct VolatilityChannelArgs {
@@ -57,10 +55,8 @@ struct VolatilitySystemParameters {
 };
 using VolatilityTradingSystem = evaluation::TradingSystem<VolatilitySystemParameters>;
 // The five systems, all dispatched, in the dispatcher's order.
-std::span<const VolatilityTradingSystem> volatilityTradingSystems();
+extern const std::span<const VolatilityTradingSystem> volatilityTradingSystems;
 
-// Systems dispatcher: nothing when TBCSTSOnOff is 0.
-void VolatilityChannelSystemsControl(QuintaroAnalysis& mf);
 // One system: entry while flat, exit while long, profit stop, stop loss (when it has one), from
 // day span + 1.
 void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,

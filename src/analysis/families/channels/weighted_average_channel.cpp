@@ -89,19 +89,7 @@ void WMAChannelChartIndicator(QuintaroAnalysis& mf) {
     WMAChannelCalculation(mf, a);
 }
 
-void WMAChannelMainControl(QuintaroAnalysis& mf) {
-    WMAChannelChartIndicator(mf);
-    WMAChannelSystemsControl(mf);
-}
-
-std::span<const WMAChannelTradingSystem> wmaChannelTradingSystems() {
-    return kWMAChannelSystems;
-}
-
-void WMAChannelSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.WMACStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, wmaChannelTradingSystems());
-}
+const std::span<const WMAChannelTradingSystem> wmaChannelTradingSystems = kWMAChannelSystems;
 
 void WMAChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const WMAChannelSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

@@ -11,8 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void WMAChannelMainControl(QuintaroAnalysis& mf);
 void WMAChannelChartIndicator(QuintaroAnalysis& mf);
 
 struct WMAChannelArgs {
@@ -47,10 +45,8 @@ struct WMAChannelSystemParameters {
 using WMAChannelTradingSystem = evaluation::TradingSystem<WMAChannelSystemParameters>;
 // "CMAWSTSLong1", "CMAWSTSLong2", "CMAWSTSLong3" (dispatched), then the user-values system that
 // nothing runs.
-std::span<const WMAChannelTradingSystem> wmaChannelTradingSystems();
+extern const std::span<const WMAChannelTradingSystem> wmaChannelTradingSystems;
 
-// Systems dispatcher: nothing when WMACStaticTradingSystemOnOff is 0.
-void WMAChannelSystemsControl(QuintaroAnalysis& mf);
 // One system from day span + 1: entry while flat, exit while long, then the -1.5 % stop loss.
 void WMAChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const WMAChannelSystemParameters& p);
 

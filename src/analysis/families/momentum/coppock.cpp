@@ -166,12 +166,6 @@ QString coppockParameterText(const CoppockParameterSet& set, const QString& term
     return text;
 }
 
-void CoppockMainControl(QuintaroAnalysis& mf) {
-    const FamilyPass pass(mf);
-    CoppockChartIndicator(mf);
-    CoppockSystemsDispatcher(mf);
-}
-
 void CoppockChartIndicator(QuintaroAnalysis& mf) {
     ownLinesCalculation(mf, mf.CoppockChartIndicatorOnOff, mf.CoppockRateOfChangeTimeSpan1,
                         mf.CoppockRateOfChangeTimeSpan2, mf.CoppockTimeSpan, mf.CoppockTriggerTimeSpan,
@@ -228,15 +222,7 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
 
 } // namespace
 
-std::span<const CoppockTradingSystem> coppockTradingSystems() {
-    return kCoppockSystems;
-}
-
-void CoppockSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.CoppockStaticTradingSignalsOnOff == 0) return;
-    const FamilyPass pass(mf);
-    evaluation::runDispatchedSystems(mf, coppockTradingSystems());
-}
+const std::span<const CoppockTradingSystem> coppockTradingSystems = kCoppockSystems;
 
 void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, const QString& evaluatedName,
                             const QString& completedName, const CoppockParameterSet& set) {

@@ -33,8 +33,6 @@ struct CoppockParameterSet {
 // names, " ;" for the search's trial names), MAWEFTS only for a filtered set.
 QString coppockParameterText(const CoppockParameterSet& set, const QString& terminator);
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void CoppockMainControl(QuintaroAnalysis& mf);
 // The chart part: the family's settings, drawn.
 void CoppockChartIndicator(QuintaroAnalysis& mf);
 // Fills CoppockLine (days CoppockTimeSpan..) and TriggerLine (days TriggerTimeSpan..); both are
@@ -57,10 +55,8 @@ struct CoppockSystemParameters {
 };
 using CoppockTradingSystem = evaluation::TradingSystem<CoppockSystemParameters>;
 // The twelve dispatched systems in order, then the five parameter sets that nothing runs.
-std::span<const CoppockTradingSystem> coppockTradingSystems();
+extern const std::span<const CoppockTradingSystem> coppockTradingSystems;
 
-// Nothing when CoppockStaticTradingSignalsOnOff is 0; else the dispatched rows in order.
-void CoppockSystemsDispatcher(QuintaroAnalysis& mf);
 // The procedure of every row.
 void CoppockSystem(QuintaroAnalysis& mf, const QString& SystemName, const CoppockSystemParameters& p);
 

@@ -103,12 +103,6 @@ void ownSeriesCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t WMAOnOff,
 
 } // namespace
 
-void DeltaMainControl(QuintaroAnalysis& mf) {
-    const FamilyPass pass(mf);
-    DeltaChartIndicator(mf);
-    DeltaSystemsDispatcher(mf);
-}
-
 void DeltaChartIndicator(QuintaroAnalysis& mf) {
     ownSeriesCalculation(mf, mf.DeltaOnOff, mf.DeltaWMAOnOff, mf.DeltaWMATimeSpan,
                          mf.DeltaWMASpecialSmoothedOnOff, 1);
@@ -137,15 +131,7 @@ void DeltaCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doubl
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const DeltaTradingSystem> deltaTradingSystems() {
-    return kDeltaSystems;
-}
-
-void DeltaSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.DeltaSTSOnOff == 0) return;
-    const FamilyPass pass(mf);
-    evaluation::runDispatchedSystems(mf, deltaTradingSystems());
-}
+const std::span<const DeltaTradingSystem> deltaTradingSystems = kDeltaSystems;
 
 void DeltaZeroCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName,
                              const DeltaSystemParameters& p) {

@@ -11,7 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-void DeltaMainControl(QuintaroAnalysis& mf);
 void DeltaChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing. DeltaLine from day 2 (a day after a close of 0 keeps its value), the
 // weighted average when WMAOnOff is 1, the smoothed delta line from day span + 4 when SSOnOff is not
@@ -27,10 +26,8 @@ struct DeltaSystemParameters {
     bool inverted = false; // entry on the crossing to 0 or below, exit on the crossing above 0
 };
 using DeltaTradingSystem = evaluation::TradingSystem<DeltaSystemParameters>;
-std::span<const DeltaTradingSystem> deltaTradingSystems();
+extern const std::span<const DeltaTradingSystem> deltaTradingSystems;
 
-// Nothing when DeltaSTSOnOff is 0; else the four systems in order.
-void DeltaSystemsDispatcher(QuintaroAnalysis& mf);
 // From day DeltaWMATimeSpan + 1, profit stop +2 %, stop loss -0.5 %.
 void DeltaZeroCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const DeltaSystemParameters& p);
 

@@ -49,11 +49,6 @@ constexpr KSTTradingSystem kKSTSystems[] = {
 
 } // namespace
 
-void KSTMainControl(QuintaroAnalysis& mf) {
-    KSTChartIndicator(mf);
-    KSTSystemsDispatcher(mf);
-}
-
 namespace {
 
 // `lineErased`: KSTLine is all zero already; else it is erased whole.
@@ -106,14 +101,7 @@ void KSTCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
     kstCalculation(mf, set, KSTLine, KSTSignalLine, DrawFlag, false);
 }
 
-std::span<const KSTTradingSystem> kstTradingSystems() {
-    return kKSTSystems;
-}
-
-void KSTSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.KSTStaticTradingSignalsOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, kstTradingSystems());
-}
+const std::span<const KSTTradingSystem> kstTradingSystems = kKSTSystems;
 
 void KSTCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const KSTSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

@@ -22,8 +22,6 @@ struct KSTParameterSet {
 extern const KSTParameterSet kKSTMediumSet;
 extern const KSTParameterSet kKSTShortSet;
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void KSTMainControl(QuintaroAnalysis& mf);
 // The chart part: with KSTOnOff not 0 the medium set computed and drawn.
 void KSTChartIndicator(QuintaroAnalysis& mf);
 // Fills KSTLine and KSTSignalLine for days 1..PeriodenCounter (both are erased first) and draws
@@ -39,10 +37,8 @@ struct KSTSystemParameters {
     bool positionFlag = false; // flag with profit stop +3 % and stop loss -1 %
 };
 using KSTTradingSystem = evaluation::TradingSystem<KSTSystemParameters>;
-std::span<const KSTTradingSystem> kstTradingSystems();
+extern const std::span<const KSTTradingSystem> kstTradingSystems;
 
-// Nothing when KSTStaticTradingSignalsOnOff is 0; else the dispatched rows in order.
-void KSTSystemsDispatcher(QuintaroAnalysis& mf);
 // The procedure of every row: crossings of the KST and signal lines.
 void KSTCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const KSTSystemParameters& p);
 

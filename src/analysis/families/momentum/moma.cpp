@@ -60,12 +60,6 @@ constexpr MOMATradingSystem kMOMASystems[] = {
 
 } // namespace
 
-void MOMAMainControl(QuintaroAnalysis& mf) {
-    const FamilyPass pass(mf);
-    MOMAChartIndicator(mf);
-    MOMASystemsDispatcher(mf);
-}
-
 void MOMAChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MOMAChartIndicatorOnOff == 0) return;
@@ -175,15 +169,7 @@ bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
                            Result, true);
 }
 
-std::span<const MOMATradingSystem> momaTradingSystems() {
-    return kMOMASystems;
-}
-
-void MOMASystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.MOMASTSOnOff == 0) return;
-    const FamilyPass pass(mf);
-    evaluation::runDispatchedSystems(mf, momaTradingSystems());
-}
+const std::span<const MOMATradingSystem> momaTradingSystems = kMOMASystems;
 
 void MOMACrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MOMASystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

@@ -13,8 +13,6 @@ class PictureBox;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void MOMAMainControl(QuintaroAnalysis& mf);
 // The chart part: the MOMA of the closes over MOMATimeSpan days, "MOMA Chart Indicator".
 void MOMAChartIndicator(QuintaroAnalysis& mf);
 // The MOMA of Prices over TimeSpan days (rounded to whole days) into Result for days
@@ -41,10 +39,8 @@ struct MOMASystemParameters {
 };
 using MOMATradingSystem = evaluation::TradingSystem<MOMASystemParameters>;
 // The three dispatched systems, then the nine spares that nothing runs.
-std::span<const MOMATradingSystem> momaTradingSystems();
+extern const std::span<const MOMATradingSystem> momaTradingSystems;
 
-// Nothing when MOMASTSOnOff is 0; else the three dispatched rows in order.
-void MOMASystemsDispatcher(QuintaroAnalysis& mf);
 // The procedure of every row.
 void MOMACrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MOMASystemParameters& p);
 

@@ -18,11 +18,6 @@ std::vector<double>& rateBuffer(QuintaroAnalysis& mf) {
 
 } // namespace
 
-void RateOfChangeMainControl(QuintaroAnalysis& mf) {
-    RateOfChangeChartIndicator(mf);
-    mf.EmptyProcedure();
-}
-
 void RateOfChangeChartIndicator(QuintaroAnalysis& mf) {
     if (mf.RateOfChangeChartIndicatorOnOff == 0) return;
     if (!usableChartSpan(mf, QStringLiteral("Rate of Change calculation"), "RateOfChangeTimeSpan",

@@ -7,8 +7,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the empty systems slot.
-void RateOfChangeMainControl(QuintaroAnalysis& mf);
 // With RateOfChangeChartIndicatorOnOff not 0: computed from day RateOfChangeTimeSpan + 1 and
 // drawn. A negative span would draw from before the first day: reported, nothing computed.
 void RateOfChangeChartIndicator(QuintaroAnalysis& mf);

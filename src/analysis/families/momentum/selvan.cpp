@@ -31,11 +31,6 @@ constexpr SelvanTradingSystem kSelvanSystems[] = {
 
 } // namespace
 
-void SelvanMainControl(QuintaroAnalysis& mf) {
-    SelvanChartIndicator(mf);
-    SelvanSystemsDispatcher(mf);
-}
-
 void SelvanChartIndicator(QuintaroAnalysis& mf) {
     SelvanSeries& s = selvanSeries(mf);
     SelvanCalculation(mf, mf.SelvanChartIndicatorOnOff, mf.MASelvanTimeSpan, s.upMA, s.downMA, s.netMA,
@@ -87,14 +82,7 @@ void SelvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
     mf.Message(calculation + QStringLiteral(", completed"));
 }
 
-std::span<const SelvanTradingSystem> selvanTradingSystems() {
-    return kSelvanSystems;
-}
-
-void SelvanSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.SelvanSTSOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, selvanTradingSystems());
-}
+const std::span<const SelvanTradingSystem> selvanTradingSystems = kSelvanSystems;
 
 void SelvanCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const SelvanSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

@@ -12,7 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-void SelvanMainControl(QuintaroAnalysis& mf);
 void SelvanChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing. The four outputs are erased for days 0..PeriodenCounter, then filled; each
 // line is drawn when its switch is exactly 1, the zero line always. A span below 1 day is
@@ -28,10 +27,8 @@ struct SelvanSystemParameters {
     bool inverted = false; // entry on the down average crossing below the up average
 };
 using SelvanTradingSystem = evaluation::TradingSystem<SelvanSystemParameters>;
-std::span<const SelvanTradingSystem> selvanTradingSystems();
+extern const std::span<const SelvanTradingSystem> selvanTradingSystems;
 
-// Nothing when SelvanSTSOnOff is 0; else the dispatched rows in order.
-void SelvanSystemsDispatcher(QuintaroAnalysis& mf);
 // From day MASelvanTimeSpan + 1 (whatever the row's span), flat at the start, no stops.
 void SelvanCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const SelvanSystemParameters& p);
 

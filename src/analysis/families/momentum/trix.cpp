@@ -55,11 +55,6 @@ constexpr TrixTradingSystem kTrixSystems[] = {
 
 } // namespace
 
-void TrixMainControl(QuintaroAnalysis& mf) {
-    TrixChartIndicator(mf);
-    TrixSTSMainControl(mf);
-}
-
 void TrixChartIndicator(QuintaroAnalysis& mf) {
     TrixSeries& s = trixSeries(mf);
     TrixCalculation(mf, mf.TrixChartIndicatorOnOff, mf.CloseK, mf.TrixTimeSpan, mf.TrixTriggerTimeSpan,
@@ -124,14 +119,7 @@ std::span<const double> trixHistogram(QuintaroAnalysis& mf) {
     return trixSeries(mf).histogram;
 }
 
-std::span<const TrixTradingSystem> trixTradingSystems() {
-    return kTrixSystems;
-}
-
-void TrixSTSMainControl(QuintaroAnalysis& mf) {
-    if (mf.TrixSTSOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, trixTradingSystems());
-}
+const std::span<const TrixTradingSystem> trixTradingSystems = kTrixSystems;
 
 void TrixCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const TrixSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

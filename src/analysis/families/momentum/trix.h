@@ -12,7 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-void TrixMainControl(QuintaroAnalysis& mf);
 void TrixChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing. Fills Trix (erased first; from day 2, divided by the day's own triple
 // average, days where it is 0 left 0) and Trigger; the histogram from day 3 x span + trigger span
@@ -39,10 +38,8 @@ struct TrixSystemParameters {
     double stopLoss = 0;       // 0: none
 };
 using TrixTradingSystem = evaluation::TradingSystem<TrixSystemParameters>;
-std::span<const TrixTradingSystem> trixTradingSystems();
+extern const std::span<const TrixTradingSystem> trixTradingSystems;
 
-// Nothing when TrixSTSOnOff is 0; else the three live systems in order.
-void TrixSTSMainControl(QuintaroAnalysis& mf);
 void TrixCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const TrixSystemParameters& p);
 
 } // namespace families

@@ -27,10 +27,6 @@ constexpr int kWindow = 21;
 
 } // namespace
 
-void UpDownTickMainControl(QuintaroAnalysis& mf) {
-    UpDownTickChartIndicator(mf);
-}
-
 void UpDownTickChartIndicator(QuintaroAnalysis& mf) {
     double ratio = 0, smoothed = 0;
     UpDownTickCalculation(mf, mf.UpDwTicksOnOff, ratio, smoothed, -1, -1, mf.UpTickMAWTimeSpan,

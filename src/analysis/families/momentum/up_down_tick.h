@@ -8,8 +8,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain.
-void UpDownTickMainControl(QuintaroAnalysis& mf);
 // The chart part with the family's settings; the two results are not used.
 void UpDownTickChartIndicator(QuintaroAnalysis& mf);
 // Nothing when OnOff is 0. Otherwise Ratio and SmoothedRatio receive the ratio and its smoothed

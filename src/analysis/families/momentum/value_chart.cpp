@@ -34,11 +34,6 @@ constexpr ValueChartTradingSystem kValueChartSystems[] = {
 
 } // namespace
 
-void ValueChartMainControl(QuintaroAnalysis& mf) {
-    ValueChartChartIndicator(mf);
-    mf.EmptyProcedure();
-}
-
 void ValueChartChartIndicator(QuintaroAnalysis& mf) {
     double devHigh = 0, devLow = 0;
     ValueChartCalculation(mf, mf.ValueChartChartIndicatorOnOff, valueChartBuffers(mf).series(), devHigh, devLow, 1,
@@ -106,9 +101,7 @@ void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChart
     mf.Message(c + QStringLiteral(", completed"));
 }
 
-std::span<const ValueChartTradingSystem> valueChartTradingSystems() {
-    return kValueChartSystems;
-}
+const std::span<const ValueChartTradingSystem> valueChartTradingSystems = kValueChartSystems;
 
 void ValueChartSystem(QuintaroAnalysis& mf, const QString& SystemName, const ValueChartSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

@@ -17,7 +17,6 @@ struct ValueChartSeries {
     std::span<double> VOpen, VHigh, VLow, VClose;
 };
 
-void ValueChartMainControl(QuintaroAnalysis& mf);
 void ValueChartChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing. Fills the value series (erased first) and the deviations; draws when
 // DrawOnOff is 1. Every drawing goes to ScreenIndicator; DisplayScreen is accepted and not read.
@@ -30,7 +29,7 @@ struct ValueChartSystemParameters {
 };
 using ValueChartTradingSystem = evaluation::TradingSystem<ValueChartSystemParameters>;
 // Four rows, none dispatched.
-std::span<const ValueChartTradingSystem> valueChartTradingSystems();
+extern const std::span<const ValueChartTradingSystem> valueChartTradingSystems;
 void ValueChartSystem(QuintaroAnalysis& mf, const QString& SystemName, const ValueChartSystemParameters& p);
 
 } // namespace families

@@ -26,9 +26,12 @@ CmSeries& cmSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<CmSeries>();
 }
 
+// The one procedure of the table's rows: each row's parameters make its system.
+void cmSystem(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemParameters& p);
+
 constexpr CMTradingSystem kCMSystems[] = {
-    {"ChandeMomentumLong1System", &ChandeMomentumLong1System, {.Inverted = false}, true},
-    {"ChandeMomentumLong1SystemInverted", &ChandeMomentumLong1SystemInverted, {.Inverted = true}, true},
+    {"ChandeMomentumLong1System", &cmSystem, {.Inverted = false}, true},
+    {"ChandeMomentumLong1SystemInverted", &cmSystem, {.Inverted = true}, true},
 };
 
 // The oscillator of days span + 1..last over the closes. Each window is summed afresh, newest change
@@ -143,12 +146,6 @@ void cmSystem(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemPar
 
 } // namespace
 
-void ChandeMomentumMainControl(QuintaroAnalysis& mf) {
-    const FamilyPass pass(mf);
-    ChandeMomentumChartIndicator(mf);
-    ChandeMomentumSystemsControl(mf);
-}
-
 void ChandeMomentumChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.ChandeMomentumChartIndicatorOnOff == 0) return;
@@ -178,23 +175,6 @@ std::span<const double> chandeMomentumSmoothed(QuintaroAnalysis& mf) {
     return cmSeries(mf).chartSmoothed;
 }
 
-std::span<const CMTradingSystem> chandeMomentumTradingSystems() {
-    return kCMSystems;
-}
-
-void ChandeMomentumSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.CMStaticTradingSystemOnOff == 0) return;
-    const FamilyPass pass(mf);
-    evaluation::runDispatchedSystems(mf, chandeMomentumTradingSystems());
-}
-
-void ChandeMomentumLong1System(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemParameters& p) {
-    cmSystem(mf, SystemName, p);
-}
-
-void ChandeMomentumLong1SystemInverted(QuintaroAnalysis& mf, const QString& SystemName,
-                                       const CMSystemParameters& p) {
-    cmSystem(mf, SystemName, p);
-}
+const std::span<const CMTradingSystem> chandeMomentumTradingSystems = kCMSystems;
 
 } // namespace families

@@ -11,8 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void ChandeMomentumMainControl(QuintaroAnalysis& mf);
 // Chart part: the calculation with the family's settings.
 void ChandeMomentumChartIndicator(QuintaroAnalysis& mf);
 
@@ -34,13 +32,6 @@ struct CMSystemParameters {
     bool Inverted = false;
 };
 using CMTradingSystem = evaluation::TradingSystem<CMSystemParameters>;
-std::span<const CMTradingSystem> chandeMomentumTradingSystems();
-
-// Systems dispatcher: nothing when CMStaticTradingSystemOnOff is 0.
-void ChandeMomentumSystemsControl(QuintaroAnalysis& mf);
-// No position flag: every crossing writes its signal.
-void ChandeMomentumLong1System(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemParameters& p);
-void ChandeMomentumLong1SystemInverted(QuintaroAnalysis& mf, const QString& SystemName,
-                                       const CMSystemParameters& p);
+extern const std::span<const CMTradingSystem> chandeMomentumTradingSystems;
 
 } // namespace families

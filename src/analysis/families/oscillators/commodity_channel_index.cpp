@@ -29,14 +29,24 @@ CciSeries& cciSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<CciSeries>();
 }
 
+// The one procedure of the table's rows: each row's parameters make its system.
+void cciSystem(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p);
+
 constexpr CCITradingSystem kCCISystems[] = {
-    {"CCISTSLong1", &CCISTSLong1, {.rules = CCIRules::MarksAtUpLevel}, false},
-    {"CCISTSLong2", &CCISTSLong2, {.rules = CCIRules::AtUpLevel, .profitStop = 2.5, .stopLoss = -1.5}, false},
-    {"CCISTSLong2Inverted", &CCISTSLong2Inverted,
-     {.rules = CCIRules::AtUpLevelInverted, .profitStop = 2.5, .stopLoss = -1.5}, false},
-    {"CCISTSLong3", &CCISTSLong3, {.rules = CCIRules::FromDownToUpLevel, .profitStop = 3, .stopLoss = -1.5}, false},
-    {"CCISTSLong3Inverted", &CCISTSLong3Inverted,
-     {.rules = CCIRules::FromDownToUpLevelInverted, .profitStop = 3, .stopLoss = -1.5}, false},
+    {"CCISTSLong1", &cciSystem, {.rules = CCIRules::MarksAtUpLevel}, false},
+    {"CCISTSLong2", &cciSystem, {.rules = CCIRules::AtUpLevel, .profitStop = 2.5, .stopLoss = -1.5}, false},
+    {"CCISTSLong2Inverted",
+     &cciSystem,
+     {.rules = CCIRules::AtUpLevelInverted, .profitStop = 2.5, .stopLoss = -1.5},
+     false},
+    {"CCISTSLong3",
+     &cciSystem,
+     {.rules = CCIRules::FromDownToUpLevel, .profitStop = 3, .stopLoss = -1.5},
+     false},
+    {"CCISTSLong3Inverted",
+     &cciSystem,
+     {.rules = CCIRules::FromDownToUpLevelInverted, .profitStop = 3, .stopLoss = -1.5},
+     false},
 };
 
 // The index's own crossings of a level; the plain and the inverted ones differ in which side holds
@@ -177,10 +187,6 @@ void cciSystem(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemP
 
 } // namespace
 
-void CommodityChannelIndexMainControl(QuintaroAnalysis& mf) {
-    CommodityChannelIndexChartIndicator(mf);
-}
-
 void CommodityChannelIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.CommodityChannelIndexChartIndicatorOnOff == 0) return;
@@ -200,25 +206,7 @@ void CommodityChannelIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
                    DrawCCI);
 }
 
-std::span<const CCITradingSystem> commodityChannelIndexTradingSystems() {
-    return kCCISystems;
-}
-
-void CCISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p) {
-    cciSystem(mf, SystemName, p);
-}
-void CCISTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p) {
-    cciSystem(mf, SystemName, p);
-}
-void CCISTSLong2Inverted(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p) {
-    cciSystem(mf, SystemName, p);
-}
-void CCISTSLong3(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p) {
-    cciSystem(mf, SystemName, p);
-}
-void CCISTSLong3Inverted(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p) {
-    cciSystem(mf, SystemName, p);
-}
+const std::span<const CCITradingSystem> commodityChannelIndexTradingSystems = kCCISystems;
 
 void CCISTSShort1(QuintaroAnalysis& mf) {
     if (!systemIndex(mf)) return;

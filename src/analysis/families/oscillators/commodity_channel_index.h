@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part; the family's systems step is empty.
-void CommodityChannelIndexMainControl(QuintaroAnalysis& mf);
 void CommodityChannelIndexChartIndicator(QuintaroAnalysis& mf);
 
 // With OnOff 0 nothing at all. Otherwise the index from day TimeSpan on (a window whose mean
@@ -39,13 +37,7 @@ struct CCISystemParameters {
 };
 using CCITradingSystem = evaluation::TradingSystem<CCISystemParameters>;
 // The five long systems, none dispatched.
-std::span<const CCITradingSystem> commodityChannelIndexTradingSystems();
-
-void CCISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p);
-void CCISTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p);
-void CCISTSLong2Inverted(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p);
-void CCISTSLong3(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p);
-void CCISTSLong3Inverted(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemParameters& p);
+extern const std::span<const CCITradingSystem> commodityChannelIndexTradingSystems;
 
 // Short marks only, nothing run: "OpenShortSellSignal" on every inverted down-cross of the down-trend
 // level and "CloseShortBuySignal" on every inverted up-cross of it, left in the signal arrays without

@@ -27,18 +27,27 @@ LssoSeries& lssoSeries(QuintaroAnalysis& mf) {
 constexpr int kSystemFirstDay = 26;
 constexpr double kSystemAverageSpan = 14;
 
+// The one procedure of the table's rows: each row's parameters make its system.
+void lssoSystem(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p);
+
 constexpr LSSOTradingSystem kLSSOSystems[] = {
-    {"LSSOSTSLong2", &LSSOSTSLong2, {LSSORules::LevelMarks, 50, 90, {}}, true},
-    {"LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted", &LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted,
-     {LSSORules::LevelInverted, 50, 90, {profitStopAbove(5), stopLossBelow(-1.5)}}, true},
-    {"LSSOSTSLong2Level30", &LSSOSTSLong2Level30, {LSSORules::LevelMarks, 30, 70, {}}, false},
-    {"LSSOSTSLong2Level30Inverted", &LSSOSTSLong2Level30Inverted,
-     {LSSORules::LevelInverted, 30, 70, {profitStopAbove(3), stopLossBelow(-3)}}, false},
-    {"LSSOSTSLong2Level70", &LSSOSTSLong2Level70, {LSSORules::LevelMarks, 70, 90, {}}, false},
-    {"LSSOSTSLong2Level70Inverted", &LSSOSTSLong2Level70Inverted,
-     {LSSORules::LevelInverted, 70, 90, {profitStopAbove(3), stopLossBelow(-2)}}, false},
-    {"LSSOSTSLongMAWCross", &LSSOSTSLongMAWCross, {LSSORules::AverageMarks, 0, 0, {}}, false},
-    {"LSSOSTSLongMAWCrossInverted", &LSSOSTSLongMAWCrossInverted, {LSSORules::AverageInvertedMarks, 0, 0, {}}, false},
+    {"LSSOSTSLong2", &lssoSystem, {LSSORules::LevelMarks, 50, 90, {}}, true},
+    {"LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted",
+     &lssoSystem,
+     {LSSORules::LevelInverted, 50, 90, {profitStopAbove(5), stopLossBelow(-1.5)}},
+     true},
+    {"LSSOSTSLong2Level30", &lssoSystem, {LSSORules::LevelMarks, 30, 70, {}}, false},
+    {"LSSOSTSLong2Level30Inverted",
+     &lssoSystem,
+     {LSSORules::LevelInverted, 30, 70, {profitStopAbove(3), stopLossBelow(-3)}},
+     false},
+    {"LSSOSTSLong2Level70", &lssoSystem, {LSSORules::LevelMarks, 70, 90, {}}, false},
+    {"LSSOSTSLong2Level70Inverted",
+     &lssoSystem,
+     {LSSORules::LevelInverted, 70, 90, {profitStopAbove(3), stopLossBelow(-2)}},
+     false},
+    {"LSSOSTSLongMAWCross", &lssoSystem, {LSSORules::AverageMarks, 0, 0, {}}, false},
+    {"LSSOSTSLongMAWCrossInverted", &lssoSystem, {LSSORules::AverageInvertedMarks, 0, 0, {}}, false},
 };
 
 bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, double MiddleLevel,
@@ -133,11 +142,6 @@ void lssoSystem(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSyste
 
 } // namespace
 
-void LongSellShortOscilatorMainControl(QuintaroAnalysis& mf) {
-    LongSellShortOscilatorChartIndicator(mf);
-    LongSellShortOscilatorSystemsControl(mf);
-}
-
 void LongSellShortOscilatorChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.LongSellShortOscilatorOnOff == 0) return;
@@ -150,11 +154,6 @@ void LongSellShortOscilatorChartIndicator(QuintaroAnalysis& mf) {
                                       s.chartLsso, s.chartAverage);
 }
 
-void LongSellShortOscilatorSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.LSSOStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, longSellShortOscillatorTradingSystems());
-}
-
 void LongSellShortOscilatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, double MiddleLevel,
                                        double OverSoldLevel, double OverBoughtLevel, int16_t SmoothOnOff,
                                        double MAWTimeSpan, std::span<double> LSSO, std::span<double> LSSOMAW) {
@@ -162,34 +161,6 @@ void LongSellShortOscilatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, int1
                     LSSO, LSSOMAW);
 }
 
-std::span<const LSSOTradingSystem> longSellShortOscillatorTradingSystems() {
-    return kLSSOSystems;
-}
-
-void LSSOSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
-    lssoSystem(mf, SystemName, p);
-}
-void LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted(QuintaroAnalysis& mf, const QString& SystemName,
-                                                const LSSOSystemParameters& p) {
-    lssoSystem(mf, SystemName, p);
-}
-void LSSOSTSLong2Level30(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
-    lssoSystem(mf, SystemName, p);
-}
-void LSSOSTSLong2Level30Inverted(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
-    lssoSystem(mf, SystemName, p);
-}
-void LSSOSTSLong2Level70(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
-    lssoSystem(mf, SystemName, p);
-}
-void LSSOSTSLong2Level70Inverted(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
-    lssoSystem(mf, SystemName, p);
-}
-void LSSOSTSLongMAWCross(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
-    lssoSystem(mf, SystemName, p);
-}
-void LSSOSTSLongMAWCrossInverted(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p) {
-    lssoSystem(mf, SystemName, p);
-}
+const std::span<const LSSOTradingSystem> longSellShortOscillatorTradingSystems = kLSSOSystems;
 
 } // namespace families

@@ -13,11 +13,7 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void LongSellShortOscilatorMainControl(QuintaroAnalysis& mf);
 void LongSellShortOscilatorChartIndicator(QuintaroAnalysis& mf);
-// Runs the dispatched rows when LSSOStaticTradingSystemOnOff is not 0, whatever the chart switch.
-void LongSellShortOscilatorSystemsControl(QuintaroAnalysis& mf);
 
 // With OnOff 0 nothing at all. Otherwise LSSO from day 5 on, clamped to 0..100 (a window without
 // range counts a range of 0.5), special-smoothed from day 5 when SmoothOnOff is not 0, its weighted
@@ -46,16 +42,6 @@ struct LSSOSystemParameters {
 };
 using LSSOTradingSystem = evaluation::TradingSystem<LSSOSystemParameters>;
 // The eight systems; the first two are dispatched.
-std::span<const LSSOTradingSystem> longSellShortOscillatorTradingSystems();
-
-void LSSOSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p);
-void LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted(QuintaroAnalysis& mf, const QString& SystemName,
-                                                const LSSOSystemParameters& p);
-void LSSOSTSLong2Level30(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p);
-void LSSOSTSLong2Level30Inverted(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p);
-void LSSOSTSLong2Level70(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p);
-void LSSOSTSLong2Level70Inverted(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p);
-void LSSOSTSLongMAWCross(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p);
-void LSSOSTSLongMAWCrossInverted(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSystemParameters& p);
+extern const std::span<const LSSOTradingSystem> longSellShortOscillatorTradingSystems;
 
 } // namespace families

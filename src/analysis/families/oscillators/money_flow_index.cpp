@@ -28,9 +28,12 @@ MfiSeries& mfiSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MfiSeries>();
 }
 
+// The one procedure of the table's rows: each row's parameters make its system.
+void mfiSystem(QuintaroAnalysis& mf, const QString& SystemName, const MFISystemParameters& p);
+
 constexpr MFITradingSystem kMFISystems[] = {
-    {"MFISTSLongMAWCross", &MFISTSLongMAWCross, {.Inverted = false}, false},
-    {"MFISTSLongMAWCrossInverted", &MFISTSLongMAWCrossInverted, {.Inverted = true}, false},
+    {"MFISTSLongMAWCross", &mfiSystem, {.Inverted = false}, false},
+    {"MFISTSLongMAWCrossInverted", &mfiSystem, {.Inverted = true}, false},
 };
 
 bool mfiWholeSpan(double span) {
@@ -168,11 +171,6 @@ constexpr RulePattern kPatterns[] = {
 
 } // namespace
 
-void MoneyFlowIndexMainControl(QuintaroAnalysis& mf) {
-    MoneyFlowIndexChartIndicator(mf);
-    mf.EmptyProcedure();
-}
-
 void MoneyFlowIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MoneyFlowIndexChartIndicatorOnOff == 0) return;
@@ -195,17 +193,7 @@ void MoneyFlowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t Smoo
                    CloseSeries, TimeSpan, MAWTimeSpan, DrawOnOff);
 }
 
-std::span<const MFITradingSystem> moneyFlowIndexTradingSystems() {
-    return kMFISystems;
-}
-
-void MFISTSLongMAWCross(QuintaroAnalysis& mf, const QString& SystemName, const MFISystemParameters& p) {
-    mfiSystem(mf, SystemName, p);
-}
-
-void MFISTSLongMAWCrossInverted(QuintaroAnalysis& mf, const QString& SystemName, const MFISystemParameters& p) {
-    mfiSystem(mf, SystemName, p);
-}
+const std::span<const MFITradingSystem> moneyFlowIndexTradingSystems = kMFISystems;
 
 std::vector<MfiRuleHit> MFIRuleScanCalculation(QuintaroAnalysis& mf, std::span<const double> RefMFLI) {
     std::vector<MfiRuleHit> hits;

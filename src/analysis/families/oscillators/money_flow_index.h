@@ -15,8 +15,6 @@ class PictureBox;
 
 namespace families {
 
-// Entry of the main control chain: the chart part; the family's systems step is empty.
-void MoneyFlowIndexMainControl(QuintaroAnalysis& mf);
 void MoneyFlowIndexChartIndicator(QuintaroAnalysis& mf);
 
 // With OnOff 0 nothing at all. Otherwise MFI from day TimeSpan on (special-smoothed when SmoothOnOff
@@ -37,10 +35,7 @@ struct MFISystemParameters {
 };
 using MFITradingSystem = evaluation::TradingSystem<MFISystemParameters>;
 // The two systems, neither dispatched.
-std::span<const MFITradingSystem> moneyFlowIndexTradingSystems();
-
-void MFISTSLongMAWCross(QuintaroAnalysis& mf, const QString& SystemName, const MFISystemParameters& p);
-void MFISTSLongMAWCrossInverted(QuintaroAnalysis& mf, const QString& SystemName, const MFISystemParameters& p);
+extern const std::span<const MFITradingSystem> moneyFlowIndexTradingSystems;
 
 // One pattern the rule scan found on a day.
 struct MfiRuleHit {

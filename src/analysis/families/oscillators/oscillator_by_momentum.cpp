@@ -30,12 +30,15 @@ ObmSeries& obmSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<ObmSeries>();
 }
 
+// The one procedure of the table's rows: each row's parameters make its system.
+void obmSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p);
+
 constexpr OBMTradingSystem kOBMSystems[] = {
-    {"OBMSTSLong1", &OBMSTSLong1, {OBMRules::CrossingWithPosition}, false},
-    {"OBMSTSLong1Inverted", &OBMSTSLong1Inverted, {OBMRules::CrossingWithPositionInverted}, false},
-    {"OBMSTSLong2", &OBMSTSLong2, {OBMRules::HundredWithFilter}, false},
-    {"OBMSTSLong3", &OBMSTSLong3, {OBMRules::CrossingWithFilter}, false},
-    {"OBMSTSLong3Inverted", &OBMSTSLong3Inverted, {OBMRules::CrossingWithFilterInverted}, false},
+    {"OBMSTSLong1", &obmSystem, {OBMRules::CrossingWithPosition}, false},
+    {"OBMSTSLong1Inverted", &obmSystem, {OBMRules::CrossingWithPositionInverted}, false},
+    {"OBMSTSLong2", &obmSystem, {OBMRules::HundredWithFilter}, false},
+    {"OBMSTSLong3", &obmSystem, {OBMRules::CrossingWithFilter}, false},
+    {"OBMSTSLong3Inverted", &obmSystem, {OBMRules::CrossingWithFilterInverted}, false},
 };
 
 // The span in whole days, or -1 after reporting one the oscillator cannot be computed with.
@@ -136,10 +139,6 @@ void obmSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemP
 }
 
 } // namespace
-
-void OscillatorByMomentumMainControl(QuintaroAnalysis& mf) {
-    OscillatorByMomentumChartIndicator(mf);
-}
 
 void OscillatorByMomentumChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
@@ -302,24 +301,6 @@ void ObMSignalGenerator2(QuintaroAnalysis& mf, double FromBar, double ToBar, std
     }
 }
 
-std::span<const OBMTradingSystem> oscillatorByMomentumTradingSystems() {
-    return kOBMSystems;
-}
-
-void OBMSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p) {
-    obmSystem(mf, SystemName, p);
-}
-void OBMSTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p) {
-    obmSystem(mf, SystemName, p);
-}
-void OBMSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p) {
-    obmSystem(mf, SystemName, p);
-}
-void OBMSTSLong3(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p) {
-    obmSystem(mf, SystemName, p);
-}
-void OBMSTSLong3Inverted(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p) {
-    obmSystem(mf, SystemName, p);
-}
+const std::span<const OBMTradingSystem> oscillatorByMomentumTradingSystems = kOBMSystems;
 
 } // namespace families

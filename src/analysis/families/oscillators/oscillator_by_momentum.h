@@ -15,8 +15,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part; the family's systems step is empty.
-void OscillatorByMomentumMainControl(QuintaroAnalysis& mf);
 void OscillatorByMomentumChartIndicator(QuintaroAnalysis& mf);
 
 // With OnOff 0 nothing at all. Otherwise the smoothed input (SmoothOnOff not 0), OBM from day
@@ -70,12 +68,6 @@ struct OBMSystemParameters {
 using OBMTradingSystem = evaluation::TradingSystem<OBMSystemParameters>;
 // The five long systems, none dispatched. Their working series are never filled, so they write
 // no signals and their evaluation runs on empty signal arrays.
-std::span<const OBMTradingSystem> oscillatorByMomentumTradingSystems();
-
-void OBMSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p);
-void OBMSTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p);
-void OBMSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p);
-void OBMSTSLong3(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p);
-void OBMSTSLong3Inverted(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p);
+extern const std::span<const OBMTradingSystem> oscillatorByMomentumTradingSystems;
 
 } // namespace families

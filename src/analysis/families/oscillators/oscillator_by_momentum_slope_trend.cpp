@@ -25,12 +25,27 @@ SlopeSeries& slopeSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SlopeSeries>();
 }
 
+// The one procedure of the table's rows: each row's parameters make its system.
+void slopeSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlopeTrendSystemParameters& p);
+
 constexpr OBMSlopeTrendTradingSystem kOBMSlopeTrendSystems[] = {
-    {"OBMSlopeTrendSTSLong2", &OBMSlopeTrendSTSLong2,
-     {.drawn = false, .filterSpan = 30, .firstDay = 31, .entryLevel = 10, .exitAtEntryLevel = false, .stopLoss = -1},
+    {"OBMSlopeTrendSTSLong2",
+     &slopeSystem,
+     {.drawn = false,
+      .filterSpan = 30,
+      .firstDay = 31,
+      .entryLevel = 10,
+      .exitAtEntryLevel = false,
+      .stopLoss = -1},
      true},
-    {"OBMSlopeTrendSTSLong1", &OBMSlopeTrendSTSLong1,
-     {.drawn = true, .filterSpan = 8, .firstDay = 26, .entryLevel = 5, .exitAtEntryLevel = true, .stopLoss = 0},
+    {"OBMSlopeTrendSTSLong1",
+     &slopeSystem,
+     {.drawn = true,
+      .filterSpan = 8,
+      .firstDay = 26,
+      .entryLevel = 5,
+      .exitAtEntryLevel = true,
+      .stopLoss = 0},
      false},
 };
 
@@ -62,15 +77,6 @@ void slopeSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlope
 }
 
 } // namespace
-
-void OBMSlopeTrendMainControl(QuintaroAnalysis& mf) {
-    // The family has no chart part of its own.
-    OBMSlopeTrendSystemsControl(mf);
-}
-
-void OBMSlopeTrendSystemsControl(QuintaroAnalysis& mf) {
-    evaluation::runDispatchedSystems(mf, obmSlopeTrendTradingSystems());
-}
 
 void OBMSlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double SpanFrom,
                               double SpanTo, std::span<double> C, int16_t DrawLevel1, double Level1,
@@ -113,16 +119,6 @@ void OBMSlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString
     mf.Message(Name + QStringLiteral(" calculation, completed"));
 }
 
-std::span<const OBMSlopeTrendTradingSystem> obmSlopeTrendTradingSystems() {
-    return kOBMSlopeTrendSystems;
-}
-
-void OBMSlopeTrendSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlopeTrendSystemParameters& p) {
-    slopeSystem(mf, SystemName, p);
-}
-
-void OBMSlopeTrendSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlopeTrendSystemParameters& p) {
-    slopeSystem(mf, SystemName, p);
-}
+const std::span<const OBMSlopeTrendTradingSystem> obmSlopeTrendTradingSystems = kOBMSlopeTrendSystems;
 
 } // namespace families

@@ -12,11 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// The entry (no caller in the chain): an empty chart step, then the systems dispatcher.
-void OBMSlopeTrendMainControl(QuintaroAnalysis& mf);
-// Runs the dispatched row, "OBMSlopeTrendSTSLong2", without a switch.
-void OBMSlopeTrendSystemsControl(QuintaroAnalysis& mf);
-
 // With OnOff 0 nothing. Otherwise adds to C, for each span SpanFrom..SpanTo, one on every day whose
 // oscillator by momentum rose, then scales C so that its highest day reads 100 and draws the level
 // lines and the breadth whose switch is exactly 1. C is not emptied first. When no oscillator ever
@@ -37,9 +32,6 @@ struct OBMSlopeTrendSystemParameters {
 };
 using OBMSlopeTrendTradingSystem = evaluation::TradingSystem<OBMSlopeTrendSystemParameters>;
 // Row 1 is what the family's dispatcher runs; row 2 is run by nothing.
-std::span<const OBMSlopeTrendTradingSystem> obmSlopeTrendTradingSystems();
-
-void OBMSlopeTrendSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlopeTrendSystemParameters& p);
-void OBMSlopeTrendSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlopeTrendSystemParameters& p);
+extern const std::span<const OBMSlopeTrendTradingSystem> obmSlopeTrendTradingSystems;
 
 } // namespace families

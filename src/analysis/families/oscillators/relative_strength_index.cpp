@@ -32,10 +32,13 @@ RsiSeries& rsiSeries(QuintaroAnalysis& mf) {
 }
 
 // The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
+// The one procedure of the table's rows: each row's parameters make its system.
+void runRsiSystem(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p);
+
 constexpr RSITradingSystem kRSISystems[] = {
     // The dispatcher's three, in its order.
     {"RSISTSLong1",
-     &RSISTSLong1,
+     &runRsiSystem,
      {.Rules = RSIRules::OverSoldCrossing,
       .SpanFromSetting = true,
       .MiddleLine = 50,
@@ -43,7 +46,7 @@ constexpr RSITradingSystem kRSISystems[] = {
       .UpperLine = 80},
      true},
     {"RSISTSGPLong6b",
-     &RSISTSGPLong6,
+     &runRsiSystem,
      {.Rules = RSIRules::MiddleCrossingWithStops,
       .Span = 9,
       .MiddleLine = 56,
@@ -53,7 +56,7 @@ constexpr RSITradingSystem kRSISystems[] = {
       .StopLoss = -1.6},
      true},
     {"RSISTSGPLong6c",
-     &RSISTSGPLong6,
+     &runRsiSystem,
      {.Rules = RSIRules::MiddleCrossingWithStops,
       .Span = 9,
       .MiddleLine = 56,
@@ -64,7 +67,7 @@ constexpr RSITradingSystem kRSISystems[] = {
      true},
     // Built and tested, run by nothing.
     {"RSISTSLongMiddleCross",
-     &RSISTSLongMiddleCross,
+     &runRsiSystem,
      {.Rules = RSIRules::MiddleCrossingWithStops,
       .SpanFromSetting = true,
       .MiddleLine = 50,
@@ -74,7 +77,7 @@ constexpr RSITradingSystem kRSISystems[] = {
       .StopLoss = -2},
      false},
     {"RSISTSLongUpperCross",
-     &RSISTSLongUpperCross,
+     &runRsiSystem,
      {.Rules = RSIRules::UpperCrossing,
       .SpanFromSetting = true,
       .MiddleLine = 50,
@@ -82,7 +85,7 @@ constexpr RSITradingSystem kRSISystems[] = {
       .UpperLine = 80},
      false},
     {"RSISTSLongTopCross",
-     &RSISTSLongTopCross,
+     &runRsiSystem,
      {.Rules = RSIRules::TopCrossing,
       .SpanFromSetting = true,
       .MiddleLine = 50,
@@ -90,7 +93,7 @@ constexpr RSITradingSystem kRSISystems[] = {
       .UpperLine = 80},
      false},
     {"RSISTSLongUpperFall",
-     &RSISTSLongUpperFall,
+     &runRsiSystem,
      {.Rules = RSIRules::UpperFallWithStops,
       .SpanFromSetting = true,
       .MiddleLine = 50,
@@ -100,15 +103,15 @@ constexpr RSITradingSystem kRSISystems[] = {
       .StopLoss = -5},
      false},
     {"RSISTSLongFixedA",
-     &RSISTSLongFixedA,
+     &runRsiSystem,
      {.Rules = RSIRules::OverSoldCrossing, .Span = 8, .MiddleLine = 2, .LowerLine = 41, .UpperLine = 95},
      false},
     {"RSISTSLongFixedB",
-     &RSISTSLongFixedB,
+     &runRsiSystem,
      {.Rules = RSIRules::OverSoldCrossing, .Span = 9, .MiddleLine = 87, .LowerLine = 38, .UpperLine = 100},
      false},
     {"RSISTSLongFixedC",
-     &RSISTSLongFixedC,
+     &runRsiSystem,
      {.Rules = RSIRules::OverSoldCrossing, .Span = 13, .MiddleLine = 72, .LowerLine = 43, .UpperLine = 100},
      false},
 };
@@ -314,11 +317,6 @@ void randomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials
 
 } // namespace
 
-void RelativeStrenghIndexMainControl(QuintaroAnalysis& mf) {
-    RelativeStrenghIndexChartIndicator(mf);
-    RelativeStrenghIndexSystemsControl(mf);
-}
-
 void RelativeStrenghIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.RelativeStrenghIndexChartIndicatorOnOff == 0) return;
@@ -340,42 +338,7 @@ std::span<const double> relativeStrenghIndexSmoothed(QuintaroAnalysis& mf) {
     return rsiSeries(mf).smoothed;
 }
 
-std::span<const RSITradingSystem> rsiTradingSystems() {
-    return kRSISystems;
-}
-
-void RelativeStrenghIndexSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.RSIStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, rsiTradingSystems());
-}
-
-void RSISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
-    runRsiSystem(mf, SystemName, p);
-}
-void RSISTSGPLong6(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
-    runRsiSystem(mf, SystemName, p);
-}
-void RSISTSLongMiddleCross(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
-    runRsiSystem(mf, SystemName, p);
-}
-void RSISTSLongUpperCross(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
-    runRsiSystem(mf, SystemName, p);
-}
-void RSISTSLongTopCross(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
-    runRsiSystem(mf, SystemName, p);
-}
-void RSISTSLongUpperFall(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
-    runRsiSystem(mf, SystemName, p);
-}
-void RSISTSLongFixedA(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
-    runRsiSystem(mf, SystemName, p);
-}
-void RSISTSLongFixedB(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
-    runRsiSystem(mf, SystemName, p);
-}
-void RSISTSLongFixedC(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
-    runRsiSystem(mf, SystemName, p);
-}
+const std::span<const RSITradingSystem> rsiTradingSystems = kRSISystems;
 
 QString rsiSearchTrialName(const RSISystemParameters& p, bool withStops) {
     QString name = QStringLiteral("RSITimeSpan=") + vb::str(p.Span) + QStringLiteral(" ;") +

@@ -14,8 +14,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void RelativeStrenghIndexMainControl(QuintaroAnalysis& mf);
 // Chart part: the calculation with the family's settings.
 void RelativeStrenghIndexChartIndicator(QuintaroAnalysis& mf);
 
@@ -59,22 +57,7 @@ struct RSISystemParameters {
 using RSITradingSystem = evaluation::TradingSystem<RSISystemParameters>;
 
 // The family's systems table: the three the dispatcher runs, in its order, then those it never runs.
-std::span<const RSITradingSystem> rsiTradingSystems();
-
-// Systems dispatcher: nothing when RSIStaticTradingSystemOnOff is 0.
-void RelativeStrenghIndexSystemsControl(QuintaroAnalysis& mf);
-
-// The procedures of the table; each computes the index with its row's span and levels (drawing
-// only the level lines) and trades its row's rules.
-void RSISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p);
-void RSISTSGPLong6(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p);
-void RSISTSLongMiddleCross(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p);
-void RSISTSLongUpperCross(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p);
-void RSISTSLongTopCross(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p);
-void RSISTSLongUpperFall(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p);
-void RSISTSLongFixedA(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p);
-void RSISTSLongFixedB(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p);
-void RSISTSLongFixedC(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p);
+extern const std::span<const RSITradingSystem> rsiTradingSystems;
 
 // The random parameter searches, run by nothing. Each runs trials with drawn span and levels until
 // MaxTrials trials have run or the Stop button's flag is raised; every trial is evaluated under a

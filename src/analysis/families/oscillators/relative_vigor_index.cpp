@@ -26,11 +26,14 @@ RviSeries& rviSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<RviSeries>();
 }
 
+// The one procedure of the table's rows: each row's parameters make its system.
+void rviSystem(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p);
+
 constexpr RVITradingSystem kRVISystems[] = {
-    {"RVISTSLong1Inverted", &RVISTSLong1Inverted, {.Inverted = true}, true},
-    {"RVISTSLong1", &RVISTSLong1, {}, false},
-    {"RVISTSLong2", &RVISTSLong2, {.ExitAt80 = true}, false},
-    {"RVISTSLong2Inverted", &RVISTSLong2Inverted, {.Inverted = true, .ExitAt80 = true}, false},
+    {"RVISTSLong1Inverted", &rviSystem, {.Inverted = true}, true},
+    {"RVISTSLong1", &rviSystem, {}, false},
+    {"RVISTSLong2", &rviSystem, {.ExitAt80 = true}, false},
+    {"RVISTSLong2Inverted", &rviSystem, {.Inverted = true, .ExitAt80 = true}, false},
 };
 
 bool rviCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> RVI, std::span<double> MA,
@@ -94,11 +97,6 @@ void rviSystem(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemP
 
 } // namespace
 
-void RelativeVigorIndexMainControl(QuintaroAnalysis& mf) {
-    RelativeVigorIndexChartIndicator(mf);
-    RelativeVigorIndexSystemsControl(mf);
-}
-
 void RelativeVigorIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.RelativeVigorIndexOnOff == 0) return;
@@ -120,26 +118,6 @@ void RelativeVigorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::spa
                    DrawRVI, DrawMA, DrawSmoothed);
 }
 
-std::span<const RVITradingSystem> rviTradingSystems() {
-    return kRVISystems;
-}
-
-void RelativeVigorIndexSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.RVIStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, rviTradingSystems());
-}
-
-void RVISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
-    rviSystem(mf, SystemName, p);
-}
-void RVISTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
-    rviSystem(mf, SystemName, p);
-}
-void RVISTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
-    rviSystem(mf, SystemName, p);
-}
-void RVISTSLong2Inverted(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p) {
-    rviSystem(mf, SystemName, p);
-}
+const std::span<const RVITradingSystem> rviTradingSystems = kRVISystems;
 
 } // namespace families

@@ -12,8 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void RelativeVigorIndexMainControl(QuintaroAnalysis& mf);
 void RelativeVigorIndexChartIndicator(QuintaroAnalysis& mf);
 
 // With OnOff 0 nothing at all. Otherwise RVI from day TimeSpan on (a day without range keeps its
@@ -34,14 +32,6 @@ struct RVISystemParameters {
 };
 using RVITradingSystem = evaluation::TradingSystem<RVISystemParameters>;
 // The four systems; only "RVISTSLong1Inverted" is dispatched.
-std::span<const RVITradingSystem> rviTradingSystems();
-
-// Systems dispatcher: nothing when RVIStaticTradingSystemOnOff is 0.
-void RelativeVigorIndexSystemsControl(QuintaroAnalysis& mf);
-// No position flag: every crossing writes its signal.
-void RVISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p);
-void RVISTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p);
-void RVISTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p);
-void RVISTSLong2Inverted(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemParameters& p);
+extern const std::span<const RVITradingSystem> rviTradingSystems;
 
 } // namespace families

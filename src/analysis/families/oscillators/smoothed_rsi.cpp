@@ -133,12 +133,6 @@ bool srsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> Outp
 
 } // namespace
 
-void SmoothedRSIMainControl(QuintaroAnalysis& mf) {
-    const FamilyPass pass(mf);
-    SmoothedRSIChartIndicator(mf);
-    SmoothedRSISystemsControl(mf);
-}
-
 void SmoothedRSIChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.SmoothedRelativeStrengthIndexOnOff == 0) return;
@@ -157,15 +151,7 @@ void SmoothedRSICalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<doubl
     srsiCalculation(mf, OnOff, Output, Input, Span, OverBoughtLevel, MiddleLevel, OverSoldLevel, Draw);
 }
 
-std::span<const SRSITradingSystem> srsiTradingSystems() {
-    return kSRSISystems;
-}
-
-void SmoothedRSISystemsControl(QuintaroAnalysis& mf) {
-    if (mf.SRSIStaticTradingSystemOnOff == 0) return;
-    const FamilyPass pass(mf);
-    evaluation::runDispatchedSystems(mf, srsiTradingSystems());
-}
+const std::span<const SRSITradingSystem> srsiTradingSystems = kSRSISystems;
 
 void SRSILong1System(QuintaroAnalysis& mf, const QString& SystemName, const SRSISystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [&] {

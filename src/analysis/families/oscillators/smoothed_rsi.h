@@ -15,8 +15,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void SmoothedRSIMainControl(QuintaroAnalysis& mf);
 // Chart part: the calculation with the family's settings, drawn.
 void SmoothedRSIChartIndicator(QuintaroAnalysis& mf);
 
@@ -32,10 +30,8 @@ void SmoothedRSICalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<doubl
 // The system reads its settings only.
 struct SRSISystemParameters {};
 using SRSITradingSystem = evaluation::TradingSystem<SRSISystemParameters>;
-std::span<const SRSITradingSystem> srsiTradingSystems();
+extern const std::span<const SRSITradingSystem> srsiTradingSystems;
 
-// Systems dispatcher: nothing when SRSIStaticTradingSystemOnOff is 0.
-void SmoothedRSISystemsControl(QuintaroAnalysis& mf);
 // Entry when the index rises to SRSIOverBoughtLevel or above while the close is above its weighted
 // average over SRSISTSMAWFilterTimeSpan days; exit when it falls to SRSIOverSoldLevel or below.
 // No position flag: every crossing writes its signal.

@@ -60,13 +60,16 @@ constexpr STOFSystemParameters withLevels(STOFSystemParameters p, double overSol
 }
 
 // The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
+// The one procedure of the table's rows: each row's parameters make its system.
+void stochSystem(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p);
+
 constexpr STOFTradingSystem kSTOFSystems[] = {
     {"STOFSTSLong1",
-     &STOFSTSLong1,
+     &stochSystem,
      {.KAgainstD = true, .FromWindowDay = true, .EntryUp = true, .LevelsFromSettings = true},
      false},
     {"STOFSTSLong1Inverted",
-     &STOFSTSLong1Inverted,
+     &stochSystem,
      {.KAgainstD = true,
       .KeepsPosition = true,
       .EntryUp = false,
@@ -77,17 +80,17 @@ constexpr STOFTradingSystem kSTOFSystems[] = {
       .StopLossFirst = true,
       .LevelsFromSettings = true},
      false},
-    {"STOFSTSLong2", &STOFSTSLong2, dLevels(false, true, 20, true, 50, false, 20), false},
-    {"STOFSTSLong2Inverted", &STOFSTSLong2Inverted, dLevels(false, false, 20, false, 50, true, 20), false},
-    {"STOFSTSLong3", &STOFSTSLong3,
+    {"STOFSTSLong2", &stochSystem, dLevels(false, true, 20, true, 50, false, 20), false},
+    {"STOFSTSLong2Inverted", &stochSystem, dLevels(false, false, 20, false, 50, true, 20), false},
+    {"STOFSTSLong3", &stochSystem,
      withStops(dLevels(true, true, 80, true, 99, false, 80), true, 2, false, 0, false), false},
-    {"STOFSTSLong3Inverted", &STOFSTSLong3Inverted,
+    {"STOFSTSLong3Inverted", &stochSystem,
      withStops(dLevels(true, false, 80, false, 99, true, 80), true, 2, true, -2, false), false},
-    {"STOFSTSLong4Inverted", &STOFSTSLong4Inverted,
+    {"STOFSTSLong4Inverted", &stochSystem,
      withStops(dLevels(true, false, 80, false, 99, true, 80), true, 7, true, -1.5, false), false},
-    {"STOFSTSLong5", &STOFSTSLong5,
+    {"STOFSTSLong5", &stochSystem,
      withLevels(withStops(dLevels(true, true, 50, true, 80, false, 50), true, 2, true, -2, true), 50), false},
-    {"STOFSTSLong5Inverted", &STOFSTSLong5Inverted,
+    {"STOFSTSLong5Inverted", &stochSystem,
      withLevels(withStops(dLevels(true, false, 50, false, 80, true, 50), true, 2, true, -2, false), 50),
      false},
 };
@@ -225,10 +228,6 @@ void stochSystem(QuintaroAnalysis& mf, const QString& SystemName, const STOFSyst
 
 } // namespace
 
-void StochaisticMainControl(QuintaroAnalysis& mf) {
-    StochaisticChartIndicator(mf);
-}
-
 void StochaisticChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.StochaistikChartIndicatorOnOff == 0) return;
@@ -262,36 +261,6 @@ std::span<const double> stochaisticSmoothedD(QuintaroAnalysis& mf) {
     return stochSeries(mf).smoothedD;
 }
 
-std::span<const STOFTradingSystem> stochaisticTradingSystems() {
-    return kSTOFSystems;
-}
-
-void STOFSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
-    stochSystem(mf, SystemName, p);
-}
-void STOFSTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
-    stochSystem(mf, SystemName, p);
-}
-void STOFSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
-    stochSystem(mf, SystemName, p);
-}
-void STOFSTSLong2Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
-    stochSystem(mf, SystemName, p);
-}
-void STOFSTSLong3(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
-    stochSystem(mf, SystemName, p);
-}
-void STOFSTSLong3Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
-    stochSystem(mf, SystemName, p);
-}
-void STOFSTSLong4Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
-    stochSystem(mf, SystemName, p);
-}
-void STOFSTSLong5(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
-    stochSystem(mf, SystemName, p);
-}
-void STOFSTSLong5Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p) {
-    stochSystem(mf, SystemName, p);
-}
+const std::span<const STOFTradingSystem> stochaisticTradingSystems = kSTOFSystems;
 
 } // namespace families

@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part only (the family runs no systems).
-void StochaisticMainControl(QuintaroAnalysis& mf);
 void StochaisticChartIndicator(QuintaroAnalysis& mf);
 
 // The lines of one calculation and whether each is drawn (exactly 1 draws).
@@ -67,16 +65,6 @@ struct STOFSystemParameters {
 using STOFTradingSystem = evaluation::TradingSystem<STOFSystemParameters>;
 
 // The nine systems, none of them dispatched.
-std::span<const STOFTradingSystem> stochaisticTradingSystems();
-
-void STOFSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p);
-void STOFSTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p);
-void STOFSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p);
-void STOFSTSLong2Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p);
-void STOFSTSLong3(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p);
-void STOFSTSLong3Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p);
-void STOFSTSLong4Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p);
-void STOFSTSLong5(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p);
-void STOFSTSLong5Inverted(QuintaroAnalysis& mf, const QString& SystemName, const STOFSystemParameters& p);
+extern const std::span<const STOFTradingSystem> stochaisticTradingSystems;
 
 } // namespace families

@@ -24,9 +24,12 @@ WrSeries& wrSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<WrSeries>();
 }
 
+// The one procedure of the table's rows: each row's parameters make its system.
+void wrSystem(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemParameters& p);
+
 constexpr WRTradingSystem kWRSystems[] = {
-    {"WRSTSLong1", &WRSTSLong1, {.Inverted = false}, false},
-    {"WRSTSLong1Inverted", &WRSTSLong1Inverted, {.Inverted = true}, false},
+    {"WRSTSLong1", &wrSystem, {.Inverted = false}, false},
+    {"WRSTSLong1Inverted", &wrSystem, {.Inverted = true}, false},
 };
 
 bool wrCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBoughtLevel, double MiddleLevel,
@@ -98,10 +101,6 @@ void wrSystem(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemPar
 
 } // namespace
 
-void WilliamsRMainControl(QuintaroAnalysis& mf) {
-    WilliamsRChartIndicator(mf);
-}
-
 void WilliamsRChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.WilliamsRChartIndiactorOnOff == 0) return;
@@ -120,16 +119,6 @@ void WilliamsRCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBought
     wrCalculation(mf, OnOff, OverBoughtLevel, MiddleLevel, OverSoldLevel, W, SmoothedW, DrawW, DrawSmoothedW);
 }
 
-std::span<const WRTradingSystem> williamsRTradingSystems() {
-    return kWRSystems;
-}
-
-void WRSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemParameters& p) {
-    wrSystem(mf, SystemName, p);
-}
-
-void WRSTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemParameters& p) {
-    wrSystem(mf, SystemName, p);
-}
+const std::span<const WRTradingSystem> williamsRTradingSystems = kWRSystems;
 
 } // namespace families

@@ -12,8 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part only (the family runs no systems).
-void WilliamsRMainControl(QuintaroAnalysis& mf);
 void WilliamsRChartIndicator(QuintaroAnalysis& mf);
 
 // With OnOff 0 nothing at all. Otherwise W from day WilliamsRTimeSpan on (a window without a
@@ -32,11 +30,6 @@ struct WRSystemParameters {
 };
 using WRTradingSystem = evaluation::TradingSystem<WRSystemParameters>;
 // The two systems, neither dispatched.
-std::span<const WRTradingSystem> williamsRTradingSystems();
-
-// No position flag; the entry also needs the close above its weighted average over
-// WRSTSMAWFilterTimeSpan days.
-void WRSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemParameters& p);
-void WRSTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemParameters& p);
+extern const std::span<const WRTradingSystem> williamsRTradingSystems;
 
 } // namespace families

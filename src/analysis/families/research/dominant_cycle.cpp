@@ -110,10 +110,6 @@ void CyclePhaseFrontEnd::start(QuintaroAnalysis& mf, int n, int first) {
     quad_ = s.quad.data();
 }
 
-void IQIFMDominantCycleMainControl(QuintaroAnalysis& mf) {
-    IQIFMDominantCycleChartPart(mf);
-}
-
 void IQIFMDominantCycleChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.IQIFMChartIndicatorOnOff == 0) return;
@@ -158,10 +154,6 @@ void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
         DominantCycle[size_t(day)] = 0.25 * s.instPeriod[size_t(day)] + 0.75 * DominantCycle[size_t(day) - 1];
     if (DrawOnOff == 1) paintMeasuredLine(mf, DominantCycle, DrawFrom, lastDay(mf.PeriodenCounter), 11);
     mf.Message(QStringLiteral("IQIFM Dominate Cycle calculation, completed"));
-}
-
-void MeasureCyclePeriodMainControl(QuintaroAnalysis& mf) {
-    MeasureCyclePeriodChartPart(mf);
 }
 
 void MeasureCyclePeriodChartPart(QuintaroAnalysis& mf) {

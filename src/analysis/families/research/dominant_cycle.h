@@ -43,8 +43,6 @@ private:
     double* quad_ = nullptr;
 };
 
-// Entry of the main control chain: the IQIFM chart part.
-void IQIFMDominantCycleMainControl(QuintaroAnalysis& mf);
 // A fresh output series and the calculation with IQIFMChartIndicatorOnOff, first day 50, drawing
 // on, from IQIFMDrawXFrom.
 void IQIFMDominantCycleChartPart(QuintaroAnalysis& mf);
@@ -55,8 +53,6 @@ void IQIFMDominantCycleChartPart(QuintaroAnalysis& mf);
 void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double FirstDay,
                                    std::span<double> DominantCycle, int16_t DrawOnOff, double DrawFrom);
 
-// Entry of the main control chain: the cycle period chart part.
-void MeasureCyclePeriodMainControl(QuintaroAnalysis& mf);
 // The calculation with MeasureCyclePeriodOnOff, drawing on.
 void MeasureCyclePeriodChartPart(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. Otherwise the smoothed period from day 58 and, with DrawOnOff

@@ -60,10 +60,6 @@ int fftKeptFrequencies(int cutOff) {
     return static_cast<int>(std::nearbyint(cutOff / 2.0));
 }
 
-void FFTChannelMainControl(QuintaroAnalysis& mf) {
-    FFTChannelChartPart(mf);
-}
-
 void FFTChannelChartPart(QuintaroAnalysis& mf) {
     if (mf.FFTChannelOnOff == 0) return;
     // Nothing reads this output (the calculation only writes it), so it is not cleared first.

@@ -24,8 +24,6 @@ FFTLength fftLength(int n);
 // gives 2, 1 gives 0).
 int fftKeptFrequencies(int cutOff);
 
-// Entry of the main control chain: the chart part only.
-void FFTChannelMainControl(QuintaroAnalysis& mf);
 // When FFTChannelOnOff is not 0, the calculation with FFTFrequencyCutOffValue into an output series
 // of the family's own that nothing reads.
 void FFTChannelChartPart(QuintaroAnalysis& mf);

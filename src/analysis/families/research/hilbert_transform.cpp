@@ -91,11 +91,6 @@ void freshSeries(HTSeries& s, int n) {
 
 } // namespace
 
-void HilbertTransformMainControl(QuintaroAnalysis& mf) {
-    HilbertTransformChartPart(mf);
-    mf.EmptyProcedure();
-}
-
 void HilbertTransformChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.HilbertTransformChartIndicatorOnOff == 0) return;
@@ -136,9 +131,7 @@ void HilbertTransformCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Imu
     mf.Message(QStringLiteral("Hilbert Transform calculation, completed"));
 }
 
-std::span<const HTTradingSystem> htTradingSystems() {
-    return kHTSystems;
-}
+const std::span<const HTTradingSystem> htTradingSystems = kHTSystems;
 
 void HTCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const HTSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

@@ -14,8 +14,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the family's empty systems step.
-void HilbertTransformMainControl(QuintaroAnalysis& mf);
 // The chart part: the calculation with the family's settings on series made for the call.
 void HilbertTransformChartPart(QuintaroAnalysis& mf);
 
@@ -40,7 +38,7 @@ struct HTSystemParameters {
 using HTTradingSystem = evaluation::TradingSystem<HTSystemParameters>;
 
 // The eight systems; no dispatcher runs them (HTSTSOnOff is read by no step).
-std::span<const HTTradingSystem> htTradingSystems();
+extern const std::span<const HTTradingSystem> htTradingSystems;
 // The procedure of every row: the calculation with the fixed multipliers 0.635 and 0.338.
 void HTCrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const HTSystemParameters& p);
 

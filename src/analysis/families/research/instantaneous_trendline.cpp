@@ -363,11 +363,6 @@ bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, doub
 
 } // namespace
 
-void InstantaneousTrendLineMainControl(QuintaroAnalysis& mf) {
-    InstantaneousTrendLineChartPart(mf);
-    mf.EmptyProcedure();
-}
-
 void InstantaneousTrendLineChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.InstantaneousTrendLineChartIndicatorOnOff == 0) return;
@@ -391,9 +386,7 @@ TrendlineWork instantaneousTrendlineWork(QuintaroAnalysis& mf) {
     return {s.Phase, s.DeltaPhase, s.InstPeriod, s.Period, s.H};
 }
 
-std::span<const ISTLTradingSystem> istlTradingSystems() {
-    return kISTLSystems;
-}
+const std::span<const ISTLTradingSystem> istlTradingSystems = kISTLSystems;
 
 void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const ISTLSystemParameters& p) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));

@@ -14,8 +14,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the family's empty systems step.
-void InstantaneousTrendLineMainControl(QuintaroAnalysis& mf);
 // The chart part: the calculation with the family's settings, the trendline always drawn.
 void InstantaneousTrendLineChartPart(QuintaroAnalysis& mf);
 
@@ -52,7 +50,7 @@ struct ISTLSystemParameters {
 using ISTLTradingSystem = evaluation::TradingSystem<ISTLSystemParameters>;
 
 // The three systems; no dispatcher runs them.
-std::span<const ISTLTradingSystem> istlTradingSystems();
+extern const std::span<const ISTLTradingSystem> istlTradingSystems;
 // The procedure of every row.
 void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const ISTLSystemParameters& p);
 

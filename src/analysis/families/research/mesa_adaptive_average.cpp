@@ -122,11 +122,6 @@ void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMAS
 
 } // namespace
 
-void MAMAMainControl(QuintaroAnalysis& mf) {
-    MAMAChartPart(mf);
-    mf.EmptyProcedure();
-}
-
 void MAMAChartPart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MAMAChartIndicatorOnOff == 0) return;
@@ -232,9 +227,7 @@ MAMAWorkingSeries mamaWorkingSeries(QuintaroAnalysis& mf) {
     return {s.price, s.period, s.phase, s.deltaPhase, s.alpha, s.histogram};
 }
 
-std::span<const MAMATradingSystem> mamaTradingSystems() {
-    return kMAMASystems;
-}
+const std::span<const MAMATradingSystem> mamaTradingSystems = kMAMASystems;
 
 void MAMACrossStopsSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
     crossingSystem(mf, SystemName, p, MamaCrossing::Above, MamaCrossing::Below, true);

@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the empty systems step.
-void MAMAMainControl(QuintaroAnalysis& mf);
 // Fresh MAMA and FAMA series and the calculation with the family's settings.
 void MAMAChartPart(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all (MAMA and FAMA keep their values). Otherwise MAMA and FAMA for days
@@ -37,7 +35,7 @@ struct MAMASystemParameters {
 using MAMATradingSystem = evaluation::TradingSystem<MAMASystemParameters>;
 
 // The family's four systems; the analysis run dispatches none of them.
-std::span<const MAMATradingSystem> mamaTradingSystems();
+extern const std::span<const MAMATradingSystem> mamaTradingSystems;
 
 // The procedures of the table: the calculation on the system's own series with the row's limits
 // and every drawing off, then the crossings of days 75 to PeriodenCounter. MAMA crosses above FAMA

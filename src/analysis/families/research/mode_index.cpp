@@ -134,11 +134,6 @@ void UpDownStepCounter(std::span<const double> Series, int FromIndex, int ToInde
     }
 }
 
-void TovrinscherModeIndexMainControl(QuintaroAnalysis& mf) {
-    TovrinscherModeIndexChart(mf);
-    TovrinscherModeIndexSystemsDispatcher(mf);
-}
-
 void TovrinscherModeIndexChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.TovrinscherModeIndexChartIndicatorOnOff == 0) return;
@@ -188,14 +183,7 @@ std::span<const double> tovrinscherModeIndexHistogram(QuintaroAnalysis& mf) {
     return tVISeries(mf).histogram;
 }
 
-std::span<const TVITradingSystem> tviTradingSystems() {
-    return kTVISystems;
-}
-
-void TovrinscherModeIndexSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.TVISTSOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, tviTradingSystems());
-}
+const std::span<const TVITradingSystem> tviTradingSystems = kTVISystems;
 
 void TVICrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const TVISystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

@@ -14,8 +14,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher, unconditionally.
-void TovrinscherModeIndexMainControl(QuintaroAnalysis& mf);
 // The chart part: the calculation with the family's settings on series made for the call.
 void TovrinscherModeIndexChart(QuintaroAnalysis& mf);
 
@@ -49,10 +47,8 @@ struct TVISystemParameters {
 using TVITradingSystem = evaluation::TradingSystem<TVISystemParameters>;
 
 // The two the dispatcher runs ("TVISTSLong1", "TVISTSLong3PSp2SLm2"), then the six it never runs.
-std::span<const TVITradingSystem> tviTradingSystems();
+extern const std::span<const TVITradingSystem> tviTradingSystems;
 
-// Nothing when TVISTSOnOff is 0; otherwise the dispatched rows in order.
-void TovrinscherModeIndexSystemsDispatcher(QuintaroAnalysis& mf);
 // The procedure of every row.
 void TVICrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const TVISystemParameters& p);
 

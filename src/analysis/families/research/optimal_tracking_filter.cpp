@@ -118,11 +118,6 @@ void closeSignal(QuintaroAnalysis& mf, int day) {
 
 } // namespace
 
-void OptimalTrackingFilterMainControl(QuintaroAnalysis& mf) {
-    OptimalTrackingFilterChart(mf);
-    OptimalTrackingFilterSystemsDispatcher(mf);
-}
-
 void OptimalTrackingFilterChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.OptimalTrackingFilterChartIndicatorOnOff == 0) return;
@@ -172,14 +167,7 @@ OTFChannel optimalTrackingFilterChannel(QuintaroAnalysis& mf) {
             std::span<const double>(s.L1).first(days), std::span<const double>(s.L2).first(days), s.sd};
 }
 
-std::span<const OTFTradingSystem> otfTradingSystems() {
-    return kOTFSystems;
-}
-
-void OptimalTrackingFilterSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.OTFStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, otfTradingSystems());
-}
+const std::span<const OTFTradingSystem> otfTradingSystems = kOTFSystems;
 
 void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName,
                                  const OTFSystemParameters&) {

@@ -14,8 +14,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher, unconditionally.
-void OptimalTrackingFilterMainControl(QuintaroAnalysis& mf);
 // The chart part: the calculation with the family's settings on a filter series made for the call.
 void OptimalTrackingFilterChart(QuintaroAnalysis& mf);
 
@@ -48,10 +46,8 @@ struct OTFSystemParameters {
 using OTFTradingSystem = evaluation::TradingSystem<OTFSystemParameters>;
 
 // "OTFLong2STS", which the dispatcher runs, then the three systems nothing runs.
-std::span<const OTFTradingSystem> otfTradingSystems();
+extern const std::span<const OTFTradingSystem> otfTradingSystems;
 
-// Nothing when OTFStaticTradingSystemOnOff is 0; otherwise the dispatched row.
-void OptimalTrackingFilterSystemsDispatcher(QuintaroAnalysis& mf);
 // The live system: buys when the filter turns up below its 5-day weighted average (drawn on
 // ScreenMain), sells when it turns down, profit stop +2 %, stop loss -1 %.
 void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName,

@@ -38,10 +38,6 @@ constexpr int kCountLimit = 40;
 
 } // namespace
 
-void SquelchMainControl(QuintaroAnalysis& mf) {
-    SquelchChart(mf);
-}
-
 void SquelchChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.SquelchByEhlersChartIndicatorOnOff == 0) return;

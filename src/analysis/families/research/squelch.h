@@ -14,8 +14,6 @@ namespace families {
 
 class WrittenDays;
 
-// Entry of the main control chain: the chart part.
-void SquelchMainControl(QuintaroAnalysis& mf);
 // Fresh period and trend-mode series and the calculation with the family's settings.
 void SquelchChart(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. Otherwise the smoothed period and the trend-mode index from period

@@ -67,14 +67,7 @@ void closeSimpleAverage(QuintaroAnalysis& mf, int span, int n, std::vector<doubl
 
 } // namespace
 
-std::span<const DiverseTradingSystem> diverseTradingSystems() {
-    return kDiverseSystems;
-}
-
-void DiverseSTSMainControl(QuintaroAnalysis& mf) {
-    if (mf.DiverseSTSOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, diverseTradingSystems());
-}
+const std::span<const DiverseTradingSystem> diverseTradingSystems = kDiverseSystems;
 
 void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const DiverseSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

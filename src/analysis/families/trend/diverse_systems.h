@@ -31,10 +31,7 @@ struct DiverseSystemParameters {
 using DiverseTradingSystem = evaluation::TradingSystem<DiverseSystemParameters>;
 
 // The systems table: the dispatcher's four in its order, then the three it never runs.
-std::span<const DiverseTradingSystem> diverseTradingSystems();
-
-// Nothing when DiverseSTSOnOff is 0; otherwise the dispatched rows in order.
-void DiverseSTSMainControl(QuintaroAnalysis& mf);
+extern const std::span<const DiverseTradingSystem> diverseTradingSystems;
 
 // A position-keeping long system on the row's averages (and RSI).
 void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const DiverseSystemParameters& p);

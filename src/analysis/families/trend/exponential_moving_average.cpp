@@ -91,11 +91,6 @@ void crossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, double sp
 
 } // namespace
 
-void EMAMainControl(QuintaroAnalysis& mf) {
-    EMAChartIndicatorMainControl(mf);
-    EMASTSMainControl(mf);
-}
-
 void EMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
     EMAChartIndicatorCalculation(mf, mf.ExponentionellerMovingAverageChartIndicatorOnOff, mf.CloseK,
                                  mf.EMATimeSpan, emaSeries(mf).chartLine, mf.DrawEMAOnOff,
@@ -123,14 +118,7 @@ std::span<const double> emaHistogram(QuintaroAnalysis& mf) {
     return emaSeries(mf).histogram;
 }
 
-std::span<const EMATradingSystem> emaTradingSystems() {
-    return kEMASystems;
-}
-
-void EMASTSMainControl(QuintaroAnalysis& mf) {
-    if (mf.EMAStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, emaTradingSystems());
-}
+const std::span<const EMATradingSystem> emaTradingSystems = kEMASystems;
 
 void EMASTSLong1System(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters&) {
     crossWithoutFlag(mf, SystemName, mf.EMATimeSpan, false);

@@ -11,9 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher, unconditionally.
-void EMAMainControl(QuintaroAnalysis& mf);
-
 // Chart part: the calculation with the family's settings.
 void EMAChartIndicatorMainControl(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. Otherwise the average of Price over TimeSpan into Ema, the histogram
@@ -40,10 +37,7 @@ struct EMASystemParameters {
 using EMATradingSystem = evaluation::TradingSystem<EMASystemParameters>;
 
 // The family's systems table: the two the dispatcher runs, in its order, then those it never runs.
-std::span<const EMATradingSystem> emaTradingSystems();
-
-// Systems dispatcher: nothing when EMAStaticTradingSystemOnOff is 0.
-void EMASTSMainControl(QuintaroAnalysis& mf);
+extern const std::span<const EMATradingSystem> emaTradingSystems;
 
 // Every crossing of the close over the EMATimeSpan average writes its signal, held or not.
 void EMASTSLong1System(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p);

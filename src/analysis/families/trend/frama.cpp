@@ -95,12 +95,6 @@ bool ruleHolds(FramaRule rule, const QuintaroAnalysis& mf, std::span<const doubl
 
 } // namespace
 
-void FRAMAMainControl(QuintaroAnalysis& mf) {
-    const FamilyPass pass(mf);
-    FRAMAChartIndicator(mf);
-    FRAMASystemsControl(mf);
-}
-
 void FRAMAChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.FRAMAChartIndicatorOnOff == 0) return;
@@ -262,15 +256,7 @@ std::span<const double> framaLowerChannel(QuintaroAnalysis& mf) {
     return framaSeries(mf).lower;
 }
 
-std::span<const FramaTradingSystem> framaTradingSystems() {
-    return kFramaSystems;
-}
-
-void FRAMASystemsControl(QuintaroAnalysis& mf) {
-    if (mf.FRAMASTSOnOff == 0) return;
-    const FamilyPass pass(mf);
-    evaluation::runDispatchedSystems(mf, framaTradingSystems());
-}
+const std::span<const FramaTradingSystem> framaTradingSystems = kFramaSystems;
 
 void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const FramaSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

@@ -12,7 +12,6 @@ class PictureBox;
 
 namespace families {
 
-void FRAMAMainControl(QuintaroAnalysis& mf);
 // The calculation with the family's settings on a fresh array, drawing the average.
 void FRAMAChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. F gets the average from bar Span to the last bar. "Original"
@@ -52,9 +51,7 @@ struct FramaSystemParameters {
 };
 using FramaTradingSystem = evaluation::TradingSystem<FramaSystemParameters>;
 
-std::span<const FramaTradingSystem> framaTradingSystems();
-// Nothing when FRAMASTSOnOff is 0.
-void FRAMASystemsControl(QuintaroAnalysis& mf);
+extern const std::span<const FramaTradingSystem> framaTradingSystems;
 void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const FramaSystemParameters& p);
 
 } // namespace families

@@ -106,11 +106,6 @@ void LinearRegressionSlopeCalculation(std::span<const double> X, std::span<const
     Slope = (n * sxy - sy * sx) / d;
 }
 
-void LinearRegressionOscilatorMainControl(QuintaroAnalysis& mf) {
-    LinearRegressionOscilatorChartIndicatorMainControl(mf);
-    LinearRegressionOscilatorSTSMainControl(mf);
-}
-
 void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff == 0) return;
@@ -167,17 +162,10 @@ double linearRegressionSlopeDeviation(QuintaroAnalysis& mf) {
     return lrvSeries(mf).deviation;
 }
 
-std::span<const LRVTradingSystem> lrvTradingSystems() {
-    return kLRVSystems;
-}
+const std::span<const LRVTradingSystem> lrvTradingSystems = kLRVSystems;
 
 std::span<const double> lrvSlopeAverage(QuintaroAnalysis& mf) {
     return lrvSeries(mf).average;
-}
-
-void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf) {
-    if (mf.LinearRegressionOscilatorByTovrinSTSOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, lrvTradingSystems());
 }
 
 void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemParameters& p) {

@@ -11,7 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-void LinearRegressionOscilatorMainControl(QuintaroAnalysis& mf);
 void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf);
 
 // The least-squares slope of Y against X over FromDay..ToDay: (n Sxy - Sy Sx) / (n Sxx - Sx^2).
@@ -43,10 +42,8 @@ struct LRVSystemParameters {
     double StopLoss = 0;   // 0: none
 };
 using LRVTradingSystem = evaluation::TradingSystem<LRVSystemParameters>;
-std::span<const LRVTradingSystem> lrvTradingSystems();
+extern const std::span<const LRVTradingSystem> lrvTradingSystems;
 
-// Systems dispatcher: nothing when LinearRegressionOscilatorByTovrinSTSOnOff is 0.
-void LinearRegressionOscilatorSTSMainControl(QuintaroAnalysis& mf);
 // The slope of the row's window, its 10-day weighted average drawn on ScreenIndicator, and the row's
 // rule from day 20.
 void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemParameters& p);

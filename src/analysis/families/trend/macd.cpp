@@ -84,11 +84,6 @@ void averageByType(QuintaroAnalysis& mf, const QString& type, double span, std::
 
 } // namespace
 
-void MACDMainControl(QuintaroAnalysis& mf) {
-    MACDChartIndicatorMainControl(mf);
-    MACDSTSMainControl(mf);
-}
-
 void MACDChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MACDChartIndicatorOnOff == 0) return;
@@ -151,11 +146,7 @@ std::span<const double> macdHistogram(QuintaroAnalysis& mf) {
     return macdSeries(mf).h;
 }
 
-std::span<const MACDTradingSystem> macdTradingSystems() {
-    return kMACDSystems;
-}
-
-void MACDSTSMainControl(QuintaroAnalysis&) {}
+const std::span<const MACDTradingSystem> macdTradingSystems = kMACDSystems;
 
 void MACDLong1TriggerBMACD(QuintaroAnalysis& mf, const QString& SystemName, const MACDSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

@@ -12,7 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-void MACDMainControl(QuintaroAnalysis& mf);
 void MACDChartIndicatorMainControl(QuintaroAnalysis& mf);
 
 // The calculation's arguments, in their order.
@@ -40,10 +39,8 @@ struct MACDSystemParameters {
 };
 using MACDTradingSystem = evaluation::TradingSystem<MACDSystemParameters>;
 // The twelve systems; the dispatcher runs none of them.
-std::span<const MACDTradingSystem> macdTradingSystems();
+extern const std::span<const MACDTradingSystem> macdTradingSystems;
 
-// The systems dispatcher: runs nothing, whatever MACDStaticTradingSystemOnOff says.
-void MACDSTSMainControl(QuintaroAnalysis& mf);
 // Crossings of the MACD line over the signal line from day MACDMA2TimeSpan + 1 (a touch counts),
 // every crossing written, or with a position flag and the stops.
 void MACDLong1TriggerBMACD(QuintaroAnalysis& mf, const QString& SystemName, const MACDSystemParameters& p);

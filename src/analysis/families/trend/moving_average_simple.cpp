@@ -200,11 +200,6 @@ void paintAverage(QuintaroAnalysis& mf, int s, int n, std::span<const double> li
 
 } // namespace
 
-void MovingAverageSimpleMainControl(QuintaroAnalysis& mf) {
-    MovingAverageSimpleChartIndicatorMainControl(mf);
-    MovingAverageSimpleSTSMainControl(mf);
-}
-
 void MovingAverageSimpleChartIndicatorMainControl(QuintaroAnalysis& mf) {
     MovingAverageSimpleChartIndicatorCalculation(
         mf, mf.MovingAvergeSimpleChartIndicatorOnOff, mf.MovingAverageSimpleTimeSpan, mf.CloseK,
@@ -244,14 +239,7 @@ std::span<const double> movingAverageSimpleHistogram(QuintaroAnalysis& mf) {
     return smaSeries(mf).histogram;
 }
 
-std::span<const SMATradingSystem> smaTradingSystems() {
-    return kSMASystems;
-}
-
-void MovingAverageSimpleSTSMainControl(QuintaroAnalysis& mf) {
-    if (mf.SMAStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, smaTradingSystems());
-}
+const std::span<const SMATradingSystem> smaTradingSystems = kSMASystems;
 
 void SMASTSLong4FTS3PSp2(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters&) {
     crossingWithProfitStop(mf, SystemName, 3, 2, false);

@@ -1,8 +1,8 @@
 #pragma once
 // The simple moving-average family: a simple average of the closes over ScreenMain, the distance
 // of the close from it as a histogram on ScreenIndicator2, and its trading systems. It is the model
-// every family follows: an entry (chart part, then systems dispatcher), a chart part with its
-// calculation, and a systems table whose rows the dispatcher runs.
+// every family follows: a chart part with its calculation and a systems table, which the family's
+// row of the main control runs (the chart part, then the table's dispatched rows).
 #include "analysis/evaluation/trading_system_table.h"
 #include <QString>
 #include <cstdint>
@@ -11,9 +11,6 @@
 class QuintaroAnalysis;
 
 namespace families {
-
-// Entry of the main control chain: the chart part, then the systems dispatcher, unconditionally.
-void MovingAverageSimpleMainControl(QuintaroAnalysis& mf);
 
 // Chart part: the calculation with the family's settings.
 void MovingAverageSimpleChartIndicatorMainControl(QuintaroAnalysis& mf);
@@ -46,10 +43,7 @@ struct SMASystemParameters {
 using SMATradingSystem = evaluation::TradingSystem<SMASystemParameters>;
 
 // The family's systems table: the five the dispatcher runs, in its order, then those it never runs.
-std::span<const SMATradingSystem> smaTradingSystems();
-
-// Systems dispatcher: nothing when SMAStaticTradingSystemOnOff is 0.
-void MovingAverageSimpleSTSMainControl(QuintaroAnalysis& mf);
+extern const std::span<const SMATradingSystem> smaTradingSystems;
 
 // The procedures of the table. Entries and exits are crossings of the close and the average.
 // Span 3, profit stop 2 %, whatever the parameters say.

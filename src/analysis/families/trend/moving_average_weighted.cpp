@@ -144,11 +144,6 @@ void applyStop(QuintaroAnalysis& mf, MAWStop stop, double threshold, int16_t& fl
 
 } // namespace
 
-void MovingAverageWeightedMainControl(QuintaroAnalysis& mf) {
-    MovingAverageWeightedChartIndicatorMainControl(mf);
-    MAWSTSMainControl(mf);
-}
-
 void MovingAverageWeightedChartIndicatorMainControl(QuintaroAnalysis& mf) {
     MovingAverageWeightedChartIndicatorCalculation(
         mf, mf.MovingAverageWeightedChartIndicatorOnOff, mf.MovingAverageWeightedTimePerioden, mf.CloseK,
@@ -176,14 +171,7 @@ std::span<const double> movingAverageWeightedHistogram(QuintaroAnalysis& mf) {
     return mawSeries(mf).histogram;
 }
 
-std::span<const MAWTradingSystem> mawTradingSystems() {
-    return kMAWSystems;
-}
-
-void MAWSTSMainControl(QuintaroAnalysis& mf) {
-    if (mf.MAWSTSOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, mawTradingSystems());
-}
+const std::span<const MAWTradingSystem> mawTradingSystems = kMAWSystems;
 
 void MAWSTSCrossing(QuintaroAnalysis& mf, const QString& SystemName, const MAWSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

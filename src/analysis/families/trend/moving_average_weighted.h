@@ -13,9 +13,6 @@ class PictureBox;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher, unconditionally.
-void MovingAverageWeightedMainControl(QuintaroAnalysis& mf);
-
 // Chart part: the calculation with the family's settings.
 void MovingAverageWeightedChartIndicatorMainControl(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. Otherwise the weighted average of Price over TimeSpan into Average,
@@ -58,10 +55,7 @@ struct MAWSystemParameters {
 using MAWTradingSystem = evaluation::TradingSystem<MAWSystemParameters>;
 
 // The family's systems table: the five the dispatcher runs, in its order, then those it never runs.
-std::span<const MAWTradingSystem> mawTradingSystems();
-
-// Systems dispatcher: nothing when MAWSTSOnOff is 0.
-void MAWSTSMainControl(QuintaroAnalysis& mf);
+extern const std::span<const MAWTradingSystem> mawTradingSystems;
 
 // Crossings of the close over the row's weighted average of the closes, then the row's stops.
 void MAWSTSCrossing(QuintaroAnalysis& mf, const QString& SystemName, const MAWSystemParameters& p);

@@ -91,11 +91,6 @@ void runSystem(QuintaroAnalysis& mf, const QString& SystemName, bool inverted) {
 
 } // namespace
 
-void OHLCIDBWMAMainControl(QuintaroAnalysis& mf) {
-    OHLCIDBWMAChartIndicatorMainControl(mf);
-    OHLCIDBWMASTSMainControl(mf);
-}
-
 void OHLCIDBWMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
     OHLCIDBWMACalculation(mf, argsOf(mf, mf.OHLCIDBWMAChartIndicatorOnOff, 1, chartSeries(mf)));
 }
@@ -158,14 +153,7 @@ std::span<const double> ohlcDistance(QuintaroAnalysis& mf) {
     return chartSeries(mf).d;
 }
 
-std::span<const OHLCIDBWMATradingSystem> ohlcidbwmaTradingSystems() {
-    return kOHLCIDBWMASystems;
-}
-
-void OHLCIDBWMASTSMainControl(QuintaroAnalysis& mf) {
-    if (mf.OHLCIDBWMAStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, ohlcidbwmaTradingSystems());
-}
+const std::span<const OHLCIDBWMATradingSystem> ohlcidbwmaTradingSystems = kOHLCIDBWMASystems;
 
 void OHLCIDBWMASTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const OHLCIDBWMASystemParameters&) {
     runSystem(mf, SystemName, false);

@@ -19,7 +19,6 @@ struct OHLCIDBWMAWritten {
     WrittenDays W, A, D;
 };
 
-void OHLCIDBWMAMainControl(QuintaroAnalysis& mf);
 void OHLCIDBWMAChartIndicatorMainControl(QuintaroAnalysis& mf);
 
 // The calculation's arguments, in their order.
@@ -55,10 +54,8 @@ struct OHLCIDBWMASystemParameters {
     bool Inverted = false;
 };
 using OHLCIDBWMATradingSystem = evaluation::TradingSystem<OHLCIDBWMASystemParameters>;
-std::span<const OHLCIDBWMATradingSystem> ohlcidbwmaTradingSystems();
+extern const std::span<const OHLCIDBWMATradingSystem> ohlcidbwmaTradingSystems;
 
-// Systems dispatcher: nothing when OHLCIDBWMAStaticTradingSystemOnOff is 0.
-void OHLCIDBWMASTSMainControl(QuintaroAnalysis& mf);
 // Entry when the close reaches the weighted price from below, exit when it falls to it from above,
 // from day CCITimeSpan + 1.
 void OHLCIDBWMASTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const OHLCIDBWMASystemParameters& p);

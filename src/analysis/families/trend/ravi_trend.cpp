@@ -32,10 +32,6 @@ constexpr int kColour = 13;
 
 } // namespace
 
-void RAVITrendMainControl(QuintaroAnalysis& mf) {
-    RAVITrendChartIndicatorMainControl(mf);
-}
-
 void RAVITrendChartIndicatorMainControl(QuintaroAnalysis& mf) {
     RaviSeries& s = raviSeries(mf);
     s.raviWritten.zero(s.ravi, mf.PeriodenCounter);

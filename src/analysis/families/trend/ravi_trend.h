@@ -10,7 +10,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-void RAVITrendMainControl(QuintaroAnalysis& mf);
 void RAVITrendChartIndicatorMainControl(QuintaroAnalysis& mf);
 
 // What one calculation counted.

@@ -114,12 +114,6 @@ bool slopeRuleHolds(SlopeRule rule, std::span<const double> ST, int t) {
     return false;
 }
 
-void SlopeTrendMainControl(QuintaroAnalysis& mf) {
-    const FamilyPass pass(mf);
-    SlopeTrendChartIndicator(mf);
-    SlopeTrendSystemsControl(mf);
-}
-
 void SlopeTrendChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.TrendSlopeChartIndicatorOnOff == 0) return;
@@ -226,15 +220,7 @@ std::span<const double> slopeTrendChartSeries(QuintaroAnalysis& mf) {
     return slopeSeries(mf).chart;
 }
 
-std::span<const SlopeTradingSystem> slopeTrendTradingSystems() {
-    return kSlopeSystems;
-}
-
-void SlopeTrendSystemsControl(QuintaroAnalysis& mf) {
-    if (mf.TrendSlopeSTSOnOff == 0) return;
-    const FamilyPass pass(mf);
-    evaluation::runDispatchedSystems(mf, slopeTrendTradingSystems());
-}
+const std::span<const SlopeTradingSystem> slopeTrendTradingSystems = kSlopeSystems;
 
 void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const SlopeSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

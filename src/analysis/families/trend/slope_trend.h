@@ -12,8 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void SlopeTrendMainControl(QuintaroAnalysis& mf);
 // The calculation with the family's settings on a fresh slope array.
 void SlopeTrendChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. Adds the rising counts of the spans SpanFrom..SpanTo to ST, then
@@ -58,9 +56,7 @@ struct SlopeSystemParameters {
 using SlopeTradingSystem = evaluation::TradingSystem<SlopeSystemParameters>;
 
 // The systems table: the dispatcher's two in its order, then the three it never runs.
-std::span<const SlopeTradingSystem> slopeTrendTradingSystems();
-// Nothing when TrendSlopeSTSOnOff is 0.
-void SlopeTrendSystemsControl(QuintaroAnalysis& mf);
+extern const std::span<const SlopeTradingSystem> slopeTrendTradingSystems;
 // A position-keeping long system on the rescaled slope of the row's spans.
 void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const SlopeSystemParameters& p);
 

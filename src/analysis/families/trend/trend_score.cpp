@@ -70,11 +70,6 @@ void tradeAndEvaluate(QuintaroAnalysis& mf, const QString& name, const TrendScor
 
 } // namespace
 
-void TrendScoreMainControl(QuintaroAnalysis& mf) {
-    TrendScoreChartIndicator(mf);
-    TrendScoreSystemsControl(mf);
-}
-
 void TrendScoreChartIndicator(QuintaroAnalysis& mf) {
     ScoreSeries& scores = scoreSeries(mf);
     std::vector<double>& s = scores.chart;
@@ -159,13 +154,7 @@ QString trendScoreSystemName(const QString& SystemName, const TrendScoreParamete
     return name;
 }
 
-std::span<const TrendScoreTradingSystem> trendScoreTradingSystems() {
-    return kTrendScoreSystems;
-}
-
-void TrendScoreSystemsControl(QuintaroAnalysis& mf) {
-    evaluation::runDispatchedSystems(mf, trendScoreTradingSystems());
-}
+const std::span<const TrendScoreTradingSystem> trendScoreTradingSystems = kTrendScoreSystems;
 
 void TrendScoreSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const TrendScoreParameters& p) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));

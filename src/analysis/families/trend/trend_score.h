@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// The chart part, then the systems dispatcher: always computes, draws and trades.
-void TrendScoreMainControl(QuintaroAnalysis& mf);
 void TrendScoreChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing. Adds the counts to S from bar TimeSpan + BackShift + 1 on, rescales S to
 // percent of its highest bar and draws what its switches (exactly 1) ask for. A history without a
@@ -44,9 +42,7 @@ using TrendScoreTradingSystem = evaluation::TradingSystem<TrendScoreParameters>;
 // platform writes numbers, with a blank in front of one that is not negative).
 QString trendScoreSystemName(const QString& SystemName, const TrendScoreParameters& p);
 
-std::span<const TrendScoreTradingSystem> trendScoreTradingSystems();
-// Runs the dispatched row; tests no switch.
-void TrendScoreSystemsControl(QuintaroAnalysis& mf);
+extern const std::span<const TrendScoreTradingSystem> trendScoreTradingSystems;
 // The long system: shows SystemName, then trades and is evaluated under the extended name.
 void TrendScoreSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const TrendScoreParameters& p);
 

@@ -219,11 +219,6 @@ TypicalPriceArgs drawTypicalPriceArgs(QuintaroAnalysis& mf) {
     return a;
 }
 
-void TypicalPriceMainControl(QuintaroAnalysis& mf) {
-    TypicalPriceChartIndicatorMainControl(mf);
-    mf.EmptyProcedure();
-}
-
 void TypicalPriceChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // The chart part's typical price is its own, read by nothing after the call.
     if (mf.TypicalPriceChartIndicatorOnOff == 0) return; // the calculation would do nothing
@@ -236,9 +231,7 @@ void DrawTypicalPriceCalculation(QuintaroAnalysis& mf) {
     TypicalPriceCalculation(mf, drawTypicalPriceArgs(mf));
 }
 
-std::span<const TypicalPriceTradingSystem> typicalPriceTradingSystems() {
-    return kTypicalPriceSystems;
-}
+const std::span<const TypicalPriceTradingSystem> typicalPriceTradingSystems = kTypicalPriceSystems;
 
 void TypicalPriceSTS(QuintaroAnalysis& mf, const QString& SystemName, const TypicalPriceSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

@@ -55,8 +55,6 @@ void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a);
 TypicalPriceArgs typicalPriceChartArgs(const QuintaroAnalysis& mf, std::span<double> out);
 TypicalPriceArgs drawTypicalPriceArgs(QuintaroAnalysis& mf);
 
-// Family entry: the chart part, then the family's empty systems slot.
-void TypicalPriceMainControl(QuintaroAnalysis& mf);
 void TypicalPriceChartIndicatorMainControl(QuintaroAnalysis& mf);
 // The main control chain's "Draw Typical Price" step.
 void DrawTypicalPriceCalculation(QuintaroAnalysis& mf);
@@ -71,7 +69,7 @@ struct TypicalPriceSystemParameters {
     double WmaTimeSpan = 3;
 };
 using TypicalPriceTradingSystem = evaluation::TradingSystem<TypicalPriceSystemParameters>;
-std::span<const TypicalPriceTradingSystem> typicalPriceTradingSystems();
+extern const std::span<const TypicalPriceTradingSystem> typicalPriceTradingSystems;
 // Entry while flat when the typical price and the weighted average of the closes both rise; exit
 // while holding when the typical price does not rise.
 void TypicalPriceSTS(QuintaroAnalysis& mf, const QString& SystemName, const TypicalPriceSystemParameters& p);

@@ -36,11 +36,6 @@ constexpr int kSystemFirstDay = 51;
 
 } // namespace
 
-void MAWSpectrumMainControl(QuintaroAnalysis& mf) {
-    MAWSpectrumChartIndicatorMainControl(mf);
-    MAWSpectrumSTSMainControl(mf);
-}
-
 void MAWSpectrumChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MAWSpectrumChartIndicatorOnOff == 0) return;
@@ -85,14 +80,7 @@ std::span<const double> mawSpectrumDistance(QuintaroAnalysis& mf) {
     return spectrumSeries(mf).d;
 }
 
-std::span<const MAWSpectrumTradingSystem> mawSpectrumTradingSystems() {
-    return kMAWSpectrumSystems;
-}
-
-void MAWSpectrumSTSMainControl(QuintaroAnalysis& mf) {
-    if (mf.MAWSpectrumStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, mawSpectrumTradingSystems());
-}
+const std::span<const MAWSpectrumTradingSystem> mawSpectrumTradingSystems = kMAWSpectrumSystems;
 
 void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName,
                          const MAWSpectrumSystemParameters&) {

@@ -11,7 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-void MAWSpectrumMainControl(QuintaroAnalysis& mf);
 void MAWSpectrumChartIndicatorMainControl(QuintaroAnalysis& mf);
 // With OnOff 0 nothing. Otherwise the three averages, the spectrum and the distance from day
 // TimeSpan3 + 1, the distance's scale markers and the drawings whose switch is exactly 1. A negative
@@ -25,10 +24,8 @@ std::span<const double> mawSpectrumDistance(QuintaroAnalysis& mf);
 
 struct MAWSpectrumSystemParameters {};
 using MAWSpectrumTradingSystem = evaluation::TradingSystem<MAWSpectrumSystemParameters>;
-std::span<const MAWSpectrumTradingSystem> mawSpectrumTradingSystems();
+extern const std::span<const MAWSpectrumTradingSystem> mawSpectrumTradingSystems;
 
-// Systems dispatcher: nothing when MAWSpectrumStaticTradingSystemOnOff is 0.
-void MAWSpectrumSTSMainControl(QuintaroAnalysis& mf);
 // From day 51: entry when the typical price is above the 2/3/8 spectrum and the close above its
 // 20-day weighted average; exit when the typical price falls to the spectrum or at a 3.5 % gain.
 void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName,

@@ -32,11 +32,6 @@ BandSeries& bandSeries(QuintaroAnalysis& mf) {
 
 } // namespace
 
-void MAWHLBMainControl(QuintaroAnalysis& mf) {
-    MAWHLBChartIndicator(mf);
-    MAWHLBSystemsControl(mf);
-}
-
 void MAWHLBChartIndicator(QuintaroAnalysis& mf) {
     BandSeries& s = bandSeries(mf);
     s.chartWritten.zero({&s.chartHigh, &s.chartLow}, mf.PeriodenCounter);
@@ -58,13 +53,7 @@ std::span<const double> mawhlbLowAverage(QuintaroAnalysis& mf) {
     return bandSeries(mf).chartLow;
 }
 
-std::span<const MAWHLBTradingSystem> mawhlbTradingSystems() {
-    return kMAWHLBSystems;
-}
-
-void MAWHLBSystemsControl(QuintaroAnalysis& mf) {
-    evaluation::runDispatchedSystems(mf, mawhlbTradingSystems());
-}
+const std::span<const MAWHLBTradingSystem> mawhlbTradingSystems = kMAWHLBSystems;
 
 void MAWHLBLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWHLBSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

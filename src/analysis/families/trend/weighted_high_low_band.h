@@ -11,8 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// The chart part, then the systems dispatcher: always computes, draws and trades.
-void MAWHLBMainControl(QuintaroAnalysis& mf);
 void MAWHLBChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing. Out1 and Out2 become the weighted averages of Series1 and Series2 from bar
 // Span1 and Span2 on (bars below keep what they hold); Draw exactly 1 draws both on ScreenMain in
@@ -30,9 +28,7 @@ struct MAWHLBSystemParameters {
 };
 using MAWHLBTradingSystem = evaluation::TradingSystem<MAWHLBSystemParameters>;
 
-std::span<const MAWHLBTradingSystem> mawhlbTradingSystems();
-// Runs the dispatched row; tests no switch.
-void MAWHLBSystemsControl(QuintaroAnalysis& mf);
+extern const std::span<const MAWHLBTradingSystem> mawhlbTradingSystems;
 void MAWHLBLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWHLBSystemParameters& p);
 
 } // namespace families

@@ -33,11 +33,6 @@ CrossingSeries& crossingSeries(QuintaroAnalysis& mf) {
 
 } // namespace
 
-void MAWOKCKMainControl(QuintaroAnalysis& mf) {
-    MAWOKCKChartIndicator(mf);
-    MAWOKCKSystemsControl(mf);
-}
-
 void MAWOKCKChartIndicator(QuintaroAnalysis& mf) {
     CrossingSeries& s = crossingSeries(mf);
     s.chartWritten.zero({&s.chartOpen, &s.chartClose}, mf.PeriodenCounter);
@@ -59,13 +54,7 @@ std::span<const double> mawokckCloseAverage(QuintaroAnalysis& mf) {
     return crossingSeries(mf).chartClose;
 }
 
-std::span<const MAWOKCKTradingSystem> mawokckTradingSystems() {
-    return kMAWOKCKSystems;
-}
-
-void MAWOKCKSystemsControl(QuintaroAnalysis& mf) {
-    evaluation::runDispatchedSystems(mf, mawokckTradingSystems());
-}
+const std::span<const MAWOKCKTradingSystem> mawokckTradingSystems = kMAWOKCKSystems;
 
 void MAWOKCKLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWOKCKSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

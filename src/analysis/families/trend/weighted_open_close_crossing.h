@@ -11,8 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// The chart part, then the systems dispatcher: always computes, draws and trades.
-void MAWOKCKMainControl(QuintaroAnalysis& mf);
 void MAWOKCKChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing. Out1 and Out2 become the weighted averages of Series1 and Series2; Draw
 // exactly 1 draws both on ScreenMain in the scale of `Scale`.
@@ -29,9 +27,7 @@ struct MAWOKCKSystemParameters {
 };
 using MAWOKCKTradingSystem = evaluation::TradingSystem<MAWOKCKSystemParameters>;
 
-std::span<const MAWOKCKTradingSystem> mawokckTradingSystems();
-// Runs the dispatched row; tests no switch.
-void MAWOKCKSystemsControl(QuintaroAnalysis& mf);
+extern const std::span<const MAWOKCKTradingSystem> mawokckTradingSystems;
 void MAWOKCKLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAWOKCKSystemParameters& p);
 
 } // namespace families

@@ -60,19 +60,6 @@ void chartPart(QuintaroAnalysis& mf, BinaryPattern pattern, int16_t OnOff) {
 
 } // namespace
 
-void GapUpBinaryIndexMainControl(QuintaroAnalysis& mf) {
-    GapUpBinaryIndexChartIndicator(mf);
-}
-void InsideDayBinaryIndexMainControl(QuintaroAnalysis& mf) {
-    InsideDayBinaryIndexChartIndicator(mf);
-}
-void VolumePatternMainControl(QuintaroAnalysis& mf) {
-    VolumePatternChartIndicator(mf);
-}
-void PatternUpSpringerMainControl(QuintaroAnalysis& mf) {
-    PatternUpSpringerChartIndicator(mf);
-}
-
 void GapUpBinaryIndexChartIndicator(QuintaroAnalysis& mf) {
     chartPart(mf, BinaryPattern::GapUp, mf.GapUpBinaryIndexChartIndicatorOnOff);
 }

@@ -16,12 +16,6 @@ enum class BinaryPattern : uint8_t {
     UpSpringer, // after a falling day, a higher high and low, a falling candle on less volume
 };
 
-// Entries of the main control chain; each runs its chart part.
-void GapUpBinaryIndexMainControl(QuintaroAnalysis& mf);
-void InsideDayBinaryIndexMainControl(QuintaroAnalysis& mf);
-void VolumePatternMainControl(QuintaroAnalysis& mf);
-void PatternUpSpringerMainControl(QuintaroAnalysis& mf);
-
 // The chart parts: a fresh index with the family's switch.
 void GapUpBinaryIndexChartIndicator(QuintaroAnalysis& mf);
 void InsideDayBinaryIndexChartIndicator(QuintaroAnalysis& mf);

@@ -46,10 +46,6 @@ constexpr std::array<RatioLook, kRatios> kLooks = {{
 
 } // namespace
 
-void ChandleStickRatioMainControl(QuintaroAnalysis& mf) {
-    ChandleStickRatioChartPart(mf);
-}
-
 void ChandleStickRatioChartPart(QuintaroAnalysis& mf) {
     ChandleStickRatioCalculation(mf, mf.ChandleStickRatioChartIndicator, mf.CSRRatiosMATimeSpan,
                                  mf.DrawCSRUpChandleRatioOnOff, mf.DrawCSRDwChandleRatioOnOff,

@@ -11,8 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part only.
-void ChandleStickRatioMainControl(QuintaroAnalysis& mf);
 // The calculation with the study's settings; it tests no switch itself.
 void ChandleStickRatioChartPart(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. The daily ratios of days 3..PeriodenCounter (a day without range

@@ -40,11 +40,6 @@ int lastSeriesDay(const QuintaroAnalysis& mf, std::initializer_list<size_t> size
 
 } // namespace
 
-void EaseOfMovementMainControl(QuintaroAnalysis& mf) {
-    EaseOfMovementChartIndicator(mf);
-    EaseOfMovementSystemsDispatcher(mf);
-}
-
 void EaseOfMovementChartIndicator(QuintaroAnalysis& mf) {
     EaseOfMovementSeries& s = easeOfMovementSeries(mf);
     EaseOfMovementCalculation(mf, mf.EasOfMovementChartIndicatorOnOff, s.chartEom, s.chartSs, s.chartMa,
@@ -116,14 +111,7 @@ std::span<const double> easeOfMovementSmoothed(QuintaroAnalysis& mf) {
     return easeOfMovementSeries(mf).chartSs;
 }
 
-std::span<const EOMTradingSystem> easeOfMovementTradingSystems() {
-    return kEOMSystems;
-}
-
-void EaseOfMovementSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.EOMStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, easeOfMovementTradingSystems());
-}
+const std::span<const EOMTradingSystem> easeOfMovementTradingSystems = kEOMSystems;
 
 void EaseOfMovementSystem(QuintaroAnalysis& mf, const QString& SystemName, const EOMSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

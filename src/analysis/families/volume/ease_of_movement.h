@@ -11,8 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void EaseOfMovementMainControl(QuintaroAnalysis& mf);
 // The calculation with the family's settings, on the chart part's own series.
 void EaseOfMovementChartIndicator(QuintaroAnalysis& mf);
 
@@ -46,10 +44,8 @@ struct EOMSystemParameters {
 };
 using EOMTradingSystem = evaluation::TradingSystem<EOMSystemParameters>;
 // The live system, then the three that nothing runs.
-std::span<const EOMTradingSystem> easeOfMovementTradingSystems();
+extern const std::span<const EOMTradingSystem> easeOfMovementTradingSystems;
 
-// Nothing when EOMStaticTradingSystemOnOff is 0; else EOMSTSLong1Fix10Inverted.
-void EaseOfMovementSystemsDispatcher(QuintaroAnalysis& mf);
 void EaseOfMovementSystem(QuintaroAnalysis& mf, const QString& SystemName, const EOMSystemParameters& p);
 
 } // namespace families

@@ -29,11 +29,6 @@ constexpr ForceIndexTradingSystem kForceIndexSystems[] = {
 
 } // namespace
 
-void ForceIndexMainControl(QuintaroAnalysis& mf) {
-    ForceIndexChartIndicator(mf);
-    ForceIndexSystemsDispatcher(mf);
-}
-
 void ForceIndexChartIndicator(QuintaroAnalysis& mf) {
     ForceIndexSeries& s = forceIndexSeries(mf);
     ForceIndexCalculation(mf, mf.ForceIndexChartIndicatorOnOff, mf.ForceIndexVolumeDivider, s.chartFi,
@@ -80,14 +75,7 @@ std::span<const double> forceIndexSmoothed(QuintaroAnalysis& mf) {
     return forceIndexSeries(mf).chartSs;
 }
 
-std::span<const ForceIndexTradingSystem> forceIndexTradingSystems() {
-    return kForceIndexSystems;
-}
-
-void ForceIndexSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.ForceIndexStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, forceIndexTradingSystems());
-}
+const std::span<const ForceIndexTradingSystem> forceIndexTradingSystems = kForceIndexSystems;
 
 void ForceIndexSystem(QuintaroAnalysis& mf, const QString& SystemName, const ForceIndexSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

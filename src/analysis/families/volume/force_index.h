@@ -11,8 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void ForceIndexMainControl(QuintaroAnalysis& mf);
 void ForceIndexChartIndicator(QuintaroAnalysis& mf);
 
 // With OnOff 0 nothing at all. Otherwise FI(i) = (close(i) - close(i - 1)) x (volume(i) /
@@ -31,10 +29,8 @@ struct ForceIndexSystemParameters {
     bool threeDayTurn = true;
 };
 using ForceIndexTradingSystem = evaluation::TradingSystem<ForceIndexSystemParameters>;
-std::span<const ForceIndexTradingSystem> forceIndexTradingSystems();
+extern const std::span<const ForceIndexTradingSystem> forceIndexTradingSystems;
 
-// Nothing when ForceIndexStaticTradingSystemOnOff is 0; else ForceIndexLongSystem2.
-void ForceIndexSystemsDispatcher(QuintaroAnalysis& mf);
 void ForceIndexSystem(QuintaroAnalysis& mf, const QString& SystemName, const ForceIndexSystemParameters& p);
 
 } // namespace families

@@ -39,10 +39,6 @@ int averageWrittenFrom(double span, int n) {
 
 } // namespace
 
-void GapVariableIndexMainControl(QuintaroAnalysis& mf) {
-    GapVariableIndexChartIndicator(mf);
-}
-
 void GapVariableIndexChartIndicator(QuintaroAnalysis& mf) {
     GapIndicatorIndexCalculation(mf, mf.GapVariableIndexChartIndicatorOnOff, mf.GVIUpGapWMATimeSpan,
                                  mf.GVIDwGapWMATimeSpan, mf.DrawGVIUpGap, mf.DrawGVIDwGap, mf.DrawGVIUpGapWMA,
@@ -123,10 +119,6 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
 GapIndexResult gapIndexResult(QuintaroAnalysis& mf) {
     const GapSeries& s = gapBuffers(mf);
     return {s.up, s.down, s.upAverage, s.downAverage, s.scale, s.upCount, s.downCount, s.days};
-}
-
-void FromOpenToLowIndexMainControl(QuintaroAnalysis& mf) {
-    FromOpenToLowIndexChartIndicator(mf);
 }
 
 void FromOpenToLowIndexChartIndicator(QuintaroAnalysis& mf) {

@@ -12,7 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-void GapVariableIndexMainControl(QuintaroAnalysis& mf);
 void GapVariableIndexChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing. Sizes, averages (not drawn by the average routine itself), the chosen lines
 // drawn (each draw switch draws when exactly 1) and labels 1 to 4. A gap after a close of 0 has no
@@ -28,7 +27,6 @@ struct GapIndexResult {
 // The series and counts of the last gap calculation.
 GapIndexResult gapIndexResult(QuintaroAnalysis& mf);
 
-void FromOpenToLowIndexMainControl(QuintaroAnalysis& mf);
 void FromOpenToLowIndexChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing. Days From..To (kept inside the series and PeriodenCounter); a day with an
 // open of 0 keeps the percent 0. The percents and marks are drawn as bars when their switches are 1.

@@ -56,11 +56,6 @@ constexpr HLDITradingSystem kHLDISystems[] = {
 
 } // namespace
 
-void HighKToLowKDifferenceMainControl(QuintaroAnalysis& mf) {
-    HighKToLowKDifferenceChartIndicator(mf);
-    HighKToLowKDifferenceSystemsDispatcher(mf);
-}
-
 void HighKToLowKDifferenceChartIndicator(QuintaroAnalysis& mf) {
     HldiSeries& s = hldiBuffers(mf).chart;
     if (mf.HighKToLowKDifferenceChartIndicatorOnOff == 0) return;
@@ -115,14 +110,7 @@ std::span<const double> hldiMawSmoothed(QuintaroAnalysis& mf) {
     return hldiBuffers(mf).chart.smoothed;
 }
 
-std::span<const HLDITradingSystem> hldiTradingSystems() {
-    return kHLDISystems;
-}
-
-void HighKToLowKDifferenceSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.HighKToLowKDifferenceSTSOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, hldiTradingSystems());
-}
+const std::span<const HLDITradingSystem> hldiTradingSystems = kHLDISystems;
 
 void HLDISTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const HLDISystemParameters&) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

@@ -14,8 +14,6 @@ class PictureBox;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void HighKToLowKDifferenceMainControl(QuintaroAnalysis& mf);
 // The calculation with the family's settings into fresh series, colours 14 (smoothed) and 11
 // (average), scaled on the average; it tests no switch itself.
 void HighKToLowKDifferenceChartIndicator(QuintaroAnalysis& mf);
@@ -42,10 +40,8 @@ std::span<const double> hldiMawSmoothed(QuintaroAnalysis& mf);
 struct HLDISystemParameters {};
 using HLDITradingSystem = evaluation::TradingSystem<HLDISystemParameters>;
 // HLDISTSLong2 (dispatched), then HLDISTSSpare1 (run by nothing).
-std::span<const HLDITradingSystem> hldiTradingSystems();
+extern const std::span<const HLDITradingSystem> hldiTradingSystems;
 
-// Nothing when HighKToLowKDifferenceSTSOnOff is 0; else the dispatched systems.
-void HighKToLowKDifferenceSystemsDispatcher(QuintaroAnalysis& mf);
 // The index over 15 days, smoothed, lines not drawn (its histogram is); from day 31 the entry while
 // flat when the smoothed average rose on each of the last two days, the exit while long when it did
 // not rise on either, a profit stop above 4.5 % and a stop loss below -1.5 %.

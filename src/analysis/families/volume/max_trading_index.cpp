@@ -26,10 +26,6 @@ QString percentText(double value) {
 
 } // namespace
 
-void MaxTradingIndexMainControl(QuintaroAnalysis& mf) {
-    MaxTradingIndexChartIndicator(mf);
-}
-
 void MaxTradingIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MaxTradingIndexChartIndicatorOnOff == 0) return;

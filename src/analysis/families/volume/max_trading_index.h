@@ -11,8 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part only.
-void MaxTradingIndexMainControl(QuintaroAnalysis& mf);
 // The calculation with the study's settings into fresh series; it tests no switch itself.
 void MaxTradingIndexChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. For days 1..PeriodenCounter a rising day (close above a non-zero

@@ -23,11 +23,6 @@ constexpr NewLowTradingSystem kNewLowSystems[] = {
 
 } // namespace
 
-void NewLowBinaryIndexMainControl(QuintaroAnalysis& mf) {
-    NewLowBinaryIndexChartIndicator(mf);
-    NewLowBinaryIndexSystemsDispatcher(mf);
-}
-
 void NewLowBinaryIndexChartIndicator(QuintaroAnalysis& mf) {
     if (mf.NewLowBinaryIndexChartIndicatorOnOff == 0) return;
     std::vector<double>& index = newLowSeries(mf).chart;
@@ -73,14 +68,7 @@ void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
     }
 }
 
-std::span<const NewLowTradingSystem> newLowBinaryIndexTradingSystems() {
-    return kNewLowSystems;
-}
-
-void NewLowBinaryIndexSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.NewLowBinaryIndexSTSOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, newLowBinaryIndexTradingSystems());
-}
+const std::span<const NewLowTradingSystem> newLowBinaryIndexTradingSystems = kNewLowSystems;
 
 void NLBISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const NewLowSystemParameters&) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

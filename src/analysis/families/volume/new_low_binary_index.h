@@ -11,8 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void NewLowBinaryIndexMainControl(QuintaroAnalysis& mf);
 // The index over NewLowBinaryIndexChartTimeSpan days, drawn, when NewLowBinaryIndexChartIndicatorOnOff
 // is not 0.
 void NewLowBinaryIndexChartIndicator(QuintaroAnalysis& mf);
@@ -28,10 +26,8 @@ std::span<const double> newLowBinaryIndexLine(QuintaroAnalysis& mf);
 
 struct NewLowSystemParameters {};
 using NewLowTradingSystem = evaluation::TradingSystem<NewLowSystemParameters>;
-std::span<const NewLowTradingSystem> newLowBinaryIndexTradingSystems();
+extern const std::span<const NewLowTradingSystem> newLowBinaryIndexTradingSystems;
 
-// Nothing when NewLowBinaryIndexSTSOnOff is 0; else NLBISTSLong1.
-void NewLowBinaryIndexSystemsDispatcher(QuintaroAnalysis& mf);
 // The index over a fixed 10 days (not drawn) and the 10-day simple average of the closes; from day
 // CCITimeSpan + 1 the entry on a marked day while flat, then the exit on the close crossing above
 // the average while long.

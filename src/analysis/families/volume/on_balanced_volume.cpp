@@ -35,11 +35,6 @@ constexpr OBVTradingSystem kOBVSystems[] = {
 
 } // namespace
 
-void OnBalancedVolumeMainControl(QuintaroAnalysis& mf) {
-    OnBalancedVolumeChartIndicator(mf);
-    OBVStaticTradingSystemMainControl(mf);
-}
-
 void OnBalancedVolumeChartIndicator(QuintaroAnalysis& mf) {
     OBVSeries& s = oBVSeries(mf);
     OnBalancedVolumeCalculation(mf, mf.OnBalancedVolumeChartIndicatorOnOff, mf.OBVMovingAverageTimeSpan,
@@ -99,14 +94,7 @@ std::span<const double> onBalancedVolumeHistogram(QuintaroAnalysis& mf) {
     return oBVSeries(mf).histogram;
 }
 
-std::span<const OBVTradingSystem> obvTradingSystems() {
-    return kOBVSystems;
-}
-
-void OBVStaticTradingSystemMainControl(QuintaroAnalysis& mf) {
-    if (mf.OBVStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, obvTradingSystems());
-}
+const std::span<const OBVTradingSystem> obvTradingSystems = kOBVSystems;
 
 void OBVLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBVSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

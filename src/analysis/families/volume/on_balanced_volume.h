@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void OnBalancedVolumeMainControl(QuintaroAnalysis& mf);
 // With OnBalancedVolumeChartIndicatorOnOff not 0 the family computed with its settings and drawn.
 void OnBalancedVolumeChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing (false). Fills OBVLine (0 on day 1), SSLine (from day 6) and MALine (the
@@ -37,10 +35,8 @@ struct OBVSystemParameters {
     double profitStop = 2;
 };
 using OBVTradingSystem = evaluation::TradingSystem<OBVSystemParameters>;
-std::span<const OBVTradingSystem> obvTradingSystems();
+extern const std::span<const OBVTradingSystem> obvTradingSystems;
 
-// Nothing when OBVStaticTradingSystemOnOff is 0; else the dispatched row ("OBVLong1Invert").
-void OBVStaticTradingSystemMainControl(QuintaroAnalysis& mf);
 // The procedure of every row: the line against its average over OBVMovingAverageTimeSpan days.
 void OBVLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBVSystemParameters& p);
 

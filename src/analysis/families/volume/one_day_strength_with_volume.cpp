@@ -28,11 +28,6 @@ constexpr TODSWVTradingSystem kTODSWVSystems[] = {
 
 } // namespace
 
-void OneDayStrenghWithVolumeMainControl(QuintaroAnalysis& mf) {
-    OneDayStrenghWithVolumeChartIndicator(mf);
-    mf.EmptyProcedure();
-}
-
 void OneDayStrenghWithVolumeChartIndicator(QuintaroAnalysis& mf) {
     StrengthSeries& s = strengthSeries(mf);
     OneDayStrenghWithVolumeCalculation(mf, mf.TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff,
@@ -97,9 +92,7 @@ std::span<const double> oneDayVolumeChange(QuintaroAnalysis& mf) {
     return strengthSeries(mf).chartVc;
 }
 
-std::span<const TODSWVTradingSystem> oneDayStrengthTradingSystems() {
-    return kTODSWVSystems;
-}
+const std::span<const TODSWVTradingSystem> oneDayStrengthTradingSystems = kTODSWVSystems;
 
 void TODSWVBestLevelSystem(QuintaroAnalysis& mf, const QString& SystemName, const TODSWVSystemParameters& p) {
     mf.Message(SystemName + QStringLiteral(" calculation ..."));

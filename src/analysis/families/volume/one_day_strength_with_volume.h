@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the empty systems slot.
-void OneDayStrenghWithVolumeMainControl(QuintaroAnalysis& mf);
 void OneDayStrenghWithVolumeChartIndicator(QuintaroAnalysis& mf);
 
 // The strength S and the volume change VC of days 2..PeriodenCounter (both erased first):
@@ -42,7 +40,7 @@ struct TODSWVSystemParameters {
 };
 using TODSWVTradingSystem = evaluation::TradingSystem<TODSWVSystemParameters>;
 // The research system; nothing dispatches it.
-std::span<const TODSWVTradingSystem> oneDayStrengthTradingSystems();
+extern const std::span<const TODSWVTradingSystem> oneDayStrengthTradingSystems;
 
 // Searches the strength level (width 1) followed most often by a rising close; without a level
 // that qualifies it stops after its first status text, with no evaluation. Otherwise, from FromBar

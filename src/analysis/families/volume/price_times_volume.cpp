@@ -7,10 +7,6 @@
 
 namespace families {
 
-void PriceTimesVolumeMainControl(QuintaroAnalysis& mf) {
-    PriceTimesVolumeChartIndicator(mf);
-}
-
 void PriceTimesVolumeChartIndicator(QuintaroAnalysis& mf) {
     double result = 0;
     PriceTimesVolumeCalculation(

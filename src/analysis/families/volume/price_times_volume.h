@@ -11,8 +11,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part only.
-void PriceTimesVolumeMainControl(QuintaroAnalysis& mf);
 // The calculation with the study's settings; it tests no switch itself.
 void PriceTimesVolumeChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. Otherwise Result = simple average of Prices over PriceSpan days times

@@ -35,11 +35,6 @@ constexpr PVTTradingSystem kPVTSystems[] = {
 
 } // namespace
 
-void PriceVolumeTrendMainControl(QuintaroAnalysis& mf) {
-    PriceVolumeTrendChartIndicator(mf);
-    mf.EmptyProcedure();
-}
-
 void PriceVolumeTrendChartIndicator(QuintaroAnalysis& mf) {
     PVTSeries& s = pVTSeries(mf);
     PriceVolumeTrendCalculation(mf, mf.PriceVolumeTrendChartIndicatorOnOff,
@@ -111,9 +106,7 @@ std::span<const double> priceVolumeTrendHistogram(QuintaroAnalysis& mf) {
     return pVTSeries(mf).histogram;
 }
 
-std::span<const PVTTradingSystem> pvtTradingSystems() {
-    return kPVTSystems;
-}
+const std::span<const PVTTradingSystem> pvtTradingSystems = kPVTSystems;
 
 // These systems close with "calculation, completed ..." (with the three points), unlike the
 // shared frame.

@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part; the family dispatches no systems.
-void PriceVolumeTrendMainControl(QuintaroAnalysis& mf);
 // With PriceVolumeTrendChartIndicatorOnOff not 0 the family computed with its settings and drawn.
 void PriceVolumeTrendChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing (false). Fills PVTLine (0 on day 1) and MALine (the weighted average over
@@ -37,7 +35,7 @@ struct PVTSystemParameters {
     Crossing exit = Crossing::FallsThrough;
 };
 using PVTTradingSystem = evaluation::TradingSystem<PVTSystemParameters>;
-std::span<const PVTTradingSystem> pvtTradingSystems();
+extern const std::span<const PVTTradingSystem> pvtTradingSystems;
 
 void PVTLongFilterSystem(QuintaroAnalysis& mf, const QString& SystemName, const PVTSystemParameters& p);
 

@@ -9,10 +9,6 @@
 
 namespace families {
 
-void RemeetingPriceRatioIndexMainControl(QuintaroAnalysis& mf) {
-    RemeetingPriceRatioIndexChartIndicator(mf);
-}
-
 void RemeetingPriceRatioIndexChartIndicator(QuintaroAnalysis& mf) {
     double index = 0;
     RemeetingPriceRatioIndexCalculation(mf, mf.RemeetingPriceRatioIndexChartIndicatorOnOff,

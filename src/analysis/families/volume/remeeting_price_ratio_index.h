@@ -10,8 +10,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part only.
-void RemeetingPriceRatioIndexMainControl(QuintaroAnalysis& mf);
 // The calculation with the study's settings and a local index of 0; it tests no switch itself.
 void RemeetingPriceRatioIndexChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing at all. A day b from 2 on counts when it opened above the close of day b - 1

@@ -27,10 +27,6 @@ void priceLine(QuintaroAnalysis& mf, double x1, double y1, double x2, double y2)
 
 } // namespace
 
-void RuleOfEightMainControl(QuintaroAnalysis& mf) {
-    RuleOfEightChartIndicator(mf);
-}
-
 void RuleOfEightChartIndicator(QuintaroAnalysis& mf) {
     if (mf.RuleOfEightOnOff != 0) RuleOfEightCalculation(mf);
 }

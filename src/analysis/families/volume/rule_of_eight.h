@@ -7,7 +7,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-void RuleOfEightMainControl(QuintaroAnalysis& mf);
 // Runs the calculation when RuleOfEightOnOff is not 0.
 void RuleOfEightChartIndicator(QuintaroAnalysis& mf);
 // A file shorter than RuleOfEightTimePeriode shortens the setting itself to its length, and the

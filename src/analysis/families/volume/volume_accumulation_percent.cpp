@@ -49,11 +49,6 @@ constexpr VAccPTradingSystem kVAccPSystems[] = {
 
 } // namespace
 
-void VolumeAccumulationPercentMainControl(QuintaroAnalysis& mf) {
-    VolumeAccumulationPercentChartIndicator(mf);
-    mf.EmptyProcedure();
-}
-
 void VolumeAccumulationPercentChartIndicator(QuintaroAnalysis& mf) {
     VAPSeries& s = vAPSeries(mf);
     VolumeAccumulationPercentCalculation(mf, mf.VolumeAccumulationPercentChartIndicatorOnOff,
@@ -114,9 +109,7 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
     return true;
 }
 
-std::span<const VAccPTradingSystem> vaccpTradingSystems() {
-    return kVAccPSystems;
-}
+const std::span<const VAccPTradingSystem> vaccpTradingSystems = kVAccPSystems;
 
 void VAccPLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VAccPSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part; the family dispatches no systems.
-void VolumeAccumulationPercentMainControl(QuintaroAnalysis& mf);
 // With VolumeAccumulationPercentChartIndicatorOnOff not 0 the family computed with its settings
 // and drawn.
 void VolumeAccumulationPercentChartIndicator(QuintaroAnalysis& mf);
@@ -39,7 +37,7 @@ struct VAccPSystemParameters {
     double stopLoss = 0;
 };
 using VAccPTradingSystem = evaluation::TradingSystem<VAccPSystemParameters>;
-std::span<const VAccPTradingSystem> vaccpTradingSystems();
+extern const std::span<const VAccPTradingSystem> vaccpTradingSystems;
 
 void VAccPLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VAccPSystemParameters& p);
 

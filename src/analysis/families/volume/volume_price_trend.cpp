@@ -33,11 +33,6 @@ constexpr VPTTradingSystem kVPTSystems[] = {
 
 } // namespace
 
-void VolumePriceTrendMainControl(QuintaroAnalysis& mf) {
-    VolumePriceTrendChartIndicator(mf);
-    mf.EmptyProcedure();
-}
-
 void VolumePriceTrendChartIndicator(QuintaroAnalysis& mf) {
     VPTSeries& s = vPTSeries(mf);
     VolumePriceTrendCalculation(mf, mf.VolumePriceTrendChartIndicatorOnOff, mf.VolumePriceTrendTimeSpan,
@@ -87,9 +82,7 @@ double volumePriceTrendDeviation(QuintaroAnalysis& mf) {
     return vPTSeries(mf).deviation;
 }
 
-std::span<const VPTTradingSystem> vptTradingSystems() {
-    return kVPTSystems;
-}
+const std::span<const VPTTradingSystem> vptTradingSystems = kVPTSystems;
 
 void VPTLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VPTSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {

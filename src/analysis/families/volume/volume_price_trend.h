@@ -13,8 +13,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part; the family dispatches no systems.
-void VolumePriceTrendMainControl(QuintaroAnalysis& mf);
 // With VolumePriceTrendChartIndicatorOnOff not 0 the family computed with its settings and drawn.
 void VolumePriceTrendChartIndicator(QuintaroAnalysis& mf);
 // With OnOff 0 nothing (false). Fills VPTLine (from day TimeSpan + 1) and SSLine (from day 4), both
@@ -35,7 +33,7 @@ struct VPTSystemParameters {
     double profitStop = 2;
 };
 using VPTTradingSystem = evaluation::TradingSystem<VPTSystemParameters>;
-std::span<const VPTTradingSystem> vptTradingSystems();
+extern const std::span<const VPTTradingSystem> vptTradingSystems;
 
 void VPTLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VPTSystemParameters& p);
 

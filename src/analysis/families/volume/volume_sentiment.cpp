@@ -20,10 +20,6 @@ SentimentSeries& sentimentSeries(QuintaroAnalysis& mf) {
 
 } // namespace
 
-void VolumeSentimentMainControl(QuintaroAnalysis& mf) {
-    VolumeSentimentChartIndicator(mf);
-}
-
 void VolumeSentimentChartIndicator(QuintaroAnalysis& mf) {
     SentimentSeries& s = sentimentSeries(mf);
     VolumeSentimentCalculation(mf, mf.VolumeSentimentChartIndicatorOnOff, mf.VolumeSentimentTimeSpan, s.vs,

@@ -9,8 +9,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part only.
-void VolumeSentimentMainControl(QuintaroAnalysis& mf);
 void VolumeSentimentChartIndicator(QuintaroAnalysis& mf);
 
 // With OnOff 0 nothing at all. Otherwise VS (erased first) is 1 on every day 2..PeriodenCounter

@@ -28,11 +28,6 @@ constexpr WADTradingSystem kWADSystems[] = {
 
 } // namespace
 
-void WilliamsAccumulationDistributionMainControl(QuintaroAnalysis& mf) {
-    WilliamsAccumulationDistributionChartIndicator(mf);
-    WilliamsAccumulationDistributionSystemsDispatcher(mf);
-}
-
 void WilliamsAccumulationDistributionChartIndicator(QuintaroAnalysis& mf) {
     WADSeries& s = wADSeries(mf);
     WilliamsAccumulationDistributionCalculation(mf, mf.WilliamsAccumulationDistributionChartIndicatorOnOff,
@@ -80,14 +75,7 @@ std::span<const double> williamsAccumulationDistributionTrigger(QuintaroAnalysis
     return wADSeries(mf).chartMa;
 }
 
-std::span<const WADTradingSystem> williamsAccumulationDistributionTradingSystems() {
-    return kWADSystems;
-}
-
-void WilliamsAccumulationDistributionSystemsDispatcher(QuintaroAnalysis& mf) {
-    if (mf.WADStaticTradingSystemOnOff == 0) return;
-    evaluation::runDispatchedSystems(mf, williamsAccumulationDistributionTradingSystems());
-}
+const std::span<const WADTradingSystem> williamsAccumulationDistributionTradingSystems = kWADSystems;
 
 void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName,
                                 const WADSystemParameters& p) {

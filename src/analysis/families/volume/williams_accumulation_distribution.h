@@ -12,8 +12,6 @@ class QuintaroAnalysis;
 
 namespace families {
 
-// Entry of the main control chain: the chart part, then the systems dispatcher.
-void WilliamsAccumulationDistributionMainControl(QuintaroAnalysis& mf);
 void WilliamsAccumulationDistributionChartIndicator(QuintaroAnalysis& mf);
 
 // With OnOff 0 nothing at all. Otherwise WAD (erased first) gets the accumulation value of every
@@ -31,10 +29,8 @@ struct WADSystemParameters {
     bool inverted = true;
 };
 using WADTradingSystem = evaluation::TradingSystem<WADSystemParameters>;
-std::span<const WADTradingSystem> williamsAccumulationDistributionTradingSystems();
+extern const std::span<const WADTradingSystem> williamsAccumulationDistributionTradingSystems;
 
-// Nothing when WADStaticTradingSystemOnOff is 0; else WilliamsAccumulationLong1SystemInverted.
-void WilliamsAccumulationDistributionSystemsDispatcher(QuintaroAnalysis& mf);
 // No position flag: every crossing day gets its mark; an entry also needs the close above the
 // weighted average of the close over WADSTSMAWFilterTimeSpan days.
 void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName,

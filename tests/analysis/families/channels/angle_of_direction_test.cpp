@@ -1,11 +1,12 @@
 #include "../trend/family_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/run/series_routines.h"
 #include "channel_test_support.h"
-#include <random>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(AngleOfDirection, ShortFileDrawsALevelLineAtTheLastTypicalPrice) {
 TEST_F(AngleOfDirection, SwitchesAndSettingsItCannotUse) {
     setCloses(wavy(80));
     mf->TovrinscherAngleOfDirectionChartIndicatorOnOff = 0;
-    families::TovrinscherAngleOfDirectionMainControl(*mf);
+    mainframe::runFamily(*mf, "TovrinscherAngleOfDirectionMainControl");
     EXPECT_TRUE(shown.isEmpty());
 
     mf->ScreenIndicator.cls();
@@ -151,7 +152,7 @@ TEST_F(AngleOfDirection, SwitchesAndSettingsItCannotUse) {
     // The defaults: on, only the last day analysed.
     mf->DefaultValuesVariableCalculation();
     shown.clear();
-    families::TovrinscherAngleOfDirectionMainControl(*mf);
+    mainframe::runFamily(*mf, "TovrinscherAngleOfDirectionMainControl");
     EXPECT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[1], "Tovrinscher Angle of Direction calculation ...\r\nTime Window Tracker :  80 of  80");
 }
@@ -267,7 +268,7 @@ TEST_F(AngleOfDirection, WithPrecisionZeroEveryAnalysedDayCountsItself) {
     const double pi = 4 * std::atan(1.0);
     for (series::KernelVersion version : series::supportedKernelVersions()) {
         ASSERT_TRUE(series::selectKernelVersion(version));
-        families::TovrinscherAngleOfDirectionMainControl(*mf);
+        mainframe::runFamily(*mf, "TovrinscherAngleOfDirectionMainControl");
         const std::span<const double> angles = families::angleOfDirectionAngles(*mf);
         int unset = 0;
         for (int p = 51; p <= 300; ++p) {

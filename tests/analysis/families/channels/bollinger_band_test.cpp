@@ -1,4 +1,5 @@
 #include "../trend/family_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/channels/bollinger_band.h"
 #include "channel_test_support.h"
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ using channel_tests::wavy;
 using families::BollingerTradingSystem;
 
 const BollingerTradingSystem& system(const char* name) {
-    const BollingerTradingSystem* s = evaluation::findSystem(families::bollingerTradingSystems(), name);
+    const BollingerTradingSystem* s = evaluation::findSystem(families::bollingerTradingSystems, name);
     EXPECT_NE(s, nullptr) << name;
     return *s;
 }
@@ -191,10 +192,10 @@ TEST_F(Bollinger, DispatcherRunsItsOneRowWhateverTheChartSwitch) {
     setCloses(wavy(30)); // shorter than 2 x 21: the loop does not run, the row is still written
     mf->BollingerBandChartIndicatorOnOff = 0;
     mf->BollingerBandSTSOnOff = 0;
-    families::BollingerBandMainControl(*mf);
+    mainframe::runFamily(*mf, "BollingerBandMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->BollingerBandSTSOnOff = 1;
-    families::BollingerBandMainControl(*mf);
+    mainframe::runFamily(*mf, "BollingerBandMainControl");
     EXPECT_EQ(systems(results()), QStringList({"BollingerSTSLong2"}));
     EXPECT_TRUE(marked(mf->signalArrays.OpenLongBuySignal).empty());
     EXPECT_FALSE(system("BollingerSTSLongTS10").dispatched);

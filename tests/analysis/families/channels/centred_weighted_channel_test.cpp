@@ -1,12 +1,13 @@
 #include "../trend/family_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/channels/centred_weighted_channel.h"
 #include "analysis/families/channels/trade_conditions_file.h"
 #include "channel_test_support.h"
 #include "platform/files.h"
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
         platform::readLines(conditionsPath(), lines, platform::kListFileLimit);
         return lines;
     }
-    const CeMAWTradingSystem& live() const { return families::ceMAWTradingSystems()[0]; }
+    const CeMAWTradingSystem& live() const { return families::ceMAWTradingSystems[0]; }
     std::vector<double> upper, middle, lower;
 };
 
@@ -144,7 +145,7 @@ TEST_F(CentredChannel, MessagesSwitchesAndRefusedSpans) {
     setCloses(wavy(100));
     mf->CeMAWChannel1ChartIndicatorOnOff = 0;
     mf->CeMAWChannelStaticTradingSystemOnOff = 0;
-    families::CeMAWChannel1MainControl(*mf);
+    mainframe::runFamily(*mf, "CeMAWChannel1MainControl");
     EXPECT_TRUE(shown.isEmpty());
 
     mf->ScreenMain.cls();
@@ -157,7 +158,7 @@ TEST_F(CentredChannel, MessagesSwitchesAndRefusedSpans) {
     EXPECT_EQ(mf->ScreenMain.image(), main);
     EXPECT_EQ(mf->ScreenIndicator.image(), indicator);
     mf->CeMAWChannel1ChartIndicatorOnOff = 1;
-    families::CeMAWChannel1MainControl(*mf);
+    mainframe::runFamily(*mf, "CeMAWChannel1MainControl");
     EXPECT_NE(mf->ScreenMain.image(), main);
     EXPECT_NE(mf->ScreenIndicator.image(), indicator);
 
@@ -191,8 +192,8 @@ TEST_F(CentredChannel, VariantsFollowTheirRowsRules) {
         }
         return false;
     };
-    ASSERT_EQ(families::ceMAWTradingSystems().size(), 7u);
-    for (const CeMAWTradingSystem& row : families::ceMAWTradingSystems()) {
+    ASSERT_EQ(families::ceMAWTradingSystems.size(), 7u);
+    for (const CeMAWTradingSystem& row : families::ceMAWTradingSystems) {
         if (row.parameters.Live) continue;
         EXPECT_FALSE(row.dispatched) << row.SystemName;
         const families::CeMAWSystemParameters& p = row.parameters;
@@ -339,7 +340,7 @@ TEST_F(CentredChannel, DispatcherRunsTheLiveSystemWithoutTheChart) {
     setCloses(wavy(120));
     mf->CeMAWChannel1ChartIndicatorOnOff = 0;
     mf->CeMAWChannelStaticTradingSystemOnOff = 1;
-    families::CeMAWChannel1MainControl(*mf);
+    mainframe::runFamily(*mf, "CeMAWChannel1MainControl");
     EXPECT_EQ(systems(results()), QStringList({"CeMAWChSTSLong6CKbCMAcTS3cPS45cSL15cInverted"}));
     EXPECT_EQ(shown.first(), "CeMAWChSTSLong6CKbCMAcTS3cPS45cSL15cInverted calculation ...");
     EXPECT_TRUE(shown.contains("Centered MAW Channel 1 calculation, completed"));

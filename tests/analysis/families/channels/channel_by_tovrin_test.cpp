@@ -1,4 +1,5 @@
 #include "../trend/family_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
 #include "channel_test_support.h"
 #include <cmath>
@@ -188,19 +189,19 @@ TEST_F(Tovrin, ChartSwitchDecidesAndTheEntryRunsNoSystem) {
     mf->ScreenMain.cls();
     const QImage before = mf->ScreenMain.image();
     mf->ChannelAnalyseByTovrinChartIndicatorOnOff = 0;
-    families::ChannelByTovrinMainControl(*mf);
+    mainframe::runFamily(*mf, "ChannelByTovrinMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(mf->ScreenMain.image(), before);
     mf->ChannelAnalyseByTovrinChartIndicatorOnOff = 1;
-    families::ChannelByTovrinMainControl(*mf);
+    mainframe::runFamily(*mf, "ChannelByTovrinMainControl");
     EXPECT_EQ(shown, QStringList({"Channel by Tovrin calculation ..."}));
     EXPECT_NE(mf->ScreenMain.image(), before);
     EXPECT_EQ(results().rows(), 1);
 }
 
 TEST_F(Tovrin, SystemEntersOnCrossingsOfTheLowerLineAndLeavesOnTheStops) {
-    ASSERT_EQ(families::tovrinTradingSystems().size(), 1u);
-    const TovrinTradingSystem& row = families::tovrinTradingSystems()[0];
+    ASSERT_EQ(families::tovrinTradingSystems.size(), 1u);
+    const TovrinTradingSystem& row = families::tovrinTradingSystems[0];
     EXPECT_FALSE(row.dispatched);
     const std::vector<double> closes = wavy(160);
     setCloses(closes);

@@ -88,11 +88,11 @@ TEST_F(ChannelFamiliesGoForAll, EveryFamilyOnDrawsAndFillsTheEvaluatorForEachFil
 
     // Every dispatched row of the four families with systems, once per file, in chain order.
     QStringList perFile;
-    for (const auto& row : families::tscTradingSystems())
+    for (const auto& row : families::tscTradingSystems)
         if (row.dispatched) perFile << row.SystemName;
-    for (const auto& row : families::volatilityTradingSystems())
+    for (const auto& row : families::volatilityTradingSystems)
         if (row.dispatched) perFile << row.SystemName;
-    for (const auto& row : families::bollingerTradingSystems())
+    for (const auto& row : families::bollingerTradingSystems)
         if (row.dispatched) perFile << row.SystemName;
     ASSERT_EQ(perFile.size(), 9);
     expectRowsPerFile(perFile);
@@ -118,11 +118,11 @@ TEST_F(ChannelFamiliesGoForAll, SecondFamiliesDrawAndFillTheEvaluatorForEachFile
 
     // The dispatched rows in chain order: pivot point, centred channel, weighted-average channel.
     QStringList perFile;
-    for (const auto& row : families::pivotPointTradingSystems())
+    for (const auto& row : families::pivotPointTradingSystems)
         if (row.dispatched) perFile << row.SystemName;
-    for (const auto& row : families::ceMAWTradingSystems())
+    for (const auto& row : families::ceMAWTradingSystems)
         if (row.dispatched) perFile << row.SystemName;
-    for (const auto& row : families::wmaChannelTradingSystems())
+    for (const auto& row : families::wmaChannelTradingSystems)
         if (row.dispatched) perFile << row.SystemName;
     ASSERT_EQ(perFile.size(), 5);
     expectRowsPerFile(perFile);

@@ -18,7 +18,7 @@ TEST_F(ShortFileAfterLong, ChannelFamiliesSeeOnlyTheirOwnFile) {
              a.BollingerDrawMiddleLineOnOff = 1;
          },
          [](QuintaroAnalysis& a) { families::BollingerBandChartIndicator(a); }, nullptr},
-        {"Bollinger system", nothing, row(families::bollingerTradingSystems(), "BollingerSTSLong2"), nullptr},
+        {"Bollinger system", nothing, row(families::bollingerTradingSystems, "BollingerSTSLong2"), nullptr},
         {"Volatility channel",
          [](QuintaroAnalysis& a) {
              a.TBC1Calculate = 1;
@@ -30,7 +30,7 @@ TEST_F(ShortFileAfterLong, ChannelFamiliesSeeOnlyTheirOwnFile) {
              return std::vector{families::volatilityRiskUp(a), families::volatilityRiskDown(a)};
          }},
         {"Volatility system", nothing,
-         row(families::volatilityTradingSystems(), "TBCSTSLong2cSTD2cTS13cPSp4d5cSLm1d5"), nullptr},
+         row(families::volatilityTradingSystems, "TBCSTSLong2cSTD2cTS13cPSp4d5cSLm1d5"), nullptr},
         {"Centred weighted channel",
          [](QuintaroAnalysis& a) {
              a.CeMAWChannel1ChartIndicatorOnOff = 1;
@@ -43,19 +43,19 @@ TEST_F(ShortFileAfterLong, ChannelFamiliesSeeOnlyTheirOwnFile) {
              return std::vector{families::ceMAWRiskUp(a), families::ceMAWRiskDown(a)};
          }},
         {"Centred weighted channel system", nothing,
-         row(families::ceMAWTradingSystems(), "CeMAWChSTSLongVariant3"), nullptr},
+         row(families::ceMAWTradingSystems, "CeMAWChSTSLongVariant3"), nullptr},
         {"Channel by Tovrin", [](QuintaroAnalysis& a) { a.ChannelAnalyseByTovrinChartIndicatorOnOff = 1; },
          [](QuintaroAnalysis& a) { families::ChannelByTovrinChartIndicator(a); }, nullptr},
-        {"Channel by Tovrin system", nothing, row(families::tovrinTradingSystems(), "ChannelByTovrinSTSLong"),
+        {"Channel by Tovrin system", nothing, row(families::tovrinTradingSystems, "ChannelByTovrinSTSLong"),
          nullptr},
         {"Pivot point", [](QuintaroAnalysis& a) { a.PivotPointChartIndicatorOnOff = 1; },
          [](QuintaroAnalysis& a) { families::PivotPointChartIndicator(a); },
          [](QuintaroAnalysis& a) { return std::vector{families::pivotPointHistogram(a)}; }},
-        {"Pivot point system", nothing, row(families::pivotPointTradingSystems(), "PPSTSLong1"), nullptr},
+        {"Pivot point system", nothing, row(families::pivotPointTradingSystems, "PPSTSLong1"), nullptr},
         {"Keltner channels", [](QuintaroAnalysis& a) { a.KeltnerChannelOnOff = 1; },
          [](QuintaroAnalysis& a) { families::KeltnerChannelsChartIndicator(a); },
          [](QuintaroAnalysis& a) { return std::vector{families::keltnerDifference(a)}; }},
-        {"Keltner system", nothing, row(families::keltnerTradingSystems(), "KeltnerChannelsSTSLongBreakout"),
+        {"Keltner system", nothing, row(families::keltnerTradingSystems, "KeltnerChannelsSTSLongBreakout"),
          nullptr},
         {"Typical standard channel",
          [](QuintaroAnalysis& a) {
@@ -65,7 +65,7 @@ TEST_F(ShortFileAfterLong, ChannelFamiliesSeeOnlyTheirOwnFile) {
          [](QuintaroAnalysis& a) { families::TypicalStandartChannelChartIndicator(a); },
          [](QuintaroAnalysis& a) { return std::vector{families::typicalStandartChannelMiddle(a)}; }},
         {"Typical standard channel system", nothing,
-         row(families::tscTradingSystems(), "ChannelTVCSTSLong2qTS13qSTD2q"), nullptr},
+         row(families::tscTradingSystems, "ChannelTVCSTSLong2qTS13qSTD2q"), nullptr},
     };
     for (const Case& c : cases)
         check(c);

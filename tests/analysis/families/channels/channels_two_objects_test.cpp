@@ -70,7 +70,7 @@ TEST_F(TwoAnalysisObjects, TypicalStandardChannelPositionStaysWithItsObject) {
     fill(*mf, 300, 0);
     fill(*other, 220, 1.3);
     const families::TSCTradingSystem* row =
-        evaluation::findSystem(families::tscTradingSystems(), "ChannelTVCSTSLong1UserValues");
+        evaluation::findSystem(families::tscTradingSystems, "ChannelTVCSTSLong1UserValues");
     ASSERT_NE(row, nullptr);
     families::tscUserValuesPosition(*mf) = {-1, 123.5};
     evaluation::runSystem(*other, *row);

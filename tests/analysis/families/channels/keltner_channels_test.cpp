@@ -1,4 +1,5 @@
 #include "../trend/family_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/channels/keltner_channels.h"
 #include "channel_test_support.h"
 #include <gtest/gtest.h>
@@ -98,14 +99,14 @@ TEST_F(Keltner, NoRangeLongSpanAndRefusedSpans) {
 TEST_F(Keltner, ChartPartMessagesAndDrawing) {
     setRanges(wavy(80));
     mf->KeltnerChannelOnOff = 0;
-    families::KeltnerChannelsMainControl(*mf);
+    mainframe::runFamily(*mf, "KeltnerChannelsMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->ScreenMain.cls();
     mf->ScreenIndicator.cls();
     const QImage main = mf->ScreenMain.image();
     const QImage indicator = mf->ScreenIndicator.image();
     mf->KeltnerChannelOnOff = 1;
-    families::KeltnerChannelsMainControl(*mf);
+    mainframe::runFamily(*mf, "KeltnerChannelsMainControl");
     EXPECT_EQ(shown, QStringList({"Keltner Channels calculation ...", "Moving Average Weighted calculation ...",
                                   "Moving Average Weighted calculation, completed",
                                   "Moving Average Weighted calculation ...",
@@ -122,7 +123,7 @@ TEST_F(Keltner, SystemsMarkEveryCrossingWithoutAPosition) {
     setRanges(closes);
     ASSERT_TRUE(calculate(4, 0.3));
     const auto c = [&](int d) { return closes[d - 1]; };
-    for (const families::KeltnerTradingSystem& row : families::keltnerTradingSystems()) {
+    for (const families::KeltnerTradingSystem& row : families::keltnerTradingSystems) {
         EXPECT_FALSE(row.dispatched);
         const bool breakout = row.parameters.Variant == families::KeltnerVariant::Breakout;
         std::vector<int> opens, exits;
@@ -147,13 +148,13 @@ TEST_F(Keltner, SystemsMarkEveryCrossingWithoutAPosition) {
     for (int d = 10; d <= 40; d += 6)
         saw[d - 1] = 104;
     setCloses(saw);
-    evaluation::runSystem(*mf, families::keltnerTradingSystems()[0]);
+    evaluation::runSystem(*mf, families::keltnerTradingSystems[0]);
     const std::vector<int> opens = marked(mf->signalArrays.OpenLongBuySignal);
     const std::vector<int> exits = marked(mf->signalArrays.CloseLongSellSignal);
     EXPECT_EQ(opens, std::vector<int>({10, 16, 22, 28, 34, 40}));
     EXPECT_EQ(exits, std::vector<int>({11, 17, 23, 29, 35})); // the day after each spike
     mf->KeltnerMAWSpan = 2;
-    evaluation::runSystem(*mf, families::keltnerTradingSystems()[0]);
+    evaluation::runSystem(*mf, families::keltnerTradingSystems[0]);
     EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal), opens);
 }
 

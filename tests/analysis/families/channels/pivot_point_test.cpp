@@ -1,8 +1,9 @@
 #include "../trend/family_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/channels/pivot_point.h"
 #include "channel_test_support.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -98,14 +99,14 @@ TEST_F(PivotPoint, ChartPartMessagesAndDrawing) {
     setBars(wavy(80));
     mf->PivotPointChartIndicatorOnOff = 0;
     mf->PivotPointStaticTradingSystemOnOff = 0;
-    families::PivotPointMainControl(*mf);
+    mainframe::runFamily(*mf, "PivotPointMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->ScreenMain.cls();
     mf->ScreenIndicator2.cls();
     const QImage main = mf->ScreenMain.image();
     const QImage second = mf->ScreenIndicator2.image();
     mf->PivotPointChartIndicatorOnOff = 1;
-    families::PivotPointMainControl(*mf);
+    mainframe::runFamily(*mf, "PivotPointMainControl");
     EXPECT_EQ(shown, QStringList({"Pivot Point calculation ...", "Moving Average Weighted calculation ...",
                                   "Moving Average Weighted calculation, completed",
                                   "Pivot Point calculation, completed"}));
@@ -138,7 +139,7 @@ TEST_F(PivotPoint, SystemEntersOnTheCrossAndLeavesOnlyOnItsStops) {
     mf->PivotPointChartIndicatorOnOff = 0;
     mf->PivotPointStaticTradingSystemOnOff = 1;
     shown.clear();
-    families::PivotPointMainControl(*mf);
+    mainframe::runFamily(*mf, "PivotPointMainControl");
     EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal), opens);
     EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), exits);
     EXPECT_EQ(systems(results()), QStringList({"PPSTSLong1"}));
@@ -149,7 +150,7 @@ TEST_F(PivotPoint, SystemEntersOnTheCrossAndLeavesOnlyOnItsStops) {
     for (int d = 10; d <= 30; ++d)
         flat[d - 1] = d % 2 ? 101 : 99.5;
     setBars(flat);
-    evaluation::runSystem(*mf, families::pivotPointTradingSystems()[0]);
+    evaluation::runSystem(*mf, families::pivotPointTradingSystems[0]);
     EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal).size(), 1u);
     EXPECT_TRUE(marked(mf->signalArrays.CloseLongSellSignal).empty());
 }

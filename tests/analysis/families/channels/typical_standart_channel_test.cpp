@@ -1,4 +1,5 @@
 #include "../trend/family_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "channel_test_support.h"
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ using channel_tests::wavy;
 using families::TSCTradingSystem;
 
 const TSCTradingSystem& system(const char* name) {
-    const TSCTradingSystem* s = evaluation::findSystem(families::tscTradingSystems(), name);
+    const TSCTradingSystem* s = evaluation::findSystem(families::tscTradingSystems, name);
     EXPECT_NE(s, nullptr) << name;
     return *s;
 }
@@ -110,7 +111,7 @@ TEST_F(TypicalStandartChannel, FlatPricesLeaveTheBandsOnTheMiddleAndNoSystemEnte
     EXPECT_EQ(upper[30], 50);
     EXPECT_EQ(lower[30], 50);
     mf->ChannelTVCStaticTradingSystemtOnOff = 1;
-    families::TypicalStandartChannelSystemsControl(*mf);
+    mainframe::runFamilySystems(*mf, "TypicalStandartChannelMainControl");
     EXPECT_EQ(results().rows(), 4);
     EXPECT_TRUE(marked(mf->signalArrays.OpenLongBuySignal).empty());
 }
@@ -189,16 +190,16 @@ TEST_F(TypicalStandartChannel, DispatcherRunsThreeRowsWhateverTheChartSwitch) {
     setCloses(wavy(90));
     mf->ChannelTVC1OnOff = 0;
     mf->ChannelTVCStaticTradingSystemtOnOff = 0;
-    families::TypicalStandartChannelMainControl(*mf);
+    mainframe::runFamily(*mf, "TypicalStandartChannelMainControl");
     EXPECT_EQ(results().rows(), 1);
     EXPECT_TRUE(shown.isEmpty());
     mf->ChannelTVCStaticTradingSystemtOnOff = 1;
-    families::TypicalStandartChannelMainControl(*mf);
+    mainframe::runFamily(*mf, "TypicalStandartChannelMainControl");
     EXPECT_EQ(systems(results()),
               QStringList({"ChannelTVCSTSLong1UserValues", "ChannelTVCSTSLong2qTS13qSTD2q",
                            "ChannelTVCSTSLong3qTS08qSTD2q"}));
     int idle = 0;
-    for (const TSCTradingSystem& s : families::tscTradingSystems())
+    for (const TSCTradingSystem& s : families::tscTradingSystems)
         idle += !s.dispatched;
     EXPECT_EQ(idle, 2);
     EXPECT_EQ(system("ChannelTVCSTSLong4").parameters.TimeSpan, 5);

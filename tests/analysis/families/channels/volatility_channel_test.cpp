@@ -1,4 +1,5 @@
 #include "../trend/family_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/families/channels/volatility_channel.h"
 #include "channel_test_support.h"
@@ -141,8 +142,8 @@ TEST_F(VolatilityChannel, SystemsFollowTheirRowsRules) {
         }
         return false;
     };
-    ASSERT_EQ(families::volatilityTradingSystems().size(), 5u);
-    for (const VolatilityTradingSystem& row : families::volatilityTradingSystems()) {
+    ASSERT_EQ(families::volatilityTradingSystems.size(), 5u);
+    for (const VolatilityTradingSystem& row : families::volatilityTradingSystems) {
         const families::VolatilitySystemParameters& p = row.parameters;
         ASSERT_TRUE(calculate(p.Span, p.Multiplier, p.Multiplier));
         std::vector<int> opens, exits;
@@ -175,12 +176,12 @@ TEST_F(VolatilityChannel, OneBarPiercingBothBandsEntersAndExits) {
     setCloses(closes);
     mf->HighK[30] = 150;
     mf->LowK[30] = 50;
-    evaluation::runSystem(*mf, families::volatilityTradingSystems()[2]);
+    evaluation::runSystem(*mf, families::volatilityTradingSystems[2]);
     EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal), std::vector<int>({30}));
     EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), std::vector<int>({30}));
     // On flat prices without it no rule fires.
     mf->HighK[30] = mf->LowK[30] = 100;
-    for (const VolatilityTradingSystem& row : families::volatilityTradingSystems()) {
+    for (const VolatilityTradingSystem& row : families::volatilityTradingSystems) {
         evaluation::runSystem(*mf, row);
         EXPECT_TRUE(marked(mf->signalArrays.OpenLongBuySignal).empty()) << row.SystemName;
     }
@@ -189,7 +190,7 @@ TEST_F(VolatilityChannel, OneBarPiercingBothBandsEntersAndExits) {
 // Three rows share span 13 and multiplier 2: a row finds the channel an earlier one left only when
 // it was computed from the same closes. Each run gives the marks the row gives in a fresh object.
 TEST_F(VolatilityChannel, RowsSharingAChannelComputeItAgainForOtherCloses) {
-    const std::span<const VolatilityTradingSystem> rows = families::volatilityTradingSystems();
+    const std::span<const VolatilityTradingSystem> rows = families::volatilityTradingSystems;
     ASSERT_EQ(rows[1].parameters.Span, rows[2].parameters.Span);
     ASSERT_EQ(rows[1].parameters.Multiplier, rows[2].parameters.Multiplier);
     using Marks = std::pair<std::vector<int>, std::vector<int>>;
@@ -233,10 +234,10 @@ TEST_F(VolatilityChannel, DispatcherRunsTheFiveRowsWithoutTheChart) {
     setRanges(wavy(120), 0.5, 0.5);
     mf->TBC1Calculate = 0;
     mf->TBCSTSOnOff = 0;
-    families::VolatilityChannelMainControl(*mf);
+    mainframe::runFamily(*mf, "VolatilityChannelMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->TBCSTSOnOff = 1;
-    families::VolatilityChannelMainControl(*mf);
+    mainframe::runFamily(*mf, "VolatilityChannelMainControl");
     EXPECT_EQ(systems(results()),
               QStringList({"TBCSTSLong1cSTD1cTS14cPSp4d5cSLm1d5", "TBCSTSLong2cSTD2cTS13cPSp4d5cSLm1d5",
                            "TBCSTSLong3cSTD2cTS13cPSp4d5cSLm1d5", "TBCSTSLong4cSTD2cTS13cPS4d5",

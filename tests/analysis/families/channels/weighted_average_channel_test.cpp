@@ -1,4 +1,5 @@
 #include "../trend/family_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/channels/weighted_average_channel.h"
 #include "channel_test_support.h"
 #include <gtest/gtest.h>
@@ -57,12 +58,12 @@ TEST_F(WMAChannel, SwitchesMessagesAndRefusedSpans) {
     setCloses(wavy(60));
     mf->WMAChannelChartIndicatorOnOff = 0;
     mf->WMACStaticTradingSystemOnOff = 0;
-    families::WMAChannelMainControl(*mf);
+    mainframe::runFamily(*mf, "WMAChannelMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->ScreenMain.cls();
     const QImage main = mf->ScreenMain.image();
     mf->WMAChannelChartIndicatorOnOff = 1;
-    families::WMAChannelMainControl(*mf);
+    mainframe::runFamily(*mf, "WMAChannelMainControl");
     EXPECT_EQ(shown, QStringList({"Moving Average Weighted calculation ...",
                                   "Moving Average Weighted calculation, completed"}));
     EXPECT_NE(mf->ScreenMain.image(), main);
@@ -100,8 +101,8 @@ TEST_F(WMAChannel, SystemsFollowTheirRowsRules) {
     mf->WMACTimeSpan = 8;
     mf->WMACUpperChannelProcent = 0.5;
     mf->WMACLowerChannelProcent = -2;
-    ASSERT_EQ(families::wmaChannelTradingSystems().size(), 4u);
-    for (const WMAChannelTradingSystem& row : families::wmaChannelTradingSystems()) {
+    ASSERT_EQ(families::wmaChannelTradingSystems.size(), 4u);
+    for (const WMAChannelTradingSystem& row : families::wmaChannelTradingSystems) {
         const families::WMAChannelSystemParameters& p = row.parameters;
         const bool user = p.Span == 0;
         EXPECT_EQ(row.dispatched, !user) << row.SystemName;
@@ -135,10 +136,10 @@ TEST_F(WMAChannel, CrossingEdgesAndTheDispatcher) {
     setCloses(closes);
     mf->WMAChannelChartIndicatorOnOff = 0;
     mf->WMACStaticTradingSystemOnOff = 1;
-    families::WMAChannelMainControl(*mf);
+    mainframe::runFamily(*mf, "WMAChannelMainControl");
     EXPECT_EQ(systems(results()), QStringList({"CMAWSTSLong1", "CMAWSTSLong2", "CMAWSTSLong3"}));
     EXPECT_TRUE(marked(mf->signalArrays.OpenLongBuySignal).empty()); // flat prices: no entry
-    const WMAChannelTradingSystem& first = families::wmaChannelTradingSystems()[0];
+    const WMAChannelTradingSystem& first = families::wmaChannelTradingSystems[0];
     closes[19] = 105;
     setCloses(closes);
     evaluation::runSystem(*mf, first);

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/run/run_scope.h"
 #include "momentum_fixture.h"
@@ -33,9 +34,9 @@ class Coppock : public MomentumTest {
 protected:
     std::vector<double> line = std::vector<double>(families::kSeriesSize);
     std::vector<double> trigger = std::vector<double>(families::kSeriesSize);
-    void run(const char* name) { runRow(families::coppockTradingSystems(), name); }
+    void run(const char* name) { runRow(families::coppockTradingSystems, name); }
     static const CoppockTradingSystem& row(const char* name) {
-        return *evaluation::findSystem(families::coppockTradingSystems(), name);
+        return *evaluation::findSystem(families::coppockTradingSystems, name);
     }
 };
 
@@ -105,12 +106,12 @@ TEST_F(Coppock, SpanBelowOneDayIsReportedAndComputesNothing) {
 TEST_F(Coppock, ChartAndSystemSwitchesWorkApart) {
     setCloses(wavyCloses(150));
     clearScreens();
-    families::CoppockMainControl(*mf);
+    mainframe::runFamily(*mf, "CoppockMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
 
     mf->CoppockChartIndicatorOnOff = 1;
-    families::CoppockMainControl(*mf);
+    mainframe::runFamily(*mf, "CoppockMainControl");
     EXPECT_EQ(shown.first(), "Coppock calculation ...");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(systems(results()).isEmpty());
@@ -119,7 +120,7 @@ TEST_F(Coppock, ChartAndSystemSwitchesWorkApart) {
     mf->CoppockStaticTradingSignalsOnOff = 1;
     clearScreens();
     shown.clear();
-    families::CoppockMainControl(*mf);
+    mainframe::runFamily(*mf, "CoppockMainControl");
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     QStringList want = {"CoppockLong1System", "CoppockLong1SystemPSp2SLm2Inverted", "CoppockSTSLong2"};
     for (const char* name :
@@ -127,10 +128,10 @@ TEST_F(Coppock, ChartAndSystemSwitchesWorkApart) {
           "CoppockGGLong2a", "CoppockGGLong2b", "CoppockGGLong2c", "CoppockGGLong2d"})
         want << QString::fromLatin1(name) + families::coppockParameterText(row(name).parameters.set, "c");
     mf->WritePoolLogOnOff = 1;
-    families::CoppockSystemsDispatcher(*mf);
+    mainframe::runFamilySystems(*mf, "CoppockMainControl");
     EXPECT_EQ(systems(pool()), want);
     int idle = 0;
-    for (const CoppockTradingSystem& s : families::coppockTradingSystems())
+    for (const CoppockTradingSystem& s : families::coppockTradingSystems)
         idle += s.dispatched ? 0 : 1;
     EXPECT_EQ(idle, 5);
 }
@@ -153,7 +154,7 @@ TEST_F(Coppock, EverySystemMarksItsCrossingsAndStops) {
     const int n = 400;
     setCloses(risingWavyCloses(n, 0.3));
     mf->CSTSMAWFilterTimeSpan = 30;
-    for (const CoppockTradingSystem& r : families::coppockTradingSystems()) {
+    for (const CoppockTradingSystem& r : families::coppockTradingSystems) {
         const families::CoppockSystemParameters& p = r.parameters;
         if (p.rule == CoppockRule::None) continue;
         SCOPED_TRACE(r.SystemName);

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/momentum/delta.h"
 #include "momentum_fixture.h"
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
                     (mf->CloseK[size_t(x)] - mf->CloseK[size_t(x - 1)]) / (mf->CloseK[size_t(x - 1)] / 100);
         return d;
     }
-    void run(const char* name) { runRow(families::deltaTradingSystems(), name); }
+    void run(const char* name) { runRow(families::deltaTradingSystems, name); }
 };
 
 TEST_F(Delta, LinesAgreeWithThePlainLoops) {
@@ -68,11 +69,11 @@ TEST_F(Delta, SwitchValuesOtherThanOne) {
 TEST_F(Delta, SwitchesOfTheEntry) {
     setCloses(wavyCloses(60));
     clearScreens();
-    families::DeltaMainControl(*mf);
+    mainframe::runFamily(*mf, "DeltaMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     mf->DeltaSTSOnOff = 1;
-    families::DeltaMainControl(*mf);
+    mainframe::runFamily(*mf, "DeltaMainControl");
     EXPECT_EQ(systems(results()), QStringList({"DeltaSTSLong1", "DeltaSTSLong1Inverted", "DeltaSTSLong2",
                                                "DeltaSTSLong2Inverted"}));
     EXPECT_TRUE(blank(mf->ScreenIndicator)); // the systems draw nothing
@@ -82,7 +83,7 @@ TEST_F(Delta, EverySystemTradesTheZeroCrossingsWithItsStops) {
     setCloses(wavyCloses(200));
     mf->DeltaWMATimeSpan = 4;
     const std::vector<double> d = referenceDelta(200);
-    for (const DeltaTradingSystem& row : families::deltaTradingSystems()) {
+    for (const DeltaTradingSystem& row : families::deltaTradingSystems) {
         SCOPED_TRACE(row.SystemName);
         const std::vector<double> l =
             row.parameters.smoothed ? referenceSmooth(d, 8, 200) : referenceWma(d, 200, 4);

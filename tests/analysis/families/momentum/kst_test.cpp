@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/momentum/kst.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "momentum_fixture.h"
@@ -50,7 +51,7 @@ class Kst : public MomentumTest {
 protected:
     std::vector<double> line = std::vector<double>(families::kSeriesSize);
     std::vector<double> signal = std::vector<double>(families::kSeriesSize);
-    void run(const char* name) { runRow(families::kstTradingSystems(), name); }
+    void run(const char* name) { runRow(families::kstTradingSystems, name); }
 };
 
 TEST_F(Kst, LinesAgreeWithThePlainDefinitionForBothSets) {
@@ -82,11 +83,11 @@ TEST_F(Kst, WarmUpOfTheMediumSet) {
 TEST_F(Kst, ChartSwitchComputesAndDrawsOnlyWhenOn) {
     setCloses(wavyCloses(60));
     clearScreens();
-    families::KSTMainControl(*mf); // both switches off by default
+    mainframe::runFamily(*mf, "KSTMainControl"); // both switches off by default
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     mf->KSTOnOff = 1;
-    families::KSTMainControl(*mf);
+    mainframe::runFamily(*mf, "KSTMainControl");
     EXPECT_TRUE(shown.contains("KST calculation, KST Medium ..."));
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(systems(results()).isEmpty());
@@ -95,13 +96,13 @@ TEST_F(Kst, ChartSwitchComputesAndDrawsOnlyWhenOn) {
 TEST_F(Kst, DispatcherRunsTheThreeLiveSystemsWithoutTheChart) {
     setCloses(wavyCloses(120));
     mf->KSTStaticTradingSignalsOnOff = 1;
-    families::KSTMainControl(*mf);
+    mainframe::runFamily(*mf, "KSTMainControl");
     EXPECT_EQ(systems(results()),
               QStringList({"KSTLong1System", "KSTLong1SystemInverted", "KSTLong2System"}));
     EXPECT_EQ(shown.first(), "KSTLong1System calculation ...");
     EXPECT_EQ(shown.last(), "KSTLong2System calculation, completed");
     QStringList idle;
-    for (const KSTTradingSystem& s : families::kstTradingSystems())
+    for (const KSTTradingSystem& s : families::kstTradingSystems)
         if (!s.dispatched) idle << s.SystemName;
     EXPECT_EQ(idle, QStringList({"KSTLong2SystemInverted", "KSTLong2SystemPSp3SLm1",
                                  "KSTLong2SystemPSp3SLm1Inverted"}));
@@ -122,7 +123,7 @@ TEST_F(Kst, EverySystemMarksTheCrossingsOfItsLines) {
         }
         filter[size_t(x)] = num / den;
     }
-    for (const KSTTradingSystem& row : families::kstTradingSystems()) {
+    for (const KSTTradingSystem& row : families::kstTradingSystems) {
         SCOPED_TRACE(row.SystemName);
         const families::KSTSystemParameters& p = row.parameters;
         const ReferenceKst ref = referenceKst(mf->CloseK, n, *p.set);

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/momentum/moma.h"
 #include "momentum_fixture.h"
 #include <cmath>
@@ -32,7 +33,7 @@ protected:
                                          mf->ScreenMain, result);
     }
     double h(int day) const { return families::momaHistogram(*mf)[size_t(day)]; }
-    void run(const char* name) { runRow(families::momaTradingSystems(), name); }
+    void run(const char* name) { runRow(families::momaTradingSystems, name); }
 };
 
 TEST_F(Moma, ValuesAgreeWithTheDefinitionAndTheHistogramIsCentred) {
@@ -89,17 +90,17 @@ TEST_F(Moma, SpanEdges) {
 TEST_F(Moma, ChartSwitchAndHistogramSwitch) {
     setCloses(wavyCloses(60));
     clearScreens();
-    families::MOMAMainControl(*mf);
+    mainframe::runFamily(*mf, "MOMAMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenMain));
     mf->MOMAChartIndicatorOnOff = 1;
     mf->DrawMOMAHistogramOnOff = 2;
-    families::MOMAMainControl(*mf);
+    mainframe::runFamily(*mf, "MOMAMainControl");
     EXPECT_EQ(shown.first(), "MOMA Chart Indicator calculation ...");
     EXPECT_FALSE(blank(mf->ScreenMain));
     EXPECT_TRUE(blank(mf->ScreenIndicator2));
     mf->DrawMOMAHistogramOnOff = 1;
-    families::MOMAMainControl(*mf);
+    mainframe::runFamily(*mf, "MOMAMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator2));
     EXPECT_TRUE(systems(results()).isEmpty());
 }
@@ -142,7 +143,7 @@ TEST_F(Moma, DispatchedSystemsMarkEveryCrossing) {
         EXPECT_TRUE(shown.contains(QString(c.calculation) + " calculation, completed"));
     }
     mf->MOMASTSOnOff = 1;
-    families::MOMASystemsDispatcher(*mf);
+    mainframe::runFamilySystems(*mf, "MOMAMainControl");
     EXPECT_EQ(systems(results()).mid(3),
               QStringList({"MOMASTSLong1FTS10MOMAbCLOSEKInverted", "MOMASTSLong2FTS5MOMAbCLOSEKInverted",
                            "MOMASTSLong6FTS15MOMAbFTS15SMAInverted"}));
@@ -151,7 +152,7 @@ TEST_F(Moma, DispatchedSystemsMarkEveryCrossing) {
 TEST_F(Moma, SparesCompareAnEmptySeriesWithTheirReference) {
     setCloses(wavyCloses(100));
     int spares = 0;
-    for (const MOMATradingSystem& s : families::momaTradingSystems()) {
+    for (const MOMATradingSystem& s : families::momaTradingSystems) {
         if (s.dispatched) continue;
         ++spares;
         run(s.SystemName);

@@ -48,7 +48,7 @@ TEST_F(MomentumGoForAll, EveryFamilyDrawsAndEverySystemGetsItsRowPerFile) {
                            "DeltaSTSLong2Inverted"};
     // The Coppock rows come between the Selvan and the delta rows.
     QStringList coppock;
-    for (const families::CoppockTradingSystem& s : families::coppockTradingSystems())
+    for (const families::CoppockTradingSystem& s : families::coppockTradingSystems)
         if (s.dispatched)
             coppock << QString::fromLatin1(s.SystemName) +
                            (s.parameters.rule == families::CoppockRule::ParameterSet

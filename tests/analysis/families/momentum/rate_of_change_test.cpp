@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/momentum/rate_of_change.h"
 #include "momentum_fixture.h"
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ TEST_F(RateOfChange, ChartComparesEachCloseWithTheCloseSpanMinusOneDaysBack) {
     setCloses(closes);
     mf->RateOfChangeChartIndicatorOnOff = 1;
     clearScreens();
-    families::RateOfChangeMainControl(*mf);
+    mainframe::runFamily(*mf, "RateOfChangeMainControl");
     const std::span<const double> r = families::rateOfChangeLine(*mf);
     for (int x = 0; x <= 10; ++x)
         EXPECT_EQ(r[size_t(x)], 0) << x;
@@ -33,12 +34,12 @@ TEST_F(RateOfChange, ChartComparesEachCloseWithTheCloseSpanMinusOneDaysBack) {
 TEST_F(RateOfChange, SwitchOffAndSpansAtTheEdges) {
     setCloses(wavyCloses(10));
     clearScreens();
-    families::RateOfChangeMainControl(*mf);
+    mainframe::runFamily(*mf, "RateOfChangeMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator2));
     // No day after the span: both texts, nothing computed.
     mf->RateOfChangeChartIndicatorOnOff = 1;
-    families::RateOfChangeMainControl(*mf);
+    mainframe::runFamily(*mf, "RateOfChangeMainControl");
     EXPECT_EQ(shown,
               QStringList({"Rate of Change calculation ...", "Rate of Change calculation, completed"}));
     for (double v : families::rateOfChangeLine(*mf).first(11))
@@ -46,7 +47,7 @@ TEST_F(RateOfChange, SwitchOffAndSpansAtTheEdges) {
     // A negative span would draw from before day 1.
     shown.clear();
     mf->RateOfChangeTimeSpan = -2;
-    families::RateOfChangeMainControl(*mf);
+    mainframe::runFamily(*mf, "RateOfChangeMainControl");
     EXPECT_EQ(shown,
               QStringList({"Rate of Change calculation: RateOfChangeTimeSpan-2 is not a usable time span"}));
 }

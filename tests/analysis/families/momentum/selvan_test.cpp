@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/momentum/selvan.h"
 #include "momentum_fixture.h"
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
         r.smoothed = referenceSmooth(r.net, span + 1, n);
         return r;
     }
-    void run(const char* name) { runRow(families::selvanTradingSystems(), name); }
+    void run(const char* name) { runRow(families::selvanTradingSystems, name); }
 };
 
 TEST_F(Selvan, AveragesAndSmoothedNetLineAgreeWithThePlainLoops) {
@@ -55,7 +56,7 @@ TEST_F(Selvan, FlatDaysAddNothing) {
 TEST_F(Selvan, ChartSwitchAndDrawSwitches) {
     setBars(wavyBars(50));
     clearScreens();
-    families::SelvanMainControl(*mf);
+    mainframe::runFamily(*mf, "SelvanMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     mf->SelvanChartIndicatorOnOff = 1;
@@ -86,17 +87,17 @@ TEST_F(Selvan, DispatcherRunsThreeSystemsAndEachDrawsTheZeroLine) {
     // The evaluation's position band would clear ScreenIndicator after each system.
     mf->DrawStaticTradingSignalsOnOff = 0;
     clearScreens();
-    families::SelvanMainControl(*mf);
+    mainframe::runFamily(*mf, "SelvanMainControl");
     EXPECT_EQ(systems(results()),
               QStringList({"SelvanSTSLong1", "SelvanSTSLong2TS2", "SelvanSTSLong2TS2Inverted"}));
     EXPECT_FALSE(blank(mf->ScreenIndicator));
-    EXPECT_FALSE(families::selvanTradingSystems()[3].dispatched);
+    EXPECT_FALSE(families::selvanTradingSystems[3].dispatched);
 }
 
 TEST_F(Selvan, EverySystemTradesTheCrossingsOfItsAverages) {
     setBars(wavyBars(150));
     mf->MASelvanTimeSpan = 6;
-    for (const SelvanTradingSystem& row : families::selvanTradingSystems()) {
+    for (const SelvanTradingSystem& row : families::selvanTradingSystems) {
         SCOPED_TRACE(row.SystemName);
         const Reference r = reference(150, row.parameters.span == 0 ? 6 : int(row.parameters.span));
         const auto& dn = r.down;

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/momentum/trix.h"
 #include "momentum_fixture.h"
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
         r.trigger = ema(r.trix, n, triggerSpan);
         return r;
     }
-    void run(const char* name) { runRow(families::trixTradingSystems(), name); }
+    void run(const char* name) { runRow(families::trixTradingSystems, name); }
 };
 
 TEST_F(Trix, LinesAndHistogramAgreeWithThePlainLoops) {
@@ -72,7 +73,7 @@ TEST_F(Trix, ShortDataPutsTheSearchStartValuesIntoTheMarks) {
 TEST_F(Trix, DefaultsDrawOnlyTheHistogramAndRunNoSystems) {
     setCloses(wavyCloses(60));
     clearScreens();
-    families::TrixMainControl(*mf);
+    mainframe::runFamily(*mf, "TrixMainControl");
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     EXPECT_FALSE(blank(mf->ScreenIndicator2));
     EXPECT_TRUE(systems(results()).isEmpty());
@@ -80,16 +81,16 @@ TEST_F(Trix, DefaultsDrawOnlyTheHistogramAndRunNoSystems) {
     EXPECT_EQ(shown.last(), "Trix calculation, completed");
     // The trigger alone brings the zero line with it; the chart switch off computes nothing.
     mf->DrawTrixTriggerOnOff = 1;
-    families::TrixMainControl(*mf);
+    mainframe::runFamily(*mf, "TrixMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     shown.clear();
     mf->TrixChartIndicatorOnOff = 0;
     clearScreens();
-    families::TrixMainControl(*mf);
+    mainframe::runFamily(*mf, "TrixMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator2));
     mf->TrixSTSOnOff = 1;
-    families::TrixMainControl(*mf);
+    mainframe::runFamily(*mf, "TrixMainControl");
     EXPECT_EQ(systems(results()),
               QStringList({"TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1",
                            "TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1Inverted",
@@ -100,7 +101,7 @@ TEST_F(Trix, EverySystemTradesItsCrossings) {
     // A steeper rise, so that crossings also happen while the Trix is above 0.
     setCloses(risingWavyCloses(250, 2));
     using E = families::TrixSystemParameters::Entry;
-    for (const TrixTradingSystem& row : families::trixTradingSystems()) {
+    for (const TrixTradingSystem& row : families::trixTradingSystems) {
         SCOPED_TRACE(row.SystemName);
         const families::TrixSystemParameters& p = row.parameters;
         const Reference r = reference(250, p.TimeSpan, p.TriggerTimeSpan);
@@ -142,14 +143,14 @@ TEST_F(Trix, EverySystemTradesItsCrossings) {
         EXPECT_FALSE(want.opens.empty());
     }
     // The rows' fixed parameters.
-    const auto* first = evaluation::findSystem(families::trixTradingSystems(),
+    const auto* first = evaluation::findSystem(families::trixTradingSystems,
                                                "TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parameters.firstDay, 15);
     EXPECT_EQ(first->parameters.profitStop, 3);
     EXPECT_EQ(first->parameters.stopLoss, -1);
     int idle = 0;
-    for (const TrixTradingSystem& row : families::trixTradingSystems())
+    for (const TrixTradingSystem& row : families::trixTradingSystems)
         idle += row.dispatched ? 0 : 1;
     EXPECT_EQ(idle, 3);
 }

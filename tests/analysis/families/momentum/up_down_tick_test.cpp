@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/momentum/up_down_tick.h"
 #include "momentum_fixture.h"
 #include <gtest/gtest.h>
@@ -81,11 +82,11 @@ TEST_F(UpDownTick, ShortFilesOffSwitchAndSpans) {
 TEST_F(UpDownTick, ChartPartDrawsOnlyWhenSwitchedOn) {
     setCloses(wavyCloses(80));
     clearScreens();
-    families::UpDownTickMainControl(*mf);
+    mainframe::runFamily(*mf, "UpDownTickMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     mf->UpDwTicksOnOff = 1;
-    families::UpDownTickMainControl(*mf);
+    mainframe::runFamily(*mf, "UpDownTickMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(
         label(ValueLabel::IndicatorValue1).startsWith("Up and Down Tick Ratio (End Indicator Value)  : "));

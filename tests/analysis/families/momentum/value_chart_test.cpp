@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/momentum/value_chart.h"
 #include "momentum_fixture.h"
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
         }
         return std::sqrt((sq - sum * sum / n) / (n - 1));
     }
-    void run(const char* name) { runRow(families::valueChartTradingSystems(), name); }
+    void run(const char* name) { runRow(families::valueChartTradingSystems, name); }
 };
 
 TEST_F(ValueChart, WorkedDayAndItsStatusTexts) {
@@ -79,11 +80,11 @@ TEST_F(ValueChart, ValuesAndDeviationsAgreeWithThePlainLoops) {
 TEST_F(ValueChart, DrawsOnScreenIndicatorAndRunsNoSystems) {
     setBars(wavyBars(40));
     clearScreens();
-    families::ValueChartMainControl(*mf);
+    mainframe::runFamily(*mf, "ValueChartMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->ValueChartChartIndicatorOnOff = 1;
     mf->VCStaticTradingSystemOnOff = 1;
-    families::ValueChartMainControl(*mf);
+    mainframe::runFamily(*mf, "ValueChartMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(blank(mf->ScreenIndicator2)); // whatever ValueChartDisplayScreen names
     EXPECT_TRUE(systems(results()).isEmpty());
@@ -91,13 +92,13 @@ TEST_F(ValueChart, DrawsOnScreenIndicatorAndRunsNoSystems) {
     // Without the bars only the seven level lines; the alert levels change nothing.
     mf->ScreenIndicator.cls();
     mf->PaintHighLowLines = 0;
-    families::ValueChartMainControl(*mf);
+    mainframe::runFamily(*mf, "ValueChartMainControl");
     const QImage levelsOnly = mf->ScreenIndicator.image();
     EXPECT_NE(levelsOnly, withBars);
     mf->ScreenIndicator.cls();
     mf->ValueChartLongAlertLevel = 7;
     mf->ValueChartShortAlertLevel = -3;
-    families::ValueChartMainControl(*mf);
+    mainframe::runFamily(*mf, "ValueChartMainControl");
     EXPECT_EQ(mf->ScreenIndicator.image(), levelsOnly);
 }
 
@@ -105,7 +106,7 @@ TEST_F(ValueChart, TheFourSystemsRunByNothingTradeTheirLevels) {
     setBars(wavyBars(200));
     calculate();
     const double level = -devLow;
-    for (const ValueChartTradingSystem& row : families::valueChartTradingSystems()) {
+    for (const ValueChartTradingSystem& row : families::valueChartTradingSystems) {
         SCOPED_TRACE(row.SystemName);
         EXPECT_FALSE(row.dispatched);
         const std::vector<double>& s = row.parameters.onClose ? c : l;

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "oscillator_fixture.h"
 #include <cmath>
@@ -24,7 +25,7 @@ protected:
         families::ChandeMomentumCalculation(*mf, 1, 50, 0, -50, span, cm, smoothed, 0, 0);
     }
     void run(const char* name) {
-        evaluation::runSystem(*mf, *evaluation::findSystem(families::chandeMomentumTradingSystems(), name));
+        evaluation::runSystem(*mf, *evaluation::findSystem(families::chandeMomentumTradingSystems, name));
     }
 };
 
@@ -115,12 +116,12 @@ TEST_F(CmFamily, ChainEntryFollowsItsSwitches) {
     mf->DrawStaticTradingSignalsOnOff = 0;
     mf->ScreenIndicator.cls();
     const QImage blank = mf->ScreenIndicator.image();
-    families::ChandeMomentumMainControl(*mf);
+    mainframe::runFamily(*mf, "ChandeMomentumMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(results().rows(), 1);
 
     mf->CMStaticTradingSystemOnOff = 1;
-    families::ChandeMomentumMainControl(*mf);
+    mainframe::runFamily(*mf, "ChandeMomentumMainControl");
     EXPECT_EQ(systems(results()),
               QStringList({"ChandeMomentumLong1System", "ChandeMomentumLong1SystemInverted"}));
     // The systems' calculations draw the three level lines without the chart switch.
@@ -129,7 +130,7 @@ TEST_F(CmFamily, ChainEntryFollowsItsSwitches) {
     mf->CMStaticTradingSystemOnOff = 0;
     mf->ChandeMomentumChartIndicatorOnOff = 1;
     mf->ScreenIndicator.cls();
-    families::ChandeMomentumMainControl(*mf);
+    mainframe::runFamily(*mf, "ChandeMomentumMainControl");
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
     EXPECT_DOUBLE_EQ(families::chandeMomentumOscillator(*mf)[10], referenceCm(
                                                                    [&] {

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/commodity_channel_index.h"
 #include "analysis/run/signal_writer.h"
 #include "oscillator_fixture.h"
@@ -126,10 +127,10 @@ TEST_F(CciFamily, SwitchesDrawingAndShortData) {
 
     // The chain entry runs the chart part only, and only with its switch on.
     shown.clear();
-    families::CommodityChannelIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "CommodityChannelIndexMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->CommodityChannelIndexChartIndicatorOnOff = 1;
-    families::CommodityChannelIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "CommodityChannelIndexMainControl");
     EXPECT_EQ(shown.last(), "Commodity channel index, completed");
     EXPECT_EQ(results().rows(), 1);
 }
@@ -187,7 +188,7 @@ TEST_F(CciFamily, SystemsAgreeWithTheirRulesWrittenOut) {
     swingingBars(500);
     mf->CCITimeSpan = 14;
     const std::vector<double> c = reference(14);
-    const auto table = families::commodityChannelIndexTradingSystems();
+    const auto table = families::commodityChannelIndexTradingSystems;
     ASSERT_EQ(table.size(), 5u);
     QStringList names;
     for (const auto& row : table) {
@@ -217,7 +218,7 @@ TEST_F(CciFamily, CraftedCrossingsOnTheFirstSystemDay) {
     mf->CCITimeSpan = 3;
     mf->CCIUpTrendLevel = 50;
     mf->CCIDownTrendLevel = -50;
-    const auto table = families::commodityChannelIndexTradingSystems();
+    const auto table = families::commodityChannelIndexTradingSystems;
     // From about -100 on day 3 to about +100 on day 4: the third system enters and leaves on day 4.
     setCloses({5, 5, 2, 8});
     evaluation::runSystem(*mf, table[3]);

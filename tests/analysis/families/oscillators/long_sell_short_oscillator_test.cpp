@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/long_sell_short_oscillator.h"
 #include "oscillator_fixture.h"
 #include <cmath>
@@ -131,7 +132,7 @@ TEST_F(LssoFamily, AnAverageSpanItCannotUseLeavesTheOscillatorAndItsLevels) {
         mf->LSSOMAWTimeSpan = c.span;
         mf->ScreenIndicator.cls();
         shown.clear();
-        families::LongSellShortOscilatorMainControl(*mf);
+        mainframe::runFamily(*mf, "LongSellShortOscilatorMainControl");
         EXPECT_EQ(shown.contains("Error in 'Private Sub MovingAverageWeightedCalculation'"), !c.formed);
         EXPECT_TRUE(shown.contains("Long Sell Short Oscilator Step 4: LSSO draw calculation ..."));
         EXPECT_EQ(shown.last(), "Long Sell Short Oscilator calculation, completed");
@@ -156,17 +157,17 @@ TEST_F(LssoFamily, AnAverageSpanItCannotUseLeavesTheOscillatorAndItsLevels) {
 
 TEST_F(LssoFamily, TheChainEntryRunsTheLiveSystemsByTheirOwnSwitch) {
     wavyBars(200);
-    families::LongSellShortOscilatorMainControl(*mf);
+    mainframe::runFamily(*mf, "LongSellShortOscilatorMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(results().rows(), 1);
     // Systems on, chart off: both live systems run with their own fixed parameters.
     mf->LSSOStaticTradingSystemOnOff = 1;
-    families::LongSellShortOscilatorMainControl(*mf);
+    mainframe::runFamily(*mf, "LongSellShortOscilatorMainControl");
     EXPECT_EQ(systems(results()), QStringList({"LSSOSTSLong2", "LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted"}));
     EXPECT_EQ(shown.last(), "LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted calculation, completed");
     // Fewer than 26 days: no signal, still evaluated.
     wavyBars(20);
-    families::LongSellShortOscilatorSystemsControl(*mf);
+    mainframe::runFamilySystems(*mf, "LongSellShortOscilatorMainControl");
     EXPECT_TRUE(opens().empty() && closes().empty());
     EXPECT_EQ(results().rows(), 5);
 }
@@ -204,7 +205,7 @@ TEST_F(LssoFamily, SystemsAgreeWithTheirRulesWrittenOut) {
                         {"LSSOSTSLong2Level70Inverted", Rules::LevelInverted, 70, 90, 3, -2, false},
                         {"LSSOSTSLongMAWCross", Rules::AverageMarks, 0, 0, 0, 0, false},
                         {"LSSOSTSLongMAWCrossInverted", Rules::AverageInvertedMarks, 0, 0, 0, 0, false}};
-    const auto table = families::longSellShortOscillatorTradingSystems();
+    const auto table = families::longSellShortOscillatorTradingSystems;
     ASSERT_EQ(table.size(), 8u);
     QStringList names;
     for (size_t r = 0; r < 8; ++r) {

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/money_flow_index.h"
 #include "oscillator_fixture.h"
 #include <cmath>
@@ -112,10 +113,10 @@ TEST_F(MfiFamily, UnusableSpansShortDataAndSwitches) {
     EXPECT_EQ(mf->ScreenIndicator.image(), blank);
 
     shown.clear();
-    families::MoneyFlowIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "MoneyFlowIndexMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->MoneyFlowIndexChartIndicatorOnOff = 1;
-    families::MoneyFlowIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "MoneyFlowIndexMainControl");
     EXPECT_EQ(shown.last(), "Money Flow Index calculation, completed");
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
     EXPECT_EQ(results().rows(), 1);
@@ -125,7 +126,7 @@ TEST_F(MfiFamily, SystemsAgreeWithTheirRulesWrittenOut) {
     wavyBars(400);
     calculate(21, 8);
     const std::vector<double> x = mfi, m = average;
-    const auto table = families::moneyFlowIndexTradingSystems();
+    const auto table = families::moneyFlowIndexTradingSystems;
     ASSERT_EQ(table.size(), 2u);
     for (int r = 0; r < 2; ++r) {
         EXPECT_FALSE(table[r].dispatched);

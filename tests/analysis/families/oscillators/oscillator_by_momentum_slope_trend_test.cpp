@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/oscillator_by_momentum_slope_trend.h"
 #include "oscillator_fixture.h"
 #include <cmath>
@@ -108,7 +109,7 @@ TEST_F(ObmSlopeTrend, NothingRisingLeavesTheBreadthUnscaledAndRefusesBadSpans) {
 TEST_F(ObmSlopeTrend, SystemsAgreeWithTheirRulesWrittenOut) {
     wavyCloses(600);
     const std::vector<double> breadth = reference(2, 25);
-    const auto table = families::obmSlopeTrendTradingSystems();
+    const auto table = families::obmSlopeTrendTradingSystems;
     ASSERT_EQ(table.size(), 2u);
     EXPECT_TRUE(table[0].dispatched);
     EXPECT_FALSE(table[1].dispatched);
@@ -156,7 +157,7 @@ TEST_F(ObmSlopeTrend, SystemsAgreeWithTheirRulesWrittenOut) {
 
 TEST_F(ObmSlopeTrend, TheEntryRunsItsDispatchedSystemWithoutASwitch) {
     wavyCloses(120);
-    families::OBMSlopeTrendMainControl(*mf);
+    mainframe::runFamily(*mf, "OBMSlopeTrendMainControl");
     EXPECT_EQ(systems(results()), QStringList({"OBMSlopeTrendSTSLong2"}));
     EXPECT_EQ(shown.last(), "OBMSlopeTrendSTSLong2 calculation, completed");
 }

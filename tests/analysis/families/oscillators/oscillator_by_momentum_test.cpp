@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "oscillator_fixture.h"
 #include <cmath>
@@ -127,10 +128,10 @@ TEST_F(ObmFamily, UnusableSpansShortDataAndSwitches) {
 
     // The chain entry: the chart part only, with its switch.
     shown.clear();
-    families::OscillatorByMomentumMainControl(*mf);
+    mainframe::runFamily(*mf, "OscillatorByMomentumMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->OscillatorByMomentumChartIndicatorOnOff = 1;
-    families::OscillatorByMomentumMainControl(*mf);
+    mainframe::runFamily(*mf, "OscillatorByMomentumMainControl");
     EXPECT_EQ(shown.last(), "Oscillator By Momentum calculation, completed");
     EXPECT_EQ(results().rows(), 1);
 }
@@ -231,7 +232,7 @@ TEST_F(ObmFamily, SystemsAreUndispatchedRowsThatWriteNoSignals) {
     for (int d = 1; d <= 200; ++d)
         prices.push_back(50 + 5 * std::sin(d * 0.3));
     setCloses(prices);
-    const auto table = families::oscillatorByMomentumTradingSystems();
+    const auto table = families::oscillatorByMomentumTradingSystems;
     QStringList names;
     for (const auto& row : table) {
         EXPECT_FALSE(row.dispatched);

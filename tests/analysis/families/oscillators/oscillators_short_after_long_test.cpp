@@ -11,8 +11,8 @@ TEST_F(ShortFileAfterLong, SmoothedRsiSeesOnlyItsOwnFile) {
          [](QuintaroAnalysis& a) { families::SmoothedRSIChartIndicator(a); }, nullptr},
         {"Smoothed RSI system", [](QuintaroAnalysis&) {},
          [](QuintaroAnalysis& a) {
-             evaluation::runSystem(
-                 a, *evaluation::findSystem(families::srsiTradingSystems(), "SRSILong1System"));
+             evaluation::runSystem(a,
+                                   *evaluation::findSystem(families::srsiTradingSystems, "SRSILong1System"));
          },
          nullptr},
     };

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/run/run_scope.h"
 #include "oscillator_fixture.h"
@@ -21,7 +22,7 @@ double referenceRsi(const std::vector<double>& c, int span, int i) {
 }
 
 const RSITradingSystem& system(const char* name) {
-    const RSITradingSystem* s = evaluation::findSystem(families::rsiTradingSystems(), name);
+    const RSITradingSystem* s = evaluation::findSystem(families::rsiTradingSystems, name);
     EXPECT_NE(s, nullptr) << name;
     return *s;
 }
@@ -127,7 +128,7 @@ TEST_F(RsiFamily, SwitchOffDoesNothingAndDrawSwitchesDrawOnlyAtOne) {
 
 TEST(RsiSystemsTable, DispatchedRowsAndFixedParameters) {
     QStringList dispatched, idle;
-    for (const RSITradingSystem& s : families::rsiTradingSystems())
+    for (const RSITradingSystem& s : families::rsiTradingSystems)
         (s.dispatched ? dispatched : idle) << s.SystemName;
     EXPECT_EQ(dispatched, QStringList({"RSISTSLong1", "RSISTSGPLong6b", "RSISTSGPLong6c"}));
     EXPECT_EQ(idle.size(), 7);
@@ -191,7 +192,10 @@ TEST_F(RsiFamily, MiddleCrossingWithProfitStop) {
     p.UpperLine = 101;
     p.ProfitStop = 4.2;
     p.StopLoss = -1.6;
-    families::RSISTSGPLong6(*mf, "six", p);
+    // The procedure of the table's rows, under a name and parameters of the test's own.
+    const auto* six = evaluation::findSystem(families::rsiTradingSystems, "RSISTSGPLong6b");
+    ASSERT_NE(six, nullptr);
+    evaluation::runSystem(*mf, families::RSITradingSystem{"six", six->procedure, p, true});
     EXPECT_EQ(opens(), std::vector<int>({3, 7, 9}));
     EXPECT_EQ(closes(), std::vector<int>({5, 8, 11}));
     EXPECT_EQ(marked(mf->signalArrays.CloseLongSellExecute), std::vector<int>({6, 9, 12}));
@@ -263,13 +267,13 @@ TEST_F(RsiFamily, ChainEntryFollowsItsSwitches) {
     mf->DrawStaticTradingSignalsOnOff = 0;
     mf->ScreenIndicator.cls();
     const QImage blank = mf->ScreenIndicator.image();
-    families::RelativeStrenghIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "RelativeStrenghIndexMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(results().rows(), 1);
     EXPECT_EQ(mf->ScreenIndicator.image(), blank);
 
     mf->RSIStaticTradingSystemOnOff = 1;
-    families::RelativeStrenghIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "RelativeStrenghIndexMainControl");
     EXPECT_EQ(systems(results()), QStringList({"RSISTSLong1", "RSISTSGPLong6b", "RSISTSGPLong6c"}));
     // The systems draw their level lines even with the chart switched off.
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
@@ -278,7 +282,7 @@ TEST_F(RsiFamily, ChainEntryFollowsItsSwitches) {
     mf->RelativeStrenghIndexChartIndicatorOnOff = 1;
     mf->RSIStaticTradingSystemOnOff = 0;
     shown.clear();
-    families::RelativeStrenghIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "RelativeStrenghIndexMainControl");
     EXPECT_EQ(shown.first(), "Relative strengh index calculation ...");
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
 }

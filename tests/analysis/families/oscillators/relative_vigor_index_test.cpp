@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/relative_vigor_index.h"
 #include "oscillator_fixture.h"
 #include <cmath>
@@ -23,7 +24,7 @@ protected:
                                                 drawSmoothed);
     }
     void run(const char* name) {
-        evaluation::runSystem(*mf, *evaluation::findSystem(families::rviTradingSystems(), name));
+        evaluation::runSystem(*mf, *evaluation::findSystem(families::rviTradingSystems, name));
     }
 };
 
@@ -130,17 +131,17 @@ TEST_F(RviFamily, ChainEntryFollowsItsSwitches) {
     mf->DrawStaticTradingSignalsOnOff = 0;
     mf->ScreenIndicator.cls();
     const QImage blank = mf->ScreenIndicator.image();
-    families::RelativeVigorIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "RelativeVigorIndexMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(results().rows(), 1);
     mf->RVIStaticTradingSystemOnOff = 1;
-    families::RelativeVigorIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "RelativeVigorIndexMainControl");
     EXPECT_EQ(systems(results()), QStringList({"RVISTSLong1Inverted"}));
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
     mf->RVIStaticTradingSystemOnOff = 0;
     mf->RelativeVigorIndexOnOff = 1;
     mf->ScreenIndicator.cls();
-    families::RelativeVigorIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "RelativeVigorIndexMainControl");
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
     EXPECT_EQ(results().rows(), 2);
 }

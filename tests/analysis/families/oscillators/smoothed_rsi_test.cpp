@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "oscillator_fixture.h"
 #include <cmath>
@@ -141,7 +142,7 @@ TEST_F(SrsiFamily, SystemCrossingsWithTheFilterOff) {
     mf->SRSIOverSoldLevel = 80;
     // The weighted average starts beyond the data: it is 0 on every day, so every close passes.
     mf->SRSISTSMAWFilterTimeSpan = 100;
-    evaluation::runSystem(*mf, families::srsiTradingSystems()[0]);
+    evaluation::runSystem(*mf, families::srsiTradingSystems[0]);
     // Entry on the rise to exactly 20 (day 8) and to 100 (day 17); exits on the fall from 100 to 0
     // (day 6) and to exactly 80 (day 12).
     EXPECT_EQ(opens(), std::vector<int>({8, 17}));
@@ -157,7 +158,7 @@ TEST_F(SrsiFamily, SystemFilterAgreesWithAPlainWeightedAverage) {
     setInput(in);
     mf->SRSIStaticTradingSystemOnOff = 1;
     mf->SRSISTSMAWFilterTimeSpan = 21;
-    families::SmoothedRSISystemsControl(*mf);
+    mainframe::runFamilySystems(*mf, "SmoothedRSIMainControl");
     const std::vector<double> r = referenceSrsi(in, 10, 300);
     std::vector<int> expectedOpens, expectedCloses;
     for (int t = 11; t <= 300; ++t) {
@@ -188,13 +189,13 @@ TEST_F(SrsiFamily, ChainEntryFollowsItsSwitches) {
     const QImage blank = mf->ScreenIndicator.image();
     mf->SmoothedRelativeStrengthIndexOnOff = 0;
     mf->SRSIStaticTradingSystemOnOff = 1;
-    families::SmoothedRSIMainControl(*mf);
+    mainframe::runFamily(*mf, "SmoothedRSIMainControl");
     EXPECT_EQ(systems(results()), QStringList({"SRSILong1System"}));
     EXPECT_TRUE(shown.contains("SRSI  80 of  80"));
     mf->SRSIStaticTradingSystemOnOff = 0;
     mf->SmoothedRelativeStrengthIndexOnOff = 1;
     mf->ScreenIndicator.cls();
-    families::SmoothedRSIMainControl(*mf);
+    mainframe::runFamily(*mf, "SmoothedRSIMainControl");
     EXPECT_EQ(results().rows(), 2);
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
 }

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/stochastic.h"
 #include "oscillator_fixture.h"
 #include <cmath>
@@ -125,10 +126,10 @@ TEST_F(StochasticFamily, SwitchesAndShortData) {
     // The chain entry runs the chart part only.
     mf->StochaistikChartIndicatorOnOff = 0;
     shown.clear();
-    families::StochaisticMainControl(*mf);
+    mainframe::runFamily(*mf, "StochaisticMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->StochaistikChartIndicatorOnOff = 1;
-    families::StochaisticMainControl(*mf);
+    mainframe::runFamily(*mf, "StochaisticMainControl");
     EXPECT_EQ(shown.last(), "Stochaistic calculation, completed");
     EXPECT_EQ(results().rows(), 1);
 }
@@ -207,7 +208,7 @@ TEST_F(StochasticFamily, EveryRowAgreesWithItsRulesWrittenOut) {
         {"STOFSTSLong5Inverted", entryOf(dDown(50)), {dDown(80), dUp(50)}, true, {{'P', 2}, {'L', -2}}, 1},
     };
     int table = 0;
-    for (const auto& s : families::stochaisticTradingSystems()) {
+    for (const auto& s : families::stochaisticTradingSystems) {
         EXPECT_FALSE(s.dispatched);
         EXPECT_EQ(QString(s.SystemName), rows[table++].name);
     }
@@ -242,7 +243,7 @@ TEST_F(StochasticFamily, EveryRowAgreesWithItsRulesWrittenOut) {
                 }
             }
         }
-        evaluation::runSystem(*mf, *evaluation::findSystem(families::stochaisticTradingSystems(), row.name));
+        evaluation::runSystem(*mf, *evaluation::findSystem(families::stochaisticTradingSystems, row.name));
         EXPECT_EQ(opens(), expectedOpens) << row.name;
         EXPECT_EQ(closes(), expectedCloses) << row.name;
         if (!expectedOpens.empty() && !expectedCloses.empty()) ++rowsWithTrades;

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/williams_r.h"
 #include "oscillator_fixture.h"
 #include <cmath>
@@ -99,7 +100,7 @@ TEST_F(WrFamily, SwitchesDrawingAndShortData) {
     EXPECT_EQ(shown.last(), "WilliamsR calculation, completed");
     // The chain entry runs the chart part only.
     mf->WilliamsRChartIndiactorOnOff = 1;
-    families::WilliamsRMainControl(*mf);
+    mainframe::runFamily(*mf, "WilliamsRMainControl");
     EXPECT_EQ(results().rows(), 1);
 }
 
@@ -131,7 +132,7 @@ TEST_F(WrFamily, SystemsAgreeWithTheirRulesWrittenOut) {
             if (entry && mf->CloseK[i] > f[i]) expectedOpens.push_back(i);
             if (exit) expectedCloses.push_back(i);
         }
-        const auto& row = families::williamsRTradingSystems()[inverted ? 1 : 0];
+        const auto& row = families::williamsRTradingSystems[inverted ? 1 : 0];
         EXPECT_FALSE(row.dispatched);
         evaluation::runSystem(*mf, row);
         EXPECT_FALSE(expectedOpens.empty() || expectedCloses.empty()) << inverted;

@@ -17,7 +17,7 @@ TEST_F(CycleFamiliesGoForAll, TheChainRowsAreJoined) {
             return std::string_view(e.entry) == entry;
         });
         ASSERT_NE(row, rows.end()) << entry;
-        EXPECT_NE(row->run, nullptr) << entry;
+        EXPECT_NE(row->chart, nullptr) << entry;
     }
 }
 

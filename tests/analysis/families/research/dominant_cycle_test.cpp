@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/research/dominant_cycle.h"
 #include "cycle_study_fixture.h"
 #include <QFile>
@@ -189,13 +190,13 @@ TEST_F(DominantCycle, SwitchesAndDrawing) {
     setBars(wavyBars(200));
     mf->IQIFMChartIndicatorOnOff = 0;
     mf->MeasureCyclePeriodOnOff = 0;
-    families::IQIFMDominantCycleMainControl(*mf);
-    families::MeasureCyclePeriodMainControl(*mf);
+    mainframe::runFamily(*mf, "IQIFMDominantCycleMainControl");
+    mainframe::runFamily(*mf, "MeasureCyclePeriodMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
 
     mf->IQIFMChartIndicatorOnOff = 5;
-    families::IQIFMDominantCycleMainControl(*mf);
+    mainframe::runFamily(*mf, "IQIFMDominantCycleMainControl");
     EXPECT_EQ(shown, QStringList({"IQIFM Dominate Cycle calculation ...",
                                   "IQIFM Dominate Cycle calculation, completed"}));
     EXPECT_TRUE(shows(mf->ScreenIndicator, 11));
@@ -203,7 +204,7 @@ TEST_F(DominantCycle, SwitchesAndDrawing) {
 
     shown.clear();
     mf->MeasureCyclePeriodOnOff = -1;
-    families::MeasureCyclePeriodMainControl(*mf);
+    mainframe::runFamily(*mf, "MeasureCyclePeriodMainControl");
     EXPECT_EQ(shown, QStringList({"Measure Cycle Periode calculation ...",
                                   "Measure Cycle Periode calculation, completed"}));
     EXPECT_TRUE(shows(mf->ScreenIndicator, 13));

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/research/fft_channel.h"
 #include "cycle_study_fixture.h"
 #include <bit>
@@ -309,12 +310,12 @@ TEST_F(FFTChannel, UnusableInputsReportTheErrorAndKeepWhatWasWritten) {
 TEST_F(FFTChannel, ChartPartRunsOnTheSwitchAndDrawsOnlySwitchesOfExactlyOne) {
     setCloses(wavyCloses(200));
     mf->FFTChannelOnOff = 0;
-    families::FFTChannelMainControl(*mf);
+    mainframe::runFamily(*mf, "FFTChannelMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenMain));
 
     mf->FFTChannelOnOff = 2; // any value but 0 runs it
-    families::FFTChannelMainControl(*mf);
+    mainframe::runFamily(*mf, "FFTChannelMainControl");
     EXPECT_EQ(shown, QStringList({"FFT calculation ... ", "FFT calculation, completed"}));
     EXPECT_TRUE(shows(mf->ScreenMain, 14));
 
@@ -338,7 +339,7 @@ TEST_F(FFTChannel, AShortHistoryAfterALongerOneGetsItsOwnLinesAndPicture) {
         setCloses(wavyCloses(days));
         clearScreens();
         std::fill(output.begin(), output.end(), 0.0);
-        families::FFTChannelMainControl(*mf);
+        mainframe::runFamily(*mf, "FFTChannelMainControl");
         FFTChannelCalculation(*mf, 10, output);
         const auto upTo = [days](std::span<const double> line) {
             return std::vector<double>(line.begin(), line.begin() + days + 1);

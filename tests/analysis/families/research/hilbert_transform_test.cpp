@@ -37,7 +37,7 @@ protected:
         mf->DrawHTLaggerOnOff = lagger;
         mf->DrawHTLeadOnOff = lead;
         clearScreens();
-        families::HilbertTransformMainControl(*mf);
+        mainframe::runFamily(*mf, "HilbertTransformMainControl");
     }
 };
 
@@ -119,9 +119,9 @@ TEST_F(HilbertTransform, NoRunStepRunsTheSystems) {
     mf->HilbertTransformChartIndicatorOnOff = 1;
     mf->HTSTSOnOff = 1;
     mf->WritePoolLogOnOff = 1;
-    families::HilbertTransformMainControl(*mf);
+    mainframe::runFamily(*mf, "HilbertTransformMainControl");
     EXPECT_EQ(pool().rows(), 1);
-    for (const HTTradingSystem& row : families::htTradingSystems())
+    for (const HTTradingSystem& row : families::htTradingSystems)
         EXPECT_FALSE(row.dispatched) << row.SystemName;
 }
 
@@ -149,7 +149,7 @@ TEST_F(HilbertTransform, EveryRowTradesItsCrossingsWithTheFixedMultipliers) {
         {"HTLaggerZeroCrossStopsSystem", above, downOnto, 'I', true, {{true, 3}, {false, -1}}},
         {"HTLaggerZeroCrossStopsSystemInverted", below, upOnto, 'I', true, {{true, 2}, {false, -2}}},
     };
-    ASSERT_EQ(std::size(table), families::htTradingSystems().size());
+    ASSERT_EQ(std::size(table), families::htTradingSystems.size());
     const int n = 300;
     setBars(wavyBars(n));
     // The settings' multipliers are not the systems'.
@@ -176,7 +176,7 @@ TEST_F(HilbertTransform, EveryRowTradesItsCrossingsWithTheFixedMultipliers) {
             }
         }
         shown.clear();
-        runRow(families::htTradingSystems(), e.name);
+        runRow(families::htTradingSystems, e.name);
         EXPECT_EQ(opens(), want.opens);
         EXPECT_EQ(exits(), want.exits);
         EXPECT_GE(want.opens.size(), 3u);

@@ -1,4 +1,5 @@
 #include "../momentum/momentum_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/research/instantaneous_trendline.h"
 #include "analysis/run/series_routines.h"
 #include "platform/system.h"
@@ -200,7 +201,7 @@ TEST_F(InstantaneousTrendline, SettingsOutsideTheirBoundsAreReportedAndNothingIs
         shown.clear();
         clearScreens();
         const uint64_t beeps = platform::beepCount();
-        families::InstantaneousTrendLineMainControl(*mf);
+        mainframe::runFamily(*mf, "InstantaneousTrendLineMainControl");
         EXPECT_EQ(shown, QStringList({"Instantaneous Trendline calculation ...", c.message}));
         EXPECT_EQ(platform::beepCount(), beeps + 1);
         EXPECT_TRUE(blank(mf->ScreenMain));
@@ -211,7 +212,7 @@ TEST_F(InstantaneousTrendline, SettingsOutsideTheirBoundsAreReportedAndNothingIs
     mf->DrawITLHistogramOnOff = 0;
     mf->DrawITLHistogramXfrom = 500;
     clearScreens();
-    families::InstantaneousTrendLineMainControl(*mf);
+    mainframe::runFamily(*mf, "InstantaneousTrendLineMainControl");
     EXPECT_EQ(shown.last(), "Instantaneous Trendline calculation, completed");
     EXPECT_FALSE(blank(mf->ScreenMain));
     EXPECT_TRUE(blank(mf->ScreenIndicator2));
@@ -220,7 +221,7 @@ TEST_F(InstantaneousTrendline, SettingsOutsideTheirBoundsAreReportedAndNothingIs
 TEST_F(InstantaneousTrendline, ChartPartDrawsTheTrendlineAlwaysAndTheHistogramOnlyAtOne) {
     setBars(wavyBars(150));
     clearScreens();
-    families::InstantaneousTrendLineMainControl(*mf);
+    mainframe::runFamily(*mf, "InstantaneousTrendLineMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenMain));
     mf->InstantaneousTrendLineChartIndicatorOnOff = 1;
@@ -228,7 +229,7 @@ TEST_F(InstantaneousTrendline, ChartPartDrawsTheTrendlineAlwaysAndTheHistogramOn
         SCOPED_TRACE(histogram);
         mf->DrawITLHistogramOnOff = histogram;
         clearScreens();
-        families::InstantaneousTrendLineMainControl(*mf);
+        mainframe::runFamily(*mf, "InstantaneousTrendLineMainControl");
         EXPECT_FALSE(blank(mf->ScreenMain));
         EXPECT_EQ(blank(mf->ScreenIndicator2), histogram != 1);
     }
@@ -271,11 +272,11 @@ TEST_F(InstantaneousTrendline, SystemsTradeTheTrendlineTheyComputeThemselves) {
         {"ISTLCloseCrossSystemInverted", marks(downOnto, above)},
         {"ISTLRisingTrendSystem", rising},
     };
-    ASSERT_EQ(std::size(table), families::istlTradingSystems().size());
+    ASSERT_EQ(std::size(table), families::istlTradingSystems.size());
     for (const auto& [name, want] : table) {
         SCOPED_TRACE(name);
         shown.clear();
-        runRow(families::istlTradingSystems(), name);
+        runRow(families::istlTradingSystems, name);
         EXPECT_EQ(opens(), want.opens);
         EXPECT_EQ(exits(), want.exits);
         EXPECT_GE(want.opens.size(), 3u);
@@ -285,7 +286,7 @@ TEST_F(InstantaneousTrendline, SystemsTradeTheTrendlineTheyComputeThemselves) {
     }
     EXPECT_EQ(systems(pool()),
               QStringList({"ISTLCloseCrossSystem", "ISTLCloseCrossSystemInverted", "ISTLRisingTrendSystem"}));
-    for (const ISTLTradingSystem& row : families::istlTradingSystems())
+    for (const ISTLTradingSystem& row : families::istlTradingSystems)
         EXPECT_FALSE(row.dispatched);
 }
 
@@ -293,7 +294,7 @@ TEST_F(InstantaneousTrendline, SystemWithAnUnusableSpanWritesNoMarksAndIsStillEv
     setBars(wavyBars(200));
     mf->ISTLTimeSpan = 3;
     mf->WritePoolLogOnOff = 1;
-    runRow(families::istlTradingSystems(), "ISTLCloseCrossSystem");
+    runRow(families::istlTradingSystems, "ISTLCloseCrossSystem");
     EXPECT_TRUE(opens().empty());
     EXPECT_TRUE(exits().empty());
     EXPECT_TRUE(

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/research/mesa_adaptive_average.h"
 #include "cycle_study_fixture.h"
 #include <gtest/gtest.h>
@@ -133,10 +134,10 @@ TEST_F(MesaAdaptiveAverage, SwitchedOffItDoesNothingAndAnyOtherValueRunsIt) {
     EXPECT_TRUE(blank(mf->ScreenMain));
 
     mf->MAMAChartIndicatorOnOff = 0;
-    families::MAMAMainControl(*mf);
+    mainframe::runFamily(*mf, "MAMAMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->MAMAChartIndicatorOnOff = -3;
-    families::MAMAMainControl(*mf);
+    mainframe::runFamily(*mf, "MAMAMainControl");
     EXPECT_EQ(shown, QStringList({"Moving Average MAMA calculation ...",
                                   "Moving Average MAMA calculation, completed"}));
     EXPECT_TRUE(shows(mf->ScreenMain, 11));
@@ -178,7 +179,7 @@ struct Rules {
 };
 
 TEST_F(MesaAdaptiveAverage, TheFourSystemsAreRowsNothingDispatches) {
-    const std::span<const families::MAMATradingSystem> table = families::mamaTradingSystems();
+    const std::span<const families::MAMATradingSystem> table = families::mamaTradingSystems;
     ASSERT_EQ(table.size(), 4u);
     for (const auto& row : table)
         EXPECT_FALSE(row.dispatched) << row.SystemName;
@@ -186,7 +187,7 @@ TEST_F(MesaAdaptiveAverage, TheFourSystemsAreRowsNothingDispatches) {
     setBars(wavyBars(300));
     mf->WritePoolLogOnOff = 1;
     mf->MAMAChartIndicatorOnOff = 1;
-    families::MAMAMainControl(*mf);
+    mainframe::runFamily(*mf, "MAMAMainControl");
     EXPECT_EQ(pool().rows(), 1);
     EXPECT_TRUE(opens().empty());
 }
@@ -201,7 +202,7 @@ TEST_F(MesaAdaptiveAverage, EachSystemMarksItsCrossingsAndGetsItsRow) {
     mf->DrawStaticTradingSignalsOnOff = 0;
     const std::vector<double>& close = mf->CloseK;
     int row = 0;
-    for (const auto& system : families::mamaTradingSystems()) {
+    for (const auto& system : families::mamaTradingSystems) {
         const std::string name = system.SystemName;
         const PlainMama p = plain(system.parameters.FastLimit, system.parameters.SlowLimit);
         const Rules r{p.mama, p.fama};
@@ -219,7 +220,7 @@ TEST_F(MesaAdaptiveAverage, EachSystemMarksItsCrossingsAndGetsItsRow) {
             }
         }
         shown.clear();
-        runRow(families::mamaTradingSystems(), system.SystemName);
+        runRow(families::mamaTradingSystems, system.SystemName);
         EXPECT_EQ(opens(), expected.opens) << name;
         EXPECT_EQ(exits(), expected.exits) << name;
         EXPECT_GT(expected.opens.size(), 2u) << name;
@@ -244,7 +245,7 @@ TEST_F(MesaAdaptiveAverage, StopSystemsLeaveOnTheStopsInTheirOrder) {
     for (int d = 91; d <= 120; ++d)
         closes[size_t(d - 1)] = closes[size_t(d - 2)] + 1;
     setCloses(closes);
-    runRow(families::mamaTradingSystems(), "MAMACrossStopsSystem");
+    runRow(families::mamaTradingSystems, "MAMACrossStopsSystem");
     const PlainMama p = plain(0.5, 0.9);
     const Rules r{p.mama, p.fama};
     const ReferenceMarks expected = referenceWalk(

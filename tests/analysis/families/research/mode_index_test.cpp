@@ -1,4 +1,5 @@
 #include "../momentum/momentum_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/research/mode_index.h"
 #include "platform/system.h"
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ TEST_F(ModeIndex, SpanBelowOneDayIsReportedAndNothingIsComputed) {
     shown.clear();
     clearScreens();
     mf->TVITimeSpan = -3;
-    families::TovrinscherModeIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "TovrinscherModeIndexMainControl");
     EXPECT_TRUE(shown.isEmpty());
 }
 
@@ -183,12 +184,12 @@ TEST_F(ModeIndex, ChartOffSystemsOnRunsBothLiveSystemsAndDrawsNothing) {
     mf->DrawStaticTradingSignalsOnOff = 0;
     mf->DrawEquityLineOnOff = 0;
     clearScreens();
-    families::TovrinscherModeIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "TovrinscherModeIndexMainControl");
     EXPECT_EQ(systems(pool()), QStringList({"TVISTSLong1", "TVISTSLong3PSp2SLm2"}));
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(blank(mf->ScreenIndicator2));
     int dispatched = 0;
-    for (const TVITradingSystem& row : families::tviTradingSystems())
+    for (const TVITradingSystem& row : families::tviTradingSystems)
         dispatched += row.dispatched ? 1 : 0;
     EXPECT_EQ(dispatched, 2);
 }
@@ -241,7 +242,7 @@ TEST_F(ModeIndex, EveryRowTradesItsCrossingsAsAPlainWalkDoes) {
          true,
          {{false, -1}, {true, 1}}},
     };
-    ASSERT_EQ(std::size(table), families::tviTradingSystems().size());
+    ASSERT_EQ(std::size(table), families::tviTradingSystems.size());
     const int n = 300;
     setCloses(risingWavyCloses(n, 0.02));
     for (const Expected& e : table) {
@@ -259,7 +260,7 @@ TEST_F(ModeIndex, EveryRowTradesItsCrossingsAsAPlainWalkDoes) {
                 if (exit(i)) want.exits.push_back(i);
             }
         }
-        runRow(families::tviTradingSystems(), e.name);
+        runRow(families::tviTradingSystems, e.name);
         EXPECT_EQ(opens(), want.opens);
         EXPECT_EQ(exits(), want.exits);
         EXPECT_GE(want.opens.size(), 3u);
@@ -282,13 +283,13 @@ TEST_F(ModeIndex, StopsAreStrictAndACrossBelowWhileFlatWritesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setCloses(c.closes);
-        runRow(families::tviTradingSystems(), "TVISTSLong3PSp2SLm2");
+        runRow(families::tviTradingSystems, "TVISTSLong3PSp2SLm2");
         EXPECT_EQ(opens(), c.opens);
         EXPECT_EQ(exits(), c.exits);
     }
     // Constant closes: no line crosses anything.
     setCloses(std::vector<double>(60, 40));
-    for (const TVITradingSystem& row : families::tviTradingSystems()) {
+    for (const TVITradingSystem& row : families::tviTradingSystems) {
         evaluation::runSystem(*mf, row);
         EXPECT_TRUE(opens().empty() && exits().empty()) << row.SystemName;
     }

@@ -1,4 +1,5 @@
 #include "../momentum/momentum_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/research/optimal_tracking_filter.h"
 #include "analysis/run/run_scope.h"
 #include "platform/system.h"
@@ -53,7 +54,7 @@ protected:
         }
         return count < 2 ? 0 : std::sqrt((squares - sum * sum / count) / (count - 1));
     }
-    void run(const char* name) { runRow(families::otfTradingSystems(), name); }
+    void run(const char* name) { runRow(families::otfTradingSystems, name); }
 };
 
 TEST_F(OptimalTrackingFilter, FilterDeviationAndChannelAgreeWithPlainLoops) {
@@ -147,13 +148,13 @@ TEST_F(OptimalTrackingFilter, SwitchesOfTheChartPartAndTheDispatcher) {
     mf->DrawStaticTradingSignalsOnOff = 0;
     mf->DrawEquityLineOnOff = 0;
     clearScreens();
-    families::OptimalTrackingFilterMainControl(*mf);
+    mainframe::runFamily(*mf, "OptimalTrackingFilterMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenMain));
 
     // Chart off, system on: no chart message, the system's weighted average drawn, its row written.
     mf->OTFStaticTradingSystemOnOff = 1;
-    families::OptimalTrackingFilterMainControl(*mf);
+    mainframe::runFamily(*mf, "OptimalTrackingFilterMainControl");
     EXPECT_FALSE(shown.contains(kChart + " calculation ..."));
     EXPECT_TRUE(shown.contains("Optimal Tracking Filter Static Trading System calculation, competed"));
     EXPECT_TRUE(shown.contains("Moving Average Weighted calculation, completed"));
@@ -169,7 +170,7 @@ TEST_F(OptimalTrackingFilter, SwitchesOfTheChartPartAndTheDispatcher) {
             *s = value;
         shown.clear();
         clearScreens();
-        families::OptimalTrackingFilterMainControl(*mf);
+        mainframe::runFamily(*mf, "OptimalTrackingFilterMainControl");
         EXPECT_EQ(shown, QStringList({kChart + " calculation ...", kChart + " calculation, competed"}));
         EXPECT_TRUE(blank(mf->ScreenMain));
     }
@@ -257,7 +258,7 @@ TEST_F(OptimalTrackingFilter, CrossingSystemsAndTheEmptySystemThatNothingRuns) {
     run("OTFEmptySystem");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(pool().rows(), rows);
-    for (const OTFTradingSystem& row : families::otfTradingSystems())
+    for (const OTFTradingSystem& row : families::otfTradingSystems)
         EXPECT_EQ(row.dispatched, std::string(row.SystemName) == "OTFLong2STS") << row.SystemName;
 }
 

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/research/squelch.h"
 #include "cycle_study_fixture.h"
 #include <gtest/gtest.h>
@@ -144,13 +145,13 @@ TEST_F(Squelch, MedianLabelRoundsHalvesToEven) {
 TEST_F(Squelch, SwitchesAndDrawing) {
     setMixedBars(200);
     mf->SquelchByEhlersChartIndicatorOnOff = 0;
-    families::SquelchMainControl(*mf);
+    mainframe::runFamily(*mf, "SquelchMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(mf->valueLabel(ValueLabel::IndicatorValue1).visible);
     EXPECT_TRUE(blank(mf->ScreenIndicator));
 
     mf->SquelchByEhlersChartIndicatorOnOff = 7;
-    families::SquelchMainControl(*mf);
+    mainframe::runFamily(*mf, "SquelchMainControl");
     EXPECT_EQ(shown, QStringList({"Squelch calculation ...", "Squelch calculation, completed"}));
     const PlainSquelch expected = plainSquelch(*mf, 200, 20, 15);
     EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue1).text, families::squelchMedianText(expected.median));

@@ -1,5 +1,6 @@
-#include "analysis/families/trend/diverse_systems.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/families/trend/diverse_systems.h"
 #include "family_fixture.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ using families::DiverseTradingSystem;
 namespace {
 
 const DiverseTradingSystem& system(const char* name) {
-    const DiverseTradingSystem* s = evaluation::findSystem(families::diverseTradingSystems(), name);
+    const DiverseTradingSystem* s = evaluation::findSystem(families::diverseTradingSystems, name);
     EXPECT_NE(s, nullptr) << name;
     return *s;
 }
@@ -121,7 +122,7 @@ TEST_F(DiverseSystems, EveryRowAgreesWithAPlainLoop) {
     std::vector<double> rsi(25001, 0.0);
     families::RelativeStrenghIndexCalculation(*mf, 1, 9, rsi, 0, 0, 0, 0, 0);
     int traded = 0;
-    for (const DiverseTradingSystem& row : families::diverseTradingSystems()) {
+    for (const DiverseTradingSystem& row : families::diverseTradingSystems) {
         if (row.procedure == &families::PatternClosekSTSLong1) continue;
         evaluation::runSystem(*mf, row);
         const Marks m = referenceRun(c, rsi, row, 400);
@@ -134,7 +135,7 @@ TEST_F(DiverseSystems, EveryRowAgreesWithAPlainLoop) {
 
 TEST_F(DiverseSystems, TableDispatchAndSwitch) {
     QStringList dispatched, idle;
-    for (const DiverseTradingSystem& row : families::diverseTradingSystems())
+    for (const DiverseTradingSystem& row : families::diverseTradingSystems)
         (row.dispatched ? dispatched : idle) << row.SystemName;
     EXPECT_EQ(dispatched, (QStringList{"MTSLong1cCKbSMA", "MTSLong1cCKbSMADelayed",
                                        "MTSLong1cCKbSMADelayedInvertedMitFilter", "PatternClosekSTSLong1"}));
@@ -143,12 +144,12 @@ TEST_F(DiverseSystems, TableDispatchAndSwitch) {
     // 20 days: below every row's first day. Off: nothing at all.
     setCloses(std::vector<double>(20, 10.0));
     mf->DiverseSTSOnOff = 0;
-    families::DiverseSTSMainControl(*mf);
+    mainframe::runFamily(*mf, "DiverseSTSMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(systems(results()).isEmpty());
     // On: every dispatched row is evaluated, without a signal, the pattern row included.
     mf->DiverseSTSOnOff = 1;
-    families::DiverseSTSMainControl(*mf);
+    mainframe::runFamily(*mf, "DiverseSTSMainControl");
     EXPECT_EQ(systems(results()), dispatched);
     EXPECT_TRUE(opens().empty());
     EXPECT_EQ(shown.last(), "PatternClosekSTSLong1 calculation, completed");

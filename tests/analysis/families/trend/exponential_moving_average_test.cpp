@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "family_fixture.h"
 #include "platform/system.h"
@@ -20,7 +21,7 @@ std::vector<double> referenceEma(const std::vector<double>& closes, double span)
 }
 
 const EMATradingSystem& emaSystem(const char* name) {
-    const EMATradingSystem* s = evaluation::findSystem(families::emaTradingSystems(), name);
+    const EMATradingSystem* s = evaluation::findSystem(families::emaTradingSystems, name);
     EXPECT_NE(s, nullptr) << name;
     return *s;
 }
@@ -211,7 +212,7 @@ TEST_F(EmaFamily, FewerDaysThanTheSpanStillEvaluates) {
 TEST_F(EmaFamily, EntryRunsTheDispatchedRowsOnlyWhenSwitchedOn) {
     QStringList dispatched;
     int idle = 0;
-    for (const EMATradingSystem& s : families::emaTradingSystems())
+    for (const EMATradingSystem& s : families::emaTradingSystems)
         s.dispatched ? void(dispatched << s.SystemName) : void(++idle);
     EXPECT_EQ(dispatched, QStringList({"EMASTSLong1", "EMALong4FTS6"}));
     EXPECT_EQ(idle, 12);
@@ -219,11 +220,11 @@ TEST_F(EmaFamily, EntryRunsTheDispatchedRowsOnlyWhenSwitchedOn) {
     setCloses(stepUpThenDown());
     mf->ExponentionellerMovingAverageChartIndicatorOnOff = 0;
     mf->EMAStaticTradingSystemOnOff = 0;
-    families::EMAMainControl(*mf);
+    mainframe::runFamily(*mf, "EMAMainControl");
     EXPECT_EQ(results().rows(), 1);
     EXPECT_TRUE(shown.isEmpty());
     mf->EMAStaticTradingSystemOnOff = 2;
-    families::EMAMainControl(*mf);
+    mainframe::runFamily(*mf, "EMAMainControl");
     EXPECT_EQ(systems(results()), QStringList({"EMASTSLong1", "EMALong4FTS6"}));
     EXPECT_FALSE(shown.contains("EMA Chart Indicator calculation ..."));
 }

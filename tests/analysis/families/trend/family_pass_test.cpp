@@ -5,6 +5,7 @@
 // chart's settings as the systems' own or not, the chart switched off, and a shorter file after a
 // longer one.
 #include "../momentum/momentum_fixture.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/delta.h"
@@ -22,12 +23,16 @@ namespace {
 using Step = std::function<void(QuintaroAnalysis&)>;
 
 // Every dispatched row of a systems table, each on its own.
-template <class Parameters>
-Step eachSystem(std::span<const evaluation::TradingSystem<Parameters>> (*table)()) {
+template <class Parameters> Step eachSystem(std::span<const evaluation::TradingSystem<Parameters>> table) {
     return [table](QuintaroAnalysis& mf) {
-        for (const evaluation::TradingSystem<Parameters>& row : table())
+        for (const evaluation::TradingSystem<Parameters>& row : table)
             if (row.dispatched) evaluation::runSystem(mf, row);
     };
+}
+
+// The family's run from its row of the main control.
+Step familyRun(const char* entry) {
+    return [entry](QuintaroAnalysis& mf) { mainframe::runFamily(mf, entry); };
 }
 
 struct FamilyCase {
@@ -47,7 +52,7 @@ const std::vector<FamilyCase>& familyCases() {
              mf.DrawFRAMAChannelOnOff = 1;
              mf.FRAMASTSOnOff = 1;
          },
-         families::FRAMAMainControl,
+         familyRun("FRAMAMainControl"),
          families::FRAMAChartIndicator,
          eachSystem(families::framaTradingSystems),
          {{"the systems' version and span", [](QuintaroAnalysis& mf) { mf.FRAMAVersionString = "Tovrin"; }},
@@ -63,7 +68,7 @@ const std::vector<FamilyCase>& familyCases() {
              mf.DrawSlopeTrendSSOnOff = 1;
              mf.TrendSlopeSTSOnOff = 1;
          },
-         families::SlopeTrendMainControl,
+         familyRun("SlopeTrendMainControl"),
          families::SlopeTrendChartIndicator,
          eachSystem(families::slopeTrendTradingSystems),
          {{"spans reaching past the systems'",
@@ -76,7 +81,7 @@ const std::vector<FamilyCase>& familyCases() {
              mf.SmoothedRelativeStrengthIndexOnOff = 1;
              mf.SRSIStaticTradingSystemOnOff = 1;
          },
-         families::SmoothedRSIMainControl,
+         familyRun("SmoothedRSIMainControl"),
          families::SmoothedRSIChartIndicator,
          eachSystem(families::srsiTradingSystems),
          {{"a shorter span", [](QuintaroAnalysis& mf) { mf.SRSITimeSpan = 4; }},
@@ -88,7 +93,7 @@ const std::vector<FamilyCase>& familyCases() {
              mf.DrawChandeMomentumSpecialSmoothedOnOff = 1;
              mf.CMStaticTradingSystemOnOff = 1;
          },
-         families::ChandeMomentumMainControl,
+         familyRun("ChandeMomentumMainControl"),
          families::ChandeMomentumChartIndicator,
          eachSystem(families::chandeMomentumTradingSystems),
          {{"a longer span", [](QuintaroAnalysis& mf) { mf.ChandeMomentumTimePerioden = 9; }}}},
@@ -98,7 +103,7 @@ const std::vector<FamilyCase>& familyCases() {
              mf.DrawMOMAHistogramOnOff = 1;
              mf.MOMASTSOnOff = 1;
          },
-         families::MOMAMainControl,
+         familyRun("MOMAMainControl"),
          families::MOMAChartIndicator,
          eachSystem(families::momaTradingSystems),
          {{"a span of a system", [](QuintaroAnalysis& mf) { mf.MOMATimeSpan = 15; }}}},
@@ -109,7 +114,7 @@ const std::vector<FamilyCase>& familyCases() {
              mf.DrawCeVolatilityChannelLowerLineOnOff = 1;
              mf.TBCSTSOnOff = 1;
          },
-         families::VolatilityChannelMainControl,
+         familyRun("VolatilityChannelMainControl"),
          families::VolatilityChannelChartIndicator,
          eachSystem(families::volatilityTradingSystems),
          {{"a system's span and width",
@@ -123,7 +128,7 @@ const std::vector<FamilyCase>& familyCases() {
              mf.CoppockChartIndicatorOnOff = 1;
              mf.CoppockStaticTradingSignalsOnOff = 1;
          },
-         families::CoppockMainControl,
+         familyRun("CoppockMainControl"),
          families::CoppockChartIndicator,
          eachSystem(families::coppockTradingSystems),
          {{"a parameter set's spans",
@@ -138,7 +143,7 @@ const std::vector<FamilyCase>& familyCases() {
              mf.DeltaOnOff = 1;
              mf.DeltaSTSOnOff = 1;
          },
-         families::DeltaMainControl,
+         familyRun("DeltaMainControl"),
          families::DeltaChartIndicator,
          eachSystem(families::deltaTradingSystems),
          {{"its average and smoothing drawn",

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/frama.h"
 #include "family_fixture.h"
 #include "plain_averages.h"
@@ -131,7 +132,7 @@ TEST_F(Frama, EveryRowAgreesWithAPlainLoop) {
     setWavy(400);
     const std::vector<double> h = H(), l = L(), c(mf->CloseK.begin(), mf->CloseK.end());
     int traded = 0;
-    for (const FramaTradingSystem& row : families::framaTradingSystems()) {
+    for (const FramaTradingSystem& row : families::framaTradingSystems) {
         const auto& p = row.parameters;
         const double span = p.span > 0 ? p.span : mf->FRAMAChartIndicatorTimeSpan;
         const double constant = p.constantFromSetting ? mf->FRAMAConstant : p.constant;
@@ -168,15 +169,15 @@ TEST_F(Frama, SwitchesAndDispatch) {
     setWavy(120);
     mf->ScreenMain.cls();
     const QImage blank = mf->ScreenMain.image();
-    families::FRAMAMainControl(*mf);
+    mainframe::runFamily(*mf, "FRAMAMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->FRAMASTSOnOff = 1;
-    families::FRAMAMainControl(*mf);
+    mainframe::runFamily(*mf, "FRAMAMainControl");
     EXPECT_EQ(systems(results()), (QStringList{"FRAMASTSLong10816", "FRAMASTSLong12846"}));
     mf->FRAMASTSOnOff = 0;
     mf->ScreenMain.cls();
     mf->FRAMAChartIndicatorOnOff = 1;
-    families::FRAMAMainControl(*mf);
+    mainframe::runFamily(*mf, "FRAMAMainControl");
     EXPECT_NE(mf->ScreenMain.image(), blank);
 }
 

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "family_fixture.h"
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ protected:
                                                                       0, 2, 0, -2);
     }
     void run(const char* name) {
-        evaluation::runSystem(*mf, *evaluation::findSystem(families::lrvTradingSystems(), name));
+        evaluation::runSystem(*mf, *evaluation::findSystem(families::lrvTradingSystems, name));
     }
     std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
     std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
@@ -162,12 +163,12 @@ TEST_F(LrvFamily, EntryHonoursItsSwitches) {
     mf->DrawStaticTradingSignalsOnOff = 0; // the evaluation's position band would clear the screen
     mf->ScreenIndicator.cls();
     const QImage indicator = mf->ScreenIndicator.image();
-    families::LinearRegressionOscilatorMainControl(*mf);
+    mainframe::runFamily(*mf, "LinearRegressionOscilatorMainControl");
     EXPECT_EQ(systems(results()), QStringList({"LRV2STSLong1a", "LRV2STSLong2b"}));
     // The systems draw their average of the slope whatever the chart switch says.
     EXPECT_NE(mf->ScreenIndicator.image(), indicator);
     int idle = 0;
-    for (const auto& row : families::lrvTradingSystems())
+    for (const auto& row : families::lrvTradingSystems)
         idle += row.dispatched ? 0 : 1;
     EXPECT_EQ(idle, 5);
 }

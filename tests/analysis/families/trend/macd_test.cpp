@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/macd.h"
 #include "family_fixture.h"
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST_F(MacdFamily, ChartPartWithTheDefaults) {
     // The switch at 0 (its default): nothing at all.
     shown.clear();
     mf->MACDChartIndicatorOnOff = 0;
-    families::MACDMainControl(*mf);
+    mainframe::runFamily(*mf, "MACDMainControl");
     EXPECT_TRUE(shown.isEmpty());
 }
 
@@ -118,13 +119,13 @@ TEST_F(MacdFamily, FewerDaysThanTheSpansDrawOnlyTheZeroLine) {
 TEST_F(MacdFamily, NoSystemIsDispatched) {
     setCloses(wavy(100));
     mf->MACDStaticTradingSystemOnOff = 1;
-    families::MACDMainControl(*mf);
+    mainframe::runFamily(*mf, "MACDMainControl");
     EXPECT_EQ(results().rows(), 1);
     int dispatched = 0;
-    for (const auto& row : families::macdTradingSystems())
+    for (const auto& row : families::macdTradingSystems)
         dispatched += row.dispatched ? 1 : 0;
     EXPECT_EQ(dispatched, 0);
-    EXPECT_EQ(families::macdTradingSystems().size(), 12u);
+    EXPECT_EQ(families::macdTradingSystems.size(), 12u);
 }
 
 TEST_F(MacdFamily, SystemsTradeTheCrossingsOfTheTwoLines) {
@@ -142,16 +143,16 @@ TEST_F(MacdFamily, SystemsTradeTheCrossingsOfTheTwoLines) {
         if (m[x] > s[x] && m[x - 1] <= s[x - 1]) invertedDowns.push_back(x);
     }
     ASSERT_FALSE(ups.empty());
-    const auto* row = evaluation::findSystem(families::macdTradingSystems(), "MACDLong1TriggerBMACDallSMA");
+    const auto* row = evaluation::findSystem(families::macdTradingSystems, "MACDLong1TriggerBMACDallSMA");
     evaluation::runSystem(*mf, *row);
     EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal), ups);
     EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), downs);
-    row = evaluation::findSystem(families::macdTradingSystems(), "MACDLong1TriggerBMACDInvertedallSMA");
+    row = evaluation::findSystem(families::macdTradingSystems, "MACDLong1TriggerBMACDInvertedallSMA");
     evaluation::runSystem(*mf, *row);
     EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal), invertedUps);
     EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), invertedDowns);
     // With stops: opens and closes alternate, an open first.
-    row = evaluation::findSystem(families::macdTradingSystems(), "MACDLong1TriggerBMACDPSp1SLm1allSMA");
+    row = evaluation::findSystem(families::macdTradingSystems, "MACDLong1TriggerBMACDPSp1SLm1allSMA");
     evaluation::runSystem(*mf, *row);
     const std::vector<int> o = marked(mf->signalArrays.OpenLongBuySignal);
     const std::vector<int> cl = marked(mf->signalArrays.CloseLongSellSignal);

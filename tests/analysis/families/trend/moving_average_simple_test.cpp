@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/run/run_scope.h"
 #include "family_fixture.h"
@@ -19,7 +20,7 @@ const std::vector<double> kCrossings = {10, 10, 10,   10,   10,  11,  11.1, 11.3
                                         10, 10, 10.5, 10.6, 9.5, 9.5, 9.5,  9.5,  9.5,  9.5};
 
 const SMATradingSystem& smaSystem(const char* name) {
-    const SMATradingSystem* s = evaluation::findSystem(families::smaTradingSystems(), name);
+    const SMATradingSystem* s = evaluation::findSystem(families::smaTradingSystems, name);
     EXPECT_NE(s, nullptr) << name;
     return *s;
 }
@@ -33,7 +34,7 @@ protected:
 
 TEST(SmaSystemsTable, DispatchedRowsInTheDispatcherOrder) {
     QStringList dispatched, idle;
-    for (const SMATradingSystem& s : families::smaTradingSystems())
+    for (const SMATradingSystem& s : families::smaTradingSystems)
         (s.dispatched ? dispatched : idle) << s.SystemName;
     EXPECT_EQ(dispatched, QStringList({"SMASTSLong4FTS3PSp2", "SMASTSGPExeLong1a", "SMASTSGPExeLong1b",
                                        "SMASTSGPExeLong1c", "SMASTSGPLong20050912"}));
@@ -229,7 +230,7 @@ TEST_F(SmaFamily, DispatcherRunsTheFiveSystemsEvenWithoutTheChart) {
     setCloses(kCrossings);
     mf->MovingAvergeSimpleChartIndicatorOnOff = 0;
     mf->SMAStaticTradingSystemOnOff = 1;
-    families::MovingAverageSimpleMainControl(*mf);
+    mainframe::runFamily(*mf, "MovingAverageSimpleMainControl");
     EXPECT_EQ(systems(results()),
               QStringList({"SMASTSLong4FTS3PSp2", "SMASTSGPExeLong1a", "SMASTSGPExeLong1b",
                            "SMASTSGPExeLong1c", "SMASTSGPLong20050912"}));
@@ -241,7 +242,7 @@ TEST_F(SmaFamily, DispatcherRunsTheFiveSystemsEvenWithoutTheChart) {
 TEST_F(SmaFamily, SystemsSwitchOffRunsNone) {
     setCloses(kCrossings);
     mf->SMAStaticTradingSystemOnOff = 0;
-    families::MovingAverageSimpleMainControl(*mf);
+    mainframe::runFamily(*mf, "MovingAverageSimpleMainControl");
     EXPECT_EQ(results().rows(), 1);
 }
 
@@ -342,15 +343,15 @@ TEST_F(SmaFamily, AShortFileAfterALongOneGivesItsOwnResults) {
         const std::vector<double> shortFile = wavy(230, phase);
         load(shortFile);
         results().setRows(1);
-        families::MovingAverageSimpleSTSMainControl(*mf);
+        mainframe::runFamilySystems(*mf, "MovingAverageSimpleMainControl");
         const QStringList alone = rowsOf();
         ASSERT_EQ(results().rows(), 6);
 
         load(wavy(3000, 1.0));
-        families::MovingAverageSimpleSTSMainControl(*mf);
+        mainframe::runFamilySystems(*mf, "MovingAverageSimpleMainControl");
         load(shortFile);
         results().setRows(1);
-        families::MovingAverageSimpleSTSMainControl(*mf);
+        mainframe::runFamilySystems(*mf, "MovingAverageSimpleMainControl");
         EXPECT_EQ(rowsOf(), alone) << phase;
     }
 }

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "family_fixture.h"
 #include "platform/system.h"
@@ -19,7 +20,7 @@ double referenceWeighted(const std::vector<double>& closes, int span, int day) {
 }
 
 const MAWTradingSystem& mawSystem(const char* name) {
-    const MAWTradingSystem* s = evaluation::findSystem(families::mawTradingSystems(), name);
+    const MAWTradingSystem* s = evaluation::findSystem(families::mawTradingSystems, name);
     EXPECT_NE(s, nullptr) << name;
     return *s;
 }
@@ -180,7 +181,7 @@ TEST_F(MawFamily, UndispatchedCrossingRows) {
     run("MAWSTSSpan2SLm2");
     EXPECT_EQ(closes(), std::vector<int>({7})); // 10.85 < 10.9 (average): the crossing below
     int idle = 0;
-    for (const MAWTradingSystem& s : families::mawTradingSystems())
+    for (const MAWTradingSystem& s : families::mawTradingSystems)
         idle += s.dispatched ? 0 : 1;
     EXPECT_EQ(idle, 9);
 }
@@ -229,11 +230,11 @@ TEST_F(MawFamily, DispatcherRunsTheFiveWhateverTheChartSwitch) {
     setCloses(directionCloses());
     mf->MovingAverageWeightedChartIndicatorOnOff = 0;
     mf->MAWSTSOnOff = 0;
-    families::MovingAverageWeightedMainControl(*mf);
+    mainframe::runFamily(*mf, "MovingAverageWeightedMainControl");
     EXPECT_EQ(results().rows(), 1);
     EXPECT_TRUE(shown.isEmpty());
     mf->MAWSTSOnOff = 2;
-    families::MovingAverageWeightedMainControl(*mf);
+    mainframe::runFamily(*mf, "MovingAverageWeightedMainControl");
     EXPECT_EQ(systems(results()), QStringList({"MAWLong2SystemFix10SPp2SLm2", "MAWSTSLong6",
                                                "MAWSTSLong6Inverted", "MAWSTSLong7", "MAWSTSLong7Inverted"}));
 }

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "family_fixture.h"
 #include "platform/system.h"
@@ -8,7 +9,7 @@ namespace {
 class OhlcFamily : public FamilyTest {
 protected:
     void run(const char* name) {
-        evaluation::runSystem(*mf, *evaluation::findSystem(families::ohlcidbwmaTradingSystems(), name));
+        evaluation::runSystem(*mf, *evaluation::findSystem(families::ohlcidbwmaTradingSystems, name));
     }
     std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
     std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
@@ -120,13 +121,13 @@ TEST_F(OhlcFamily, EntryDrawsOnlyWithTheChartSwitchAndTradesWithTheSystemsSwitch
     const QImage indicator = mf->ScreenIndicator.image();
     mf->OHLCIDBWMAChartIndicatorOnOff = 0;
     mf->OHLCIDBWMAStaticTradingSystemOnOff = 1;
-    families::OHLCIDBWMAMainControl(*mf);
+    mainframe::runFamily(*mf, "OHLCIDBWMAMainControl");
     EXPECT_EQ(mf->ScreenMain.image(), main);
     EXPECT_EQ(mf->ScreenIndicator.image(), indicator);
     EXPECT_EQ(systems(results()), QStringList({"OHLCIDBWMASTSLong1", "OHLCIDBWMASTSLong1Inverted"}));
     mf->OHLCIDBWMAChartIndicatorOnOff = 1;
     mf->OHLCIDBWMAStaticTradingSystemOnOff = 0;
-    families::OHLCIDBWMAMainControl(*mf);
+    mainframe::runFamily(*mf, "OHLCIDBWMAMainControl");
     EXPECT_NE(mf->ScreenMain.image(), main);
     EXPECT_NE(mf->ScreenIndicator.image(), indicator);
     EXPECT_EQ(results().rows(), 3); // no further system rows

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/ravi_trend.h"
 #include "family_fixture.h"
 #include <gtest/gtest.h>
@@ -78,11 +79,11 @@ TEST_F(RaviTrend, SwitchesAndUnusableSpans) {
     mf->ScreenMain.cls();
     const QImage indicator = mf->ScreenIndicator.image();
     const QImage main = mf->ScreenMain.image();
-    families::RAVITrendMainControl(*mf);
+    mainframe::runFamily(*mf, "RAVITrendMainControl");
     EXPECT_NE(mf->ScreenIndicator.image(), indicator);
     EXPECT_EQ(mf->ScreenMain.image(), main); // the averages are drawn only on request
     mf->DrawShorterRAVIMovingAverageOnOff = 1;
-    families::RAVITrendMainControl(*mf);
+    mainframe::runFamily(*mf, "RAVITrendMainControl");
     EXPECT_NE(mf->ScreenMain.image(), main);
 }
 

@@ -50,7 +50,7 @@ const SeriesCase kCases[] = {
      }},
     {"Linear regression system",
      [](QuintaroAnalysis& mf) {
-         evaluation::runSystem(mf, *evaluation::findSystem(families::lrvTradingSystems(), "LRV2STSLong1a"));
+         evaluation::runSystem(mf, *evaluation::findSystem(families::lrvTradingSystems, "LRV2STSLong1a"));
      },
      [](QuintaroAnalysis& mf) { return std::vector{families::lrvSlopeAverage(mf)}; }},
     {"OHLC weighted average",

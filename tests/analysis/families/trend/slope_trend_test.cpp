@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/slope_trend.h"
 #include "family_fixture.h"
 #include "plain_averages.h"
@@ -121,7 +122,7 @@ TEST_F(SlopeTrend, EveryRowAgreesWithAPlainLoop) {
     setCloses(wavy(400));
     std::vector<double> c(mf->CloseK.begin(), mf->CloseK.end());
     int traded = 0;
-    for (const SlopeTradingSystem& row : families::slopeTrendTradingSystems()) {
+    for (const SlopeTradingSystem& row : families::slopeTrendTradingSystems) {
         const auto& p = row.parameters;
         const auto s = plainSlope(c, int(p.spanFrom), int(p.spanTo), 400);
         const auto anyExit = [&](int t) {
@@ -148,17 +149,17 @@ TEST_F(SlopeTrend, SwitchesAndDispatch) {
     mf->TrendSlopeSTSOnOff = 0;
     mf->ScreenIndicator.cls();
     const QImage blank = mf->ScreenIndicator.image();
-    families::SlopeTrendMainControl(*mf);
+    mainframe::runFamily(*mf, "SlopeTrendMainControl");
     EXPECT_TRUE(shown.isEmpty());
     // Systems on, chart off: the systems still compute their slope.
     mf->TrendSlopeSTSOnOff = 1;
-    families::SlopeTrendMainControl(*mf);
+    mainframe::runFamily(*mf, "SlopeTrendMainControl");
     EXPECT_EQ(systems(results()), (QStringList{"SlopeTrendSTSLong2", "SlopeTrendSTSLong3"}));
     EXPECT_EQ(mf->ScreenIndicator.image(), blank);
     // Chart on: the lines are drawn.
     mf->TrendSlopeSTSOnOff = 0;
     mf->TrendSlopeChartIndicatorOnOff = 1;
-    families::SlopeTrendMainControl(*mf);
+    mainframe::runFamily(*mf, "SlopeTrendMainControl");
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
     EXPECT_EQ(*std::max_element(families::slopeTrendChartSeries(*mf).begin(),
                                 families::slopeTrendChartSeries(*mf).end()),

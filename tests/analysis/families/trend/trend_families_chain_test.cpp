@@ -32,11 +32,11 @@ TEST_F(TrendFamiliesChain, GoForAllFillsThePoolWithEverySystemOfEveryFile) {
     mf->LinearRegressionOscilatorByTovrinSTSOnOff = 1;
 
     QStringList perFile;
-    appendDispatched(perFile, families::emaTradingSystems());
-    appendDispatched(perFile, families::mawTradingSystems());
-    appendDispatched(perFile, families::ohlcidbwmaTradingSystems());
-    appendDispatched(perFile, families::mawSpectrumTradingSystems());
-    appendDispatched(perFile, families::lrvTradingSystems());
+    appendDispatched(perFile, families::emaTradingSystems);
+    appendDispatched(perFile, families::mawTradingSystems);
+    appendDispatched(perFile, families::ohlcidbwmaTradingSystems);
+    appendDispatched(perFile, families::mawSpectrumTradingSystems);
+    appendDispatched(perFile, families::lrvTradingSystems);
     ASSERT_EQ(perFile.size(), 12);
 
     mainframe::GoForAllMainControl(*mf);

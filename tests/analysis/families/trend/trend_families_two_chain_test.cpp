@@ -24,9 +24,9 @@ TEST_F(TrendFamiliesTwoChain, GoForAllFillsThePoolWithTheirSystems) {
     mf->TrendSlopeSTSOnOff = 1;
 
     QStringList perFile;
-    appendDispatched(perFile, families::framaTradingSystems());
-    appendDispatched(perFile, families::diverseTradingSystems());
-    appendDispatched(perFile, families::slopeTrendTradingSystems());
+    appendDispatched(perFile, families::framaTradingSystems);
+    appendDispatched(perFile, families::diverseTradingSystems);
+    appendDispatched(perFile, families::slopeTrendTradingSystems);
     ASSERT_EQ(perFile.size(), 8);
 
     mainframe::GoForAllMainControl(*mf);

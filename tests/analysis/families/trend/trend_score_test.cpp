@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/trend_score.h"
 #include "analysis/run/run_scope.h"
 #include "family_fixture.h"
@@ -83,7 +84,7 @@ TEST_F(TrendScore, NoPositiveCountAndUnusableWindows) {
 }
 
 TEST_F(TrendScore, SystemNameAndTrades) {
-    const auto& row = families::trendScoreTradingSystems()[0];
+    const auto& row = families::trendScoreTradingSystems[0];
     EXPECT_EQ(families::trendScoreSystemName(row.SystemName, row.parameters),
               "TrendScoreSTSLong1TSTimeSpan= 24;TSBackShift= 2;TSBuyLevel= 25;TSSellLevel= 96;ProfitStopOnOff= 1;"
               "ProfitStop= 2.4;StopLossOnOff= 0;StopLoss= 0;");
@@ -122,11 +123,12 @@ TEST_F(TrendScore, EntryDrawsAndTradesAndTheSearchIsBounded) {
     const QImage blank = mf->ScreenIndicator.image();
     families::TrendScoreChartIndicator(*mf);
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
-    families::TrendScoreMainControl(*mf);
+    mainframe::runFamily(*mf, "TrendScoreMainControl");
     for (int t = 1; t <= 20; ++t)
         EXPECT_EQ(families::trendScoreChartSeries(*mf)[t], 0) << t;
-    EXPECT_EQ(systems(results()), QStringList{families::trendScoreSystemName(
-                                      "TrendScoreSTSLong1", families::trendScoreTradingSystems()[0].parameters)});
+    EXPECT_EQ(systems(results()),
+              QStringList{families::trendScoreSystemName("TrendScoreSTSLong1",
+                                                         families::trendScoreTradingSystems[0].parameters)});
     results().setRows(1);
 
     families::TrendScoreRandomSearch(*mf, "TSSearch", 4);

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/typical_price.h"
 #include "family_fixture.h"
 #include <gtest/gtest.h>
@@ -98,10 +99,10 @@ TEST_F(TypicalPrice, DrawTypicalPriceStepFillsTypicalPriceK) {
 TEST_F(TypicalPrice, FamilyEntryRunsOnlyTheChartPart) {
     setSpreads({1, 2, 3, 4});
     mf->TypicalPriceChartIndicatorOnOff = 0;
-    families::TypicalPriceMainControl(*mf);
+    mainframe::runFamily(*mf, "TypicalPriceMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->TypicalPriceChartIndicatorOnOff = 1;
-    families::TypicalPriceMainControl(*mf);
+    mainframe::runFamily(*mf, "TypicalPriceMainControl");
     EXPECT_TRUE(shown.contains("Typical Price Indicator calculation, completed"));
     // No trading system runs: the result grid keeps its header only.
     EXPECT_EQ(results().rows(), 1);
@@ -140,7 +141,7 @@ TEST(TypicalPriceLabels, RoundedToTwoDecimals) {
 }
 
 TEST_F(TypicalPrice, SystemOfTheTableIsNotDispatchedButRuns) {
-    const auto table = families::typicalPriceTradingSystems();
+    const auto table = families::typicalPriceTradingSystems;
     ASSERT_EQ(table.size(), 1u);
     EXPECT_FALSE(table[0].dispatched);
     // Rising closes from day 150 on: in on 150 (typical price and weighted average rise), out on the

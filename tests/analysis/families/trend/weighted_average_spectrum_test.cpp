@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "family_fixture.h"
 #include "plain_averages.h"
@@ -8,7 +9,7 @@ namespace {
 
 class SpectrumFamily : public FamilyTest {
 protected:
-    void run() { evaluation::runSystem(*mf, families::mawSpectrumTradingSystems()[0]); }
+    void run() { evaluation::runSystem(*mf, families::mawSpectrumTradingSystems[0]); }
     std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
     std::vector<int> closes() const { return marked(mf->signalArrays.CloseLongSellSignal); }
     std::vector<double> spectrum = std::vector<double>(25001);
@@ -102,10 +103,10 @@ TEST_F(SpectrumFamily, EntryHonoursBothSwitches) {
     setCloses(spectrumCloses(11.5, 11.5));
     mf->MAWSpectrumChartIndicatorOnOff = 0;
     mf->MAWSpectrumStaticTradingSystemOnOff = 0;
-    families::MAWSpectrumMainControl(*mf);
+    mainframe::runFamily(*mf, "MAWSpectrumMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->MAWSpectrumStaticTradingSystemOnOff = 1;
-    families::MAWSpectrumMainControl(*mf);
+    mainframe::runFamily(*mf, "MAWSpectrumMainControl");
     EXPECT_EQ(systems(results()), QStringList({"MAWSpectrumSTSLong1"}));
 }
 
@@ -131,9 +132,9 @@ TEST_F(SpectrumFamily, FailedAverageAddsZeroAfterTheSystemRan) {
         // first run's system.
         mf->MAWSpectrumChartIndicatorOnOff = 1;
         mf->MAWSpectrumStaticTradingSystemOnOff = 1;
-        families::MAWSpectrumMainControl(*mf);
+        mainframe::runFamily(*mf, "MAWSpectrumMainControl");
         mf->MAWSpectrumStaticTradingSystemOnOff = 0;
-        families::MAWSpectrumMainControl(*mf);
+        mainframe::runFamily(*mf, "MAWSpectrumMainControl");
         const auto whole = [](double span) { return int(std::nearbyint(span)); };
         const auto a1 = plainWeighted(close, whole(k.span1), 300);
         const auto a2 = plainWeighted(close, whole(k.span2), 300);

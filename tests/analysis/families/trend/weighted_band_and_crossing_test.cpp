@@ -1,5 +1,6 @@
 // The two weighted-average families that nothing in the chain runs: the high-low band and the
 // open-close crossing.
+#include "analysis/control/main_control.h"
 #include "analysis/families/trend/weighted_high_low_band.h"
 #include "analysis/families/trend/weighted_open_close_crossing.h"
 #include "family_fixture.h"
@@ -47,12 +48,12 @@ TEST_F(WeightedFamilies, BandEntryAndExitOnOneBar) {
     mf->HighK[25] = 10;
     mf->LowK[25] = 8;
     mf->CloseK[25] = 8.5;
-    evaluation::runSystem(*mf, families::mawhlbTradingSystems()[0]);
+    evaluation::runSystem(*mf, families::mawhlbTradingSystems[0]);
     EXPECT_EQ(opens(), std::vector<int>{25});
     EXPECT_EQ(exits(), std::vector<int>{25});
     // Fewer than 25 bars: the loop does not run, the row is still evaluated.
     setCloses(std::vector<double>(24, 10.0));
-    families::MAWHLBSystemsControl(*mf);
+    mainframe::runFamilySystems(*mf, "MAWHLBMainControl");
     EXPECT_TRUE(opens().empty());
     EXPECT_EQ(systems(results()).last(), "MAWHLBSTSLong1");
 }
@@ -61,7 +62,7 @@ TEST_F(WeightedFamilies, BandRowsAgreeWithAPlainLoop) {
     setWavy(400);
     const std::vector<double> H = v(mf->HighK), L = v(mf->LowK), C = v(mf->CloseK);
     const auto hw = plainWeighted(H, 20, 400), lw = plainWeighted(L, 20, 400);
-    for (const auto& row : families::mawhlbTradingSystems()) {
+    for (const auto& row : families::mawhlbTradingSystems) {
         std::vector<int> o, x;
         bool held = false;
         double e = 0;
@@ -84,14 +85,14 @@ TEST_F(WeightedFamilies, BandRowsAgreeWithAPlainLoop) {
         EXPECT_EQ(opens(), o) << row.SystemName;
         EXPECT_EQ(exits(), x) << row.SystemName;
     }
-    EXPECT_FALSE(families::mawhlbTradingSystems()[1].dispatched);
+    EXPECT_FALSE(families::mawhlbTradingSystems[1].dispatched);
 }
 
 TEST_F(WeightedFamilies, CrossingRowsAgreeWithAPlainLoop) {
     setWavy(400);
     const std::vector<double> O = v(mf->OpenK), H = v(mf->HighK), C = v(mf->CloseK);
     const auto ow = plainWeighted(O, 5, 400), cw = plainWeighted(C, 5, 400), hw = plainWeighted(H, 5, 400);
-    for (const auto& row : families::mawokckTradingSystems()) {
+    for (const auto& row : families::mawokckTradingSystems) {
         std::vector<int> o, x;
         bool held = false;
         double e = 0;
@@ -115,17 +116,17 @@ TEST_F(WeightedFamilies, EntriesDrawAndTradeWithoutSwitches) {
     setWavy(150);
     mf->ScreenMain.cls();
     const QImage blank = mf->ScreenMain.image();
-    families::MAWHLBMainControl(*mf);
+    mainframe::runFamily(*mf, "MAWHLBMainControl");
     EXPECT_NE(mf->ScreenMain.image(), blank);
     mf->ScreenMain.cls();
-    families::MAWOKCKMainControl(*mf);
+    mainframe::runFamily(*mf, "MAWOKCKMainControl");
     EXPECT_NE(mf->ScreenMain.image(), blank);
     const auto ow = plainWeighted(mf->OpenK, 20, 150);
     EXPECT_EQ(families::mawokckOpenAverage(*mf)[150], ow[150]);
     EXPECT_EQ(systems(results()), (QStringList{"MAWHLBSTSLong1", "MAWOKCKSTSLong1"}));
     // Opens equal to closes: the averages never cross, nothing trades.
     setCloses(std::vector<double>(80, 7.0));
-    families::MAWOKCKSystemsControl(*mf);
+    mainframe::runFamilySystems(*mf, "MAWOKCKMainControl");
     EXPECT_TRUE(opens().empty());
 }
 

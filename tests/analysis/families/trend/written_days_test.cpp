@@ -65,7 +65,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { return std::vector{families::macdHistogram(mf)}; }},
     {"MACD system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::macdTradingSystems(), "MACDLong1TriggerBMACDPSp1SLm1allMAW");
+         runSystemNamed(mf, families::macdTradingSystems, "MACDLong1TriggerBMACDPSp1SLm1allMAW");
      },
      [](QuintaroAnalysis& mf) { return std::vector{families::macdHistogram(mf)}; }},
     {"Linear regression oscillator",
@@ -73,9 +73,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::LinearRegressionOscilatorChartIndicatorMainControl(mf); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Linear regression system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::lrvTradingSystems(), "LRV2STSSmoothedWindow8");
-     },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::lrvTradingSystems, "LRV2STSSmoothedWindow8"); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Slope trend", [](QuintaroAnalysis& mf) { mf.TrendSlopeChartIndicatorOnOff = 1; },
      [](QuintaroAnalysis& mf) { families::SlopeTrendChartIndicator(mf); },
@@ -84,7 +82,7 @@ const Case kCases[] = {
      }},
     {"Slope trend system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::slopeTrendTradingSystems(), "SlopeTrendSTSLong2");
+         runSystemNamed(mf, families::slopeTrendTradingSystems, "SlopeTrendSTSLong2");
      },
      [](QuintaroAnalysis& mf) { return std::vector{families::slopeTrendSmoothed(mf)}; }},
     {"Weighted average spectrum", [](QuintaroAnalysis& mf) { mf.MAWSpectrumChartIndicatorOnOff = 1; },
@@ -92,7 +90,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average spectrum system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::mawSpectrumTradingSystems(), "MAWSpectrumSTSLong1");
+         runSystemNamed(mf, families::mawSpectrumTradingSystems, "MAWSpectrumSTSLong1");
      },
      [](QuintaroAnalysis&) { return kNone; }},
     {"FRAMA",
@@ -105,9 +103,7 @@ const Case kCases[] = {
          return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)};
      }},
     {"FRAMA system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::framaTradingSystems(), "FRAMACloseCrossSystem");
-     },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::framaTradingSystems, "FRAMACloseCrossSystem"); },
      [](QuintaroAnalysis& mf) {
          return std::vector{families::framaUpperChannel(mf), families::framaLowerChannel(mf)};
      }},
@@ -119,7 +115,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::WMAChannelChartIndicator(mf); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted average channel system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::wmaChannelTradingSystems(), "CMAWSTSLong2"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::wmaChannelTradingSystems, "CMAWSTSLong2"); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Angle of direction",
      [](QuintaroAnalysis& mf) {
@@ -138,7 +134,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::TrixChartIndicator(mf); }, [](QuintaroAnalysis&) { return kNone; }},
     {"Trix system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::trixTradingSystems(),
+         runSystemNamed(mf, families::trixTradingSystems,
                         "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5");
      },
      [](QuintaroAnalysis&) { return kNone; }},
@@ -150,7 +146,7 @@ const Case kCases[] = {
      }},
     {"OHLC weighted average system", [](QuintaroAnalysis& mf) { mf.CCITimeSpan = 2; },
      [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::ohlcidbwmaTradingSystems(), "OHLCIDBWMASTSLong1Inverted");
+         runSystemNamed(mf, families::ohlcidbwmaTradingSystems, "OHLCIDBWMASTSLong1Inverted");
      },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Typical price", [](QuintaroAnalysis& mf) { mf.TypicalPriceChartIndicatorOnOff = 1; },
@@ -158,12 +154,12 @@ const Case kCases[] = {
      [](QuintaroAnalysis&) { return kNone; }},
     {"Typical price system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::typicalPriceTradingSystems(), "TypicalPriceSTS");
+         runSystemNamed(mf, families::typicalPriceTradingSystems, "TypicalPriceSTS");
      },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Diverse index system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::diverseTradingSystems(), "DiverseRSIFilterSystem");
+         runSystemNamed(mf, families::diverseTradingSystems, "DiverseRSIFilterSystem");
      },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Trend score", [](QuintaroAnalysis&) {},
@@ -171,7 +167,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
     {"Trend score system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::trendScoreTradingSystems(), "TrendScoreSTSLong1");
+         runSystemNamed(mf, families::trendScoreTradingSystems, "TrendScoreSTSLong1");
      },
      [](QuintaroAnalysis& mf) { return std::vector{families::trendScoreChartSeries(mf)}; }},
     {"Weighted high low band", [](QuintaroAnalysis&) {},
@@ -180,7 +176,7 @@ const Case kCases[] = {
          return std::vector{families::mawhlbHighAverage(mf), families::mawhlbLowAverage(mf)};
      }},
     {"Weighted high low band system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::mawhlbTradingSystems(), "MAWHLBDipSystem"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::mawhlbTradingSystems, "MAWHLBDipSystem"); },
      [](QuintaroAnalysis&) { return kNone; }},
     {"Weighted open close crossing", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) { families::MAWOKCKChartIndicator(mf); },
@@ -189,7 +185,7 @@ const Case kCases[] = {
      }},
     {"Weighted open close crossing system", [](QuintaroAnalysis&) {},
      [](QuintaroAnalysis& mf) {
-         runSystemNamed(mf, families::mawokckTradingSystems(), "MAWOKCKHighExitSystem");
+         runSystemNamed(mf, families::mawokckTradingSystems, "MAWOKCKHighExitSystem");
      },
      [](QuintaroAnalysis&) { return kNone; }},
     // The studies give their series anew on every call.
@@ -206,7 +202,7 @@ const Case kCases[] = {
      [](QuintaroAnalysis& mf) { families::TovrinscherModeIndexChart(mf); },
      [](QuintaroAnalysis& mf) { return std::vector{families::tovrinscherModeIndexHistogram(mf)}; }},
     {"Mode index system", [](QuintaroAnalysis&) {},
-     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::tviTradingSystems(), "TVISTSLong1"); },
+     [](QuintaroAnalysis& mf) { runSystemNamed(mf, families::tviTradingSystems, "TVISTSLong1"); },
      [](QuintaroAnalysis&) { return kNone; }},
     // Zeroed only on the days before their loops, which write every later day.
     {"MAMA", [](QuintaroAnalysis& mf) { mf.MAMAChartIndicatorOnOff = 1; },

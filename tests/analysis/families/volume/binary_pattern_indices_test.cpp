@@ -1,5 +1,6 @@
-#include "analysis/families/volume/binary_pattern_indices.h"
 #include "../momentum/momentum_fixture.h"
+#include "analysis/control/main_control.h"
+#include "analysis/families/volume/binary_pattern_indices.h"
 #include <gtest/gtest.h>
 
 using families::BinaryPattern;
@@ -114,23 +115,23 @@ TEST_F(BinaryPatternIndices, MarksTextsAndScreens) {
 TEST_F(BinaryPatternIndices, EntriesFollowTheirSwitches) {
     setBars(wavyBars(60));
     clearScreens();
-    families::GapUpBinaryIndexMainControl(*mf);
-    families::InsideDayBinaryIndexMainControl(*mf);
-    families::VolumePatternMainControl(*mf);
-    families::PatternUpSpringerMainControl(*mf);
+    mainframe::runFamily(*mf, "GapUpBinaryIndexMainControl");
+    mainframe::runFamily(*mf, "InsideDayBinaryIndexMainControl");
+    mainframe::runFamily(*mf, "VolumePatternMainControl");
+    mainframe::runFamily(*mf, "PatternUpSpringerMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator) && blank(mf->ScreenIndicator2));
     mf->Pattern3xUVol3xDChartIndicatorOnOff = 1;
-    families::VolumePatternMainControl(*mf);
+    mainframe::runFamily(*mf, "VolumePatternMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator2));
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     EXPECT_EQ(families::binaryPatternIndexLine(*mf, BinaryPattern::VolumeDown)[2], 2);
     for (int16_t* on : {&mf->GapUpBinaryIndexChartIndicatorOnOff, &mf->InsideDayBinaryIndexChartIndicatorOnOff,
                         &mf->UpJumpBinaryIndexChartIndicatorOnOff})
         *on = 1;
-    families::GapUpBinaryIndexMainControl(*mf);
-    families::InsideDayBinaryIndexMainControl(*mf);
-    families::PatternUpSpringerMainControl(*mf);
+    mainframe::runFamily(*mf, "GapUpBinaryIndexMainControl");
+    mainframe::runFamily(*mf, "InsideDayBinaryIndexMainControl");
+    mainframe::runFamily(*mf, "PatternUpSpringerMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_EQ(families::binaryPatternIndexLine(*mf, BinaryPattern::InsideDay)[3], 2);
 }

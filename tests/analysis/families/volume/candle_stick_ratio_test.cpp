@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/candle_stick_ratio.h"
 #include "index_studies_fixture.h"
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST_F(CandleStickRatio, DrawSwitchesAndShortHistories) {
         mf->DrawCSRDwChandleRatioOnOff = mf->DrawCSRBodyRatioOnOff = mf->DrawCSRTotalStickRatioOnOff =
             mf->DrawCSROppositeDayStickRatioOnOff = c.drawOthers;
         mf->ChandleStickRatioFileDataDeliminator = "SEMICOLONE";
-        families::ChandleStickRatioMainControl(*mf);
+        mainframe::runFamily(*mf, "ChandleStickRatioMainControl");
         EXPECT_EQ(!blank(mf->ScreenIndicator), c.drawn) << c.days << " " << c.drawUp;
         if (c.line) EXPECT_EQ(fileLines(file("csr.txt")), QStringList({c.line})) << c.days;
         if (c.upLabel) EXPECT_EQ(label(ValueLabel::IndicatorValue1), c.upLabel) << c.days;
@@ -147,13 +148,13 @@ TEST_F(CandleStickRatio, DrawSwitchesAndShortHistories) {
 
 TEST_F(CandleStickRatio, SwitchOffNoFileAndBadSpans) {
     mf->ChandleStickRatioChartIndicator = 0;
-    families::ChandleStickRatioMainControl(*mf);
+    mainframe::runFamily(*mf, "ChandleStickRatioMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(QFile::exists(file("csr.txt")));
 
     mf->ChandleStickRatioChartIndicator = 1;
     mf->ChandleStickRatioOutputFile = "";
-    families::ChandleStickRatioMainControl(*mf);
+    mainframe::runFamily(*mf, "ChandleStickRatioMainControl");
     EXPECT_TRUE(shown.contains("No Result File specifyed. Select an output file."));
     EXPECT_EQ(shown.last(), "Chandle Stick Ratio calculation, completed");
     EXPECT_EQ(beeps(), 1u);
@@ -162,7 +163,7 @@ TEST_F(CandleStickRatio, SwitchOffNoFileAndBadSpans) {
     shown.clear();
     mf->ChandleStickRatioOutputFile = file("csr.txt");
     mf->CSRRatiosMATimeSpan = -2;
-    families::ChandleStickRatioMainControl(*mf);
+    mainframe::runFamily(*mf, "ChandleStickRatioMainControl");
     EXPECT_EQ(
         shown,
         QStringList({"Chandle Stick Ratio calculation: CSRRatiosMATimeSpan-2 is not a usable time span"}));
@@ -172,7 +173,7 @@ TEST_F(CandleStickRatio, SwitchOffNoFileAndBadSpans) {
     shown.clear();
     mf->CSRRatiosMATimeSpan = 3;
     mf->ChandleStickRatioOutputFile = unwritable();
-    families::ChandleStickRatioMainControl(*mf);
+    mainframe::runFamily(*mf, "ChandleStickRatioMainControl");
     EXPECT_EQ(shown.filter("Could Not Write to Result File").size(), 1);
     EXPECT_FALSE(shown.contains("Chandle Stick Ratio calculation, completed"));
     EXPECT_EQ(beeps(), 3u);

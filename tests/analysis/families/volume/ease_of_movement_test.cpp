@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/ease_of_movement.h"
 #include "volume_strength_fixture.h"
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
     void compute(double span, int16_t drawEom = 0, int16_t drawSs = 0, int16_t drawMa = 0) {
         families::EaseOfMovementCalculation(*mf, 1, eom, ss, ma, span, drawEom, drawSs, drawMa);
     }
-    void run(const char* name) { runRow(families::easeOfMovementTradingSystems(), name); }
+    void run(const char* name) { runRow(families::easeOfMovementTradingSystems, name); }
 };
 
 TEST_F(EaseOfMovement, WorkedDays) {
@@ -136,7 +137,7 @@ TEST_F(EaseOfMovement, CrossSystemsWithStopsFollowTheSettingSpan) {
 TEST_F(EaseOfMovement, ShortHistoryWritesNoSignalButIsEvaluated) {
     setWavyVolumeBars(19);
     mf->EOMStaticTradingSystemOnOff = 1;
-    families::EaseOfMovementMainControl(*mf);
+    mainframe::runFamily(*mf, "EaseOfMovementMainControl");
     EXPECT_TRUE(opens().empty());
     EXPECT_TRUE(exits().empty());
     EXPECT_EQ(systems(results()), QStringList({"EOMSTSLong1Fix10Inverted"}));
@@ -145,7 +146,7 @@ TEST_F(EaseOfMovement, ShortHistoryWritesNoSignalButIsEvaluated) {
 TEST_F(EaseOfMovement, SwitchesOfTheEntry) {
     setWavyVolumeBars(120);
     clearAllScreens();
-    families::EaseOfMovementMainControl(*mf);
+    mainframe::runFamily(*mf, "EaseOfMovementMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenVolume));
 
@@ -153,7 +154,7 @@ TEST_F(EaseOfMovement, SwitchesOfTheEntry) {
     // (the evaluation's position bands, which clear the volume screen, are off).
     mf->DrawStaticTradingSignalsOnOff = 0;
     mf->EOMStaticTradingSystemOnOff = 1;
-    families::EaseOfMovementMainControl(*mf);
+    mainframe::runFamily(*mf, "EaseOfMovementMainControl");
     EXPECT_EQ(systems(results()), QStringList({"EOMSTSLong1Fix10Inverted"}));
     EXPECT_FALSE(blank(mf->ScreenVolume));
     const qsizetype start = shown.indexOf("EOMSTSLong1Fix10Inverted calculation ...");
@@ -169,7 +170,7 @@ TEST_F(EaseOfMovement, SwitchesOfTheEntry) {
     mf->EOMStaticTradingSystemOnOff = 0;
     mf->EasOfMovementChartIndicatorOnOff = 1;
     mf->EOMMASTimeSpan = 7;
-    families::EaseOfMovementMainControl(*mf);
+    mainframe::runFamily(*mf, "EaseOfMovementMainControl");
     const std::vector<double> want = reference(120);
     expectSameDays(families::easeOfMovementLine(*mf), want, 120, "EOM");
     expectSameDays(families::easeOfMovementAverage(*mf), referenceSma(want, 120, 7), 120, "MA");

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/force_index.h"
 #include "volume_strength_fixture.h"
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ protected:
     void compute(double divider, int16_t drawFi = 0, int16_t drawSs = 0) {
         families::ForceIndexCalculation(*mf, 1, divider, fi, ss, drawFi, drawSs);
     }
-    void run(const char* name) { runRow(families::forceIndexTradingSystems(), name); }
+    void run(const char* name) { runRow(families::forceIndexTradingSystems, name); }
 };
 
 TEST_F(ForceIndex, WorkedDays) {
@@ -107,14 +108,14 @@ TEST_F(ForceIndex, UndispatchedSystemCrossesZeroWithStops) {
     EXPECT_EQ(opens(), want.opens);
     EXPECT_EQ(exits(), want.exits);
     EXPECT_FALSE(want.opens.empty());
-    EXPECT_FALSE(families::forceIndexTradingSystems()[1].dispatched);
+    EXPECT_FALSE(families::forceIndexTradingSystems[1].dispatched);
 }
 
 TEST_F(ForceIndex, ShortHistoryAndSwitches) {
     // Before day 9 neither pattern can hold: no marks, still a row.
     setWavyVolumeBars(8);
     mf->ForceIndexStaticTradingSystemOnOff = 1;
-    families::ForceIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "ForceIndexMainControl");
     EXPECT_TRUE(opens().empty() && exits().empty());
     EXPECT_EQ(systems(results()), QStringList({"ForceIndexLongSystem2"}));
 
@@ -122,14 +123,14 @@ TEST_F(ForceIndex, ShortHistoryAndSwitches) {
     mf->ForceIndexStaticTradingSystemOnOff = 0;
     clearAllScreens();
     shown.clear();
-    families::ForceIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "ForceIndexMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     // System on, chart off: the white zero line only (the evaluation's position bands, which
     // clear the indicator screens, are off).
     mf->DrawStaticTradingSignalsOnOff = 0;
     mf->ForceIndexStaticTradingSystemOnOff = 1;
-    families::ForceIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "ForceIndexMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_LT(shown.indexOf("ForceIndexLongSystem2 calculation ..."),
               shown.indexOf("Force Index calculation ..."));
@@ -139,7 +140,7 @@ TEST_F(ForceIndex, ShortHistoryAndSwitches) {
     mf->ForceIndexStaticTradingSystemOnOff = 0;
     mf->ForceIndexChartIndicatorOnOff = 1;
     mf->ForceIndexVolumeDivider = 10;
-    families::ForceIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "ForceIndexMainControl");
     expectSameDays(families::forceIndexLine(*mf), reference(120, 10), 120, "FI");
     expectSameDays(families::forceIndexSmoothed(*mf), referenceSmooth(reference(120, 10), 6, 120), 120, "SS");
 }

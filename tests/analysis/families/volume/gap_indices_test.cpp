@@ -1,5 +1,6 @@
-#include "analysis/families/volume/gap_indices.h"
 #include "../momentum/momentum_fixture.h"
+#include "analysis/control/main_control.h"
+#include "analysis/families/volume/gap_indices.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,11 +79,11 @@ TEST_F(GapIndices, GapEdges) {
     // The entry follows its switch.
     shown.clear();
     clearScreens();
-    families::GapVariableIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "GapVariableIndexMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->CloseK[5] = 10.5;
     mf->GapVariableIndexChartIndicatorOnOff = 1;
-    families::GapVariableIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "GapVariableIndexMainControl");
     EXPECT_EQ(families::gapIndexResult(*mf).UpCount, 2);
     EXPECT_FALSE(blank(mf->ScreenIndicator));
 }
@@ -122,7 +123,7 @@ TEST_F(GapIndices, OpenToLowPercentsMarksAndLabels) {
               "Total Condition Bars in Procent : 0% never were lower than  .5% from the OpenK Price.");
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     mf->FromOpenToLowIndexChartIndicatorOnOff = 1;
-    families::FromOpenToLowIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "FromOpenToLowIndexMainControl");
     EXPECT_EQ(families::openToLowResult(*mf).Counted, 3);
     EXPECT_TRUE(blank(mf->ScreenIndicator));
 }

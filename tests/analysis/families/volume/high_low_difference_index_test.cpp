@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/high_low_difference_index.h"
 #include "index_studies_fixture.h"
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(HighLowDifferenceIndex, WorkedIndexAverageAndSmoothedLine) {
     mf->HighKToLowKDifferenceMAWTimeSpan = 4;
     clearScreens();
     shown.clear();
-    families::HighKToLowKDifferenceMainControl(*mf);
+    mainframe::runFamily(*mf, "HighKToLowKDifferenceMainControl");
     const std::vector<double> i40 = referenceIndex(40);
     const std::vector<double> average = referenceWma(i40, 40, 4);
     const std::vector<double> smoothed = referenceSmooth(average, 4, 40);
@@ -90,7 +91,7 @@ TEST_F(HighLowDifferenceIndex, LinesFollowTheirSwitchesTheHistogramAlwaysDraws) 
     shown.clear();
     mf->HighKToLowKDifferenceChartIndicatorOnOff = 0;
     mf->HighKToLowKDifferenceSTSOnOff = 0;
-    families::HighKToLowKDifferenceMainControl(*mf);
+    mainframe::runFamily(*mf, "HighKToLowKDifferenceMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator2));
     EXPECT_EQ(pool().rows(), 1);
@@ -121,7 +122,7 @@ TEST_F(HighLowDifferenceIndex, ZeroCloseSkipsOnlyItsDay) {
     setBars(breathingBars(300));
     mf->CloseK[17] = 0;
     mf->HighKToLowKDifferenceSTSOnOff = 1;
-    families::HighKToLowKDifferenceMainControl(*mf);
+    mainframe::runFamily(*mf, "HighKToLowKDifferenceMainControl");
     std::vector<double> index = referenceIndex(300);
     index[17] = 0;
     for (int d = 1; d <= 300; ++d)
@@ -146,7 +147,7 @@ TEST_F(HighLowDifferenceIndex, Long2TradesTheTurnsOfTheSmoothedAverage) {
     setBars(breathingBars(300));
     mf->HighKToLowKDifferenceChartIndicatorOnOff = 0;
     mf->HighKToLowKDifferenceSTSOnOff = 1;
-    families::HighKToLowKDifferenceMainControl(*mf);
+    mainframe::runFamily(*mf, "HighKToLowKDifferenceMainControl");
 
     const std::vector<double> S = referenceSmooth(referenceWma(referenceIndex(300), 300, 15), 15, 300);
     const ReferenceMarks want = referenceWalk(
@@ -181,30 +182,30 @@ TEST_F(HighLowDifferenceIndex, StopsAndShortHistories) {
         }
         setBars(bars);
         mf->signalArrays.clear();
-        evaluation::runDispatchedSystems(*mf, families::hldiTradingSystems());
+        evaluation::runDispatchedSystems(*mf, families::hldiTradingSystems);
         EXPECT_EQ(opens(), std::vector<int>({31})) << c.closeAfterEntry;
         EXPECT_EQ(exits(), c.exits) << c.closeAfterEntry;
     }
     // Thirty days: no mark, and the system still gets its row.
     setBars(breathingBars(30));
     pool().setRows(1);
-    evaluation::runDispatchedSystems(*mf, families::hldiTradingSystems());
+    evaluation::runDispatchedSystems(*mf, families::hldiTradingSystems);
     EXPECT_TRUE(opens().empty());
     EXPECT_EQ(systems(pool()), QStringList({"HLDISTSLong2"}));
     // The switch off: nothing runs.
     mf->HighKToLowKDifferenceSTSOnOff = 0;
     pool().setRows(1);
-    families::HighKToLowKDifferenceSystemsDispatcher(*mf);
+    mainframe::runFamilySystems(*mf, "HighKToLowKDifferenceMainControl");
     EXPECT_EQ(pool().rows(), 1);
 }
 
 TEST_F(HighLowDifferenceIndex, SpareSystemAndFiveFallingClosesRunOnlyWhenCalled) {
     const families::HLDITradingSystem* spare =
-        evaluation::findSystem(families::hldiTradingSystems(), "HLDISTSSpare1");
+        evaluation::findSystem(families::hldiTradingSystems, "HLDISTSSpare1");
     ASSERT_NE(spare, nullptr);
     EXPECT_FALSE(spare->dispatched);
     setBars(breathingBars(300));
-    runRow(families::hldiTradingSystems(), "HLDISTSSpare1");
+    runRow(families::hldiTradingSystems, "HLDISTSSpare1");
     const std::vector<double> W = referenceWma(mf->CloseK, 300, 10);
     const std::vector<double> A = referenceWma(referenceIndex(300), 300, 10);
     const std::vector<double> S = referenceSmooth(A, 10, 300);

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/max_trading_index.h"
 #include "index_studies_fixture.h"
 #include <gtest/gtest.h>
@@ -66,19 +67,19 @@ TEST_F(MaxTradingIndex, DrawSwitchesAndTheOwnSwitch) {
     setBodies({{8, 10}, {10, 9}, {9, 12}});
     mf->DrawMaxUpTradingIndexOnOff = 0;
     mf->DrawMaxDwTradingIndexOnOff = 0;
-    families::MaxTradingIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "MaxTradingIndexMainControl");
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(visible(ValueLabel::IndicatorValue4));
     EXPECT_EQ(label(ValueLabel::IndicatorValue4), "The historic main Trend of this data is = Up");
 
     mf->DrawMaxDwTradingIndexOnOff = 1;
-    families::MaxTradingIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "MaxTradingIndexMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
 
     clearScreens();
     shown.clear();
     mf->MaxTradingIndexChartIndicatorOnOff = 0;
-    families::MaxTradingIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "MaxTradingIndexMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
 }

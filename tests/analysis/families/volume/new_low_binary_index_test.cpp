@@ -1,5 +1,6 @@
-#include "analysis/families/volume/new_low_binary_index.h"
 #include "../momentum/momentum_fixture.h"
+#include "analysis/control/main_control.h"
+#include "analysis/families/volume/new_low_binary_index.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(NewLowBinaryIndex, SystemBuysTheMarkAndSellsTheCrossingAboveTheAverage) {
             return mf->CloseK[size_t(i)] > avg[size_t(i)] && mf->CloseK[size_t(i - 1)] <= avg[size_t(i - 1)];
         };
         const ReferenceMarks want = referenceWalk(mf->CloseK, int(cci) + 1, 300, entry, exit);
-        runRow(families::newLowBinaryIndexTradingSystems(), "NLBISTSLong1");
+        runRow(families::newLowBinaryIndexTradingSystems, "NLBISTSLong1");
         EXPECT_EQ(opens(), want.opens);
         EXPECT_EQ(exits(), want.exits);
         ASSERT_FALSE(want.opens.empty());
@@ -111,17 +112,17 @@ TEST_F(NewLowBinaryIndex, SystemBuysTheMarkAndSellsTheCrossingAboveTheAverage) {
 TEST_F(NewLowBinaryIndex, SwitchesOfTheEntry) {
     setCloses(wavyCloses(100));
     clearScreens();
-    families::NewLowBinaryIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "NewLowBinaryIndexMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     // System on, chart off: nothing drawn, the system gets its row.
     mf->NewLowBinaryIndexSTSOnOff = 1;
-    families::NewLowBinaryIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "NewLowBinaryIndexMainControl");
     EXPECT_EQ(systems(results()), QStringList({"NLBISTSLong1"}));
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     mf->NewLowBinaryIndexChartIndicatorOnOff = 1;
     mf->NewLowBinaryIndexSTSOnOff = 0;
-    families::NewLowBinaryIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "NewLowBinaryIndexMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_EQ(families::newLowBinaryIndexLine(*mf)[3], -1);
 }

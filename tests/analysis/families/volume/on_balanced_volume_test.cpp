@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/on_balanced_volume.h"
 #include "volume_trend_fixture.h"
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
         }
         return out;
     }
-    void run(const char* name) { runRow(families::obvTradingSystems(), name); }
+    void run(const char* name) { runRow(families::obvTradingSystems, name); }
 };
 
 TEST_F(OnBalancedVolume, WorkedLineSignsTheVolumeByTheClosesDirection) {
@@ -103,20 +104,20 @@ TEST_F(OnBalancedVolume, ChartSwitchDrawsAndSystemSwitchTradesIndependently) {
     mf->WritePoolLogOnOff = 1;
     // Both switches off by default: nothing at all.
     clearScreens();
-    families::OnBalancedVolumeMainControl(*mf);
+    mainframe::runFamily(*mf, "OnBalancedVolumeMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     // Chart switch on: histogram on ScreenIndicator, lines over the volume screen, no system row.
     mf->OnBalancedVolumeChartIndicatorOnOff = 1;
     mf->ScreenVolume.cls();
-    families::OnBalancedVolumeMainControl(*mf);
+    mainframe::runFamily(*mf, "OnBalancedVolumeMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_FALSE(blank(mf->ScreenVolume));
     EXPECT_TRUE(systems(pool()).isEmpty());
     // Each draw switch alone decides its part.
     mf->DrawOnBalancedVolumeHistogramOnOff = 0;
     clearScreens();
-    families::OnBalancedVolumeMainControl(*mf);
+    mainframe::runFamily(*mf, "OnBalancedVolumeMainControl");
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     // Chart switch off, system switch on: nothing drawn, the calculation's and the system's texts,
     // the system's row.
@@ -128,7 +129,7 @@ TEST_F(OnBalancedVolume, ChartSwitchDrawsAndSystemSwitchTradesIndependently) {
     clearScreens();
     mf->ScreenVolume.cls();
     shown.clear();
-    families::OnBalancedVolumeMainControl(*mf);
+    mainframe::runFamily(*mf, "OnBalancedVolumeMainControl");
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(blank(mf->ScreenVolume));
     EXPECT_EQ(shown.first(), "OBVLong1Invert calculation ...");
@@ -166,7 +167,7 @@ TEST_F(OnBalancedVolume, EveryRowTradesItsCrossingsOfLineAndAverage) {
     const auto meet = [&](Crossing c, int x) {
         return referenceMeets(c, o[size_t(x - 1)], o[size_t(x)], m[size_t(x - 1)], m[size_t(x)]);
     };
-    for (const OBVTradingSystem& row : families::obvTradingSystems()) {
+    for (const OBVTradingSystem& row : families::obvTradingSystems) {
         SCOPED_TRACE(row.SystemName);
         const families::OBVSystemParameters& p = row.parameters;
         const ReferenceMarks want = referenceWalk(
@@ -191,7 +192,7 @@ TEST_F(OnBalancedVolume, EveryRowTradesItsCrossingsOfLineAndAverage) {
         {"OBVLong2InvertSystem", Crossing::FallsThrough, Crossing::RisesThrough, -2, false},
     };
     for (const Row& r : rows) {
-        const OBVTradingSystem* s = evaluation::findSystem(families::obvTradingSystems(), r.name);
+        const OBVTradingSystem* s = evaluation::findSystem(families::obvTradingSystems, r.name);
         ASSERT_NE(s, nullptr) << r.name;
         EXPECT_EQ(s->parameters.entry, r.entry) << r.name;
         EXPECT_EQ(s->parameters.exit, r.exit) << r.name;

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/one_day_strength_with_volume.h"
 #include "volume_strength_fixture.h"
 #include <gtest/gtest.h>
@@ -78,21 +79,21 @@ TEST_F(OneDayStrength, WavySeriesAgreeWithThePlainLoop) {
 TEST_F(OneDayStrength, LevelLinesAlwaysDrawnTheLinesByTheirSwitches) {
     setWavyVolumeBars(80);
     clearAllScreens();
-    families::OneDayStrenghWithVolumeMainControl(*mf);
+    mainframe::runFamily(*mf, "OneDayStrenghWithVolumeMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     mf->TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff = 1;
     mf->DrawTODSIWVOnOff = 0;
     mf->DrawTODSIWVSSOnOff = 0;
     mf->TODSWVStaticTradingSystemtOnOff = 1; // read by nothing
-    families::OneDayStrenghWithVolumeMainControl(*mf);
+    mainframe::runFamily(*mf, "OneDayStrenghWithVolumeMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(blank(mf->ScreenVolume));
     EXPECT_TRUE(systems(results()).isEmpty()); // no system ran
     const QImage levelsOnly = mf->ScreenIndicator.image();
     mf->DrawTODSIWVOnOff = 1;
     clearAllScreens();
-    families::OneDayStrenghWithVolumeMainControl(*mf);
+    mainframe::runFamily(*mf, "OneDayStrenghWithVolumeMainControl");
     EXPECT_FALSE(blank(mf->ScreenVolume));
     EXPECT_NE(mf->ScreenIndicator.image(), levelsOnly);
     EXPECT_EQ(families::oneDayStrengthLine(*mf)[5],
@@ -107,18 +108,18 @@ TEST_F(OneDayStrength, ResearchSystemBuysTheLevelMostOftenFollowedByARise) {
     const ReferenceMarks want = referenceWalk(mf->CloseK, 3, n, entry, none, {{true, 1}, {false, -1}});
     ASSERT_FALSE(want.opens.empty());
     EXPECT_EQ(want.opens.front(), 6); // day 1 is never computed, so the first 30 counted is day 6
-    runRow(families::oneDayStrengthTradingSystems(), "TODSWVSTSLongBestLevelPSp1SLm1");
+    runRow(families::oneDayStrengthTradingSystems, "TODSWVSTSLongBestLevelPSp1SLm1");
     EXPECT_EQ(opens(), want.opens);
     EXPECT_EQ(exits(), want.exits);
     EXPECT_EQ(systems(results()), QStringList({"TODSWVSTSLongBestLevelPSp1SLm1"}));
     EXPECT_EQ(shown.last(), "TODSWVSTSLongBestLevelPSp1SLm1 calculation, completed");
-    EXPECT_FALSE(families::oneDayStrengthTradingSystems()[0].dispatched);
+    EXPECT_FALSE(families::oneDayStrengthTradingSystems[0].dispatched);
 }
 
 TEST_F(OneDayStrength, ResearchSystemWithoutAQualifyingLevelStopsWithoutEvaluation) {
     // Four cycles give level 30 only four rising days, fewer than the five it needs.
     setCycles(4);
-    runRow(families::oneDayStrengthTradingSystems(), "TODSWVSTSLongBestLevelPSp1SLm1");
+    runRow(families::oneDayStrengthTradingSystems, "TODSWVSTSLongBestLevelPSp1SLm1");
     EXPECT_EQ(shown, QStringList({"TODSWVSTSLongBestLevelPSp1SLm1 calculation ..."}));
     EXPECT_TRUE(systems(results()).isEmpty());
     EXPECT_TRUE(opens().empty());

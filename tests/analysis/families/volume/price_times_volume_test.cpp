@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/price_times_volume.h"
 #include "index_studies_fixture.h"
@@ -39,11 +40,11 @@ TEST_F(PriceTimesVolume, ValueLineLabelAndMessages) {
                                   "Create Price x Volume List calculation, completed"}));
     EXPECT_EQ(beeps(), 0u);
     // The entry runs it with the settings; the switch at 0 leaves everything alone.
-    families::PriceTimesVolumeMainControl(*mf);
+    mainframe::runFamily(*mf, "PriceTimesVolumeMainControl");
     EXPECT_EQ(lines().size(), 3);
     mf->PriceTimesVolumeOnOff = 0;
     shown.clear();
-    families::PriceTimesVolumeMainControl(*mf);
+    mainframe::runFamily(*mf, "PriceTimesVolumeMainControl");
     EXPECT_EQ(lines().size(), 3);
     EXPECT_TRUE(shown.isEmpty());
 }

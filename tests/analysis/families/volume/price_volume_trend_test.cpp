@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/price_volume_trend.h"
 #include "volume_trend_fixture.h"
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ protected:
         }
         return out;
     }
-    void run(const char* name) { runRow(families::pvtTradingSystems(), name); }
+    void run(const char* name) { runRow(families::pvtTradingSystems, name); }
 };
 
 TEST_F(PriceVolumeTrend, WorkedSumsOfRelativeChangesTimesVolume) {
@@ -115,11 +116,11 @@ TEST_F(PriceVolumeTrend, ChartSwitchAloneDecidesAndEachDrawSwitchItsPart) {
     mf->WritePoolLogOnOff = 1;
     mf->PVTStaticTradingSignalsOnOff = 1; // switches nothing
     clearScreens();
-    families::PriceVolumeTrendMainControl(*mf);
+    mainframe::runFamily(*mf, "PriceVolumeTrendMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(systems(pool()).isEmpty());
     mf->PriceVolumeTrendChartIndicatorOnOff = 1;
-    families::PriceVolumeTrendMainControl(*mf);
+    mainframe::runFamily(*mf, "PriceVolumeTrendMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_FALSE(blank(mf->ScreenIndicator2));
     EXPECT_TRUE(systems(pool()).isEmpty());
@@ -128,7 +129,7 @@ TEST_F(PriceVolumeTrend, ChartSwitchAloneDecidesAndEachDrawSwitchItsPart) {
         mf->DrawPVTHistogramOnOff = 0;
     clearScreens();
     shown.clear();
-    families::PriceVolumeTrendMainControl(*mf);
+    mainframe::runFamily(*mf, "PriceVolumeTrendMainControl");
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(blank(mf->ScreenIndicator2));
     EXPECT_EQ(shown.last(), "Price Volume Trend calculation, completed");
@@ -143,7 +144,7 @@ TEST_F(PriceVolumeTrend, BothFilterSystemsMarkEveryCrossingWhileTheCloseIsAboveI
     const auto meet = [&](Crossing c, int x) {
         return referenceMeets(c, p[size_t(x - 1)], p[size_t(x)], a[size_t(x - 1)], a[size_t(x)]);
     };
-    for (const PVTTradingSystem& row : families::pvtTradingSystems()) {
+    for (const PVTTradingSystem& row : families::pvtTradingSystems) {
         SCOPED_TRACE(row.SystemName);
         ReferenceMarks want;
         for (int x = 28; x <= 300; ++x) {
@@ -160,8 +161,8 @@ TEST_F(PriceVolumeTrend, BothFilterSystemsMarkEveryCrossingWhileTheCloseIsAboveI
         EXPECT_EQ(shown.first(), QString(row.SystemName) + " calculation ...");
         EXPECT_EQ(shown.last(), QString(row.SystemName) + " calculation, completed ...");
     }
-    EXPECT_EQ(families::pvtTradingSystems()[0].parameters.entry, Crossing::RisesThrough);
-    EXPECT_EQ(families::pvtTradingSystems()[1].parameters.entry, Crossing::FallsThrough);
+    EXPECT_EQ(families::pvtTradingSystems[0].parameters.entry, Crossing::RisesThrough);
+    EXPECT_EQ(families::pvtTradingSystems[1].parameters.entry, Crossing::FallsThrough);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/remeeting_price_ratio_index.h"
 #include "index_studies_fixture.h"
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST_F(RemeetingPriceRatioIndex, ResultLineLevelLineAndLabel) {
         mf->VolumeK[size_t(d)] = d % 2 ? 1234 : 1235;
     writeAll(file("rpr.txt"), "Ticker;RemeetingPriceRatioIndex;Average Volume recent 50 Data Periodes\r\n");
     mf->RemeetingPriceRatioIndexOutputFileDataDeliminator = "COMMA";
-    families::RemeetingPriceRatioIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "RemeetingPriceRatioIndexMainControl");
     const double expected = 56 / (59.0 / 100);
     EXPECT_EQ(vb::str(vb::roundHalfEven(expected, 2)), " 94.92");
     EXPECT_EQ(fileLines(file("rpr.txt")),
@@ -104,20 +105,20 @@ TEST_F(RemeetingPriceRatioIndex, ResultLineLevelLineAndLabel) {
 TEST_F(RemeetingPriceRatioIndex, SwitchNoFileAndUnwritableFile) {
     setSteps(std::vector<Bar>(10, Bar{10, 11, 9, 0}));
     mf->RemeetingPriceRatioIndexChartIndicatorOnOff = 0;
-    families::RemeetingPriceRatioIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "RemeetingPriceRatioIndexMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
 
     mf->RemeetingPriceRatioIndexChartIndicatorOnOff = 1;
     mf->RemeetingPriceRatioIndexResultFileName = "";
-    families::RemeetingPriceRatioIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "RemeetingPriceRatioIndexMainControl");
     EXPECT_TRUE(shown.contains("No result file specifyed. Select an output file."));
     EXPECT_EQ(shown.last(), "Remeeting Price Ratio Index calculation, completed");
     EXPECT_EQ(beeps(), 1u);
 
     shown.clear();
     mf->RemeetingPriceRatioIndexResultFileName = unwritable();
-    families::RemeetingPriceRatioIndexMainControl(*mf);
+    mainframe::runFamily(*mf, "RemeetingPriceRatioIndexMainControl");
     EXPECT_EQ(shown.filter("Could Not Write to Result File").size(), 1);
     EXPECT_FALSE(shown.contains("Remeeting Price Ratio Index calculation, completed"));
     EXPECT_EQ(beeps(), 2u);

@@ -1,6 +1,7 @@
-#include "analysis/families/volume/rule_of_eight.h"
-#include "analysis/chart/series_painter.h"
 #include "../momentum/momentum_fixture.h"
+#include "analysis/chart/series_painter.h"
+#include "analysis/control/main_control.h"
+#include "analysis/families/volume/rule_of_eight.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(RuleOfEight, AFallIsDividedIntoEighthsFromItsHigh) {
     for (int k = 0; k <= 8; ++k)
         lines.push_back({100.0 + 5 * k, 60 - 2.5 * k, 160, 60 - 2.5 * k});
     const QImage want = expected(lines);
-    families::RuleOfEightMainControl(*mf);
+    mainframe::runFamily(*mf, "RuleOfEightMainControl");
     const families::RuleOfEightSwing& s = families::ruleOfEightSwing(*mf);
     EXPECT_EQ(s.HighDay, 100);
     EXPECT_EQ(s.LowDay, 140);
@@ -95,7 +96,7 @@ TEST_F(RuleOfEight, ShortFileShortensTheSettingAndEdges) {
     shown.clear();
     mf->RuleOfEightOnOff = 0;
     mf->RuleOfEightTimePeriode = 64;
-    families::RuleOfEightMainControl(*mf);
+    mainframe::runFamily(*mf, "RuleOfEightMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(mf->RuleOfEightTimePeriode, 64);
 }

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/volume_accumulation_percent.h"
 #include "volume_trend_fixture.h"
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
             if (sum[size_t(x)] != 0) out[size_t(x)] = avg[size_t(x)] / sum[size_t(x)] * 100;
         return out;
     }
-    void run(const char* name) { runRow(families::vaccpTradingSystems(), name); }
+    void run(const char* name) { runRow(families::vaccpTradingSystems, name); }
 };
 
 TEST_F(VolumeAccumulationPercent, WorkedDaysOfASpanOfOne) {
@@ -108,7 +109,7 @@ TEST_F(VolumeAccumulationPercent, ShortFilesUnusableSpansAndTheAlwaysDrawnZeroLi
     mf->ScreenIndicator.setBackColor(0);
     clearScreens();
     shown.clear();
-    families::VolumeAccumulationPercentMainControl(*mf);
+    mainframe::runFamily(*mf, "VolumeAccumulationPercentMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_EQ(shown.last(), "Volume Accumulation Percent calculation, completed");
     // The chart switch off: nothing, and the entry runs no system.
@@ -116,7 +117,7 @@ TEST_F(VolumeAccumulationPercent, ShortFilesUnusableSpansAndTheAlwaysDrawnZeroLi
     mf->WritePoolLogOnOff = 1;
     clearScreens();
     shown.clear();
-    families::VolumeAccumulationPercentMainControl(*mf);
+    mainframe::runFamily(*mf, "VolumeAccumulationPercentMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(systems(pool()).isEmpty());
@@ -132,7 +133,7 @@ TEST_F(VolumeAccumulationPercent, ShortFilesUnusableSpansAndTheAlwaysDrawnZeroLi
 
 TEST_F(VolumeAccumulationPercent, EveryRowTradesItsRules) {
     setWavyBars(300);
-    for (const VAccPTradingSystem& row : families::vaccpTradingSystems()) {
+    for (const VAccPTradingSystem& row : families::vaccpTradingSystems) {
         SCOPED_TRACE(row.SystemName);
         const families::VAccPSystemParameters& p = row.parameters;
         const int span = p.fixedSpan != 0 ? int(p.fixedSpan) : int(mf->VAccPTimePeriode);
@@ -176,7 +177,7 @@ TEST_F(VolumeAccumulationPercent, EveryRowTradesItsRules) {
         {"VAccPLong2InvertSystem", 7, true, true, 3, -1.5},
     };
     for (const Row& r : rows) {
-        const VAccPTradingSystem* s = evaluation::findSystem(families::vaccpTradingSystems(), r.name);
+        const VAccPTradingSystem* s = evaluation::findSystem(families::vaccpTradingSystems, r.name);
         ASSERT_NE(s, nullptr) << r.name;
         EXPECT_EQ(s->parameters.fixedSpan, r.fixedSpan) << r.name;
         EXPECT_EQ(s->parameters.againstZero, r.againstZero) << r.name;

@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/volume_price_trend.h"
 #include "volume_trend_fixture.h"
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
                                   (mf->VolumeK[size_t(x - i)] / divider);
         return out;
     }
-    void run(const char* name) { runRow(families::vptTradingSystems(), name); }
+    void run(const char* name) { runRow(families::vptTradingSystems, name); }
 };
 
 TEST_F(VolumePriceTrend, WorkedRiseCountsInEverySumThatHoldsItsDay) {
@@ -73,13 +74,13 @@ TEST_F(VolumePriceTrend, BandsAndZeroLineAreDrawnWhateverTheDrawSwitches) {
     mf->WritePoolLogOnOff = 1;
     mf->VPTStaticTradingSignalsOnOff = 1; // switches nothing
     clearScreens();
-    families::VolumePriceTrendMainControl(*mf);
+    mainframe::runFamily(*mf, "VolumePriceTrendMainControl");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     mf->VolumePriceTrendChartIndicatorOnOff = 1;
     mf->DrawVPTOnOff = 0;
     mf->DrawVPTSSOnOff = 0;
-    families::VolumePriceTrendMainControl(*mf);
+    mainframe::runFamily(*mf, "VolumePriceTrendMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_TRUE(systems(pool()).isEmpty());
     EXPECT_EQ(shown.last(), "Volume Price Trend calculation, completed");
@@ -130,7 +131,7 @@ TEST_F(VolumePriceTrend, EveryRowTradesTheLineAgainstZero) {
     const auto meet = [&](Crossing c, int x) {
         return referenceMeets(c, v[size_t(x - 1)], v[size_t(x)], 0, 0);
     };
-    for (const VPTTradingSystem& row : families::vptTradingSystems()) {
+    for (const VPTTradingSystem& row : families::vptTradingSystems) {
         SCOPED_TRACE(row.SystemName);
         const families::VPTSystemParameters& p = row.parameters;
         const ReferenceMarks want = referenceWalk(
@@ -150,7 +151,7 @@ TEST_F(VolumePriceTrend, EveryRowTradesTheLineAgainstZero) {
     for (const Row& r :
          {Row{"VPTLong1System", Crossing::RisesThrough, Crossing::FallsOnto, -2, 2},
           Row{"VPTLong1InvertSystem", Crossing::FallsThrough, Crossing::RisesThrough, -1, 1}}) {
-        const VPTTradingSystem* s = evaluation::findSystem(families::vptTradingSystems(), r.name);
+        const VPTTradingSystem* s = evaluation::findSystem(families::vptTradingSystems, r.name);
         ASSERT_NE(s, nullptr) << r.name;
         EXPECT_EQ(s->parameters.entry, r.entry) << r.name;
         EXPECT_EQ(s->parameters.exit, r.exit) << r.name;

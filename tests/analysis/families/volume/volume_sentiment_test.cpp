@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/volume_sentiment.h"
 #include "volume_strength_fixture.h"
 #include <gtest/gtest.h>
@@ -70,18 +71,18 @@ TEST_F(VolumeSentiment, SpansAndEveryDayAgreeing) {
 TEST_F(VolumeSentiment, LinesOnTheirScreensByTheirSwitches) {
     setWavyVolumeBars(100);
     clearAllScreens();
-    families::VolumeSentimentMainControl(*mf);
+    mainframe::runFamily(*mf, "VolumeSentimentMainControl");
     EXPECT_TRUE(shown.isEmpty());
     mf->VolumeSentimentChartIndicatorOnOff = 1;
     mf->DrawVolumeSentimentIndicatorMAOnOff = 0;
-    families::VolumeSentimentMainControl(*mf);
+    mainframe::runFamily(*mf, "VolumeSentimentMainControl");
     EXPECT_TRUE(blank(mf->ScreenVolume));
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     mf->DrawVolumeSentimentIndicatorMAOnOff = 1;
     mf->DrawVolumeSentimentIndicatorOnOff = 0;
     mf->DrawVolumeSentimentIndicatorSpecialSmoothed = 0;
     clearAllScreens();
-    families::VolumeSentimentMainControl(*mf);
+    mainframe::runFamily(*mf, "VolumeSentimentMainControl");
     EXPECT_FALSE(blank(mf->ScreenVolume));
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     std::vector<double> want(101, 0.0);

@@ -1,5 +1,6 @@
 // Two analysis objects in one process: what a volume study keeps from its last calculation belongs
 // to the object that calculated it, so another object's run over another file leaves it as it was.
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/binary_pattern_indices.h"
 #include "analysis/families/volume/calendar_patterns.h"
 #include "analysis/families/volume/candle_stick_ratio.h"
@@ -53,10 +54,10 @@ const std::vector<StudyCase>& studyCases() {
                   {&mf.GapUpBinaryIndexChartIndicatorOnOff, &mf.InsideDayBinaryIndexChartIndicatorOnOff,
                    &mf.Pattern3xUVol3xDChartIndicatorOnOff, &mf.UpJumpBinaryIndexChartIndicatorOnOff})
                  *on = 1;
-             families::GapUpBinaryIndexMainControl(mf);
-             families::InsideDayBinaryIndexMainControl(mf);
-             families::VolumePatternMainControl(mf);
-             families::PatternUpSpringerMainControl(mf);
+             mainframe::runFamily(mf, "GapUpBinaryIndexMainControl");
+             mainframe::runFamily(mf, "InsideDayBinaryIndexMainControl");
+             mainframe::runFamily(mf, "VolumePatternMainControl");
+             mainframe::runFamily(mf, "PatternUpSpringerMainControl");
          },
          [](QuintaroAnalysis& mf, int n) {
              return joined({days(families::binaryPatternIndexLine(mf, BinaryPattern::GapUp), n),
@@ -77,7 +78,7 @@ const std::vector<StudyCase>& studyCases() {
          [](QuintaroAnalysis& mf) {
              mf.ChandleStickRatioChartIndicator = 1;
              mf.DrawCSRUpChandleRatioOnOff = 1;
-             families::ChandleStickRatioMainControl(mf);
+             mainframe::runFamily(mf, "ChandleStickRatioMainControl");
          },
          [](QuintaroAnalysis& mf, int n) {
              // A line that is not drawn holds its newest day (and the scale points).
@@ -109,8 +110,8 @@ const std::vector<StudyCase>& studyCases() {
          [](QuintaroAnalysis& mf) {
              mf.GapVariableIndexChartIndicatorOnOff = 1;
              mf.FromOpenToLowIndexChartIndicatorOnOff = 1;
-             families::GapVariableIndexMainControl(mf);
-             families::FromOpenToLowIndexMainControl(mf);
+             mainframe::runFamily(mf, "GapVariableIndexMainControl");
+             mainframe::runFamily(mf, "FromOpenToLowIndexMainControl");
          },
          [](QuintaroAnalysis& mf, int n) {
              const families::GapIndexResult g = families::gapIndexResult(mf);

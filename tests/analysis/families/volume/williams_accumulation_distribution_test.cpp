@@ -1,3 +1,4 @@
+#include "analysis/control/main_control.h"
 #include "analysis/families/volume/williams_accumulation_distribution.h"
 #include "volume_strength_fixture.h"
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
     void compute(double span, int16_t draw = 0) {
         families::WilliamsAccumulationDistributionCalculation(*mf, 1, wad, ma, span, draw);
     }
-    void run(const char* name) { runRow(families::williamsAccumulationDistributionTradingSystems(), name); }
+    void run(const char* name) { runRow(families::williamsAccumulationDistributionTradingSystems, name); }
 };
 
 TEST_F(WilliamsAccumulationDistribution, WorkedDays) {
@@ -99,17 +100,17 @@ TEST_F(WilliamsAccumulationDistribution, SystemsMarkTheCrossingsOfTheTriggerLine
         EXPECT_FALSE(invOpens.empty());
         EXPECT_FALSE(plainOpens.empty());
     }
-    EXPECT_FALSE(families::williamsAccumulationDistributionTradingSystems()[1].dispatched);
+    EXPECT_FALSE(families::williamsAccumulationDistributionTradingSystems[1].dispatched);
 }
 
 TEST_F(WilliamsAccumulationDistribution, SwitchesOfTheEntry) {
     setWavyVolumeBars(150);
     clearAllScreens();
-    families::WilliamsAccumulationDistributionMainControl(*mf);
+    mainframe::runFamily(*mf, "WilliamsAccumulationDistributionMainControl");
     EXPECT_TRUE(shown.isEmpty());
     // System on, chart off: nothing is drawn, the system gets its row.
     mf->WADStaticTradingSystemOnOff = 1;
-    families::WilliamsAccumulationDistributionMainControl(*mf);
+    mainframe::runFamily(*mf, "WilliamsAccumulationDistributionMainControl");
     EXPECT_TRUE(blank(mf->ScreenIndicator));
     EXPECT_EQ(systems(results()), QStringList({"WilliamsAccumulationLong1SystemInverted"}));
     EXPECT_EQ(shown.last(), "WilliamsAccumulationLong1SystemInverted calculation, completed");
@@ -123,7 +124,7 @@ TEST_F(WilliamsAccumulationDistribution, SwitchesOfTheEntry) {
     mf->WADMATriggerTimeSpan = 8;
     mf->WADStaticTradingSystemOnOff = 0;
     mf->WilliamsAccumulationDistributionChartIndicatorOnOff = 1;
-    families::WilliamsAccumulationDistributionMainControl(*mf);
+    mainframe::runFamily(*mf, "WilliamsAccumulationDistributionMainControl");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     expectSameDays(families::williamsAccumulationDistributionLine(*mf), reference(150), 150, "WAD");
     expectSameDays(families::williamsAccumulationDistributionTrigger(*mf),
