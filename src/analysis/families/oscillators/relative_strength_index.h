@@ -61,8 +61,8 @@ extern const std::span<const RSITradingSystem> rsiTradingSystems;
 
 // The random parameter searches, run by nothing. Each runs trials with drawn span and levels until
 // MaxTrials trials have run or the Stop button's flag is raised; every trial is evaluated under a
-// name that lists its parameters. The level search trades the rules of RSISTSLong1; the stop search
-// those of RSISTSGPLong6 with drawn stops, keeps its position across trials and counts its trials in
+// name that lists its parameters. The level search trades the rules of the RSISTSLong1 row; the stop search
+// those of the RSISTSGPLong6 rows with drawn stops, keeps its position across trials and counts its trials in
 // lblIndicatorValue3.
 void RSIRandomLevelSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials);
 void RSIRandomLevelStopSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials);

@@ -1,6 +1,6 @@
 #pragma once
 // The diverse trading systems: long systems on the close against simple averages of the close (and
-// one on the RSI), without a chart part of their own. The chain calls the dispatcher directly.
+// one on the RSI), without a chart part of their own. Their row of the main control has no chart step.
 #include "analysis/evaluation/trading_system_table.h"
 #include <QString>
 #include <cstdint>

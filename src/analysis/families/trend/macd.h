@@ -2,7 +2,7 @@
 // The MACD family: the difference of two averages of the closes (the MACD line), an average of it
 // (the signal line) and their difference as a histogram. Each average is named by the text of the
 // shared routine it uses, so one calculation serves simple, exponential and weighted MACDs. The
-// family trades nothing: its systems dispatcher is empty, and its systems are rows no one runs.
+// family trades nothing: its row runs no systems, and its systems are rows no one runs.
 #include "analysis/evaluation/trading_system_table.h"
 #include <QString>
 #include <cstdint>
