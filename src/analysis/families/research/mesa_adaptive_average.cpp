@@ -20,15 +20,19 @@ using evaluation::writeSignal;
 constexpr const char* kOpen = "OpenLongBuySignal";
 constexpr const char* kClose = "CloseLongSellSignal";
 
+// The one procedure of the table's rows: the calculation with the row's limits, then the walk over
+// days 75 to PeriodenCounter.
+void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p);
+
 constexpr MAMATradingSystem kMAMASystems[] = {
     // The analysis run's systems step is empty: none of them is dispatched.
-    {"MAMACrossStopsSystem", &MAMACrossStopsSystem, {.FastLimit = 0.5, .SlowLimit = 0.9}, false},
+    {"MAMACrossStopsSystem", &crossingSystem, {.FastLimit = 0.5, .SlowLimit = 0.9, .WithStops = true}, false},
     {"MAMACrossStopsSystemInverted",
-     &MAMACrossStopsSystemInverted,
-     {.FastLimit = 0.5, .SlowLimit = 0.9},
+     &crossingSystem,
+     {.FastLimit = 0.5, .SlowLimit = 0.9, .Inverted = true, .WithStops = true},
      false},
-    {"MAMACrossSystem", &MAMACrossSystem, {.FastLimit = 0.6, .SlowLimit = 1}, false},
-    {"MAMACrossSystemInverted", &MAMACrossSystemInverted, {.FastLimit = 0.6, .SlowLimit = 1}, false},
+    {"MAMACrossSystem", &crossingSystem, {.FastLimit = 0.6, .SlowLimit = 1}, false},
+    {"MAMACrossSystemInverted", &crossingSystem, {.FastLimit = 0.6, .SlowLimit = 1, .Inverted = true}, false},
 };
 
 // The family's series, made once for the analysis object; each call zeroes the days it works on.
@@ -67,7 +71,8 @@ inline double hilbert(const std::vector<double>& s, size_t x, double previousPer
 
 enum class MamaCrossing { Above, Below, InvertedEntry, InvertedExit };
 
-inline bool crosses(MamaCrossing c, const std::vector<double>& mama, const std::vector<double>& fama, size_t x) {
+inline bool crosses(MamaCrossing c, const std::vector<double>& mama, const std::vector<double>& fama,
+                    size_t x) {
     switch (c) {
     case MamaCrossing::Above:
         return mama[x] >= fama[x] && mama[x - 1] < fama[x - 1];
@@ -81,10 +86,10 @@ inline bool crosses(MamaCrossing c, const std::vector<double>& mama, const std::
     return false;
 }
 
-// The frame of the four systems: the calculation with the row's limits, then the walk over days 75
-// to PeriodenCounter.
-void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p,
-                    MamaCrossing entry, MamaCrossing exit, bool withStops) {
+void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
+    const MamaCrossing entry = p.Inverted ? MamaCrossing::InvertedEntry : MamaCrossing::Above;
+    const MamaCrossing exit = p.Inverted ? MamaCrossing::InvertedExit : MamaCrossing::Below;
+    const bool withStops = p.WithStops;
     runTradingSystemVariant(mf, SystemName, [&] {
         MAMASeries& s = mAMASeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
@@ -228,23 +233,6 @@ MAMAWorkingSeries mamaWorkingSeries(QuintaroAnalysis& mf) {
 }
 
 const std::span<const MAMATradingSystem> mamaTradingSystems = kMAMASystems;
-
-void MAMACrossStopsSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
-    crossingSystem(mf, SystemName, p, MamaCrossing::Above, MamaCrossing::Below, true);
-}
-
-void MAMACrossStopsSystemInverted(QuintaroAnalysis& mf, const QString& SystemName,
-                                  const MAMASystemParameters& p) {
-    crossingSystem(mf, SystemName, p, MamaCrossing::InvertedEntry, MamaCrossing::InvertedExit, true);
-}
-
-void MAMACrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
-    crossingSystem(mf, SystemName, p, MamaCrossing::Above, MamaCrossing::Below, false);
-}
-
-void MAMACrossSystemInverted(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p) {
-    crossingSystem(mf, SystemName, p, MamaCrossing::InvertedEntry, MamaCrossing::InvertedExit, false);
-}
 
 void MAMASystemPrototype(QuintaroAnalysis& mf) {
     mf.Message(QStringLiteral("SYSTEM 1 MAMA"));

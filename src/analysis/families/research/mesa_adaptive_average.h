@@ -27,29 +27,24 @@ struct MAMAWorkingSeries {
 };
 MAMAWorkingSeries mamaWorkingSeries(QuintaroAnalysis& mf);
 
-// The fixed smoothing limits a system runs the calculation with.
+// The fixed smoothing limits a system runs the calculation with, and its rules.
 struct MAMASystemParameters {
     double FastLimit = 0;
     double SlowLimit = 0;
+    bool Inverted = false;  // entry on the inverted crossing below, exit on the one above
+    bool WithStops = false; // a position, with its crossing exit, profit stop and stop loss
 };
 using MAMATradingSystem = evaluation::TradingSystem<MAMASystemParameters>;
 
-// The family's four systems; the analysis run dispatches none of them.
+// The family's four systems; the analysis run dispatches none of them. Each runs the calculation on
+// the system's own series with the row's limits and every drawing off, then the crossings of days 75
+// to PeriodenCounter. MAMA crosses above FAMA when MAMA >= FAMA today and MAMA < FAMA the day before,
+// below when MAMA < FAMA today and MAMA >= FAMA the day before; the inverted systems enter when
+// MAMA <= FAMA today and MAMA > FAMA the day before, and leave when MAMA > FAMA today and
+// MAMA <= FAMA the day before. The stop systems (MAMACrossStopsSystem and its inversion) keep a
+// position: entry while flat, then while long the crossing exit, a profit stop above 2.5 % and a stop
+// loss below -1.5 % on the entry day's close. The others keep none: every crossing writes its signal.
 extern const std::span<const MAMATradingSystem> mamaTradingSystems;
-
-// The procedures of the table: the calculation on the system's own series with the row's limits
-// and every drawing off, then the crossings of days 75 to PeriodenCounter. MAMA crosses above FAMA
-// when MAMA >= FAMA today and MAMA < FAMA the day before, below when MAMA < FAMA today and
-// MAMA >= FAMA the day before; the inverted systems enter when MAMA <= FAMA today and MAMA > FAMA
-// the day before, and leave when MAMA > FAMA today and MAMA <= FAMA the day before.
-// The stop systems keep a position: entry while flat, then while long the crossing exit, a profit
-// stop above 2.5 % and a stop loss below -1.5 % on the entry day's close.
-void MAMACrossStopsSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p);
-void MAMACrossStopsSystemInverted(QuintaroAnalysis& mf, const QString& SystemName,
-                                  const MAMASystemParameters& p);
-// Without a position: every crossing writes its signal.
-void MAMACrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p);
-void MAMACrossSystemInverted(QuintaroAnalysis& mf, const QString& SystemName, const MAMASystemParameters& p);
 
 // Run by nothing: shows "SYSTEM 1 MAMA" and looks for an upward crossing of two series it never
 // fills, so it finds none and changes nothing.

@@ -29,26 +29,27 @@ EmaSeries& emaSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<EmaSeries>();
 }
 
+// Entry on a crossing above, exit on one below (swapped when inverted), every crossing written: the
+// procedure of the rows that keep no position.
+void crossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p);
+
 constexpr EMATradingSystem kEMASystems[] = {
     // The dispatcher's two, in its order.
-    {"EMASTSLong1", &EMASTSLong1System, {}, true},
-    {"EMALong4FTS6", &EMALong4FTS6System, {}, true},
+    {"EMASTSLong1", &crossWithoutFlag, {.SpanFromSetting = true}, true},
+    {"EMALong4FTS6", &crossWithoutFlag, {.TimeSpan = 6}, true},
     // Built and tested, run by nothing.
-    {"EMASTSSettingSpanInverted",
-     &EMASTSCrossWithoutFlag,
-     {.SpanFromSetting = true, .Inverted = true},
-     false},
+    {"EMASTSSettingSpanInverted", &crossWithoutFlag, {.SpanFromSetting = true, .Inverted = true}, false},
     {"EMASTSFast2Slow4", &EMASTSTwoAverages, {.FastTimeSpan = 2, .SlowTimeSpan = 4, .FirstDay = 11}, false},
     {"EMASTSFast2Slow4Inverted",
      &EMASTSTwoAverages,
      {.Inverted = true, .FastTimeSpan = 2, .SlowTimeSpan = 4, .FirstDay = 11},
      false},
-    {"EMASTSSpan4", &EMASTSCrossWithoutFlag, {.TimeSpan = 4}, false},
-    {"EMASTSSpan4Inverted", &EMASTSCrossWithoutFlag, {.TimeSpan = 4, .Inverted = true}, false},
-    {"EMASTSSpan6Inverted", &EMASTSCrossWithoutFlag, {.TimeSpan = 6, .Inverted = true}, false},
-    {"EMASTSSpan13", &EMASTSCrossWithoutFlag, {.TimeSpan = 13}, false},
-    {"EMASTSSpan13Inverted", &EMASTSCrossWithoutFlag, {.TimeSpan = 13, .Inverted = true}, false},
-    {"EMASTSSpan28", &EMASTSCrossWithoutFlag, {.TimeSpan = 28}, false},
+    {"EMASTSSpan4", &crossWithoutFlag, {.TimeSpan = 4}, false},
+    {"EMASTSSpan4Inverted", &crossWithoutFlag, {.TimeSpan = 4, .Inverted = true}, false},
+    {"EMASTSSpan6Inverted", &crossWithoutFlag, {.TimeSpan = 6, .Inverted = true}, false},
+    {"EMASTSSpan13", &crossWithoutFlag, {.TimeSpan = 13}, false},
+    {"EMASTSSpan13Inverted", &crossWithoutFlag, {.TimeSpan = 13, .Inverted = true}, false},
+    {"EMASTSSpan28", &crossWithoutFlag, {.TimeSpan = 28}, false},
     {"EMASTSSpan28InvertedSPp4SLm4",
      &EMASTSCrossWithStops,
      {.TimeSpan = 28, .Inverted = true, .ProfitStop = 4, .StopLoss = -4},
@@ -75,8 +76,9 @@ bool closeAverage(QuintaroAnalysis& mf, double span, std::vector<double>& line) 
     return true;
 }
 
-// Entry on a crossing above, exit on one below (swapped when inverted), every crossing written.
-void crossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, double span, bool inverted) {
+void crossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
+    const double span = p.SpanFromSetting ? mf.EMATimeSpan : p.TimeSpan;
+    const bool inverted = p.Inverted;
     runTradingSystemVariant(mf, SystemName, [&] {
         std::vector<double>& e = emaSeries(mf).line;
         if (!closeAverage(mf, span, e)) return;
@@ -119,18 +121,6 @@ std::span<const double> emaHistogram(QuintaroAnalysis& mf) {
 }
 
 const std::span<const EMATradingSystem> emaTradingSystems = kEMASystems;
-
-void EMASTSLong1System(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters&) {
-    crossWithoutFlag(mf, SystemName, mf.EMATimeSpan, false);
-}
-
-void EMALong4FTS6System(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters&) {
-    crossWithoutFlag(mf, SystemName, 6, false);
-}
-
-void EMASTSCrossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
-    crossWithoutFlag(mf, SystemName, p.SpanFromSetting ? mf.EMATimeSpan : p.TimeSpan, p.Inverted);
-}
 
 void EMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {

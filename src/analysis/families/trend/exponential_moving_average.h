@@ -37,14 +37,11 @@ struct EMASystemParameters {
 using EMATradingSystem = evaluation::TradingSystem<EMASystemParameters>;
 
 // The family's systems table: the two the dispatcher runs, in its order, then those it never runs.
+// Its rows without a position (EMASTSLong1 on the EMATimeSpan average, EMALong4FTS6 on a 6-day one,
+// and the spans and inversions of the idle rows) write a signal at every crossing of the close over
+// the average, held or not.
 extern const std::span<const EMATradingSystem> emaTradingSystems;
 
-// Every crossing of the close over the EMATimeSpan average writes its signal, held or not.
-void EMASTSLong1System(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p);
-// The same on a 6-day average.
-void EMALong4FTS6System(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p);
-// The same on the row's span (or the setting's), inverted when the row says so.
-void EMASTSCrossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p);
 // The fast average crossing the slow one, without a position flag.
 void EMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p);
 // Crossings with a position flag, then the profit stop and the stop loss while still holding.

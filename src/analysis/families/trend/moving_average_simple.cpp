@@ -35,38 +35,51 @@ SmaSeries& smaSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SmaSeries>();
 }
 
+// The shared procedures of the table's rows; each row's parameters make its system.
+// Entry on a crossing of the close over the average while flat, exit on the opposite crossing, and the
+// profit stop.
+void crossingWithProfitStop(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
+// Entry on a crossing above while flat, the switched exits, the time exits when the row asks for them.
+void switchableSystem(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
+// The fast average crossing the slow one, with a stop loss when the row switches it on.
+void twoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
+
 // The systems table. Columns: SystemName, procedure, fixed parameters, dispatched.
 constexpr SMATradingSystem kSMASystems[] = {
     // The dispatcher's five, in its order.
-    {"SMASTSLong4FTS3PSp2", &SMASTSLong4FTS3PSp2, {}, true},
-    {"SMASTSGPExeLong1a", &SMASTSGPExeLong1, {.MASTimeSpan = 64, .ProfitStop = 3.3}, true},
-    {"SMASTSGPExeLong1b", &SMASTSGPExeLong1, {.MASTimeSpan = 21, .ProfitStop = 7.3}, true},
-    {"SMASTSGPExeLong1c", &SMASTSGPExeLong1, {.MASTimeSpan = 76, .ProfitStop = 3.6}, true},
+    {"SMASTSLong4FTS3PSp2", &crossingWithProfitStop, {.MASTimeSpan = 3, .ProfitStop = 2}, true},
+    {"SMASTSGPExeLong1a", &crossingWithProfitStop, {.MASTimeSpan = 64, .ProfitStop = 3.3}, true},
+    {"SMASTSGPExeLong1b", &crossingWithProfitStop, {.MASTimeSpan = 21, .ProfitStop = 7.3}, true},
+    {"SMASTSGPExeLong1c", &crossingWithProfitStop, {.MASTimeSpan = 76, .ProfitStop = 3.6}, true},
     {"SMASTSGPLong20050912",
-     &SMASTSGPLong20050912,
+     &switchableSystem,
      {.MASTimeSpan = 12,
       .ProfitStop = 0.9,
       .CKsMASExitOnOff = 0,
       .RIExitOnOff = 0,
       .ProfitStopOnOff = 1,
       .StopLossOnOff = 0,
-      .StopLoss = 0},
+      .StopLoss = 0,
+      .TimeExits = true},
      true},
     // Built and tested, run by nothing.
     {"SMASTSSettingSpanNoFlag", &SMASTSWithoutFlag, {.SpanFromSetting = true, .FromSpanDay = true}, false},
     {"SMASTSSettingSpanInvertedNoFlag",
      &SMASTSWithoutFlag,
-     {.SpanFromSetting = true, .Inverted = true},
+     {.Inverted = true, .SpanFromSetting = true},
      false},
     {"SMASTSSpan5NoFlag", &SMASTSWithoutFlag, {.MASTimeSpan = 5}, false},
     {"SMASTSSpan5InvertedNoFlag", &SMASTSWithoutFlag, {.MASTimeSpan = 5, .Inverted = true}, false},
     {"SMASTSSpan3NoFlag", &SMASTSWithoutFlag, {.MASTimeSpan = 3}, false},
     {"SMASTSSpan3InvertedNoFlag", &SMASTSWithoutFlag, {.MASTimeSpan = 3, .Inverted = true}, false},
-    {"SMASTSSpan3InvertedProfitStop", &SMASTSInvertedProfitStop, {.MASTimeSpan = 3, .ProfitStop = 2}, false},
-    {"SMASTSFast3Slow8", &SMASTSTwoAverages, {.FastTimeSpan = 3, .SlowTimeSpan = 8}, false},
+    {"SMASTSSpan3InvertedProfitStop",
+     &crossingWithProfitStop,
+     {.MASTimeSpan = 3, .ProfitStop = 2, .Inverted = true},
+     false},
+    {"SMASTSFast3Slow8", &twoAverages, {.FastTimeSpan = 3, .SlowTimeSpan = 8}, false},
     {"SMASTSFast3Slow8InvertedStopLoss",
-     &SMASTSTwoAveragesInvertedStopLoss,
-     {.StopLoss = -2, .FastTimeSpan = 3, .SlowTimeSpan = 8},
+     &twoAverages,
+     {.StopLossOnOff = 1, .StopLoss = -2, .Inverted = true, .FastTimeSpan = 3, .SlowTimeSpan = 8},
      false},
 };
 
@@ -96,13 +109,11 @@ void stopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& fl
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
-// Entry on a crossing above while flat, exit on a crossing below, profit stop; `inverted` swaps the
-// two crossings.
-void crossingWithProfitStop(QuintaroAnalysis& mf, const QString& SystemName, double span, double stop,
-                            bool inverted) {
+void crossingWithProfitStop(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
+    const bool inverted = p.Inverted;
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        const int s = spanDays(span);
+        const int s = spanDays(p.MASTimeSpan);
         std::vector<double>& avg = smaSeries(mf).line;
         if (!simpleAverageOfClose(mf, s, n, avg)) return;
         const std::vector<double>& c = mf.CloseK;
@@ -118,14 +129,12 @@ void crossingWithProfitStop(QuintaroAnalysis& mf, const QString& SystemName, dou
                 writeSignal(mf, kCloseSignal, i);
                 flag = 0;
             }
-            profitStop(mf, 1, stop, flag, entryClose, i);
+            profitStop(mf, 1, p.ProfitStop, flag, entryClose, i);
         }
     });
 }
 
-// The switchable system; `timeExits` adds the day counter's exits.
-void switchableSystem(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p,
-                      bool timeExits) {
+void switchableSystem(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         const int s = spanDays(p.MASTimeSpan);
@@ -150,7 +159,7 @@ void switchableSystem(QuintaroAnalysis& mf, const QString& SystemName, const SMA
                 writeSignal(mf, kCloseSignal, i);
                 flag = 0;
             }
-            if (timeExits) {
+            if (p.TimeExits) {
                 if (flag == -1) daysInPosition += 1;
                 if (daysInPosition >= 10 && flag == -1 && c[i] > entryClose) {
                     writeSignal(mf, kCloseSignal, i);
@@ -241,18 +250,6 @@ std::span<const double> movingAverageSimpleHistogram(QuintaroAnalysis& mf) {
 
 const std::span<const SMATradingSystem> smaTradingSystems = kSMASystems;
 
-void SMASTSLong4FTS3PSp2(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters&) {
-    crossingWithProfitStop(mf, SystemName, 3, 2, false);
-}
-
-void SMASTSGPExeLong1(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
-    crossingWithProfitStop(mf, SystemName, p.MASTimeSpan, p.ProfitStop, false);
-}
-
-void SMASTSGPLong20050912(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
-    switchableSystem(mf, SystemName, p, true);
-}
-
 void SMASTSWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
@@ -262,28 +259,26 @@ void SMASTSWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const SM
         const std::vector<double>& c = mf.CloseK;
         // A crossing needs the day before: day 0 is the earliest.
         for (int i = std::max(p.FromSpanDay ? s : s + 1, 1); i <= n; ++i) {
-            if (p.Inverted ? crossesBelow(c, avg, i) : crossesAbove(c, avg, i)) writeSignal(mf, kOpenSignal, i);
-            if (p.Inverted ? crossesAbove(c, avg, i) : crossesBelow(c, avg, i)) writeSignal(mf, kCloseSignal, i);
+            if (p.Inverted ? crossesBelow(c, avg, i) : crossesAbove(c, avg, i))
+                writeSignal(mf, kOpenSignal, i);
+            if (p.Inverted ? crossesAbove(c, avg, i) : crossesBelow(c, avg, i))
+                writeSignal(mf, kCloseSignal, i);
         }
     });
 }
 
-void SMASTSInvertedProfitStop(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
-    crossingWithProfitStop(mf, SystemName, p.MASTimeSpan, p.ProfitStop, true);
-}
-
 namespace {
 
-// Fast against slow average; `inverted` swaps entry and exit, a stop loss of its own when set.
-void twoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p, bool inverted,
-                 bool withStopLoss) {
+void twoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
+    const bool inverted = p.Inverted;
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         const int fastSpan = spanDays(p.FastTimeSpan);
         const int slowSpan = spanDays(p.SlowTimeSpan);
         std::vector<double>& fast = smaSeries(mf).fast;
         std::vector<double>& slow = smaSeries(mf).slow;
-        if (!simpleAverageOfClose(mf, fastSpan, n, fast) || !simpleAverageOfClose(mf, slowSpan, n, slow)) return;
+        if (!simpleAverageOfClose(mf, fastSpan, n, fast) || !simpleAverageOfClose(mf, slowSpan, n, slow))
+            return;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
         double entryClose = 0;
@@ -297,21 +292,12 @@ void twoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASyste
                 writeSignal(mf, kCloseSignal, i);
                 flag = 0;
             }
-            if (withStopLoss) stopLoss(mf, 1, p.StopLoss, flag, entryClose, i);
+            if (p.StopLossOnOff == 1) stopLoss(mf, 1, p.StopLoss, flag, entryClose, i);
         }
     });
 }
 
 } // namespace
-
-void SMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p) {
-    twoAverages(mf, SystemName, p, false, false);
-}
-
-void SMASTSTwoAveragesInvertedStopLoss(QuintaroAnalysis& mf, const QString& SystemName,
-                                       const SMASystemParameters& p) {
-    twoAverages(mf, SystemName, p, true, true);
-}
 
 QString smaRandomSearchRunName(const QString& SystemName, const SMASystemParameters& p) {
     QString name = SystemName + QStringLiteral("; ");
@@ -346,7 +332,7 @@ void SMARandomParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, i
         p.StopLossOnOff = static_cast<int16_t>(draw(0, 0, 0));
         p.ProfitStop = draw(10, 0, 1);
         p.StopLoss = draw(0, -3.3, 1);
-        switchableSystem(mf, smaRandomSearchRunName(SystemName, p), p, false);
+        switchableSystem(mf, smaRandomSearchRunName(SystemName, p), p);
     }
 }
 

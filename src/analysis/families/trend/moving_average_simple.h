@@ -23,18 +23,21 @@ void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t 
 // The histogram of the chart part's last calculation (days 1 and 2 hold its scale markers).
 std::span<const double> movingAverageSimpleHistogram(QuintaroAnalysis& mf);
 
-// The fixed parameters of the family's systems; each procedure reads the ones it names.
+// The fixed parameters of the family's systems; each row's procedure reads the ones it names.
+// Entries and exits are crossings of the close and the average.
 struct SMASystemParameters {
     double MASTimeSpan = 0;
     double ProfitStop = 0;
     int16_t CKsMASExitOnOff = 0;
     int16_t RIExitOnOff = 0;
     int16_t ProfitStopOnOff = 0;
-    int16_t StopLossOnOff = 0;
+    int16_t StopLossOnOff = 0; // the two-average systems: a stop loss of StopLoss percent when 1
     double StopLoss = 0;
+    // The switchable system: after ten days in the position with a gain, after forty at the latest.
+    bool TimeExits = false;
+    bool Inverted = false; // entry on a crossing below, exit on one above
     // The systems without an in-position flag.
     bool SpanFromSetting = false; // MovingAverageSimpleTimeSpan instead of MASTimeSpan
-    bool Inverted = false;        // entry on a crossing below, exit on one above
     bool FromSpanDay = false;     // the day loop starts at the span itself, not one day later
     // The two-average systems.
     double FastTimeSpan = 0;
@@ -43,26 +46,14 @@ struct SMASystemParameters {
 using SMATradingSystem = evaluation::TradingSystem<SMASystemParameters>;
 
 // The family's systems table: the five the dispatcher runs, in its order, then those it never runs.
+// The rows name the family's shared procedures: crossings with a profit stop above ProfitStop percent
+// (SMASTSLong4FTS3PSp2, SMASTSGPExeLong1a..c); the switchable system (SMASTSGPLong20050912: entry on a
+// crossing above while flat, exits on switchable crossings, the time exits, the profit stop and the
+// stop loss); every crossing without a flag; the fast average against the slow one.
 extern const std::span<const SMATradingSystem> smaTradingSystems;
 
-// The procedures of the table. Entries and exits are crossings of the close and the average.
-// Span 3, profit stop 2 %, whatever the parameters say.
-void SMASTSLong4FTS3PSp2(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
-// Entry on a crossing above while flat; exit on a crossing below, or when the gain since the entry
-// close exceeds ProfitStop percent.
-void SMASTSGPExeLong1(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
-// Entry on a crossing above while flat; exits on switchable crossings, after ten days in the
-// position with a gain, after forty days at the latest, and on the profit stop and stop loss.
-void SMASTSGPLong20050912(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
 // Every crossing writes its signal, held or not.
 void SMASTSWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
-// Entry on a crossing below while flat, exit on one above, profit stop above ProfitStop percent.
-void SMASTSInvertedProfitStop(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
-// A fast and a slow average: entry on the fast crossing above the slow one, exit on it crossing below.
-void SMASTSTwoAverages(QuintaroAnalysis& mf, const QString& SystemName, const SMASystemParameters& p);
-// The same inverted, with an exit when the gain falls below StopLoss percent.
-void SMASTSTwoAveragesInvertedStopLoss(QuintaroAnalysis& mf, const QString& SystemName,
-                                       const SMASystemParameters& p);
 
 // The random parameter search, run by nothing: up to MaxTrials runs of the switchable system with
 // drawn parameters, each under SystemName followed by its parameters; ends early when the Stop

@@ -73,7 +73,7 @@ TEST_F(SmaSystems, ProfitStopOfTheRowDecides) {
     SMASystemParameters p;
     p.MASTimeSpan = 3;
     p.ProfitStop = 7.3;
-    families::SMASTSGPExeLong1(*mf, "test", p);
+    smaSystem("SMASTSGPExeLong1a").procedure(*mf, "test", p);
     EXPECT_EQ(opens(), std::vector<int>({6, 13}));
     EXPECT_EQ(closes(), std::vector<int>({10, 15}));
 }
@@ -177,23 +177,26 @@ TEST_F(SmaSystems, EntryCloseOfZeroNeverDividesInTheStops) {
 
 TEST_F(SmaSystems, SwitchedCrossingExits) {
     setCloses(kCrossings);
+    // The switchable system of the SMASTSGPLong20050912 row with the parameters below.
+    const auto switchable = smaSystem("SMASTSGPLong20050912").procedure;
     SMASystemParameters p;
     p.MASTimeSpan = 3;
+    p.TimeExits = true;
     // RIExitOnOff also fires on the entry day itself: in and out on 6 and on 13.
     p.RIExitOnOff = 1;
-    families::SMASTSGPLong20050912(*mf, "ri", p);
+    switchable(*mf, "ri", p);
     EXPECT_EQ(opens(), std::vector<int>({6, 13}));
     EXPECT_EQ(closes(), std::vector<int>({6, 13}));
     p.RIExitOnOff = 0;
     p.CKsMASExitOnOff = 1;
-    families::SMASTSGPLong20050912(*mf, "cks", p);
+    switchable(*mf, "cks", p);
     EXPECT_EQ(closes(), std::vector<int>({10, 15}));
     // A stop loss of -9.3 %: held from day 6 (entry close 11), the close of 10 on day 10 is only
     // 9.1 % under it, the close of 9.5 on day 15 is 13.6 % under it.
     p.CKsMASExitOnOff = 0;
     p.StopLossOnOff = 1;
     p.StopLoss = -9.3;
-    families::SMASTSGPLong20050912(*mf, "sl", p);
+    switchable(*mf, "sl", p);
     EXPECT_EQ(opens(), std::vector<int>({6}));
     EXPECT_EQ(closes(), std::vector<int>({15}));
 }
