@@ -1,10 +1,10 @@
-// The analysis with every family switched on: the switches come from the settings variables table
-// (family_switches.h), so a family added to the table is measured here without an edit. Ratios are
-// measured in interleaved runs (a defaults run, then the everything-on runs, repeated; the medians
-// are reported), so that a change of the machine's load cannot move them. Every run ends with the
-// four screens' pictures as the window shows them: drawing that a screen holds back until it is
-// shown is measured too. The program counts every allocation (malloc, calloc, realloc, and so
-// operator new): allocs_* counters are allocations per run once the steady state is reached.
+// The analysis with every family switched on: the switches come from the families' rows and the
+// further family switches (family_switches.h), so a family added as a row is measured here without an
+// edit. Ratios are measured in interleaved runs (a defaults run, then the everything-on runs,
+// repeated; the medians are reported), so that a change of the machine's load cannot move them. Every
+// run ends with the four screens' pictures as the window shows them: drawing that a screen holds back
+// until it is shown is measured too. The program counts every allocation (malloc, calloc, realloc, and
+// so operator new): allocs_* counters are allocations per run once the steady state is reached.
 //
 //   BM_GoForAllPairs: "GO ... for all" over 100 price files of 2,500 days with the default cut (the
 //     newest 300 days), the start-up defaults, then every family switch on, repeated. Counters:
@@ -27,10 +27,10 @@
 //     family's switches of its indicator, of its systems, or all of them on, the systems' drawing
 //     off (result_rows: the systems that ran); BM_Family/(no family) is the chain with every family
 //     switch off.
+#include "analysis/control/family_switches.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/evaluator_data.h"
-#include "analysis/run/family_switches.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
 #include "platform/files.h"

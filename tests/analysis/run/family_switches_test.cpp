@@ -1,13 +1,15 @@
-// The family switches read from the settings variables table: the switches of every family's chart
-// part, calculations and systems, and none of the drawing switches, spans or switches of other
-// settings groups.
-#include "analysis/run/family_switches.h"
+// The family switches that the families' rows and the list of further switches declare: the
+// switches of every family's chart part, calculations and systems, and none of the drawing switches,
+// spans or switches of other settings groups.
+#include "analysis/control/family_switches.h"
+#include "analysis/control/main_control.h"
 #include "analysis/run/mainframe_variables.h"
 #include <QString>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -90,7 +92,8 @@ TEST(FamilySwitches, EveryOneStartsOffOrOn) {
     }
 }
 
-// A family whose switch the naming rule missed would be left out of every "everything on" run.
+// A family whose switches neither its row nor the further list declares would be left out of every
+// "everything on" run.
 TEST(FamilySwitches, EveryFamilyOfTheIndicatorSettingsHasOne) {
     std::set<std::string> families;
     for (const mainframe::VariableInfo& v : mainframe::variableTable())
@@ -100,6 +103,27 @@ TEST(FamilySwitches, EveryFamilyOfTheIndicatorSettingsHasOne) {
     for (const std::string& family : families)
         EXPECT_NE(std::find(switched.begin(), switched.end(), family), switched.end()) << family;
     EXPECT_EQ(switched.size(), families.size());
+}
+
+// A further switch outside the indicator settings' family switches would be dropped without a word,
+// and one that a row names too could be given a different part.
+TEST(FamilySwitches, EveryFurtherSwitchIsKeptWithItsPartAndNamedByNoRow) {
+    const std::vector<FamilySwitch> switches = mainframe::familySwitches();
+    auto variables = std::make_unique<mainframe::MainframeVariables>();
+    const auto addressOf = [&](mainframe::SettingSwitch member) { return &((*variables).*member); };
+    for (const mainframe::FurtherFamilySwitch& further : mainframe::kFurtherFamilySwitches) {
+        const auto kept = std::find_if(switches.begin(), switches.end(), [&](const FamilySwitch& s) {
+            return mainframe::variableRef(*variables, s.variable->id).integer == addressOf(further.member);
+        });
+        ASSERT_NE(kept, switches.end());
+        EXPECT_EQ(kept->part, further.part) << kept->member();
+        for (std::span<const mainframe::FamilyEntry> table :
+             {mainframe::familyEntries(), mainframe::unchainedFamilies()})
+            for (const mainframe::FamilyEntry& row : table)
+                for (mainframe::SettingSwitch named : {row.indicatorSwitch, row.systemsSwitch})
+                    EXPECT_FALSE(named && addressOf(named) == addressOf(further.member))
+                        << row.entry << " names " << kept->member();
+    }
 }
 
 TEST(FamilySwitches, SwitchingEverythingOnSetsTheSwitchesAndNothingElse) {

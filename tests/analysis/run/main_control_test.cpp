@@ -1,6 +1,6 @@
+#include "analysis/control/family_switches.h"
 #include "analysis/control/main_control.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
-#include "analysis/run/family_switches.h"
 #include "analysis/run/price_filters.h"
 #include "chain_fixture.h"
 #include <QFile>

@@ -3,10 +3,10 @@
 // status texts and written files that each gives when it runs alone: nothing a run touches (the
 // calculation log, the loader, the date boxes of the walk-forward day loop, caches) may be shared
 // between analysis objects.
+#include "analysis/control/family_switches.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/evaluator_data.h"
-#include "analysis/run/family_switches.h"
 #include "golden_run_fixture.h"
 #include "headless_analysis.h"
 #include <QDir>

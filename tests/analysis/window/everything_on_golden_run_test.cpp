@@ -1,13 +1,14 @@
 // The golden run with every family switched on: every on/off switch of every family, its chart
-// part and its systems that the settings variables table names (family_switches.h), over three
-// generated price files of 2,500, 25,000 and 300 days (the short one after the long one), through
-// "GO ... for one" (a real walk-forward test of six weekdays on the 2,500-day file) and "GO ... for
-// all". The result rows of every dispatched system and the pool grid after each file of the batch,
-// every grid of the evaluator after each of the two runs, the four screens (by their hashes, after
-// each file and after each run), the status texts and every file the runs wrote must match the
-// recording (tests/data/golden/everything_on_golden_run.sha256) byte for byte.
+// part and its systems that the families' rows and the further switches declare
+// (family_switches.h), over three generated price files of 2,500, 25,000 and 300 days (the short
+// one after the long one), through "GO ... for one" (a real walk-forward test of six weekdays on
+// the 2,500-day file) and "GO ... for all". The result rows of every dispatched system and the
+// pool grid after each file of the batch, every grid of the evaluator after each of the two runs,
+// the four screens (by their hashes, after each file and after each run), the status texts and
+// every file the runs wrote must match the recording
+// (tests/data/golden/everything_on_golden_run.sha256) byte for byte.
+#include "analysis/control/family_switches.h"
 #include "analysis/control/go_control.h"
-#include "analysis/run/family_switches.h"
 #include "golden_run_fixture.h"
 #include <QDirIterator>
 

@@ -3,9 +3,9 @@
 // alone, whether they analyse in turn (A the first file, B the second, A again, B again) or one
 // runs while the other's run is under way: no family, chart step or evaluation step may carry
 // analysis data from one object into the other.
+#include "analysis/control/family_switches.h"
 #include "analysis/control/go_control.h"
 #include "analysis/evaluation/evaluator_data.h"
-#include "analysis/run/family_switches.h"
 #include "golden_run_fixture.h"
 #include "headless_analysis.h"
 #include <QDir>
