@@ -6,6 +6,7 @@
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -116,10 +117,9 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
     const QString title = QStringLiteral("Tovrinscher Angle of Direction calculation ...");
     mf.Message(title);
     if (!whole(a.TimeSpan) || a.TimeSpan < 0 || a.TimeSpan > kSeriesSize - 1 || !whole(a.OscillatorPeriods)) {
-        channels::reportSettingError(
-            mf, QStringLiteral("Tovrinscher Angle of Direction calculation: the time span "
-                               "and the oscillator days must be whole numbers, the span "
-                               "from 0 to 25000."));
+        refuse(mf, QStringLiteral("Tovrinscher Angle of Direction calculation: the time span "
+                                  "and the oscillator days must be whole numbers, the span "
+                                  "from 0 to 25000."));
         return false;
     }
     AngleTables& t = angleTables(mf);

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -65,9 +66,8 @@ bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) 
     if (a.OnOff == 0) return false;
     mf.Message(a.Name + QStringLiteral(" calculation ..."));
     if (!(a.TimeSpan >= 0 && a.TimeSpan <= kSeriesSize - 1 && a.TimeSpan == std::floor(a.TimeSpan))) {
-        channels::reportSettingError(mf,
-                                     a.Name + QStringLiteral(" calculation: the time span must be a whole "
-                                                             "number of days from 0 to 25000."));
+        refuse(mf, a.Name + QStringLiteral(" calculation: the time span must be a whole "
+                                           "number of days from 0 to 25000."));
         return false;
     }
     const int t = static_cast<int>(a.TimeSpan);

@@ -5,6 +5,7 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -137,9 +138,8 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
     if (a.OnOff == 0) return false;
     mf.Message(a.Name + QStringLiteral(" calculation ..."));
     if (!(a.Span >= 1 && a.Span <= kSeriesSize - 1 && a.Span == std::floor(a.Span))) {
-        channels::reportSettingError(mf, a.Name +
-                                             QStringLiteral(" calculation: the time span must be a whole "
-                                                            "number of days from 1 to 25000."));
+        refuse(mf, a.Name + QStringLiteral(" calculation: the time span must be a whole "
+                                           "number of days from 1 to 25000."));
         return false;
     }
     const int span = static_cast<int>(a.Span);

@@ -3,6 +3,7 @@
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -158,9 +159,9 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
     if (OnOff == 0) return false;
     mf.Message(Name + QStringLiteral(" calculation ..."));
     if (!wholeSpan(SpanFrom) || !wholeSpan(SpanTo) || SpanFrom > SpanTo) {
-        channels::reportSettingError(
-            mf, Name + QStringLiteral(" calculation: the spans must be whole days from 1 to 25000, the first "
-                                      "not above the last."));
+        refuse(mf,
+               Name + QStringLiteral(" calculation: the spans must be whole days from 1 to 25000, the first "
+                                     "not above the last."));
         return false;
     }
     const int n = periodsHeld(mf);
@@ -168,8 +169,8 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
     const int to = static_cast<int>(SpanTo);
     const std::vector<double>& close = mf.CloseK;
     if (n < 1 || close[static_cast<size_t>(n)] == 0) {
-        channels::reportSettingError(mf, Name + QStringLiteral(" calculation: no last close to scale the "
-                                                               "spectrum through."));
+        refuse(mf, Name + QStringLiteral(" calculation: no last close to scale the "
+                                         "spectrum through."));
         return false;
     }
     TovrinTables& t = tovrinTables(mf);
@@ -198,8 +199,8 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
     MASpectrumLagShift(from, to, t.middle, n);
     const TovrinOffsets offsets = ChannelDistanceFrequencyCalculation(mf, close, t.middle, to, n);
     if (!offsets.ok) {
-        channels::reportSettingError(mf, Name + QStringLiteral(" calculation: the distances from the middle "
-                                                               "line are too wide to count."));
+        refuse(mf, Name + QStringLiteral(" calculation: the distances from the middle "
+                                         "line are too wide to count."));
         return false;
     }
     std::copy_n(t.middle.begin(), std::min(Middle.size(), size), Middle.begin());

@@ -53,13 +53,6 @@ inline void stopLoss(QuintaroAnalysis& mf, double threshold, int16_t& flag, doub
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
-// A setting the calculation cannot work with: the reason on the status line and a beep; the
-// caller then computes nothing.
-inline void reportSettingError(QuintaroAnalysis& mf, const QString& text) {
-    mf.Message(text);
-    mf.beep();
-}
-
 // One line in the price scale on ScreenMain: a segment from day d - 1 to day d for every d from
 // `from` to `to`, scaled on the closes of days 1 to PeriodenCounter.
 inline void paintPriceLine(QuintaroAnalysis& mf, std::span<const double> line, double from, double to,

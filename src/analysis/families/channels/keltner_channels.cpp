@@ -3,6 +3,7 @@
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -39,8 +40,8 @@ constexpr KeltnerTradingSystem kKeltnerSystems[] = {
 bool KeltnerChannelsCalculation(QuintaroAnalysis& mf, const KeltnerChannelsArgs& a) {
     mf.Message(QStringLiteral("Keltner Channels calculation ..."));
     if (!(a.Span >= 1 && a.Span <= kSeriesSize - 1 && a.Span == std::floor(a.Span))) {
-        channels::reportSettingError(mf, QStringLiteral("Keltner Channels calculation: the time span must be a "
-                                                        "whole number of days from 1 to 25000."));
+        refuse(mf, QStringLiteral("Keltner Channels calculation: the time span must be a "
+                                  "whole number of days from 1 to 25000."));
         return false;
     }
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,

@@ -1,5 +1,6 @@
 #include "analysis/families/channels/trade_conditions_file.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/files.h"
 #include "platform/vbtext.h"
 #include <cmath>
@@ -31,8 +32,7 @@ TradeConditionsFile::TradeConditionsFile(QuintaroAnalysis& mf) : mf_(mf) {
                                                    : mf.ActualTradeConditionsFile;
     const platform::FileRead read = platform::readLines(path_, lines_, platform::kSettingsFileLimit);
     if (read.tooLarge()) {
-        mf.Message(read.refusal);
-        mf.beep();
+        refuse(mf, read.refusal);
     }
     if (!read) return; // no file: no keys
     const QStringList& lines = lines_;
@@ -62,9 +62,8 @@ TradeConditionsFile::TradeConditionsFile(QuintaroAnalysis& mf) : mf_(mf) {
     if (!readable) {
         flag_ = 0;
         price_ = 0.0;
-        mf.Message(QStringLiteral("Trade conditions file : ") + path_ +
-                   QStringLiteral(" unreadable, read as no open position"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Trade conditions file : ") + path_ +
+                       QStringLiteral(" unreadable, read as no open position"));
     }
 }
 
@@ -92,8 +91,7 @@ bool TradeConditionsFile::flush() {
     if (*flag_ == 1) lines << QLatin1String(kPositionPriceKey) << vb::str(price_.value_or(0));
     if (lines == lines_) return true;
     if (platform::writeLinesAtomic(path_, lines)) return true;
-    mf_.Message(QStringLiteral("Could Not Write to Result File : ") + path_);
-    mf_.beep();
+    refuse(mf_, QStringLiteral("Could Not Write to Result File : ") + path_);
     return false;
 }
 

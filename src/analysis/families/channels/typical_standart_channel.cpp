@@ -3,6 +3,7 @@
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -58,9 +59,8 @@ bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, b
     if (a.OnOff == 0) return false;
     mf.Message(QStringLiteral("Typical Standart Channel calculation ...") + a.Name);
     if (!(a.TimeSpan >= 1 && a.TimeSpan <= kSeriesSize - 1 && a.TimeSpan == std::floor(a.TimeSpan))) {
-        channels::reportSettingError(
-            mf, QStringLiteral("Typical Standart Channel calculation: the time span must "
-                               "be a whole number of days from 1 to 25000."));
+        refuse(mf, QStringLiteral("Typical Standart Channel calculation: the time span must "
+                                  "be a whole number of days from 1 to 25000."));
         return false;
     }
     const int t = static_cast<int>(a.TimeSpan);

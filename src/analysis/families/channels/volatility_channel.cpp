@@ -4,6 +4,7 @@
 #include "analysis/families/family_pass.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -99,9 +100,8 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     if (a.OnOff == 0) return false;
     mf.Message(startText(a.Name));
     if (!(a.Span >= 1 && a.Span <= kSeriesSize - 1 && a.Span == std::floor(a.Span))) {
-        channels::reportSettingError(mf, a.Name +
-                                             QStringLiteral(" caculation: the span must be a whole number of "
-                                                            "days from 1 to 25000."));
+        refuse(mf, a.Name + QStringLiteral(" caculation: the span must be a whole number of "
+                                           "days from 1 to 25000."));
         return false;
     }
     const int span = static_cast<int>(a.Span);

@@ -3,6 +3,7 @@
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -50,8 +51,8 @@ bool holds(const QuintaroAnalysis& mf, const channels::ChannelLines& t, WMAChann
 bool WMAChannelCalculation(QuintaroAnalysis& mf, const WMAChannelArgs& a) {
     if (a.OnOff == 0) return false;
     if (!(a.Span >= 1 && a.Span <= kSeriesSize - 1 && a.Span == std::floor(a.Span))) {
-        channels::reportSettingError(mf, QStringLiteral("Weighted moving average channel: the time span must be "
-                                                        "a whole number of days from 1 to 25000."));
+        refuse(mf, QStringLiteral("Weighted moving average channel: the time span must be "
+                                  "a whole number of days from 1 to 25000."));
         return false;
     }
     const int span = static_cast<int>(a.Span);

@@ -1,4 +1,5 @@
 #include "analysis/families/momentum/long_system_walk.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 
 namespace families {
@@ -7,9 +8,8 @@ namespace {
 
 bool usableSpan(QuintaroAnalysis& mf, const QString& who, const char* setting, double span, int minimum) {
     if (spanDays(span) >= minimum) return true;
-    mf.Message(who + QStringLiteral(": ") + QLatin1String(setting) + vb::str(span) +
-               QStringLiteral(" is not a usable time span"));
-    mf.beep();
+    refuse(mf, who + QStringLiteral(": ") + QLatin1String(setting) + vb::str(span) +
+                   QStringLiteral(" is not a usable time span"));
     return false;
 }
 

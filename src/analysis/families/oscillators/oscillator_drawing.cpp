@@ -1,6 +1,7 @@
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include <algorithm>
 
 namespace families::oscillators {
@@ -50,8 +51,7 @@ void paintSeriesLine(QuintaroAnalysis& mf, const OscillatorScale& scale, double 
 }
 
 void reportSpanOutOfRange(QuintaroAnalysis& mf, const QString& calculation) {
-    mf.beep();
-    mf.Message(calculation + QStringLiteral(" calculation: span out of range"));
+    refuse(mf, calculation + QStringLiteral(" calculation: span out of range"));
 }
 
 void clearDays(std::vector<double>& buffer, int lastDay) {

@@ -5,6 +5,7 @@
 #include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -126,8 +127,7 @@ void IQIFMDominantCycleCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     mf.Message(QStringLiteral("IQIFM Dominate Cycle calculation ..."));
     const int first = static_cast<int>(std::ceil(FirstDay));
     if (!(FirstDay >= 7)) {
-        mf.Message(QStringLiteral("IQIFM Dominate Cycle calculation: the first day must be 7 or later."));
-        mf.beep();
+        refuse(mf, QStringLiteral("IQIFM Dominate Cycle calculation: the first day must be 7 or later."));
         return;
     }
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(DominantCycle.size()) - 1);

@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/system.h"
 #include <algorithm>
 #include <cmath>
@@ -37,8 +38,7 @@ FFTSeries& fFTSeries(QuintaroAnalysis& mf) {
 }
 
 void reportFFTError(QuintaroAnalysis& mf) {
-    mf.Message(QStringLiteral("Error in FFT calculation."));
-    mf.beep();
+    refuse(mf, QStringLiteral("Error in FFT calculation."));
 }
 
 // A line over the prices, each day J from 3 to n joined to the day before.

@@ -6,6 +6,7 @@
 #include "analysis/families/research/dominant_cycle.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -340,9 +341,8 @@ bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, doub
     const bool drawHistogram = DrawHistogramOnOff == 1;
     if (drawHistogram && !(HistogramXfrom >= 0 && HistogramXfrom <= n)) {
         // Without a day to scale on the histogram's scale would run from -999999999 to 999999999.
-        mf.Message(name + QStringLiteral(": DrawITLHistogramXfrom") + vb::str(HistogramXfrom) +
-                   QStringLiteral(" is not a day of the loaded prices"));
-        mf.beep();
+        refuse(mf, name + QStringLiteral(": DrawITLHistogramXfrom") + vb::str(HistogramXfrom) +
+                       QStringLiteral(" is not a day of the loaded prices"));
         return false;
     }
     TrendlineSeries& s = trendlineSeries(mf);

@@ -6,6 +6,7 @@
 #include "analysis/run/run_scope.h"
 #include "analysis/run/signal_writer.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -150,8 +151,7 @@ void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const
     const double last = std::floor(width);
     if (!(last <= kSeriesSize - 1)) {
         // The channel would run past the last day the series hold.
-        mf.beep();
-        mf.Message(Name + QStringLiteral(". Error in Optimal Tracking Fitler Calculation"));
+        refuse(mf, Name + QStringLiteral(". Error in Optimal Tracking Fitler Calculation"));
         return;
     }
     s.channelLast = std::max(int(last), 0);

@@ -2,6 +2,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -24,9 +25,8 @@ int BestMATimeSpanSearch(QuintaroAnalysis& mf, double LastIndex, std::span<const
                             {Gains.size(), Prices.size(), static_cast<size_t>(mainframe::kPriceArraySize)})) -
                         1;
     if (LastIndex > held || LastIndex != std::floor(LastIndex)) {
-        mf.Message(QStringLiteral("Best MA Time Span Search : last index") + vb::str(LastIndex) +
-                   QStringLiteral(" is not a day of the lists"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Best MA Time Span Search : last index") + vb::str(LastIndex) +
+                       QStringLiteral(" is not a day of the lists"));
         return 0;
     }
     const auto last = static_cast<size_t>(LastIndex);

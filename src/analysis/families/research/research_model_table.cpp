@@ -1,6 +1,7 @@
 #include "analysis/families/research/research_model_table.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include "platform/files.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -79,8 +80,7 @@ void clearIndexSeries(ModelResearchData& data) {
 
 QString indexDataFilePath(QuintaroAnalysis& mf, const QString& symbol) {
     if (!isBareSymbol(symbol)) {
-        mf.Message(QStringLiteral("Index symbol refused, it is no plain file name : ") + symbol);
-        mf.beep();
+        refuse(mf, QStringLiteral("Index symbol refused, it is no plain file name : ") + symbol);
         return {};
     }
     QString folder = mf.HistoricDataFolderVSQT;
@@ -110,9 +110,8 @@ void IndexDataFileReader(QuintaroAnalysis& mf, ModelResearchData& data, bool& No
                        : platform::readLines(path, lines, platform::priceFileLimit(kIndexSeriesSize));
     if (!read) {
         if (!path.isEmpty()) {
-            mf.Message(read.tooLarge() ? read.refusal
+            refuse(mf, read.tooLarge() ? read.refusal
                                        : QStringLiteral("Index data file missing or unreadable : ") + path);
-            mf.beep();
         }
         NoIndexData = true;
         return;
@@ -126,17 +125,15 @@ void IndexDataFileReader(QuintaroAnalysis& mf, ModelResearchData& data, bool& No
         bool dateOk = false;
         if (!parseIndexLine(line, d, dateOk)) {
             if (day == 0 && !dateOk && n == 0) continue; // a header line
-            mf.Message(QStringLiteral("Index data file line") + vb::str(static_cast<double>(n + 1)) +
-                       QStringLiteral(" unreadable : ") + path);
-            mf.beep();
+            refuse(mf, QStringLiteral("Index data file line") + vb::str(static_cast<double>(n + 1)) +
+                           QStringLiteral(" unreadable : ") + path);
             clearIndexSeries(data);
             NoIndexData = true;
             return;
         }
         if (day + 1 >= kIndexSeriesSize) {
-            mf.Message(QStringLiteral("Index data file holds more than 25000 days, the rest is not read : ") +
-                       path);
-            mf.beep();
+            refuse(mf, QStringLiteral("Index data file holds more than 25000 days, the rest is not read : ") +
+                           path);
             break;
         }
         ++day;
@@ -150,8 +147,7 @@ void IndexDataFileReader(QuintaroAnalysis& mf, ModelResearchData& data, bool& No
     }
     data.IndexDaysRead = day;
     if (day == 0) {
-        mf.Message(QStringLiteral("Index data file holds no day : ") + path);
-        mf.beep();
+        refuse(mf, QStringLiteral("Index data file holds no day : ") + path);
         NoIndexData = true;
     }
 }
@@ -162,8 +158,7 @@ void IndexCorrelationMainControl(QuintaroAnalysis& mf, ModelResearchData& data) 
     IndexDataFileReader(mf, data, NoIndexData);
     if (NoIndexData) return;
     if (data.IndexDaysRead < mf.PeriodenCounter) {
-        mf.Message(QStringLiteral("Index data file holds fewer days than the price file, no correlation"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Index data file holds fewer days than the price file, no correlation"));
         return;
     }
     CorrelationCoefficientCalculation(mf, data, mf.CloseK, data.IndexCloseK, 21);
@@ -203,8 +198,7 @@ void CorrelationCoefficientCalculation(QuintaroAnalysis& mf, ModelResearchData& 
 
 void NewModelMainControl(QuintaroAnalysis& mf) {
     if (mf.TickerInfoRowCount >= mainframe::kTickerInfoLastRow) {
-        mf.Message(QStringLiteral("Ticker info table full, no new row"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Ticker info table full, no new row"));
         return;
     }
     mf.calculation().ADD(mf.TickerInfoRowCount, 1);

@@ -1,19 +1,11 @@
 #include "analysis/families/research/research_percentages.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
 
 namespace families::research {
-
-namespace {
-
-void refuse(QuintaroAnalysis& mf, const QString& text) {
-    mf.Message(text);
-    mf.beep();
-}
-
-} // namespace
 
 void PercentAboveLevelCaption(QuintaroAnalysis& mf, double& Percent, std::span<const double> Values,
                               double Level, int16_t Above, int FromDay, int ToDay, QString& Caption,

@@ -5,6 +5,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 
@@ -169,8 +170,7 @@ std::optional<FixProfitStopTrade> BestFixProfitStopTest(QuintaroAnalysis& mf,
     BestFixProfitStopSearch(mf, DaySignalValue, Side, trade.search, MaxTrials);
     const int day = loadedDay(mf, SignalDay + 1);
     if (day == 0) {
-        mf.Message(QStringLiteral("Best Fix Profit Stop Test : the trade day is not loaded, no trade"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Best Fix Profit Stop Test : the trade day is not loaded, no trade"));
         return std::nullopt;
     }
     const auto x = static_cast<size_t>(day);

@@ -1,6 +1,7 @@
 #include "analysis/families/research/research_rule_tests.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <cmath>
 
@@ -151,8 +152,7 @@ std::optional<RuleTestResult> runRuleTest(QuintaroAnalysis& mf, RuleTest test,
     const bool usesReference = test != RuleTest::OpenClose && test != RuleTest::InvertedOpenClose;
     const int reference = usesReference ? loadedDay(mf, ReferenceDay) : 0;
     if (r.tradeDay == 0 || (usesReference && reference == 0)) {
-        mf.Message(QStringLiteral("Rule test : the trade day or the reference day is not loaded, no trade"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Rule test : the trade day or the reference day is not loaded, no trade"));
         return std::nullopt;
     }
     const auto t = static_cast<size_t>(r.tradeDay);

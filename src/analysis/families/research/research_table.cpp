@@ -1,5 +1,6 @@
 #include "analysis/families/research/research_table.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/files.h"
 
 namespace families::research {
@@ -19,8 +20,7 @@ QString tradeListFilePath() {
 
 bool writeStudyText(QuintaroAnalysis& mf, const QString& path, const QString& text) {
     if (platform::writeFileAtomic(path, platform::toFileBytes(text))) return true;
-    mf.Message(QStringLiteral("Could Not Write to Result File : ") + path);
-    mf.beep();
+    refuse(mf, QStringLiteral("Could Not Write to Result File : ") + path);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/families/research/research_table.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/vbtext.h"
@@ -46,8 +47,7 @@ QString yyyymmddNumber(double date) {
 void EyeTrainerMoveExport(QuintaroAnalysis& mf) {
     const double span = mf.MoveTimeSpan;
     if (!(span >= 1) || span != std::floor(span) || span > mainframe::kPriceArraySize) {
-        mf.Message(QStringLiteral("Eye Trainer : MoveTimeSpan must be a whole number of days of at least 1"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Eye Trainer : MoveTimeSpan must be a whole number of days of at least 1"));
         return;
     }
     const int s = static_cast<int>(span);
@@ -75,9 +75,8 @@ int EyeTrainerReplay(QuintaroAnalysis& mf, const std::function<void()>& mainCont
     const platform::FileRead read =
         platform::readFileBytes(path, bytes, platform::tableFileLimit(kPriceSeriesUpperBound + 1));
     if (!read) {
-        mf.Message(read.tooLarge() ? read.refusal
+        refuse(mf, read.tooLarge() ? read.refusal
                                    : QStringLiteral("Eye Trainer file missing or unreadable : ") + path);
-        mf.beep();
         return 0;
     }
     std::vector<std::pair<double, double>> moves;
@@ -92,24 +91,21 @@ int EyeTrainerReplay(QuintaroAnalysis& mf, const std::function<void()>& mainCont
     while (reader.next(item)) {
         if (item.empty() && reader.atEnd()) break;
         if (moves.size() == kEyeTrainerEntries) {
-            mf.Message(
-                QStringLiteral("Eye Trainer file holds more than 1000 moves, the rest is not replayed"));
-            mf.beep();
+            refuse(mf,
+                   QStringLiteral("Eye Trainer file holds more than 1000 moves, the rest is not replayed"));
             break;
         }
         double start = 0, end = 0;
         bool ok = readDate(start);
         if (ok && !reader.next(item)) {
-            mf.Message(QStringLiteral("Eye Trainer file ends without the end date of its last move : ") +
-                       path);
-            mf.beep();
+            refuse(mf,
+                   QStringLiteral("Eye Trainer file ends without the end date of its last move : ") + path);
             break;
         }
         ok = ok && readDate(end);
         if (!ok) {
-            mf.Message(QStringLiteral("Eye Trainer file unreadable after move") +
-                       vb::str(static_cast<double>(moves.size())) + QStringLiteral(" : ") + path);
-            mf.beep();
+            refuse(mf, QStringLiteral("Eye Trainer file unreadable after move") +
+                           vb::str(static_cast<double>(moves.size())) + QStringLiteral(" : ") + path);
             break;
         }
         moves.emplace_back(start, end);
@@ -137,8 +133,7 @@ void SignalMarkerLevels(double Day, std::span<double> MarkerLow, std::span<doubl
 void MirroredPriceExport(QuintaroAnalysis& mf) {
     const int N = loadedDays(mf);
     if (N < 1) {
-        mf.Message(QStringLiteral("Mirrored Price Export : no loaded days"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Mirrored Price Export : no loaded days"));
         return;
     }
     double Top = 0, Bottom = 0, at = 0;
@@ -175,8 +170,7 @@ void MirroredPriceExport(QuintaroAnalysis& mf) {
 void YearlyCloseChangeExport(QuintaroAnalysis& mf) {
     const int N = loadedDays(mf);
     if (N < 1) {
-        mf.Message(QStringLiteral("Yearly Close Change Export : no loaded days"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Yearly Close Change Export : no loaded days"));
         return;
     }
     QStringList lines;
@@ -189,10 +183,9 @@ void YearlyCloseChangeExport(QuintaroAnalysis& mf) {
         if (previous != 0) {
             Change = (mf.CloseK[x] - previous) / (previous / 100);
         } else {
-            mf.Message(QStringLiteral("Yearly Close Change Export : close of 0 on day") +
-                       vb::str(static_cast<double>(i - 1)) + QStringLiteral(", the change into day") +
-                       vb::str(static_cast<double>(i)) + QStringLiteral(" is left out"));
-            mf.beep();
+            refuse(mf, QStringLiteral("Yearly Close Change Export : close of 0 on day") +
+                           vb::str(static_cast<double>(i - 1)) + QStringLiteral(", the change into day") +
+                           vb::str(static_cast<double>(i)) + QStringLiteral(" is left out"));
         }
         if (vb::year(mf.DatumK[x]) != vb::year(mf.DatumK[x - 1])) {
             lines << yearLine(mf.DatumK[x - 1], Sum);
@@ -208,8 +201,7 @@ void YearlyCloseChangeExport(QuintaroAnalysis& mf) {
 void HorizontalLevelLines(QuintaroAnalysis& mf, double FromLevel, double ToLevel, double StepLevel) {
     const int N = loadedDays(mf);
     if (N < 1) {
-        mf.Message(QStringLiteral("Horizontal Level Lines : no loaded days"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Horizontal Level Lines : no loaded days"));
         return;
     }
     PaintMultiLineArgs a = loadedDaysArgs(mf, N, mf.CloseK);
@@ -218,9 +210,8 @@ void HorizontalLevelLines(QuintaroAnalysis& mf, double FromLevel, double ToLevel
     int drawn = 0;
     const bool ends = countedLoop(FromLevel, ToLevel, StepLevel, [&](double level) {
         if (drawn == kMaxLevelLines) {
-            mf.Message(
-                QStringLiteral("Horizontal Level Lines : more than 10000 levels, the rest is not drawn"));
-            mf.beep();
+            refuse(mf,
+                   QStringLiteral("Horizontal Level Lines : more than 10000 levels, the rest is not drawn"));
             return false;
         }
         a.RefFirstSeries = level;
@@ -230,8 +221,7 @@ void HorizontalLevelLines(QuintaroAnalysis& mf, double FromLevel, double ToLevel
         return true;
     });
     if (!ends) {
-        mf.Message(QStringLiteral("Horizontal Level Lines : a level step of 0 draws nothing"));
-        mf.beep();
+        refuse(mf, QStringLiteral("Horizontal Level Lines : a level step of 0 draws nothing"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/vbtext.h"
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace families::research {
-
-void report(QuintaroAnalysis& mf, const QString& text) {
-    mf.Message(text);
-    mf.beep();
-}
 
 namespace {
 
@@ -51,7 +47,7 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
     const platform::FileRead read =
         platform::readFileBytes(FilePath, bytes, platform::tableFileLimit(kTradeListLastRow + 1));
     if (!read) {
-        report(mf, read.tooLarge() ? read.refusal
+        refuse(mf, read.tooLarge() ? read.refusal
                                    : QStringLiteral("Trade list file missing or unreadable : ") + FilePath);
         return false;
     }
@@ -61,7 +57,7 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
     bool partialHoldsText = false; // an incomplete last group of empty items (a last line end) is no loss
     while (reader.next(item)) {
         if (row > Table.secondCount() - 1) {
-            report(mf, QStringLiteral("Trade list file holds more than") + vb::str(kTradeListLastRow + 1) +
+            refuse(mf, QStringLiteral("Trade list file holds more than") + vb::str(kTradeListLastRow + 1) +
                            QStringLiteral(" rows, the rest is not read : ") + FilePath);
             break;
         }
@@ -75,7 +71,7 @@ bool TradeListFileReader(QuintaroAnalysis& mf, ResearchTable& Table, double& Row
         }
     }
     if (column != 0 && partialHoldsText)
-        report(mf, QStringLiteral("Trade list file :") + vb::str(column) +
+        refuse(mf, QStringLiteral("Trade list file :") + vb::str(column) +
                        QStringLiteral(" items after the last complete row are not studied : ") + FilePath);
     RowCount = row;
     TradeListColumnCompaction(Compaction, Table, RowCount, LongestColumn);
@@ -150,7 +146,7 @@ TradeListStudyResult TradeListStudyMainControl(QuintaroAnalysis& mf, const QStri
     // Rows 1 to the last complete group: the group after it is empty or incomplete.
     const int lastRow = std::max(static_cast<int>(rowCount) - 1, 0);
     result.lastRow = lastRow;
-    if (lastRow < 2) report(mf, QStringLiteral("Trade list file holds no row to study"));
+    if (lastRow < 2) refuse(mf, QStringLiteral("Trade list file holds no row to study"));
     const std::vector<double> StudyScale = {0, 60, -70, 0};
     ResearchTable cumulative(kTradeListColumns + 1, kTradeListLastRow + 1);
     std::vector<double> curve(kTradeListLastRow + 1);

@@ -59,7 +59,4 @@ struct TradeListStudyResult {
 // its average per row.
 TradeListStudyResult TradeListStudyMainControl(QuintaroAnalysis& mf, const QString& FilePath = {});
 
-// Shows a problem of the study as a message, with a beep.
-void report(QuintaroAnalysis& mf, const QString& text);
-
 } // namespace families::research

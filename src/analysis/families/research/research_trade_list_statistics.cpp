@@ -3,6 +3,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/run/series_routines.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <optional>
@@ -61,7 +62,7 @@ void ColumnRangeRatio(QuintaroAnalysis& mf, int FirstRow, int LastRow, const Res
     series::highestLowestValueSearch(Highest, at, first, last, list, -1);
     series::highestLowestValueSearch(Lowest, at, first, last, list, 0);
     if (Divisor == 0) {
-        report(mf, QStringLiteral("Column Range Ratio : a divisor of 0, no ratio"));
+        refuse(mf, QStringLiteral("Column Range Ratio : a divisor of 0, no ratio"));
         return;
     }
     Result = (Highest - Lowest) / Divisor;
@@ -73,7 +74,7 @@ void ThresholdRuleSearch(QuintaroAnalysis& mf, double ThresholdFrom, double Thre
                          QString& RuleText, const QString& Label, QString& BestLabel) {
     const mainframe::RunScope scope(mf);
     if (ThresholdStep == 0) {
-        report(mf,
+        refuse(mf,
                QStringLiteral("Threshold Rule Search : a threshold step of 0 never ends, nothing searched"));
         return;
     }
@@ -99,7 +100,7 @@ void ThresholdRuleSearch(QuintaroAnalysis& mf, double ThresholdFrom, double Thre
             return true;
         });
         if (trials == kMaxThresholdTrials)
-            report(mf, QStringLiteral(
+            refuse(mf, QStringLiteral(
                            "Threshold Rule Search : more than 1000000 thresholds, the rest is not tried"));
     }
 }
@@ -107,7 +108,7 @@ void ThresholdRuleSearch(QuintaroAnalysis& mf, double ThresholdFrom, double Thre
 void windowStatistic(QuintaroAnalysis& mf, WindowStatistic statistic, const ResearchTable& Input,
                      ResearchTable& Output, int Row) {
     if (Row < 3 || !Input.inside(kTradeListColumns, Row) || !Output.inside(kTradeListColumns, Row)) {
-        report(mf, QStringLiteral("Window statistics : row") + vb::str(Row) +
+        refuse(mf, QStringLiteral("Window statistics : row") + vb::str(Row) +
                        QStringLiteral(" has no three rows before it in the tables"));
         return;
     }

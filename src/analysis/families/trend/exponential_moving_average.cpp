@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -65,7 +66,7 @@ constexpr EMATradingSystem kEMASystems[] = {
 // above 1, or none). Anything else is reported and computes nothing.
 bool usableSpan(QuintaroAnalysis& mf, double span) {
     if (span >= 1 && span <= kSeriesSize) return true;
-    reportUnusableSetting(mf, QStringLiteral("EMA time span must lie between 1 and 25001"));
+    refuse(mf, QStringLiteral("EMA time span must lie between 1 and 25001"));
     return false;
 }
 

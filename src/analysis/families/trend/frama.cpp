@@ -4,6 +4,7 @@
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -118,8 +119,8 @@ void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     mf.Message(Name + QStringLiteral(" calculation ..."));
     // Half a window below one bar would measure bars after t and divide by less than a bar.
     if (!(Span >= 2 && Span <= kSeriesSize - 1)) {
-        reportUnusableSetting(mf, Name + QStringLiteral(" calculation: the time span must lie from 2 to ") +
-                                      vb::str(kSeriesSize - 1));
+        refuse(mf, Name + QStringLiteral(" calculation: the time span must lie from 2 to ") +
+                       vb::str(kSeriesSize - 1));
         return;
     }
     const int p = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(F.size()) - 1,

@@ -3,6 +3,7 @@
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <vector>
 
@@ -130,10 +131,9 @@ bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t 
     const int w = spanDays(SpecialTimeSpan);
     // One day has no slope (its fit divides by zero), and the smoothing reads three days back.
     if (w < 1 || (SmoothOnOff != 0 && w < 2)) {
-        reportUnusableSetting(
-            mf, SmoothOnOff != 0
-                    ? QStringLiteral("Linear regression window must be at least 2 with smoothing")
-                    : QStringLiteral("Linear regression window must be at least 1"));
+        refuse(mf, SmoothOnOff != 0
+                       ? QStringLiteral("Linear regression window must be at least 2 with smoothing")
+                       : QStringLiteral("Linear regression window must be at least 1"));
         return false;
     }
     LrvSeries& s = lrvSeries(mf);

@@ -3,6 +3,7 @@
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <vector>
 
@@ -110,7 +111,7 @@ void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
     mf.Message(QStringLiteral("Moving Average Convergence Divergence calculation ... (") + a.RunLabel +
                QStringLiteral(")"));
     if (!(a.FirstTimeSpan >= 1 && a.SecondTimeSpan >= 1 && a.SignalTimeSpan >= 1)) {
-        reportUnusableSetting(mf, QStringLiteral("MACD time spans must be at least 1"));
+        refuse(mf, QStringLiteral("MACD time spans must be at least 1"));
         return;
     }
     MacdSeries& s = macdSeries(mf);

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <vector>
 
@@ -69,7 +70,7 @@ void runSystem(QuintaroAnalysis& mf, const QString& SystemName, bool inverted) {
         OhlcSeries& s = systemSeries(mf);
         if (!OHLCIDBWMACalculation(mf, argsOf(mf, 1, 0, s))) return;
         if (!(mf.CCITimeSpan >= 0)) {
-            reportUnusableSetting(mf, QStringLiteral("CCI time span must not be negative"));
+            refuse(mf, QStringLiteral("CCI time span must not be negative"));
             return;
         }
         const int n = lastDay(mf.PeriodenCounter);
@@ -102,7 +103,7 @@ OHLCIDBWMAArgs ohlcidbwmaSettingsArgs(QuintaroAnalysis& mf, int16_t OnOff, int16
 bool OHLCIDBWMACalculation(QuintaroAnalysis& mf, const OHLCIDBWMAArgs& a) {
     if (a.OnOff == 0) return true;
     if (a.Divider == 0) {
-        reportUnusableSetting(mf, QStringLiteral("OHLCIDBWMA weight divider must not be 0"));
+        refuse(mf, QStringLiteral("OHLCIDBWMA weight divider must not be 0"));
         return false;
     }
     const int n = lastDay(mf.PeriodenCounter);

@@ -3,6 +3,7 @@
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,7 @@ RAVICounts RAVITrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<c
     RAVICounts counts;
     if (OnOff == 0) return counts;
     if (!(ShorterTimeSpan >= 1 && LongerTimeSpan >= 1)) {
-        reportUnusableSetting(mf, QStringLiteral("RAVI time spans must be at least 1"));
+        refuse(mf, QStringLiteral("RAVI time spans must be at least 1"));
         return counts;
     }
     RaviSeries& s = raviSeries(mf);

@@ -4,6 +4,7 @@
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <array>
@@ -138,8 +139,8 @@ void slopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     mf.Message(Name + QStringLiteral(" calculation ..."));
     // The spans index the average (bar W - 1) and bound the drawing: whole, positive and inside.
     if (!usableSpan(SpanFrom) || !usableSpan(SpanTo)) {
-        reportUnusableSetting(mf, Name + QStringLiteral(" calculation: the spans must be whole numbers from 1 to ") +
-                                      vb::str(kSeriesSize - 1));
+        refuse(mf, Name + QStringLiteral(" calculation: the spans must be whole numbers from 1 to ") +
+                       vb::str(kSeriesSize - 1));
         return;
     }
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(ST.size()) - 1);

@@ -108,11 +108,6 @@ void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> o
                   n, colour2);
 }
 
-void reportUnusableSetting(QuintaroAnalysis& mf, const QString& text) {
-    mf.beep();
-    mf.Message(text);
-}
-
 void closeProfitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
                      int day) {
     ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, "CloseLongSellSignal", day,

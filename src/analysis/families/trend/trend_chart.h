@@ -54,10 +54,6 @@ void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> o
                          double span2, std::span<double> out2, std::span<const double> series2, int16_t draw,
                          std::span<const double> scale, int colour1, int colour2);
 
-// A setting the calculation cannot use: a beep and the text on the status line; the caller
-// computes nothing.
-void reportUnusableSetting(QuintaroAnalysis& mf, const QString& text);
-
 // The profit stop and stop loss of a position-keeping system on the closes, writing
 // "CloseLongSellSignal" at `day` when they fire (they leave the flag at 0 then).
 void closeProfitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,

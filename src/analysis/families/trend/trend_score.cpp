@@ -4,6 +4,7 @@
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -84,8 +85,8 @@ bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
     if (OnOff == 0) return false;
     // The window reaches TimeSpan + BackShift bars back from every bar it scores.
     if (!wholeAtLeastZero(TimeSpan) || !wholeAtLeastZero(BackShift) || TimeSpan + BackShift + 1 >= kSeriesSize) {
-        reportUnusableSetting(mf, QStringLiteral("Trend Score calculation: time span and back shift must be whole "
-                                                 "numbers of 0 or more within the price series"));
+        refuse(mf, QStringLiteral("Trend Score calculation: time span and back shift must be whole "
+                                  "numbers of 0 or more within the price series"));
         return false;
     }
     const int T = static_cast<int>(TimeSpan);

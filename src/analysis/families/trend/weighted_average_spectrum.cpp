@@ -3,6 +3,7 @@
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -54,7 +55,7 @@ void MovingAverageWeightedSpectrumCalculation(QuintaroAnalysis& mf, int16_t OnOf
     if (OnOff == 0) return;
     mf.Message(QStringLiteral("Moving Average Weighted Spectrum calculation ..."));
     if (!(TimeSpan1 >= 0 && TimeSpan2 >= 0 && TimeSpan3 >= 0)) {
-        reportUnusableSetting(mf, QStringLiteral("MAW spectrum time spans must not be negative"));
+        refuse(mf, QStringLiteral("MAW spectrum time spans must not be negative"));
         return;
     }
     SpectrumSeries& s = spectrumSeries(mf);

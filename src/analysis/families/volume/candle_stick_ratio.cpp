@@ -5,6 +5,7 @@
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/newest_day_averages.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <array>
@@ -112,8 +113,7 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
     };
     bool written = true;
     if (ResultFile.isEmpty()) {
-        mf.beep();
-        mf.Message(QStringLiteral("No Result File specifyed. Select an output file."));
+        refuse(mf, QStringLiteral("No Result File specifyed. Select an output file."));
     } else {
         mapResultFileDelimiter(Delimiter);
         QString line = resultLineFileName(mf.aFileName);

@@ -2,6 +2,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <vector>
@@ -80,9 +81,8 @@ void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<do
     if (!usableChartSpan(mf, calculation, "EOMMASTimeSpan", TimeSpan, 0)) return;
     int badDay = 0;
     if (!easeOfMovementDays(mf, EOM, badDay)) {
-        mf.Message(calculation + QStringLiteral(": day") + vb::str(badDay) +
-                   QStringLiteral(" has a low above its high, no box ratio"));
-        mf.beep();
+        refuse(mf, calculation + QStringLiteral(": day") + vb::str(badDay) +
+                       QStringLiteral(" has a low above its high, no box ratio"));
         return;
     }
     mf.MovingAverageSimple(TimeSpan, mf.PeriodenCounter, MA, EOM, 1);

@@ -2,6 +2,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <vector>
@@ -46,9 +47,8 @@ void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDiv
     if (VolumeDivider == 0) {
         clearDays(FI, n);
         clearDays(SS, n);
-        mf.Message(calculation +
-                   QStringLiteral(": ForceIndexVolumeDivider 0 is not a usable volume divider"));
-        mf.beep();
+        refuse(mf,
+               calculation + QStringLiteral(": ForceIndexVolumeDivider 0 is not a usable volume divider"));
         return;
     }
     // The index is written on every day from 2 on, its smoothing on every day from 6 on.

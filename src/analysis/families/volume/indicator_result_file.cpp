@@ -1,6 +1,7 @@
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/grid_files.h"
+#include "common/refusal.h"
 #include "platform/files.h"
 #include <QDir>
 
@@ -25,8 +26,7 @@ QString resultFilePath(const QString& ResultFile) {
 bool appendResultLine(QuintaroAnalysis& mf, const QString& ResultFile, const QString& line) {
     const QString path = resultFilePath(ResultFile);
     if (platform::appendLine(path, line)) return true;
-    mf.Message(QStringLiteral("Could Not Write to Result File : ") + path);
-    mf.beep();
+    refuse(mf, QStringLiteral("Could Not Write to Result File : ") + path);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "analysis/run/run_scope.h"
 #include "common/central_calculation.h"
 #include "common/price_series.h"
+#include "common/refusal.h"
 #include "common/settings_file.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -170,8 +171,7 @@ void MasterIndexCalculation_Click(QuintaroAnalysis& mf) {
     mf.Message(QStringLiteral("No Data Loaded"));
     if (mf.fileListerBox.listCount() > 0) mf.fileListerBox.setListIndex(0);
     if (!written) {
-        mf.Message(QStringLiteral("Could Not Write to Result File : ") + path);
-        mf.beep();
+        refuse(mf, QStringLiteral("Could Not Write to Result File : ") + path);
     }
 }
 
@@ -210,10 +210,9 @@ void MasterIndexCalculation_InSignalProcess(QuintaroAnalysis& mf) {
     for (int d = n; d >= 2; --d) {
         const int m = n - d;
         if (index[kNewestSlot - m] == 0 || index[kNewestSlot - 1 - m] == 0 || close[d - 1] == 0) {
-            mf.Message(
-                QStringLiteral("Master Index Ratio calculation: the master index or the close is 0 at day") +
-                vb::str(d) + QStringLiteral(", no ratio is computed"));
-            mf.beep();
+            refuse(mf, QStringLiteral(
+                           "Master Index Ratio calculation: the master index or the close is 0 at day") +
+                           vb::str(d) + QStringLiteral(", no ratio is computed"));
             return;
         }
     }

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "common/refusal.h"
 #include <vector>
 
 namespace families {
@@ -44,8 +45,7 @@ void newestWeightedAverage(QuintaroAnalysis& mf, double TimeSpan, std::span<doub
         ok = series::movingAverageWeighted(span, out.subspan(static_cast<size_t>(n - span), days.size()),
                                            days, span) == series::SeriesStatus::Ok;
     if (!ok) {
-        mf.beep();
-        mf.Message(QStringLiteral("Error in 'Private Sub MovingAverageWeightedCalculation'"));
+        refuse(mf, QStringLiteral("Error in 'Private Sub MovingAverageWeightedCalculation'"));
         return;
     }
     mf.Message(QStringLiteral("Moving Average Weighted calculation, completed"));

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 
@@ -26,8 +27,7 @@ ResearchSeries& researchSeries(QuintaroAnalysis& mf) {
 }
 
 void reportResearchError(QuintaroAnalysis& mf, const QString& text) {
-    mf.Message(text);
-    mf.beep();
+    refuse(mf, text);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/newest_day_averages.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 
 namespace families {
@@ -28,9 +29,8 @@ void PriceTimesVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Pri
                value);
     bool written = true;
     if (ResultFile.isEmpty()) {
-        mf.beep();
-        mf.Message(QStringLiteral(
-            "No result file is specifyed. Select an output file in order to save the generated Results."));
+        refuse(mf, QStringLiteral("No result file is specifyed. Select an output file in order to save the "
+                                  "generated Results."));
     } else {
         mapResultFileDelimiter(Delimiter);
         written = appendResultLine(mf, ResultFile, resultLineFileName(mf.aFileName) + Delimiter + value);

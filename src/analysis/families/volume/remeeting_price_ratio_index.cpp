@@ -4,6 +4,7 @@
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/newest_day_averages.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <array>
 
@@ -33,8 +34,7 @@ void RemeetingPriceRatioIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, co
 
     bool written = true;
     if (ResultFile.isEmpty()) {
-        mf.beep();
-        mf.Message(QStringLiteral("No result file specifyed. Select an output file."));
+        refuse(mf, QStringLiteral("No result file specifyed. Select an output file."));
     } else {
         mapResultFileDelimiter(Delimiter);
         written = appendResultLine(mf, ResultFile,

@@ -1,6 +1,7 @@
 #include "analysis/families/volume/volume_trend_rules.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,8 @@ namespace families {
 bool usableVolumeDivider(QuintaroAnalysis& mf, const QString& calculation, const char* setting,
                          double divider) {
     if (divider != 0 && !std::isnan(divider)) return true;
-    mf.Message(calculation + QStringLiteral(": ") + QLatin1String(setting) + vb::str(divider) +
-               QStringLiteral(" is not a usable divider"));
-    mf.beep();
+    refuse(mf, calculation + QStringLiteral(": ") + QLatin1String(setting) + vb::str(divider) +
+                   QStringLiteral(" is not a usable divider"));
     return false;
 }
 
