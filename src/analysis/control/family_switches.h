@@ -2,8 +2,9 @@
 // The on/off switches of the indicator families, as a run with "everything on" sets them (tests and
 // benchmarks). They are taken from what is declared, never from the variables' names:
 // - the switches the families' rows of the main control name (indicator and systems), and
-// - kFurtherFamilySwitches: the switches of a family that its row does not name because the
-//   family's own step reads them (a channel's second and third calculation, a second chart part).
+// - kFurtherFamilySwitches: the family switches of the settings that no row names (a channel's second
+//   and third calculation or a second chart part that the family's step reads itself, a systems
+//   switch that the family's systems do not test).
 // Only switches of the indicator settings that belong to a family count: the chart overlays' rows
 // name switches of the chart settings, which are not family switches.
 #include "analysis/control/main_control.h"
