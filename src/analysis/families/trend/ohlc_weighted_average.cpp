@@ -29,9 +29,11 @@ OhlcSeries& systemSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<OhlcSystemSeries>();
 }
 
+void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const OHLCIDBWMASystemParameters& p);
+
 constexpr OHLCIDBWMATradingSystem kOHLCIDBWMASystems[] = {
-    {"OHLCIDBWMASTSLong1", &OHLCIDBWMASTSLong1, {}, true},
-    {"OHLCIDBWMASTSLong1Inverted", &OHLCIDBWMASTSLong1Inverted, {.Inverted = true}, true},
+    {"OHLCIDBWMASTSLong1", &crossingSystem, {}, true},
+    {"OHLCIDBWMASTSLong1Inverted", &crossingSystem, {.Inverted = true}, true},
 };
 
 // The close reaches x from below (a touch counts) / falls to it from above.
@@ -65,7 +67,8 @@ OHLCIDBWMAArgs argsOf(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, Oh
     return a;
 }
 
-void runSystem(QuintaroAnalysis& mf, const QString& SystemName, bool inverted) {
+void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const OHLCIDBWMASystemParameters& p) {
+    const bool inverted = p.Inverted;
     runTradingSystemVariant(mf, SystemName, [&] {
         OhlcSeries& s = systemSeries(mf);
         if (!OHLCIDBWMACalculation(mf, argsOf(mf, 1, 0, s))) return;
@@ -155,14 +158,5 @@ std::span<const double> ohlcDistance(QuintaroAnalysis& mf) {
 }
 
 const std::span<const OHLCIDBWMATradingSystem> ohlcidbwmaTradingSystems = kOHLCIDBWMASystems;
-
-void OHLCIDBWMASTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const OHLCIDBWMASystemParameters&) {
-    runSystem(mf, SystemName, false);
-}
-
-void OHLCIDBWMASTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName,
-                                const OHLCIDBWMASystemParameters&) {
-    runSystem(mf, SystemName, true);
-}
 
 } // namespace families

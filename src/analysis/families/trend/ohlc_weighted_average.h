@@ -50,18 +50,14 @@ std::span<const double> ohlcWeightedPrice(QuintaroAnalysis& mf);
 std::span<const double> ohlcWeightedAverage(QuintaroAnalysis& mf);
 std::span<const double> ohlcDistance(QuintaroAnalysis& mf);
 
+// The two systems, from day CCITimeSpan + 1. "OHLCIDBWMASTSLong1": entry when the close reaches the
+// weighted price from below, exit when it falls to it from above. Inverted
+// ("OHLCIDBWMASTSLong1Inverted"): entry when the close falls to the weighted price from above while
+// above its average, exit when it reaches the weighted price from below.
 struct OHLCIDBWMASystemParameters {
     bool Inverted = false;
 };
 using OHLCIDBWMATradingSystem = evaluation::TradingSystem<OHLCIDBWMASystemParameters>;
 extern const std::span<const OHLCIDBWMATradingSystem> ohlcidbwmaTradingSystems;
-
-// Entry when the close reaches the weighted price from below, exit when it falls to it from above,
-// from day CCITimeSpan + 1.
-void OHLCIDBWMASTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const OHLCIDBWMASystemParameters& p);
-// Entry when the close falls to the weighted price from above while above its average, exit when it
-// reaches the weighted price from below.
-void OHLCIDBWMASTSLong1Inverted(QuintaroAnalysis& mf, const QString& SystemName,
-                                const OHLCIDBWMASystemParameters& p);
 
 } // namespace families
