@@ -33,9 +33,10 @@ void CountText::writeTo(QString& out) const {
         // Fractions and very large numbers: Str()'s general form.
         out = head_ + vb::str(number_);
         if (total_) out += QLatin1String(" of ") + vb::str(*total_);
+        out += tail_;
         return;
     }
-    const qsizetype size = head_.size() + numberLength + (total_ ? 4 + totalLength : 0);
+    const qsizetype size = head_.size() + numberLength + (total_ ? 4 + totalLength : 0) + tail_.size();
     if (out.isDetached() && out.capacity() >= size)
         out.resize(size);
     else
@@ -43,8 +44,11 @@ void CountText::writeTo(QString& out) const {
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     o = std::copy(head_.utf16(), head_.utf16() + head_.size(), o);
     o = std::copy(number, number + numberLength, o);
-    if (!total_) return;
-    for (const char c : {' ', 'o', 'f', ' '})
-        *o++ = char16_t(c);
-    std::copy(total, total + totalLength, o);
+    if (total_) {
+        for (const char c : {' ', 'o', 'f', ' '})
+            *o++ = char16_t(c);
+        o = std::copy(total, total + totalLength, o);
+    }
+    for (const char c : tail_)
+        *o++ = char16_t(static_cast<unsigned char>(c));
 }

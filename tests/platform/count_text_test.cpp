@@ -59,3 +59,28 @@ TEST(CountText, FormedInPlaceLeavesHeldTextsAlone) {
     EXPECT_EQ(held, "Day  9 of  3");
     EXPECT_EQ(text, "Day  10 of  30");
 }
+
+// A fixed tail follows the number in the whole form and in Str()'s general form alike.
+TEST(CountText, AFixedTailFollowsTheNumber) {
+    struct Case {
+        const char* head;
+        double number;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"Slope Trend STS  WMA ", 5, " calculation, completed"},
+        {"Slope Trend STS  WMA ", -12, " calculation, completed"},
+        {"WMA ", 2.5, " done"},
+        {"WMA ", 1e15, " done"},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const QString head = QString::fromUtf8(c.head);
+        const QString expected = head + vb::str(c.number) + QLatin1StringView(c.tail);
+        EXPECT_EQ(CountText(head, c.number, QLatin1StringView(c.tail)).text(), expected)
+            << c.head << c.number;
+        QString reused = QStringLiteral("an earlier, longer text that leaves room enough");
+        CountText(head, c.number, QLatin1StringView(c.tail)).writeTo(reused);
+        EXPECT_EQ(reused, expected) << c.head << c.number;
+    }
+}

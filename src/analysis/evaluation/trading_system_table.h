@@ -11,11 +11,14 @@
 // and every procedure has the frame of runTradingSystemVariant: status text, emptied signal
 // arrays, the rules writing their marks, TradingSystemEvaluation, closing status text.
 #include "analysis/evaluation/trading_system_evaluation.h"
+#include "analysis/run/analysis_workspace.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
+#include <QHash>
 #include <QString>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace evaluation {
 
@@ -35,9 +38,20 @@ void runDispatchedSystems(QuintaroAnalysis& mf, std::span<const TradingSystem<Pa
             system.procedure(mf, QString::fromLatin1(system.SystemName), system.parameters);
 }
 
-// The dispatched rows of a family's table, as the family's row of the main control runs them.
+// The dispatched rows of a family's table, as the family's row of the main control runs them. The
+// rows' names are made into strings once: every run passes the same ones.
 template <const auto& Table> void runDispatchedTable(QuintaroAnalysis& mf) {
-    runDispatchedSystems(mf, Table);
+    static const std::vector<QString> names = [] {
+        std::vector<QString> made;
+        for (const auto& system : Table)
+            made.push_back(QString::fromLatin1(system.SystemName));
+        return made;
+    }();
+    size_t row = 0;
+    for (const auto& system : Table) {
+        if (system.dispatched) system.procedure(mf, names[row], system.parameters);
+        ++row;
+    }
 }
 
 // Runs one row, dispatched or not (tests, parameter searches).
@@ -53,15 +67,32 @@ const TradingSystem<Parameters>* findSystem(std::span<const TradingSystem<Parame
     return nullptr;
 }
 
+// The two status texts of each system's frame, made once per system name. A run that names its
+// systems anew every time (a parameter search) lets the store grow to a bound, then starts it over.
+struct SystemFrameTexts {
+    struct Texts {
+        QString started, completed;
+    };
+    QHash<QString, Texts> byName;
+    const Texts& of(const QString& SystemName) {
+        auto found = byName.constFind(SystemName);
+        if (found != byName.cend()) return *found;
+        if (byName.size() >= 4096) byName.clear();
+        return *byName.insert(SystemName, {SystemName + QStringLiteral(" calculation ..."),
+                                           SystemName + QStringLiteral(" calculation, completed")});
+    }
+};
+
 // The frame of every trading system: "<name> calculation ...", emptied signal arrays, the rules,
 // the evaluation, "<name> calculation, completed".
 template <class Rules>
 void runTradingSystemVariant(QuintaroAnalysis& mf, const QString& SystemName, Rules&& rules) {
-    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    const SystemFrameTexts::Texts& texts = mf.workspace().part<SystemFrameTexts>().of(SystemName);
+    mf.Message(texts.started);
     mf.signalArrays.clear();
     rules();
     TradingSystemEvaluation(mf, SystemName);
-    mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+    mf.Message(texts.completed);
 }
 
 // A rule that fires writes its signal at day i, as the families do: on ScreenMain with LowK and the

@@ -34,6 +34,23 @@ struct CoppockLines {
     };
     PassShared<Spans> held;
 };
+// The names the parameter-set systems run under (their name and their set as text), made once per
+// name and set rather than at every run.
+struct CoppockSetNames {
+    struct Entry {
+        QString systemName;
+        CoppockParameterSet set;
+        QString extended;
+    };
+    std::vector<Entry> entries;
+    const QString& extended(const QString& systemName, const CoppockParameterSet& set) {
+        for (const Entry& e : entries)
+            if (e.set == set && e.systemName == systemName) return e.extended;
+        entries.push_back({systemName, set, systemName + coppockParameterText(set, QStringLiteral("c"))});
+        return entries.back().extended;
+    }
+};
+
 CoppockWork& coppockWork(QuintaroAnalysis& mf) {
     return mf.workspace().part<CoppockWork>();
 }
@@ -242,7 +259,7 @@ void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, con
 
 void CoppockSystem(QuintaroAnalysis& mf, const QString& SystemName, const CoppockSystemParameters& p) {
     if (p.rule == CoppockRule::ParameterSet) {
-        const QString extended = SystemName + coppockParameterText(p.set, QStringLiteral("c"));
+        const QString extended = mf.workspace().part<CoppockSetNames>().extended(SystemName, p.set);
         CoppockParameterSetRun(mf, SystemName, extended, extended, p.set);
         return;
     }

@@ -27,6 +27,7 @@ struct CoppockParameterSet {
     double MAWEFTS = 0;
     double ProfitStop = 2;
     double StopLoss = -2;
+    bool operator==(const CoppockParameterSet&) const = default;
 };
 
 // The set as text: each key, its value in the Str form and `terminator` ("c" for the systems'

@@ -5,6 +5,7 @@
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
+#include "platform/count_text.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <array>
@@ -86,6 +87,18 @@ struct SlopeSeries {
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten, averageWritten, smoothedWritten;
     std::array<RiseBits, kMostSharedSpan + 1> rises; // by span
+    // The status texts of a calculation under one name, made once per name.
+    struct Texts {
+        QString name, started, averageHead, completed;
+    };
+    std::vector<Texts> texts;
+    const Texts& textsOf(const QString& name) {
+        for (const Texts& t : texts)
+            if (t.name == name) return t;
+        texts.push_back({name, name + QStringLiteral(" calculation ..."), name + QStringLiteral(" WMA "),
+                         name + QStringLiteral(" calculation, completed")});
+        return texts.back();
+    }
 };
 SlopeSeries& slopeSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SlopeSeries>();
@@ -136,7 +149,9 @@ void slopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
                            int16_t DrawMiddle, double MiddleLevel, int16_t DrawLower, double LowerLevel,
                            int16_t DrawSlope, int16_t DrawSmoothed, bool smoothing) {
     if (OnOff == 0) return;
-    mf.Message(Name + QStringLiteral(" calculation ..."));
+    SlopeSeries& s = slopeSeries(mf);
+    const SlopeSeries::Texts& texts = s.textsOf(Name);
+    mf.Message(texts.started);
     // The spans index the average (bar W - 1) and bound the drawing: whole, positive and inside.
     if (!usableSpan(SpanFrom) || !usableSpan(SpanTo)) {
         refuse(mf, Name + QStringLiteral(" calculation: the spans must be whole numbers from 1 to ") +
@@ -144,7 +159,6 @@ void slopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
         return;
     }
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(ST.size()) - 1);
-    SlopeSeries& s = slopeSeries(mf);
     std::vector<double>& avg = s.average;
     // Bar W - 1 holds 0 for every span, so a first average above 0 counts a rise. The count reads
     // bars W - 1 to n, and the average of span W writes bars W to n over those of the span before.
@@ -175,7 +189,7 @@ void slopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
                 rise->held.made(mf, n);
             }
         }
-        mf.Message(Name + QStringLiteral(" WMA ") + vb::str(w) + QStringLiteral(" calculation, completed"));
+        mf.Message(CountText(texts.averageHead, w, QLatin1StringView(" calculation, completed")));
     }
     double highest = 0, at = 0;
     mf.HighestLowestValueSearch(highest, at, 1, n, ST, -1);
@@ -200,7 +214,7 @@ void slopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     const int from = static_cast<int>(SpanTo) + 1;
     if (DrawSmoothed == 1) paintPolyline(mf, screen, ST, 0, 0, 2, n, smoothed, from, n, 11);
     if (DrawSlope == 1) paintPolyline(mf, screen, ST, 0, 0, 2, n, ST, from, n, 14);
-    mf.Message(Name + QStringLiteral(" calculation, completed"));
+    mf.Message(texts.completed);
 }
 
 } // namespace
