@@ -23,7 +23,7 @@ void DeferredLabelSizes::fit(QLabel* label, bool visible) {
     if (!holding_ || !visibilityStays || !app) {
         waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), static_cast<QWidget*>(label)),
                        waiting_.end());
-        label->adjustSize();
+        adjust(label);
         return;
     }
     if (std::find(waiting_.begin(), waiting_.end(), static_cast<QWidget*>(label)) == waiting_.end())
@@ -46,10 +46,24 @@ void DeferredLabelSizes::flush() {
     bool anySized = false;
     for (const QPointer<QWidget>& widget : labels)
         if (auto* label = qobject_cast<QLabel*>(widget.data())) {
-            label->adjustSize();
+            adjust(label);
             anySized = true;
         }
     if (anySized && sized) sized();
+}
+
+void DeferredLabelSizes::adjust(QLabel* label) {
+    const QString& text = label->text();
+    for (const KnownSize& known : known_)
+        if (known.label == label && known.text == text && known.font == label->font()) {
+            label->resize(known.size);
+            return;
+        }
+    label->adjustSize();
+    // Bounded: labels that show ever new texts start the store over.
+    constexpr size_t kMostKnown = 256;
+    if (known_.size() >= kMostKnown) known_.clear();
+    known_.push_back({label, text, label->font(), label->size()});
 }
 
 bool DeferredLabelSizes::eventFilter(QObject* /*watched*/, QEvent* event) {

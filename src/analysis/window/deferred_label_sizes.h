@@ -6,9 +6,14 @@
 // over, so while held the sizing waits: every waiting label is sized before the next event is
 // delivered to any object of the program (but a window's title change, which looks at no label),
 // and when the hold ends. A label that is shown or hidden with its text is sized at once, as
-// before, so its show or hide sees its new size.
+// before, so its show or hide sees its new size. A label given a text and font it was sized for
+// before takes that size again without shaping its text anew: a run shows the same texts as the
+// run before.
+#include <QFont>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -39,6 +44,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // adjustSize(), or the size it gave the label for the same text and font before.
+    void adjust(QLabel* label);
+
+    struct KnownSize {
+        QPointer<QLabel> label;
+        QString text;
+        QFont font;
+        QSize size;
+    };
+    std::vector<KnownSize> known_;
     std::vector<QPointer<QWidget>> waiting_;
     bool holding_ = false;
     bool filtering_ = false; // installed on the application, to size before any event

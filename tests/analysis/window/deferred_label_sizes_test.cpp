@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -112,6 +114,32 @@ TEST_F(DeferredLabelSizing, AWindowTitleChangeLeavesTheLabelsWaiting) {
     QEvent paint(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(&screen, &paint);
     expectAlike("painted");
+}
+
+// A text the label was sized for before takes the size it has now: after a change of font, or of
+// the label's minimum width, the label is sized anew.
+TEST_F(DeferredLabelSizing, TextsSeenBeforeAreSizedForTheFontTheLabelHasNow) {
+    const std::vector<Step> run = {{"Long Gain / Loss end value :  17.87%", true},
+                                   {"Long Gain / Loss end value :  1277.35%", true},
+                                   {"Max Up Trading Index =  81.93%", true}};
+    const auto changes = std::vector<std::function<void(QLabel*)>>{
+        [](QLabel*) {},
+        [](QLabel* label) {
+            QFont font = label->font();
+            font.setPointSize(font.pointSize() + 6);
+            label->setFont(font);
+        },
+        [](QLabel* label) { label->setMinimumWidth(500); },
+    };
+    for (size_t c = 0; c < changes.size(); ++c) {
+        changes[c](held);
+        changes[c](sized);
+        for (size_t i = 0; i < run.size(); ++i) {
+            apply(run[i]);
+            sizes.flush();
+            expectAlike("change " + std::to_string(c) + " step " + std::to_string(i));
+        }
+    }
 }
 
 TEST_F(DeferredLabelSizing, ALabelDestroyedWhileWaitingIsLeftOut) {
