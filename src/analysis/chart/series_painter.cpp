@@ -745,6 +745,28 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     return result;
 }
 
+namespace {
+
+// The scale's labels as formatNumber gives them, kept: a run over the same prices labels the same
+// values as the run before.
+struct PriceScaleLabels {
+    struct Label {
+        double value;
+        QString format, text;
+    };
+    std::vector<Label> made;
+    const QString& of(double value, const QString& format) {
+        for (const Label& l : made)
+            if (l.value == value && l.format == format) return l.text;
+        constexpr size_t kMostKept = 512;
+        if (made.size() >= kMostKept) made.clear();
+        made.push_back({value, format, vb::formatNumber(value, format)});
+        return made.back().text;
+    }
+};
+
+} // namespace
+
 void PrintYPriceScale(QuintaroAnalysis& mf, PictureBox& RefScreen, double /*unused*/, int RefScaleOnOff,
                       std::span<const double> RefScaleSeries, const QString& RefScaleFormat) {
     if (RefScaleOnOff == 0) return;
@@ -769,9 +791,10 @@ void PrintYPriceScale(QuintaroAnalysis& mf, PictureBox& RefScreen, double /*unus
     const double step = (top - bottom) / rows;
     // One label per text row; a scale without height has one value and gets one label.
     const int64_t most = static_cast<int64_t>(rows) + 2;
+    PriceScaleLabels& labels = mf.workspace().part<PriceScaleLabels>();
     int64_t r = 0;
     for (double v = bottom; r < most && (step > 0 ? v <= top : step < 0 ? v >= top : r == 0); v += step) {
-        const QString label = vb::formatNumber(v, RefScaleFormat);
+        const QString label = labels.of(v, RefScaleFormat);
         RefScreen.setCurrentY(rows - static_cast<double>(r));
         RefScreen.setCurrentX(columns - RefScreen.textWidth(label));
         RefScreen.print(label);

@@ -396,6 +396,23 @@ TEST_F(PainterTest, PriceScaleLabelsEndAtTheRightEdgeInCyan) {
     EXPECT_TRUE(blank(screen()));
 }
 
+// Labels kept from an earlier scale are taken only for the same value and format: each format
+// gives its own picture, and the first one again gives the first picture.
+TEST_F(PainterTest, PriceScaleLabelsFollowTheFormatFromScaleToScale) {
+    setBars({{100, 100, 100, 100, 1}, {200, 200, 200, 200, 1}});
+    mf->ScreenMain.resize(200, 160);
+    const auto scaleWith = [&](const QString& format) {
+        mf->ScreenMain.cls();
+        PrintYPriceScale(*mf, mf->ScreenMain, 8, 1, mf->CloseK, format);
+        return screen().image();
+    };
+    const QImage whole = scaleWith("#");
+    const QImage cents = scaleWith("0.00");
+    EXPECT_NE(cents, whole);
+    EXPECT_EQ(scaleWith("#"), whole);
+    EXPECT_EQ(scaleWith("0.00"), cents);
+}
+
 TEST_F(PainterTest, APriceScaleWithoutHeightPrintsOneLabelAndEnds) {
     setBars({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
     mf->ScreenMain.cls();
