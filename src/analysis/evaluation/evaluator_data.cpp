@@ -144,6 +144,21 @@ const std::vector<int>& segmentWidths(EvaluatorGrids& grids, const QString& defi
     return grids.headerWidths.back().widths;
 }
 
+const std::vector<QString>& headerTexts(EvaluatorGrids& grids, const QString& definition) {
+    for (const EvaluatorGrids::HeaderTexts& t : grids.headerTexts)
+        if (t.definition == definition) return t.texts;
+    grids.headerTexts.push_back({definition, evaluator::headerTexts(definition)});
+    return grids.headerTexts.back().texts;
+}
+
+const EvaluatorGrids::HeaderStepTexts& headerStepTexts(EvaluatorGrids& grids, const QString& step) {
+    for (const EvaluatorGrids::HeaderStepTexts& t : grids.headerStepTexts)
+        if (t.step == step) return t;
+    grids.headerStepTexts.push_back(
+        {step, step + QStringLiteral(" calculation ..."), step + QStringLiteral(" calculation, completed")});
+    return grids.headerStepTexts.back();
+}
+
 } // namespace
 
 EvaluatorGrids& evaluatorOf(QuintaroAnalysis& analysis) {
@@ -161,19 +176,20 @@ EvaluatorHeaders::EvaluatorHeaders(EvaluatorGrids& grids, const QFontMetrics* me
     : grids_(grids), metrics_(metrics), message_(std::move(message)) {}
 
 void EvaluatorHeaders::headerRoutine(const QString& stepText, FlexGrid& grid, const QString& definition) {
-    message_(stepText + " calculation ...");
+    const EvaluatorGrids::HeaderStepTexts& step = headerStepTexts(grids_, stepText);
+    message_(step.started);
     grid.clear();
     grid.setRows(1);
     // The texts from the definition, the widths as known for this font: one change for a view.
     grid.beginUpdate();
-    evaluator::applyHeaderDefinition(grid, definition, nullptr);
+    evaluator::applyHeaderTexts(grid, headerTexts(grids_, definition));
     if (metrics_) {
         const std::vector<int>& widths = segmentWidths(grids_, definition, *metrics_);
         for (size_t col = 0; col < widths.size(); ++col)
             grid.setColWidth(static_cast<int>(col), widths[col]);
     }
     grid.endUpdate();
-    message_(stepText + " calculation, completed");
+    message_(step.completed);
 }
 
 void EvaluatorHeaders::HeaderResultGridCalculation(const QString& StepName, FlexGrid& Grid) {
@@ -181,33 +197,36 @@ void EvaluatorHeaders::HeaderResultGridCalculation(const QString& StepName, Flex
 }
 
 void EvaluatorHeaders::HeaderMSFGDailyAnalysisCalculation() {
-    headerRoutine("Header for Daily Analysis Log", grids_.MSFGDailyAnalysis, dailyAnalysisDefinition());
+    headerRoutine(QStringLiteral("Header for Daily Analysis Log"), grids_.MSFGDailyAnalysis,
+                  dailyAnalysisDefinition());
 }
 
 void EvaluatorHeaders::HeaderMSFGDailySelectionCalculation() {
-    headerRoutine("Header for Daily Selection Log", grids_.MSFGDailySelection, dailyAnalysisDefinition());
+    headerRoutine(QStringLiteral("Header for Daily Selection Log"), grids_.MSFGDailySelection,
+                  dailyAnalysisDefinition());
 }
 
 void EvaluatorHeaders::HeaderMSFGHistoricDailyAnalysisCalculation() {
-    headerRoutine("Header for Historic Daily Analysis Log", grids_.MSFGHistoricDailyAnalysis,
+    headerRoutine(QStringLiteral("Header for Historic Daily Analysis Log"), grids_.MSFGHistoricDailyAnalysis,
                   historicDailyAnalysisDefinition());
 }
 
 void EvaluatorHeaders::HeaderMSFGRWFTLogCalculation() {
-    headerRoutine("Header for MSFGRWFTLog", grids_.MSFGRWFTLog, rwftLogDefinition());
+    headerRoutine(QStringLiteral("Header for MSFGRWFTLog"), grids_.MSFGRWFTLog, rwftLogDefinition());
 }
 
 void EvaluatorHeaders::HeaderMSFGRWFTSavingAccountCalculation() {
-    headerRoutine("Header for MSFGRWFTSavingAccount", grids_.MSFGRWFTSavingAccount,
+    headerRoutine(QStringLiteral("Header for MSFGRWFTSavingAccount"), grids_.MSFGRWFTSavingAccount,
                   rwftSavingAccountDefinition());
 }
 
 void EvaluatorHeaders::HeaderMSFGRWFTStatisticCalculation() {
-    headerRoutine("Header for MSFGRWFTStatistic", grids_.MSFGRWFTStatistic, rwftStatisticDefinition());
+    headerRoutine(QStringLiteral("Header for MSFGRWFTStatistic"), grids_.MSFGRWFTStatistic,
+                  rwftStatisticDefinition());
 }
 
 void EvaluatorHeaders::HeaderMSFGContinouseTradingLogCalculation() {
-    headerRoutine("Header for Continouse Trading Log", grids_.MSFGContinouseTradingLog,
+    headerRoutine(QStringLiteral("Header for Continouse Trading Log"), grids_.MSFGContinouseTradingLog,
                   continouseTradingLogDefinition());
 }
 
@@ -220,8 +239,8 @@ void writeLoadHeaders(EvaluatorGrids& grids, const QFontMetrics* metrics,
     if (metrics) grids.headerMetrics.emplace(*metrics);
     EvaluatorHeaders headers(grids, metrics, message);
     headers.tradeLogHeader();
-    headers.HeaderResultGridCalculation("Header Pool", grids.MSFGPool);
-    headers.HeaderResultGridCalculation("Header Signal Evaluator", grids.MSFGSignalEvaluator);
+    headers.HeaderResultGridCalculation(QStringLiteral("Header Pool"), grids.MSFGPool);
+    headers.HeaderResultGridCalculation(QStringLiteral("Header Signal Evaluator"), grids.MSFGSignalEvaluator);
     headers.HeaderMSFGDailyAnalysisCalculation();
     headers.HeaderMSFGDailySelectionCalculation();
     headers.HeaderMSFGHistoricDailyAnalysisCalculation();

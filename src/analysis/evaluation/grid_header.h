@@ -4,6 +4,7 @@
 #include <QString>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 class FlexGrid;
 class QFontMetrics;
@@ -25,5 +26,9 @@ inline QString headerDefinition(std::initializer_list<HeaderColumn> columns) {
 // without the mark and the trailing blanks; each column is as wide as its whole segment in the
 // given font (no widths without metrics).
 void applyHeaderDefinition(FlexGrid& grid, const QString& definition, const QFontMetrics* metrics);
+// Row 0's texts of a definition, as applyHeaderDefinition writes them.
+std::vector<QString> headerTexts(const QString& definition);
+// One column per text and one row holding the texts (the widths as they were).
+void applyHeaderTexts(FlexGrid& grid, std::span<const QString> texts);
 
 } // namespace evaluator

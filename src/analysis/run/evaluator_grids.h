@@ -45,4 +45,15 @@ struct EvaluatorGrids {
         std::vector<int> widths;
     };
     std::vector<HeaderWidths> headerWidths;
+    // The row-0 texts of each header definition and the status texts of each header step, made
+    // once for the same reason.
+    struct HeaderTexts {
+        QString definition;
+        std::vector<QString> texts;
+    };
+    std::vector<HeaderTexts> headerTexts;
+    struct HeaderStepTexts {
+        QString step, started, completed;
+    };
+    std::vector<HeaderStepTexts> headerStepTexts;
 };

@@ -1,6 +1,7 @@
 // The evaluator data of a headless analysis object: loaded on first use with every header row,
 // its load's texts on the evaluator's status, and loaded afresh after an unload.
 #include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluation/grid_header.h"
 #include "headless_analysis.h"
 #include "platform/flex_grid.h"
 #include "test_support.h"
@@ -12,6 +13,24 @@ protected:
     RecordingReporter reporter;
     std::unique_ptr<QuintaroAnalysis> analysis = headlessAnalysis(reporter);
 };
+
+// The texts made once per definition give the header row that the definition itself gives.
+TEST(HeaderTexts, GiveTheRowTheDefinitionGives) {
+    const char* definitions[] = {"<Ticker |<Rank ", ">Gain   |^Loss|<|Remarks", "<Only", "", "<a  |  b  |<c"};
+    for (const char* d : definitions) {
+        const QString definition = QString::fromLatin1(d);
+        FlexGrid fromDefinition, fromTexts;
+        fromTexts.setRows(3);
+        fromTexts.setCols(9);
+        fromTexts.setText(2, 8, "left over");
+        evaluator::applyHeaderDefinition(fromDefinition, definition, nullptr);
+        evaluator::applyHeaderTexts(fromTexts, evaluator::headerTexts(definition));
+        ASSERT_EQ(fromTexts.rows(), fromDefinition.rows()) << d;
+        ASSERT_EQ(fromTexts.cols(), fromDefinition.cols()) << d;
+        for (int col = 0; col < fromDefinition.cols(); ++col)
+            EXPECT_EQ(fromTexts.text(0, col), fromDefinition.text(0, col)) << d << " column " << col;
+    }
+}
 
 TEST_F(EvaluatorData, FirstUseLoadsEveryHeaderRowWithoutAWindow) {
     ASSERT_EQ(analysis->evaluatorData(), nullptr);
