@@ -163,14 +163,7 @@ int64_t LineRaster::lastInColumn(double x0, int64_t first, int64_t last, double 
         return last;
     }
     // Halving: the points of the column are a stretch from `first` on.
-    int64_t low = first, high = last;
-    while (low < high) {
-        const int64_t mid = low + (high - low + 1) / 2;
-        if (columnOf(mid) == column)
-            low = mid;
-        else
-            high = mid - 1;
-    }
+    const int64_t low = stretchEnd(first, last, [&](int64_t t) { return columnOf(t) == column; });
     if (low < last) nextColumn = columnOf(low + 1);
     return low;
 }

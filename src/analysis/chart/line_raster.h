@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 class PictureBox;
 
@@ -126,17 +127,7 @@ public:
                 last = t;
                 break;
             }
-        if (last < 0) {
-            double low = 0, high = rows - 1;
-            while (low < high) {
-                const double mid = low + floorOf((high - low + 1) / 2);
-                if (inFirst(mid))
-                    low = mid;
-                else
-                    high = mid - 1;
-            }
-            last = low;
-        }
+        if (last < 0) last = stretchEnd(0.0, rows - 1, inFirst);
         const double lastInFirst = b + direction * last;
         const double firstInSecond = lastInFirst + direction;
         split = {std::min(b, lastInFirst), std::max(b, lastInFirst), std::min(firstInSecond, d),
@@ -196,6 +187,23 @@ private:
     // with `slope` pixels across per pixel along.
     static double crossPixel(double cross1, double along1, double slope, double step) {
         return floorOf(cross1 + (step - along1) * slope + 0.5);
+    }
+
+    // The last of low..high at which `holds` is true, where it holds at low and on a stretch from
+    // low on: found by halving.
+    template <class T, class Holds> static T stretchEnd(T low, T high, Holds holds) {
+        while (low < high) {
+            T mid;
+            if constexpr (std::is_floating_point_v<T>)
+                mid = low + floorOf((high - low + 1) / 2);
+            else
+                mid = low + (high - low + 1) / 2;
+            if (holds(mid))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        return low;
     }
 
     QRgb colourOf(int qbIndex) {
@@ -290,14 +298,7 @@ private:
         const auto crossAt = [&](int step) { return crossPixel(cross1, along1, slope, step); };
         for (int step = from; step <= to;) {
             const double cross = crossAt(step);
-            int low = step, high = to;
-            while (low < high) {
-                const int mid = low + (high - low + 1) / 2;
-                if (crossAt(mid) == cross)
-                    low = mid;
-                else
-                    high = mid - 1;
-            }
+            const int low = stretchEnd(step, to, [&](int at) { return crossAt(at) == cross; });
             put(step, low, cross);
             step = low + 1;
         }
