@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <utility>
 
 namespace {
 Dialogs* gInstalled = nullptr;
@@ -37,7 +38,7 @@ Dialogs& dialogs() {
     return gInstalled ? *gInstalled : qt;
 }
 
-void setDialogs(Dialogs* d) { gInstalled = d; }
+Dialogs* setDialogs(Dialogs* d) { return std::exchange(gInstalled, d); }
 
 QString qtFileFilter(const QString& runtimeFilter) {
     const QStringList parts = runtimeFilter.split('|');

@@ -39,8 +39,9 @@ public:
 
 // The dialogs in use: the Qt ones unless a test installed others.
 Dialogs& dialogs();
-// Installs `d` (not owned) until it is replaced; nullptr restores the Qt dialogs.
-void setDialogs(Dialogs* d);
+// Installs `d` (not owned) until it is replaced; nullptr restores the Qt dialogs. Answers the
+// dialogs installed before, to be installed again when `d` is done.
+Dialogs* setDialogs(Dialogs* d);
 
 // Converts the runtime's "desc|pattern|desc|pattern" filter into Qt's ";;" form.
 QString qtFileFilter(const QString& runtimeFilter);
@@ -114,9 +115,14 @@ private:
     std::deque<Answer> answers_;
 };
 
-// Installs a ScriptedDialogs for the lifetime of this object.
+// Installs a ScriptedDialogs for the lifetime of this object, then the dialogs installed before.
 class ScopedScriptedDialogs : public ScriptedDialogs {
 public:
-    ScopedScriptedDialogs() { setDialogs(this); }
-    ~ScopedScriptedDialogs() override { setDialogs(nullptr); }
+    ScopedScriptedDialogs() : previous_(setDialogs(this)) {}
+    ~ScopedScriptedDialogs() override { setDialogs(previous_); }
+    ScopedScriptedDialogs(const ScopedScriptedDialogs&) = delete;
+    ScopedScriptedDialogs& operator=(const ScopedScriptedDialogs&) = delete;
+
+private:
+    Dialogs* previous_;
 };

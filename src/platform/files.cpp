@@ -6,9 +6,12 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -155,14 +158,88 @@ bool replaceable(const QByteArray& path, struct stat& st, bool& existed) {
     if (!existed) return errno == ENOENT;
     return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
 }
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `fd` is still the file at `path`: a writer that held it may have renamed it into place or
+// removed it meanwhile.
+bool stillAt(int fd, const QByteArray& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named);
+}
+
+// Takes the writer's lock on `fd` without waiting. A disk that keeps no locks is written as if the
+// lock were held: nothing else can be done there.
+enum class Lock { Taken, Held, Unsupported };
+Lock lockWithoutWaiting(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+    return errno == EWOULDBLOCK || errno == EINTR ? Lock::Held : Lock::Unsupported;
+}
+
+// How long a save waits for another writer of the same file (another window or process) before it
+// fails as any failed save does.
+constexpr auto kOtherWriterPatience = std::chrono::seconds(10);
+
+// Makes the temporary file of a save, fresh and locked by this writer; -1 on failure. The name is
+// fixed per file, so another writer of the same file (another process of the suite) meets it: a
+// temporary file that is locked belongs to a writer at work, which is waited for; one that is not
+// was left by a killed writer and is removed. The lock is kept until the file has been renamed into
+// place or removed, so that no writer ever renames or removes another's file.
+int lockedTemporaryFile(const QByteArray& temporary) {
+    const auto deadline = std::chrono::steady_clock::now() + kOtherWriterPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd =
+            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            const Lock lock = lockWithoutWaiting(fd);
+            // Another writer that found the new file first may have taken it as a leftover.
+            if (lock != Lock::Held && (lock == Lock::Unsupported || stillAt(fd, temporary))) return fd;
+            ::close(fd);
+            continue;
+        }
+        if (errno != EEXIST) return -1;
+        // A link, FIFO or device at the temporary name is removed unopened; a folder is no place
+        // for the file.
+        struct stat st {};
+        if (::lstat(temporary.constData(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            return -1;
+        }
+        if (S_ISDIR(st.st_mode)) return -1;
+        if (!S_ISREG(st.st_mode)) {
+            ::unlink(temporary.constData());
+            continue;
+        }
+        // Opened only to take the lock, without waiting: it may have been swapped meanwhile.
+        const int found = ::open(temporary.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (found < 0) {
+            if (errno == ENOENT || errno == ELOOP) continue;
+            return -1;
+        }
+        const bool regular = ::fstat(found, &st) == 0 && S_ISREG(st.st_mode);
+        if (!regular || lockWithoutWaiting(found) == Lock::Held) {
+            ::close(found);
+            if (regular) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        // Nobody writes it: left by a kill, or no file at all.
+        if (stillAt(found, temporary)) ::unlink(temporary.constData());
+        ::close(found);
+    }
+    return -1;
+}
 } // namespace
 
 ReplacementFile::ReplacementFile(const QString& path) : path_(path) {}
 
 ReplacementFile::~ReplacementFile() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        // Still locked: the file at the temporary name is this writer's own.
         ::unlink(temporary_.constData());
+        ::close(fd_);
     }
 }
 
@@ -172,8 +249,7 @@ bool ReplacementFile::open() {
     bool existed = false;
     if (!replaceable(QFile::encodeName(path_), st, existed)) return false;
     temporary_ = QFile::encodeName(temporaryFileFor(path_));
-    ::unlink(temporary_.constData()); // may be a link or a FIFO left in its place
-    fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd_ = lockedTemporaryFile(temporary_);
     if (fd_ < 0) return false;
     // A replaced file keeps its permissions; a link's are not those of what it names.
     if (existed && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
@@ -198,11 +274,13 @@ bool ReplacementFile::write(const char* data, qsizetype size) {
 bool ReplacementFile::commit() {
     if (fd_ < 0) return false;
     bool ok = !failed_ && ::fsync(fd_) == 0;
-    ok = ::close(fd_) == 0 && ok;
-    fd_ = -1;
-    // rename() replaces a link at the path itself, not what the link names.
+    // rename() replaces a link at the path itself, not what the link names. The lock is held until
+    // the file has its place, so another writer never takes it for a leftover.
     if (ok) ok = std::rename(temporary_.constData(), QFile::encodeName(path_).constData()) == 0;
     if (!ok) ::unlink(temporary_.constData());
+    // The bytes are on the disk already: closing can report nothing more about them.
+    ::close(fd_);
+    fd_ = -1;
     return ok;
 }
 
@@ -314,7 +392,9 @@ FileRead readLines(const QString& path, QStringList& lines, const ReadLimit& lim
 QStringList splitLines(const QByteArray& all) {
     QStringList lines;
     const bool utf8 = startsWithByteOrderMark(all);
-    const auto decode = [&](qsizetype from, qsizetype size) { return decodeText(all.constData() + from, size, utf8); };
+    const auto decode = [&](qsizetype from, qsizetype size) {
+        return decodeText(all.constData() + from, size, utf8);
+    };
     qsizetype start = utf8 ? 3 : 0;
     const qsizetype n = all.size();
     for (qsizetype i = start; i < n; ++i) {

@@ -47,7 +47,8 @@ bool appendLines(const QString& path, const QStringList& lines);
 // written, and any failure keeps the old file untouched. A link at `path` is replaced by the new
 // file, never written through: what it names may lie outside the folder the user chose. The
 // temporary file has one fixed name per file (temporaryFileFor), so one left by a kill is replaced
-// and removed by the next save. The one way the suite replaces a file.
+// and removed by the next save; two writers of one file (two windows or processes of the suite) take
+// turns, each file put in place whole. The one way the suite replaces a file.
 class ReplacementFile {
 public:
     explicit ReplacementFile(const QString& path);

@@ -95,9 +95,9 @@ public:
 
 TEST_F(Form1Test, MessageBoxesOfTheFirstStartComeWhileOnlyTheLogWindowIsShown) {
     WindowWatchingDialogs watching;
-    setDialogs(&watching);
+    Dialogs* const previous = setDialogs(&watching);
     launcher().runStartUp();
-    setDialogs(nullptr);
+    setDialogs(previous);
     EXPECT_EQ(watching.seen, QStringList({"log shown, launcher hidden", "log shown, launcher hidden"}));
     EXPECT_EQ(watching.messages().first(), "Do You Want To Execute The Quick Setup Wizard ? (Recommended)");
     EXPECT_TRUE(QFileInfo::exists(file("FirstStartLog.txt")));

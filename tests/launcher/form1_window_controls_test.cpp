@@ -272,10 +272,10 @@ TEST_F(Form1Test, QuickSetupTakesTheFolderTypedIntoTheRealPicker) {
     const QString main = file("Trading/Pelmora");
     QDir().mkpath(main);
     QDir().mkpath(file("Trading/Other"));
-    setDialogs(nullptr); // the program's own folder picker
+    Dialogs* const previous = setDialogs(nullptr); // the program's own folder picker
     FileDialogDriver user(main);
     w.cmdSelectQuickSetupPath->click();
-    setDialogs(&script);
+    setDialogs(previous);
     EXPECT_FALSE(user.stillOpen);
     EXPECT_EQ(w.txtQuickSetupPath->text(), main + "/");
     EXPECT_EQ(w.txtHistoricDataFolder->text(), main + "/HistoricData/");

@@ -12,10 +12,13 @@ namespace {
 
 class FileDialogs : public ::testing::Test {
 protected:
-    FileDialogs() { setDialogs(nullptr); }
+    // The program's own dialogs, asked through dialogs() too (a replacement asks in a message box).
+    FileDialogs() : previous(setDialogs(nullptr)) {}
+    ~FileDialogs() override { setDialogs(previous); }
     QString path(const QString& name) const { return QDir::cleanPath(folder.path() + "/" + name); }
     FileDialogRequest request() const { return {QStringLiteral("Select or Create"), QString(), folder.path(), {}}; }
 
+    Dialogs* previous;
     QTemporaryDir folder;
     QtDialogs qt;
 };

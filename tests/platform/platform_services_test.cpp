@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 TEST(QbColor, PaletteAndWrap) {
     EXPECT_EQ(qbColorRgb(0), qRgb(0, 0, 0));
@@ -178,6 +181,41 @@ TEST_F(FilesTest, TemporaryFileLeftByAKillIsRemovedAtTheNextSave) {
     EXPECT_EQ(readAll(p), QByteArray("new\r\n"));
     EXPECT_FALSE(QFile::exists(platform::temporaryFileFor(p)));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"auto.csv"}));
+}
+
+TEST_F(FilesTest, TwoWritersOfOneFileEachPutTheirWholeFileInPlace) {
+    // Two processes of the suite may save the same file at once (every window writes its own
+    // settings, the analysis window its trade conditions); each save either puts its whole file in
+    // place or fails, and none may put another's half-written file in place.
+    const QString p = file("shared.csv");
+    constexpr int kWriters = 4;
+    constexpr int kSaves = 40;
+    std::atomic<int> failed{0};
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            const QByteArray whole(64 * 1024, static_cast<char>('a' + w));
+            for (int i = 0; i < kSaves; ++i)
+                if (!platform::writeFileAtomic(p, whole)) ++failed;
+        });
+    int torn = 0;
+    std::thread reader([&] {
+        while (writing) {
+            const QByteArray seen = readAll(p);
+            if (!seen.isEmpty() && (seen.size() != 64 * 1024 || seen.count(seen[0]) != seen.size())) ++torn;
+        }
+    });
+    for (std::thread& t : writers)
+        t.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(torn, 0);
+    const QByteArray last = readAll(p);
+    ASSERT_EQ(last.size(), 64 * 1024);
+    EXPECT_EQ(last.count(last[0]), last.size());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"shared.csv"}));
 }
 
 TEST_F(FilesTest, PathsThatAreNoRegularFileAreRefused) {

@@ -1,10 +1,73 @@
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// What a test meets when it asks for a dialog that it does not answer: the test fails, naming the
+// dialog, and gets the answer a scripted dialog gives with nothing scripted. Without it the
+// program's own dialog would wait for a user that a headless run never has.
+class UnansweredDialogs : public ScriptedDialogs {
+public:
+    std::optional<QString> openFile(const FileDialogRequest& request) override {
+        unanswered("an open-file dialog", request.title);
+        return ScriptedDialogs::openFile(request);
+    }
+    std::optional<QString> saveFile(const FileDialogRequest& request) override {
+        unanswered("a save-file dialog", request.title);
+        return ScriptedDialogs::saveFile(request);
+    }
+    std::optional<QString> selectOrCreateFile(const FileDialogRequest& request,
+                                              bool askBeforeReplacing) override {
+        unanswered("a file dialog", request.title);
+        return ScriptedDialogs::selectOrCreateFile(request, askBeforeReplacing);
+    }
+    std::optional<int> chooseColor(int currentQbIndex) override {
+        unanswered("a colour dialog", QString());
+        return ScriptedDialogs::chooseColor(currentQbIndex);
+    }
+    bool choosePrinter() override {
+        unanswered("a printer dialog", QString());
+        return ScriptedDialogs::choosePrinter();
+    }
+    std::optional<QString> pickFolder(const QString& title, const QString& startDir) override {
+        unanswered("a folder dialog", title);
+        return ScriptedDialogs::pickFolder(title, startDir);
+    }
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override {
+        unanswered("a message box", text);
+        return ScriptedDialogs::messageBox(text, buttons, icon, title);
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override {
+        unanswered("an input box", prompt);
+        return ScriptedDialogs::inputBox(prompt, title, defaultText);
+    }
+
+private:
+    static void unanswered(const char* kind, const QString& text) {
+        ADD_FAILURE() << "The test does not answer " << kind << ": " << text.toStdString();
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelmora");
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // Test programs run side by side: each has a program folder of its own, so that no test meets
+    // files another program is writing.
+    QTemporaryDir programFolder;
+    if (!programFolder.isValid()) return 1;
+    platform::setProgramFolder(programFolder.path());
+    UnansweredDialogs unanswered;
+    setDialogs(&unanswered);
+    const int result = RUN_ALL_TESTS();
+    setDialogs(nullptr);
+    return result;
 }
