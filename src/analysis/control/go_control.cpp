@@ -1,7 +1,8 @@
 #include "analysis/control/go_control.h"
-#include "analysis/evaluation/walk_forward_dates.h"
 #include "analysis/control/file_list_access.h"
 #include "analysis/control/main_control.h"
+#include "analysis/evaluation/walk_forward_dates.h"
+#include "analysis/families/channels/trade_conditions_file.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -146,6 +147,9 @@ void GoForAllMainControl(QuintaroAnalysis& mf) {
         explicit BatchMark(QuintaroAnalysis& m) : mf(m) { mf.batchRunning = true; }
         ~BatchMark() { mf.batchRunning = false; }
     } batch(mf);
+    // The live channel system's position passes from file to file without a rewrite of its file
+    // for each: the file gets the batch's last state at the end.
+    families::channels::TradeConditionsBatch conditions(mf);
     mf.Message("Go For All");
     mf.reporter().clearBatchStop();
     mf.LastFileFlag = 0;
@@ -167,6 +171,7 @@ void GoForAllMainControl(QuintaroAnalysis& mf) {
         }
         if (fileListCount(mf) == i + 1) mf.LastFileFlag = 1;
     }
+    conditions.end();
     mf.reporter().batchFinished(analysed, n, stopped);
     // The last run's "Completed" must not stand for the whole batch.
     if (stopped) mf.Message(batchStoppedText(analysed, n));

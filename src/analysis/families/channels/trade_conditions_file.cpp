@@ -2,6 +2,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 #include "platform/vbtext.h"
 #include <cmath>
 
@@ -25,17 +26,62 @@ std::optional<double> number(const QString& text) {
     return v;
 }
 
+// The file as the runs of a batch leave it.
+struct HeldConditions {
+    int batches = 0;    // batch scopes open
+    bool known = false; // a run of the batch read the file at `path`
+    QString path;
+    platform::FileRead read; // what a read of the file gives now
+    QStringList lines;       // ... and its lines
+    bool written = false;    // the batch has written the file
+    QStringList pending;     // the lines to write when the batch ends
+    bool changed = false;    // the file is to be written
+};
+
+HeldConditions& heldConditions(QuintaroAnalysis& mf) {
+    return mf.workspace().part<HeldConditions>();
+}
+
+bool writeLines(QuintaroAnalysis& mf, const QString& path, const QStringList& lines) {
+    if (platform::writeLinesAtomic(path, lines)) return true;
+    refuse(mf, QStringLiteral("Could Not Write to Result File : ") + path);
+    return false;
+}
+
+void writeHeld(QuintaroAnalysis& mf, HeldConditions& held) {
+    if (held.changed) writeLines(mf, held.path, held.pending);
+    held.changed = false;
+}
+
 } // namespace
 
 TradeConditionsFile::TradeConditionsFile(QuintaroAnalysis& mf) : mf_(mf) {
     path_ = mf.ActualTradeConditionsFile.isEmpty() ? platform::programPath("\\ActualTradeConditions.csv")
                                                    : mf.ActualTradeConditionsFile;
+    HeldConditions& held = heldConditions(mf);
+    if (held.batches > 0 && held.known && held.path == path_) {
+        lines_ = held.lines;
+        take(held.read, lines_);
+        return;
+    }
+    // Another file than the batch's so far: that one gets its state first.
+    if (held.batches > 0) writeHeld(mf, held);
     const platform::FileRead read = platform::readLines(path_, lines_, platform::kSettingsFileLimit);
+    if (held.batches > 0) {
+        held.known = true;
+        held.path = path_;
+        held.read = read;
+        held.lines = lines_;
+    }
+    take(read, lines_);
+}
+
+void TradeConditionsFile::take(const platform::FileRead& read, const QStringList& lines) {
+    QuintaroAnalysis& mf = mf_;
     if (read.tooLarge()) {
         refuse(mf, read.refusal);
     }
     if (!read) return; // no file: no keys
-    const QStringList& lines = lines_;
     const std::optional<QString> flagText = valueOf(lines, kPositionFlagKey);
     const std::optional<QString> priceText = valueOf(lines, kPositionPriceKey);
     if (!flagText && !priceText) return;
@@ -90,9 +136,36 @@ bool TradeConditionsFile::flush() {
     QStringList lines{QLatin1String(kPositionFlagKey), vb::str(*flag_)};
     if (*flag_ == 1) lines << QLatin1String(kPositionPriceKey) << vb::str(price_.value_or(0));
     if (lines == lines_) return true;
-    if (platform::writeLinesAtomic(path_, lines)) return true;
-    refuse(mf_, QStringLiteral("Could Not Write to Result File : ") + path_);
-    return false;
+    HeldConditions& held = heldConditions(mf_);
+    const bool inBatch = held.batches > 0 && held.known && held.path == path_;
+    // The batch's first change is written at once: a file that cannot be written keeps its old
+    // state for the next run, and every run reports it, as without a batch.
+    if (inBatch && held.written) {
+        held.pending = lines;
+        held.changed = true;
+    } else if (!writeLines(mf_, path_, lines)) {
+        return false;
+    }
+    if (inBatch) {
+        // The next run reads what reading the written file gives.
+        held.written = true;
+        held.lines = platform::splitLines(platform::encodeFileLines(lines));
+        held.read = platform::FileRead{platform::FileRead::Status::Read, {}};
+    }
+    return true;
+}
+
+TradeConditionsBatch::TradeConditionsBatch(QuintaroAnalysis& mf) : mf_(mf) {
+    ++heldConditions(mf).batches;
+}
+
+void TradeConditionsBatch::end() {
+    if (!open_) return;
+    open_ = false;
+    HeldConditions& held = heldConditions(mf_);
+    if (--held.batches > 0) return;
+    writeHeld(mf_, held);
+    held = HeldConditions{};
 }
 
 } // namespace families::channels

@@ -11,6 +11,14 @@
 // change the held copy; flush() then rewrites the file once with the state of the last of them,
 // through a temporary file and a rename: the file on disk is always a whole state, and a run with
 // thousands of trades does not rewrite it thousands of times.
+//
+// While a batch holds the file (TradeConditionsBatch, "GO ... for all"), the state passes from file
+// to file in the analysis object instead: each run reads what the last run left, exactly as a fresh
+// read of the file would give it (with the same messages for a file that reads as no position). The
+// batch's first change is written at once, so that a file that cannot be written fails, and keeps
+// its old state, for every run as it does without a batch; later changes are written once, with the
+// last state, when the batch ends.
+#include "platform/files.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -45,6 +53,8 @@ public:
     bool flush();
 
 private:
+    // The state the lines give, as a read that gave `read` takes it.
+    void take(const platform::FileRead& read, const QStringList& lines);
 
     QuintaroAnalysis& mf_;
     QString path_;
@@ -52,6 +62,22 @@ private:
     std::optional<double> price_;
     QStringList lines_; // as read
     bool changed_ = false;
+};
+
+// Holds the analysis object's trade conditions from its making to end() (or its end): what the runs
+// meanwhile leave is written to the file when the outermost batch ends, a failure reported as
+// flush() reports it.
+class TradeConditionsBatch {
+public:
+    explicit TradeConditionsBatch(QuintaroAnalysis& mf);
+    ~TradeConditionsBatch() { end(); }
+    void end();
+    TradeConditionsBatch(const TradeConditionsBatch&) = delete;
+    TradeConditionsBatch& operator=(const TradeConditionsBatch&) = delete;
+
+private:
+    QuintaroAnalysis& mf_;
+    bool open_ = true;
 };
 
 } // namespace families::channels

@@ -1,5 +1,6 @@
 #include "../trend/family_fixture.h"
 #include "analysis/control/go_control.h"
+#include "analysis/control/main_control.h"
 #include "analysis/families/channels/bollinger_band.h"
 #include "analysis/families/channels/centred_weighted_channel.h"
 #include "analysis/families/channels/pivot_point.h"
@@ -11,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +136,110 @@ TEST_F(ChannelFamiliesGoForAll, SecondFamiliesDrawAndFillTheEvaluatorForEachFile
     QStringList lines;
     ASSERT_TRUE(platform::readLines(mf->ActualTradeConditionsFile, lines, platform::kListFileLimit));
     EXPECT_EQ(lines.value(0), "OpenLongPositionFlag");
+}
+
+// The live channel system's position passes from file to file. In a batch it is held in the
+// analysis object and its file is written at the batch's first change and at its end; each file's
+// run still starts from what the last run left, as runs one by one (each writing the file) do.
+class LivePositionInABatch : public ChannelFamiliesGoForAll {
+protected:
+    LivePositionInABatch() {
+        const QString data = folder.path() + "/data";
+        QDir().mkpath(data);
+        for (int k = 0; k < 3; ++k)
+            writeAll(data + "/" + names[k] + ".csv", priceFile(names[k], 120 + 7 * k, phases[k]));
+        mf->HistoricDataFolderVSQT = data + "/";
+        mf->fileListerBox.setPath(data);
+        mf->CeMAWChannel1ChartIndicatorOnOff = 1;
+        mf->CeMAWChannelStaticTradingSystemOnOff = 1;
+        QObject::connect(mf, &frmZZMainframe::messageShown, [this](const QString& text) {
+            if (text.startsWith("Main Control calculation, Completed.")) {
+                wholeRows << wholeRow();
+                fileAtRunEnd << conditions();
+            }
+        });
+    }
+    // The evaluator's row of the live system, every cell but its rank (a batch ranks at its end).
+    QString wholeRow() {
+        FlexGrid& grid = results();
+        const int name = grid.findColumnByHeader("SystemName");
+        const int rank = grid.findColumnByHeader("Rank");
+        for (int r = 1; r < grid.rows(); ++r) {
+            if (grid.text(r, name) != families::ceMAWTradingSystems[0].SystemName) continue;
+            QStringList cells;
+            for (int c = 0; c < grid.cols(); ++c)
+                if (c != rank) cells << grid.text(r, c);
+            return cells.join('|');
+        }
+        return {};
+    }
+    QStringList conditions() const {
+        QStringList lines;
+        platform::readLines(mf->ActualTradeConditionsFile, lines, platform::kListFileLimit);
+        return lines;
+    }
+    void startFrom(const QStringList& lines) {
+        ASSERT_TRUE(platform::writeLinesAtomic(mf->ActualTradeConditionsFile, lines));
+    }
+
+    const char* names[3] = {"AAA", "BBB", "CCC"};
+    const double phases[3] = {0, 2.1, 4.4};
+    // An open position bought far below the first file's prices: its first day exits with a gain.
+    const QStringList openAt50{"OpenLongPositionFlag", " 1", "OpenPositionPrice", " 50"};
+    QStringList wholeRows;
+    QList<QStringList> fileAtRunEnd;
+};
+
+TEST_F(LivePositionInABatch, EachFileStartsFromTheLastFilesPositionAndTheFileGetsTheLastOne) {
+    // The files one by one, each run writing the file.
+    startFrom(openAt50);
+    for (const char* name : names) {
+        mf->aFileName = QString(name) + ".csv";
+        mainframe::MainControl(*mf);
+    }
+    const QStringList oneByOne = wholeRows;
+    const QList<QStringList> states = fileAtRunEnd;
+    ASSERT_EQ(oneByOne.size(), 3);
+    for (const QString& row : oneByOne)
+        ASSERT_FALSE(row.isEmpty());
+    // The positions differ from file to file, so a run that missed the last one's would differ.
+    ASSERT_NE(states[0], openAt50);
+    ASSERT_TRUE(states[0] != states[1] || states[1] != states[2]);
+
+    wholeRows.clear();
+    fileAtRunEnd.clear();
+    startFrom(openAt50);
+    GoForAllMainControl(*mf);
+    EXPECT_EQ(wholeRows, oneByOne);
+    // The batch's first change is written at once, the last file's state when the batch ends.
+    ASSERT_EQ(fileAtRunEnd.size(), 3);
+    EXPECT_EQ(fileAtRunEnd.first(), states.first());
+    EXPECT_EQ(conditions(), states.last());
+    EXPECT_EQ(shown.filter("Could Not Write to Result File").size(), 0);
+
+    // A second batch reads the file again.
+    wholeRows.clear();
+    startFrom(openAt50);
+    GoForAllMainControl(*mf);
+    EXPECT_EQ(wholeRows, oneByOne);
+}
+
+TEST_F(LivePositionInABatch, AFileThatCannotBeWrittenFailsForEveryRunAsOneByOne) {
+    // Each run finds no position, as the file was never written, and says so.
+    mf->ActualTradeConditionsFile = folder.path() + "/missing/folder/ActualTradeConditions.csv";
+    for (const char* name : names) {
+        mf->aFileName = QString(name) + ".csv";
+        mainframe::MainControl(*mf);
+    }
+    const QStringList oneByOne = wholeRows;
+    const qsizetype failures = shown.filter("Could Not Write to Result File : ").size();
+    ASSERT_GE(failures, 2);
+    wholeRows.clear();
+    shown.clear();
+    GoForAllMainControl(*mf);
+    EXPECT_EQ(wholeRows, oneByOne);
+    EXPECT_EQ(shown.filter("Could Not Write to Result File : ").size(), failures);
+    EXPECT_FALSE(QFile::exists(mf->ActualTradeConditionsFile));
 }
 
 } // namespace
