@@ -65,17 +65,19 @@ struct PriceSeriesRefs {
     // days 0 to `claimedDays` (the count its caller keeps beside the arrays, which may have been
     // set along with days written directly).
     void clearForFill(double claimedDays) const {
-        std::size_t end = SIZE_MAX;
-        if (extent) {
-            end = extent->end;
-            if (claimedDays >= 0 && claimedDays < static_cast<double>(SIZE_MAX / 2))
-                end = std::max(end, static_cast<std::size_t>(claimedDays) + 2);
-            else if (!(claimedDays < 0))
-                end = SIZE_MAX; // a count out of every range: nothing is known
-        }
+        const std::size_t end = nonZeroEnd(claimedDays);
         for (std::vector<double>* v : {&DatumK, &OpenK, &HighK, &LowK, &CloseK, &VolumeK})
             std::fill(v->begin(), v->begin() + static_cast<std::ptrdiff_t>(std::min(end, v->size())), 0.0);
         if (extent) extent->end = 0;
+    }
+    // One past the last element that may not be zero: the owner's record, and at least days 0 to
+    // `claimedDays` as clearForFill takes them; SIZE_MAX when nothing is known.
+    std::size_t nonZeroEnd(double claimedDays) const {
+        if (!extent) return SIZE_MAX;
+        if (claimedDays >= 0 && claimedDays < static_cast<double>(SIZE_MAX / 2))
+            return std::max(extent->end, static_cast<std::size_t>(claimedDays) + 2);
+        if (!(claimedDays < 0)) return SIZE_MAX; // a count out of every range: nothing is known
+        return extent->end;
     }
     // Elements 1 to `last` were written after clearForFill (0 when none was).
     void markFilled(std::size_t last) const {

@@ -148,6 +148,8 @@ void DataPeriodesToAnalyse(QuintaroAnalysis& mf) {
                                                   &mf.LowK,   &mf.CloseK, &mf.VolumeK};
     // The days kept, read out before any is written.
     std::vector<double>& window = mf.workspace().part<PriceFilterBuffers>().window;
+    // Past what the loader may have written every element is zero already.
+    const size_t nonZeroEnd = mf.workingSeries().nonZeroEnd(mf.PeriodenCounter);
     size_t copied = 0;
     for (std::vector<double>* s : series) {
         window.clear();
@@ -161,7 +163,8 @@ void DataPeriodesToAnalyse(QuintaroAnalysis& mf) {
         if (s->empty()) continue;
         (*s)[0] = 0;
         const auto rest = std::copy(window.begin(), window.end(), s->begin() + 1);
-        std::fill(rest, s->end(), 0.0);
+        const auto end = s->begin() + static_cast<std::ptrdiff_t>(std::min(nonZeroEnd, s->size()));
+        if (rest < end) std::fill(rest, end, 0.0);
     }
     mf.PeriodenCounter = static_cast<double>(copied);
     mf.Message("Data periodes to analyse calculation, completed");

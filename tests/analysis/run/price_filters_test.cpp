@@ -4,6 +4,7 @@
 #include "common/central_calculation.h"
 #include "platform/qb_color.h"
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -157,6 +158,45 @@ TEST_F(PriceFilters, TheEndChartDateCutsAndTheDaysToAnalyseMoveTheNewestDaysDown
     EXPECT_EQ(mf->HighestCloseK, 709);
     // The whole file stays in the buffer.
     EXPECT_EQ(mf->BufferAllCloseK[1000], 10 + 999);
+}
+
+TEST_F(PriceFilters, TheDaysToAnalyseLeaveNothingOfEarlierFilesPastTheDaysKept) {
+    // Runs in this order on one analysis object: every array of the working set holds the kept days
+    // and zero past them, whatever longer file or longer cut came before.
+    struct Case {
+        const char* file;
+        int endChartDay; // 0: off
+        int cut;
+        int firstDay, keptDays;
+    };
+    const Case cases[] = {{"LONG.csv", 0, 300, 701, 300},
+                          {"SHORT.csv", 0, 50, 71, 50},
+                          {"LONG.csv", 700, 300, 401, 300},
+                          {"LONG.csv", 0, 2000, 1, 1000},
+                          {"SHORT.csv", 90, 40, 51, 40}};
+    addFile("LONG.csv", risingDays(1000, 10));
+    addFile("SHORT.csv", risingDays(120, 5000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.endChartDay) + " " + std::to_string(c.cut));
+        selectFile(c.file);
+        mf->ManualPredictionDateOnOff = c.endChartDay > 0 ? 1 : 0;
+        mf->ManualPredictionDateValue = tradingDay(std::max(c.endChartDay, 1));
+        mf->PeriodenToAnalyseOnOff = 1;
+        mf->PeriodenToAnalyse = c.cut;
+        MainControl(*mf);
+        ASSERT_EQ(mf->PeriodenCounter, c.keptDays);
+        const double base = std::string(c.file) == "LONG.csv" ? 10 : 5000;
+        for (const std::vector<double>* s :
+             {&mf->DatumK, &mf->OpenK, &mf->HighK, &mf->LowK, &mf->CloseK, &mf->VolumeK}) {
+            EXPECT_EQ((*s)[0], 0);
+            const auto nonZero =
+                std::find_if(s->begin() + c.keptDays + 1, s->end(), [](double v) { return v != 0; });
+            EXPECT_EQ(nonZero - s->begin(), static_cast<std::ptrdiff_t>(s->size()));
+        }
+        EXPECT_EQ(mf->DatumK[1], tradingDay(c.firstDay));
+        EXPECT_EQ(mf->CloseK[1], base + c.firstDay - 1);
+        EXPECT_EQ(mf->CloseK[c.keptDays], base + c.firstDay + c.keptDays - 2);
+    }
 }
 
 TEST_F(PriceFilters, TheEndChartDateIsFoundFromBothEnds) {
