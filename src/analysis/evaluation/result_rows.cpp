@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace evaluation {
 
@@ -70,6 +71,21 @@ const std::array<QLatin1StringView, kResultColumnCount>& headerViews() {
         return v;
     }();
     return views;
+}
+
+// The columns by the length of their header: a grid's header is compared only with the columns
+// whose header is as long, not with every one.
+const std::vector<std::vector<std::size_t>>& columnsByHeaderLength() {
+    static const std::vector<std::vector<std::size_t>> byLength = [] {
+        std::vector<std::vector<std::size_t>> b;
+        for (size_t k = 0; k < kResultColumnCount; ++k) {
+            const auto length = static_cast<size_t>(headerViews()[k].size());
+            if (b.size() <= length) b.resize(length + 1);
+            b[length].push_back(k);
+        }
+        return b;
+    }();
+    return byLength;
 }
 
 } // namespace
@@ -181,9 +197,12 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells)
     std::array<int, std::size(kColumns)> columnOf;
     columnOf.fill(-1);
     const auto& headers = headerViews();
+    const auto& byLength = columnsByHeaderLength();
     for (int col = 0; col < Grid.cols(); ++col) {
         const QString& header = Grid.text(0, col);
-        for (size_t k = 0; k < std::size(kColumns); ++k)
+        const auto length = static_cast<size_t>(header.size());
+        if (length >= byLength.size()) continue;
+        for (size_t k : byLength[length])
             if (columnOf[k] < 0 && header == headers[k]) columnOf[k] = col;
     }
     for (size_t k = 0; k < std::size(kColumns); ++k) {

@@ -192,6 +192,7 @@ TEST(ResultRow, SameCellsAndCurrentCellAsASearchPerColumn) {
         {"last header missing", lastMissing},
         {"headers twice, unknown and empty ones", doubled},
         {"one unknown header", {"Other"}},
+        {"a header longer than every column's", {QString(80, 'x'), "SystemName", "HitRate"}},
         {"no columns", {}},
     };
     MarkedSeries s = evaluation_test::winLossAndOpen();
