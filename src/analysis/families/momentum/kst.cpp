@@ -20,7 +20,7 @@ struct KSTSeries {
     std::vector<double> line = std::vector<double>(kSeriesSize);
     std::vector<double> signal = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
-    WrittenDays lineWritten;
+    WrittenDays linesWritten;
     KSTSeries() {
         for (auto* group : {&rates, &averages})
             for (std::vector<double>& s : *group)
@@ -51,9 +51,9 @@ constexpr KSTTradingSystem kKSTSystems[] = {
 
 namespace {
 
-// `lineErased`: KSTLine is all zero already; else it is erased whole.
+// `linesErased`: KSTLine and KSTSignalLine are all zero already; else they are erased whole.
 void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
-                    std::span<double> KSTSignalLine, int16_t DrawFlag, bool lineErased) {
+                    std::span<double> KSTSignalLine, int16_t DrawFlag, bool linesErased) {
     const QString name = QLatin1String(set.ParameterSetName);
     mf.Message(QStringLiteral("KST calculation, ") + name + QStringLiteral(" ..."));
     const int n = lastDay(mf.PeriodenCounter);
@@ -65,14 +65,18 @@ void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
     }
     for (size_t k = 0; k < 4; ++k)
         series::movingAverageSimpleDays(set.MATimePeriodenROC[k], n, s.averages[k], s.rates[k], 1);
-    if (!lineErased) std::fill(KSTLine.begin(), KSTLine.end(), 0.0);
+    if (!linesErased) std::fill(KSTLine.begin(), KSTLine.end(), 0.0);
     const int last = std::min(n, static_cast<int>(KSTLine.size()) - 1);
     for (int x = 1; x <= last; ++x) {
         const auto i = static_cast<size_t>(x);
         KSTLine[i] = set.KSTWeight[0] * s.averages[0][i] + set.KSTWeight[1] * s.averages[1][i] +
                      set.KSTWeight[2] * s.averages[2][i] + set.KSTWeight[3] * s.averages[3][i];
     }
-    mf.MovingAverageSimple(5, mf.PeriodenCounter, KSTSignalLine, KSTLine, 1);
+    // An erased signal line holds nothing past the days the average writes.
+    if (linesErased)
+        mf.MovingAverageSimpleDays(5, mf.PeriodenCounter, KSTSignalLine, KSTLine, 1);
+    else
+        mf.MovingAverageSimple(5, mf.PeriodenCounter, KSTSignalLine, KSTLine, 1);
     if (DrawFlag == -1) {
         paintLevelLine(mf, mf.ScreenIndicator, {KSTLine, 1, mf.PeriodenCounter}, 0, 8);
         const LineScale scale{KSTLine, 10, mf.PeriodenCounter};
@@ -82,10 +86,10 @@ void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
     mf.Message(QStringLiteral("KST calculation, ") + name + QStringLiteral(", completed"));
 }
 
-// The calculation into the family's own lines; the line is erased over the days it may hold.
+// The calculation into the family's own lines; the lines are erased over the days they may hold.
 void ownLinesCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, int16_t DrawFlag) {
     KSTSeries& s = kstSeries(mf);
-    s.lineWritten.zero(s.line, mf.PeriodenCounter);
+    s.linesWritten.zero({&s.line, &s.signal}, mf.PeriodenCounter);
     kstCalculation(mf, set, s.line, s.signal, DrawFlag, true);
 }
 

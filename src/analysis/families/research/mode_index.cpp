@@ -23,6 +23,7 @@ struct TVISeries {
     std::vector<double> average = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
     WrittenDays histogramWritten;
+    WrittenDays averageWritten;
 };
 TVISeries& tVISeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<TVISeries>();
@@ -157,10 +158,16 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
     const int n = lastDay(mf.PeriodenCounter);
     // Days past n are read by nothing: the counter empties only the days it counts.
     UpDownStepCounter(mf.CloseK, 2, n, TVILine.first(size_t(std::clamp(n + 1, 0, int(TVILine.size())))));
-    mf.MovingAverageSimple(TimeSpan, n, TVIMA, TVILine, 1);
+    TVISeries& s = tVISeries(mf);
+    // The family's own average is erased over the days it may hold, not over all 25,000.
+    if (TVIMA.data() == s.average.data() && TVIMA.size() == s.average.size()) {
+        s.averageWritten.zero(s.average, mf.PeriodenCounter);
+        mf.MovingAverageSimpleDays(TimeSpan, n, TVIMA, TVILine, 1);
+    } else {
+        mf.MovingAverageSimple(TimeSpan, n, TVIMA, TVILine, 1);
+    }
     mf.SmoothFunctionCalculation(4, n, TVILine, TVISpecialSmoothed, 1);
 
-    TVISeries& s = tVISeries(mf);
     std::vector<double>& h = s.histogram;
     // Shown to others: a shorter file leaves none of a longer one's days in it.
     s.histogramWritten.zero(h, mf.PeriodenCounter);

@@ -1,6 +1,7 @@
 #include "analysis/families/volume/ease_of_movement.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
@@ -18,6 +19,7 @@ struct EaseOfMovementSeries {
     std::vector<double> eom = std::vector<double>(kSeriesSize);
     std::vector<double> ss = std::vector<double>(kSeriesSize);
     std::vector<double> ma = std::vector<double>(kSeriesSize);
+    WrittenDays chartMaWritten, maWritten;
 };
 EaseOfMovementSeries& easeOfMovementSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<EaseOfMovementSeries>();
@@ -85,7 +87,17 @@ void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<do
                        QStringLiteral(" has a low above its high, no box ratio"));
         return;
     }
-    mf.MovingAverageSimple(TimeSpan, mf.PeriodenCounter, MA, EOM, 1);
+    // The family's own averages are erased over the days they may hold, not over all 25,000.
+    EaseOfMovementSeries& own = easeOfMovementSeries(mf);
+    WrittenDays* written = MA.data() == own.chartMa.data() ? &own.chartMaWritten
+                           : MA.data() == own.ma.data()    ? &own.maWritten
+                                                           : nullptr;
+    if (written && MA.size() == own.ma.size()) {
+        written->zero(MA, mf.PeriodenCounter);
+        mf.MovingAverageSimpleDays(TimeSpan, mf.PeriodenCounter, MA, EOM, 1);
+    } else {
+        mf.MovingAverageSimple(TimeSpan, mf.PeriodenCounter, MA, EOM, 1);
+    }
     mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, EOM, SS, 1);
 
     // Every drawing rescales the screen on EOM over its own days.

@@ -1,6 +1,7 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/volume/ease_of_movement.h"
 #include "volume_strength_fixture.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,6 +176,24 @@ TEST_F(EaseOfMovement, SwitchesOfTheEntry) {
     expectSameDays(families::easeOfMovementLine(*mf), want, 120, "EOM");
     expectSameDays(families::easeOfMovementAverage(*mf), referenceSma(want, 120, 7), 120, "MA");
     expectSameDays(families::easeOfMovementSmoothed(*mf), referenceSmooth(want, 6, 120), 120, "SS");
+}
+
+TEST_F(EaseOfMovement, TheChartAverageKeepsNothingOfALongerFilePastItsDays) {
+    mf->EasOfMovementChartIndicatorOnOff = 1;
+    mf->DrawStaticTradingSignalsOnOff = 0;
+    // A long file, then shorter ones with a span that fits and one that does not.
+    const struct { int days, span; } runs[] = {{300, 7}, {80, 7}, {250, 20}, {60, 100}, {90, 5}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(std::to_string(r.days) + " days, span " + std::to_string(r.span));
+        setWavyVolumeBars(r.days);
+        mf->EOMMASTimeSpan = r.span;
+        mainframe::runFamily(*mf, "EaseOfMovementMainControl");
+        const std::span<const double> average = families::easeOfMovementAverage(*mf);
+        expectSameDays(average, referenceSma(reference(r.days), r.days, r.span), r.days, "MA");
+        const auto past =
+            std::find_if(average.begin() + r.days + 1, average.end(), [](double v) { return v != 0; });
+        EXPECT_EQ(past - average.begin(), static_cast<std::ptrdiff_t>(average.size()));
+    }
 }
 
 TEST_F(EaseOfMovement, DrawSwitchesAddTheirLines) {
