@@ -1,6 +1,7 @@
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/run/series_routines.h"
@@ -25,6 +26,7 @@ constexpr QUtf8StringView kCloseSignal("CloseLongSellSignal");
 // reads.
 struct SmaSeries {
     std::vector<double> chartLine = std::vector<double>(kSeriesSize);
+    WrittenDays chartLineWritten;
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
     std::vector<double> zeroLine = std::vector<double>(kSeriesSize);
     std::vector<double> line = std::vector<double>(kSeriesSize);
@@ -223,8 +225,15 @@ void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t 
     const int n = lastDay(mf.PeriodenCounter);
     const int s = spanDays(TimeSpan);
     if (s >= 0) {
-        mf.MovingAverageSimple(s, n, SmaLine, Price, 1);
-        std::vector<double>& histogram = smaSeries(mf).histogram;
+        // The chart's own line is erased over the days it may hold, not over all 25,000.
+        SmaSeries& own = smaSeries(mf);
+        if (SmaLine.data() == own.chartLine.data() && SmaLine.size() == own.chartLine.size()) {
+            own.chartLineWritten.zero(own.chartLine, mf.PeriodenCounter);
+            mf.MovingAverageSimpleDays(s, n, SmaLine, Price, 1);
+        } else {
+            mf.MovingAverageSimple(s, n, SmaLine, Price, 1);
+        }
+        std::vector<double>& histogram = own.histogram;
         std::fill(histogram.begin(), histogram.begin() + std::max(n, 2) + 1, 0.0);
         const int last =
             std::min({n, static_cast<int>(Price.size()) - 1, static_cast<int>(SmaLine.size()) - 1});

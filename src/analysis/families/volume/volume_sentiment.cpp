@@ -1,6 +1,7 @@
 #include "analysis/families/volume/volume_sentiment.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -13,6 +14,7 @@ struct SentimentSeries {
     std::vector<double> vs = std::vector<double>(kSeriesSize);
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     std::vector<double> ss = std::vector<double>(kSeriesSize);
+    WrittenDays maWritten;
 };
 SentimentSeries& sentimentSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SentimentSeries>();
@@ -45,7 +47,14 @@ void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Time
     // An unchanged close or volume leaves the day unmarked, like opposite moves.
     for (int i = 2; i <= n; ++i)
         VS[size_t(i)] = (c[i] > c[i - 1] && v[i] > v[i - 1]) || (c[i] < c[i - 1] && v[i] < v[i - 1]) ? 1 : 0;
-    mf.MovingAverageSimple(TimeSpan, mf.PeriodenCounter, MA, VS, 100);
+    // The family's own average is erased over the days it may hold, not over all 25,000.
+    SentimentSeries& own = sentimentSeries(mf);
+    if (MA.data() == own.ma.data() && MA.size() == own.ma.size()) {
+        own.maWritten.zero(own.ma, mf.PeriodenCounter);
+        mf.MovingAverageSimpleDays(TimeSpan, mf.PeriodenCounter, MA, VS, 100);
+    } else {
+        mf.MovingAverageSimple(TimeSpan, mf.PeriodenCounter, MA, VS, 100);
+    }
     mf.SmoothFunctionCalculation(4, mf.PeriodenCounter, VS, ss, 1);
 
     const double pc = mf.PeriodenCounter;

@@ -1,6 +1,7 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/volume/volume_sentiment.h"
 #include "volume_strength_fixture.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,6 +94,24 @@ TEST_F(VolumeSentiment, LinesOnTheirScreensByTheirSwitches) {
     }
     expectSameDays(families::volumeSentimentMarks(*mf), want, 100, "VS");
     expectSameDays(families::volumeSentimentAverage(*mf), referenceSma(want, 100, 15, 100), 100, "MA");
+}
+
+TEST_F(VolumeSentiment, TheChartAverageKeepsNothingOfALongerFilePastItsDays) {
+    mf->VolumeSentimentChartIndicatorOnOff = 1;
+    const struct { int days, span; } runs[] = {{300, 15}, {80, 15}, {250, 30}, {60, 100}, {90, 5}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(std::to_string(r.days) + " days, span " + std::to_string(r.span));
+        setWavyVolumeBars(r.days);
+        mf->VolumeSentimentTimeSpan = r.span;
+        mainframe::runFamily(*mf, "VolumeSentimentMainControl");
+        const std::span<const double> marks = families::volumeSentimentMarks(*mf);
+        const std::span<const double> average = families::volumeSentimentAverage(*mf);
+        const std::vector<double> days(marks.begin(), marks.begin() + r.days + 1);
+        expectSameDays(average, referenceSma(days, r.days, r.span, 100), r.days, "MA");
+        const auto past =
+            std::find_if(average.begin() + r.days + 1, average.end(), [](double v) { return v != 0; });
+        EXPECT_EQ(past - average.begin(), static_cast<std::ptrdiff_t>(average.size()));
+    }
 }
 
 } // namespace
