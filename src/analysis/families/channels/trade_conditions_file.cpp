@@ -66,22 +66,22 @@ TradeConditionsFile::TradeConditionsFile(QuintaroAnalysis& mf) : mf_(mf) {
     }
     // Another file than the batch's so far: that one gets its state first.
     if (held.batches > 0) writeHeld(mf, held);
-    const platform::FileRead read = platform::readLines(path_, lines_, platform::kSettingsFileLimit);
+    const platform::FileRead fileRead = platform::readLines(path_, lines_, platform::kSettingsFileLimit);
     if (held.batches > 0) {
         held.known = true;
         held.path = path_;
-        held.read = read;
+        held.read = fileRead;
         held.lines = lines_;
     }
-    take(read, lines_);
+    take(fileRead, lines_);
 }
 
-void TradeConditionsFile::take(const platform::FileRead& read, const QStringList& lines) {
+void TradeConditionsFile::take(const platform::FileRead& fileRead, const QStringList& lines) {
     QuintaroAnalysis& mf = mf_;
-    if (read.tooLarge()) {
-        refuse(mf, read.refusal);
+    if (fileRead.tooLarge()) {
+        refuse(mf, fileRead.refusal);
     }
-    if (!read) return; // no file: no keys
+    if (!fileRead) return; // no file: no keys
     const std::optional<QString> flagText = valueOf(lines, kPositionFlagKey);
     const std::optional<QString> priceText = valueOf(lines, kPositionPriceKey);
     if (!flagText && !priceText) return;

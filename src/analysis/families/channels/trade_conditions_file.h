@@ -53,8 +53,8 @@ public:
     bool flush();
 
 private:
-    // The state the lines give, as a read that gave `read` takes it.
-    void take(const platform::FileRead& read, const QStringList& lines);
+    // The state the lines give, as a read that gave `fileRead` takes it.
+    void take(const platform::FileRead& fileRead, const QStringList& lines);
 
     QuintaroAnalysis& mf_;
     QString path_;
