@@ -3,10 +3,12 @@
 #include "platform/qb_color.h"
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -219,6 +221,26 @@ struct PictureBox::TextFont {
         const qreal measured = metrics.horizontalAdvance(text);
         advances.insert(text, measured);
         return measured;
+    }
+
+    // The shaped glyphs of texts printed in this font: a chart prints the same labels run after run,
+    // and shaping a text anew costs memory and time at every print. The glyphs of a run lie on its
+    // line's baseline, `ascent` below the line's top.
+    struct Shape {
+        QList<QGlyphRun> runs;
+        qreal ascent = 0;
+    };
+    mutable QHash<QString, Shape> shapes = {};
+
+    const Shape& shape(const QString& text, QPaintDevice* device) const {
+        if (const auto found = shapes.constFind(text); found != shapes.cend()) return *found;
+        if (shapes.size() >= kMostKeptTextShapes) shapes.clear();
+        QTextLayout layout(text, font, device);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        return *shapes.insert(text, Shape{layout.glyphRuns(), line.ascent()});
     }
 };
 
@@ -495,9 +517,17 @@ void PictureBox::drawText(const QString& text) {
             p.setFont(tf.font);
             painterFont_ = tf.generation;
         }
-        p.drawText(QPointF(std::floor(at.x()), std::floor(at.y()) + fm.ascent()), text);
+        // The glyphs the painter's own text drawing would set, shaped once per text.
+        const TextFont::Shape& shape = tf.shape(text, &image_);
+        const QPointF lineTop(std::floor(at.x()), std::floor(at.y()) + fm.ascent() - shape.ascent);
+        for (const QGlyphRun& run : shape.runs)
+            p.drawGlyphRun(lineTop, run);
     }
     changed();
+}
+
+std::size_t PictureBox::keptTextShapes() const {
+    return textFont_ ? static_cast<std::size_t>(textFont_->shapes.size()) : 0;
 }
 
 bool PictureBox::savePicture(const QString& path) const {

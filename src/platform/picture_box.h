@@ -133,6 +133,11 @@ public:
     void polyline(const double* xs, const double* ys, int n, int qbIndex);
     // Text at the current point; the point then moves to the left edge of the next text line.
     void print(const QString& text);
+    // Printed texts are shaped once per text and font size and kept, at most this many; a box
+    // that printed more starts its store over.
+    static constexpr qsizetype kMostKeptTextShapes = 1024;
+    // How many printed texts the box keeps shaped.
+    std::size_t keptTextShapes() const;
 
     double currentX() const { return curX_; }
     double currentY() const { return curY_; }

@@ -797,6 +797,72 @@ TEST(PictureBoxText, WidthsAreTheAdvancesOfTheFontSizeInUse) {
     }
 }
 
+// Printed texts are the pixels the painter's own text drawing sets at the box's text position, in
+// both drawing modes and at every size, also for a text printed again after the box's store of
+// shaped texts was started over.
+TEST(PictureBoxText, PrintedTextsAreThePaintersTextAndStayRightBeyondTheStoresBound) {
+    const QString texts[] = {"103.25",
+                             "1925-01-05",
+                             "AVA WAVfi ffl Tj",
+                             "x\ty",
+                             " lead",
+                             "trail ",
+                             "",
+                             QString::fromUtf8("Gr\u00fc\u00dfe \u20ac"),
+                             QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd abc")};
+    // The picture the box had before a text was printed on it, and the one it has after.
+    const auto expected = [](const QImage& under, int size, bool invert, const QPointF& at,
+                             const QString& text) {
+        QImage out = under.copy();
+        QFont font;
+        font.setPointSize(size);
+        font.setStyleStrategy(QFont::NoAntialias);
+        const QFontMetricsF metrics(font, &out);
+        QPainter p(&out);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(qbColor(4)));
+        if (invert) p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        p.setFont(font);
+        p.drawText(QPointF(std::floor(at.x()), std::floor(at.y()) + metrics.ascent()), text);
+        return out;
+    };
+    const auto printOn = [](PictureBox& box, const QString& text, double x, double y) {
+        box.setCurrentX(x);
+        box.setCurrentY(y);
+        box.print(text);
+    };
+    for (const int size : {6, 8, 12})
+        for (const bool invert : {false, true}) {
+            PictureBox box(220, 60);
+            box.setScale(0, 0, 110, 60);
+            box.setFontSize(size);
+            box.setForeColor(4);
+            box.line(0, 30, 110, 30, 2); // something under the texts for the inverting mode
+            box.setDrawMode(invert ? PictureBox::DrawMode::Invert : PictureBox::DrawMode::Copy);
+            for (const QString& text : texts) {
+                const QImage under = box.image().copy();
+                printOn(box, text, 3.75, 20.5);
+                EXPECT_EQ(box.image(), expected(under, size, invert, box.toPixels(3.75, 20.5), text))
+                    << size << " points, inverting " << invert << ": " << text.toStdString();
+            }
+        }
+
+    PictureBox box(220, 60);
+    box.setForeColor(4);
+    for (qsizetype i = 0; i <= PictureBox::kMostKeptTextShapes; ++i)
+        printOn(box, QString::number(i), 0, 0);
+    box.image();
+    EXPECT_LE(box.keptTextShapes(), static_cast<std::size_t>(PictureBox::kMostKeptTextShapes));
+    EXPECT_GE(box.keptTextShapes(), 1u);
+    for (const QString& text : {QStringLiteral("1"), QStringLiteral("1024"), QStringLiteral("AVA WAVfi")}) {
+        box.cls();
+        const QImage under = box.image().copy();
+        printOn(box, text, 10, 10);
+        EXPECT_EQ(box.image(), expected(under, box.fontSize(), false, QPointF(10, 10), text))
+            << text.toStdString();
+    }
+}
+
 // ---- picture file ----------------------------------------------------------------------------
 
 TEST(PictureBoxSave, WritesReadableBmpOfTheBoxSize) {
