@@ -12,9 +12,9 @@
 // arrays, the rules writing their marks, TradingSystemEvaluation, closing status text.
 #include "analysis/evaluation/trading_system_evaluation.h"
 #include "analysis/run/analysis_workspace.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
-#include <QHash>
 #include <QString>
 #include <span>
 #include <string_view>
@@ -67,32 +67,16 @@ const TradingSystem<Parameters>* findSystem(std::span<const TradingSystem<Parame
     return nullptr;
 }
 
-// The two status texts of each system's frame, made once per system name. A run that names its
-// systems anew every time (a parameter search) lets the store grow to a bound, then starts it over.
-struct SystemFrameTexts {
-    struct Texts {
-        QString started, completed;
-    };
-    QHash<QString, Texts> byName;
-    const Texts& of(const QString& SystemName) {
-        auto found = byName.constFind(SystemName);
-        if (found != byName.cend()) return *found;
-        if (byName.size() >= 4096) byName.clear();
-        return *byName.insert(SystemName, {SystemName + QStringLiteral(" calculation ..."),
-                                           SystemName + QStringLiteral(" calculation, completed")});
-    }
-};
-
 // The frame of every trading system: "<name> calculation ...", emptied signal arrays, the rules,
 // the evaluation, "<name> calculation, completed".
 template <class Rules>
 void runTradingSystemVariant(QuintaroAnalysis& mf, const QString& SystemName, Rules&& rules) {
-    const SystemFrameTexts::Texts& texts = mf.workspace().part<SystemFrameTexts>().of(SystemName);
-    mf.Message(texts.started);
+    // Both texts are made once per system name and kept.
+    mf.Message(keptText(mf, SystemName, u" calculation ..."));
     mf.signalArrays.clear();
     rules();
     TradingSystemEvaluation(mf, SystemName);
-    mf.Message(texts.completed);
+    mf.Message(keptText(mf, SystemName, u" calculation, completed"));
 }
 
 // A rule that fires writes its signal at day i, as the families do: on ScreenMain with LowK and the

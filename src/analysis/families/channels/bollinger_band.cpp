@@ -1,6 +1,7 @@
 #include "analysis/families/channels/bollinger_band.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include <algorithm>
@@ -64,7 +65,7 @@ void bollingerSystem(QuintaroAnalysis& mf, const QString& SystemName, const Boll
 
 bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) {
     if (a.OnOff == 0) return false;
-    mf.Message(a.Name + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, a.Name, u" calculation ..."));
     if (!(a.TimeSpan >= 0 && a.TimeSpan <= kSeriesSize - 1 && a.TimeSpan == std::floor(a.TimeSpan))) {
         refuse(mf, a.Name + QStringLiteral(" calculation: the time span must be a whole "
                                            "number of days from 0 to 25000."));
@@ -84,7 +85,7 @@ bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) 
     if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, 2 * t, n, a.UpperColour);
     if (a.DrawMiddle == 1) channels::paintPriceLine(mf, a.Middle, t + 1, n, a.MiddleColour);
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, 2 * t, n, a.LowerColour);
-    mf.Message(a.Name + QStringLiteral(" calculation, completed"));
+    mf.Message(keptText(mf, a.Name, u" calculation, completed"));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/families/channels/trade_conditions_file.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "common/refusal.h"
@@ -136,7 +137,7 @@ void liveRules(QuintaroAnalysis& mf, const CeMAWTables& t, const CeMAWSystemPara
 
 bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
     if (a.OnOff == 0) return false;
-    mf.Message(a.Name + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, a.Name, u" calculation ..."));
     if (!(a.Span >= 1 && a.Span <= kSeriesSize - 1 && a.Span == std::floor(a.Span))) {
         refuse(mf, a.Name + QStringLiteral(" calculation: the time span must be a whole "
                                            "number of days from 1 to 25000."));
@@ -192,7 +193,7 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, from, n, a.LowerColour);
     // The risk tables serve only their drawing.
     if (a.RiskOnOff == 1 && a.DrawRisk == 1) t.risk.draw(mf, a.Upper, a.Lower, n, span);
-    mf.Message(a.Name + QStringLiteral(" calculation, completed"));
+    mf.Message(keptText(mf, a.Name, u" calculation, completed"));
     return true;
 }
 
@@ -210,7 +211,7 @@ void CeMAWChannel1ChartIndicator(QuintaroAnalysis& mf) {
     CeMAWChannelArgs a;
     a.OnOff = mf.CeMAWChannel1ChartIndicatorOnOff;
     a.RiskOnOff = 1;
-    a.Name = QString::fromLatin1(kCalculationName);
+    a.Name = keptText(mf, QLatin1StringView(kCalculationName));
     a.Span = mf.CeMAWChannel1TimeSpan;
     a.UpperSTD = mf.CeChannelWMAUpperSTD1;
     a.LowerSTD = mf.CeChannelWMALowerSTD1;
@@ -232,7 +233,7 @@ void CeMAWChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const 
         CeMAWChannelArgs a;
         a.OnOff = 1;
         a.RiskOnOff = 1;
-        a.Name = QString::fromLatin1(kCalculationName);
+        a.Name = keptText(mf, QLatin1StringView(kCalculationName));
         a.Span = p.SpanFromSettings ? mf.CeMAWChannel1TimeSpan : p.Span;
         a.UpperSTD = p.MultipliersFromSettings ? mf.CeChannelWMAUpperSTD1 : p.Multiplier;
         a.LowerSTD = p.MultipliersFromSettings ? mf.CeChannelWMALowerSTD1 : p.Multiplier;

@@ -1,6 +1,7 @@
 #include "analysis/families/channels/channel_by_tovrin.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "common/refusal.h"
@@ -157,7 +158,7 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
                                 double SpanTo, double /*RiskValue*/, std::span<double> Upper,
                                 std::span<double> Middle, std::span<double> Lower) {
     if (OnOff == 0) return false;
-    mf.Message(Name + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, Name, u" calculation ..."));
     if (!wholeSpan(SpanFrom) || !wholeSpan(SpanTo) || SpanFrom > SpanTo) {
         refuse(mf,
                Name + QStringLiteral(" calculation: the spans must be whole days from 1 to 25000, the first "

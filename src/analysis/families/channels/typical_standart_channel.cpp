@@ -1,6 +1,7 @@
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "common/refusal.h"
@@ -57,7 +58,7 @@ namespace {
 // over the days an earlier calculation wrote), else they are erased whole first.
 bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, bool bandsErased) {
     if (a.OnOff == 0) return false;
-    mf.Message(QStringLiteral("Typical Standart Channel calculation ...") + a.Name);
+    mf.Message(keptText(mf, u"Typical Standart Channel calculation ...", a.Name));
     if (!(a.TimeSpan >= 1 && a.TimeSpan <= kSeriesSize - 1 && a.TimeSpan == std::floor(a.TimeSpan))) {
         refuse(mf, QStringLiteral("Typical Standart Channel calculation: the time span must "
                                   "be a whole number of days from 1 to 25000."));
@@ -95,7 +96,7 @@ bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, b
     if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, first + 1, n, a.Colour);
     if (a.DrawMiddle == 1) channels::paintPriceLine(mf, tb.middle, first + 1, n, a.Colour);
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, first + 1, n, a.Colour);
-    mf.Message(QStringLiteral("Typical Standart Channel calculation, completed") + a.Name);
+    mf.Message(keptText(mf, u"Typical Standart Channel calculation, completed", a.Name));
     return true;
 }
 
@@ -114,7 +115,7 @@ void TypicalStandartChannelChartIndicator(QuintaroAnalysis& mf) {
     TscTables& t = tscTables(mf);
     TypicalStandartChannelArgs a;
     a.OnOff = mf.ChannelTVC1OnOff;
-    a.Name = vb::str(mf.TS1BMC);
+    a.Name = keptText(mf, StrChars(mf.TS1BMC));
     a.TimeSpan = mf.TS1BMC;
     a.UpperFactor = mf.CeChannelTVCUpperSTD;
     a.LowerFactor = mf.CeChannelTVCLowerSTD;
@@ -142,7 +143,7 @@ void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TS
         t.clearLines(mf.PeriodenCounter);
         TypicalStandartChannelArgs a;
         a.OnOff = 1;
-        a.Name = p.UserValues ? vb::str(mf.TS1BMC) : QStringLiteral("NNC");
+        a.Name = p.UserValues ? keptText(mf, StrChars(mf.TS1BMC)) : QStringLiteral("NNC");
         a.TimeSpan = p.UserValues ? mf.TS1BMC : p.TimeSpan;
         a.UpperFactor = p.UserValues ? mf.CeChannelTVCUpperSTD : p.Factor;
         a.LowerFactor = p.UserValues ? mf.CeChannelTVCLowerSTD : p.Factor;

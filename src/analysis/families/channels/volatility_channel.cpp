@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/families/family_pass.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "common/refusal.h"
@@ -62,8 +63,8 @@ constexpr VolatilityTradingSystem kVolatilitySystems[] = {
 };
 
 // The calculation's status texts.
-QString startText(const QString& name) {
-    return name + QStringLiteral(" caculation ...");
+QString startText(QuintaroAnalysis& mf, const QString& name) {
+    return keptText(mf, name, u" caculation ...");
 }
 QString completedText() {
     return QStringLiteral("Volatility Channel caculation, completed");
@@ -98,7 +99,7 @@ int volatilityChannelShift(int span) {
 
 bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelArgs& a) {
     if (a.OnOff == 0) return false;
-    mf.Message(startText(a.Name));
+    mf.Message(startText(mf, a.Name));
     if (!(a.Span >= 1 && a.Span <= kSeriesSize - 1 && a.Span == std::floor(a.Span))) {
         refuse(mf, a.Name + QStringLiteral(" caculation: the span must be a whole number of "
                                            "days from 1 to 25000."));
@@ -171,7 +172,7 @@ void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
         VolatilityTables& t = volatilityTables(mf);
         VolatilityChannelArgs a;
         a.OnOff = 1;
-        a.Name = QString::fromLatin1(p.CalculationName);
+        a.Name = keptText(mf, QLatin1StringView(p.CalculationName));
         a.Span = p.Span;
         a.UpperSTD = p.Multiplier;
         a.LowerSTD = p.Multiplier;
@@ -182,7 +183,7 @@ void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
         if (t.systemChannel.holds(mf, key)) {
             // The channel of the same settings and closes: the calculation's texts, its lines as
             // they stand.
-            mf.Message(startText(a.Name));
+            mf.Message(startText(mf, a.Name));
             mf.Message(completedText());
         } else {
             t.systemChannel.forget();

@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/written_days.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -125,13 +126,13 @@ bool ownLinesCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChang
         // The lines of the same spans made earlier in the pass: the calculation's texts (its spans
         // passed every check then) and drawing, without its work.
         const QString name = QStringLiteral("Coppock calculation");
-        mf.Message(name + QStringLiteral(" ..."));
+        mf.Message(keptText(mf, name, u" ..."));
         mf.RateOfChangeTexts();
         mf.RateOfChangeTexts();
         mf.MovingAverageWeightedTexts();
         mf.MovingAverageWeightedTexts();
         if (DrawOnOff == 1) drawLines(mf, l.coppock, l.trigger, UpperLine, MiddleLine, LowerLine);
-        mf.Message(name + QStringLiteral(", completed"));
+        mf.Message(keptText(mf, name, u", completed"));
         return true;
     }
     l.held.forget();
@@ -207,7 +208,7 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
                         std::span<double> TriggerLine, int16_t DrawOnOff, bool linesErased) {
     if (OnOff == 0) return false;
     const QString name = QStringLiteral("Coppock calculation");
-    mf.Message(name + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, name, u" ..."));
     if (!linesErased) {
         std::fill(CoppockLine.begin(), CoppockLine.end(), 0.0);
         std::fill(TriggerLine.begin(), TriggerLine.end(), 0.0);
@@ -233,7 +234,7 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
     mf.MovingAverageWeightedCalculation(TimeSpan, CoppockLine, w.sum, 0, mf.ScreenIndicator);
     mf.MovingAverageWeightedCalculation(TriggerTimeSpan, TriggerLine, CoppockLine, 0, mf.ScreenIndicator);
     if (DrawOnOff == 1) drawLines(mf, CoppockLine, TriggerLine, UpperLine, MiddleLine, LowerLine);
-    mf.Message(name + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, name, u", completed"));
     return true;
 }
 
@@ -243,7 +244,7 @@ const std::span<const CoppockTradingSystem> coppockTradingSystems = kCoppockSyst
 
 void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, const QString& evaluatedName,
                             const QString& completedName, const CoppockParameterSet& set) {
-    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, SystemName, u" calculation ..."));
     mf.signalArrays.clear();
     CoppockLines& l = lines(mf);
     const bool computed =
@@ -254,7 +255,7 @@ void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, con
         walkParameterSet(mf, set, l);
     }
     evaluation::TradingSystemEvaluation(mf, evaluatedName);
-    mf.Message(completedName + QStringLiteral(" calculation, completed"));
+    mf.Message(keptText(mf, completedName, u" calculation, completed"));
 }
 
 void CoppockSystem(QuintaroAnalysis& mf, const QString& SystemName, const CoppockSystemParameters& p) {

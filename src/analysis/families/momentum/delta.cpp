@@ -2,6 +2,7 @@
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -57,7 +58,7 @@ void ownSeriesCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t WMAOnOff,
     DeltaSeries& s = deltaSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     const QString calculation = QStringLiteral("Delta caclulation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     if ((WMAOnOff == 1 || SSOnOff != 0) &&
         !usableChartSpan(mf, calculation, "DeltaWMATimeSpan", TimeSpan, 0)) {
         s.lineHeld.forget();
@@ -98,7 +99,7 @@ void ownSeriesCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t WMAOnOff,
         s.smoothedHeld.made(mf, smoothed);
     }
     if (DrawOnOff == 1) drawDelta(mf, s.line, s.wma, s.smoothed, WMAOnOff, TimeSpan, SSOnOff);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 } // namespace
@@ -114,7 +115,7 @@ void DeltaCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doubl
                       int16_t DrawOnOff) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Delta caclulation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     // The optional lines are drawn from day span + 4, joined to the day before.
     if ((WMAOnOff == 1 || SSOnOff != 0) && !usableChartSpan(mf, calculation, "DeltaWMATimeSpan", TimeSpan, 0))
         return;
@@ -128,7 +129,7 @@ void DeltaCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doubl
         mf.MovingAverageWeightedCalculation(TimeSpan, DeltaWMA, DeltaLine, 0, mf.ScreenIndicator);
     mf.SmoothFunctionCalculation(TimeSpan + 4, mf.PeriodenCounter, DeltaLine, DeltaSpecialSmoothed, SSOnOff);
     if (DrawOnOff == 1) drawDelta(mf, DeltaLine, DeltaWMA, DeltaSpecialSmoothed, WMAOnOff, TimeSpan, SSOnOff);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 const std::span<const DeltaTradingSystem> deltaTradingSystems = kDeltaSystems;

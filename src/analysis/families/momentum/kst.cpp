@@ -2,6 +2,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/written_days.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <vector>
@@ -54,8 +55,8 @@ namespace {
 // `linesErased`: KSTLine and KSTSignalLine are all zero already; else they are erased whole.
 void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
                     std::span<double> KSTSignalLine, int16_t DrawFlag, bool linesErased) {
-    const QString name = QLatin1String(set.ParameterSetName);
-    mf.Message(QStringLiteral("KST calculation, ") + name + QStringLiteral(" ..."));
+    const QString name = keptText(mf, QLatin1StringView(set.ParameterSetName));
+    mf.Message(keptText(mf, u"KST calculation, ", name, u" ..."));
     const int n = lastDay(mf.PeriodenCounter);
     KSTSeries& s = kstSeries(mf);
     for (size_t k = 0; k < 4; ++k) {
@@ -83,7 +84,7 @@ void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
         paintConnectedLine(mf, mf.ScreenIndicator, scale, KSTLine, 20, mf.PeriodenCounter, 13);
         paintConnectedLine(mf, mf.ScreenIndicator, scale, KSTSignalLine, 20, mf.PeriodenCounter, 12, 2);
     }
-    mf.Message(QStringLiteral("KST calculation, ") + name + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, u"KST calculation, ", name, u", completed"));
 }
 
 // The calculation into the family's own lines; the lines are erased over the days they may hold.

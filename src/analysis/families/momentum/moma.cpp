@@ -2,6 +2,7 @@
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <cmath>
 #include <vector>
@@ -81,8 +82,8 @@ bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
                      std::span<const double> Prices, int16_t DrawLineOnOff, int16_t DrawHistogramOnOff,
                      PictureBox& Screen, std::span<double> Result, bool histogram) {
     if (OnOff == 0) return false;
-    const QString calculation = Name + QStringLiteral(" calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    const QString calculation = keptText(mf, Name, u" calculation");
+    mf.Message(keptText(mf, calculation, u" ..."));
     if (!usableChartSpan(mf, calculation, "TimeSpan", TimeSpan, 0)) return false;
     const int n = spanDays(TimeSpan);
     // Every day read lies inside the prices, the result and the close.
@@ -156,7 +157,7 @@ bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
         paintConnectedLine(mf, Screen,
                            {mf.CloseK, 1, mf.PeriodenCounter, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace},
                            Result, n + 2, mf.PeriodenCounter, 14);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
     return true;
 }
 
@@ -176,8 +177,8 @@ void MOMACrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const M
         MOMASystemSeries& s = systemSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
         clearDays(s.moma, n);
-        if (p.calculationName && !momaCalculation(mf, 1, QLatin1String(p.calculationName), p.span, mf.CloseK,
-                                                  0, 0, mf.ScreenMain, s.moma, false))
+        if (p.calculationName && !momaCalculation(mf, 1, keptText(mf, QLatin1StringView(p.calculationName)),
+                                                  p.span, mf.CloseK, 0, 0, mf.ScreenMain, s.moma, false))
             return;
         std::span<const double> reference = mf.CloseK;
         if (p.referenceSpan != 0) {

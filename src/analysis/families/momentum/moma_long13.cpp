@@ -1,6 +1,7 @@
 #include "analysis/families/momentum/moma_long13.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/momentum/moma.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <utility>
@@ -150,12 +151,12 @@ QString momaLong13TrialName(const QString& SystemName, const MOMASTSLong13Parame
 double MOMASTSLong13ParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, SearchDraws& draw,
                                     int MaxTrials) {
     return runParameterSearch(mf, MaxTrials, [&] {
-        mf.Message(SystemName + QStringLiteral(" calculation ..."));
+        mf.Message(keptText(mf, SystemName, u" calculation ..."));
         mf.signalArrays.clear();
         const MOMASTSLong13Parameters p = drawMOMASTSLong13Parameters(draw);
         long13Rules(mf, SystemName, p);
         evaluation::TradingSystemEvaluation(mf, momaLong13TrialName(SystemName, p));
-        mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+        mf.Message(keptText(mf, SystemName, u" calculation, completed"));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <vector>
 
@@ -46,7 +47,7 @@ void SelvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
                        int16_t DrawDownVolatilityMAOnOff) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Selvan calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     const int n = lastDay(mf.PeriodenCounter);
     SelvanSeries& s = selvanSeries(mf);
     s.up[0] = s.down[0] = s.net[0] = 0;
@@ -79,7 +80,7 @@ void SelvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
         paintConnectedLine(mf, mf.ScreenIndicator, netScale, NettoLineSpecialSmoothed, 1, pc, 11);
     if (DrawNettoLineOnOff == 1 && averagesFormed)
         paintConnectedLine(mf, mf.ScreenIndicator, netScale, NettoLine, from, pc, 9);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 const std::span<const SelvanTradingSystem> selvanTradingSystems = kSelvanSystems;

@@ -1,6 +1,7 @@
 #include "analysis/families/momentum/trix.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <cmath>
 #include <vector>
@@ -66,7 +67,7 @@ void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
                      int16_t DrawTrixOnOff, int16_t DrawTriggerOnOff, int16_t DrawHistogramOnOff) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Trix calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     // The lines are drawn from day 3 x span + 1 joined to the day before; spans below 0 have no
     // such day (and -1 no smoothing factor).
     if (!usableChartSpan(mf, calculation, "TrixTimeSpan", TimeSpan, 0) ||
@@ -112,7 +113,7 @@ void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
     if (DrawTrixOnOff == 1)
         paintConnectedLine(mf, mf.ScreenIndicator, lineScale, Trix, 3 * TimeSpan + 1, pc, 11);
     if (DrawHistogramOnOff == 1) paintHistogram(mf, mf.ScreenIndicator2, {h, 1, pc}, h, S, pc, 11);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 std::span<const double> trixHistogram(QuintaroAnalysis& mf) {

@@ -1,6 +1,7 @@
 #include "analysis/families/momentum/up_down_tick.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -39,7 +40,7 @@ void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio, d
                            int16_t PaintUps, int16_t PaintDowns, int16_t PaintRatio, int16_t PaintSmoothed) {
     if (OnOff == 0) return;
     const QString name = QStringLiteral("Up Down Tick calculation");
-    mf.Message(name + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, name, u" ..."));
     if (!usableChartSpan(mf, name, "UpTickMAWTimeSpan", UpTimeSpan, 1) ||
         !usableChartSpan(mf, name, "DwTickMAWTimeSpan", DownTimeSpan, 1))
         return;
@@ -89,7 +90,7 @@ void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio, d
                           QStringLiteral("Up and Down Tick Ratio, smoothed (End Indicator Value)  : ") +
                               vb::str(vb::roundHalfEven(SmoothedRatio)) + QStringLiteral("%"));
     }
-    mf.Message(name + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, name, u", completed"));
 }
 
 } // namespace families

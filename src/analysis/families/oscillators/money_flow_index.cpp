@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/picture_box.h"
 #include "platform/vbtext.h"
@@ -254,7 +255,7 @@ void SingleModelFilterCalculation(QuintaroAnalysis& mf, const QString& ModelName
                                   std::span<const double> Q, std::span<const double> R, double A, double B,
                                   int16_t& Result) {
     if (mf.SingleModelFilterOnOff == 0) return;
-    mf.Message(QStringLiteral("Single Model Filter : ") + ModelName);
+    mf.Message(keptText(mf, u"Single Model Filter : ", ModelName));
     const int last = std::min({static_cast<int>(mf.PredictionTime), static_cast<int>(P.size()) - 1,
                                static_cast<int>(Q.size()) - 1, static_cast<int>(R.size()) - 1});
     double sumP = 0;

@@ -3,6 +3,7 @@
 #include "analysis/evaluation/trading_system_evaluation.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include <algorithm>
@@ -92,7 +93,7 @@ bool smoothedRatioDaysApart(const double* __restrict in, const double* __restric
 }
 
 void obmSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemParameters& p) {
-    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, SystemName, u" calculation ..."));
     mf.signalArrays.clear();
     ObmSeries& s = obmSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
@@ -135,7 +136,7 @@ void obmSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemP
         }
     }
     evaluation::TradingSystemEvaluation(mf, SystemName);
-    mf.Message(SystemName + QStringLiteral(" calculation, completed ..."));
+    mf.Message(keptText(mf, SystemName, u" calculation, completed ..."));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -83,7 +84,7 @@ void OBMSlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString
                               int16_t DrawLevel2, double Level2, int16_t DrawLevel3, double Level3,
                               int16_t DrawBreadth) {
     if (OnOff == 0) return;
-    mf.Message(Name + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, Name, u" calculation ..."));
     if (!slopeWholeSpan(SpanFrom) || !(SpanTo < kSeriesSize)) {
         oscillators::reportSpanOutOfRange(mf, Name);
         return;
@@ -116,7 +117,7 @@ void OBMSlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString
         const oscillators::OscillatorScale line{&mf.ScreenIndicator, breadth, 2, double(n)};
         oscillators::paintSeriesLine(mf, line, SpanTo + 1, n, breadth, 10);
     }
-    mf.Message(Name + QStringLiteral(" calculation, completed"));
+    mf.Message(keptText(mf, Name, u" calculation, completed"));
 }
 
 const std::span<const OBMSlopeTrendTradingSystem> obmSlopeTrendTradingSystems = kOBMSlopeTrendSystems;

@@ -1,6 +1,7 @@
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/run/signal_writer.h"
@@ -289,7 +290,7 @@ void randomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials
     double entryPrice = 0;
     double trials = 0;
     for (int trial = 0; trial < MaxTrials && mf.StopProcessFlag != -1; ++trial) {
-        mf.Message(SystemName + QStringLiteral(" calculation ..."));
+        mf.Message(keptText(mf, SystemName, u" calculation ..."));
         mf.signalArrays.clear();
         RSISystemParameters p;
         p.Rules = withStops ? RSIRules::MiddleCrossingWithStops : RSIRules::OverSoldCrossing;
@@ -306,7 +307,7 @@ void randomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials
         int span = 0;
         if (systemIndex(mf, p, span)) tradeIndex(mf, p, span, flag, entryPrice);
         evaluation::TradingSystemEvaluation(mf, rsiSearchTrialName(p, withStops));
-        mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+        mf.Message(keptText(mf, SystemName, u" calculation, completed"));
         if (withStops) {
             trials = trials + 1;
             mf.showValueLabel(ValueLabel::IndicatorValue3,

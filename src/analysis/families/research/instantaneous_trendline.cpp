@@ -4,6 +4,7 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/families/research/dominant_cycle.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "common/refusal.h"
@@ -334,8 +335,8 @@ void paintTrendHistogram(QuintaroAnalysis& mf, TrendlineSeries& s, std::span<con
 bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, double TimeSpan,
                           std::span<double> T, int16_t DrawTrendlineOnOff, int16_t DrawHistogramOnOff,
                           double HistogramXfrom) {
-    const QString name = QLatin1String(kTrendlineCalculation);
-    mf.Message(name + QStringLiteral(" ..."));
+    const QString name = keptText(mf, QLatin1StringView(kTrendlineCalculation));
+    mf.Message(keptText(mf, name, u" ..."));
     const int n = std::min(lastDay(mf.PeriodenCounter), int(T.size()) - 1);
     if (!usableChartSpan(mf, name, "ISTLTimeSpan", TimeSpan, kMinimumTimeSpan)) return false;
     const bool drawHistogram = DrawHistogramOnOff == 1;
@@ -357,7 +358,7 @@ bool trendlineCalculation(QuintaroAnalysis& mf, double Imult, double Qmult, doub
         paintConnectedLine(mf, mf.ScreenMain,
                            {mf.CloseK, 1, mf.PeriodenCounter, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace}, T, 1,
                            mf.PeriodenCounter, 11);
-    mf.Message(name + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, name, u", completed"));
     return true;
 }
 
@@ -389,7 +390,7 @@ TrendlineWork instantaneousTrendlineWork(QuintaroAnalysis& mf) {
 const std::span<const ISTLTradingSystem> istlTradingSystems = kISTLSystems;
 
 void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const ISTLSystemParameters& p) {
-    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, SystemName, u" calculation ..."));
     mf.signalArrays.clear();
     const int n = lastDay(mf.PeriodenCounter);
     const double span = mf.ISTLTimeSpan;
@@ -427,7 +428,7 @@ void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const 
     evaluation::TradingSystemEvaluation(mf, a.OpenLongBuySignal, a.CloseLongSellSignal, a.OpenLongBuyExecute,
                                         a.CloseLongSellExecute, firstEvaluated, mf.PeriodenCounter,
                                         SystemName, 1);
-    mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+    mf.Message(keptText(mf, SystemName, u" calculation, completed"));
 }
 
 } // namespace families

@@ -1,6 +1,7 @@
 #include "analysis/families/research/mode_index.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/written_days.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <cmath>
@@ -150,8 +151,8 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
                                          std::span<double> TVIMA, int16_t DrawLineOnOff, int16_t DrawMAOnOff,
                                          int16_t DrawSmoothedOnOff, int16_t DrawHistogramOnOff) {
     if (OnOff == 0) return;
-    const QString name = QLatin1String(kModeCalculation);
-    mf.Message(name + QStringLiteral(" ..."));
+    const QString name = keptText(mf, QLatin1StringView(kModeCalculation));
+    mf.Message(keptText(mf, name, u" ..."));
     // The average needs a span of a day at least; below it the histogram and the average would
     // start before day 0.
     if (!usableChartSpan(mf, name, "TVITimeSpan", TimeSpan, 1)) return;
@@ -183,7 +184,7 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
 
     draw(mf, TimeSpan, n, TVILine, TVISpecialSmoothed, TVIMA, h, DrawLineOnOff, DrawMAOnOff,
          DrawSmoothedOnOff, DrawHistogramOnOff);
-    mf.Message(name + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, name, u", completed"));
 }
 
 std::span<const double> tovrinscherModeIndexHistogram(QuintaroAnalysis& mf) {

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/run/signal_writer.h"
@@ -140,7 +141,7 @@ void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const
                                       int16_t DrawUpper1, int16_t DrawUpper2, int16_t DrawLower1,
                                       int16_t DrawLower2) {
     if (OnOff == 0) return;
-    mf.Message(Name + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, Name, u" calculation ..."));
     const int n = std::min(
         {lastDay(mf.PeriodenCounter), int(High.size()) - 1, int(Low.size()) - 1, int(Filter.size()) - 1});
     OTFSeries& s = oTFSeries(mf);
@@ -151,13 +152,13 @@ void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const
     const double last = std::floor(width);
     if (!(last <= kSeriesSize - 1)) {
         // The channel would run past the last day the series hold.
-        refuse(mf, Name + QStringLiteral(". Error in Optimal Tracking Fitler Calculation"));
+        refuse(mf, keptText(mf, Name, u". Error in Optimal Tracking Fitler Calculation"));
         return;
     }
     s.channelLast = std::max(int(last), 0);
     channelDays(s, Filter, n, s.channelLast, UpperFactor1, UpperFactor2, LowerFactor1, LowerFactor2);
     drawLines(mf, s, Filter, width, DrawFilter, DrawUpper1, DrawUpper2, DrawLower1, DrawLower2);
-    mf.Message(Name + QStringLiteral(" calculation, competed"));
+    mf.Message(keptText(mf, Name, u" calculation, competed"));
 }
 
 OTFChannel optimalTrackingFilterChannel(QuintaroAnalysis& mf) {

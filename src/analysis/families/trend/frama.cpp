@@ -3,6 +3,7 @@
 #include "analysis/families/family_pass.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
@@ -116,7 +117,7 @@ void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
                       double Constant, double ChannelSTD, int16_t DrawAverage, int16_t DrawChannel,
                       PictureBox& Screen, std::span<double> F, bool channel) {
     if (OnOff == 0) return;
-    mf.Message(Name + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, Name, u" calculation ..."));
     // Half a window below one bar would measure bars after t and divide by less than a bar.
     if (!(Span >= 2 && Span <= kSeriesSize - 1)) {
         refuse(mf, Name + QStringLiteral(" calculation: the time span must lie from 2 to ") +
@@ -220,7 +221,7 @@ void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
         if (DrawAverage == 1)
             paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, F,
                           bar(2 * N), p, 14);
-        mf.Message(Name + QStringLiteral(" calculation, completed"));
+        mf.Message(keptText(mf, Name, u" calculation, completed"));
         return;
     }
     s.channelWritten.zero({&s.upper, &s.lower}, mf.PeriodenCounter);
@@ -237,7 +238,7 @@ void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     }
     if (DrawAverage == 1)
         paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, F, channelFrom, p, 14);
-    mf.Message(Name + QStringLiteral(" calculation, completed"));
+    mf.Message(keptText(mf, Name, u" calculation, completed"));
 }
 
 } // namespace
@@ -266,8 +267,8 @@ void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Fram
         s.systemWritten.zero(f, mf.PeriodenCounter);
         const double span = p.span > 0 ? p.span : mf.FRAMAChartIndicatorTimeSpan;
         const double constant = p.constantFromSetting ? mf.FRAMAConstant : p.constant;
-        framaCalculation(mf, 1, SystemName, QLatin1String(p.version), span, mf.HighK, mf.LowK, constant,
-                         mf.FRAMAChannelSTD, 0, 0, mf.ScreenMain, f, false);
+        framaCalculation(mf, 1, SystemName, keptText(mf, QLatin1StringView(p.version)), span, mf.HighK,
+                         mf.LowK, constant, mf.FRAMAChannelSTD, 0, 0, mf.ScreenMain, f, false);
         const double first = p.firstBar > 0 ? p.firstBar : 2 * mf.FRAMAChartIndicatorTimeSpan;
         const int n = lastDay(mf.PeriodenCounter);
         // A crossing reads the bar before: bar 1 is the earliest the loop can test.

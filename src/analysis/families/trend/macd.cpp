@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include <algorithm>
@@ -108,8 +109,7 @@ void MACDChartIndicatorMainControl(QuintaroAnalysis& mf) {
 
 void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
     if (a.OnOff == 0) return;
-    mf.Message(QStringLiteral("Moving Average Convergence Divergence calculation ... (") + a.RunLabel +
-               QStringLiteral(")"));
+    mf.Message(keptText(mf, u"Moving Average Convergence Divergence calculation ... (", a.RunLabel, u")"));
     if (!(a.FirstTimeSpan >= 1 && a.SecondTimeSpan >= 1 && a.SignalTimeSpan >= 1)) {
         refuse(mf, QStringLiteral("MACD time spans must be at least 1"));
         return;

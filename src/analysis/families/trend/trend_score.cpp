@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "common/refusal.h"
@@ -158,11 +159,11 @@ QString trendScoreSystemName(const QString& SystemName, const TrendScoreParamete
 const std::span<const TrendScoreTradingSystem> trendScoreTradingSystems = kTrendScoreSystems;
 
 void TrendScoreSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const TrendScoreParameters& p) {
-    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, SystemName, u" calculation ..."));
     mf.signalArrays.clear();
     const QString extended = trendScoreSystemName(SystemName, p);
     tradeAndEvaluate(mf, extended, p);
-    mf.Message(extended + QStringLiteral(" calculation, completed"));
+    mf.Message(keptText(mf, extended, u" calculation, completed"));
 }
 
 void TrendScoreRandomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials) {
@@ -175,7 +176,7 @@ void TrendScoreRandomSearch(QuintaroAnalysis& mf, const QString& SystemName, int
     };
     double trials = 0;
     for (int trial = 0; trial < MaxTrials && mf.StopProcessFlag != -1; ++trial) {
-        mf.Message(SystemName + QStringLiteral(" calculation ..."));
+        mf.Message(keptText(mf, SystemName, u" calculation ..."));
         mf.signalArrays.clear();
         TrendScoreParameters p;
         p.TimeSpan = draw(30, 2, 0);
@@ -187,7 +188,7 @@ void TrendScoreRandomSearch(QuintaroAnalysis& mf, const QString& SystemName, int
         p.StopLossOnOff = static_cast<int16_t>(draw(0, 0, 0));
         p.StopLoss = draw(-1, -3, 1);
         tradeAndEvaluate(mf, trendScoreSystemName(SystemName, p), p);
-        mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+        mf.Message(keptText(mf, SystemName, u" calculation, completed"));
         trials = trials + 1;
         mf.showValueLabel(ValueLabel::IndicatorValue3, QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
     }

@@ -3,6 +3,7 @@
 #include "analysis/evaluation/day_value.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/written_days.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -111,7 +112,7 @@ QString stdLowKToTPText(double SL) {
 
 void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s) {
     if (a.OnOff == 0) return;
-    mf.Message(a.NameText + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, a.NameText, u" calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
     const int first = firstOf(a.FirstDay);
     // Days beyond any series are not computed.
@@ -174,7 +175,7 @@ void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, Ty
         mf.showValueLabel(ValueLabel::IndicatorValue1, stdHighKToTPText(s.SH));
         mf.showValueLabel(ValueLabel::IndicatorValue2, stdLowKToTPText(s.SL));
     }
-    mf.Message(a.NameText + QStringLiteral(" calculation, completed"));
+    mf.Message(keptText(mf, a.NameText, u" calculation, completed"));
 }
 
 void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a) {

@@ -1,6 +1,7 @@
 #include "analysis/families/volume/binary_pattern_indices.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <array>
 #include <vector>
@@ -77,8 +78,8 @@ void BinaryPatternIndexCalculation(QuintaroAnalysis& mf, BinaryPattern pattern, 
                                    std::span<double> Index) {
     if (OnOff == 0) return;
     const PatternMember& m = kMembers[size_t(pattern)];
-    const QString calculation = QLatin1String(m.calculation);
-    mf.Message(calculation + QStringLiteral(" ..."));
+    const QString calculation = keptText(mf, QLatin1StringView(m.calculation));
+    mf.Message(keptText(mf, calculation, u" ..."));
     const int last = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Index.size()) - 1,
                                static_cast<int>(mf.VolumeK.size()) - 1});
     for (int i = m.firstDay; i <= last; ++i)
@@ -87,7 +88,7 @@ void BinaryPatternIndexCalculation(QuintaroAnalysis& mf, BinaryPattern pattern, 
         Index[d] = m.marks[d - 1];
     const double pc = mf.PeriodenCounter;
     paintConnectedLine(mf, mf.*m.screen, LineScale{Index, 1, pc}, Index, 4, pc, 10);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 std::span<const double> binaryPatternIndexLine(QuintaroAnalysis& mf, BinaryPattern pattern) {

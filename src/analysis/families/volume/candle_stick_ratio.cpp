@@ -4,6 +4,7 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/newest_day_averages.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
@@ -136,9 +137,9 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
                                kLooks[r].color);
     for (size_t r = 0; r < kRatios; ++r)
         mf.showValueLabel(kLooks[r].valueLabel,
-                          QLatin1String(kLooks[r].label) +
-                              vb::str(vb::roundHalfEven(s.average[r][static_cast<size_t>(n)], 2)) +
-                              QStringLiteral("%"));
+                          keptText(mf, QLatin1StringView(kLooks[r].label),
+                                   StrChars(vb::roundHalfEven(s.average[r][static_cast<size_t>(n)], 2)),
+                                   u"%"));
     if (written) mf.Message(QStringLiteral("Chandle Stick Ratio calculation, completed"));
 }
 

@@ -2,6 +2,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/written_days.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
@@ -75,7 +76,7 @@ void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<do
                                int16_t DrawSS, int16_t DrawMA) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Ease Of Movement calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     const int n = lastSeriesDay(mf, {EOM.size(), SS.size(), MA.size()});
     for (std::span<double> out : {EOM, SS, MA})
         clearDays(out, n);
@@ -110,7 +111,7 @@ void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<do
     if (DrawSS == 1) paintConnectedLine(mf, screen, LineScale{EOM, 6, pc}, SS, 6, pc, 14);
     paintLevelLine(mf, screen, LineScale{EOM, 1, pc}, 0, 8);
     if (DrawEOM == 1) paintConnectedLine(mf, screen, LineScale{EOM, 2, pc}, EOM, 2, pc, 11);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 std::span<const double> easeOfMovementLine(QuintaroAnalysis& mf) {

@@ -1,6 +1,7 @@
 #include "analysis/families/volume/force_index.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
@@ -40,7 +41,7 @@ void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDiv
                            std::span<double> SS, int16_t DrawFI, int16_t DrawSS) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Force Index calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(FI.size()) - 1,
                             static_cast<int>(SS.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1,
                             static_cast<int>(mf.VolumeK.size()) - 1});
@@ -65,7 +66,7 @@ void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDiv
     paintLevelLine(mf, screen, LineScale{FI, 1, pc}, 0, 15);
     if (DrawSS == 1) paintConnectedLine(mf, screen, LineScale{FI, 6, pc}, SS, 6, pc, 13);
     if (DrawFI == 1) paintConnectedLine(mf, screen, LineScale{FI, 2, pc}, FI, 2, pc, 11);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 std::span<const double> forceIndexLine(QuintaroAnalysis& mf) {

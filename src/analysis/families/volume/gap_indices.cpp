@@ -2,6 +2,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/volume/volume_trend_rules.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <vector>
@@ -50,7 +51,7 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
                                   int16_t DrawDownAverage) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Gap Indicator Index calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     const int n = lastDay(mf.PeriodenCounter);
     const std::vector<double>&H = mf.HighK, &L = mf.LowK, &C = mf.CloseK;
     GapSeries& s = gapBuffers(mf);
@@ -113,7 +114,7 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
                               QStringLiteral("%"));
     else
         mf.setValueLabelVisible(ValueLabel::IndicatorValue4, true);
-    mf.Message(calculation + QStringLiteral(", competed"));
+    mf.Message(keptText(mf, calculation, u", competed"));
 }
 
 GapIndexResult gapIndexResult(QuintaroAnalysis& mf) {
@@ -131,7 +132,7 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
                                    double Threshold, int16_t DrawPercent, int16_t DrawMarks) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("From OpenK to LowK Index calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     const int n = lastDay(mf.PeriodenCounter);
     const int first = std::max(lastDay(From), 1);
     const int last = std::min(lastDay(To), n);
@@ -164,7 +165,7 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     mf.showValueLabel(ValueLabel::IndicatorValue4,
                       QStringLiteral("The higher this value, the more difficult it is to enter a long position "
                                      "without negative slippage."));
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 OpenToLowResult openToLowResult(QuintaroAnalysis& mf) {

@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/volume/volume_trend_rules.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -78,7 +79,7 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Index.size()) - 1,
                             static_cast<int>(Highs.size()) - 1, static_cast<int>(Lows.size()) - 1});
     const double* close = mf.CloseK.data();
-    mf.Message(calculationName() + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculationName(), u" ..."));
     // A close of 0 gives its day no index: that day stays 0, the other days are computed.
     bool zeroClose = false;
     for (int x = 1; x <= n; ++x) {
@@ -97,7 +98,7 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
     if (DrawSmoothed == 1) paintConnectedLine(mf, Screen, lines, Smoothed, span + 6.0, pc, SmoothedColour);
     if (DrawAverage == 1) paintConnectedLine(mf, Screen, lines, Average, span + 1.0, pc, AverageColour);
     paintHistogram(mf, mf.ScreenIndicator2, LineScale{Index, 1, pc}, Index, 1, pc, 11);
-    mf.Message(calculationName() + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculationName(), u", completed"));
 }
 
 std::span<const double> highKToLowKDifferenceIndex(QuintaroAnalysis& mf) {

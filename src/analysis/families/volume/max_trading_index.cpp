@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -20,8 +21,8 @@ MaxTradingSeries& maxTradingSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MaxTradingSeries>();
 }
 
-QString percentText(double value) {
-    return vb::str(vb::roundHalfEven(value, 2)) + QStringLiteral("%");
+QString percentText(QuintaroAnalysis& mf, const char16_t* head, double value) {
+    return keptText(mf, QStringView(head), StrChars(vb::roundHalfEven(value, 2)), u"%");
 }
 
 } // namespace
@@ -61,18 +62,16 @@ void MaxTradingIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<d
     if (DrawUp == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 2}, UpSeries, 1, pc, 2);
     if (DrawDown == 1)
         paintConnectedLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 2}, DownSeries, 1, pc, 4);
-    mf.showValueLabel(ValueLabel::IndicatorValue1,
-                      QStringLiteral("Max Up Trading Index = ") + percentText(upFinal));
-    mf.showValueLabel(ValueLabel::IndicatorValue2,
-                      QStringLiteral("Max Down Trading Index = ") + percentText(downFinal));
+    mf.showValueLabel(ValueLabel::IndicatorValue1, percentText(mf, u"Max Up Trading Index = ", upFinal));
+    mf.showValueLabel(ValueLabel::IndicatorValue2, percentText(mf, u"Max Down Trading Index = ", downFinal));
     mf.showValueLabel(ValueLabel::IndicatorValue3,
-                      QStringLiteral("Total Trading Index = ") + percentText(upFinal + downFinal));
+                      percentText(mf, u"Total Trading Index = ", upFinal + downFinal));
     const double upWhole = vb::roundHalfEven(upFinal, 0), downWhole = vb::roundHalfEven(downFinal, 0);
     TrendWord = upWhole > downWhole
                     ? QStringLiteral("Up")
                     : (downWhole > upWhole ? QStringLiteral("Down") : QStringLiteral("Sideway"));
     mf.showValueLabel(ValueLabel::IndicatorValue4,
-                      QStringLiteral("The historic main Trend of this data is = ") + TrendWord);
+                      keptText(mf, u"The historic main Trend of this data is = ", TrendWord));
     mf.Message(QStringLiteral("Max Trading Index Calculation, completed"));
 }
 

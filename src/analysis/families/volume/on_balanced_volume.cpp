@@ -1,6 +1,7 @@
 #include "analysis/families/volume/on_balanced_volume.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <cmath>
@@ -49,7 +50,7 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
                                  int16_t DrawMAOnOff, int16_t DrawHistogramOnOff) {
     if (OnOff == 0) return false;
     const QString calculation = QStringLiteral("On Balanced Volume calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     // A span of 0 leaves the average at 0; below 0 the histogram would start before day 0.
     if (!usableChartSpan(mf, calculation, "OBVMovingAverageTimeSpan", TimeSpan, 0)) return false;
     const int span = spanDays(TimeSpan);
@@ -86,7 +87,7 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
         paintConnectedLine(mf, mf.ScreenVolume, {OBVLine, double(span), pc}, MALine, span + 1, pc, 11);
     if (DrawSSOnOff == 1) paintConnectedLine(mf, mf.ScreenVolume, {OBVLine, 6, pc}, SSLine, 6, pc, 14);
     if (DrawLineOnOff == 1) paintConnectedLine(mf, mf.ScreenVolume, {OBVLine, 2, pc}, OBVLine, 2, pc, 13);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
     return true;
 }
 

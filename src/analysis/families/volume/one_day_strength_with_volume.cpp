@@ -2,6 +2,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -61,7 +62,7 @@ void OneDayStrenghWithVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, dou
                                         std::span<double> VC, int16_t DrawS, int16_t DrawSS) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Tovrinscher One Day Strengh With Volume calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     oneDayStrengthDays(mf, S, VC);
     // The smoothing writes every day from 4 on.
     clearDays(SS, 3);
@@ -79,7 +80,7 @@ void OneDayStrenghWithVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, dou
         paintConnectedLine(mf, screen, LineScale{S, 2, pc}, S, 2, pc, 11);
         paintConnectedLine(mf, mf.ScreenVolume, LineScale{VC, 3, pc}, VC, 2, pc, 14);
     }
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 std::span<const double> oneDayStrengthLine(QuintaroAnalysis& mf) {
@@ -95,7 +96,7 @@ std::span<const double> oneDayVolumeChange(QuintaroAnalysis& mf) {
 const std::span<const TODSWVTradingSystem> oneDayStrengthTradingSystems = kTODSWVSystems;
 
 void TODSWVBestLevelSystem(QuintaroAnalysis& mf, const QString& SystemName, const TODSWVSystemParameters& p) {
-    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, SystemName, u" calculation ..."));
     mf.signalArrays.clear();
     // The search runs on the family's own oscillator, the strength, computed without drawing.
     StrengthSeries& s = strengthSeries(mf);
@@ -112,7 +113,7 @@ void TODSWVBestLevelSystem(QuintaroAnalysis& mf, const QString& SystemName, cons
     walkLongPositions(mf, walkDays(spanDays(p.FromBar), lastDay(mf.PeriodenCounter)),
                       {profitStopAbove(p.ProfitStop), stopLossBelow(p.StopLoss)}, entry, noExit);
     evaluation::TradingSystemEvaluation(mf, SystemName);
-    mf.Message(SystemName + QStringLiteral(" calculation, completed"));
+    mf.Message(keptText(mf, SystemName, u" calculation, completed"));
 }
 
 } // namespace families

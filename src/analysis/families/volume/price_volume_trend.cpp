@@ -2,6 +2,7 @@
 #include "analysis/evaluation/trading_system_evaluation.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <cmath>
 #include <vector>
@@ -48,7 +49,7 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
                                  int16_t DrawSSOnOff, int16_t DrawMAOnOff, int16_t DrawHistogramOnOff) {
     if (OnOff == 0) return false;
     const QString calculation = QStringLiteral("Price Volume Trend calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     // The weighted average has no weights below one day.
     if (!usableChartSpan(mf, calculation, "PriceVolumeTrendMovingAverageTimeSpan", TimeSpan, 1) ||
         !usableVolumeDivider(mf, calculation, "PVTVolumeDivider", VolumeDivider))
@@ -94,7 +95,7 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     if (DrawMAOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, {PVTLine, 2, pc}, MALine, S + 1, pc, 13);
     if (DrawSSOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, {PVTLine, 6, pc}, s.ss, 6, pc, 14);
     if (DrawLineOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, {PVTLine, 2, pc}, PVTLine, 2, pc, 11);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
     return true;
 }
 
@@ -111,7 +112,7 @@ const std::span<const PVTTradingSystem> pvtTradingSystems = kPVTSystems;
 // These systems close with "calculation, completed ..." (with the three points), unlike the
 // shared frame.
 void PVTLongFilterSystem(QuintaroAnalysis& mf, const QString& SystemName, const PVTSystemParameters& p) {
-    mf.Message(SystemName + QStringLiteral(" calculation ..."));
+    mf.Message(keptText(mf, SystemName, u" calculation ..."));
     mf.signalArrays.clear();
     PVTSeries& s = pVTSeries(mf);
     if (PriceVolumeTrendCalculation(mf, 1, mf.PriceVolumeTrendMovingAverageTimeSpan, mf.PVTVolumeDivider,
@@ -127,7 +128,7 @@ void PVTLongFilterSystem(QuintaroAnalysis& mf, const QString& SystemName, const 
             [&](int x) { return meets(p.exit, pvt, ma, x); });
     }
     evaluation::TradingSystemEvaluation(mf, SystemName);
-    mf.Message(SystemName + QStringLiteral(" calculation, completed ..."));
+    mf.Message(keptText(mf, SystemName, u" calculation, completed ..."));
 }
 
 } // namespace families

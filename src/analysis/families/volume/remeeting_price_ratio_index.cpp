@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/newest_day_averages.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
@@ -45,9 +46,8 @@ void RemeetingPriceRatioIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, co
     // The scale points make the screen span 0 to 100 percent.
     const std::array<double, 4> scale = {0, 0, 100, Index};
     paintLevelLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 3}, Index, 14);
-    mf.showValueLabel(ValueLabel::IndicatorValue1, QStringLiteral("Remeeting Price Ratio Index = ") +
-                                                       vb::str(vb::roundHalfEven(Index, 2)) +
-                                                       QStringLiteral("%"));
+    mf.showValueLabel(ValueLabel::IndicatorValue1, keptText(mf, u"Remeeting Price Ratio Index = ",
+                                                            StrChars(vb::roundHalfEven(Index, 2)), u"%"));
     if (written) mf.Message(QStringLiteral("Remeeting Price Ratio Index calculation, completed"));
 }
 

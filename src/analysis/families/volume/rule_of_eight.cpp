@@ -2,6 +2,7 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <cmath>
 
@@ -36,7 +37,7 @@ void RuleOfEightCalculation(QuintaroAnalysis& mf) {
     if (pc < mf.RuleOfEightTimePeriode) mf.RuleOfEightTimePeriode = pc;
     const QString calculation = QStringLiteral("Rules Of Eight caclulation");
     if (!usableChartSpan(mf, calculation, "RuleOfEightTimePeriode", mf.RuleOfEightTimePeriode, 0)) return;
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     RuleOfEightSwing s;
     if (lastDay(pc) >= 1) {
         const double from = std::max(pc - mf.RuleOfEightTimePeriode, 1.0);
@@ -62,7 +63,7 @@ void RuleOfEightCalculation(QuintaroAnalysis& mf) {
             }
     }
     lastSwing(mf) = s;
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 const RuleOfEightSwing& ruleOfEightSwing(QuintaroAnalysis& mf) {

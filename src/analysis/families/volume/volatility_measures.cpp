@@ -1,6 +1,7 @@
 #include "analysis/families/volume/volatility_measures.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -44,7 +45,7 @@ void WildersVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
                                   PictureBox& /*Screen*/) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Wilders Volatility Index / True Range calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     const int cleared = lastOf(mf.PeriodenCounter, {TR.size(), ATR.size()});
     clearDays(TR, cleared);
     clearDays(ATR, cleared);
@@ -72,7 +73,7 @@ void WildersVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
     }
     if (DrawTR == 1)
         paintConnectedLine(mf, mf.ScreenIndicator, LineScale{TR, From, To}, TR, From + 1, To, 14);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 std::span<const double> wildersTrueRange(QuintaroAnalysis& mf) {
@@ -94,7 +95,7 @@ void ChaikinVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double MA
                                   int16_t DrawSS) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Chaikin Volatility calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     const int n = lastOf(mf.PeriodenCounter, {CV.size(), SS.size(), mf.HighK.size(), mf.LowK.size()});
     clearDays(CV, n);
     clearDays(SS, n);
@@ -118,7 +119,7 @@ void ChaikinVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double MA
     paintLevelLine(mf, mf.ScreenIndicator, scale, 0, 2);
     if (DrawSS == 1) paintConnectedLine(mf, mf.ScreenIndicator, scale, SS, from, pc, 14);
     if (DrawCV == 1) paintConnectedLine(mf, mf.ScreenIndicator, scale, CV, from, pc, 15);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 std::span<const double> chaikinVolatilityLine(QuintaroAnalysis& mf) {

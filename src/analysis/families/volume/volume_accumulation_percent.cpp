@@ -1,6 +1,7 @@
 #include "analysis/families/volume/volume_accumulation_percent.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <vector>
@@ -61,7 +62,7 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
                                           int16_t DrawVAPOnOff, int16_t DrawSSOnOff) {
     if (OnOff == 0) return false;
     const QString calculation = QStringLiteral("Volume Accumulation Percent calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     // Below one day the volume sum is empty and every percent a division by 0.
     if (!usableChartSpan(mf, calculation, "VAccPTimePeriode", TimeSpan, 1)) return false;
     const int T = spanDays(TimeSpan);
@@ -105,7 +106,7 @@ bool VolumeAccumulationPercentCalculation(QuintaroAnalysis& mf, int16_t OnOff, d
         paintConnectedLine(mf, mf.ScreenIndicator, {VAPLine, double(T + 4), pc}, SSLine, T + 5, pc, 12);
     if (DrawVAPOnOff == 1)
         paintConnectedLine(mf, mf.ScreenIndicator, {VAPLine, double(T), pc}, VAPLine, T + 1, pc, 11);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/families/volume/volume_price_trend.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <vector>
 
@@ -45,7 +46,7 @@ bool VolumePriceTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
                                  std::span<double> SSLine, int16_t DrawLineOnOff, int16_t DrawSSOnOff) {
     if (OnOff == 0) return false;
     const QString calculation = QStringLiteral("Volume Price Trend calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     // The lines are drawn from day TimeSpan joined to the day before, so it is at least day 1.
     if (!usableChartSpan(mf, calculation, "VolumePriceTrendTimeSpan", TimeSpan, 1) ||
         !usableVolumeDivider(mf, calculation, "VPTVolumeDivider", VolumeDivider))
@@ -74,7 +75,7 @@ bool VolumePriceTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     paintLevelLine(mf, mf.ScreenIndicator, scale, 0, 14);
     if (DrawSSOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, scale, SSLine, T, pc, 11);
     if (DrawLineOnOff == 1) paintConnectedLine(mf, mf.ScreenIndicator, scale, VPTLine, T, pc, 13);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
     return true;
 }
 

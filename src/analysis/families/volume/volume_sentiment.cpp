@@ -2,6 +2,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/written_days.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -34,7 +35,7 @@ void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Time
                                 std::span<double> MA, int16_t DrawVS, int16_t DrawSS, int16_t DrawMA) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Volume Sentiment calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     std::vector<double>& ss = sentimentSeries(mf).ss;
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(VS.size()) - 1,
                             static_cast<int>(MA.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1});
@@ -63,7 +64,7 @@ void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Time
     const LineScale marks{VS, from, pc};
     if (DrawSS == 1) paintConnectedLine(mf, mf.ScreenIndicator, marks, ss, from, pc, 14);
     if (DrawVS == 1) paintConnectedLine(mf, mf.ScreenIndicator, marks, VS, from, pc, 15);
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 std::span<const double> volumeSentimentMarks(QuintaroAnalysis& mf) {

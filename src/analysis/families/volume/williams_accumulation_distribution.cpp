@@ -1,6 +1,7 @@
 #include "analysis/families/volume/williams_accumulation_distribution.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -38,7 +39,7 @@ void WilliamsAccumulationDistributionCalculation(QuintaroAnalysis& mf, int16_t O
                                                  std::span<double> MA, double TimeSpan, int16_t Draw) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Williams Accumulation Distribution calculation");
-    mf.Message(calculation + QStringLiteral(" ..."));
+    mf.Message(keptText(mf, calculation, u" ..."));
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(WAD.size()) - 1,
                             static_cast<int>(MA.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1});
     clearDays(WAD, n);
@@ -65,7 +66,7 @@ void WilliamsAccumulationDistributionCalculation(QuintaroAnalysis& mf, int16_t O
         paintConnectedLine(mf, mf.ScreenIndicator, scale, MA, from, pc, 12);
         paintConnectedLine(mf, mf.ScreenIndicator, scale, WAD, from, pc, 11);
     }
-    mf.Message(calculation + QStringLiteral(", completed"));
+    mf.Message(keptText(mf, calculation, u", completed"));
 }
 
 std::span<const double> williamsAccumulationDistributionLine(QuintaroAnalysis& mf) {

@@ -1,0 +1,59 @@
+#include "analysis/run/kept_texts.h"
+#include "platform/vbtext.h"
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A text is kept by its characters: the same text asked for in other parts, or in Latin-1 parts, is
+// the very text kept first; a number part reads as vb::str() writes it.
+TEST(KeptTexts, TheSameCharactersGiveTheTextKeptFirst) {
+    KeptTexts kept;
+    const QString name = QStringLiteral("Coppock calculation");
+    const QString first = kept.of(name, u" ...");
+    EXPECT_EQ(first, QStringLiteral("Coppock calculation ..."));
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"the same parts", kept.of(name, u" ...")},
+        {"one part", kept.of(u"Coppock calculation ...")},
+        {"other parts", kept.of(u"Coppock", QStringView(u" calculation"), u" ...")},
+        {"Latin-1 parts", kept.of(QLatin1StringView("Coppock calculation"), QLatin1StringView(" ..."))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text, first) << c.what;
+        EXPECT_TRUE(c.text.isSharedWith(first)) << c.what << ": made anew";
+    }
+    EXPECT_EQ(kept.size(), 1u);
+
+    // Texts that share a beginning, or differ only in a late character, stay apart.
+    EXPECT_EQ(kept.of(name, u", completed"), QStringLiteral("Coppock calculation, completed"));
+    EXPECT_EQ(kept.of(name), name);
+    EXPECT_EQ(kept.of(u"Coppock calculation .."), QStringLiteral("Coppock calculation .."));
+    EXPECT_EQ(kept.of(u""), QString());
+    EXPECT_EQ(kept.size(), 5u);
+
+    for (double value : {0.0, -0.25, 12.5, 1e-7, 123456789012.0}) {
+        const QString text = kept.of(u"Index = ", StrChars(value), u"%");
+        EXPECT_EQ(text, QStringLiteral("Index = ") + vb::str(value) + QStringLiteral("%")) << value;
+    }
+}
+
+// A store given ever new texts keeps to its bound and still gives the right texts after it started
+// over; a text handed out before stays as it was.
+TEST(KeptTexts, KeepsToItsBoundAndStaysRightAfterItStartsOver) {
+    KeptTexts kept;
+    const QString early = kept.of(u"trial ", StrChars(0));
+    for (int i = 1; i <= static_cast<int>(KeptTexts::kMostTexts) + 10; ++i) {
+        const QString text = kept.of(u"trial ", StrChars(i));
+        ASSERT_EQ(text, QStringLiteral("trial ") + vb::str(i)) << i;
+        ASSERT_LE(kept.size(), KeptTexts::kMostTexts);
+    }
+    EXPECT_LT(kept.size(), KeptTexts::kMostTexts) << "the store started over";
+    EXPECT_EQ(early, QStringLiteral("trial ") + vb::str(0));
+    EXPECT_EQ(kept.of(u"trial ", StrChars(0)), early);
+    EXPECT_EQ(kept.of(u"trial ", StrChars(5)), QStringLiteral("trial ") + vb::str(5));
+}
+
+} // namespace
