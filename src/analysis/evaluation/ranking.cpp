@@ -44,7 +44,7 @@ std::span<const RankColumn> rankColumns() {
     return kRankColumns;
 }
 
-void SortAndRankByColumn(FlexGrid& Grid, const QString& ColumnName, int FromRow, int ToRow,
+void SortAndRankByColumn(FlexGrid& Grid, QAnyStringView ColumnName, int FromRow, int ToRow,
                          FlexGrid::SortOrder SortOrder, int Switch, int RankColumn) {
     if (Switch == 0) return;
     int column = 0;
@@ -80,7 +80,7 @@ void SortAndRankCalculation(FlexGrid& grid, const mainframe::MainframeVariables&
     }
     if (services.rankReset) services.rankReset();
     for (const RankColumn& c : kRankColumns)
-        SortAndRankByColumn(grid, QLatin1String(c.name), 1, grid.rows() - 1, c.order, settings.*c.onOff,
+        SortAndRankByColumn(grid, QLatin1StringView(c.name), 1, grid.rows() - 1, c.order, settings.*c.onOff,
                             rankColumn);
     grid.setCol(rankColumn);
     grid.sort(rankColumn, FlexGrid::SortOrder::Ascending);

@@ -3,6 +3,7 @@
 // position after each sort (1 = best) is added to its Rank cell; finally the rows are sorted by
 // Rank, smallest first. Ties keep the order the grid's stable sort leaves them in.
 #include "platform/flex_grid.h"
+#include <QAnyStringView>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,7 @@ std::span<const RankColumn> rankColumns();
 
 // One pass: nothing when Switch is 0 or the column is missing; otherwise sort the data rows by the
 // column and add each row's index (FromRow..ToRow) to the number its Rank cell begins with.
-void SortAndRankByColumn(FlexGrid& Grid, const QString& ColumnName, int FromRow, int ToRow,
+void SortAndRankByColumn(FlexGrid& Grid, QAnyStringView ColumnName, int FromRow, int ToRow,
                          FlexGrid::SortOrder SortOrder, int Switch, int RankColumn);
 
 // What the ranking asks of the evaluator window.

@@ -90,13 +90,13 @@ const std::vector<std::vector<std::size_t>>& columnsByHeaderLength() {
 
 } // namespace
 
-void FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow, const QString& Text, int& Column, int16_t& Found) {
+void FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow, QAnyStringView Text, int& Column, int16_t& Found) {
     Grid.setRow(HeaderRow);
     Column = 0;
     Found = 0;
     for (int col = 0; col < Grid.cols(); ++col) {
         Grid.setCol(col);
-        if (Grid.text(HeaderRow, col) == Text) {
+        if (QAnyStringView::equal(Grid.text(HeaderRow, col), Text)) {
             Column = col;
             Found = -1;
             return;

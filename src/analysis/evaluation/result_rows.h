@@ -4,6 +4,7 @@
 // their header cell, never by position.
 #include "analysis/evaluation/back_test.h"
 #include "platform/vbtext.h"
+#include <QAnyStringView>
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -17,7 +18,7 @@ namespace evaluation {
 // Row HeaderRow becomes the current row; columns 0.. are visited in order and the first whose text
 // equals Text exactly wins: Column = its index, Found = -1. Without a match Column = 0 and Found = 0;
 // callers test Found first. The current cell stays on the header row where the scan stopped.
-void FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow, const QString& Text, int& Column, int16_t& Found);
+void FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow, QAnyStringView Text, int& Column, int16_t& Found);
 // Makes (Row, Col) the current cell and answers its text.
 void GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text);
 
