@@ -61,7 +61,7 @@ void DeferredLabelSizes::adjust(QLabel* label) {
         }
     label->adjustSize();
     // Bounded: labels that show ever new texts start the store over.
-    constexpr size_t kMostKnown = 256;
+    constexpr size_t kMostKnown = 1024;
     if (known_.size() >= kMostKnown) known_.clear();
     known_.push_back({label, text, label->font(), label->size()});
 }
