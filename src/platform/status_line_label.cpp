@@ -17,9 +17,11 @@ const QString& StatusLineLabel::text() const {
 
 void StatusLineLabel::setText(const QString& text) {
     counted_.reset();
-    // Copied into the line's own text where it fits, not shared: a caller that writes one text
-    // again for every record then keeps it to itself and needs no new one.
-    if (&text != &text_ && !text.isNull() && text_.isDetached() && text_.capacity() >= text.size()) {
+    // Copied into the line's own text, not shared: a caller that writes one text again for every
+    // record then keeps it to itself and needs no new one, and a text kept by its maker (made once
+    // for every run) leaves the line's own text free for the next one.
+    if (&text != &text_ && !text.isNull()) {
+        makeRoomFor(text.size());
         if (text_.size() != text.size()) text_.resize(text.size());
         std::copy(text.cbegin(), text.cend(), text_.data());
     } else {
@@ -28,11 +30,21 @@ void StatusLineLabel::setText(const QString& text) {
     requestPaint();
 }
 
+void StatusLineLabel::makeRoomFor(qsizetype size) {
+    if (text_.isDetached() && text_.capacity() >= size) return;
+    // Room for a run's texts at once, so that the line seldom needs more.
+    constexpr qsizetype kRoom = 256;
+    QString own;
+    own.reserve(std::max({size, kRoom, text_.capacity()}));
+    text_ = std::move(own);
+}
+
 void StatusLineLabel::setLiteralText(QUtf8StringView text) {
     counted_.reset();
     // Plain ASCII, as texts written in the code are, goes into the line's own text where it fits.
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-    if (ascii && text_.isDetached() && text_.capacity() >= text.size()) {
+    if (ascii) {
+        makeRoomFor(text.size());
         text_.resize(text.size());
         char16_t* out = reinterpret_cast<char16_t*>(text_.data());
         for (const char c : text)

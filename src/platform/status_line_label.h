@@ -33,6 +33,8 @@ protected:
 
 private:
     void requestPaint();
+    // Makes text_ the line's own, with room for `size` characters.
+    void makeRoomFor(qsizetype size);
 
     mutable QString text_;
     // A counted text set last and not formed yet (it is formed in text_).

@@ -34,6 +34,25 @@ TEST(StatusLineLabel, KeepsItsTextWhenTheCallersStringChanges) {
     EXPECT_TRUE(line.text().isNull());
 }
 
+// Texts kept by their makers for every run are copied into the line's own text, never shared: a
+// literal text set next (written in place) then leaves the kept ones as they are, whatever their
+// lengths.
+TEST(StatusLineLabel, TextsKeptByTheirMakersAreCopiedAndStayAsTheyAre) {
+    StatusLineLabel line("No");
+    const QString kept[] = {QStringLiteral("Coppock calculation ..."), QString(300, QLatin1Char('x')),
+                            QStringLiteral("KST calculation, completed")};
+    for (const QString& text : kept) {
+        line.setText(text);
+        EXPECT_EQ(line.text(), text);
+        EXPECT_FALSE(line.text().isSharedWith(text)) << text.size() << " characters";
+        line.setLiteralText("EMA calculation, completed");
+        EXPECT_EQ(line.text(), "EMA calculation, completed");
+    }
+    EXPECT_EQ(kept[0], "Coppock calculation ...");
+    EXPECT_EQ(kept[1], QString(300, QLatin1Char('x')));
+    EXPECT_EQ(kept[2], "KST calculation, completed");
+}
+
 // A counted text is kept as its parts and formed when it is read or painted: the line then reads and
 // looks as it does with the formed text; a plain text set after it replaces it.
 TEST(StatusLineLabel, ACountedTextReadsAndPaintsAsItsFormedText) {
