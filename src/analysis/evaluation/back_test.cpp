@@ -299,13 +299,13 @@ double equityEndValue(const BacktestWorkspace& ws, double ToBar) {
     return ws.equity[static_cast<size_t>(to)];
 }
 
-QString longGainLossEndValueText(double equityEndValue) {
-    return QStringLiteral("Long Gain / Loss end value : ") + vb::str(equityEndValue) + QStringLiteral("%");
+QString longGainLossEndValueText(KeptTexts& kept, double equityEndValue) {
+    return kept.of(u"Long Gain / Loss end value : ", StrChars(equityEndValue), u"%");
 }
 
-QString buyAndHoldPerformanceText(double firstClose, double lastClose) {
-    return QStringLiteral("Buy and Hold Performance : ") +
-           vb::str(vb::roundHalfEven(lastClose / (firstClose / 100) - 100, 2)) + QStringLiteral("%");
+QString buyAndHoldPerformanceText(KeptTexts& kept, double firstClose, double lastClose) {
+    return kept.of(u"Buy and Hold Performance : ",
+                   StrChars(vb::roundHalfEven(lastClose / (firstClose / 100) - 100, 2)), u"%");
 }
 
 } // namespace evaluation

@@ -2,6 +2,7 @@
 // The back test of one trading system: its execution marks replayed as trades that enter and leave
 // at the open of the execution day, sized from a fixed capital, with commissions in points and no
 // slippage. The statistics stay unrounded here; the result row rounds them when it writes them.
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/run_data.h"
 #include <QString>
 #include <cstdint>
@@ -171,7 +172,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
 double equityEndValue(const BacktestWorkspace& ws, double ToBar);
 
 // The label texts of the equity line.
-QString longGainLossEndValueText(double equityEndValue);
-QString buyAndHoldPerformanceText(double firstClose, double lastClose);
+QString longGainLossEndValueText(KeptTexts& kept, double equityEndValue);
+QString buyAndHoldPerformanceText(KeptTexts& kept, double firstClose, double lastClose);
 
 } // namespace evaluation

@@ -118,11 +118,13 @@ void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen
 }
 
 void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const double> EquitySeries) {
-    mf.showValueLabel(ValueLabel::Screen3Label1, longGainLossEndValueText(at(EquitySeries, ToBar)));
+    // Every system of a run shows them: they are kept, not made anew at every run.
+    KeptTexts& kept = mf.workspace().part<KeptTexts>();
+    mf.showValueLabel(ValueLabel::Screen3Label1, longGainLossEndValueText(kept, at(EquitySeries, ToBar)));
     const double firstClose = at(mf.CloseK, 1);
     if (firstClose != 0)
         mf.showValueLabel(ValueLabel::Screen3Label2,
-                          buyAndHoldPerformanceText(firstClose, at(mf.CloseK, mf.PeriodenCounter)));
+                          buyAndHoldPerformanceText(kept, firstClose, at(mf.CloseK, mf.PeriodenCounter)));
 }
 
 } // namespace evaluation

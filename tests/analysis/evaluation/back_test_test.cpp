@@ -390,11 +390,17 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
     }
 }
 
+// The labels' texts, made afresh and taken again from the store that kept them.
 TEST(BackTest, EquityLabels) {
-    EXPECT_EQ(evaluation::longGainLossEndValueText(4.96), "Long Gain / Loss end value :  4.96%");
-    EXPECT_EQ(evaluation::longGainLossEndValueText(-0.5), "Long Gain / Loss end value : -.5%");
-    // 50 -> 62.345: 124.69 % of the start, rounded half to even.
-    EXPECT_EQ(evaluation::buyAndHoldPerformanceText(50, 62.345), "Buy and Hold Performance :  24.69%");
+    KeptTexts kept;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(evaluation::longGainLossEndValueText(kept, 4.96), "Long Gain / Loss end value :  4.96%");
+        EXPECT_EQ(evaluation::longGainLossEndValueText(kept, -0.5), "Long Gain / Loss end value : -.5%");
+        // 50 -> 62.345: 124.69 % of the start, rounded half to even.
+        EXPECT_EQ(evaluation::buyAndHoldPerformanceText(kept, 50, 62.345),
+                  "Buy and Hold Performance :  24.69%");
+    }
+    EXPECT_EQ(kept.size(), 3u);
 }
 
 } // namespace
