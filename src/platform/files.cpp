@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,11 +26,45 @@ QString& folderOverride() {
 // form is appended: such a line is refused when the file is larger.
 constexpr ReadLimit kConvertedAppendLimit{qint64{64} << 20, "a file appended to"};
 
-// The first bytes of a file, to tell its text form; empty when it is missing or empty.
-QByteArray fileHead(const QString& path) {
-    QFile f;
-    if (!openForReading(path, f, kAnySize)) return {};
-    return f.read(3);
+// The first bytes of the file at `encoded` (a regular file or none), to tell its text form; their
+// count, 0 when it is missing or empty. Nothing waits on a file that turned into a FIFO meanwhile.
+qsizetype fileHead(const QByteArray& encoded, char (&head)[3]) {
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return 0;
+    ssize_t n = 0;
+    do
+        n = ::read(fd, head, sizeof head);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n > 0 ? n : 0;
+}
+
+// The file system's form of a path, kept for the few paths a thread uses over and over (the
+// program folder, the folders and files a run writes at every run), so that using them again makes
+// no memory.
+const QByteArray& encodedPath(const QString& path) {
+    struct Encoded {
+        QString path;
+        QByteArray encoded;
+    };
+    constexpr std::size_t kKept = 16;
+    thread_local std::array<Encoded, kKept> kept;
+    thread_local std::size_t next = 0;
+    for (const Encoded& e : kept)
+        if (e.path == path && !e.path.isNull()) return e.encoded;
+    Encoded& e = kept[next];
+    next = (next + 1) % kKept;
+    e.path = path;
+    e.encoded = QFile::encodeName(path);
+    return e.encoded;
+}
+
+// Makes the folder where it is missing: a folder deleted between two uses is made again. One that is
+// there is only looked at.
+void makeFolder(const QString& folder) {
+    struct stat st {};
+    if (::stat(encodedPath(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+    QDir().mkpath(folder);
 }
 } // namespace
 
@@ -39,7 +74,7 @@ QString programFolder() {
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Pelmora";
         folderOverride() = folder;
     }
-    QDir().mkpath(folder);
+    makeFolder(folder);
     return folder;
 }
 
@@ -47,7 +82,13 @@ void setProgramFolder(const QString& folder) {
     folderOverride() = folder;
 }
 
-QString programPath(const QString& windowsStyleName) {
+namespace {
+// A name's path below the program folder, and the folder it lies in (empty: the program folder).
+struct ProgramPath {
+    QString path, folder;
+};
+
+ProgramPath resolveProgramPath(const QString& base, const QString& windowsStyleName) {
     QString tail = windowsStyleName;
     tail.replace('\\', '/');
     // A drive letter ("c:/...") is dropped; the rest of the path is kept below the program folder.
@@ -57,11 +98,34 @@ QString programPath(const QString& windowsStyleName) {
         if (p == "." || p == "..") continue;
         parts << p;
     }
+    if (parts.isEmpty()) return {base, {}};
+    return {base + "/" + parts.join('/'),
+            parts.size() > 1 ? base + "/" + parts.mid(0, parts.size() - 1).join('/') : QString()};
+}
+} // namespace
+
+QString programPath(const QString& windowsStyleName) {
     const QString base = programFolder();
-    if (parts.isEmpty()) return base;
-    const QString path = base + "/" + parts.join('/');
-    if (parts.size() > 1) QDir().mkpath(base + "/" + parts.mid(0, parts.size() - 1).join('/'));
-    return path;
+    // The names a thread asks for again and again (a run's result and error files) are resolved once
+    // per program folder; their folders are still made again where they went missing.
+    struct Resolved {
+        QString name, base;
+        ProgramPath resolved;
+    };
+    constexpr std::size_t kKept = 16;
+    thread_local std::array<Resolved, kKept> kept;
+    thread_local std::size_t next = 0;
+    const Resolved* found = nullptr;
+    for (const Resolved& r : kept)
+        if (!r.base.isNull() && r.name == windowsStyleName && r.base == base) found = &r;
+    if (!found) {
+        Resolved& r = kept[next];
+        next = (next + 1) % kKept;
+        r = {windowsStyleName, base, resolveProgramPath(base, windowsStyleName)};
+        found = &r;
+    }
+    if (!found->resolved.folder.isEmpty()) makeFolder(found->resolved.folder);
+    return found->resolved.path;
 }
 
 bool containsPathSyntax(const QString& name) {
@@ -91,7 +155,7 @@ QString fromFileBytes(const QByteArray& bytes) {
 bool isRegularFileOrAbsent(const QString& path) {
     if (path.isEmpty()) return false;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+    if (::stat(encodedPath(path).constData(), &st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode);
 }
 
@@ -119,16 +183,18 @@ bool writeAllAndClose(int fd, const QByteArray& bytes) {
 bool appendLines(const QString& path, const QStringList& lines) {
     if (path.isEmpty() || !isRegularFileOrAbsent(path)) return false;
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
+    const QByteArray encoded = encodedPath(path); // a shared copy: the kept one may be replaced meanwhile
+    if (::lstat(encoded.constData(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
     // The new lines take the form of what the file holds. Lines that do not fit a single-byte file
     // turn the whole file into the UTF-8 form, rewritten in one piece so that it never holds two.
-    const QByteArray head = fileHead(path);
+    char headBytes[3];
+    const qsizetype headSize = fileHead(encoded, headBytes);
     QByteArray bytes;
-    if (startsWithByteOrderMark(head)) {
+    if (startsWithByteOrderMark(headBytes, headSize)) {
         bytes = encodeUtf8Lines(lines);
     } else {
         bytes = encodeFileLines(lines);
-        if (!head.isEmpty() && startsWithByteOrderMark(bytes)) {
+        if (headSize > 0 && startsWithByteOrderMark(bytes)) {
             QByteArray old;
             if (!readFileBytes(path, old, kConvertedAppendLimit)) return false;
             return writeFileAtomic(path, QByteArray(kUtf8ByteOrderMark) +
@@ -136,8 +202,7 @@ bool appendLines(const QString& path, const QStringList& lines) {
                                              encodeUtf8Lines(lines));
         }
     }
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     return writeAllAndClose(fd, bytes);
 }

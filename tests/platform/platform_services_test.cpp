@@ -6,6 +6,8 @@
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -110,6 +112,34 @@ TEST_F(FilesTest, ProgramPathMapsWindowsNamesIntoTheProgramFolder) {
     EXPECT_EQ(platform::programPath("c:\\windows\\desktop\\qt\\TradeAbleFilter.csv"),
               file("windows/desktop/qt/TradeAbleFilter.csv"));
     EXPECT_EQ(platform::programPath("..\\..\\etc\\passwd"), file("etc/passwd"));
+}
+
+// A name asked for again finds its folders made again where they were deleted meanwhile (the
+// program folder too), and follows the program folder to another place.
+TEST_F(FilesTest, FoldersOfANameAskedForAgainAreMadeAgainWhenDeletedAndFollowTheProgramFolder) {
+    const QString name = QStringLiteral("c:\\results\\daily\\Out.csv");
+    const QString deleted[] = {file("results/daily"), file("results"), platform::programFolder()};
+    for (const QString& folder : deleted) {
+        const QString path = platform::programPath(name);
+        EXPECT_EQ(path, file("results/daily/Out.csv"));
+        ASSERT_TRUE(platform::appendLine(path, QStringLiteral("row"))) << folder.toStdString();
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    const QString path = platform::programPath(name);
+    EXPECT_TRUE(QFileInfo(file("results/daily")).isDir());
+    ASSERT_TRUE(platform::appendLine(path, QStringLiteral("row")));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "row\r\n");
+
+    const QString before = platform::programFolder();
+    QTemporaryDir other;
+    platform::setProgramFolder(other.path());
+    EXPECT_EQ(platform::programPath(name), other.path() + "/results/daily/Out.csv");
+    EXPECT_TRUE(QFileInfo(other.path() + "/results/daily").isDir());
+    platform::setProgramFolder(before);
+    EXPECT_EQ(platform::programPath(name), path);
 }
 
 TEST(Files, PathSyntaxInANameIsFound) {
