@@ -48,10 +48,12 @@ void CentralCalculation::CCMessage(const QString& RefMessageString, int16_t RefB
     ADD(messageNumber_, 1);
     if (logLineCounter_ > 20) {
         logLineCounter_ = 0;
-        logText_.clear();
+        // Emptied, its memory kept for the next lines.
+        logText_.resize(0);
         logChanged();
     }
-    logText_ += vb::str(messageNumber_);
+    char number[vb::kNumberTextSize];
+    logText_ += QLatin1StringView(number, vb::strChars(messageNumber_, number));
     logText_ += QLatin1String(": ");
     logText_ += RefMessageString;
     logText_ += QLatin1String("\r\n");
@@ -73,7 +75,7 @@ void CentralCalculation::DivisionCalc(double RefSum, double RefDivisor, double& 
         GetAverage = RefSum / RefDivisor;
         return;
     }
-    logWithBeep("Controlled Error. Could not calculate average. Divisior = 0");
+    logWithBeep(QStringLiteral("Controlled Error. Could not calculate average. Divisior = 0"));
 }
 
 void CentralCalculation::HighestLowestValueSearch(double& GetValue, double& GetXPosi, double RefxFrom,

@@ -84,11 +84,11 @@ void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio, d
         if (PaintDowns == 1)
             paintConnectedLine(mf, screen, {s.downAverage, 2, pc}, s.downAverage, DownTimeSpan + 1, pc, 12);
         mf.showValueLabel(ValueLabel::IndicatorValue1,
-                          QStringLiteral("Up and Down Tick Ratio (End Indicator Value)  : ") +
-                              vb::str(vb::roundHalfEven(Ratio)) + QStringLiteral("%"));
+                          keptText(mf, u"Up and Down Tick Ratio (End Indicator Value)  : ",
+                                   StrChars(vb::roundHalfEven(Ratio)), u"%"));
         mf.showValueLabel(ValueLabel::IndicatorValue2,
-                          QStringLiteral("Up and Down Tick Ratio, smoothed (End Indicator Value)  : ") +
-                              vb::str(vb::roundHalfEven(SmoothedRatio)) + QStringLiteral("%"));
+                          keptText(mf, u"Up and Down Tick Ratio, smoothed (End Indicator Value)  : ",
+                                   StrChars(vb::roundHalfEven(SmoothedRatio)), u"%"));
     }
     mf.Message(keptText(mf, name, u", completed"));
 }

@@ -103,15 +103,16 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
         paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.downAverage, 1, pc}, s.downAverage, 1, pc, 12);
     if (DrawUpGap == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.scale, 1, pc}, s.up, 1, pc, 2);
     if (DrawDownGap == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.scale, 1, pc}, s.down, 1, pc, 4);
-    mf.showValueLabel(ValueLabel::IndicatorValue1, QStringLiteral("Up Gap Counter  : ") + vb::str(s.upCount));
-    mf.showValueLabel(ValueLabel::IndicatorValue2, QStringLiteral("Down Gap Counter  : ") + vb::str(s.downCount));
+    mf.showValueLabel(ValueLabel::IndicatorValue1, keptText(mf, u"Up Gap Counter  : ", StrChars(s.upCount)));
+    mf.showValueLabel(ValueLabel::IndicatorValue2,
+                      keptText(mf, u"Down Gap Counter  : ", StrChars(s.downCount)));
     mf.showValueLabel(ValueLabel::IndicatorValue3,
-                      QStringLiteral("Total Gap Counter  : ") + vb::str(s.downCount + s.upCount));
+                      keptText(mf, u"Total Gap Counter  : ", StrChars(s.downCount + s.upCount)));
     if (s.days != 0)
-        mf.showValueLabel(ValueLabel::IndicatorValue4,
-                          QStringLiteral("Up and Down Gap procentage of analysed periodes  : ") +
-                              vb::str(vb::roundHalfEven((s.downCount + s.upCount) / (2 * s.days / 100), 2)) +
-                              QStringLiteral("%"));
+        mf.showValueLabel(
+            ValueLabel::IndicatorValue4,
+            keptText(mf, u"Up and Down Gap procentage of analysed periodes  : ",
+                     StrChars(vb::roundHalfEven((s.downCount + s.upCount) / (2 * s.days / 100), 2)), u"%"));
     else
         mf.setValueLabelVisible(ValueLabel::IndicatorValue4, true);
     mf.Message(keptText(mf, calculation, u", competed"));
@@ -153,15 +154,15 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     if (DrawPercent == 1)
         paintHistogram(mf, mf.ScreenIndicator, LineScale{s.percent, From, To}, s.percent, From, To, 12);
     if (DrawMarks == 1) paintHistogram(mf, mf.ScreenIndicator, LineScale{s.mark, From, To}, s.mark, From, To, 13);
-    mf.showValueLabel(ValueLabel::IndicatorValue1, QStringLiteral("Total Bars Counter :") + vb::str(s.total));
+    mf.showValueLabel(ValueLabel::IndicatorValue1, keptText(mf, u"Total Bars Counter :", StrChars(s.total)));
     mf.showValueLabel(ValueLabel::IndicatorValue2,
-                      QStringLiteral("Total Condition Bars Counter :") + vb::str(s.counted));
+                      keptText(mf, u"Total Condition Bars Counter :", StrChars(s.counted)));
     if (s.total != 0)
         mf.showValueLabel(ValueLabel::IndicatorValue3,
-                          QStringLiteral("Total Condition Bars in Procent :") +
-                              vb::str(vb::roundHalfEven(s.counted / (s.total / 100), 2)) +
-                              QStringLiteral("% never were lower than ") + vb::str(Threshold) +
-                              QStringLiteral("% from the OpenK Price."));
+                          keptText(mf, u"Total Condition Bars in Procent :",
+                                   StrChars(vb::roundHalfEven(s.counted / (s.total / 100), 2)),
+                                   u"% never were lower than ", StrChars(Threshold),
+                                   u"% from the OpenK Price."));
     mf.showValueLabel(ValueLabel::IndicatorValue4,
                       QStringLiteral("The higher this value, the more difficult it is to enter a long position "
                                      "without negative slippage."));
