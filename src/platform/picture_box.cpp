@@ -193,11 +193,16 @@ QPainter& PictureBox::painter(int qbIndex) {
 }
 
 QPen PictureBox::pen(int qbIndex) const {
+    // A pen once made for a colour, width and style is used again: making one costs memory.
+    for (const KeptPen& k : pens_)
+        if (k.colour == qbIndex && k.width == drawWidth_ && k.style == drawStyle_) return k.pen;
+    if (pens_.size() >= kMostKeptPens) pens_.clear();
     QPen p(qbColor(qbIndex));
     p.setCosmetic(true);
     p.setWidth(drawWidth_);
     p.setStyle(drawStyle_ == DrawStyle::Dot ? Qt::DotLine : Qt::SolidLine);
     if (drawWidth_ > 1) p.setCapStyle(Qt::RoundCap);
+    pens_.push_back({qbIndex, drawWidth_, drawStyle_, p});
     return p;
 }
 

@@ -288,6 +288,13 @@ private:
     bool blank_ = false;
     QRgb blankColour_ = 0;
     mutable std::unique_ptr<QPainter> painter_;
+    struct KeptPen {
+        int colour, width;
+        DrawStyle style;
+        QPen pen;
+    };
+    static constexpr std::size_t kMostKeptPens = 64;
+    mutable std::vector<KeptPen> pens_;
     int painterColor_ = -1; // the state the open painter was set up with
     int painterWidth_ = 0;
     DrawStyle painterStyle_ = DrawStyle::Solid;

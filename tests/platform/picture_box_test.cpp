@@ -224,6 +224,32 @@ TEST(PictureBoxDrawing, ColourAndCurrentPoint) {
     EXPECT_EQ(box.currentY(), 8);
 }
 
+// A box that drew in other colours, widths and styles before draws each line as a fresh box does:
+// what it used before does not lend its pen to the next line.
+TEST(PictureBoxDrawing, EachLineHasItsOwnColourWidthAndStyleWhateverCameBefore) {
+    struct Pen {
+        int colour, width;
+        PictureBox::DrawStyle style;
+    };
+    const Pen pens[] = {{1, 1, PictureBox::DrawStyle::Solid}, {1, 3, PictureBox::DrawStyle::Solid},
+                        {1, 1, PictureBox::DrawStyle::Dot},   {4, 1, PictureBox::DrawStyle::Dot},
+                        {4, 3, PictureBox::DrawStyle::Solid}, {1, 1, PictureBox::DrawStyle::Solid}};
+    const auto draw = [](PictureBox& box, const Pen& pen, int at) {
+        box.setDrawWidth(pen.width);
+        box.setDrawStyle(pen.style);
+        box.line(5, 10 + 12 * at, 90, 14 + 12 * at, pen.colour);
+    };
+    PictureBox used(100, 90);
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < static_cast<int>(std::size(pens)); ++i) {
+            used.cls();
+            draw(used, pens[static_cast<size_t>(i)], i);
+            PictureBox fresh(100, 90);
+            draw(fresh, pens[static_cast<size_t>(i)], i);
+            EXPECT_EQ(used.image(), fresh.image()) << "line " << i << ", round " << round;
+        }
+}
+
 TEST(PictureBoxDrawing, DottedStyleLeavesGaps) {
     PictureBox box(41, 3);
     box.setDrawStyle(PictureBox::DrawStyle::Dot);

@@ -1,5 +1,6 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/chart/line_raster.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "platform/picture_box.h"
@@ -628,8 +629,9 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
 }
 
 void reportChartError(QuintaroAnalysis& mf, const QString& procedure) {
-    mf.FileOpenForAppend(mf.ErrorFileName,
-                         "Error in Sub '" + procedure + "' with File : " + mf.CurrentPriceFilePath);
+    // The same drawing fails the same way at every run: its line is kept, not made anew.
+    mf.FileOpenForAppend(mf.ErrorFileName, keptText(mf, u"Error in Sub '", procedure, u"' with File : ",
+                                                    mf.CurrentPriceFilePath));
     mf.beep();
 }
 

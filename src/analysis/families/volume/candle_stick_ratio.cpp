@@ -118,9 +118,13 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
     } else {
         mapResultFileDelimiter(Delimiter);
         QString line = resultLineFileName(mf.aFileName);
-        for (CandleRatio r : {CandleRatio::Up, CandleRatio::Down, CandleRatio::Body, CandleRatio::TotalStick})
-            line += Delimiter + vb::str(vb::roundHalfEven(newest(r), 2));
-        line += Delimiter + vb::str(newest(CandleRatio::OppositeDay));
+        for (CandleRatio r :
+             {CandleRatio::Up, CandleRatio::Down, CandleRatio::Body, CandleRatio::TotalStick}) {
+            line += Delimiter;
+            line += StrChars(vb::roundHalfEven(newest(r), 2)).view();
+        }
+        line += Delimiter;
+        line += StrChars(newest(CandleRatio::OppositeDay)).view();
         written = appendResultLine(mf, ResultFile, line);
     }
 
