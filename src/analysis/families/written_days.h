@@ -55,4 +55,20 @@ private:
     size_t end_ = 0; // a new series is all zero
 };
 
+// The tracker of `own` when `out` is that series itself, else none.
+inline WrittenDays* trackerOf(std::span<const double> out, const std::vector<double>& own,
+                              WrittenDays& tracker) {
+    return out.data() == own.data() && out.size() == own.size() ? &tracker : nullptr;
+}
+
+// A simple average into `out`. A family's own series (`written` tracks it) is erased only over the
+// days it may hold; any other series is erased whole by the average, as a caller's own buffer needs.
+template <class Analysis>
+void simpleAverageInto(Analysis& mf, WrittenDays* written, double span, double last, std::span<double> out,
+                       std::span<const double> in, double factor) {
+    if (!written) return mf.MovingAverageSimple(span, last, out, in, factor);
+    written->zero(out, mf.PeriodenCounter);
+    mf.MovingAverageSimpleDays(span, last, out, in, factor);
+}
+
 } // namespace families

@@ -161,12 +161,7 @@ void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, do
     UpDownStepCounter(mf.CloseK, 2, n, TVILine.first(size_t(std::clamp(n + 1, 0, int(TVILine.size())))));
     TVISeries& s = tVISeries(mf);
     // The family's own average is erased over the days it may hold, not over all 25,000.
-    if (TVIMA.data() == s.average.data() && TVIMA.size() == s.average.size()) {
-        s.averageWritten.zero(s.average, mf.PeriodenCounter);
-        mf.MovingAverageSimpleDays(TimeSpan, n, TVIMA, TVILine, 1);
-    } else {
-        mf.MovingAverageSimple(TimeSpan, n, TVIMA, TVILine, 1);
-    }
+    simpleAverageInto(mf, trackerOf(TVIMA, s.average, s.averageWritten), TimeSpan, n, TVIMA, TVILine, 1);
     mf.SmoothFunctionCalculation(4, n, TVILine, TVISpecialSmoothed, 1);
 
     std::vector<double>& h = s.histogram;

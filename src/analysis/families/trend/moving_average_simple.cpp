@@ -227,12 +227,8 @@ void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t 
     if (s >= 0) {
         // The chart's own line is erased over the days it may hold, not over all 25,000.
         SmaSeries& own = smaSeries(mf);
-        if (SmaLine.data() == own.chartLine.data() && SmaLine.size() == own.chartLine.size()) {
-            own.chartLineWritten.zero(own.chartLine, mf.PeriodenCounter);
-            mf.MovingAverageSimpleDays(s, n, SmaLine, Price, 1);
-        } else {
-            mf.MovingAverageSimple(s, n, SmaLine, Price, 1);
-        }
+        simpleAverageInto(mf, trackerOf(SmaLine, own.chartLine, own.chartLineWritten), s, n, SmaLine, Price,
+                          1);
         std::vector<double>& histogram = own.histogram;
         std::fill(histogram.begin(), histogram.begin() + std::max(n, 2) + 1, 0.0);
         const int last =

@@ -90,15 +90,9 @@ void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<do
     }
     // The family's own averages are erased over the days they may hold, not over all 25,000.
     EaseOfMovementSeries& own = easeOfMovementSeries(mf);
-    WrittenDays* written = MA.data() == own.chartMa.data() ? &own.chartMaWritten
-                           : MA.data() == own.ma.data()    ? &own.maWritten
-                                                           : nullptr;
-    if (written && MA.size() == own.ma.size()) {
-        written->zero(MA, mf.PeriodenCounter);
-        mf.MovingAverageSimpleDays(TimeSpan, mf.PeriodenCounter, MA, EOM, 1);
-    } else {
-        mf.MovingAverageSimple(TimeSpan, mf.PeriodenCounter, MA, EOM, 1);
-    }
+    WrittenDays* written = trackerOf(MA, own.chartMa, own.chartMaWritten);
+    if (!written) written = trackerOf(MA, own.ma, own.maWritten);
+    simpleAverageInto(mf, written, TimeSpan, mf.PeriodenCounter, MA, EOM, 1);
     mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, EOM, SS, 1);
 
     // Every drawing rescales the screen on EOM over its own days.

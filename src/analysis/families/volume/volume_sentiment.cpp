@@ -50,12 +50,7 @@ void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Time
         VS[size_t(i)] = (c[i] > c[i - 1] && v[i] > v[i - 1]) || (c[i] < c[i - 1] && v[i] < v[i - 1]) ? 1 : 0;
     // The family's own average is erased over the days it may hold, not over all 25,000.
     SentimentSeries& own = sentimentSeries(mf);
-    if (MA.data() == own.ma.data() && MA.size() == own.ma.size()) {
-        own.maWritten.zero(own.ma, mf.PeriodenCounter);
-        mf.MovingAverageSimpleDays(TimeSpan, mf.PeriodenCounter, MA, VS, 100);
-    } else {
-        mf.MovingAverageSimple(TimeSpan, mf.PeriodenCounter, MA, VS, 100);
-    }
+    simpleAverageInto(mf, trackerOf(MA, own.ma, own.maWritten), TimeSpan, mf.PeriodenCounter, MA, VS, 100);
     mf.SmoothFunctionCalculation(4, mf.PeriodenCounter, VS, ss, 1);
 
     const double pc = mf.PeriodenCounter;
