@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "platform/picture_box_widget.h"
 #include "platform/qb_color.h"
+#include "platform/vector_state.h"
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -334,7 +335,10 @@ double PictureBox::textHeight(const QString& text) const {
 }
 
 double PictureBox::textWidth(const QString& text) const {
-    return textFont().advance(text) * std::abs(width_) / image_.width();
+    const double advance = textFont().advance(text);
+    // Measuring leaves the wide registers in use (platform/vector_state.h).
+    platform::clearUpperVectorState();
+    return advance * std::abs(width_) / image_.width();
 }
 
 void PictureBox::cls() {
@@ -349,6 +353,7 @@ void PictureBox::cls() {
     const QRgb back = backRgb();
     if (!blank_ || blankColour_ != back) {
         image_.fill(back);
+        platform::clearUpperVectorState(); // as the fill leaves them
         blank_ = true;
         blankColour_ = back;
         lastRun_.valid = false;

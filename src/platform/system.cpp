@@ -1,4 +1,5 @@
 #include "platform/system.h"
+#include "platform/vector_state.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -73,7 +74,11 @@ void pumpEvents() {
     if (pumped && now - lastPump < 15) return;
     pumped = true;
     lastPump = now;
-    if (onWindowThread()) QCoreApplication::processEvents();
+    if (onWindowThread()) {
+        QCoreApplication::processEvents();
+        // Painting and text shaping leave the wide registers in use (platform/vector_state.h).
+        clearUpperVectorState();
+    }
 }
 
 bool isSafeDocumentTarget(const QString& target) {

@@ -15,6 +15,7 @@
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
+#include "platform/vector_state.h"
 #include <QString>
 #include <span>
 #include <string_view>
@@ -74,6 +75,9 @@ void runTradingSystemVariant(QuintaroAnalysis& mf, const QString& SystemName, Ru
     // Both texts are made once per system name and kept.
     mf.Message(keptText(mf, SystemName, u" calculation ..."));
     mf.signalArrays.clear();
+    // The rules run many library routines (logarithms, copies): they start with the wide registers
+    // cleared, whatever ran before them.
+    platform::clearUpperVectorState();
     rules();
     TradingSystemEvaluation(mf, SystemName);
     mf.Message(keptText(mf, SystemName, u" calculation, completed"));

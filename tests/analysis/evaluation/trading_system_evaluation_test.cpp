@@ -1,10 +1,12 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/trading_system_evaluation.h"
+#include "analysis/evaluation/trading_system_table.h"
 #include "headless_analysis.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
+#include "wide_registers.h"
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,18 @@ TEST_F(EvaluationRun, WritesTheResultRowAndThePositionStatus) {
     EXPECT_NE(indexOf("Trading System Performance Analysis calculation ..."), -1);
     EXPECT_LT(indexOf("Trading System Performance Analysis calculation ..."),
               indexOf("Trading System Performance Analysis calculation, completed"));
+}
+
+// A system's rules run many library routines (logarithms, copies): they start with the wide registers
+// cleared, whatever ran before them.
+TEST_F(EvaluationRun, ASystemsRulesStartWithTheWideRegistersCleared) {
+    if (!platform::upperVectorStateKnown()) GTEST_SKIP() << "the processor does not tell the state";
+    for (int run = 0; run < 2; ++run) { // the texts made, then kept
+        bool inUse = true;
+        test_support::leaveUpperVectorStateInUse();
+        evaluation::runTradingSystemVariant(*mf, "Sys1", [&] { inUse = platform::upperVectorStateInUse(); });
+        EXPECT_FALSE(inUse) << run;
+    }
 }
 
 TEST_F(EvaluationRun, TradingLogComesAfterTheBackTestAndShowsTheSystemsDays) {
