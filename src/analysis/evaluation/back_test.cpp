@@ -197,7 +197,7 @@ void TradingSystemPerformanceRatios(BacktestStatistics& s, double PeriodenCounte
 
 BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
                                        const mainframe::SignalArray& CloseExecute, double FromBar,
-                                       double ToBar, BacktestWorkspace& ws) {
+                                       double ToBar, BacktestWorkspace& ws, EquitySeries equitySeries) {
     BacktestStatistics stats;
     stats.StartCapitalGainLossResult = input.BacktestTradingEquityInPts;
     ws.deviationFailures = 0;
@@ -208,13 +208,32 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     // The equity line reads days 0 to PeriodenCounter: every day the trade loop does not reach is 0.
     const int lastUsed =
         std::clamp(std::max(range.to, lastDay(input.PeriodenCounter)) + 1, 0, BacktestWorkspace::kSize - 1);
+    // Figures only: the series' high and its value at the end day are taken as the trade loop
+    // passes the days, in the order the search over the written series takes them. An end day
+    // past the days the series is written over reads what the series holds: the series is kept.
+    const int endDay = lastDay(ToBar);
+    const bool kept = equitySeries == EquitySeries::Kept || endDay > lastUsed;
     double* equity = ws.equity.data();
-    if (range.from <= range.to) {
-        std::fill(equity, equity + range.from, 0.0);
-        if (range.to < lastUsed) std::fill(equity + range.to + 1, equity + lastUsed + 1, 0.0);
-    } else {
-        std::fill(equity, equity + lastUsed + 1, 0.0);
+    if (kept) {
+        if (range.from <= range.to) {
+            std::fill(equity, equity + range.from, 0.0);
+            if (range.to < lastUsed) std::fill(equity + range.to + 1, equity + lastUsed + 1, 0.0);
+        } else {
+            std::fill(equity, equity + lastUsed + 1, 0.0);
+        }
     }
+    double highest = series::kHighestSearchStart;
+    double endValue = 0; // a written day outside the range holds 0, as does an end day before day 0
+    // The days from..to-1 hold `value`.
+    const auto passed = [&](int from, int to, double value) {
+        if (from >= to) return;
+        if (kept) {
+            std::fill(equity + from, equity + to, value);
+            return;
+        }
+        if (value > highest) highest = value;
+        if (endDay >= from && endDay < to) endValue = value;
+    };
 
     const ExecuteMarks marks(OpenExecute, CloseExecute);
     // Only a day with an open or a close mark can change the trade; the days between take the
@@ -235,7 +254,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     double lastRounded = 0;
     for (int bar = range.from; bar <= range.to;) {
         const int next = nextMarkedBar(bar);
-        std::fill(equity + bar, equity + next, lastRounded);
+        passed(bar, next, lastRounded);
         if (next == end) break;
         BacktestOpenTrade(next, input, marks, trade, stats);
         BacktestCloseTrade(next, input, marks, trade, stats, ws);
@@ -243,7 +262,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
             lastSum = stats.NetCumGainLossInProcent;
             lastRounded = vb::roundHalfEven(lastSum, 2);
         }
-        equity[next] = lastRounded;
+        passed(next, next + 1, lastRounded);
         bar = next + 1;
     }
 
@@ -284,10 +303,12 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     if (!SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD, ws.zeros))
         ++ws.deviationFailures;
 
-    double highest = 0;
-    int highestIndex = 0;
-    series::highestLowestValueSearch(highest, highestIndex, range.from, range.to, ws.equity, -1);
-    stats.DiffBTHighestCumGainLossProcentToEndValue = highest - equityEndValue(ws, ToBar);
+    if (kept) {
+        int highestIndex = 0;
+        series::highestLowestValueSearch(highest, highestIndex, range.from, range.to, ws.equity, -1);
+        endValue = equityEndValue(ws, ToBar);
+    }
+    stats.DiffBTHighestCumGainLossProcentToEndValue = highest - endValue;
 
     TradingSystemPerformanceRatios(stats, input.PeriodenCounter, ws);
     return stats;

@@ -161,12 +161,18 @@ void TradingSystemPerformanceRatios(BacktestStatistics& stats, double PeriodenCo
 bool SingleTradesStandartDeviation(int FromIndex, int ToIndex, std::span<const double> Series, double& Result,
                                    std::span<const double> zeros);
 
+// What a back test leaves of its equity series: the whole series in ws.equity (for the equity line),
+// or only the figures the statistics take from it (its high and its end value), which need no day
+// written.
+enum class EquitySeries { Kept, FiguresOnly };
+
 // The whole back test without its drawing, filter and rows: trade loop, in-position returns, the
 // in-position deviation, the distance of the equity's high from its end, the ratios. The equity
-// series stays in ws.equity.
+// series stays in ws.equity unless `equity` asks for its figures only.
 BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
                                        const mainframe::SignalArray& CloseExecute, double FromBar,
-                                       double ToBar, BacktestWorkspace& ws);
+                                       double ToBar, BacktestWorkspace& ws,
+                                       EquitySeries equity = EquitySeries::Kept);
 
 // The equity value at the range's last day (0 when the range is empty).
 double equityEndValue(const BacktestWorkspace& ws, double ToBar);

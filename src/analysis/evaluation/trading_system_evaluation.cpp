@@ -66,7 +66,9 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
     BacktestWorkspace& ws = workspace(mf);
     const BacktestStatistics stats =
         BacktestCalculation(backtestInput(mf, mf.DatumK, mf.OpenK, mf.HighK, mf.CloseK, mf.PeriodenCounter),
-                            OpenExecute, CloseExecute, FromBar, ToBar, ws);
+                            OpenExecute, CloseExecute, FromBar, ToBar, ws,
+                            // Only the equity line reads the series.
+                            mf.DrawEquityLineOnOff != 0 ? EquitySeries::Kept : EquitySeries::FiguresOnly);
     for (int i = 0; i < ws.zeroDivisions; ++i) {
         double unchanged = 0;
         mf.calculation().DivisionCalc(0, 0, unchanged);

@@ -232,9 +232,6 @@ const Kernels& kernels() {
     return *activeKernels().load(std::memory_order_relaxed);
 }
 
-constexpr double kHighestStart = -999999999.0;
-constexpr double kLowestStart = 999999999.0;
-
 // Highest index valid in every given span (-1 when one is empty).
 template <typename... Spans> int lastValid(const Spans&... spans) {
     const std::size_t smallest = std::min({spans.size()...});
@@ -249,7 +246,7 @@ void highestLowestValueSearch(double& value, int& index, int from, int to, std::
                               int searchSwitch) {
     if (searchSwitch != -1 && searchSwitch != 0) return;
     const bool highest = searchSwitch == -1;
-    const double start = highest ? kHighestStart : kLowestStart;
+    const double start = highest ? kHighestSearchStart : kLowestSearchStart;
     value = start;
     const int first = std::max(from, 0);
     const int last = std::min(to, lastValid(array));

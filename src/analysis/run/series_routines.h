@@ -27,8 +27,12 @@ enum class SeriesStatus {
     Failed, // the wrapper reports it as noted at the function
 };
 
+// Where the extremes search starts: the value it gives when nothing beats it.
+inline constexpr double kHighestSearchStart = -999999999.0;
+inline constexpr double kLowestSearchStart = 999999999.0;
+
 // Highest (searchSwitch -1) or lowest (searchSwitch 0) element over from..to. The search starts
-// from -999999999 (highest) or 999999999 (lowest) and takes only a strictly better element, so
+// from kHighestSearchStart or kLowestSearchStart and takes only a strictly better element, so
 // the first of equal extremes wins. An empty range, or a range where nothing beats the start
 // value, leaves `value` at the start value and `index` as it was; any other switch changes
 // nothing. Indexes outside the array are not searched.

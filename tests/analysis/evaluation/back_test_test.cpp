@@ -342,8 +342,11 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
         int marksPer1000; // of each kind
         double from, to;
     };
+    // The last two: an end day one past the arrays (written as 0) and an end day past every
+    // written day.
     const Case cases[] = {{25000, 2, 1, 25000},  {25000, 40, 1, 25000}, {3000, 300, 17.5, 2990},
-                          {2500, 900, 0, 25100}, {60, 0, 1, 60},        {5000, 20, 4000, 100}};
+                          {2500, 900, 0, 25100}, {60, 0, 1, 60},        {5000, 20, 4000, 100},
+                          {25000, 5, 1, 25001},  {300, 60, 1, 25090}};
     for (const Case& c : cases) {
         MarkedSeries s(c.days);
         std::uniform_real_distribution<double> price(20, 80);
@@ -365,9 +368,9 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
                 for (int d = 1; d <= c.days; d += 37)
                     s.arrays->CloseShortBuyExecute.set(d);
             }
-            BacktestWorkspace skipping, plain;
-            // Leftovers of an earlier run, the same in both.
-            for (BacktestWorkspace* w : {&skipping, &plain}) {
+            BacktestWorkspace skipping, plain, figuresOnly;
+            // Leftovers of an earlier run, the same in all.
+            for (BacktestWorkspace* w : {&skipping, &plain, &figuresOnly}) {
                 std::fill(w->equity.begin(), w->equity.end(), 7.0);
                 std::fill(w->inPositionReturns.begin(), w->inPositionReturns.end(), 7.0);
             }
@@ -377,6 +380,13 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
                 plainBacktest(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to, plain);
             EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.days << " " << c.marksPer1000;
             EXPECT_EQ(got.TradeCounter, want.TradeCounter);
+            // Without the series written, the high and the end value come out the same.
+            const BacktestStatistics figures =
+                evaluation::BacktestCalculation(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to,
+                                                figuresOnly, evaluation::EquitySeries::FiguresOnly);
+            EXPECT_EQ(std::memcmp(&figures, &want, sizeof figures), 0) << c.days << " " << c.marksPer1000;
+            EXPECT_EQ(figures.DiffBTHighestCumGainLossProcentToEndValue,
+                      want.DiffBTHighestCumGainLossProcentToEndValue);
             EXPECT_EQ(std::memcmp(skipping.equity.data(), plain.equity.data(),
                                   sizeof(double) * plain.equity.size()),
                       0)
