@@ -11,12 +11,16 @@ const QString& StatusLineLabel::text() const {
     if (counted_) {
         counted_->writeTo(text_);
         counted_.reset();
+    } else if (literal_) {
+        formLiteral(*literal_);
+        literal_.reset();
     }
     return text_;
 }
 
 void StatusLineLabel::setText(const QString& text) {
     counted_.reset();
+    literal_.reset();
     // Copied into the line's own text, not shared: a caller that writes one text again for every
     // record then keeps it to itself and needs no new one, and a text kept by its maker (made once
     // for every run) leaves the line's own text free for the next one.
@@ -30,7 +34,7 @@ void StatusLineLabel::setText(const QString& text) {
     requestPaint();
 }
 
-void StatusLineLabel::makeRoomFor(qsizetype size) {
+void StatusLineLabel::makeRoomFor(qsizetype size) const {
     if (text_.isDetached() && text_.capacity() >= size) return;
     // Room for a run's texts at once, so that the line seldom needs more.
     constexpr qsizetype kRoom = 256;
@@ -41,6 +45,11 @@ void StatusLineLabel::makeRoomFor(qsizetype size) {
 
 void StatusLineLabel::setLiteralText(QUtf8StringView text) {
     counted_.reset();
+    literal_ = text;
+    requestPaint();
+}
+
+void StatusLineLabel::formLiteral(QUtf8StringView text) const {
     // Plain ASCII, as texts written in the code are, goes into the line's own text where it fits.
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
     if (ascii) {
@@ -52,10 +61,10 @@ void StatusLineLabel::setLiteralText(QUtf8StringView text) {
     } else {
         text_ = text.toString();
     }
-    requestPaint();
 }
 
 void StatusLineLabel::setText(const CountText& text) {
+    literal_.reset();
     counted_ = text;
     requestPaint();
 }

@@ -86,6 +86,29 @@ TEST(StatusLineLabel, ALiteralTextReadsAsItStands) {
     EXPECT_EQ(line.text(), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e"));
 }
 
+// A literal text is kept as it stands until it is painted or read: the line then looks as it does
+// with the text set as a string, and whatever is set after it replaces it.
+TEST(StatusLineLabel, ALiteralTextPaintsAsItsTextAndGivesWayToLaterOnes) {
+    StatusLineLabel literal("No Message");
+    StatusLineLabel plain("No Message");
+    for (int i = 0; i < 100; ++i) {
+        literal.setText(CountText(QStringLiteral("SRSI "), i, 100));
+        literal.setLiteralText(u8"Trading Signal Writer calculation ...");
+        literal.setLiteralText(u8"Trading Signal Writer calculation, completed");
+    }
+    plain.setText("Trading Signal Writer calculation, completed");
+    for (QWidget* w : {static_cast<QWidget*>(&literal), static_cast<QWidget*>(&plain)})
+        w->resize(220, 90);
+    EXPECT_EQ(literal.grab().toImage(), plain.grab().toImage());
+    EXPECT_EQ(literal.text(), "Trading Signal Writer calculation, completed");
+    literal.setLiteralText(u8"one");
+    literal.setText(CountText(QStringLiteral("SRSI "), 5, 9));
+    EXPECT_EQ(literal.text(), "SRSI  5 of  9");
+    literal.setLiteralText(u8"two");
+    literal.setText("three");
+    EXPECT_EQ(literal.text(), "three");
+}
+
 TEST(StatusLineLabel, ItsSizeDoesNotFollowTheText) {
     StatusLineLabel line;
     const QSize hint = line.sizeHint();

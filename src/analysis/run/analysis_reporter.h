@@ -32,7 +32,8 @@ public:
     // A status text of a day or record loop, as its parts: the default forms it and shows it as
     // statusMessage does; a reporter that shows only some of the texts forms only those.
     virtual void countedStatusMessage(const CountText& text);
-    // A status text written in the code, as it stands: the default forms it as statusMessage's.
+    // A status text written in the code (it lives as long as the program), as it stands: the default
+    // forms it as statusMessage's.
     virtual void literalStatusMessage(QUtf8StringView text);
     // The warning beep.
     virtual void beep();

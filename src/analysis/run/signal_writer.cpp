@@ -41,8 +41,8 @@ void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, QAnyStr
 }
 
 void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i) {
-    // Two texts per signal: literals, so neither is converted for every call.
-    mf.Message(QStringLiteral("Trading Signal Writer calculation ..."));
+    // Two texts per signal: written in the code, so neither is formed unless it is read.
+    mf.Message("Trading Signal Writer calculation ...");
     const int day = dayIndex(i);
     const int nextDay = dayIndex(i + 1);
     for (const SignalKind& kind : kSignalKinds) {
@@ -56,7 +56,7 @@ void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalN
         (mf.signalArrays.*kind.execute).set(nextDay);
         break;
     }
-    mf.Message(QStringLiteral("Trading Signal Writer calculation, completed"));
+    mf.Message("Trading Signal Writer calculation, completed");
 }
 
 void PercentStopExit(QuintaroAnalysis& mf, int16_t& InPositionFlag, QAnyStringView RefSignalName, double i,
