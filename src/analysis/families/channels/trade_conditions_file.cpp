@@ -28,9 +28,8 @@ std::optional<double> number(const QString& text) {
 
 // The file as the runs of a batch leave it.
 struct HeldConditions {
-    int batches = 0;    // batch scopes open
-    bool known = false; // a run of the batch read the file at `path`
-    QString path;
+    int batches = 0;         // batch scopes open
+    QString path;            // the file a run of the batch read; empty before the first
     platform::FileRead read; // what a read of the file gives now
     QStringList lines;       // ... and its lines
     bool written = false;    // the batch has written the file
@@ -40,6 +39,11 @@ struct HeldConditions {
 
 HeldConditions& heldConditions(QuintaroAnalysis& mf) {
     return mf.workspace().part<HeldConditions>();
+}
+
+// Whether a batch holds the state of the file at `path` (never empty).
+bool holds(const HeldConditions& held, const QString& path) {
+    return held.batches > 0 && held.path == path;
 }
 
 bool writeLines(QuintaroAnalysis& mf, const QString& path, const QStringList& lines) {
@@ -59,25 +63,25 @@ TradeConditionsFile::TradeConditionsFile(QuintaroAnalysis& mf) : mf_(mf) {
     path_ = mf.ActualTradeConditionsFile.isEmpty() ? platform::programPath("\\ActualTradeConditions.csv")
                                                    : mf.ActualTradeConditionsFile;
     HeldConditions& held = heldConditions(mf);
-    if (held.batches > 0 && held.known && held.path == path_) {
+    if (holds(held, path_)) {
         lines_ = held.lines;
-        take(held.read, lines_);
+        take(held.read);
         return;
     }
     // Another file than the batch's so far: that one gets its state first.
     if (held.batches > 0) writeHeld(mf, held);
     const platform::FileRead fileRead = platform::readLines(path_, lines_, platform::kSettingsFileLimit);
     if (held.batches > 0) {
-        held.known = true;
         held.path = path_;
         held.read = fileRead;
         held.lines = lines_;
     }
-    take(fileRead, lines_);
+    take(fileRead);
 }
 
-void TradeConditionsFile::take(const platform::FileRead& fileRead, const QStringList& lines) {
+void TradeConditionsFile::take(const platform::FileRead& fileRead) {
     QuintaroAnalysis& mf = mf_;
+    const QStringList& lines = lines_;
     if (fileRead.tooLarge()) {
         refuse(mf, fileRead.refusal);
     }
@@ -137,7 +141,7 @@ bool TradeConditionsFile::flush() {
     if (*flag_ == 1) lines << QLatin1String(kPositionPriceKey) << vb::str(price_.value_or(0));
     if (lines == lines_) return true;
     HeldConditions& held = heldConditions(mf_);
-    const bool inBatch = held.batches > 0 && held.known && held.path == path_;
+    const bool inBatch = holds(held, path_);
     // The batch's first change is written at once: a file that cannot be written keeps its old
     // state for the next run, and every run reports it, as without a batch.
     if (inBatch && held.written) {

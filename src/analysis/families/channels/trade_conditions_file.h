@@ -54,7 +54,7 @@ public:
 
 private:
     // The state the lines give, as a read that gave `fileRead` takes it.
-    void take(const platform::FileRead& fileRead, const QStringList& lines);
+    void take(const platform::FileRead& fileRead);
 
     QuintaroAnalysis& mf_;
     QString path_;
