@@ -35,20 +35,32 @@ std::array<std::vector<double>, 4>& buffers(QuintaroAnalysis& mf) {
 }
 
 // Whether day i completes the pattern; all comparisons strict. Day i - 3 may be day 0, which holds 0.
-bool completes(BinaryPattern pattern, const QuintaroAnalysis& mf, size_t i) {
-    const std::vector<double>&O = mf.OpenK, &H = mf.HighK, &L = mf.LowK, &C = mf.CloseK, &V = mf.VolumeK;
-    switch (pattern) {
-    case BinaryPattern::GapUp:
-        return O[i] > C[i - 1] && O[i] > H[i - 1] && L[i] > H[i - 1] && C[i] > O[i];
-    case BinaryPattern::InsideDay:
-        return H[i - 1] < H[i - 2] && L[i - 1] > L[i - 2] && O[i] > C[i - 1] && C[i] > O[i];
-    case BinaryPattern::VolumeDown:
-        return C[i] < C[i - 1] && C[i - 1] < C[i - 2] && C[i - 2] < C[i - 3] && V[i] < V[i - 1] &&
-               V[i - 1] < V[i - 2] && V[i - 2] < V[i - 3];
-    case BinaryPattern::UpSpringer:
-        return C[i - 1] < O[i - 1] && H[i] > H[i - 1] && L[i] > L[i - 1] && C[i] < O[i] && V[i] < V[i - 1];
+// The comparisons are joined without short cuts: on prices that move at random each test is a
+// coin toss, and a day costs less when none of them is a branch.
+template <BinaryPattern pattern>
+bool completes(const double* O, const double* H, const double* L, const double* C, const double* V,
+               size_t i) {
+    if constexpr (pattern == BinaryPattern::GapUp) {
+        return (O[i] > C[i - 1]) & (O[i] > H[i - 1]) & (L[i] > H[i - 1]) & (C[i] > O[i]);
+    } else if constexpr (pattern == BinaryPattern::InsideDay) {
+        return (H[i - 1] < H[i - 2]) & (L[i - 1] > L[i - 2]) & (O[i] > C[i - 1]) & (C[i] > O[i]);
+    } else if constexpr (pattern == BinaryPattern::VolumeDown) {
+        return (C[i] < C[i - 1]) & (C[i - 1] < C[i - 2]) & (C[i - 2] < C[i - 3]) & (V[i] < V[i - 1]) &
+               (V[i - 1] < V[i - 2]) & (V[i - 2] < V[i - 3]);
+    } else {
+        return (C[i - 1] < O[i - 1]) & (H[i] > H[i - 1]) & (L[i] > L[i - 1]) & (C[i] < O[i]) &
+               (V[i] < V[i - 1]);
     }
-    return false;
+}
+
+// 2 on the days from `first` to `last` that complete the pattern, 1 on the others.
+template <BinaryPattern pattern>
+void markDays(const QuintaroAnalysis& mf, int first, int last, std::span<double> index) {
+    const double *O = mf.OpenK.data(), *H = mf.HighK.data(), *L = mf.LowK.data(), *C = mf.CloseK.data(),
+                 *V = mf.VolumeK.data();
+    double* out = index.data();
+    for (int i = first; i <= last; ++i)
+        out[i] = completes<pattern>(O, H, L, C, V, size_t(i)) ? 2 : 1;
 }
 
 void chartPart(QuintaroAnalysis& mf, BinaryPattern pattern, int16_t OnOff) {
@@ -82,8 +94,20 @@ void BinaryPatternIndexCalculation(QuintaroAnalysis& mf, BinaryPattern pattern, 
     mf.Message(keptText(mf, calculation, u" ..."));
     const int last = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Index.size()) - 1,
                                static_cast<int>(mf.VolumeK.size()) - 1});
-    for (int i = m.firstDay; i <= last; ++i)
-        Index[size_t(i)] = completes(pattern, mf, size_t(i)) ? 2 : 1;
+    switch (pattern) {
+    case BinaryPattern::GapUp:
+        markDays<BinaryPattern::GapUp>(mf, m.firstDay, last, Index);
+        break;
+    case BinaryPattern::InsideDay:
+        markDays<BinaryPattern::InsideDay>(mf, m.firstDay, last, Index);
+        break;
+    case BinaryPattern::VolumeDown:
+        markDays<BinaryPattern::VolumeDown>(mf, m.firstDay, last, Index);
+        break;
+    case BinaryPattern::UpSpringer:
+        markDays<BinaryPattern::UpSpringer>(mf, m.firstDay, last, Index);
+        break;
+    }
     for (size_t d = 1; d <= 3 && d < Index.size(); ++d)
         Index[d] = m.marks[d - 1];
     const double pc = mf.PeriodenCounter;
