@@ -21,14 +21,25 @@ TEST(CycleAccumulation, EveryDayGetsTheCountOfItsOwnLoop) {
         ptrdiff_t first, last;
         int limit;
     };
-    for (const std::vector<double>& dp : changes) {
-        for (const Range r : {Range{0, 299, 50}, {41, 299, 40}, {7, 9, 50}, {298, 299, 3}, {5, 5, 0}}) {
-            std::vector<double> counts(300, -1.0);
-            fullTurnCounts(dp.data(), r.first, r.last, r.limit, counts.data());
-            for (ptrdiff_t d = 0; d < 300; ++d) {
-                const double expected =
-                    d >= r.first && d <= r.last ? fullTurnCount(dp.data(), d, r.limit) : -1;
-                ASSERT_EQ(counts[size_t(d)], expected) << "day " << d << " limit " << r.limit;
+    // Every instruction-set version the processor runs; ranges whose days are not a whole number
+    // of any version's blocks.
+    for (const series::KernelVersion version : series::supportedKernelVersions()) {
+        for (const std::vector<double>& dp : changes) {
+            for (const Range r : {Range{0, 299, 50},
+                                  {41, 299, 40},
+                                  {7, 9, 50},
+                                  {298, 299, 3},
+                                  {5, 5, 0},
+                                  {45, 274, 40},
+                                  {60, 66, 12}}) {
+                std::vector<double> counts(300, -1.0);
+                ASSERT_TRUE(fullTurnCounts(version, dp.data(), r.first, r.last, r.limit, counts.data()));
+                for (ptrdiff_t d = 0; d < 300; ++d) {
+                    const double expected =
+                        d >= r.first && d <= r.last ? fullTurnCount(dp.data(), d, r.limit) : -1;
+                    ASSERT_EQ(counts[size_t(d)], expected)
+                        << "version " << int(version) << " day " << d << " limit " << r.limit;
+                }
             }
         }
     }
