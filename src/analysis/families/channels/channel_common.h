@@ -6,6 +6,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include "analysis/run/signal_writer.h"
 #include <QString>
 #include <algorithm>
@@ -72,7 +73,8 @@ inline void paintPriceLine(QuintaroAnalysis& mf, std::span<const double> line, d
 // One line in its own scale (its extremes over `scaleFrom`..`to`, no free space; `scaleFrom` is
 // `from` unless given) on `screen`: a segment from day d - 1 to day d for every d from `from` to `to`.
 inline void paintOwnScaleLine(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> line,
-                              double from, double to, int colour, std::optional<double> scaleFrom = std::nullopt) {
+                              double from, double to, int colour,
+                              std::optional<double> scaleFrom = std::nullopt) {
     PaintMultiLineArgs a;
     a.RefScreen = &screen;
     a.RefScaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
@@ -126,52 +128,14 @@ namespace families::channels {
 // The sample standard deviation, for every day x from `from` to `to`, of
 // close(x - j) - middle(x - j), j = 0 .. span - 1, each day's sums taken in that order:
 // (S2 - S1 x S1 / n) / (n - 1) under the root. A variance that rounding made negative is 0 (flat
-// prices give 0 exactly). Eight days are summed side by side, each in its own order, so the
+// prices give 0 exactly). Several days are summed side by side, each in its own order, so the
 // results are those of one day at a time. False, nothing written, when there is a day and its
 // window holds fewer than two days. The caller keeps every index inside the arrays.
-inline bool windowDeviations(std::span<const double> close, std::span<const double> middle, int from, int to,
-                             int span, std::span<double> sd) {
-    if (from > to) return true;
-    if (span < 2) return false;
-    const double n = span;
-    const auto finish = [n](double s1, double s2) {
-        const double variance = (s2 - s1 * s1 / n) / (n - 1);
-        return variance > 0 ? std::sqrt(variance) : 0.0;
-    };
-    // Eight days as four pairs of lanes, kept in registers.
-    using Pair = double __attribute__((vector_size(16)));
-    const auto load = [](const double* p) {
-        Pair v;
-        __builtin_memcpy(&v, p, sizeof v);
-        return v;
-    };
-    constexpr int kLanes = 8;
-    int x = from;
-    for (; x + kLanes - 1 <= to; x += kLanes) {
-        Pair s1[4] = {}, s2[4] = {};
-        for (int j = 0; j < span; ++j) {
-            const double* c = close.data() + (x - j);
-            const double* m = middle.data() + (x - j);
-            for (int k = 0; k < 4; ++k) {
-                const Pair d = load(c + 2 * k) - load(m + 2 * k);
-                s1[k] += d;
-                s2[k] += d * d;
-            }
-        }
-        for (int k = 0; k < 4; ++k)
-            for (int l = 0; l < 2; ++l)
-                sd[static_cast<size_t>(x + 2 * k + l)] = finish(s1[k][l], s2[k][l]);
-    }
-    for (; x <= to; ++x) {
-        double s1 = 0, s2 = 0;
-        for (int j = 0; j < span; ++j) {
-            const double d = close[static_cast<size_t>(x - j)] - middle[static_cast<size_t>(x - j)];
-            s1 += d;
-            s2 += d * d;
-        }
-        sd[static_cast<size_t>(x)] = finish(s1, s2);
-    }
-    return true;
-}
+bool windowDeviations(std::span<const double> close, std::span<const double> middle, int from, int to,
+                      int span, std::span<double> sd);
+// The same in the given instruction-set version, for tests that run each on the same data; false, and
+// nothing written, when the processor cannot run it. The call above takes the widest it runs.
+bool windowDeviations(series::KernelVersion version, std::span<const double> close,
+                      std::span<const double> middle, int from, int to, int span, std::span<double> sd);
 
 } // namespace families::channels

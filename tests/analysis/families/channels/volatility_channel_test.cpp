@@ -247,22 +247,27 @@ TEST_F(VolatilityChannel, DispatcherRunsTheFiveRowsWithoutTheChart) {
 
 TEST(WindowDeviations, DaysSummedSideBySideGiveTheBitsOfOneDayAtATime) {
     const std::vector<double> close = wavy(120), middle = wavy(120, 0.4);
-    for (int span : {2, 13, 41})
-        for (int to : {span, span + 7, span + 8, span + 29, 119}) {
-            std::vector<double> sd(120, -1);
-            ASSERT_TRUE(families::channels::windowDeviations(close, middle, span, to, span, sd));
-            for (int x = span; x <= to; ++x) {
-                double s1 = 0, s2 = 0, n = 0;
-                for (int j = 0; j < span; ++j) {
-                    const double d = close[x - j] - middle[x - j];
-                    n += 1;
-                    s1 += d;
-                    s2 += d * d;
+    // Every instruction-set version the processor runs; ends that are not a whole number of any
+    // version's blocks.
+    for (const series::KernelVersion version : series::supportedKernelVersions())
+        for (int span : {2, 13, 41})
+            for (int to : {span, span + 7, span + 8, span + 29, span + 31, span + 33, 119}) {
+                if (to >= 120) continue;
+                std::vector<double> sd(120, -1);
+                ASSERT_TRUE(families::channels::windowDeviations(version, close, middle, span, to, span, sd));
+                for (int x = span; x <= to; ++x) {
+                    double s1 = 0, s2 = 0, n = 0;
+                    for (int j = 0; j < span; ++j) {
+                        const double d = close[x - j] - middle[x - j];
+                        n += 1;
+                        s1 += d;
+                        s2 += d * d;
+                    }
+                    EXPECT_EQ(sd[x], std::sqrt((s2 - s1 * s1 / n) / (n - 1)))
+                        << "version " << int(version) << " span " << span << " day " << x;
                 }
-                EXPECT_EQ(sd[x], std::sqrt((s2 - s1 * s1 / n) / (n - 1))) << span << " " << x;
+                EXPECT_EQ(sd[to + 1 < 120 ? to + 1 : 0], -1);
             }
-            EXPECT_EQ(sd[to + 1 < 120 ? to + 1 : 0], -1);
-        }
     std::vector<double> sd(120, -1);
     EXPECT_FALSE(families::channels::windowDeviations(close, middle, 1, 50, 1, sd));
     EXPECT_TRUE(families::channels::windowDeviations(close, middle, 60, 50, 1, sd)); // no day: nothing ends

@@ -1,0 +1,120 @@
+#include "analysis/families/channels/channel_common.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace families::channels {
+
+namespace {
+
+// Every operation of a day's deviation as written, each rounded on its own: no multiply is fused
+// into the add that follows it, whatever instructions a version may use. A square root of a
+// positive variance sets no error, so its call needs no check for one.
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=off", "no-math-errno")
+
+double finish(double s1, double s2, double n) {
+    const double variance = (s2 - s1 * s1 / n) / (n - 1);
+    return variance > 0 ? std::sqrt(variance) : 0.0;
+}
+
+// A register of kLanes doubles.
+template <int kLanes> struct Lanes;
+template <> struct Lanes<2> { typedef double Vector __attribute__((vector_size(16))); };
+template <> struct Lanes<4> { typedef double Vector __attribute__((vector_size(32))); };
+template <> struct Lanes<8> { typedef double Vector __attribute__((vector_size(64))); };
+
+// Days x to `to` in blocks of kRegisters x kLanes days side by side, each lane in registers; returns the
+// first day no block covered.
+template <int kLanes, int kRegisters>
+[[gnu::always_inline]] inline int blocks(const double* close, const double* middle, int x, int to, int span,
+                                         double* sd) {
+    using Vector = typename Lanes<kLanes>::Vector;
+    const double n = span;
+    constexpr int kDays = kLanes * kRegisters;
+    for (; x + kDays - 1 <= to; x += kDays) {
+        Vector s1[kRegisters] = {}, s2[kRegisters] = {};
+        for (int j = 0; j < span; ++j) {
+            const double* c = close + (x - j);
+            const double* m = middle + (x - j);
+            for (int k = 0; k < kRegisters; ++k) {
+                Vector a, b;
+                __builtin_memcpy(&a, c + kLanes * k, sizeof a);
+                __builtin_memcpy(&b, m + kLanes * k, sizeof b);
+                const Vector d = a - b;
+                s1[k] += d;
+                s2[k] += d * d;
+            }
+        }
+        // The variances side by side too: the same divisions, lane by lane.
+        Vector variance[kRegisters];
+        for (int k = 0; k < kRegisters; ++k)
+            variance[k] = (s2[k] - s1[k] * s1[k] / n) / (n - 1);
+        double v[kDays];
+        __builtin_memcpy(v, variance, sizeof v);
+        for (int l = 0; l < kDays; ++l)
+            sd[x + l] = v[l] > 0 ? std::sqrt(v[l]) : 0.0;
+    }
+    return x;
+}
+
+int blocksSse2(const double* close, const double* middle, int x, int to, int span, double* sd) {
+    return blocks<2, 4>(close, middle, x, to, span, sd);
+}
+#if defined(__x86_64__) || defined(__i386__)
+#define CHANNEL_DEVIATIONS_X86 1
+[[gnu::target("avx2")]] int blocksAvx2(const double* close, const double* middle, int x, int to, int span,
+                                       double* sd) {
+    return blocks<4, 4>(close, middle, x, to, span, sd);
+}
+[[gnu::target("avx512f")]] int blocksAvx512(const double* close, const double* middle, int x, int to,
+                                            int span, double* sd) {
+    return blocks<8, 4>(close, middle, x, to, span, sd);
+}
+#endif
+
+bool deviationsWith(series::KernelVersion version, std::span<const double> close,
+                    std::span<const double> middle, int from, int to, int span, std::span<double> sd) {
+    if (from > to) return true;
+    if (span < 2) return false;
+    using Blocks = int (*)(const double*, const double*, int, int, int, double*);
+    Blocks kernel = &blocksSse2;
+#if defined(CHANNEL_DEVIATIONS_X86)
+    if (version == series::KernelVersion::Avx512) kernel = &blocksAvx512;
+    if (version == series::KernelVersion::Avx2) kernel = &blocksAvx2;
+#else
+    (void)version;
+#endif
+    int x = kernel(close.data(), middle.data(), from, to, span, sd.data());
+    const double n = span;
+    for (; x <= to; ++x) {
+        double s1 = 0, s2 = 0;
+        for (int j = 0; j < span; ++j) {
+            const double d = close[static_cast<size_t>(x - j)] - middle[static_cast<size_t>(x - j)];
+            s1 += d;
+            s2 += d * d;
+        }
+        sd[static_cast<size_t>(x)] = finish(s1, s2, n);
+    }
+    return true;
+}
+
+#pragma GCC pop_options
+
+} // namespace
+
+bool windowDeviations(std::span<const double> close, std::span<const double> middle, int from, int to,
+                      int span, std::span<double> sd) {
+    // The widest version the processor runs.
+    static const series::KernelVersion widest = series::supportedKernelVersions().back();
+    return deviationsWith(widest, close, middle, from, to, span, sd);
+}
+
+bool windowDeviations(series::KernelVersion version, std::span<const double> close,
+                      std::span<const double> middle, int from, int to, int span, std::span<double> sd) {
+    const std::vector<series::KernelVersion> supported = series::supportedKernelVersions();
+    if (std::find(supported.begin(), supported.end(), version) == supported.end()) return false;
+    return deviationsWith(version, close, middle, from, to, span, sd);
+}
+
+} // namespace families::channels
