@@ -1,6 +1,7 @@
 #include "analysis/families/channels/bollinger_band.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -17,8 +18,18 @@ using channels::kOpen;
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
+// The span and factors of the bands in the lines. The chart part and the dispatched system take
+// theirs from the same settings: within a pass of the family the system finds the chart's bands.
+struct BandsKey {
+    double timeSpan = 0;
+    double upperFactor = 0;
+    double lowerFactor = 0;
+    bool operator==(const BandsKey&) const = default;
+};
+
 struct BollingerTables : channels::ChannelLines {
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
+    PassShared<BandsKey> bands;
 };
 BollingerTables& bollingerTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<BollingerTables>();
@@ -33,6 +44,35 @@ constexpr BollingerTradingSystem kBollingerSystems[] = {
      false},
 };
 
+// Whether the weighted average of the middle line completes (no beep, no error text) for a whole
+// span t: it fails for a span below 1 and for loaded days beyond its arrays.
+bool middleLineCompletes(const QuintaroAnalysis& mf, int t, size_t lineSize) {
+    const double last = std::floor(mf.PeriodenCounter);
+    const double valid = double(std::min(lineSize, mf.CloseK.size())) - 1;
+    return t >= 1 && !(last > valid && last >= t);
+}
+
+// Computes the bands of `a` into the lines, or, when the pass's lines already hold the bands of the
+// same span and factors, gives the calculation's texts and keeps them.
+BandsKey keyOf(const BollingerBandArgs& a) {
+    return {a.TimeSpan, a.UpperFactor, a.LowerFactor};
+}
+
+void bandsOnce(QuintaroAnalysis& mf, BollingerTables& t, const BollingerBandArgs& a) {
+    const BandsKey key = keyOf(a);
+    if (t.bands.holds(mf, key)) {
+        mf.Message(keptText(mf, a.Name, u" calculation ..."));
+        mf.MovingAverageWeightedTexts();
+        mf.Message(keptText(mf, a.Name, u" calculation, completed"));
+        return;
+    }
+    t.bands.forget();
+    t.clear(mf.PeriodenCounter);
+    if (BollingerBandCalculation(mf, a) &&
+        middleLineCompletes(mf, static_cast<int>(a.TimeSpan), a.Middle.size()))
+        t.bands.made(mf, key);
+}
+
 // The system's bands, computed without drawing; the rules then run from day 2 x BollingerTimeSpan
 // (whatever span the bands use) to the last day.
 template <class Rules>
@@ -40,7 +80,6 @@ void bollingerSystem(QuintaroAnalysis& mf, const QString& SystemName, const Boll
                      Rules&& rules) {
     runTradingSystemVariant(mf, SystemName, [&] {
         BollingerTables& t = bollingerTables(mf);
-        t.clear(mf.PeriodenCounter);
         BollingerBandArgs a;
         a.OnOff = 1;
         a.Name = QStringLiteral("Bollinger Band STS ");
@@ -51,7 +90,7 @@ void bollingerSystem(QuintaroAnalysis& mf, const QString& SystemName, const Boll
         a.Upper = t.upper;
         a.Middle = t.middle;
         a.Lower = t.lower;
-        BollingerBandCalculation(mf, a);
+        bandsOnce(mf, t, a);
         const int n = periodsHeld(mf);
         int16_t flag = 0;
         double entryClose = 0;
@@ -92,7 +131,6 @@ bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) 
 void BollingerBandChartIndicator(QuintaroAnalysis& mf) {
     if (mf.BollingerBandChartIndicatorOnOff == 0) return;
     BollingerTables& t = bollingerTables(mf);
-    t.clear(mf.PeriodenCounter);
     BollingerBandArgs a;
     a.OnOff = mf.BollingerBandChartIndicatorOnOff;
     a.Name = QStringLiteral("Bollinger Band");
@@ -108,7 +146,12 @@ void BollingerBandChartIndicator(QuintaroAnalysis& mf) {
     a.UpperColour = 12;
     a.MiddleColour = 15;
     a.LowerColour = 10;
-    BollingerBandCalculation(mf, a);
+    // The chart draws its bands: it always computes them, and leaves them for the system.
+    t.bands.forget();
+    t.clear(mf.PeriodenCounter);
+    if (BollingerBandCalculation(mf, a) &&
+        middleLineCompletes(mf, static_cast<int>(a.TimeSpan), a.Middle.size()))
+        t.bands.made(mf, keyOf(a));
 }
 
 const std::span<const BollingerTradingSystem> bollingerTradingSystems = kBollingerSystems;

@@ -201,4 +201,54 @@ TEST_F(Bollinger, DispatcherRunsItsOneRowWhateverTheChartSwitch) {
     EXPECT_FALSE(system("BollingerSTSLongTS10").dispatched);
 }
 
+// The dispatched system takes its bands from the settings, as the chart part does: with the chart
+// on it gives the same texts, marks and result row as when it computes them alone.
+TEST_F(Bollinger, SystemAfterTheChartGivesWhatItGivesAlone) {
+    setCloses(wavy(220));
+    mf->BollingerTimeSpan = 12;
+    mf->UpperBollingerBandSTD = 2;
+    mf->LowerBollingerBandSTD = 1.5;
+    mf->BollingerBandSTSOnOff = 1;
+    struct Run {
+        QStringList systemTexts;
+        std::vector<int> opens, exits;
+        QStringList row; // the system's result row
+    };
+    const auto lastRow = [](const FlexGrid& g) {
+        QStringList cells;
+        for (int c = 0; c < g.cols(); ++c)
+            cells << g.text(g.rows() - 1, c);
+        return cells;
+    };
+    const auto run = [&](int16_t chart) {
+        mf->BollingerBandChartIndicatorOnOff = chart;
+        shown.clear();
+        mainframe::runFamily(*mf, "BollingerBandMainControl");
+        const qsizetype from = shown.indexOf("Bollinger Band STS  calculation ...");
+        EXPECT_GE(from, 0);
+        return Run{shown.mid(from), marked(mf->signalArrays.OpenLongBuySignal),
+                   marked(mf->signalArrays.CloseLongSellSignal), lastRow(results())};
+    };
+    const Run alone = run(0);
+    ASSERT_FALSE(alone.opens.empty());
+    EXPECT_EQ(alone.systemTexts.mid(0, 4),
+              QStringList({"Bollinger Band STS  calculation ...", "Moving Average Weighted calculation ...",
+                           "Moving Average Weighted calculation, completed",
+                           "Bollinger Band STS  calculation, completed"}));
+    for (int round = 0; round < 2; ++round) {
+        const Run afterChart = run(1);
+        EXPECT_EQ(afterChart.systemTexts, alone.systemTexts) << round;
+        EXPECT_EQ(afterChart.opens, alone.opens) << round;
+        EXPECT_EQ(afterChart.exits, alone.exits) << round;
+        EXPECT_EQ(afterChart.row, alone.row) << round;
+    }
+    // Other settings in the next pass: the system computes the bands of those.
+    mf->LowerBollingerBandSTD = 0.5;
+    const Run otherAlone = run(0);
+    const Run otherAfterChart = run(1);
+    EXPECT_EQ(otherAfterChart.opens, otherAlone.opens);
+    EXPECT_EQ(otherAfterChart.exits, otherAlone.exits);
+    EXPECT_EQ(otherAfterChart.row, otherAlone.row);
+}
+
 } // namespace
