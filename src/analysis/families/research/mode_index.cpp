@@ -125,14 +125,16 @@ void draw(QuintaroAnalysis& mf, double TimeSpan, int n, std::span<const double> 
 void UpDownStepCounter(std::span<const double> Series, int FromIndex, int ToIndex, std::span<double> Out) {
     std::fill(Out.begin(), Out.end(), 0.0);
     const int last = std::min({ToIndex, int(Series.size()) - 1, int(Out.size()) - 1});
-    for (int i = std::max(FromIndex, 1); i <= last; ++i) {
+    const int first = std::max(FromIndex, 1);
+    if (first > last) return;
+    // A step of +1, -1 or 0 added without a branch: prices that move at random would mispredict
+    // every other day. The count starts from +0 and only adds whole numbers, so it never holds -0,
+    // and adding 0 leaves it as it stands.
+    double count = Out[size_t(first - 1)];
+    for (int i = first; i <= last; ++i) {
         const double today = Series[size_t(i)], before = Series[size_t(i - 1)];
-        if (today > before)
-            Out[size_t(i)] = Out[size_t(i - 1)] + 1;
-        else if (today < before)
-            Out[size_t(i)] = Out[size_t(i - 1)] - 1;
-        else
-            Out[size_t(i)] = Out[size_t(i - 1)];
+        count += double(int(today > before) - int(today < before));
+        Out[size_t(i)] = count;
     }
 }
 
