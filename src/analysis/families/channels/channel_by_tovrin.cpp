@@ -3,7 +3,6 @@
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
-#include "analysis/run/series_routines.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -22,7 +21,6 @@ using evaluation::writeSignal;
 struct TovrinTables {
     std::vector<double> extended; // the closes and SpanTo days of the last close
     std::vector<double> sum;      // the spectrum sum
-    std::vector<double> average;  // one average of the spectrum
     std::vector<double> middle;   // the middle line over the extended days
     std::vector<double> above, below;
     std::vector<double> levels, roundedLevels;
@@ -53,6 +51,49 @@ void fill(std::vector<double>& v, size_t size) {
 }
 
 } // namespace
+
+// Every division and addition of the sums as written, each rounded on its own.
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=off")
+void MASpectrumSums(std::span<const double> In, int SpanFrom, int SpanTo, int LastDay,
+                    std::span<double> Sum) {
+    const double* in = In.data();
+    double* sum = Sum.data();
+    // Eight days side by side, two to a register, each lane in its own order.
+    using Pair = double __attribute__((vector_size(16)));
+    constexpr int kPairs = 4;
+    constexpr int kDays = 2 * kPairs;
+    int d = SpanTo;
+    for (; d + kDays - 1 <= LastDay; d += kDays) {
+        Pair window[kPairs], total[kPairs] = {};
+        for (int k = 0; k < kPairs; ++k)
+            __builtin_memcpy(&window[k], in + d + 2 * k, sizeof(Pair));
+        for (int span = 1; span <= SpanTo; ++span) {
+            if (span >= SpanFrom) {
+                const double divisor = span;
+                for (int k = 0; k < kPairs; ++k)
+                    total[k] = total[k] + 1.0 * window[k] / divisor;
+            }
+            if (span == SpanTo) break;
+            for (int k = 0; k < kPairs; ++k) {
+                Pair back;
+                __builtin_memcpy(&back, in + d + 2 * k - span, sizeof back);
+                window[k] = window[k] + back;
+            }
+        }
+        __builtin_memcpy(sum + d, total, sizeof total);
+    }
+    for (; d <= LastDay; ++d) {
+        double window = in[d], total = 0;
+        for (int span = 1; span <= SpanTo; ++span) {
+            if (span >= SpanFrom) total = total + 1.0 * window / double(span);
+            if (span == SpanTo) break;
+            window = window + in[d - span];
+        }
+        sum[d] = total;
+    }
+}
+#pragma GCC pop_options
 
 int MASpectrumLagShift(int SpanFrom, int SpanTo, std::span<double> Line, int LastDay) {
     double total = 0;
@@ -184,12 +225,7 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
         t.extended[static_cast<size_t>(i)] = close[static_cast<size_t>(std::min(i, n))];
     // The spectrum: the averages of every span added up, day by day, in ascending span order.
     fill(t.sum, size);
-    t.average.resize(size);
-    for (int span = from; span <= to; ++span) {
-        series::movingAverageSimple(span, n + to, t.average, t.extended, 1);
-        for (size_t d = static_cast<size_t>(to); d < size; ++d)
-            t.sum[d] += t.average[d];
-    }
+    MASpectrumSums(t.extended, from, to, n + to, t.sum);
     // The middle line over the extended days starts as the caller's array.
     fill(t.middle, size);
     std::copy_n(Middle.begin(), std::min(Middle.size(), size), t.middle.begin());

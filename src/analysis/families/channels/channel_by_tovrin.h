@@ -25,6 +25,13 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
                                 double SpanTo, double RiskValue, std::span<double> Upper,
                                 std::span<double> Middle, std::span<double> Lower);
 
+// The spectrum sums: for every day d from `to` to lastDay, 0 plus the simple averages of In over the
+// spans SpanFrom..SpanTo (In(d) + In(d - 1) + ... + In(d - span + 1), over span), added in
+// ascending span order; the very values the simple average routine gives summed span by span. Each
+// span's window sum is the one before it plus one day further back, so every day is one pass over its
+// spans. 1 <= SpanFrom <= SpanTo <= lastDay; Sum reaches lastDay, In too.
+void MASpectrumSums(std::span<const double> In, int SpanFrom, int SpanTo, int LastDay, std::span<double> Sum);
+
 // The mean lag of the simple averages of spans from..to ((n + 1) / 2 each), rounded half to even;
 // then Line(b - lag) = Line(b) for b = to..lastDay + lag in ascending order. Line must reach
 // lastDay + lag. Returns the lag.

@@ -1,6 +1,7 @@
 #include "../trend/family_fixture.h"
 #include "analysis/control/main_control.h"
 #include "analysis/families/channels/channel_by_tovrin.h"
+#include "analysis/run/series_routines.h"
 #include "channel_test_support.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -245,6 +246,29 @@ TEST_F(Tovrin, LongestFileExtendsPastTheArrays) {
     setCloses(closes);
     ASSERT_TRUE(calculate(1, 42));
     EXPECT_NEAR(middle[25000 - 11], closes.back(), 1e-9);
+}
+
+// The spectrum in one pass per day gives the bits of the simple averages summed span by span, for
+// first spans of 1 and above, a single span, and days that are not a whole number of blocks.
+TEST(TovrinSpectrum, OnePassPerDayGivesTheAveragesSummedSpanBySpan) {
+    std::vector<double> in = wavy(300, 0.37);
+    in[0] = 0;
+    in[120] = 1e9; // one far-off close: the sums' rounding depends on their order
+    struct Case {
+        int from, to, last;
+    };
+    for (const Case c : {Case{1, 42, 299}, {3, 20, 150}, {7, 7, 60}, {1, 1, 9}, {5, 12, 20}, {2, 40, 47}}) {
+        std::vector<double> expected(size_t(c.last) + 1), average(size_t(c.last) + 1);
+        for (int span = c.from; span <= c.to; ++span) {
+            series::movingAverageSimple(span, c.last, average, std::span(in).first(size_t(c.last) + 1), 1);
+            for (int d = c.to; d <= c.last; ++d)
+                expected[size_t(d)] += average[size_t(d)];
+        }
+        std::vector<double> got(size_t(c.last) + 1);
+        families::MASpectrumSums(in, c.from, c.to, c.last, got);
+        for (int d = 0; d <= c.last; ++d)
+            ASSERT_EQ(got[size_t(d)], expected[size_t(d)]) << c.from << ".." << c.to << " day " << d;
+    }
 }
 
 } // namespace
