@@ -24,6 +24,28 @@ SeasonalSeries& seasonalSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<SeasonalSeries>();
 }
 
+// The month of a date, as vb::month gives it. Dates come day after day, so the month of a whole,
+// non-negative date (whose whole day is the date itself) is known while it stays inside the days of
+// the month found last; any other date asks the calendar.
+class MonthOfDate {
+public:
+    int operator()(double date) {
+        if (date >= first_ && date < next_ && date == std::floor(date)) return month_;
+        month_ = vb::month(date);
+        first_ = next_ = 0;
+        if (date >= 0 && date == std::floor(date)) {
+            const int year = vb::year(date);
+            first_ = vb::dateSerial(year, month_, 1);
+            next_ = vb::dateSerial(year, month_ + 1, 1);
+        }
+        return month_;
+    }
+
+private:
+    int month_ = 0;
+    double first_ = 0, next_ = 0; // the month's first day and the next month's; empty when equal
+};
+
 int dayOfYear(double date) {
     const double day = std::floor(date);
     return static_cast<int>(day - vb::dateSerial(vb::year(day), 1, 1)) + 1;
@@ -104,9 +126,10 @@ void SeasonalPatternCalculation(QuintaroAnalysis& mf, int16_t OnOff) {
     s.turnOfYear.resize(size_t(last) + 1);
     s.month[0] = 0;
     s.turnOfYear[0] = 0;
+    MonthOfDate monthOf;
     for (int x = 1; x <= last; ++x) {
         const double date = x <= n ? mf.DatumK[size_t(x)] : mf.DatumK[size_t(n)] + (x - pc);
-        const int month = vb::month(date);
+        const int month = monthOf(date);
         // Days 1..10 of the year (of the whole day below the date) lie in January, and the month
         // is that day's or the next day's, whichever way a fraction of a day rounds.
         bool yearStart = false;
@@ -143,7 +166,8 @@ void ThursdayCloseLowFridayLateRally(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
     for (int i = 3; i <= n; ++i) {
         // Thursday: the fifth day of a week that starts on Sunday.
-        if (vb::weekday(mf.DatumK[size_t(i)]) == 5 && mf.LowK[size_t(i)] == mf.CloseK[size_t(i)])
+        // The close on the low first: it is rare, and the weekday costs a calendar step.
+        if (mf.LowK[size_t(i)] == mf.CloseK[size_t(i)] && vb::weekday(mf.DatumK[size_t(i)]) == 5)
             evaluation::writeSignal(mf, kOpenLongSignal, i);
     }
 }
