@@ -35,11 +35,12 @@ std::span<const double> newLowBinaryIndexLine(QuintaroAnalysis& mf) {
     return newLowSeries(mf).chart;
 }
 
-void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To, double TimeSpan,
-                                  std::span<const double> Prices, int16_t DrawOnOff, std::span<double> Index) {
+void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To,
+                                  double TimeSpan, std::span<const double> Prices, int16_t DrawOnOff,
+                                  std::span<double> Index) {
     if (OnOff == 0) return;
-    if (!usableChartSpan(mf, QStringLiteral("New Low Binary Index calculation"), "NewLowBinaryIndexChartTimeSpan",
-                         TimeSpan, 0))
+    if (!usableChartSpan(mf, QStringLiteral("New Low Binary Index calculation"),
+                         "NewLowBinaryIndexChartTimeSpan", TimeSpan, 0))
         return;
     const int span = spanDays(TimeSpan);
     const int last = std::min({lastDay(To), lastDay(mf.PeriodenCounter), static_cast<int>(Prices.size()) - 1,
@@ -48,7 +49,33 @@ void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
     // The window's highest price lies on its first day when no later day is strictly higher (the
     // earliest of equal highs counts), and day i is its lowest when it lies strictly below every
     // earlier day. An empty window (span 0) marks nothing.
-    for (int i = first; i <= last; ++i) {
+    int i = first;
+    if (span >= 1) {
+        // Eight days side by side, two to a register, every comparison of the window made: on prices
+        // that move at random the first comparisons of a day are coin tosses, dearer as jumps.
+        using Pair = double __attribute__((vector_size(16)));
+        using Mask = long long __attribute__((vector_size(16)));
+        const double* p = Prices.data();
+        const auto load = [](const double* at) {
+            Pair v;
+            __builtin_memcpy(&v, at, sizeof v);
+            return v;
+        };
+        for (; i + 7 <= last; i += 8)
+            for (int k = 0; k < 4; ++k) {
+                const int day = i + 2 * k;
+                const Pair today = load(p + day);
+                const Pair opening = load(p + day - span + 1);
+                Mask marked = Mask{} - 1;
+                for (int back = 1; back < span; ++back)
+                    marked &= load(p + day - back) > today;
+                for (int back = 0; back < span - 1; ++back)
+                    marked &= ~(load(p + day - back) > opening);
+                Index[size_t(day)] = marked[0] ? -1 : 0;
+                Index[size_t(day + 1)] = marked[1] ? -1 : 0;
+            }
+    }
+    for (; i <= last; ++i) {
         const int start = i - span + 1;
         bool marked = span >= 1;
         const double today = Prices[size_t(i)];
