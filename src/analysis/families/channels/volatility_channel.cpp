@@ -9,6 +9,7 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace families {
@@ -42,23 +43,28 @@ VolatilityTables& volatilityTables(QuintaroAnalysis& mf) {
 constexpr VolatilityTradingSystem kVolatilitySystems[] = {
     {"TBCSTSLong1cSTD1cTS14cPSp4d5cSLm1d5",
      &VolatilityChannelSTSLong,
-     {"Volatility Channel 1", 14, 1.0, VolatilityRule::CloseUpThroughLower, VolatilityRule::CloseBackUnderUpper, 4.5, true, -1.5},
+     {"Volatility Channel 1", 14, 1.0, VolatilityRule::CloseUpThroughLower,
+      VolatilityRule::CloseBackUnderUpper, 4.5, true, -1.5},
      true},
     {"TBCSTSLong2cSTD2cTS13cPSp4d5cSLm1d5",
      &VolatilityChannelSTSLong,
-     {"Volatility Channel", 13, 2.0, VolatilityRule::CloseUpThroughLower, VolatilityRule::CloseUpThroughMiddle, 4.5, true, -1.5},
+     {"Volatility Channel", 13, 2.0, VolatilityRule::CloseUpThroughLower,
+      VolatilityRule::CloseUpThroughMiddle, 4.5, true, -1.5},
      true},
     {"TBCSTSLong3cSTD2cTS13cPSp4d5cSLm1d5",
      &VolatilityChannelSTSLong,
-     {"Volatility Channel", 13, 2.0, VolatilityRule::LowPiercesLower, VolatilityRule::HighPiercesUpper, 4.5, true, -1.5},
+     {"Volatility Channel", 13, 2.0, VolatilityRule::LowPiercesLower, VolatilityRule::HighPiercesUpper, 4.5,
+      true, -1.5},
      true},
     {"TBCSTSLong4cSTD2cTS13cPS4d5",
      &VolatilityChannelSTSLong,
-     {"Volatility Channel", 13, 2.0, VolatilityRule::LowPiercesLower, VolatilityRule::HighPiercesUpper, 4.5, false, 0},
+     {"Volatility Channel", 13, 2.0, VolatilityRule::LowPiercesLower, VolatilityRule::HighPiercesUpper, 4.5,
+      false, 0},
      true},
     {"TBCSTSLong5cSTD1d7cTS8cPSp3",
      &VolatilityChannelSTSLong,
-     {"Volatility Channel", 8, 1.7, VolatilityRule::LowPiercesLower, VolatilityRule::HighPiercesUpper, 3.0, false, 0},
+     {"Volatility Channel", 8, 1.7, VolatilityRule::LowPiercesLower, VolatilityRule::HighPiercesUpper, 3.0,
+      false, 0},
      true},
 };
 
@@ -70,22 +76,61 @@ QString completedText() {
     return QStringLiteral("Volatility Channel caculation, completed");
 }
 
-bool holds(const QuintaroAnalysis& mf, const VolatilityTables& t, VolatilityRule rule, int x) {
+// Whether `rule` holds on day x; the rule a template argument, so that a system's day loop tests
+// its two rules without a switch.
+template <VolatilityRule rule> bool holds(const QuintaroAnalysis& mf, const VolatilityTables& t, int x) {
     const std::vector<double>& c = mf.CloseK;
     const size_t i = size_t(x);
-    switch (rule) {
-    case VolatilityRule::CloseUpThroughLower:
+    if constexpr (rule == VolatilityRule::CloseUpThroughLower) {
         return crossesAbove(c, t.lower, x);
-    case VolatilityRule::CloseBackUnderUpper:
+    } else if constexpr (rule == VolatilityRule::CloseBackUnderUpper) {
         return c[i] <= t.upper[i] && c[i - 1] > t.upper[i - 1];
-    case VolatilityRule::CloseUpThroughMiddle:
+    } else if constexpr (rule == VolatilityRule::CloseUpThroughMiddle) {
         return crossesAbove(c, t.middle, x);
-    case VolatilityRule::LowPiercesLower:
+    } else if constexpr (rule == VolatilityRule::LowPiercesLower) {
         return crossesBelow(mf.LowK, t.lower, x);
-    case VolatilityRule::HighPiercesUpper:
+    } else {
         return crossesAbove(mf.HighK, t.upper, x);
     }
-    return false;
+}
+
+// Calls `f` with `rule` as a compile-time constant.
+template <class F> void withRule(VolatilityRule rule, F&& f) {
+    using R = VolatilityRule;
+    switch (rule) {
+    case R::CloseUpThroughLower:
+        return f(std::integral_constant<R, R::CloseUpThroughLower>{});
+    case R::CloseBackUnderUpper:
+        return f(std::integral_constant<R, R::CloseBackUnderUpper>{});
+    case R::CloseUpThroughMiddle:
+        return f(std::integral_constant<R, R::CloseUpThroughMiddle>{});
+    case R::LowPiercesLower:
+        return f(std::integral_constant<R, R::LowPiercesLower>{});
+    case R::HighPiercesUpper:
+        return f(std::integral_constant<R, R::HighPiercesUpper>{});
+    }
+}
+
+// The day loop of a system: entry while flat, exit while long, profit stop, stop loss (when it has
+// one), from day span + 1.
+template <VolatilityRule entry, VolatilityRule exit>
+void systemDays(QuintaroAnalysis& mf, const VolatilityTables& t, const VolatilitySystemParameters& p) {
+    const int n = periodsHeld(mf);
+    int16_t flag = 0;
+    double entryClose = 0;
+    for (int x = static_cast<int>(p.Span) + 1; x <= n; ++x) {
+        if (flag == 0 && holds<entry>(mf, t, x)) {
+            writeSignal(mf, kOpen, x);
+            flag = -1;
+            entryClose = mf.CloseK[size_t(x)];
+        }
+        if (flag == -1 && holds<exit>(mf, t, x)) {
+            writeSignal(mf, kClose, x);
+            flag = 0;
+        }
+        channels::profitStop(mf, p.ProfitStop, flag, entryClose, x);
+        if (p.HasStopLoss) channels::stopLoss(mf, p.StopLoss, flag, entryClose, x);
+    }
 }
 
 } // namespace
@@ -114,8 +159,8 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     // Day 0 stays 0; the loop below writes every other day.
     t.extended.resize(size);
     t.extended[0] = 0;
-    for (int i = 1; i <= n + f; ++i)
-        t.extended[size_t(i)] = mf.CloseK[size_t(std::min(i, n))];
+    std::copy_n(mf.CloseK.begin() + 1, n, t.extended.begin() + 1);
+    std::fill(t.extended.begin() + 1 + n, t.extended.end(), mf.CloseK[size_t(n)]);
     t.average.resize(size);
     series::movingAverageSimple(span, n + f, t.average, t.extended, 1);
     for (int i = span; i <= n + f; ++i)
@@ -191,22 +236,9 @@ void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
             if (!VolatilityChannelCalculation(mf, a)) return;
             t.systemChannel.made(mf, key);
         }
-        const int n = periodsHeld(mf);
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int x = static_cast<int>(p.Span) + 1; x <= n; ++x) {
-            if (flag == 0 && holds(mf, t, p.Entry, x)) {
-                writeSignal(mf, kOpen, x);
-                flag = -1;
-                entryClose = mf.CloseK[size_t(x)];
-            }
-            if (flag == -1 && holds(mf, t, p.Exit, x)) {
-                writeSignal(mf, kClose, x);
-                flag = 0;
-            }
-            channels::profitStop(mf, p.ProfitStop, flag, entryClose, x);
-            if (p.HasStopLoss) channels::stopLoss(mf, p.StopLoss, flag, entryClose, x);
-        }
+        withRule(p.Entry, [&](auto entry) {
+            withRule(p.Exit, [&](auto exit) { systemDays<entry(), exit()>(mf, t, p); });
+        });
     });
 }
 
