@@ -22,19 +22,21 @@ enum class Crossing : uint8_t {
     None,     // never
 };
 
-// Whether `a` crosses `b` on day `today`, `before` being the day before.
+// Whether `a` crosses `b` on day `today`, `before` being the day before. The two comparisons are
+// joined without a short cut: the first is a coin toss on lines that wind about each other, and a
+// day costs less when it is no jump. The rule is the same all along a walk, so its switch is not.
 inline bool crosses(Crossing rule, std::span<const double> a, std::span<const double> b, int today,
                     int before) {
     const double a1 = a[size_t(today)], b1 = b[size_t(today)], a0 = a[size_t(before)], b0 = b[size_t(before)];
     switch (rule) {
     case Crossing::Above:
-        return a1 > b1 && a0 <= b0;
+        return (a1 > b1) & (a0 <= b0);
     case Crossing::Below:
-        return a1 < b1 && a0 >= b0;
+        return (a1 < b1) & (a0 >= b0);
     case Crossing::DownOnto:
-        return a1 <= b1 && a0 > b0;
+        return (a1 <= b1) & (a0 > b0);
     case Crossing::UpOnto:
-        return a1 >= b1 && a0 < b0;
+        return (a1 >= b1) & (a0 < b0);
     case Crossing::None:
         return false;
     }
