@@ -78,10 +78,10 @@ ptrdiff_t blocksSse2(const double* deltaPhase, ptrdiff_t day, ptrdiff_t last, in
     return day;
 }
 
-// Sixteen days, eight to a register; a lane's mask bit says its count is found.
+// Thirty-two days, eight to a register; a lane's mask bit says its count is found.
 [[gnu::target("avx512f")]] ptrdiff_t blocksAvx512(const double* deltaPhase, ptrdiff_t day, ptrdiff_t last,
                                                   int countLimit, double* counts) {
-    constexpr int kRegisters = 2;
+    constexpr int kRegisters = 4;
     const __m512d fullTurn = _mm512_set1_pd(360);
     for (; day + 8 * kRegisters - 1 <= last; day += 8 * kRegisters) {
         __m512d sum[kRegisters], found[kRegisters];
