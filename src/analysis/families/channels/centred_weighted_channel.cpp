@@ -155,9 +155,11 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
     // Day 0 stays 0; the loop below writes every other day.
     t.extended.resize(size_t(last) + 1);
     t.extended[0] = 0;
-    for (int k = 1; k <= last; ++k)
-        t.extended[size_t(k)] = mf.CloseK[size_t(std::min(k, n))];
-    t.weighted.assign(size_t(last) + 1, 0.0);
+    std::copy_n(mf.CloseK.begin() + 1, std::min(n, last), t.extended.begin() + 1);
+    if (last > n) std::fill(t.extended.begin() + 1 + n, t.extended.end(), mf.CloseK[size_t(n)]);
+    // The average writes days span to last: only the days below it start at 0.
+    t.weighted.resize(size_t(last) + 1);
+    std::fill(t.weighted.begin(), t.weighted.begin() + std::min(span, last + 1), 0.0);
     if (span <= last) (void)series::movingAverageWeighted(span, t.weighted, t.extended, last);
 
     // Centring: W(i) becomes the middle value of day i + 1 - root.
