@@ -157,8 +157,9 @@ TovrinOffsets ChannelDistanceFrequencyCalculation(QuintaroAnalysis& mf, std::spa
     // to, then walk to the run's first bin; the walk decides, the guess only saves steps.
     const auto binsOf = [&](double rounded) {
         const std::vector<double>& r = t.roundedLevels;
-        const double guess = std::nearbyint((rounded - from) / 0.1);
-        size_t k = guess > 0 ? static_cast<size_t>(std::min(guess, double(bins - 1))) : 0;
+        // Any start gives the same run; the nearest step is found without a call to the library.
+        const double step = (rounded - from) / 0.1;
+        size_t k = step > 0 ? static_cast<size_t>(std::min(step, double(bins - 1)) + 0.5) : 0;
         while (k > 0 && r[k] >= rounded)
             --k;
         while (k < bins && r[k] < rounded)
