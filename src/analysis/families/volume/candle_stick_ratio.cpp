@@ -91,7 +91,32 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
     double* opposite = s.daily[4].data();
     const double *open = mf.OpenK.data(), *high = mf.HighK.data(), *low = mf.LowK.data(),
                  *close = mf.CloseK.data();
-    for (int d = 3; d <= n; ++d) {
+    // Two days side by side: the same operations lane by lane, the divisions of two days in one.
+    using Pair = double __attribute__((vector_size(16)));
+    using Bits = long long __attribute__((vector_size(16)));
+    const Bits magnitude = Bits{} + 0x7fffffffffffffffLL; // every bit but the sign
+    const auto load = [](const double* at) {
+        Pair v;
+        __builtin_memcpy(&v, at, sizeof v);
+        return v;
+    };
+    const auto store = [](double* at, Pair v) { __builtin_memcpy(at, &v, sizeof v); };
+    int d = 3;
+    for (; d + 1 <= n; d += 2) {
+        const Pair o = load(open + d), h = load(high + d), l = load(low + d), c = load(close + d);
+        Pair range = h - l;
+        range = range == 0 ? Pair{1, 1} : range;
+        const Pair unit = range / 100;
+        const Pair bodySize = (Pair)((Bits)(c - o) & magnitude); // std::abs: the sign bit cleared
+        const Pair upRatio = (h - o) / unit;
+        const Pair downRatio = (o - l) / unit;
+        store(up + d, upRatio);
+        store(down + d, downRatio);
+        store(body + d, bodySize / unit);
+        store(total + d, (range - bodySize) / unit);
+        store(opposite + d, c > o ? downRatio : upRatio);
+    }
+    for (; d <= n; ++d) {
         double range = high[d] - low[d];
         if (range == 0) range = 1;
         const double unit = range / 100;
