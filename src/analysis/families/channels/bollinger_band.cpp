@@ -160,7 +160,8 @@ void BollingerSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const Bo
     bollingerSystem(
         mf, SystemName, p, [&](const BollingerTables& t, int x, int16_t& flag, double& entryClose) {
             const auto rises = [x](const std::vector<double>& v) { return v[size_t(x)] > v[size_t(x - 1)]; };
-            if (flag == 0 && rises(t.upper) && rises(t.middle) && rises(t.lower)) {
+            // The three tests joined without short cuts: each is a coin toss from day to day.
+            if (flag == 0 && (rises(t.upper) & rises(t.middle) & rises(t.lower))) {
                 writeSignal(mf, kOpen, x);
                 flag = -1;
                 entryClose = mf.CloseK[size_t(x)];
