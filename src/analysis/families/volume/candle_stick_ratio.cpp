@@ -10,6 +10,7 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -107,7 +108,7 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
         Pair range = h - l;
         range = range == 0 ? Pair{1, 1} : range;
         const Pair unit = range / 100;
-        const Pair bodySize = (Pair)((Bits)(c - o) & magnitude); // std::abs: the sign bit cleared
+        const Pair bodySize = std::bit_cast<Pair>(std::bit_cast<Bits>(c - o) & magnitude); // std::abs
         const Pair upRatio = (h - o) / unit;
         const Pair downRatio = (o - l) / unit;
         store(up + d, upRatio);
