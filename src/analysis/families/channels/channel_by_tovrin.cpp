@@ -225,11 +225,15 @@ bool ChannelByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QStri
     for (int i = 1; i <= n + to; ++i)
         t.extended[static_cast<size_t>(i)] = close[static_cast<size_t>(std::min(i, n))];
     // The spectrum: the averages of every span added up, day by day, in ascending span order.
-    fill(t.sum, size);
+    // The sums are written from day `to` on; the days before it hold 0.
+    t.sum.resize(size);
+    std::fill(t.sum.begin(), t.sum.begin() + to, 0.0);
     MASpectrumSums(t.extended, from, to, n + to, t.sum);
     // The middle line over the extended days starts as the caller's array.
-    fill(t.middle, size);
-    std::copy_n(Middle.begin(), std::min(Middle.size(), size), t.middle.begin());
+    t.middle.resize(size);
+    const size_t given = std::min(Middle.size(), size);
+    std::copy_n(Middle.begin(), given, t.middle.begin());
+    std::fill(t.middle.begin() + std::ptrdiff_t(given), t.middle.end(), 0.0);
     const double ratio = t.sum[static_cast<size_t>(n)] / close[static_cast<size_t>(n)];
     if (ratio != 0)
         for (size_t d = static_cast<size_t>(to); d < size; ++d)
