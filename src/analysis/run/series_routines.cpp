@@ -90,59 +90,84 @@ template <int W, int U, bool Weighted>
         out[x] = window<Weighted>(in, x, t, scalar);
 }
 
-// The index of the highest (or lowest) element of a(first..last) that beats `start`, compared
-// strictly, so that the first of equal extremes wins; -1 when none beats it. Elements that are no
-// number never beat anything. Each lane keeps its own extreme and where it first met it; of the
-// lanes' extremes the best, and of equal ones the earliest, is the plain loop's.
-template <int W, int U>
-[[gnu::always_inline]] inline std::ptrdiff_t extremeOf(const double* a, std::ptrdiff_t first,
-                                                       std::ptrdiff_t last, bool highest, double start) {
+// Whether x beats y in the search: strictly, so that of equal extremes the first stays, and an
+// element that is no number never beats anything.
+template <bool Highest> [[gnu::always_inline]] inline bool beats(double x, double y) {
+    if constexpr (Highest)
+        return x > y;
+    else
+        return x < y;
+}
+
+// The extreme of a(from..from + count - 1) as the plain loop finds it from `start` (`start` when
+// nothing beats it), each lane of U vectors keeping its own; only its value, not where it is.
+template <int W, int U, bool Highest>
+[[gnu::always_inline]] inline double extremeValue(const double* a, std::ptrdiff_t from, std::ptrdiff_t count,
+                                                  double start) {
     using V = typename Lanes<W>::V;
-    using I = typename Lanes<W>::I;
-    std::ptrdiff_t i = first;
+    std::ptrdiff_t i = from;
+    const std::ptrdiff_t end = from + count;
     double best = start;
-    std::ptrdiff_t at = -1;
-    if (last - i + 1 >= W * U) {
+    if (count >= W * U) {
         V acc[U];
-        I where[U];
-        I lane;
-        for (int k = 0; k < W; ++k)
-            lane[k] = k;
-        for (int u = 0; u < U; ++u) {
+        for (int u = 0; u < U; ++u)
             acc[u] = V{} + start;
-            where[u] = I{} - 1;
-        }
-        for (; last - i + 1 >= W * U; i += W * U) {
+        for (; end - i >= W * U; i += W * U)
             for (int u = 0; u < U; ++u) {
                 V v;
                 load<W>(v, a + i + u * W);
-                const I index = lane + static_cast<long long>(i + u * W);
-                const auto better = highest ? v > acc[u] : v < acc[u];
-                acc[u] = better ? v : acc[u];
-                where[u] = better ? index : where[u];
+                if constexpr (Highest)
+                    acc[u] = v > acc[u] ? v : acc[u];
+                else
+                    acc[u] = v < acc[u] ? v : acc[u];
             }
+        for (int u = 1; u < U; ++u) {
+            if constexpr (Highest)
+                acc[0] = acc[u] > acc[0] ? acc[u] : acc[0];
+            else
+                acc[0] = acc[u] < acc[0] ? acc[u] : acc[0];
         }
-        for (int u = 0; u < U; ++u)
-            for (int k = 0; k < W; ++k) {
-                const double x = acc[u][k];
-                const auto xAt = static_cast<std::ptrdiff_t>(where[u][k]);
-                if (xAt < 0) continue;
-                if ((highest ? x > best : x < best) || (x == best && xAt < at)) {
-                    best = x;
-                    at = xAt;
-                }
-            }
+        for (int k = 0; k < W; ++k)
+            if (beats<Highest>(acc[0][k], best)) best = acc[0][k];
     }
-    for (; i <= last; ++i)
-        if (highest ? a[i] > best : a[i] < best) {
-            best = a[i];
-            at = i;
+    for (; i < end; ++i)
+        if (beats<Highest>(a[i], best)) best = a[i];
+    return best;
+}
+
+// The index of the highest (or lowest) element of a(first..last) that beats `start`, compared
+// strictly, so that the first of equal extremes wins; -1 when none beats it. Elements that are no
+// number never beat anything. The range goes in blocks: a block whose extreme beats those of all
+// earlier blocks holds the first element equal to it, so only that block of the best is searched
+// again for where it lies.
+template <int W, int U, bool Highest>
+[[gnu::always_inline]] inline std::ptrdiff_t extremeOf(const double* a, std::ptrdiff_t first,
+                                                       std::ptrdiff_t last, double start) {
+    constexpr std::ptrdiff_t kBlock = W * U * 8;
+    double best = start;
+    std::ptrdiff_t bestBlock = -1;
+    for (std::ptrdiff_t b = first; b <= last; b += kBlock) {
+        const double blockBest = extremeValue<W, U, Highest>(a, b, std::min(kBlock, last - b + 1), start);
+        if (beats<Highest>(blockBest, best)) {
+            best = blockBest;
+            bestBlock = b;
         }
-    return at;
+    }
+    if (bestBlock < 0) return -1;
+    for (std::ptrdiff_t i = bestBlock;; ++i)
+        if (a[i] == best) return i;
 }
 
 using WindowKernel = void (*)(const double*, double*, std::ptrdiff_t, std::ptrdiff_t, int, double);
 using ExtremeKernel = std::ptrdiff_t (*)(const double*, std::ptrdiff_t, std::ptrdiff_t, bool, double);
+
+// The kernels of one instruction set; `highest` picks the search at the call.
+template <int W, int U>
+[[gnu::always_inline]] inline std::ptrdiff_t
+extremeOfEither(const double* a, std::ptrdiff_t first, std::ptrdiff_t last, bool highest, double start) {
+    return highest ? extremeOf<W, U, true>(a, first, last, start)
+                   : extremeOf<W, U, false>(a, first, last, start);
+}
 
 struct Kernels {
     KernelVersion version;
@@ -160,7 +185,7 @@ void weightPortable(const double* in, double* out, std::ptrdiff_t x, std::ptrdif
 }
 std::ptrdiff_t extremePortable(const double* a, std::ptrdiff_t first, std::ptrdiff_t last, bool highest,
                                double start) {
-    return extremeOf<2, 4>(a, first, last, highest, start);
+    return extremeOfEither<2, 4>(a, first, last, highest, start);
 }
 constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable, &weightPortable, &extremePortable};
 
@@ -183,11 +208,11 @@ constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable, &weightPortab
 }
 [[gnu::target("avx2")]] std::ptrdiff_t extremeAvx2(const double* a, std::ptrdiff_t first, std::ptrdiff_t last,
                                                    bool highest, double start) {
-    return extremeOf<4, 4>(a, first, last, highest, start);
+    return extremeOfEither<4, 4>(a, first, last, highest, start);
 }
 [[gnu::target("avx512f")]] std::ptrdiff_t extremeAvx512(const double* a, std::ptrdiff_t first,
                                                         std::ptrdiff_t last, bool highest, double start) {
-    return extremeOf<8, 4>(a, first, last, highest, start);
+    return extremeOfEither<8, 4>(a, first, last, highest, start);
 }
 constexpr Kernels kAvx2{KernelVersion::Avx2, &sumAvx2, &weightAvx2, &extremeAvx2};
 constexpr Kernels kAvx512{KernelVersion::Avx512, &sumAvx512, &weightAvx512, &extremeAvx512};

@@ -336,7 +336,7 @@ TEST(SeriesVersions, HighestAndLowestSearchFindTheFirstExtremeInEveryVersion) {
                              1e12, -1e12,       std::numeric_limits<double>::quiet_NaN(),
                              7.25};
     forEveryVersion([&](KernelVersion v) {
-        for (int length : {0, 1, 2, 7, 8, 9, 31, 32, 33, 64, 65, 200}) {
+        for (int length : {0, 1, 2, 7, 8, 9, 31, 32, 33, 64, 65, 200, 257, 600, 1100}) {
             for (int round = 0; round < 20; ++round) {
                 std::vector<double> a(static_cast<std::size_t>(length));
                 for (double& x : a)
