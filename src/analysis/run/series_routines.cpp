@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -158,6 +159,47 @@ template <int W, int U, bool Highest>
         if (a[i] == best) return i;
 }
 
+// out(j) = (in(j) + 2 x in(j - 1) + 2 x in(j - 2) + in(j - 3)) / 6 for j = 0..n - 1, W days at a
+// time, each from the plain formula's operations in its order; in(-3..-1) must be readable and out
+// must not overlap in.
+template <int W>
+[[gnu::always_inline]] inline void smoothDays(const double* in, double* out, std::ptrdiff_t n) {
+    using V = typename Lanes<W>::V;
+    std::ptrdiff_t j = 0;
+    for (; n - j >= W; j += W) {
+        V current, older1, older2, older3;
+        load<W>(current, in + j);
+        load<W>(older1, in + j - 1);
+        load<W>(older2, in + j - 2);
+        load<W>(older3, in + j - 3);
+        store<W>(out + j, (current + 2.0 * older1 + 2.0 * older2 + older3) / 6.0);
+    }
+    for (; j < n; ++j)
+        out[j] = (in[j] + 2 * in[j - 1] + 2 * in[j - 2] + in[j - 3]) / 6;
+}
+
+// out(j) = 100 x (in(j) - base(j)) / base(j), or 100 x (in(j) - base(j)) where base(j) is 0, for
+// j = 0..n - 1, W days at a time; out must not overlap in or base. Both quotients are formed in
+// every lane and the one of the plain branch kept.
+template <int W>
+[[gnu::always_inline]] inline void rateDays(const double* in, const double* base, double* out,
+                                            std::ptrdiff_t n) {
+    using V = typename Lanes<W>::V;
+    std::ptrdiff_t j = 0;
+    for (; n - j >= W; j += W) {
+        V current, b;
+        load<W>(current, in + j);
+        load<W>(b, base + j);
+        const V change = 100.0 * (current - b);
+        const V rate = change / b;
+        store<W>(out + j, b != 0.0 ? rate : change);
+    }
+    for (; j < n; ++j) {
+        const double b = base[j];
+        out[j] = b != 0 ? 100 * (in[j] - b) / b : 100 * (in[j] - b);
+    }
+}
+
 using WindowKernel = void (*)(const double*, double*, std::ptrdiff_t, std::ptrdiff_t, int, double);
 using ExtremeKernel = std::ptrdiff_t (*)(const double*, std::ptrdiff_t, std::ptrdiff_t, bool, double);
 
@@ -169,11 +211,16 @@ extremeOfEither(const double* a, std::ptrdiff_t first, std::ptrdiff_t last, bool
                    : extremeOf<W, U, false>(a, first, last, start);
 }
 
+using SmoothKernel = void (*)(const double*, double*, std::ptrdiff_t);
+using RateKernel = void (*)(const double*, const double*, double*, std::ptrdiff_t);
+
 struct Kernels {
     KernelVersion version;
     WindowKernel sum;
     WindowKernel weight;
     ExtremeKernel extreme;
+    SmoothKernel smooth;
+    RateKernel rate;
 };
 
 // Two-lane vectors are in every x86-64 processor; elsewhere the compiler spells them out.
@@ -187,7 +234,14 @@ std::ptrdiff_t extremePortable(const double* a, std::ptrdiff_t first, std::ptrdi
                                double start) {
     return extremeOfEither<2, 4>(a, first, last, highest, start);
 }
-constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable, &weightPortable, &extremePortable};
+void smoothPortable(const double* in, double* out, std::ptrdiff_t n) {
+    smoothDays<2>(in, out, n);
+}
+void ratePortable(const double* in, const double* base, double* out, std::ptrdiff_t n) {
+    rateDays<2>(in, base, out, n);
+}
+constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable,    &weightPortable,
+                            &extremePortable,        &smoothPortable, &ratePortable};
 
 #ifdef SERIES_ROUTINES_X86
 [[gnu::target("avx2")]] void sumAvx2(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last,
@@ -214,8 +268,22 @@ constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable, &weightPortab
                                                         std::ptrdiff_t last, bool highest, double start) {
     return extremeOfEither<8, 4>(a, first, last, highest, start);
 }
-constexpr Kernels kAvx2{KernelVersion::Avx2, &sumAvx2, &weightAvx2, &extremeAvx2};
-constexpr Kernels kAvx512{KernelVersion::Avx512, &sumAvx512, &weightAvx512, &extremeAvx512};
+[[gnu::target("avx2")]] void smoothAvx2(const double* in, double* out, std::ptrdiff_t n) {
+    smoothDays<4>(in, out, n);
+}
+[[gnu::target("avx512f")]] void smoothAvx512(const double* in, double* out, std::ptrdiff_t n) {
+    smoothDays<8>(in, out, n);
+}
+[[gnu::target("avx2")]] void rateAvx2(const double* in, const double* base, double* out, std::ptrdiff_t n) {
+    rateDays<4>(in, base, out, n);
+}
+[[gnu::target("avx512f")]] void rateAvx512(const double* in, const double* base, double* out,
+                                           std::ptrdiff_t n) {
+    rateDays<8>(in, base, out, n);
+}
+constexpr Kernels kAvx2{KernelVersion::Avx2, &sumAvx2, &weightAvx2, &extremeAvx2, &smoothAvx2, &rateAvx2};
+constexpr Kernels kAvx512{KernelVersion::Avx512, &sumAvx512,    &weightAvx512,
+                          &extremeAvx512,        &smoothAvx512, &rateAvx512};
 #endif
 
 bool processorRuns(KernelVersion version) {
@@ -263,6 +331,14 @@ template <typename... Spans> int lastValid(const Spans&... spans) {
     return smallest == 0
                ? -1
                : static_cast<int>(std::min<std::size_t>(smallest - 1, std::numeric_limits<int>::max()));
+}
+
+// Whether the elements a(0..aCount - 1) and b(0..bCount - 1) share no memory.
+bool disjoint(const double* a, std::ptrdiff_t aCount, const double* b, std::ptrdiff_t bCount) {
+    const auto at = reinterpret_cast<std::uintptr_t>(a);
+    const auto bt = reinterpret_cast<std::uintptr_t>(b);
+    return at + static_cast<std::uintptr_t>(aCount) * sizeof(double) <= bt ||
+           bt + static_cast<std::uintptr_t>(bCount) * sizeof(double) <= at;
 }
 
 } // namespace
@@ -323,13 +399,22 @@ void rateOfChange(int timeSpan, int from, int to, std::span<double> out, std::sp
     const long long back = static_cast<long long>(timeSpan) - 1;
     const long long first = std::max<long long>({from, 0, back});
     const long long last = std::min<long long>({to, valid, valid + back});
-    for (long long xl = first; xl <= last; ++xl) {
-        const auto x = static_cast<std::size_t>(xl);
-        const double base = in[static_cast<std::size_t>(xl - back)];
-        if (base != 0)
-            out[x] = 100 * (in[x] - base) / base;
+    if (first > last) return;
+    const auto n = static_cast<std::ptrdiff_t>(last - first + 1);
+    const double* current = in.data() + first;
+    const double* base = in.data() + (first - back);
+    double* target = out.data() + first;
+    if (disjoint(target, n, current, n) && disjoint(target, n, base, n)) {
+        kernels().rate(current, base, target, n);
+        return;
+    }
+    // Written into its own input: day by day, each base read after the days before it are written.
+    for (std::ptrdiff_t j = 0; j < n; ++j) {
+        const double b = base[j];
+        if (b != 0)
+            target[j] = 100 * (current[j] - b) / b;
         else
-            out[x] = 100 * (in[x] - base);
+            target[j] = 100 * (current[j] - b);
     }
 }
 
@@ -403,14 +488,34 @@ void smoothFunction(int from, int to, std::span<const double> in, std::span<doub
     const int first = std::max(from, 3);
     const int last = std::min(to, lastValid(out, in));
     if (first > last) return;
-    // The three older inputs ride along in registers, read before out(first) is written, so
-    // writing out(i) never changes an input still to be used even when out is in.
-    double older3 = in[first - 3];
-    double older2 = in[first - 2];
-    double older1 = in[first - 1];
-    for (int i = first; i <= last; ++i) {
-        const double current = in[i];
-        out[i] = (current + 2 * older1 + 2 * older2 + older3) / 6;
+    const std::ptrdiff_t n = last - first + 1;
+    const double* source = in.data() + first;
+    double* target = out.data() + first;
+    if (disjoint(target, n, source - 3, n + 3)) {
+        kernels().smooth(source, target, n);
+        return;
+    }
+    if (target == source) {
+        // In place: a stretch of the unchanged input is copied aside before its days are written,
+        // the three days before it kept from the stretch before.
+        constexpr std::ptrdiff_t kStretch = 512;
+        std::array<double, kStretch + 3> kept;
+        std::copy(source - 3, source, kept.begin());
+        for (std::ptrdiff_t j = 0; j < n; j += kStretch) {
+            const std::ptrdiff_t m = std::min(kStretch, n - j);
+            std::copy(source + j, source + j + m, kept.begin() + 3);
+            kernels().smooth(kept.data() + 3, target + j, m);
+            std::copy(kept.begin() + m, kept.begin() + m + 3, kept.begin());
+        }
+        return;
+    }
+    // The three older inputs ride along in registers, read before out(first) is written.
+    double older3 = source[-3];
+    double older2 = source[-2];
+    double older1 = source[-1];
+    for (std::ptrdiff_t j = 0; j < n; ++j) {
+        const double current = source[j];
+        target[j] = (current + 2 * older1 + 2 * older2 + older3) / 6;
         older3 = older2;
         older2 = older1;
         older1 = current;

@@ -358,3 +358,67 @@ TEST(SeriesVersions, HighestAndLowestSearchFindTheFirstExtremeInEveryVersion) {
         }
     });
 }
+
+namespace {
+void plainSmooth(int from, int to, const std::vector<double>& in, std::vector<double>& out) {
+    const std::vector<double> unchanged = in; // out may be in: every day from the input as it came
+    const int last = std::min<int>(to, static_cast<int>(std::min(in.size(), out.size())) - 1);
+    for (int i = std::max(from, 3); i <= last; ++i)
+        out[i] = (unchanged[i] + 2 * unchanged[i - 1] + 2 * unchanged[i - 2] + unchanged[i - 3]) / 6;
+}
+
+// Day after day in one pass, so that a caller passing one array as both reads the bases it wrote.
+void plainRate(int t, int from, int to, std::vector<double>& out, const std::vector<double>& in) {
+    const long long valid = static_cast<long long>(std::min(in.size(), out.size())) - 1;
+    for (long long x = std::max<long long>(from, 0); x <= std::min<long long>(to, valid); ++x) {
+        const long long b = x - t + 1;
+        if (b < 0 || b > valid) continue;
+        const double base = in[static_cast<std::size_t>(b)];
+        out[static_cast<std::size_t>(x)] = base != 0 ? 100 * (in[static_cast<std::size_t>(x)] - base) / base
+                                                     : 100 * (in[static_cast<std::size_t>(x)] - base);
+    }
+}
+} // namespace
+
+// Lengths across the vector widths and across the stretches an in-place smoothing is copied in;
+// exact zeros as rate bases; one array as input and output.
+TEST(SeriesVersions, SmoothingAndRateOfChangeGiveThePlainLoopsBitsInEveryVersion) {
+    std::mt19937_64 rng(61);
+    forEveryVersion([&](KernelVersion v) {
+        for (int length : {0, 3, 4, 9, 17, 33, 100, 511, 515, 1100, 1600}) {
+            for (bool odd : {false, true}) {
+                const auto in = randomSeries(static_cast<std::size_t>(length) + 1, rng, odd);
+                for (int from : {-1, 0, 3, 5, length / 2})
+                    for (int to : {length, length - 2, length + 4, 2}) {
+                        const std::string where = name(v) + " length " + std::to_string(length) + " from " +
+                                                  std::to_string(from) + " to " + std::to_string(to) +
+                                                  (odd ? ", with inf and NaN" : "");
+                        std::vector<double> expected(in.size(), kGarbage), out(in.size(), kGarbage);
+                        plainSmooth(from, to, in, expected);
+                        smoothFunction(from, to, in, out);
+                        ASSERT_EQ(firstDifference(out, expected), -1) << "smoothing, " << where;
+
+                        std::vector<double> inPlace = in, expectedInPlace = in;
+                        plainSmooth(from, to, expectedInPlace, expectedInPlace);
+                        smoothFunction(from, to, inPlace, inPlace);
+                        ASSERT_EQ(firstDifference(inPlace, expectedInPlace), -1)
+                            << "smoothing in place, " << where;
+
+                        for (int t : {-2, 0, 1, 2, 5, 20}) {
+                            std::vector<double> rateExpected(in.size(), kGarbage), rate(in.size(), kGarbage);
+                            plainRate(t, from, to, rateExpected, in);
+                            rateOfChange(t, from, to, rate, in);
+                            ASSERT_EQ(firstDifference(rate, rateExpected), -1)
+                                << "rate, span " << t << ", " << where;
+
+                            std::vector<double> rateInPlace = in, rateInPlaceExpected = in;
+                            plainRate(t, from, to, rateInPlaceExpected, rateInPlaceExpected);
+                            rateOfChange(t, from, to, rateInPlace, rateInPlace);
+                            ASSERT_EQ(firstDifference(rateInPlace, rateInPlaceExpected), -1)
+                                << "rate in place, span " << t << ", " << where;
+                        }
+                    }
+            }
+        }
+    });
+}
