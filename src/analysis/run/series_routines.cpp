@@ -361,12 +361,14 @@ void highestLowestValueSearch(double& value, int& index, int from, int to, std::
 SeriesStatus standartDeviation(int from, int to, std::span<const double> a, std::span<const double> b,
                                double& result, double factor) {
     if (from <= to && (from < 0 || to > lastValid(a, b))) return SeriesStatus::Failed;
-    double n = 0;
+    // The count of periods, which adding 1 per period gives exactly, is not added up.
+    const double n = from <= to ? static_cast<double>(static_cast<long long>(to) - from + 1) : 0.0;
     double sum = 0;
     double sumsq = 0;
+    const double* pa = a.data();
+    const double* pb = b.data();
     for (int i = from; i <= to; ++i) {
-        const double d = a[i] - b[i];
-        n = n + 1;
+        const double d = pa[i] - pb[i];
         sum = sum + d;
         sumsq = sumsq + d * d;
     }
