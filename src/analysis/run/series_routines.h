@@ -13,10 +13,11 @@
 // never reads or writes outside them, whatever a span or range argument says (a span or range
 // coming from a profile may be anything); what happens at the bounds is stated per function.
 //
-// The averages are computed for several days at once, one day per vector lane, each lane adding
-// its own window in the order stated below, so the vector forms give the very bits of the plain
-// loops. The program holds one version per instruction set (portable, AVX2, AVX-512) and uses the
-// fastest the processor runs; every version gives the same bits.
+// The averages, the smoothing and the rate of change are computed for several days at once, one
+// day per vector lane, each lane doing its own day's operations in the order stated below, so the
+// vector forms give the very bits of the plain loops. The program holds one version per
+// instruction set (portable, AVX2, AVX-512) and uses the fastest the processor runs; every version
+// gives the same bits.
 #include <span>
 #include <vector>
 
