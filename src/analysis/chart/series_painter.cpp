@@ -333,9 +333,12 @@ bool finiteExtremesPortable(const double* values, int64_t n, double& least, doub
 }
 #endif
 
-bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest) {
+// `vector`: LineRaster::vectorForm(), asked once per line.
+bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest, bool vector) {
 #ifdef SERIES_PAINTER_X86
-    if (n >= 4 && LineRaster::vectorForm()) return finiteExtremesAvx2(values, n, least, greatest);
+    if (n >= 4 && vector) return finiteExtremesAvx2(values, n, least, greatest);
+#else
+    (void)vector;
 #endif
     return finiteExtremesPortable(values, n, least, greatest);
 }
@@ -366,6 +369,7 @@ int64_t paintSeriesColumns(LineRaster& raster, const PaintMultiLineArgs& a, cons
     }
     const int colour = a.RefColorNumber;
     ColumnRuns runs(raster, colour);
+    const bool vector = LineRaster::vectorForm();
     // The columns a batch at a time: each column's points begin..end, and the heights of its first
     // and last point and of its least and greatest value, placed together.
     constexpr int kBatch = 256;
@@ -389,7 +393,7 @@ int64_t paintSeriesColumns(LineRaster& raster, const PaintMultiLineArgs& a, cons
         for (int k = 0; k < n; ++k) {
             const int64_t end = ends[k];
             double low = 0, high = 0;
-            const bool finite = finiteExtremes(v + t, end - t + 1, low, high);
+            const bool finite = finiteExtremes(v + t, end - t + 1, low, high, vector);
             columns[k] = {t, end, columnOf[k], finite};
             double* y = ys + 4 * k;
             y[0] = scale.y(v[t]);
@@ -408,9 +412,14 @@ int64_t paintSeriesColumns(LineRaster& raster, const PaintMultiLineArgs& a, cons
                 return std::max(c.begin, from);
             }
             if (open) {
-                // The line from the last point before into this column's first point.
+                // The line from the last point before into this column's first point. Mostly it
+                // steps at most one row into the neighbouring column: its two end pixels, as
+                // splitByColumn gives them for such a line.
                 LineRaster::ColumnSplit split;
-                if (LineRaster::splitByColumn(lastColumn, lastRow, c.column, r[0], split)) {
+                if (std::fabs(c.column - lastColumn) == 1 && std::fabs(r[0] - lastRow) <= 1) {
+                    runs.add(lastColumn, lastRow, lastRow);
+                    runs.add(c.column, r[0], r[0]);
+                } else if (LineRaster::splitByColumn(lastColumn, lastRow, c.column, r[0], split)) {
                     runs.add(lastColumn, split.firstLow, split.firstHigh);
                     if (split.second) runs.add(c.column, split.secondLow, split.secondHigh);
                 } else {
