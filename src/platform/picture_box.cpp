@@ -167,6 +167,9 @@ QPainter& PictureBox::painter(int qbIndex) {
     // Every drawing goes through the painter: the picture may not be blank from here on.
     blank_ = false;
     lastRun_.valid = false;
+    // An image shared with a copy would take the drawing into the copy too: begun again, the
+    // painter detaches it.
+    if (painter_ && !image_.isDetached()) flush();
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
@@ -349,7 +352,6 @@ void PictureBox::cls() {
     heldValuesUsed_ = 0;
     heldTexts_.clear();
     heldBytes_ = 0;
-    flush();
     const QRgb back = backRgb();
     if (!blank_ || blankColour_ != back) {
         image_.fill(back);

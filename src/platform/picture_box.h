@@ -171,15 +171,13 @@ public:
 
     const QImage& image() const {
         settle();
-        flush();
         clearsSinceRead_ = 0;
         return image_;
     }
-    // The pixels, for a painter that sets them itself (the series painter's one-pixel lines). Ends
-    // the open painter; call pixelsChanged() after writing.
+    // The pixels, for a painter that sets them itself (the series painter's one-pixel lines); call
+    // pixelsChanged() after writing. The open painter stays: it draws into the same pixels.
     QImage& pixels() {
         settle();
-        flush();
         blank_ = false;
         lastRun_.valid = false;
         pixelsLent_ = true;
@@ -212,8 +210,10 @@ private:
     // resolution changes: resolving a font costs more than printing a short label.
     struct TextFont;
     const TextFont& textFont() const;
-    // Drawing keeps one painter open on the image across calls; anything that reads or replaces
-    // the image ends it first.
+    // Drawing keeps one painter open on the image across calls, reads and clears: making one costs
+    // memory. A copy of the image taken meanwhile is a copy of its pixels (QImage copies an image
+    // being painted on whole), so it never sees later drawing. Replacing the image or saving it
+    // ends the painter first.
     QPainter& painter(int qbIndex);
     void flush() const;
     QPointF pixel(double x, double y) const; // the pixel a user point falls on
