@@ -386,41 +386,61 @@ FileRead refusedAsTooLarge(const QString& path, const ReadLimit& limit) {
 }
 } // namespace
 
-FileRead openForReading(const QString& path, QFile& file, const ReadLimit& limit) {
+namespace {
+// Opens a regular file of at most limit.bytes bytes for blocking reads into `fd`: without waiting on
+// a FIFO (refused, as are folders and devices). `size` is its size when opened.
+FileRead openDescriptor(const QString& path, const ReadLimit& limit, int& fd, qint64& size) {
+    fd = -1;
     if (path.isEmpty()) return readStatus(FileRead::Status::Missing);
-    // Opened without waiting, so that a FIFO cannot hold the program; what was opened is checked.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const int opened = ::open(encodedPath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0)
         return readStatus(errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing
                                                               : FileRead::Status::Unreadable);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(opened);
         return readStatus(FileRead::Status::NotRegularFile);
     }
     if (st.st_size > limit.bytes) {
-        ::close(fd);
+        ::close(opened);
         return refusedAsTooLarge(path, limit);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+    fd = opened;
+    size = static_cast<qint64>(st.st_size);
+    return readStatus(FileRead::Status::Read);
+}
+} // namespace
+
+FileRead openForReading(const QString& path, QFile& file, const ReadLimit& limit) {
+    int fd = -1;
+    qint64 size = 0;
+    const FileRead opened = openDescriptor(path, limit, fd, size);
+    if (!opened) return opened;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return readStatus(FileRead::Status::Unreadable);
     }
-    return readStatus(FileRead::Status::Read);
+    return opened;
 }
 
 FileRead readFileInto(const QString& path, QByteArray& bytes, const ReadLimit& limit) {
-    QFile f;
-    FileRead opened = openForReading(path, f, limit);
+    // Plain reads on the descriptor: a file object would cost memory on every read.
+    int fd = -1;
+    qint64 size = 0;
+    FileRead opened = openDescriptor(path, limit, fd, size);
     if (!opened) {
         bytes.resize(0);
         return opened;
     }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     // The size is only a first guess: the file may grow or shrink while it is read. One byte past
     // the limit tells a file that grew beyond it.
     qsizetype got = 0;
-    bytes.resize(std::min<qint64>(std::max<qint64>(f.size(), 0), limit.bytes) + 1);
+    bytes.resize(std::min<qint64>(size, limit.bytes) + 1);
     for (;;) {
         if (got == bytes.size()) {
             if (got > limit.bytes) {
@@ -429,10 +449,13 @@ FileRead readFileInto(const QString& path, QByteArray& bytes, const ReadLimit& l
             }
             bytes.resize(std::min<qint64>(got + std::max<qsizetype>(got, 4096), limit.bytes + 1));
         }
-        const qint64 n = f.read(bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            bytes.resize(got);
-            if (n == 0 && f.error() == QFileDevice::NoError) return opened;
+            if (n == 0) {
+                bytes.resize(got);
+                return opened;
+            }
             bytes.resize(0);
             return readStatus(FileRead::Status::Unreadable);
         }
