@@ -1,8 +1,10 @@
 #include "platform/large_pages.h"
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
@@ -39,9 +41,13 @@ uintptr_t heapStart() {
     return start;
 }
 
+// True once the allocator keeps what is freed (set by preferLargePages()).
+bool heapKeepsFreedMemory = false;
+
 // Sets the allocator up and returns where the heap begins: from now on the heap grows a whole step
 // beyond what does not fit.
 uintptr_t setUpHeap() {
+    heapKeepsFreedMemory = true;
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
     mallopt(M_TOP_PAD, kGrowthStep);
     mallopt(M_TRIM_THRESHOLD, kKeptFree);
@@ -80,8 +86,35 @@ void preferLargePages() {
     }();
     (void)advised;
 }
+void touchWorkingMemory(std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)bytes;
+#else
+    static bool touched = false;
+    if (touched || !heapKeepsFreedMemory) return;
+    touched = true;
+    // Blocks below the size that gets a mapping of its own, so that they come from the heap and
+    // freed go back to it; the heap keeps far more than this free at its top.
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    static_assert(kBlock < std::size_t(kOwnMappingFrom));
+    bytes = std::min(bytes, std::size_t(kKeptFree) / 2);
+    std::vector<void*> blocks;
+    blocks.reserve(bytes / kBlock + 1);
+    for (std::size_t done = 0; done < bytes; done += kBlock) {
+        void* block = std::malloc(kBlock);
+        if (!block) break;
+        std::memset(block, 0, kBlock);
+        // Written and freed unread: the compiler must not drop the writes.
+        asm volatile("" : : "r"(block) : "memory");
+        blocks.push_back(block);
+    }
+    for (void* block : blocks)
+        std::free(block);
+#endif
+}
 #else
 void preferLargePages() {}
+void touchWorkingMemory(std::size_t) {}
 #endif
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -67,4 +68,36 @@ TEST(LargePages, MemoryMadeAfterTheStartUpCallLiesInAdvisedHeap) {
         if (!m.heap) GTEST_SKIP() << "the allocator serves these blocks outside the heap";
         EXPECT_TRUE(m.flags.contains(QStringLiteral("hg"))) << i << ": " << m.flags.join(' ').toStdString();
     }
+}
+
+namespace {
+// The process's resident memory in bytes.
+double residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 : 0;
+}
+} // namespace
+
+// Memory touched ahead is kept by the heap: day series made afterwards take pages that are resident
+// already instead of faulting fresh ones in, and they still start all zero.
+TEST(LargePages, WorkingMemoryTouchedAheadServesTheSeriesMadeLater) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps no freed memory for reuse";
+#endif
+    platform::preferLargePages();
+    constexpr std::size_t kTouched = std::size_t{48} << 20;
+    platform::touchWorkingMemory(kTouched);
+    const double before = residentBytes();
+    ASSERT_GT(before, 0);
+    // About 32 MB of series of 25,001 values, written through.
+    std::vector<std::unique_ptr<std::vector<double>>> series;
+    for (int i = 0; i < 160; ++i) {
+        series.push_back(std::make_unique<std::vector<double>>(25001));
+        EXPECT_EQ((*series.back())[12345], 0.0);
+        std::fill(series.back()->begin(), series.back()->end(), double(i));
+    }
+    const double grown = residentBytes() - before;
+    EXPECT_LT(grown, 8.0 * (1 << 20)) << "resident memory grew by " << grown / (1 << 20) << " MB";
 }

@@ -18,6 +18,7 @@
 #include "platform/file_list_box_view.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/large_pages.h"
 #include "platform/named.h"
 #include "platform/picture_box_widget.h"
 #include "platform/system.h"
@@ -62,6 +63,10 @@ constexpr int kToolBoardHeightPx = 236;
 // Where the value labels of a screen start, and the space between two of them in a row.
 constexpr QPoint kLabelOrigin{4, 2};
 constexpr int kLabelGap = 12;
+// The working memory a run with every family switched on makes over the longest history (its
+// series, buffers and pictures, about 86 MB), less a little: made resident when the window is made,
+// it is not faulted in page by page during the first run, and the run's peak memory stays the same.
+constexpr std::size_t kFirstRunWorkingMemory = std::size_t{80} << 20;
 
 // A value label stands over the lines of its screen: it fills its place with the screen's back
 // colour, so that no line runs through its text, and writes in the colour that reads best on it.
@@ -123,6 +128,7 @@ frmZZMainframe::frmZZMainframe() {
     });
 
     Form_Load();
+    platform::touchWorkingMemory(kFirstRunWorkingMemory);
 }
 
 frmZZMainframe::~frmZZMainframe() {
