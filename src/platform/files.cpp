@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <span>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -180,35 +181,67 @@ bool writeAllAndClose(int fd, const QByteArray& bytes) {
 }
 } // namespace
 
-bool appendLines(const QString& path, const QStringList& lines) {
+namespace {
+// Appends the lines to the file at `path` (see appendLines).
+bool appendLineSpan(const QString& path, std::span<const QString> lines) {
     if (path.isEmpty() || !isRegularFileOrAbsent(path)) return false;
     struct stat st {};
     const QByteArray encoded = encodedPath(path); // a shared copy: the kept one may be replaced meanwhile
     if (::lstat(encoded.constData(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
+    const auto list = [&] {
+        QStringList all;
+        for (const QString& line : lines)
+            all << line;
+        return all;
+    };
     // The new lines take the form of what the file holds. Lines that do not fit a single-byte file
     // turn the whole file into the UTF-8 form, rewritten in one piece so that it never holds two.
     char headBytes[3];
     const qsizetype headSize = fileHead(encoded, headBytes);
-    QByteArray bytes;
+    // The single-byte form goes through arrays the thread keeps: appending the same short lines run
+    // after run makes no memory.
+    thread_local QByteArray kept;
+    thread_local QByteArray line;
+    QByteArray other;
+    const QByteArray* bytes = &kept;
     if (startsWithByteOrderMark(headBytes, headSize)) {
-        bytes = encodeUtf8Lines(lines);
+        other = encodeUtf8Lines(list());
+        bytes = &other;
     } else {
-        bytes = encodeFileLines(lines);
-        if (headSize > 0 && startsWithByteOrderMark(bytes)) {
-            QByteArray old;
-            if (!readFileBytes(path, old, kConvertedAppendLimit)) return false;
-            return writeFileAtomic(path, QByteArray(kUtf8ByteOrderMark) +
-                                             decodeSingleByte(old.constData(), old.size()).toUtf8() +
-                                             encodeUtf8Lines(lines));
+        bool singleByte = true;
+        kept.resize(0);
+        for (const QString& l : lines) {
+            if (!encodeSingleByte(l, line)) {
+                singleByte = false;
+                break;
+            }
+            kept.append(line);
+            kept.append("\r\n", 2);
+        }
+        if (!singleByte) {
+            if (headSize > 0) {
+                QByteArray old;
+                if (!readFileBytes(path, old, kConvertedAppendLimit)) return false;
+                return writeFileAtomic(path, QByteArray(kUtf8ByteOrderMark) +
+                                                 decodeSingleByte(old.constData(), old.size()).toUtf8() +
+                                                 encodeUtf8Lines(list()));
+            }
+            other = QByteArray(kUtf8ByteOrderMark) + encodeUtf8Lines(list());
+            bytes = &other;
         }
     }
     const int fd = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    return writeAllAndClose(fd, bytes);
+    return writeAllAndClose(fd, *bytes);
+}
+} // namespace
+
+bool appendLines(const QString& path, const QStringList& lines) {
+    return appendLineSpan(path, std::span<const QString>(lines.constData(), static_cast<std::size_t>(lines.size())));
 }
 
 bool appendLine(const QString& path, const QString& line) {
-    return appendLines(path, {line});
+    return appendLineSpan(path, std::span<const QString>(&line, 1));
 }
 
 QString temporaryFileFor(const QString& path) {
