@@ -38,7 +38,7 @@ vb::DateSerial dateFromCell(const QString& text) {
 // The exit mark goes into result row 1; with no result row there is nothing to mark.
 void writeExitMark(FlexGrid& resultGrid) {
     if (resultGrid.rows() < 2) return;
-    writeCell(resultGrid, 1, "ClosePositionSignal", kCloseSignal);
+    writeCell(resultGrid, 1, QStringLiteral("ClosePositionSignal"), kCloseSignal);
 }
 
 } // namespace
@@ -47,16 +47,16 @@ void CurrentLongPositionExitCheck(QuintaroAnalysis& mf) {
     EvaluatorGrids& se = evaluation::evaluatorOf(mf);
     FlexGrid& historic = se.MSFGHistoricDailyAnalysis;
     const int last = historic.rows() - 1;
-    if (cellText(historic, last, "PositionStatus") != kHold) return;
+    if (cellText(historic, last, QStringLiteral("PositionStatus")) != kHold) return;
 
     const double daysInTrade = std::trunc(valueOnDay(mf.DatumK, mf.PeriodenCounter)) -
-                               dateFromCell(cellText(historic, last, "Date"));
+                               dateFromCell(cellText(historic, last, QStringLiteral("Date")));
     se.dailyAnalysisDisplay.CurrentPeriodesInTrade = "Current periodes in trade : " + vb::str(daysInTrade);
     mf.reporter().dailyAnalysisDisplayChanged();
     if (daysInTrade > mf.GlobalInaktivityExitInPeriodes) writeExitMark(se.MSFGSignalEvaluator);
 
     // Without an entry close the change has no base: the price exits are not tested.
-    const double entryClose = cellNumber(historic, last, "CloseK");
+    const double entryClose = cellNumber(historic, last, QStringLiteral("CloseK"));
     if (entryClose == 0) return;
     const double change = (lastClose(mf) - entryClose) / (entryClose / 100);
     if (change > mf.GlobalProfitStopInProcent) writeExitMark(se.MSFGSignalEvaluator);
@@ -81,17 +81,18 @@ void ReadPossibilitesFromEvaluatorCalculation(QuintaroAnalysis& mf, double RowsT
     const double n = rowsToScan(results, RowsToScan);
     for (int r = 1; r <= n; ++r) {
         const int row = appendRow(daily);
-        writeCell(daily, row, "Pos Number", r);
-        writeCell(daily, row, "Ticker", cellText(results, r, "Ticker"));
-        writeCell(daily, row, "Date", cellText(results, r, "SignalDate"));
-        writeCell(daily, row, "CloseK", vb::str(lastClose(mf)));
-        const QString open = cellText(results, r, "OpenPositionSignal");
-        writeCell(daily, row, "OpenLongBuySignal", open);
-        const QString close = cellText(results, r, "ClosePositionSignal");
-        writeCell(daily, row, "CloseLongSellSignal", close);
-        writeCell(daily, row, "PositionStatus", QString());
-        writeCell(daily, row, "Long Trading System", cellText(results, r, "SystemName"));
-        writeCell(daily, row, "Remarks", QString());
+        writeCell(daily, row, QStringLiteral("Pos Number"), r);
+        writeCell(daily, row, QStringLiteral("Ticker"), cellText(results, r, QStringLiteral("Ticker")));
+        writeCell(daily, row, QStringLiteral("Date"), cellText(results, r, QStringLiteral("SignalDate")));
+        writeCell(daily, row, QStringLiteral("CloseK"), vb::str(lastClose(mf)));
+        const QString open = cellText(results, r, QStringLiteral("OpenPositionSignal"));
+        writeCell(daily, row, QStringLiteral("OpenLongBuySignal"), open);
+        const QString close = cellText(results, r, QStringLiteral("ClosePositionSignal"));
+        writeCell(daily, row, QStringLiteral("CloseLongSellSignal"), close);
+        writeCell(daily, row, QStringLiteral("PositionStatus"), QString());
+        writeCell(daily, row, QStringLiteral("Long Trading System"),
+                  cellText(results, r, QStringLiteral("SystemName")));
+        writeCell(daily, row, QStringLiteral("Remarks"), QString());
         if (open == kOpenSignal) cc.ADD(olbs, 1);
         if (close == kCloseSignal) cc.ADD(clss, 1);
 
@@ -109,8 +110,9 @@ void ReadPossibilitesFromEvaluatorCalculation(QuintaroAnalysis& mf, double RowsT
 
 void LongPositionConclusionMainControl(QuintaroAnalysis& mf, double& ConcludedRow) {
     int16_t opened = 0;
-    LongPositionConclusion(mf, "OpenPositionSignal", kOpenSignal, ConcludedRow, opened);
-    if (opened == 0) LongPositionConclusion(mf, "ClosePositionSignal", kCloseSignal, ConcludedRow, opened);
+    LongPositionConclusion(mf, QStringLiteral("OpenPositionSignal"), kOpenSignal, ConcludedRow, opened);
+    if (opened == 0)
+        LongPositionConclusion(mf, QStringLiteral("ClosePositionSignal"), kCloseSignal, ConcludedRow, opened);
 }
 
 void LongPositionConclusion(QuintaroAnalysis& mf, const QString& Header, const QString& Signal,
@@ -148,16 +150,19 @@ void WriteHistoricDailyAnalysisRow(QuintaroAnalysis& mf, const QString& Status, 
     FlexGrid& results = se.MSFGSignalEvaluator;
     FlexGrid& historic = se.MSFGHistoricDailyAnalysis;
     const int row = appendRow(historic);
-    writeCell(historic, row, "Pos Number", row);
-    writeCell(historic, row, "Ticker", cellText(results, Row, "Ticker"));
-    writeCell(historic, row, "Date", cellText(results, Row, "SignalDate"));
-    writeCell(historic, row, "CloseK", vb::str(lastClose(mf)));
-    writeCell(historic, row, "OpenLongBuySignal", cellText(results, Row, "OpenPositionSignal"));
-    writeCell(historic, row, "CloseLongSellSignal", cellText(results, Row, "ClosePositionSignal"));
-    writeCell(historic, row, "PositionStatus", Status);
-    writeCell(historic, row, "Long Trading System", cellText(results, Row, "SystemName"));
-    writeCell(historic, row, "NumberOfFilteredPossibilities", vb::str(results.rows() - 1));
-    writeCell(historic, row, "Remarks", "No Remarks");
+    writeCell(historic, row, QStringLiteral("Pos Number"), row);
+    writeCell(historic, row, QStringLiteral("Ticker"), cellText(results, Row, QStringLiteral("Ticker")));
+    writeCell(historic, row, QStringLiteral("Date"), cellText(results, Row, QStringLiteral("SignalDate")));
+    writeCell(historic, row, QStringLiteral("CloseK"), vb::str(lastClose(mf)));
+    writeCell(historic, row, QStringLiteral("OpenLongBuySignal"),
+              cellText(results, Row, QStringLiteral("OpenPositionSignal")));
+    writeCell(historic, row, QStringLiteral("CloseLongSellSignal"),
+              cellText(results, Row, QStringLiteral("ClosePositionSignal")));
+    writeCell(historic, row, QStringLiteral("PositionStatus"), Status);
+    writeCell(historic, row, QStringLiteral("Long Trading System"),
+              cellText(results, Row, QStringLiteral("SystemName")));
+    writeCell(historic, row, QStringLiteral("NumberOfFilteredPossibilities"), vb::str(results.rows() - 1));
+    writeCell(historic, row, QStringLiteral("Remarks"), QStringLiteral("No Remarks"));
 }
 
 } // namespace evaluation
