@@ -8,9 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <span>
 #include <cstdio>
 #include <fcntl.h>
+#include <span>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -237,7 +237,8 @@ bool appendLineSpan(const QString& path, std::span<const QString> lines) {
 } // namespace
 
 bool appendLines(const QString& path, const QStringList& lines) {
-    return appendLineSpan(path, std::span<const QString>(lines.constData(), static_cast<std::size_t>(lines.size())));
+    return appendLineSpan(
+        path, std::span<const QString>(lines.constData(), static_cast<std::size_t>(lines.size())));
 }
 
 bool appendLine(const QString& path, const QString& line) {

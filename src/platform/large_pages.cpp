@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
