@@ -172,19 +172,19 @@ void DataPeriodesToAnalyse(QuintaroAnalysis& mf) {
 
 void AfterLoadPriceDataFilters(QuintaroAnalysis& mf, int16_t& skipFlag, UpDownTickRatio upDownTickRatio) {
     skipFlag = 0;
-    PeriodenCounterFilter(mf, mf.ALPDPeriodenCounterMinimumFilterOnOff, "Minimum", mf.PeriodenCounter,
-                          mf.ALPDPeriodenCounterMinimumFilterValue, skipFlag);
+    PeriodenCounterFilter(mf, mf.ALPDPeriodenCounterMinimumFilterOnOff, QStringLiteral("Minimum"),
+                          mf.PeriodenCounter, mf.ALPDPeriodenCounterMinimumFilterValue, skipFlag);
     if (skipFlag == -1) return;
-    PeriodenCounterFilter(mf, mf.ALPDPeriodenCounterMaximumFilterOnOff, "Maximum", mf.PeriodenCounter,
-                          mf.ALPDPeriodenCounterMaximumFilterValue, skipFlag);
+    PeriodenCounterFilter(mf, mf.ALPDPeriodenCounterMaximumFilterOnOff, QStringLiteral("Maximum"),
+                          mf.PeriodenCounter, mf.ALPDPeriodenCounterMaximumFilterValue, skipFlag);
     if (skipFlag == -1) return;
     NewestDataDateValidationFilter(mf, mf.ALPDNewestDataDateValidationFilterOnOff, skipFlag);
     if (skipFlag == -1) return;
     JunkPriceFilterCalculation(mf, mf.ALPDJunkPriceMaximumFilterOnOff, mf.ALPDJunkPriceMaximumFilterValue,
-                               mf.CloseK, mf.PeriodenCounter, "IfBiggerSkip", skipFlag);
+                               mf.CloseK, mf.PeriodenCounter, QStringLiteral("IfBiggerSkip"), skipFlag);
     if (skipFlag == -1) return;
     JunkPriceFilterCalculation(mf, mf.ALPDJunkPriceMinimumFilterOnOff, mf.ALPDJunkPriceMinimumFilterValue,
-                               mf.CloseK, mf.PeriodenCounter, "IfSmallerSkip", skipFlag);
+                               mf.CloseK, mf.PeriodenCounter, QStringLiteral("IfSmallerSkip"), skipFlag);
     if (skipFlag == -1) return;
     const std::pair<int16_t, const std::vector<double>*> zeroFilters[] = {
         {mf.ALPDOpenKZeroValueFilterOnOff, &mf.OpenK},
