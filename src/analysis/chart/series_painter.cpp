@@ -630,8 +630,17 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
         int index = 0;
         const int f = static_cast<int>(std::clamp<int64_t>(from, 0, INT32_MAX));
         const int t = static_cast<int>(std::clamp<int64_t>(to, -1, INT32_MAX));
-        series::highestLowestValueSearch(max, index, f, t, a.RefScaleArray, -1);
-        series::highestLowestValueSearch(min, index, f, t, a.RefScaleArray, 0);
+        // One pass for both extremes. The searches keep the first of equal extremes, which only
+        // +0 and -0 can tell apart, and pass over values that are no numbers: those leave it to them.
+        double least = 0, greatest = 0;
+        if (f <= t && finiteExtremes(a.RefScaleArray.data() + f, t - f + 1, least, greatest) && least != 0 &&
+            greatest != 0) {
+            max = greatest > series::kHighestSearchStart ? greatest : series::kHighestSearchStart;
+            min = least < series::kLowestSearchStart ? least : series::kLowestSearchStart;
+        } else {
+            series::highestLowestValueSearch(max, index, f, t, a.RefScaleArray, -1);
+            series::highestLowestValueSearch(min, index, f, t, a.RefScaleArray, 0);
+        }
     }
     scale = ChartScaling::fromExtremes(max, min, a.RefTopEdgeFreeSpace, a.RefLowEdgeFreeSpace);
     return true;

@@ -1,6 +1,10 @@
 #include "analysis/chart/line_raster.h"
 #include "analysis/chart/series_painter.h"
+#include "analysis/run/series_routines.h"
 #include "chart_fixture.h"
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -84,6 +88,56 @@ TEST(ChartScalingRule, ScaleWidthKeepsTheRightFreeSpaceAndTheSpacing) {
     b.setScaleWidth(ChartScaling::scaleWidth(100, 20, 5));
     for (double i : {1.0, 37.0, 100.0})
         EXPECT_EQ(std::floor(a.toPixels(i, 0).x()), std::floor(b.toPixels(5 * i, 0).x())) << i;
+}
+
+TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
+    // The painter's scale must be exactly the one of the highest and lowest value searches: the
+    // first of equal extremes (+0 or -0), values that are no numbers passed over, infinities taken,
+    // the searches' start values kept where nothing beats them; short and long ranges.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<double> values;
+        double from, to;
+    };
+    const Case cases[] = {
+        {"plain", {0, 5, 3, 9, 1, 7, 2, 8, 6, 4, 11, 10}, 1, 11},
+        {"a part of the series", {0, 5, 3, 9, 1, 7, 2, 8, 6, 4, 11, 10}, 2, 6},
+        {"fewer than four", {0, 5, 3}, 1, 2},
+        {"one value", {0, 5, 3}, 2, 2},
+        {"-0 before +0 as the greatest", {0, -1, -0.0, 0.0, -2, -3, -4}, 1, 6},
+        {"+0 before -0 as the greatest", {0, -1, 0.0, -0.0, -2, -3, -4}, 1, 6},
+        {"+0 before -0 as the least", {0, 1, 0.0, -0.0, 2, 3, 4}, 1, 6},
+        {"-0 before +0 as the least", {0, 1, -0.0, 0.0, 2, 3, 4}, 1, 6},
+        {"a value that is no number", {0, 1, nan, 3, 2, 5, 4}, 1, 6},
+        {"no number first", {0, nan, 1, 3, 2, 5, 4}, 1, 6},
+        {"infinities", {0, 1, inf, 2, -inf, 3}, 1, 5},
+        {"all below the start of the highest", {0, -2e9, -3e9, -4e9, -5e9, -6e9}, 1, 5},
+        {"all above the start of the lowest", {0, 2e9, 3e9, 4e9, 5e9, 6e9}, 1, 5},
+        {"an empty range", {0, 1, 2}, 2, 1},
+    };
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    for (const Case& c : cases) {
+        PaintMultiLineArgs a;
+        a.RefScaleArray = c.values;
+        a.RefScaleFrom = c.from;
+        a.RefScaleTo = c.to;
+        a.RefTopEdgeFreeSpace = 5;
+        a.RefLowEdgeFreeSpace = 5;
+        double max = 0, min = 0;
+        int index = 0;
+        series::highestLowestValueSearch(max, index, static_cast<int>(c.from), static_cast<int>(c.to),
+                                         c.values, -1);
+        series::highestLowestValueSearch(min, index, static_cast<int>(c.from), static_cast<int>(c.to),
+                                         c.values, 0);
+        const ChartScaling expected = ChartScaling::fromExtremes(max, min, 5, 5);
+        ChartScaling scale;
+        ASSERT_TRUE(paintScale(a, scale)) << c.what;
+        EXPECT_EQ(bits(scale.Top), bits(expected.Top)) << c.what;
+        EXPECT_EQ(bits(scale.Bottom), bits(expected.Bottom)) << c.what;
+        EXPECT_EQ(bits(scale.H), bits(expected.H)) << c.what;
+    }
 }
 
 TEST_F(PainterTest, AValueLandsOnThePixelRowOfTheScale) {
