@@ -53,9 +53,9 @@ Digits significantDigits(double absValue) {
     return out;
 }
 
-// Writes the runtime's text of a finite non-zero |value| into `out`; returns the length.
-int writeMagnitude(char* out, double absValue, bool zeroBeforePoint) {
-    const Digits g = significantDigits(absValue);
+// Writes the runtime's text of the number with the digits and exponent `g` into `out`; returns the
+// length.
+int writeDigits(char* out, const Digits& g, bool zeroBeforePoint) {
     char* o = out;
     const int e = g.exponent;
     // Fixed form only while it fits in 15 digit places; beyond that the runtime switches to the
@@ -92,6 +92,11 @@ int writeMagnitude(char* out, double absValue, bool zeroBeforePoint) {
         o = std::to_chars(o, o + 4, a).ptr;
     }
     return static_cast<int>(o - out);
+}
+
+// Writes the runtime's text of a finite non-zero |value| into `out`; returns the length.
+int writeMagnitude(char* out, double absValue, bool zeroBeforePoint) {
+    return writeDigits(out, significantDigits(absValue), zeroBeforePoint);
 }
 
 int numberChars(double value, bool strForm, char* buf) {
@@ -641,6 +646,40 @@ double toNumber(const QString& text, bool* ok) {
         if (text[i] != ' ' && text[i] != '\t') return 0;
     if (ok) *ok = true;
     return r.value;
+}
+
+int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]) {
+    // roundHalfEven()'s own steps, up to the whole number k of decimal places it rounds to.
+    if (decimals > 0 && decimals < static_cast<int>(kPow10.size()) && std::isfinite(value)) {
+        const double p = kPow10[static_cast<size_t>(decimals)];
+        const double scaled = value * p;
+        if (std::fabs(scaled) < 1e15) {
+            const double low = std::floor(scaled);
+            const double frac = scaled - low;
+            const double k = frac < 0.5 ? low : low + 1;
+            // k and 10^decimals are exact, so the rounded value is the double nearest k / 10^decimals.
+            // With k of at most 15 digits that double's 15 significant digits are k's own digits,
+            // which the general conversion would find at some cost.
+            if (std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15 && k != 0 && std::fabs(k) < 1e15) {
+                char* o = out;
+                *o++ = k < 0 ? '-' : ' ';
+                char whole[16];
+                const char* end =
+                    std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(std::fabs(k))).ptr;
+                const auto length = static_cast<int>(end - whole);
+                Digits g{};
+                int n = length;
+                while (n > 1 && whole[n - 1] == '0')
+                    --n;
+                std::memcpy(g.d, whole, static_cast<size_t>(n));
+                g.count = n;
+                g.exponent = length - 1 - decimals;
+                o += writeDigits(o, g, false);
+                return static_cast<int>(o - out);
+            }
+        }
+    }
+    return strChars(roundHalfEven(value, decimals), out);
 }
 
 double roundHalfEven(double value, int decimals) {

@@ -38,6 +38,9 @@ double toNumber(const QString& text, bool* ok = nullptr);
 // The tie is decided on the exact decimal value of the double: 0.125 is a half and gives 0.12,
 // 2.675 is stored as 2.67499999... and gives 2.67. Places below 0 count as 0; a zero result is +0.
 double roundHalfEven(double value, int decimals = 0);
+// strChars(roundHalfEven(value, decimals), out), the same text written the quick way where the
+// rounding itself gives its digits.
+int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]);
 // Beyond the 64-bit range the nearest end of the range is kept; NaN gives 0.
 int64_t toWhole(double value);
 

@@ -244,6 +244,42 @@ TEST(VbText, RoundHalfEvenAgreesWithTheExactDecimalRounding) {
     }
 }
 
+TEST(VbText, RoundedStrCharsIsTheTextOfTheRoundedValue) {
+    const auto same = [](double v, int decimals) {
+        char quick[vb::kNumberTextSize], plain[vb::kNumberTextSize];
+        const int n = vb::roundedStrChars(v, decimals, quick);
+        const int m = vb::strChars(vb::roundHalfEven(v, decimals), plain);
+        return std::string(quick, static_cast<size_t>(n)) == std::string(plain, static_cast<size_t>(m));
+    };
+    // Ties, values that round to 0, to a whole number or to 15 digits and beyond, exponent forms,
+    // places beyond any the rounding can take, and what is no finite number.
+    const double edges[] = {0.125,       -1.125,
+                            2.675,       0.004,
+                            -0.004,      0.005,
+                            99.995,      999999999999.995,
+                            9.9999,      1e-9,
+                            -4e-9,       5e-9,
+                            12345678.5,  1e14,
+                            -1e14,       99999999999999.99,
+                            1e15,        1e16,
+                            1e300,       -1e300,
+                            0.0,         -0.0,
+                            1.0,         1234.5678,
+                            0.1 + 0.2,   std::numeric_limits<double>::infinity(),
+                            std::nan("")};
+    for (double v : edges)
+        for (int decimals : {-1, 0, 1, 2, 3, 8, 14, 15, 22, 23, 30})
+            EXPECT_TRUE(same(v, decimals)) << v << " to " << decimals;
+    // Statistics of every size and sign, on and next to the ties.
+    double x = 1.7e-10;
+    for (int i = 0; i < 3000; ++i) {
+        x = x * 1.031 + 1e-11;
+        for (double v : {x, -x, std::round(x * 1000) / 1000 + 0.0005, x * (1 + 1e-15)})
+            for (int decimals : {1, 2, 8})
+                ASSERT_TRUE(same(v, decimals)) << v << " to " << decimals;
+    }
+}
+
 struct WholeCase {
     double value;
     int64_t expected;

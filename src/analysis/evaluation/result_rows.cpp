@@ -173,8 +173,8 @@ void ResultRowCells::write(std::size_t k, FlexGrid& Grid, int row, int col, int 
     }
     if (!made_[k]) {
         const double value = stats_.*column.statistic;
-        lengths_[k] = vb::strChars(column.kind == Kind::Number ? vb::roundHalfEven(value, column.decimals) : value,
-                                   numbers_[k]);
+        lengths_[k] = column.kind == Kind::Number ? vb::roundedStrChars(value, column.decimals, numbers_[k])
+                                                  : vb::strChars(value, numbers_[k]);
         made_[k] = true;
     }
     Grid.setText(row, col, QLatin1StringView(numbers_[k], lengths_[k]));
