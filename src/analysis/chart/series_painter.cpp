@@ -630,11 +630,17 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
         int index = 0;
         const int f = static_cast<int>(std::clamp<int64_t>(from, 0, INT32_MAX));
         const int t = static_cast<int>(std::clamp<int64_t>(to, -1, INT32_MAX));
-        // One pass for both extremes. The searches keep the first of equal extremes, which only
-        // +0 and -0 can tell apart, and pass over values that are no numbers: those leave it to them.
+        // One pass for both extremes. The searches pass over values that are no numbers: those
+        // leave it to them. Of equal extremes the searches keep the first, which only +0 and -0 can
+        // tell apart: an extreme of 0 is the range's first zero.
+        const double* values = a.RefScaleArray.data();
         double least = 0, greatest = 0;
-        if (f <= t && finiteExtremes(a.RefScaleArray.data() + f, t - f + 1, least, greatest) && least != 0 &&
-            greatest != 0) {
+        if (f <= t && finiteExtremes(values + f, t - f + 1, least, greatest)) {
+            if (least == 0 || greatest == 0) {
+                const double zero = *std::find(values + f, values + t + 1, 0.0);
+                if (least == 0) least = zero;
+                if (greatest == 0) greatest = zero;
+            }
             max = greatest > series::kHighestSearchStart ? greatest : series::kHighestSearchStart;
             min = least < series::kLowestSearchStart ? least : series::kLowestSearchStart;
         } else {

@@ -100,8 +100,8 @@ public:
         if (last >= used_) used_ = last + 1;
         return codes_.data();
     }
-    QString firstText() const { return texts_[1]; }
-    QString secondText() const { return texts_[2]; }
+    const QString& firstText() const { return texts_[1]; }
+    const QString& secondText() const { return texts_[2]; }
 
 private:
     bool inside(int day) const { return day >= 0 && day < static_cast<int>(codes_.size()); }

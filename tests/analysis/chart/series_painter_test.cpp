@@ -110,6 +110,8 @@ TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
         {"+0 before -0 as the greatest", {0, -1, 0.0, -0.0, -2, -3, -4}, 1, 6},
         {"+0 before -0 as the least", {0, 1, 0.0, -0.0, 2, 3, 4}, 1, 6},
         {"-0 before +0 as the least", {0, 1, -0.0, 0.0, 2, 3, 4}, 1, 6},
+        {"zeros after other values", {0, -3, -1, -0.0, -2, 0.0, -4}, 1, 6},
+        {"nothing but zeros", {0, -0.0, 0.0, 0.0, -0.0, 0.0}, 1, 5},
         {"a value that is no number", {0, 1, nan, 3, 2, 5, 4}, 1, 6},
         {"no number first", {0, nan, 1, 3, 2, 5, 4}, 1, 6},
         {"infinities", {0, 1, inf, 2, -inf, 3}, 1, 5},
