@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstddef>
-#include <unordered_map>
+#include <vector>
 
 // A number's text as vb::str() gives it, written in place: a part of a kept text that makes no string.
 struct StrChars {
@@ -32,20 +32,68 @@ public:
         std::size_t key = kHashStart;
         (mix(key, view(parts)), ...);
         const qsizetype size = (view(parts).size() + ...);
-        for (auto [at, end] = texts_.equal_range(key); at != end; ++at)
-            if (at->second.size() == size && holds(QStringView(at->second), view(parts)...)) return at->second;
-        if (texts_.size() >= kMostTexts) texts_.clear();
-        QString text;
-        text.reserve(size);
-        (text.append(view(parts)), ...);
-        return texts_.emplace(key, std::move(text))->second;
+        if (slots_.empty()) slots_.resize(kFirstSlots);
+        std::size_t at = slotOf(key);
+        for (; slots_[at].used; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.key == key && slot.text.size() == size && holds(QStringView(slot.text), view(parts)...))
+                return slot.text;
+        }
+        // A new text: the store grows while it is at most half full, or starts over when it holds
+        // the most it keeps.
+        if (count_ >= kMostTexts) {
+            for (Slot& slot : slots_)
+                slot.used = false;
+            count_ = 0;
+            at = slotOf(key);
+        } else if (2 * (count_ + 1) > slots_.size()) {
+            grow();
+            at = slotOf(key);
+            while (slots_[at].used)
+                at = (at + 1) & (slots_.size() - 1);
+        }
+        Slot& slot = slots_[at];
+        // The memory of a text that no one holds any more is taken again.
+        if (!slot.text.isDetached() || slot.text.capacity() < size) {
+            QString text;
+            text.reserve(size);
+            slot.text = std::move(text);
+        }
+        slot.text.resize(0);
+        (slot.text.append(view(parts)), ...);
+        slot.key = key;
+        slot.used = true;
+        ++count_;
+        return slot.text;
     }
 
-    std::size_t size() const { return texts_.size(); }
+    std::size_t size() const { return count_; }
 
 private:
     static constexpr std::size_t kHashStart = 14695981039346656037ull;
     static constexpr std::size_t kHashFactor = 1099511628211ull;
+    static constexpr std::size_t kFirstSlots = 64;
+
+    // The texts in one open table, looked up by their hash in one place, not in a chain of nodes.
+    struct Slot {
+        std::size_t key = 0;
+        QString text;
+        bool used = false;
+    };
+
+    std::size_t slotOf(std::size_t key) const { return (key ^ (key >> 32)) & (slots_.size() - 1); }
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (Slot& slot : old) {
+            if (!slot.used) continue;
+            std::size_t at = slotOf(slot.key);
+            while (slots_[at].used)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = std::move(slot);
+        }
+    }
 
     static QStringView view(const QString& s) { return s; }
     static QStringView view(QStringView s) { return s; }
@@ -72,7 +120,8 @@ private:
         return text.first(part.size()) == part && holds(text.sliced(part.size()), rest...);
     }
 
-    std::unordered_multimap<std::size_t, QString> texts_;
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 // The kept text of `parts` in the store of `mf`'s workspace.
