@@ -635,7 +635,7 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
         // tell apart: an extreme of 0 is the range's first zero.
         const double* values = a.RefScaleArray.data();
         double least = 0, greatest = 0;
-        if (f <= t && finiteExtremes(values + f, t - f + 1, least, greatest)) {
+        if (f <= t && finiteExtremes(values + f, t - f + 1, least, greatest, LineRaster::vectorForm())) {
             if (least == 0 || greatest == 0) {
                 const double zero = *std::find(values + f, values + t + 1, 0.0);
                 if (least == 0) least = zero;
