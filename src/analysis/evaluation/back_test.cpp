@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 
 namespace evaluation {
@@ -40,6 +41,16 @@ void guardedDivision(BacktestWorkspace& ws, double sum, double divisor, double& 
         result = sum / divisor;
     else
         ++ws.zeroDivisions;
+}
+
+// roundHalfEven to a whole number, without the library call: in [0, 2^52) adding 2^52 leaves no
+// fraction, so the sum is the nearest whole number, a half going to the even one; beyond that every
+// double is whole already.
+double wholeHalfEven(double value) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 0x1p52)) return vb::roundHalfEven(value);
+    const double whole = std::copysign((magnitude + 0x1p52) - 0x1p52, value);
+    return whole == 0 ? 0.0 : whole;
 }
 
 } // namespace
@@ -80,7 +91,7 @@ BarRange barRange(double FromBar, double ToBar, const BacktestInput& input) {
 }
 
 void ShareQuantity(double& Quantity, double Capital, double Price) {
-    Quantity = vb::roundHalfEven(Capital / Price);
+    Quantity = wholeHalfEven(Capital / Price);
     if (Quantity == 0) Quantity = 1;
 }
 
@@ -93,8 +104,11 @@ void SafeCountRatio(double& Count, double Value, double& Result) {
     Result = Count / Value;
 }
 
-void BacktestOpenTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
-                       BacktestStatistics& stats) {
+namespace {
+
+// The two steps of the trade loop, inline in the back test's own loop.
+[[gnu::always_inline]] inline void openTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks,
+                                             BacktestTrade& trade, BacktestStatistics& stats) {
     if (trade.inPosition || !marks.opens(bar)) return;
     const double open = input.OpenK[static_cast<size_t>(bar)];
     if (open == 0) return;
@@ -107,8 +121,9 @@ void BacktestOpenTrade(int bar, const BacktestInput& input, const ExecuteMarks& 
     trade.inPosition = true;
 }
 
-void BacktestCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
-                        BacktestStatistics& stats, BacktestWorkspace& ws) {
+[[gnu::always_inline]] inline void closeTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks,
+                                              BacktestTrade& trade, BacktestStatistics& stats,
+                                              BacktestWorkspace& ws) {
     if (!trade.inPosition) return;
     const bool closesLong = marks.closesLong(bar);
     if (!closesLong && !marks.closesShort(bar)) return;
@@ -164,6 +179,18 @@ void BacktestCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks&
     trade.entryDate = 0;
     trade.exitDate = 0;
     trade.inPosition = false;
+}
+
+} // namespace
+
+void BacktestOpenTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
+                       BacktestStatistics& stats) {
+    openTrade(bar, input, marks, trade, stats);
+}
+
+void BacktestCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
+                        BacktestStatistics& stats, BacktestWorkspace& ws) {
+    closeTrade(bar, input, marks, trade, stats, ws);
 }
 
 bool SingleTradesStandartDeviation(int FromIndex, int ToIndex, std::span<const double> Series, double& Result,
@@ -222,22 +249,25 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
             std::fill(equity, equity + lastUsed + 1, 0.0);
         }
     }
-    double highest = series::kHighestSearchStart;
-    double endValue = 0; // a written day outside the range holds 0, as does an end day before day 0
-    // The days from..to-1 hold `value`.
-    const auto passed = [&](int from, int to, double value) {
+    // Figures only: the sums the equity takes are followed unrounded. Rounding to 2 places never
+    // puts a larger sum below a smaller one, so the high of the rounded series is the rounded high
+    // of the sums, and only it and the end day's value are rounded.
+    double highestSum = -std::numeric_limits<double>::infinity();
+    double endSum = 0; // a written day outside the range holds 0, as does an end day before day 0
+    // The days from..to-1 hold the equity of `sum`, `rounded` in the series.
+    const auto passed = [&](int from, int to, double sum, double rounded) {
         if (from >= to) return;
         if (kept) {
-            std::fill(equity + from, equity + to, value);
+            std::fill(equity + from, equity + to, rounded);
             return;
         }
-        if (value > highest) highest = value;
-        if (endDay >= from && endDay < to) endValue = value;
+        if (sum > highestSum) highestSum = sum;
+        if (endDay >= from && endDay < to) endSum = sum;
     };
 
     const ExecuteMarks marks(OpenExecute, CloseExecute);
-    // Only a day with an open or a close mark can change the trade; the days between take the
-    // equity of the day before, a stretch at a time.
+    // Only a day with an open or a close mark can change the trade or the holding; the days between
+    // take the equity of the day before, a stretch at a time.
     const int end = range.to + 1;
     int nextOpen = -1;
     int nextClose = -1;
@@ -249,33 +279,19 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         return std::min(nextOpen, nextClose);
     };
     BacktestTrade trade;
-    // The sum changes only when a trade closes, so its rounding is redone only then.
+    // The sum changes only when a trade closes, so the series' rounding is redone only then.
     double lastSum = 0;
     double lastRounded = 0;
-    for (int bar = range.from; bar <= range.to;) {
-        const int next = nextMarkedBar(bar);
-        passed(bar, next, lastRounded);
-        if (next == end) break;
-        BacktestOpenTrade(next, input, marks, trade, stats);
-        BacktestCloseTrade(next, input, marks, trade, stats, ws);
-        if (stats.NetCumGainLossInProcent != lastSum) {
-            lastSum = stats.NetCumGainLossInProcent;
-            lastRounded = vb::roundHalfEven(lastSum, 2);
-        }
-        passed(next, next + 1, lastRounded);
-        bar = next + 1;
-    }
-
-    // In-position returns at the highs: a pass of its own over the raw marks, so an entry that the
-    // trade loop refused (open of 0) still counts its days, without a return.
+    // In-position returns at the highs, in the same pass but from the raw marks: an entry that the
+    // trade refused (open of 0) still counts its days, without a return.
     bool holding = false;
     double entryPrice = 0;
     int n = 0;
     double* returns = ws.inPositionReturns.data();
     const double* highs = input.HighK.data();
-    nextOpen = nextClose = -1;
     for (int bar = range.from; bar <= range.to;) {
         const int next = nextMarkedBar(bar);
+        passed(bar, next, lastSum, lastRounded);
         if (holding) {
             // The held days without a mark.
             if (entryPrice != 0) {
@@ -288,6 +304,14 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
             }
         }
         if (next == end) break;
+        openTrade(next, input, marks, trade, stats);
+        closeTrade(next, input, marks, trade, stats, ws);
+        if (stats.NetCumGainLossInProcent != lastSum) {
+            lastSum = stats.NetCumGainLossInProcent;
+            if (kept) lastRounded = vb::roundHalfEven(lastSum, 2);
+        }
+        passed(next, next + 1, lastSum, lastRounded);
+
         if (marks.opens(next)) {
             holding = true;
             entryPrice = input.OpenK[static_cast<size_t>(next)];
@@ -295,18 +319,25 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         if (holding) {
             ++n;
             returns[n] = entryPrice != 0 ? (highs[next] - entryPrice) / (entryPrice / 100) : 0.0;
+            if (marks.closesLong(next) || marks.closesShort(next)) holding = false;
         }
-        if (holding && (marks.closesLong(next) || marks.closesShort(next))) holding = false;
         bar = next + 1;
     }
     ws.inPositionDays = n;
     if (!SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD, ws.zeros))
         ++ws.deviationFailures;
 
+    double highest = series::kHighestSearchStart;
+    double endValue = 0;
     if (kept) {
         int highestIndex = 0;
         series::highestLowestValueSearch(highest, highestIndex, range.from, range.to, ws.equity, -1);
         endValue = equityEndValue(ws, ToBar);
+    } else {
+        // The search takes only a value above its start (never NaN; -infinity when no day passed).
+        const double roundedHigh = vb::roundHalfEven(highestSum, 2);
+        if (roundedHigh > highest) highest = roundedHigh;
+        endValue = vb::roundHalfEven(endSum, 2);
     }
     stats.DiffBTHighestCumGainLossProcentToEndValue = highest - endValue;
 
