@@ -206,7 +206,21 @@ TEST(BackTest, WinningAndLosingRuns) {
 TEST(BackTest, ShareQuantityRoundsHalfToEvenAndNeverZero) {
     struct Case {
         double capital, price, quantity;
-    } cases[] = {{5, 2, 2}, {7, 2, 4}, {100000, 400000, 1}, {100000, 50, 2000}, {100000, 33, 3030}};
+    } cases[] = {{5, 2, 2},
+                 {7, 2, 4},
+                 {100000, 400000, 1},
+                 {100000, 50, 2000},
+                 {100000, 33, 3030},
+                 // Halves below 0, a quotient that rounds to -0, halves just below 2^52 (the last
+                 // fractions a double holds), quotients whole already and beyond every whole number.
+                 {-5, 2, -2},
+                 {-7, 2, -4},
+                 {-0.8, 2, 1},
+                 {1, 0.4, 2},
+                 {4503599627370495.5, 1, 4503599627370496},
+                 {4503599627370494.5, 1, 4503599627370494},
+                 {9007199254740994, 1, 9007199254740994},
+                 {-1e300, 1e-10, -HUGE_VAL}};
     for (const Case& c : cases) {
         double q = -1;
         evaluation::ShareQuantity(q, c.capital, c.price);
