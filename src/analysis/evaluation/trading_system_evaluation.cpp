@@ -39,7 +39,14 @@ void TradingSystemEvaluation(QuintaroAnalysis& mf, const mainframe::SignalArray&
                              const mainframe::SignalArray& OpenExecute,
                              const mainframe::SignalArray& CloseExecute, double FromBar, double ToBar,
                              const QString& SystemName, int Flag) {
-    PositionStatusCalculation(mf);
+    // Only the markers and the trading log read the position status: without either, the status
+    // arrays are left empty rather than written over every day.
+    if (mf.DrawStaticTradingSignalsOnOff != 0 || mf.ContinousTradingLogDisplayOnOff != 0) {
+        PositionStatusCalculation(mf);
+    } else {
+        mf.signalArrays.LongPositionStatus.clear();
+        mf.signalArrays.ShortPositionStatus.clear();
+    }
     DrawSignalMarkers(mf);
     TradingSystemPerformanceAnalysisCalculation(mf, OpenSignal, CloseSignal, OpenExecute, CloseExecute,
                                                 FromBar, ToBar, SystemName, Flag);

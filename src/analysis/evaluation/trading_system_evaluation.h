@@ -13,7 +13,9 @@ class PictureBox;
 
 namespace evaluation {
 
-// Status, markers, back test (with its filter and rows), continuous trading log, in this order.
+// Status, markers, back test (with its filter and rows), continuous trading log, in this order. The
+// position status is worked out only when the markers or the trading log are on (its only readers);
+// otherwise its arrays are left empty.
 // Flag is handed on by the original callers and changes nothing.
 void TradingSystemEvaluation(QuintaroAnalysis& mf, const mainframe::SignalArray& OpenSignal,
                              const mainframe::SignalArray& CloseSignal,

@@ -92,6 +92,37 @@ TEST_F(EvaluationRun, TradingLogComesAfterTheBackTestAndShowsTheSystemsDays) {
     EXPECT_EQ(reporter.progress, 100);
 }
 
+// The position status is worked out for its readers, the markers and the trading log, each on its
+// own; with neither on, its arrays are left empty, whatever an earlier evaluation left in them.
+TEST_F(EvaluationRun, PositionStatusIsThereForTheMarkersAndTheTradingLog) {
+    struct Case {
+        int16_t markers, log;
+    } cases[] = {{1, 0}, {0, 1}, {1, 1}, {0, 0}};
+    mf->DrawEquityLineOnOff = 0;
+    // Left over from an earlier evaluation with the markers on.
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    for (const Case& c : cases) {
+        mf->DrawStaticTradingSignalsOnOff = c.markers;
+        mf->ContinousTradingLogDisplayOnOff = c.log;
+        se().MSFGContinouseTradingLog.setRows(1);
+        evaluation::TradingSystemEvaluation(*mf, "Sys1");
+        const mainframe::SignalArray& status = mf->signalArrays.LongPositionStatus;
+        const bool read = c.markers != 0 || c.log != 0;
+        for (int d = 1; d <= 20; ++d) {
+            const char* want = !read ? "" : d >= 4 && d <= 8 ? "HoldLongPosition" : "NoLongPosition";
+            EXPECT_EQ(status.text(d), want) << c.markers << c.log << " day " << d;
+            EXPECT_EQ(mf->signalArrays.ShortPositionStatus.text(d), read ? "NoShortPosition" : "")
+                << c.markers << c.log << " day " << d;
+        }
+        if (c.log != 0) {
+            FlexGrid& log = se().MSFGContinouseTradingLog;
+            ASSERT_EQ(log.rows(), 21);
+            for (int d = 1; d <= 20; ++d)
+                EXPECT_EQ(log.backColor(d, 13), d >= 4 && d <= 8 ? 9 : 7) << c.markers << " day " << d;
+        }
+    }
+}
+
 TEST_F(EvaluationRun, MarkersAreDrawnOnlyWithTheirSwitch) {
     mf->DrawEquityLineOnOff = 0;
     mf->ScreenMain.cls();
