@@ -11,6 +11,9 @@ void AnalysisReporter::countedStatusMessage(const CountText& text) {
 void AnalysisReporter::literalStatusMessage(QUtf8StringView text) {
     statusMessage(text.toString());
 }
+void AnalysisReporter::passingStatusMessage(QUtf8StringView text) {
+    literalStatusMessage(text);
+}
 void AnalysisReporter::beep() {
     platform::beep();
 }

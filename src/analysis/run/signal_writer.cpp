@@ -3,6 +3,8 @@
 #include "platform/vbtext.h"
 #include <QStringView>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -23,6 +25,29 @@ constexpr SignalKind kSignalKinds[] = {
      &mainframe::SignalArrays::CloseShortBuyExecute},
 };
 
+// The kind whose name `name` is exactly, or none. The names are ASCII and no two share one: a name
+// of another length, in any encoding, is another name, and in UTF-8 or Latin-1 (the forms the
+// families pass their literals in) an ASCII name is the same bytes.
+const SignalKind* kindNamed(QAnyStringView name) {
+    return name.visit([](auto view) -> const SignalKind* {
+        for (const SignalKind& kind : kSignalKinds) {
+            const qsizetype size = kind.name.size();
+            if (view.size() != size) continue;
+            const char* ascii = kind.name.data();
+            bool same = true;
+            if constexpr (std::is_same_v<decltype(view), QStringView>) {
+                const char16_t* units = view.utf16();
+                for (qsizetype k = 0; k < size && same; ++k)
+                    same = units[k] == char16_t(ascii[k]);
+            } else {
+                same = std::memcmp(view.data(), ascii, static_cast<size_t>(size)) == 0;
+            }
+            if (same) return &kind;
+        }
+        return nullptr;
+    });
+}
+
 int dayIndex(double day) {
     return signalDayIndex(day);
 }
@@ -41,20 +66,15 @@ void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, QAnyStr
 }
 
 void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i) {
-    // Two texts per signal: written in the code, so neither is formed unless it is read.
-    mf.Message("Trading Signal Writer calculation ...");
+    // Two texts per signal, written in the code: neither is formed unless it is read, and the first,
+    // which the second follows at once, goes only to those that read every text.
+    mf.PassingMessage("Trading Signal Writer calculation ...");
     const int day = dayIndex(i);
     const int nextDay = dayIndex(i + 1);
-    for (const SignalKind& kind : kSignalKinds) {
-        // The names are ASCII: a name of another length, in any encoding, is another name, and
-        // no two kinds share a name. Kept as UTF-8, the form the families pass their literals in,
-        // so the usual comparison needs no conversion.
-        if (SignalName.size() != kind.name.size() ||
-            QAnyStringView::compare(SignalName, kind.name, Qt::CaseSensitive) != 0)
-            continue;
-        (mf.signalArrays.*kind.signal).set(day);
-        (mf.signalArrays.*kind.execute).set(nextDay);
-        break;
+    const SignalKind* kind = kindNamed(SignalName);
+    if (kind) {
+        (mf.signalArrays.*kind->signal).set(day);
+        (mf.signalArrays.*kind->execute).set(nextDay);
     }
     mf.Message("Trading Signal Writer calculation, completed");
 }

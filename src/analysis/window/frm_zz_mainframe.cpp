@@ -349,6 +349,12 @@ void frmZZMainframe::literalStatusMessage(QUtf8StringView text) {
     lblMessage->setLiteralText(text);
 }
 
+void frmZZMainframe::passingStatusMessage(QUtf8StringView text) {
+    // The line shows only the newest text, and the next one replaces this at once: only a listener,
+    // which gets every text, is told of it.
+    if (messageListeners_ > 0) statusMessage(text.toString());
+}
+
 void frmZZMainframe::countedStatusMessage(const CountText& text) {
     // A listener gets every text; the line alone forms only the one it paints or is asked for.
     if (messageListeners_ > 0) return statusMessage(text.text());

@@ -136,6 +136,24 @@ TEST_F(SignalWriterTest, ReportsStartAndEndOnTheStatusLine) {
     EXPECT_EQ(spy.at(1).at(0).toString(), "Trading Signal Writer calculation, completed");
 }
 
+// Nobody listening: the opening text, which the closing one replaces at once, never reaches the line,
+// not even at the events let through on the way.
+TEST_F(SignalWriterTest, WithoutAListenerTheLineGetsOnlyTheClosingText) {
+    QStringList lineAtPumps;
+    const ActAtPump watch(
+        [&] {
+            lineAtPumps << mf.lblMessage->text();
+            return false;
+        },
+        [] {});
+    TradingSignalWriterCalculation(mf, "OpenLongBuySignal", 5);
+    TradingSignalWriterCalculation(mf, "CloseLongSellSignal", 9);
+    EXPECT_EQ(mf.lblMessage->text(), "Trading Signal Writer calculation, completed");
+    EXPECT_FALSE(lineAtPumps.isEmpty());
+    EXPECT_FALSE(lineAtPumps.contains("Trading Signal Writer calculation ..."))
+        << lineAtPumps.join(" | ").toStdString();
+}
+
 TEST_F(SignalWriterTest, ExitChecksTriggerOnlyStrictlyBeyondTheirThreshold) {
     enum Check { Profit, Loss };
     struct Case {
