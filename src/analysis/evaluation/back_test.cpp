@@ -107,18 +107,19 @@ void SafeCountRatio(double& Count, double Value, double& Result) {
 namespace {
 
 // The two steps of the trade loop, inline in the back test's own loop.
-[[gnu::always_inline]] inline void openTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks,
+// The dates are the exported steps' own: nothing the back test gives reads them.
+[[gnu::always_inline]] inline bool openTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks,
                                              BacktestTrade& trade, BacktestStatistics& stats) {
-    if (trade.inPosition || !marks.opens(bar)) return;
+    if (trade.inPosition || !marks.opens(bar)) return false;
     const double open = input.OpenK[static_cast<size_t>(bar)];
-    if (open == 0) return;
+    if (open == 0) return false;
     trade.entryPrice = open;
-    trade.entryDate = input.DatumK[static_cast<size_t>(bar)];
     trade.entryBar = bar;
     ShareQuantity(trade.quantity, input.BacktestTradingEquityInPts, trade.entryPrice);
     trade.entryBill = input.TradeComissionInPointsToOpenPosition + trade.entryPrice * trade.quantity;
     stats.CumTotalCommissionPaidInPoints += input.TradeComissionInPointsToOpenPosition;
     trade.inPosition = true;
+    return true;
 }
 
 [[gnu::always_inline]] inline void closeTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks,
@@ -129,7 +130,6 @@ namespace {
     if (!closesLong && !marks.closesShort(bar)) return;
     stats.TradeCounter += 1;
     trade.exitPrice = input.OpenK[static_cast<size_t>(bar)];
-    trade.exitDate = input.DatumK[static_cast<size_t>(bar)];
     trade.exitBar = bar;
     ExitAmount(trade.exitAmount, trade.quantity, trade.exitPrice,
                input.TradeComissionInPointsToClosePosition);
@@ -185,11 +185,12 @@ namespace {
 
 void BacktestOpenTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
                        BacktestStatistics& stats) {
-    openTrade(bar, input, marks, trade, stats);
+    if (openTrade(bar, input, marks, trade, stats)) trade.entryDate = input.DatumK[static_cast<size_t>(bar)];
 }
 
 void BacktestCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
                         BacktestStatistics& stats, BacktestWorkspace& ws) {
+    // A closed trade keeps no dates: the step clears them.
     closeTrade(bar, input, marks, trade, stats, ws);
 }
 
