@@ -9,6 +9,7 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -72,12 +73,9 @@ constexpr SlopeTradingSystem kSlopeSystems[] = {
      false},
 };
 
-// Whether the weighted average of one span rose on each day it is counted on, a bit a day: the
-// chart and the systems count many of the same spans, each made once per pass.
-struct RiseBits {
-    std::vector<uint64_t> words;
-    PassShared<int> held; // the last day counted
-};
+// Whether the weighted averages of the spans up to kMostSharedSpan rose on each day: bit w - 1 of a
+// day's word for span w (0 before the span's first average). The chart and the systems count many of
+// the same spans, each made once per pass; a day's count over a range of them is one masked bit count.
 constexpr int kMostSharedSpan = 64;
 
 struct SlopeSeries {
@@ -86,7 +84,8 @@ struct SlopeSeries {
     std::vector<double> average = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     WrittenDays chartWritten, systemWritten, averageWritten, smoothedWritten;
-    std::array<RiseBits, kMostSharedSpan + 1> rises; // by span
+    std::vector<uint64_t> rises = std::vector<uint64_t>(kSeriesSize);
+    std::array<PassShared<int>, kMostSharedSpan + 1> risesHeld; // by span: the last day counted
     // The status texts of a calculation under one name, made once per name.
     struct Texts {
         QString name, started, averageHead, completed;
@@ -107,6 +106,27 @@ SlopeSeries& slopeSeries(QuintaroAnalysis& mf) {
 // A span the calculation can use: a whole number of at least 1 inside the series.
 bool usableSpan(double span) {
     return span >= 1 && span <= kSeriesSize - 1 && span == std::floor(span);
+}
+
+// The set bits of each 64-bit lane, in steps the compiler keeps in vector registers.
+inline uint64_t bitCount(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    x += x >> 8;
+    x += x >> 16;
+    x += x >> 32;
+    return x & 0x7f;
+}
+
+// Whether every day from..to of `st` holds zero: then the counts of the spans can be added in any
+// order and at once, each sum being exact.
+bool allZero(std::span<const double> st, int from, int to) {
+    // A zero of either sign is all zero bits but the sign's.
+    uint64_t bits = 0;
+    for (int t = from; t <= to; ++t)
+        bits |= std::bit_cast<uint64_t>(st[size_t(t)]) << 1;
+    return bits == 0;
 }
 
 } // namespace
@@ -163,33 +183,53 @@ void slopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     // Bar W - 1 holds 0 for every span, so a first average above 0 counts a rise. The count reads
     // bars W - 1 to n, and the average of span W writes bars W to n over those of the span before.
     s.averageWritten.zero(avg, mf.PeriodenCounter);
-    for (int w = static_cast<int>(SpanFrom); w <= static_cast<int>(SpanTo); ++w) {
-        double* st = ST.data();
-        RiseBits* rise = w <= kMostSharedSpan ? &s.rises[size_t(w)] : nullptr;
-        if (rise && rise->held.holds(mf, n)) {
-            // The rises of this span counted earlier in the pass: its average's texts, its count
-            // from the bits.
+    // A count that starts from zero on every day is the number of rising spans, added at the end;
+    // any other start takes its ones span by span, in the order of the spans.
+    const int spanFrom = static_cast<int>(SpanFrom), spanTo = static_cast<int>(SpanTo);
+    const bool countsAtOnce = allZero(ST, spanFrom, n);
+    double* st = ST.data();
+    uint64_t* rises = s.rises.data();
+    for (int w = spanFrom; w <= spanTo; ++w) {
+        const bool shared = w <= kMostSharedSpan;
+        if (shared && s.risesHeld[size_t(w)].holds(mf, n)) {
+            // The rises of this span counted earlier in the pass: its average's texts only.
             mf.MovingAverageWeightedTexts();
-            const uint64_t* bits = rise->words.data();
-            for (int t = w; t <= n; ++t)
-                st[t] += static_cast<double>((bits[t >> 6] >> (t & 63)) & 1);
         } else {
             avg[size_t(w) - 1] = 0;
             mf.MovingAverageWeightedCalculation(w, avg, mf.CloseK, 0, mf.ScreenMain);
-            // A select rather than a branch: whether the average rose changes from bar to bar.
             const double* a = avg.data();
-            for (int t = w; t <= n; ++t)
-                st[t] = a[t] > a[t - 1] ? st[t] + 1 : st[t];
-            if (rise) {
-                rise->held.forget();
-                rise->words.assign(size_t(kSeriesSize / 64 + 1), 0);
-                uint64_t* bits = rise->words.data();
+            if (shared) {
+                PassShared<int>& held = s.risesHeld[size_t(w)];
+                held.forget();
+                const int bit = w - 1;
+                // Only this span writes its bit, and never before day w: those stay 0.
+                const uint64_t one = uint64_t(1) << bit, keep = ~one;
                 for (int t = w; t <= n; ++t)
-                    bits[t >> 6] |= uint64_t(a[t] > a[t - 1]) << (t & 63);
-                rise->held.made(mf, n);
+                    rises[t] = (rises[t] & keep) | (a[t] > a[t - 1] ? one : 0);
+                held.made(mf, n);
+            } else {
+                // A select rather than a branch: whether the average rose changes from bar to bar.
+                for (int t = w; t <= n; ++t)
+                    st[t] = a[t] > a[t - 1] ? st[t] + 1 : st[t];
             }
         }
+        if (shared && !countsAtOnce) {
+            const int bit = w - 1;
+            for (int t = w; t <= n; ++t)
+                st[t] = (rises[t] >> bit) & 1 ? st[t] + 1 : st[t];
+        }
         mf.Message(CountText(texts.averageHead, w, QLatin1StringView(" calculation, completed")));
+    }
+    if (countsAtOnce && spanFrom <= kMostSharedSpan && spanFrom <= spanTo) {
+        // The spans of the range up to kMostSharedSpan, as bits of a day's word.
+        const int lastShared = std::min(spanTo, kMostSharedSpan);
+        const uint64_t range = (lastShared == 64 ? ~uint64_t(0) : (uint64_t(1) << lastShared) - 1) &
+                               ~((uint64_t(1) << (spanFrom - 1)) - 1);
+        // Days with no rising span keep their zero as it is (its sign too).
+        for (int t = spanFrom; t <= n; ++t) {
+            const auto count = static_cast<int32_t>(bitCount(rises[t] & range));
+            st[t] = count != 0 ? st[t] + count : st[t];
+        }
     }
     double highest = 0, at = 0;
     mf.HighestLowestValueSearch(highest, at, 1, n, ST, -1);

@@ -1,4 +1,5 @@
 #include "analysis/control/main_control.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/trend/slope_trend.h"
 #include "family_fixture.h"
 #include "plain_averages.h"
@@ -11,9 +12,10 @@ using families::SlopeTradingSystem;
 
 namespace {
 
-// The slope trend as a plain loop: rising counts, then percent of the highest count.
-std::vector<double> plainSlope(const std::vector<double>& c, int from, int to, int n) {
-    std::vector<double> st(25001, 0.0);
+// The slope trend as a plain loop: rising counts added span by span to `start` on every day, then
+// percent of the highest count.
+std::vector<double> plainSlope(const std::vector<double>& c, int from, int to, int n, double start = 0) {
+    std::vector<double> st(25001, start);
     for (int w = from; w <= to; ++w) {
         const auto avg = plainWeighted(c, w, n);
         for (int t = w; t <= n; ++t)
@@ -59,6 +61,42 @@ TEST_F(SlopeTrend, AgreesWithAPlainLoopAndSmoothsIt) {
     EXPECT_EQ(shown.first(), "Slope Trend Chart Indicator  calculation ...");
     EXPECT_TRUE(shown.contains("Slope Trend Chart Indicator  WMA  2 calculation, completed"));
     EXPECT_EQ(shown.last(), "Slope Trend Chart Indicator  calculation, completed");
+}
+
+TEST_F(SlopeTrend, RangesThatShareSpansInAPassAgreeWithAPlainLoop) {
+    // One pass: later ranges take the rises of spans counted by earlier ones, across the widest
+    // shared span (64) and beyond it, and a history of another length counts every span anew.
+    struct Case {
+        int days, from, to;
+    };
+    const Case cases[] = {{300, 2, 9},   {300, 60, 70}, {300, 64, 64},  {300, 65, 66},
+                          {300, 1, 64},  {300, 30, 80}, {300, 5, 5},    {250, 2, 12},
+                          {250, 60, 70}, {300, 2, 12},  {300, 63, 100}, {120, 100, 119}};
+    families::FamilyPass pass(*mf);
+    for (const Case& k : cases) {
+        setCloses(wavy(k.days));
+        std::vector<double> c(mf->CloseK.begin(), mf->CloseK.end());
+        calc(k.from, k.to);
+        const auto ref = plainSlope(c, k.from, k.to, k.days);
+        for (int t = 0; t <= k.days; ++t)
+            ASSERT_EQ(st[t], ref[t]) << k.days << " " << k.from << ".." << k.to << " day " << t;
+    }
+}
+
+TEST_F(SlopeTrend, CountsAddToWhatTheSeriesHeldSpanBySpan) {
+    // A caller's series that does not start at zero takes each span's one in the order of the spans.
+    setCloses(wavy(300));
+    std::vector<double> c(mf->CloseK.begin(), mf->CloseK.end());
+    for (const double start : {0.1, -3.0, 1e16}) {
+        for (auto [from, to] : {std::pair{2, 9}, {60, 70}}) {
+            std::fill(st.begin(), st.end(), start);
+            families::SlopeTrendCalculation(*mf, 1, "Slope Trend Chart Indicator ", from, to, st, 0, 80, 0,
+                                            50, 0, 20, 0, 0);
+            const auto ref = plainSlope(c, from, to, 300, start);
+            for (int t = 1; t <= 300; ++t)
+                ASSERT_EQ(st[t], ref[t]) << start << " " << from << ".." << to << " day " << t;
+        }
+    }
 }
 
 TEST_F(SlopeTrend, FlatAndRisingClosesAndEmptyRanges) {
