@@ -24,9 +24,22 @@ struct CoppockLines {
     std::vector<double> trigger = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
     // The two lines erased for a calculation over `periods` loaded days: only the days an earlier
-    // one may have written are zeroed.
-    void erase(double periods) { written.zero({&coppock, &trigger}, periods); }
-    WrittenDays written;
+    // one may have written are zeroed, and of those not the days from `coppockFrom` or `triggerFrom`
+    // to `last`, which the calculation's averages write over whole.
+    void erase(double periods, int last, int coppockFrom, int triggerFrom) {
+        zeroExcept(coppock, coppockFrom, last);
+        zeroExcept(trigger, triggerFrom, last);
+        end = WrittenDays::writeEnd(periods);
+    }
+    void erase(double periods) { erase(periods, 0, kSeriesSize, kSeriesSize); }
+    void zeroExcept(std::vector<double>& line, int from, int last) const {
+        const size_t head = std::min(end, size_t(std::max(from, 0)));
+        std::fill(line.begin(), line.begin() + std::ptrdiff_t(head), 0.0);
+        const size_t tail = std::max(head, size_t(std::max(last, 0)) + 1);
+        if (tail < end)
+            std::fill(line.begin() + std::ptrdiff_t(tail), line.begin() + std::ptrdiff_t(end), 0.0);
+    }
+    size_t end = 0; // one past the furthest day a calculation may have written
     // The spans the two lines were made with in the pass open now: the chart and two systems make
     // the same ones.
     struct Spans {
@@ -102,7 +115,7 @@ constexpr CoppockTradingSystem kCoppockSystems[] = {
 bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
                         double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
                         double UpperLine, double MiddleLine, double LowerLine, std::span<double> CoppockLine,
-                        std::span<double> TriggerLine, int16_t DrawOnOff, bool linesErased);
+                        std::span<double> TriggerLine, int16_t DrawOnOff, CoppockLines* own);
 
 // The three level lines and the two lines on ScreenIndicator, scaled on the Coppock line.
 void drawLines(QuintaroAnalysis& mf, std::span<const double> CoppockLine, std::span<const double> TriggerLine,
@@ -136,17 +149,17 @@ bool ownLinesCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChang
         return true;
     }
     l.held.forget();
-    l.erase(mf.PeriodenCounter);
     const bool made =
         coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan, TriggerTimeSpan,
-                           UpperLine, MiddleLine, LowerLine, l.coppock, l.trigger, DrawOnOff, true);
+                           UpperLine, MiddleLine, LowerLine, l.coppock, l.trigger, DrawOnOff, &l);
     if (made) l.held.made(mf, spans);
     return made;
 }
 
-// The weighted average of the close that a filtered rule's entries must exceed.
+// The weighted average of the close that a filtered rule's entries must exceed; the span is a usable
+// one, so the average writes every day from it to the last day.
 void computeFilter(QuintaroAnalysis& mf, double span, std::vector<double>& filter) {
-    clearDays(filter, lastDay(mf.PeriodenCounter));
+    clearDays(filter, std::min(spanDays(span), lastDay(mf.PeriodenCounter)));
     mf.MovingAverageWeightedCalculation(span, filter, mf.CloseK, 0, mf.ScreenMain);
 }
 
@@ -196,20 +209,21 @@ bool CoppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
                         std::span<double> TriggerLine, int16_t DrawOnOff) {
     return coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan,
                               TriggerTimeSpan, UpperLine, MiddleLine, LowerLine, CoppockLine, TriggerLine,
-                              DrawOnOff, false);
+                              DrawOnOff, nullptr);
 }
 
 namespace {
 
-// `linesErased`: the lines are all zero already; else they are erased whole first.
+// `own`: the lines are the family's own, erased over the days they may hold; else the caller's,
+// erased whole first.
 bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
                         double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
                         double UpperLine, double MiddleLine, double LowerLine, std::span<double> CoppockLine,
-                        std::span<double> TriggerLine, int16_t DrawOnOff, bool linesErased) {
+                        std::span<double> TriggerLine, int16_t DrawOnOff, CoppockLines* own) {
     if (OnOff == 0) return false;
     const QString name = QStringLiteral("Coppock calculation");
     mf.Message(keptText(mf, name, u" ..."));
-    if (!linesErased) {
+    if (!own) {
         std::fill(CoppockLine.begin(), CoppockLine.end(), 0.0);
         std::fill(TriggerLine.begin(), TriggerLine.end(), 0.0);
     }
@@ -218,12 +232,18 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
     if (!usableChartSpan(mf, name, "RateOfChangeTimeSpan1", RateOfChangeTimeSpan1, 1) ||
         !usableChartSpan(mf, name, "RateOfChangeTimeSpan2", RateOfChangeTimeSpan2, 1) ||
         !usableChartSpan(mf, name, "TimeSpan", TimeSpan, 1) ||
-        !usableChartSpan(mf, name, "TriggerTimeSpan", TriggerTimeSpan, 1))
+        !usableChartSpan(mf, name, "TriggerTimeSpan", TriggerTimeSpan, 1)) {
+        if (own) own->erase(mf.PeriodenCounter);
         return false;
+    }
     const int n = lastDay(mf.PeriodenCounter);
+    // Each average writes every day from its span to the last day.
+    if (own) own->erase(mf.PeriodenCounter, n, spanDays(TimeSpan), spanDays(TriggerTimeSpan));
     CoppockWork& w = coppockWork(mf);
-    clearDays(w.rate1, n);
-    clearDays(w.rate2, n);
+    // A rate of change writes every day from the day after its span (rounded as the routine rounds
+    // it) to the last day; only the days before are read as zero.
+    clearDays(w.rate1, std::min(spanDays(RateOfChangeTimeSpan1) + 2, n));
+    clearDays(w.rate2, std::min(spanDays(RateOfChangeTimeSpan2) + 2, n));
     mf.RateOfChangeCalculation(1, RateOfChangeTimeSpan1, RateOfChangeTimeSpan1 + 1, mf.PeriodenCounter,
                                w.rate1, mf.CloseK, 0);
     mf.RateOfChangeCalculation(1, RateOfChangeTimeSpan2, RateOfChangeTimeSpan2 + 1, mf.PeriodenCounter,

@@ -87,6 +87,43 @@ TEST_F(Coppock, LinesAgreeWithThePlainDefinition) {
     EXPECT_EQ(shown.last(), "Coppock calculation, completed");
 }
 
+TEST_F(Coppock, ChartLinesCarryNothingOfTheRunsBefore) {
+    // Each chart run against the same lines made on fresh arrays, and those against the plain
+    // definition: wider spans after narrower ones (days below the new spans), a short file after a
+    // long one, and a long one after that.
+    struct Step {
+        int days;
+        double roc1, roc2, cts, ctts;
+    };
+    const Step steps[] = {{400, 3, 4, 2, 2}, {400, 77, 80, 64, 61}, {400, 2, 3, 2, 1},
+                          {40, 5, 6, 3, 2},  {400, 70, 72, 64, 61}, {400, 11, 14, 10, 5}};
+    mf->CoppockChartIndicatorOnOff = 1;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.days) + " days, spans " + std::to_string(int(s.roc1)));
+        setCloses(risingWavyCloses(s.days, 0.2));
+        mf->CoppockRateOfChangeTimeSpan1 = s.roc1;
+        mf->CoppockRateOfChangeTimeSpan2 = s.roc2;
+        mf->CoppockTimeSpan = s.cts;
+        mf->CoppockTriggerTimeSpan = s.ctts;
+        clearScreens();
+        families::CoppockChartIndicator(*mf);
+        const QImage own = mf->ScreenIndicator.image();
+        clearScreens();
+        std::fill(line.begin(), line.end(), 0.0);
+        std::fill(trigger.begin(), trigger.end(), 0.0);
+        ASSERT_TRUE(families::CoppockCalculation(*mf, 1, s.roc1, s.roc2, s.cts, s.ctts, mf->CoppockUpperLine,
+                                                 mf->CoppockMiddleLine, mf->CoppockLowerLine, line, trigger,
+                                                 1));
+        EXPECT_TRUE(own == mf->ScreenIndicator.image());
+        const ReferenceCoppock ref =
+            referenceCoppock(mf->CloseK, s.days, int(s.roc1), int(s.roc2), int(s.cts), int(s.ctts));
+        for (int x = 0; x <= s.days; ++x) {
+            ASSERT_EQ(line[size_t(x)], ref.line[size_t(x)]) << x;
+            ASSERT_EQ(trigger[size_t(x)], ref.trigger[size_t(x)]) << x;
+        }
+    }
+}
+
 TEST_F(Coppock, SpanBelowOneDayIsReportedAndComputesNothing) {
     setCloses(wavyCloses(60));
     line[30] = 7;
