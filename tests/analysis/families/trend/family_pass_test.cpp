@@ -10,6 +10,7 @@
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/moma.h"
+#include "analysis/families/momentum/selvan.h"
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/trend/frama.h"
@@ -156,6 +157,21 @@ const std::vector<FamilyCase>& familyCases() {
                mf.DeltaWMAOnOff = 1;
                mf.DeltaWMATimeSpan = 0;
            }}}},
+        {"Selvan",
+         [](QuintaroAnalysis& mf) {
+             mf.SelvanChartIndicatorOnOff = 1;
+             mf.SelvanSTSOnOff = 1;
+         },
+         familyRun("SelvanMainControl"),
+         families::SelvanChartIndicator,
+         eachSystem(families::selvanTradingSystems),
+         {{"the systems' own span drawn",
+           [](QuintaroAnalysis& mf) {
+               mf.MASelvanTimeSpan = 2;
+               mf.DrawTovrinscheSelvanscheNettoLineSpecialSmoothedOnOff = 1;
+               mf.DrawUpVolatilityMAOnOff = 1;
+           }},
+          {"a span of 0 days", [](QuintaroAnalysis& mf) { mf.MASelvanTimeSpan = 0; }}}},
     };
     return cases;
 }
@@ -267,7 +283,7 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
     mf->FRAMAChartIndicatorOnOff = mf->TrendSlopeChartIndicatorOnOff =
         mf->SmoothedRelativeStrengthIndexOnOff = 0;
     mf->ChandeMomentumChartIndicatorOnOff = mf->MOMAChartIndicatorOnOff = mf->TBC1Calculate = 0;
-    mf->CoppockChartIndicatorOnOff = mf->DeltaOnOff = 0;
+    mf->CoppockChartIndicatorOnOff = mf->DeltaOnOff = mf->SelvanChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
