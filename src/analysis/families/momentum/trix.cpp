@@ -1,4 +1,5 @@
 #include "analysis/families/momentum/trix.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
@@ -17,6 +18,15 @@ struct TrixSeries {
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
     std::vector<double> trix = std::vector<double>(kSeriesSize);
     std::vector<double> trigger = std::vector<double>(kSeriesSize);
+    // The own lines and histogram by the prices and spans they were made of, made once per pass:
+    // the chart and the systems of the same spans take them.
+    struct LinesKey {
+        const double* prices = nullptr;
+        size_t days = 0;
+        double span = 0, triggerSpan = 0;
+        bool operator==(const LinesKey&) const = default;
+    };
+    PassShared<LinesKey> held;
 };
 TrixSeries& trixSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<TrixSeries>();
@@ -56,26 +66,17 @@ constexpr TrixTradingSystem kTrixSystems[] = {
 
 } // namespace
 
-void TrixChartIndicator(QuintaroAnalysis& mf) {
-    TrixSeries& s = trixSeries(mf);
-    TrixCalculation(mf, mf.TrixChartIndicatorOnOff, mf.CloseK, mf.TrixTimeSpan, mf.TrixTriggerTimeSpan,
-                    s.trix, s.trigger, mf.DrawTrixOnOff, mf.DrawTrixTriggerOnOff, mf.DrawTrixHistogramOnOff);
+namespace {
+
+// The texts of an exponential average made earlier in the pass.
+void exponentialAverageTexts(QuintaroAnalysis& mf) {
+    mf.Message("Exponetioneller Moving Average calculation ...");
+    mf.Message("Exponetioneller Moving Average calculation, completed");
 }
 
-void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> Price, double TimeSpan,
-                     double TriggerTimeSpan, std::span<double> Trix, std::span<double> Trigger,
-                     int16_t DrawTrixOnOff, int16_t DrawTriggerOnOff, int16_t DrawHistogramOnOff) {
-    if (OnOff == 0) return;
-    const QString calculation = QStringLiteral("Trix calculation");
-    mf.Message(keptText(mf, calculation, u" ..."));
-    // The lines are drawn from day 3 x span + 1 joined to the day before; spans below 0 have no
-    // such day (and -1 no smoothing factor).
-    if (!usableChartSpan(mf, calculation, "TrixTimeSpan", TimeSpan, 0) ||
-        !usableChartSpan(mf, calculation, "TrixTriggerTimeSpan", TriggerTimeSpan, 0))
-        return;
-    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Trix.size()) - 1,
-                            static_cast<int>(Trigger.size()) - 1});
-    TrixSeries& s = trixSeries(mf);
+// The three averages, the two lines and the histogram with its scale marks.
+void makeLines(QuintaroAnalysis& mf, TrixSeries& s, std::span<const double> Price, double TimeSpan,
+               double TriggerTimeSpan, std::span<double> Trix, std::span<double> Trigger, int n, double S) {
     // The three averages write every day from 1 to n whenever the prices reach that far, and day 0
     // is never written: only shorter prices leave days the averages must find zeroed.
     if (Price.size() <= size_t(std::max(n, 0)))
@@ -91,7 +92,6 @@ void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
         if (e3 != 0) Trix[size_t(x)] = (e3 - s.e3[size_t(x - 1)]) / e3 * 100;
     }
     mf.ExponetionellerMovingAverage(1, Trix, TriggerTimeSpan, Trigger);
-    const double S = 3 * TimeSpan + TriggerTimeSpan;
     const int first = std::max(spanDays(S), 1);
     std::vector<double>& h = s.histogram;
     clearDays(h, std::max(n, 2));
@@ -104,6 +104,35 @@ void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
     const double m = std::max(std::abs(hi), std::abs(lo));
     h[1] = m;
     h[2] = -m;
+}
+
+// TrixCalculation; with `own` the lines are the family's own, taken when made earlier in the pass
+// from the same prices with the same spans.
+void trixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> Price, double TimeSpan,
+                     double TriggerTimeSpan, std::span<double> Trix, std::span<double> Trigger,
+                     int16_t DrawTrixOnOff, int16_t DrawTriggerOnOff, int16_t DrawHistogramOnOff, bool own) {
+    if (OnOff == 0) return;
+    const QString calculation = QStringLiteral("Trix calculation");
+    mf.Message(keptText(mf, calculation, u" ..."));
+    // The lines are drawn from day 3 x span + 1 joined to the day before; spans below 0 have no
+    // such day (and -1 no smoothing factor).
+    if (!usableChartSpan(mf, calculation, "TrixTimeSpan", TimeSpan, 0) ||
+        !usableChartSpan(mf, calculation, "TrixTriggerTimeSpan", TriggerTimeSpan, 0))
+        return;
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Trix.size()) - 1,
+                            static_cast<int>(Trigger.size()) - 1});
+    TrixSeries& s = trixSeries(mf);
+    const double S = 3 * TimeSpan + TriggerTimeSpan;
+    const TrixSeries::LinesKey key{Price.data(), Price.size(), TimeSpan, TriggerTimeSpan};
+    if (own && s.held.holds(mf, key)) {
+        for (int k = 0; k < 4; ++k)
+            exponentialAverageTexts(mf);
+    } else {
+        s.held.forget(); // the histogram is the family's own whatever the lines
+        makeLines(mf, s, Price, TimeSpan, TriggerTimeSpan, Trix, Trigger, n, S);
+        if (own) s.held.made(mf, key);
+    }
+    std::vector<double>& h = s.histogram;
 
     const double pc = mf.PeriodenCounter;
     if (DrawTrixOnOff == 1 || DrawTriggerOnOff == 1)
@@ -116,6 +145,22 @@ void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
     mf.Message(keptText(mf, calculation, u", completed"));
 }
 
+} // namespace
+
+void TrixChartIndicator(QuintaroAnalysis& mf) {
+    TrixSeries& s = trixSeries(mf);
+    trixCalculation(mf, mf.TrixChartIndicatorOnOff, mf.CloseK, mf.TrixTimeSpan, mf.TrixTriggerTimeSpan,
+                    s.trix, s.trigger, mf.DrawTrixOnOff, mf.DrawTrixTriggerOnOff, mf.DrawTrixHistogramOnOff,
+                    true);
+}
+
+void TrixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> Price, double TimeSpan,
+                     double TriggerTimeSpan, std::span<double> Trix, std::span<double> Trigger,
+                     int16_t DrawTrixOnOff, int16_t DrawTriggerOnOff, int16_t DrawHistogramOnOff) {
+    trixCalculation(mf, OnOff, Price, TimeSpan, TriggerTimeSpan, Trix, Trigger, DrawTrixOnOff,
+                    DrawTriggerOnOff, DrawHistogramOnOff, false);
+}
+
 std::span<const double> trixHistogram(QuintaroAnalysis& mf) {
     return trixSeries(mf).histogram;
 }
@@ -125,7 +170,7 @@ const std::span<const TrixTradingSystem> trixTradingSystems = kTrixSystems;
 void TrixCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const TrixSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         TrixSeries& s = trixSeries(mf);
-        TrixCalculation(mf, 1, mf.CloseK, p.TimeSpan, p.TriggerTimeSpan, s.trix, s.trigger, 0, 0, 0);
+        trixCalculation(mf, 1, mf.CloseK, p.TimeSpan, p.TriggerTimeSpan, s.trix, s.trigger, 0, 0, 0, true);
         const std::vector<double>& t = s.trix;
         const std::vector<double>& g = s.trigger;
         const auto upCross = [&](int x) {

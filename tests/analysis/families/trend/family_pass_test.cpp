@@ -11,6 +11,7 @@
 #include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/moma.h"
 #include "analysis/families/momentum/selvan.h"
+#include "analysis/families/momentum/trix.h"
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/trend/frama.h"
@@ -172,6 +173,26 @@ const std::vector<FamilyCase>& familyCases() {
                mf.DrawUpVolatilityMAOnOff = 1;
            }},
           {"a span of 0 days", [](QuintaroAnalysis& mf) { mf.MASelvanTimeSpan = 0; }}}},
+        {"Trix",
+         [](QuintaroAnalysis& mf) {
+             mf.TrixChartIndicatorOnOff = 1;
+             mf.TrixSTSOnOff = 1;
+         },
+         familyRun("TrixMainControl"),
+         families::TrixChartIndicator,
+         eachSystem(families::trixTradingSystems),
+         {{"the systems' spans drawn",
+           [](QuintaroAnalysis& mf) {
+               mf.TrixTimeSpan = 9;
+               mf.TrixTriggerTimeSpan = 5;
+               mf.DrawTrixOnOff = 1;
+               mf.DrawTrixHistogramOnOff = 1;
+           }},
+          {"a system's span with a trigger span of its own",
+           [](QuintaroAnalysis& mf) {
+               mf.TrixTimeSpan = 9;
+               mf.TrixTriggerTimeSpan = 4;
+           }}}},
     };
     return cases;
 }
@@ -283,7 +304,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
     mf->FRAMAChartIndicatorOnOff = mf->TrendSlopeChartIndicatorOnOff =
         mf->SmoothedRelativeStrengthIndexOnOff = 0;
     mf->ChandeMomentumChartIndicatorOnOff = mf->MOMAChartIndicatorOnOff = mf->TBC1Calculate = 0;
-    mf->CoppockChartIndicatorOnOff = mf->DeltaOnOff = mf->SelvanChartIndicatorOnOff = 0;
+    mf->CoppockChartIndicatorOnOff = mf->DeltaOnOff = mf->SelvanChartIndicatorOnOff =
+        mf->TrixChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
