@@ -5,6 +5,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace families {
@@ -63,28 +64,36 @@ constexpr LRVTradingSystem kLRVSystems[] = {
      false},
 };
 
+// The sum of the squares of 0..m.
+constexpr int64_t squaresUpTo(int64_t m) {
+    return m * (m + 1) * (2 * m + 1) / 6;
+}
+
 // The slopes of days first..last, each over the w + 1 days up to it, as LinearRegressionSlopeCalculation
-// gives them. Days are taken kLanes at a time: each keeps its own sums, added in the same order as
-// alone, so the days' add chains run side by side instead of one after another.
+// gives them against the day numbers (X[t] = t). Days are taken kLanes at a time: each keeps its own
+// sums, added in the same order as alone, so the days' add chains run side by side instead of one
+// after another. The sums of the day numbers and of their squares are whole numbers far below 2^53,
+// so every partial sum is exact: they are taken in closed form, the very values the loop adds up.
 constexpr int kLanes = 4;
 void regressionSlopes(std::span<const double> X, std::span<const double> Y, int w, int first, int last,
                       std::span<double> Slope) {
     const double n = w + 1;
     int i = first;
     for (; i + kLanes - 1 <= last; i += kLanes) {
-        double sx[kLanes] = {}, sy[kLanes] = {}, sxx[kLanes] = {}, sxy[kLanes] = {};
+        double sy[kLanes] = {}, sxy[kLanes] = {};
         const double* x = X.data() + (i - w);
         const double* y = Y.data() + (i - w);
         for (int k = 0; k <= w; ++k)
             for (int j = 0; j < kLanes; ++j) {
-                sx[j] += x[k + j];
                 sy[j] += y[k + j];
-                sxx[j] += x[k + j] * x[k + j];
                 sxy[j] += x[k + j] * y[k + j];
             }
         for (int j = 0; j < kLanes; ++j) {
-            const double d = n * sxx[j] - sx[j] * sx[j];
-            Slope[size_t(i + j)] = (n * sxy[j] - sy[j] * sx[j]) / d;
+            const int64_t from = i + j - w, to = i + j;
+            const auto sx = static_cast<double>((from + to) * (to - from + 1) / 2);
+            const auto sxx = static_cast<double>(squaresUpTo(to) - squaresUpTo(from - 1));
+            const double d = n * sxx - sx * sx;
+            Slope[size_t(i + j)] = (n * sxy[j] - sy[j] * sx) / d;
         }
     }
     for (; i <= last; ++i)

@@ -63,6 +63,26 @@ TEST_F(LrvFamily, SlopeDeviationSmoothingAndMarkersWorkedByHand) {
     EXPECT_EQ(slope[15], 0);
 }
 
+TEST_F(LrvFamily, SlopesAgreeWithAPlainLoopOverTheLongestHistory) {
+    // The day numbers' sums grow largest at the end of the longest history and with wide windows;
+    // days are fitted several at a time, so the first and last days of a window's run are checked too
+    // (days 1 and 2 hold the deviation marks).
+    const int n = 25000;
+    setCloses(swinging(n));
+    for (const int window : {1, 8, 15, 400, 24000}) {
+        ASSERT_TRUE(calculate(0, window));
+        std::vector<int> days;
+        for (int d = std::max(window + 1, 3); d <= std::min(window + 9, n); ++d)
+            days.push_back(d);
+        for (int d = std::max(window + 1, 3); d <= n; d += 997)
+            days.push_back(d);
+        for (int d = n - 8; d <= n; ++d)
+            days.push_back(d);
+        for (const int d : days)
+            ASSERT_EQ(slope[d], referenceSlope(d - window, d)) << window << " day " << d;
+    }
+}
+
 TEST_F(LrvFamily, WindowsThatCannotWorkAreReported) {
     setCloses({1, 3, 2, 5, 4});
     std::fill(slope.begin(), slope.end(), 7.0);
