@@ -1,4 +1,5 @@
 #include "analysis/families/momentum/kst.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/written_days.h"
@@ -22,6 +23,10 @@ struct KSTSeries {
     std::vector<double> signal = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
     WrittenDays linesWritten;
+    // The own lines by their parameter set and the filter by its span, made once per pass: the
+    // chart and the systems of the same set take them.
+    PassShared<const KSTParameterSet*> linesHeld;
+    PassShared<double> filterHeld;
     KSTSeries() {
         for (auto* group : {&rates, &averages})
             for (std::vector<double>& s : *group)
@@ -52,16 +57,17 @@ constexpr KSTTradingSystem kKSTSystems[] = {
 
 namespace {
 
-// `linesErased`: KSTLine and KSTSignalLine are all zero already; else they are erased whole.
-void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
-                    std::span<double> KSTSignalLine, int16_t DrawFlag, bool linesErased) {
-    const QString name = keptText(mf, QLatin1StringView(set.ParameterSetName));
-    mf.Message(keptText(mf, u"KST calculation, ", name, u" ..."));
+// The four rates and averages and the two lines; the lines are erased whole first unless
+// `linesErased` (all zero already).
+void makeLines(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
+               std::span<double> KSTSignalLine, bool linesErased) {
     const int n = lastDay(mf.PeriodenCounter);
     KSTSeries& s = kstSeries(mf);
     for (size_t k = 0; k < 4; ++k) {
-        clearDays(s.rates[k], n);
         const double span = set.ROCTimePerioden[k];
+        // The rate of change writes every day from its span (rounded as the routine rounds it) to
+        // the last day: only the days before are erased.
+        clearDays(s.rates[k], std::min(std::max(spanDays(span), 0) + 1, n));
         mf.RateOfChangeCalculation(1, span, span, mf.PeriodenCounter, s.rates[k], mf.CloseK, 0);
     }
     for (size_t k = 0; k < 4; ++k)
@@ -78,6 +84,24 @@ void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
         mf.MovingAverageSimpleDays(5, mf.PeriodenCounter, KSTSignalLine, KSTLine, 1);
     else
         mf.MovingAverageSimple(5, mf.PeriodenCounter, KSTSignalLine, KSTLine, 1);
+}
+
+enum class KSTLines {
+    Caller, // the caller's lines, erased whole first
+    Erased, // the own lines, all zero already
+    Taken,  // the own lines, made earlier in the pass with the same set: only texts and drawing
+};
+
+void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
+                    std::span<double> KSTSignalLine, int16_t DrawFlag, KSTLines lines) {
+    const QString name = keptText(mf, QLatin1StringView(set.ParameterSetName));
+    mf.Message(keptText(mf, u"KST calculation, ", name, u" ..."));
+    if (lines == KSTLines::Taken) {
+        for (int k = 0; k < 4; ++k)
+            mf.RateOfChangeTexts();
+    } else {
+        makeLines(mf, set, KSTLine, KSTSignalLine, lines == KSTLines::Erased);
+    }
     if (DrawFlag == -1) {
         paintLevelLine(mf, mf.ScreenIndicator, {KSTLine, 1, mf.PeriodenCounter}, 0, 8);
         const LineScale scale{KSTLine, 10, mf.PeriodenCounter};
@@ -90,8 +114,12 @@ void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
 // The calculation into the family's own lines; the lines are erased over the days they may hold.
 void ownLinesCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, int16_t DrawFlag) {
     KSTSeries& s = kstSeries(mf);
+    if (s.linesHeld.holds(mf, &set))
+        return kstCalculation(mf, set, s.line, s.signal, DrawFlag, KSTLines::Taken);
+    s.linesHeld.forget();
     s.linesWritten.zero({&s.line, &s.signal}, mf.PeriodenCounter);
-    kstCalculation(mf, set, s.line, s.signal, DrawFlag, true);
+    kstCalculation(mf, set, s.line, s.signal, DrawFlag, KSTLines::Erased);
+    s.linesHeld.made(mf, &set);
 }
 
 } // namespace
@@ -103,7 +131,7 @@ void KSTChartIndicator(QuintaroAnalysis& mf) {
 
 void KSTCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
                     std::span<double> KSTSignalLine, int16_t DrawFlag) {
-    kstCalculation(mf, set, KSTLine, KSTSignalLine, DrawFlag, false);
+    kstCalculation(mf, set, KSTLine, KSTSignalLine, DrawFlag, KSTLines::Caller);
 }
 
 const std::span<const KSTTradingSystem> kstTradingSystems = kKSTSystems;
@@ -118,10 +146,17 @@ void KSTCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const KS
         const int n = lastDay(mf.PeriodenCounter);
         int first = p.firstDay;
         if (p.filtered) {
-            clearDays(s.filter, n);
-            mf.MovingAverageWeightedCalculation(mf.KSTSTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0,
-                                                mf.ScreenMain);
-            first = spanDays(mf.KSTSTSMAWFilterTimeSpan);
+            const double span = mf.KSTSTSMAWFilterTimeSpan;
+            if (s.filterHeld.holds(mf, span)) {
+                mf.MovingAverageWeightedTexts();
+            } else {
+                // A usable span: the average writes every day from it to the last day.
+                s.filterHeld.forget();
+                clearDays(s.filter, std::min(spanDays(span), n));
+                mf.MovingAverageWeightedCalculation(span, s.filter, mf.CloseK, 0, mf.ScreenMain);
+                s.filterHeld.made(mf, span);
+            }
+            first = spanDays(span);
         }
         const std::vector<double>& k = s.line;
         const std::vector<double>& sig = s.signal;

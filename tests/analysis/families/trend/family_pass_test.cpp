@@ -9,6 +9,7 @@
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/delta.h"
+#include "analysis/families/momentum/kst.h"
 #include "analysis/families/momentum/moma.h"
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
@@ -193,6 +194,15 @@ const std::vector<FamilyCase>& familyCases() {
                mf.TrixTimeSpan = 9;
                mf.TrixTriggerTimeSpan = 4;
            }}}},
+        {"KST",
+         [](QuintaroAnalysis& mf) {
+             mf.KSTOnOff = 1;
+             mf.KSTStaticTradingSignalsOnOff = 1;
+         },
+         familyRun("KSTMainControl"),
+         families::KSTChartIndicator,
+         eachSystem(families::kstTradingSystems),
+         {{"a filter span of its own", [](QuintaroAnalysis& mf) { mf.KSTSTSMAWFilterTimeSpan = 12; }}}},
     };
     return cases;
 }
@@ -305,7 +315,7 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
         mf->SmoothedRelativeStrengthIndexOnOff = 0;
     mf->ChandeMomentumChartIndicatorOnOff = mf->MOMAChartIndicatorOnOff = mf->TBC1Calculate = 0;
     mf->CoppockChartIndicatorOnOff = mf->DeltaOnOff = mf->SelvanChartIndicatorOnOff =
-        mf->TrixChartIndicatorOnOff = 0;
+        mf->TrixChartIndicatorOnOff = mf->KSTOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
