@@ -1,5 +1,6 @@
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -13,11 +14,18 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
+// The settings the series are made with.
+struct OhlcKey {
+    double open = 0, high = 0, low = 0, close = 0, divider = 0, span = 0;
+    bool operator==(const OhlcKey&) const = default;
+};
 struct OhlcSeries {
     std::vector<double> w = std::vector<double>(kSeriesSize);
     std::vector<double> a = std::vector<double>(kSeriesSize);
     std::vector<double> d = std::vector<double>(kSeriesSize);
     OHLCIDBWMAWritten written;
+    // Made in the pass open now with these settings: the chart and both systems make the same.
+    PassShared<OhlcKey> held;
 };
 // The chart part's series and the systems' own.
 struct OhlcChartSeries : OhlcSeries {};
@@ -67,11 +75,34 @@ OHLCIDBWMAArgs argsOf(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, Oh
     return a;
 }
 
+OhlcKey keyOf(const QuintaroAnalysis& mf) {
+    return {mf.OHLCIDBWMAOpenWeight,  mf.OHLCIDBWMAHighWeight,    mf.OHLCIDBWMALowWeight,
+            mf.OHLCIDBWMACloseWeight, mf.OHLCIDBWMAWeightDivider, mf.OHLCIDBWMATimeSpan};
+}
+
+// The calculation with the settings into `s`, which others in the pass may take when it made all its
+// series without a report.
+bool ownCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, OhlcSeries& s) {
+    if (!OHLCIDBWMACalculation(mf, argsOf(mf, OnOff, DrawOnOff, s))) return false;
+    const OhlcKey key = keyOf(mf);
+    if (OnOff != 0 && spanDays(key.span) >= 1) s.held.made(mf, key);
+    return true;
+}
+
 void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const OHLCIDBWMASystemParameters& p) {
     const bool inverted = p.Inverted;
     runTradingSystemVariant(mf, SystemName, [&] {
-        OhlcSeries& s = systemSeries(mf);
-        if (!OHLCIDBWMACalculation(mf, argsOf(mf, 1, 0, s))) return;
+        // The series of the chart or of the other system when made in the pass with these settings:
+        // the texts of their average only.
+        const OhlcKey key = keyOf(mf);
+        OhlcSeries* taken = nullptr;
+        for (OhlcSeries* made : {&chartSeries(mf), &systemSeries(mf)})
+            if (!taken && made->held.holds(mf, key)) taken = made;
+        if (taken)
+            mf.MovingAverageWeightedTexts();
+        else if (!ownCalculation(mf, 1, 0, systemSeries(mf)))
+            return;
+        const OhlcSeries& s = taken ? *taken : systemSeries(mf);
         if (!(mf.CCITimeSpan >= 0)) {
             refuse(mf, QStringLiteral("CCI time span must not be negative"));
             return;
@@ -96,7 +127,7 @@ void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const OHLCI
 } // namespace
 
 void OHLCIDBWMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
-    OHLCIDBWMACalculation(mf, argsOf(mf, mf.OHLCIDBWMAChartIndicatorOnOff, 1, chartSeries(mf)));
+    ownCalculation(mf, mf.OHLCIDBWMAChartIndicatorOnOff, 1, chartSeries(mf));
 }
 
 OHLCIDBWMAArgs ohlcidbwmaSettingsArgs(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff) {
@@ -109,6 +140,9 @@ bool OHLCIDBWMACalculation(QuintaroAnalysis& mf, const OHLCIDBWMAArgs& a) {
         refuse(mf, QStringLiteral("OHLCIDBWMA weight divider must not be 0"));
         return false;
     }
+    // Whatever else these series held in the pass, they are written anew.
+    for (OhlcSeries* own : {&chartSeries(mf), &systemSeries(mf)})
+        if (a.Written == &own->written) own->held.forget();
     const int n = lastDay(mf.PeriodenCounter);
     const int to =
         std::min({lastDay(a.To), static_cast<int>(a.W.size()) - 1, static_cast<int>(a.D.size()) - 1});

@@ -16,6 +16,7 @@
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/trend/frama.h"
+#include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/slope_trend.h"
 #include <QImage>
 #include <functional>
@@ -203,6 +204,20 @@ const std::vector<FamilyCase>& familyCases() {
          families::KSTChartIndicator,
          eachSystem(families::kstTradingSystems),
          {{"a filter span of its own", [](QuintaroAnalysis& mf) { mf.KSTSTSMAWFilterTimeSpan = 12; }}}},
+        {"OHLC weighted average",
+         [](QuintaroAnalysis& mf) {
+             mf.OHLCIDBWMAChartIndicatorOnOff = 1;
+             mf.OHLCIDBWMAStaticTradingSystemOnOff = 1;
+         },
+         familyRun("OHLCIDBWMAMainControl"),
+         families::OHLCIDBWMAChartIndicatorMainControl,
+         eachSystem(families::ohlcidbwmaTradingSystems),
+         {{"weights and a span of its own",
+           [](QuintaroAnalysis& mf) {
+               mf.OHLCIDBWMACloseWeight = 3;
+               mf.OHLCIDBWMATimeSpan = 6;
+           }},
+          {"a span of 0 days", [](QuintaroAnalysis& mf) { mf.OHLCIDBWMATimeSpan = 0; }}}},
     };
     return cases;
 }
@@ -315,7 +330,7 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
         mf->SmoothedRelativeStrengthIndexOnOff = 0;
     mf->ChandeMomentumChartIndicatorOnOff = mf->MOMAChartIndicatorOnOff = mf->TBC1Calculate = 0;
     mf->CoppockChartIndicatorOnOff = mf->DeltaOnOff = mf->SelvanChartIndicatorOnOff =
-        mf->TrixChartIndicatorOnOff = mf->KSTOnOff = 0;
+        mf->TrixChartIndicatorOnOff = mf->KSTOnOff = mf->OHLCIDBWMAChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
