@@ -108,14 +108,14 @@ void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> o
                   n, colour2);
 }
 
-void closeProfitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
-                     int day) {
+void closeProfitStopHeld(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
+                         double entryClose, int day) {
     ProfitStopCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, "CloseLongSellSignal", day,
                     mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }
 
-void closeStopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
-                   int day) {
+void closeStopLossHeld(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
+                       double entryClose, int day) {
     StopLossCheck(mf, onOff, threshold, flag, mf.CloseK, entryClose, "CloseLongSellSignal", day,
                   mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
 }

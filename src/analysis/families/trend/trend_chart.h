@@ -55,10 +55,20 @@ void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> o
                          std::span<const double> scale, int colour1, int colour2);
 
 // The profit stop and stop loss of a position-keeping system on the closes, writing
-// "CloseLongSellSignal" at `day` when they fire (they leave the flag at 0 then).
-void closeProfitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
-                     int day);
-void closeStopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag, double entryClose,
-                   int day);
+// "CloseLongSellSignal" at `day` when they fire (they leave the flag at 0 then). Only a position held
+// (flag -1) with the stop switched on is checked: the systems call them on every day, most of which
+// end here without a call.
+void closeProfitStopHeld(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
+                         double entryClose, int day);
+void closeStopLossHeld(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
+                       double entryClose, int day);
+inline void closeProfitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
+                            double entryClose, int day) {
+    if (onOff != 0 && flag == -1) closeProfitStopHeld(mf, onOff, threshold, flag, entryClose, day);
+}
+inline void closeStopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
+                          double entryClose, int day) {
+    if (onOff != 0 && flag == -1) closeStopLossHeld(mf, onOff, threshold, flag, entryClose, day);
+}
 
 } // namespace families
