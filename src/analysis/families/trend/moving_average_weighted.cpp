@@ -1,6 +1,7 @@
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/flex_grid.h"
@@ -28,9 +29,42 @@ struct MawSeries {
     std::vector<double> typical = std::vector<double>(kSeriesSize);
     std::vector<double> fast = std::vector<double>(kSeriesSize);
     std::vector<double> slow = std::vector<double>(kSeriesSize);
+    // What the systems' line holds in the pass open now: the average of a span of the close or of
+    // the typical prices (the direction systems make the same two lines twice each).
+    struct LineKey {
+        double span = 0;
+        bool typical = false;
+        bool operator==(const LineKey&) const = default;
+    };
+    PassShared<LineKey> lineHeld;
 };
 MawSeries& mawSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MawSeries>();
+}
+
+// The weighted average of the close (or of this file's typical prices) over `span` into the systems'
+// line, taken as it stands when made earlier in the pass (its texts are shown). False when the
+// average failed (it has reported it).
+bool systemLine(QuintaroAnalysis& mf, double span, bool typical) {
+    MawSeries& s = mawSeries(mf);
+    const MawSeries::LineKey key{span, typical};
+    if (s.lineHeld.holds(mf, key)) {
+        mf.MovingAverageWeightedTexts();
+        return true;
+    }
+    s.lineHeld.forget();
+    std::span<const double> in = mf.CloseK;
+    if (typical) {
+        // This file's typical prices, whatever an earlier file left in TypicalPriceK.
+        const int n = lastDay(mf.PeriodenCounter);
+        std::vector<double>& tp = s.typical;
+        for (int x = 1; x <= n; ++x)
+            tp[static_cast<size_t>(x)] = (mf.HighK[x] + mf.LowK[x] + mf.CloseK[x]) / 3;
+        in = tp;
+    }
+    if (!freshWeightedAverage(mf, span, s.line, in)) return false;
+    s.lineHeld.made(mf, key);
+    return true;
 }
 
 using C = MAWCross;
@@ -176,8 +210,8 @@ const std::span<const MAWTradingSystem> mawTradingSystems = kMAWSystems;
 void MAWSTSCrossing(QuintaroAnalysis& mf, const QString& SystemName, const MAWSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const double span = p.SpanFromSetting ? mf.MovingAverageWeightedTimePerioden : p.TimeSpan;
-        std::vector<double>& w = mawSeries(mf).line;
-        if (!freshWeightedAverage(mf, span, w, mf.CloseK)) return;
+        const std::vector<double>& w = mawSeries(mf).line;
+        if (!systemLine(mf, span, false)) return;
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
@@ -206,16 +240,8 @@ void MAWSTSCrossing(QuintaroAnalysis& mf, const QString& SystemName, const MAWSy
 void MAWSTSDirection(QuintaroAnalysis& mf, const QString& SystemName, const MAWSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
-        std::span<const double> in = mf.CloseK;
-        if (p.TypicalPrices) {
-            // This file's typical prices, whatever an earlier file left in TypicalPriceK.
-            std::vector<double>& tp = mawSeries(mf).typical;
-            for (int x = 1; x <= n; ++x)
-                tp[static_cast<size_t>(x)] = (mf.HighK[x] + mf.LowK[x] + mf.CloseK[x]) / 3;
-            in = tp;
-        }
-        std::vector<double>& w = mawSeries(mf).line;
-        if (!freshWeightedAverage(mf, p.TimeSpan, w, in)) return;
+        const std::vector<double>& w = mawSeries(mf).line;
+        if (!systemLine(mf, p.TimeSpan, p.TypicalPrices)) return;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
         double entryClose = 0;

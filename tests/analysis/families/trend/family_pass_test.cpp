@@ -16,6 +16,7 @@
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/trend/frama.h"
+#include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/slope_trend.h"
 #include <QImage>
@@ -218,6 +219,15 @@ const std::vector<FamilyCase>& familyCases() {
                mf.OHLCIDBWMATimeSpan = 6;
            }},
           {"a span of 0 days", [](QuintaroAnalysis& mf) { mf.OHLCIDBWMATimeSpan = 0; }}}},
+        {"Weighted moving average",
+         [](QuintaroAnalysis& mf) {
+             mf.MovingAverageWeightedChartIndicatorOnOff = 1;
+             mf.MAWSTSOnOff = 1;
+         },
+         familyRun("MovingAverageWeightedMainControl"),
+         families::MovingAverageWeightedChartIndicatorMainControl,
+         eachSystem(families::mawTradingSystems),
+         {{"the systems' span", [](QuintaroAnalysis& mf) { mf.MovingAverageWeightedTimePerioden = 2; }}}},
     };
     return cases;
 }
@@ -330,7 +340,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
         mf->SmoothedRelativeStrengthIndexOnOff = 0;
     mf->ChandeMomentumChartIndicatorOnOff = mf->MOMAChartIndicatorOnOff = mf->TBC1Calculate = 0;
     mf->CoppockChartIndicatorOnOff = mf->DeltaOnOff = mf->SelvanChartIndicatorOnOff =
-        mf->TrixChartIndicatorOnOff = mf->KSTOnOff = mf->OHLCIDBWMAChartIndicatorOnOff = 0;
+        mf->TrixChartIndicatorOnOff = mf->KSTOnOff = mf->OHLCIDBWMAChartIndicatorOnOff =
+            mf->MovingAverageWeightedChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
