@@ -32,6 +32,9 @@ MOMAWork& momaWork(QuintaroAnalysis& mf) {
 struct MOMASystemSeries {
     std::vector<double> moma = std::vector<double>(kSeriesSize);
     std::vector<double> reference = std::vector<double>(kSeriesSize);
+    // The span the MOMA was made with in the pass open now (of the close, by the chart or a system):
+    // a system of the same span takes it.
+    PassShared<double> momaHeld;
 };
 MOMASystemSeries& systemSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MOMASystemSeries>();
@@ -64,10 +67,12 @@ constexpr MOMATradingSystem kMOMASystems[] = {
 void MOMAChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MOMAChartIndicatorOnOff == 0) return;
-    std::vector<double>& result = systemSeries(mf).moma;
-    clearDays(result, lastDay(mf.PeriodenCounter));
-    MOMACalculation(mf, mf.MOMAChartIndicatorOnOff, QStringLiteral("MOMA Chart Indicator"), mf.MOMATimeSpan,
-                    mf.CloseK, 1, mf.DrawMOMAHistogramOnOff, mf.ScreenMain, result);
+    MOMASystemSeries& s = systemSeries(mf);
+    s.momaHeld.forget();
+    clearDays(s.moma, lastDay(mf.PeriodenCounter));
+    if (MOMACalculation(mf, mf.MOMAChartIndicatorOnOff, QStringLiteral("MOMA Chart Indicator"),
+                        mf.MOMATimeSpan, mf.CloseK, 1, mf.DrawMOMAHistogramOnOff, mf.ScreenMain, s.moma))
+        s.momaHeld.made(mf, mf.MOMATimeSpan);
 }
 
 std::span<const double> momaHistogram(QuintaroAnalysis& mf) {
@@ -78,12 +83,17 @@ namespace {
 
 // MOMACalculation; without `histogram` the histogram, which the systems' rules do not read, is
 // neither made nor drawn.
+// With `taken` the result was made earlier in the pass as this call would make it: only the texts.
 bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double TimeSpan,
                      std::span<const double> Prices, int16_t DrawLineOnOff, int16_t DrawHistogramOnOff,
-                     PictureBox& Screen, std::span<double> Result, bool histogram) {
+                     PictureBox& Screen, std::span<double> Result, bool histogram, bool taken = false) {
     if (OnOff == 0) return false;
     const QString calculation = keptText(mf, Name, u" calculation");
     mf.Message(keptText(mf, calculation, u" ..."));
+    if (taken) {
+        mf.Message(keptText(mf, calculation, u", completed"));
+        return true;
+    }
     if (!usableChartSpan(mf, calculation, "TimeSpan", TimeSpan, 0)) return false;
     const int n = spanDays(TimeSpan);
     // Every day read lies inside the prices, the result and the close.
@@ -176,10 +186,21 @@ void MOMACrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const M
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         MOMASystemSeries& s = systemSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
-        clearDays(s.moma, n);
-        if (p.calculationName && !momaCalculation(mf, 1, keptText(mf, QLatin1StringView(p.calculationName)),
-                                                  p.span, mf.CloseK, 0, 0, mf.ScreenMain, s.moma, false))
-            return;
+        if (p.calculationName) {
+            const bool taken = s.momaHeld.holds(mf, p.span);
+            if (!taken) {
+                s.momaHeld.forget();
+                clearDays(s.moma, n);
+            }
+            if (!momaCalculation(mf, 1, keptText(mf, QLatin1StringView(p.calculationName)), p.span, mf.CloseK,
+                                 0, 0, mf.ScreenMain, s.moma, false, taken))
+                return;
+            s.momaHeld.made(mf, p.span);
+        } else {
+            // The spares read the series unfilled.
+            s.momaHeld.forget();
+            clearDays(s.moma, n);
+        }
         std::span<const double> reference = mf.CloseK;
         if (p.referenceSpan != 0) {
             mf.MovingAverageSimpleDays(p.referenceSpan, mf.PeriodenCounter, s.reference, mf.CloseK, 1);
