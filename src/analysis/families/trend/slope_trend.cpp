@@ -129,9 +129,8 @@ bool allZero(std::span<const double> st, int from, int to) {
     return bits == 0;
 }
 
-} // namespace
-
-bool slopeRuleHolds(SlopeRule rule, std::span<const double> ST, int t) {
+// The rule on day t, inline in the systems' day loop.
+inline bool ruleHolds(SlopeRule rule, const double* ST, int t) {
     const double now = ST[t], before = ST[t - 1];
     switch (rule) {
     case SlopeRule::None: return false;
@@ -146,6 +145,12 @@ bool slopeRuleHolds(SlopeRule rule, std::span<const double> ST, int t) {
     case SlopeRule::DownTo1: return now <= 1 && before > 1;
     }
     return false;
+}
+
+} // namespace
+
+bool slopeRuleHolds(SlopeRule rule, std::span<const double> ST, int t) {
+    return ruleHolds(rule, ST.data(), t);
 }
 
 void SlopeTrendChartIndicator(QuintaroAnalysis& mf) {
@@ -285,16 +290,17 @@ void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const
         slopeTrendCalculation(mf, 1, QStringLiteral("Slope Trend STS "), p.spanFrom, p.spanTo, st, 0, 0, 0, 0,
                               0, 0, 0, 0, false);
         const int n = lastDay(mf.PeriodenCounter);
+        const double* slope = st.data();
         int16_t flag = 0;
         double entryClose = 0;
         for (int t = std::max(p.firstBar, 1); t <= n; ++t) {
-            if (flag == 0 && slopeRuleHolds(p.entry, st, t)) {
+            if (flag == 0 && ruleHolds(p.entry, slope, t)) {
                 writeSignal(mf, "OpenLongBuySignal", t);
                 flag = -1;
                 entryClose = mf.CloseK[t];
             }
             for (SlopeRule exit : p.exits)
-                if (flag == -1 && slopeRuleHolds(exit, st, t)) {
+                if (flag == -1 && ruleHolds(exit, slope, t)) {
                     writeSignal(mf, "CloseLongSellSignal", t);
                     flag = 0;
                 }
