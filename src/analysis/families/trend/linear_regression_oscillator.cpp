@@ -1,5 +1,6 @@
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -29,6 +30,9 @@ struct LrvSeries {
     std::vector<double> study = std::vector<double>(kSeriesSize);
     WrittenDays chartSlopeWritten, chartSmoothedWritten, slopeWritten, smoothedWritten, studyWritten;
     double deviation = 0;
+    // The window of the chart's slope and smoothed slope made in the pass open now (with smoothing):
+    // a system of that window takes them.
+    PassShared<int> chartHeld;
     LrvSeries() {
         for (int x = 0; x < kSeriesSize; ++x)
             dayNumber[static_cast<size_t>(x)] = x;
@@ -120,14 +124,18 @@ void LinearRegressionOscilatorChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff == 0) return;
     LrvSeries& s = lrvSeries(mf);
+    s.chartHeld.forget();
     s.chartSlopeWritten.zero(s.chartSlope, mf.PeriodenCounter);
     s.chartSmoothedWritten.zero(s.chartSmoothed, mf.PeriodenCounter);
-    LinearRegressionOscilatorByTovrinCalculation(
+    const bool made = LinearRegressionOscilatorByTovrinCalculation(
         mf, mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff,
         mf.LinearRegressionOscilatorByTovrinSmoothOnOff, mf.LinearRegressionOscilatorByTovrinSpecialTimeSpan,
         s.chartSlope, s.chartSmoothed, 1, mf.LinearRegressionOscilatorByTovrinUpperSTDValue,
         mf.LinearRegressionOscilatorByTovrinMiddleSTDValue,
         mf.LinearRegressionOscilatorByTovrinLowerSTDValue);
+    // Made with smoothing, the window is at least 2 days.
+    if (made && mf.LinearRegressionOscilatorByTovrinSmoothOnOff != 0)
+        s.chartHeld.made(mf, spanDays(mf.LinearRegressionOscilatorByTovrinSpecialTimeSpan));
 }
 
 bool LinearRegressionOscilatorByTovrinCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff,
@@ -180,19 +188,32 @@ std::span<const double> lrvSlopeAverage(QuintaroAnalysis& mf) {
 void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         LrvSeries& s = lrvSeries(mf);
-        s.slopeWritten.zero(s.slope, mf.PeriodenCounter);
-        s.smoothedWritten.zero(s.smoothed, mf.PeriodenCounter);
-        if (!LinearRegressionOscilatorByTovrinCalculation(mf, 1, 1, p.Window, s.slope, s.smoothed, 0, 3, 0,
-                                                          -3))
-            return;
-        std::vector<double>& a = s.average;
-        freshWeightedAverage(mf, 10, a, s.slope);
         const int n = lastDay(mf.PeriodenCounter);
+        const bool taken = s.chartHeld.holds(mf, spanDays(p.Window));
+        if (taken) {
+            // The chart's slope and smoothed slope of this window: the calculation's texts, and its
+            // deviation taken again where the chart took it (before the marks of days 1 and 2), with
+            // its report where it cannot be.
+            mf.Message(QStringLiteral("Linear Regression Oscilator By Tovrin calculation ..."));
+            double deviation = 0;
+            mf.StandartDeviation(spanDays(p.Window) + 1, n, zeroSeries(), s.chartSlope, deviation, 1);
+            s.deviation = deviation;
+            mf.SmoothFunctionTexts();
+            mf.Message(QStringLiteral("Linear Regression Oscilator By Tovrin calculation, completed"));
+        } else {
+            s.slopeWritten.zero(s.slope, mf.PeriodenCounter);
+            s.smoothedWritten.zero(s.smoothed, mf.PeriodenCounter);
+            if (!LinearRegressionOscilatorByTovrinCalculation(mf, 1, 1, p.Window, s.slope, s.smoothed, 0, 3,
+                                                              0, -3))
+                return;
+        }
+        const std::vector<double>& slope = taken ? s.chartSlope : s.slope;
+        const std::vector<double>& sm = taken ? s.chartSmoothed : s.smoothed;
+        std::vector<double>& a = s.average;
+        freshWeightedAverage(mf, 10, a, slope);
         // Nothing to draw before the first day of the rules.
         if (kSystemFirstDay <= n)
             paintPolyline(mf, mf.ScreenIndicator, a, 0, 0, 1, n, a, kSystemFirstDay, n, 15);
-        const std::vector<double>& slope = s.slope;
-        const std::vector<double>& sm = s.smoothed;
         const std::vector<double>& c = mf.CloseK;
         int16_t flag = 0;
         double entryClose = 0;

@@ -16,6 +16,7 @@
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/trend/frama.h"
+#include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/slope_trend.h"
@@ -228,6 +229,17 @@ const std::vector<FamilyCase>& familyCases() {
          families::MovingAverageWeightedChartIndicatorMainControl,
          eachSystem(families::mawTradingSystems),
          {{"the systems' span", [](QuintaroAnalysis& mf) { mf.MovingAverageWeightedTimePerioden = 2; }}}},
+        {"Linear regression oscillator",
+         [](QuintaroAnalysis& mf) {
+             mf.LinearRegressionOscilatorByTovrinChartIndicatorOnOff = 1;
+             mf.LinearRegressionOscilatorByTovrinSTSOnOff = 1;
+         },
+         familyRun("LinearRegressionOscilatorMainControl"),
+         families::LinearRegressionOscilatorChartIndicatorMainControl,
+         eachSystem(families::lrvTradingSystems),
+         {{"no smoothing", [](QuintaroAnalysis& mf) { mf.LinearRegressionOscilatorByTovrinSmoothOnOff = 0; }},
+          {"the other system's window",
+           [](QuintaroAnalysis& mf) { mf.LinearRegressionOscilatorByTovrinSpecialTimeSpan = 8; }}}},
     };
     return cases;
 }
@@ -341,7 +353,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
     mf->ChandeMomentumChartIndicatorOnOff = mf->MOMAChartIndicatorOnOff = mf->TBC1Calculate = 0;
     mf->CoppockChartIndicatorOnOff = mf->DeltaOnOff = mf->SelvanChartIndicatorOnOff =
         mf->TrixChartIndicatorOnOff = mf->KSTOnOff = mf->OHLCIDBWMAChartIndicatorOnOff =
-            mf->MovingAverageWeightedChartIndicatorOnOff = 0;
+            mf->MovingAverageWeightedChartIndicatorOnOff =
+                mf->LinearRegressionOscilatorByTovrinChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
