@@ -121,7 +121,7 @@ constexpr RSITradingSystem kRSISystems[] = {
 // negative span.
 bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<double> RSI,
                     double MiddleLevel, double OverSoldLevel, double OverBoughtLevel, int16_t DrawIndex,
-                    int16_t DrawSmoothed) {
+                    int16_t DrawSmoothed, bool smoothed = true) {
     if (OnOff == 0) return false;
     mf.Message(QStringLiteral("Relative strengh index calculation ..."));
     const int span = spanDays(Span);
@@ -178,9 +178,14 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
         }
         RSI[static_cast<size_t>(i)] = 100 - 100 / (up / down + 1);
     }
+    // A system's rules never read the smoothed copy: a system run gives only its texts.
     std::vector<double>& s = rsiSeries(mf).smoothed;
-    oscillators::clearDays(s, n);
-    mf.SmoothFunctionCalculation(4, n, RSI, s, 1);
+    if (smoothed) {
+        oscillators::clearDays(s, n);
+        mf.SmoothFunctionCalculation(4, n, RSI, s, 1);
+    } else {
+        mf.SmoothFunctionTexts();
+    }
     // Days 1 and 2 pin the automatic scale to 0..100.
     if (RSI.size() > 2) {
         RSI[1] = 100;
@@ -202,7 +207,7 @@ bool systemIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int& span) 
     std::vector<double>& r = rsiSeries(mf).systemIndex;
     oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
     span = spanDays(spanSetting);
-    return rsiCalculation(mf, 1, spanSetting, r, p.MiddleLine, p.LowerLine, p.UpperLine, 0, 0);
+    return rsiCalculation(mf, 1, spanSetting, r, p.MiddleLine, p.LowerLine, p.UpperLine, 0, 0, false);
 }
 
 void openLong(QuintaroAnalysis& mf, int t, int16_t& flag, double& entryPrice) {
