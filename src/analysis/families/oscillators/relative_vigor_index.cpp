@@ -20,7 +20,6 @@ struct RviSeries {
     std::vector<double> chartSmoothed = std::vector<double>(kSeriesSize);
     std::vector<double> systemRvi = std::vector<double>(kSeriesSize);
     std::vector<double> systemMa = std::vector<double>(kSeriesSize);
-    std::vector<double> systemSmoothed = std::vector<double>(kSeriesSize);
 };
 RviSeries& rviSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<RviSeries>();
@@ -55,7 +54,12 @@ bool rviCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> RVI, 
         RVI[i] = ((c[i] - o[i]) / (h[i] - l[i]) * 100 + 100) / 2;
     }
     mf.MovingAverageWeightedCalculation(s, MA, RVI, 0, mf.ScreenIndicator);
-    mf.SmoothFunctionCalculation(4, n, RVI, SmoothedRVI, 1);
+    // A system passes no smoothed series: its rules never read one, and it gives only the texts.
+    if (SmoothedRVI.empty()) {
+        mf.SmoothFunctionTexts();
+    } else {
+        mf.SmoothFunctionCalculation(4, n, RVI, SmoothedRVI, 1);
+    }
     // Days 1 and 2 give the drawing its scale of 0 to 100.
     if (RVI.size() > 2) {
         RVI[1] = 0;
@@ -78,10 +82,9 @@ void rviSystem(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemP
     runTradingSystemVariant(mf, SystemName, [&] {
         RviSeries& s = rviSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
-        for (std::vector<double>* buffer : {&s.systemRvi, &s.systemMa, &s.systemSmoothed})
+        for (std::vector<double>* buffer : {&s.systemRvi, &s.systemMa})
             oscillators::clearDays(*buffer, n);
-        if (!rviCalculation(mf, 1, s.systemRvi, s.systemMa, s.systemSmoothed, mf.RVITimeSpan, 50, 20, 80, 0,
-                            0, 0))
+        if (!rviCalculation(mf, 1, s.systemRvi, s.systemMa, {}, mf.RVITimeSpan, 50, 20, 80, 0, 0, 0))
             return;
         const std::span<const double> ma(s.systemMa);
         for (int i = spanDays(mf.RVITimeSpan) + 1; i <= n; ++i) {
