@@ -1,5 +1,6 @@
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -27,6 +28,8 @@ struct RsiSeries {
     std::vector<double> chartIndex = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     std::vector<double> systemIndex = std::vector<double>(kSeriesSize);
+    // The span systemIndex was last made with in the pass open now.
+    PassShared<int> systemShared;
 };
 RsiSeries& rsiSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<RsiSeries>();
@@ -121,7 +124,7 @@ constexpr RSITradingSystem kRSISystems[] = {
 // negative span.
 bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<double> RSI,
                     double MiddleLevel, double OverSoldLevel, double OverBoughtLevel, int16_t DrawIndex,
-                    int16_t DrawSmoothed, bool smoothed = true) {
+                    int16_t DrawSmoothed, bool smoothed = true, bool made = false) {
     if (OnOff == 0) return false;
     mf.Message(QStringLiteral("Relative strengh index calculation ..."));
     const int span = spanDays(Span);
@@ -149,7 +152,8 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
     const auto where = [](PairMask mask, Pair v) {
         return reinterpret_cast<Pair>(mask & reinterpret_cast<PairMask>(v));
     };
-    int i = span;
+    // An index already made over these days with this span is taken as it stands.
+    int i = made ? last + 1 : span;
     for (; i + kLanes - 1 <= last; i += kLanes) {
         Pair up[kPairs], down[kPairs];
         for (int k = 0; k < kPairs; ++k)
@@ -204,10 +208,19 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
 // The index of one system run (a fresh array, lines not drawn); false when it cannot be computed.
 bool systemIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int& span) {
     const double spanSetting = p.SpanFromSetting ? mf.RSITimePeriodes : p.Span;
-    std::vector<double>& r = rsiSeries(mf).systemIndex;
-    oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
+    RsiSeries& s = rsiSeries(mf);
+    std::vector<double>& r = s.systemIndex;
     span = spanDays(spanSetting);
-    return rsiCalculation(mf, 1, spanSetting, r, p.MiddleLine, p.LowerLine, p.UpperLine, 0, 0, false);
+    // Systems of one pass with the same span read the same index: the first makes it.
+    const bool made = s.systemShared.holds(mf, span);
+    if (!made) {
+        s.systemShared.forget();
+        oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
+    }
+    const bool ok =
+        rsiCalculation(mf, 1, spanSetting, r, p.MiddleLine, p.LowerLine, p.UpperLine, 0, 0, false, made);
+    if (ok && !made) s.systemShared.made(mf, span);
+    return ok;
 }
 
 void openLong(QuintaroAnalysis& mf, int t, int16_t& flag, double& entryPrice) {
