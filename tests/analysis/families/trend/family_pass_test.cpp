@@ -14,6 +14,7 @@
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
 #include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
@@ -103,6 +104,17 @@ const std::vector<FamilyCase>& familyCases() {
          families::ChandeMomentumChartIndicator,
          eachSystem(families::chandeMomentumTradingSystems),
          {{"a longer span", [](QuintaroAnalysis& mf) { mf.ChandeMomentumTimePerioden = 9; }}}},
+        {"RSI",
+         [](QuintaroAnalysis& mf) {
+             mf.RelativeStrenghIndexChartIndicatorOnOff = 1;
+             mf.DrawRSIOnOff = 1;
+             mf.DrawRSISpecialSmoothedOnOff = 1;
+             mf.RSIStaticTradingSystemOnOff = 1;
+         },
+         familyRun("RelativeStrenghIndexMainControl"),
+         families::RelativeStrenghIndexChartIndicator,
+         eachSystem(families::rsiTradingSystems),
+         {{"the fixed systems' span", [](QuintaroAnalysis& mf) { mf.RSITimePeriodes = 9; }}}},
         {"MOMA",
          [](QuintaroAnalysis& mf) {
              mf.MOMAChartIndicatorOnOff = 1;
@@ -354,7 +366,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
     mf->CoppockChartIndicatorOnOff = mf->DeltaOnOff = mf->SelvanChartIndicatorOnOff =
         mf->TrixChartIndicatorOnOff = mf->KSTOnOff = mf->OHLCIDBWMAChartIndicatorOnOff =
             mf->MovingAverageWeightedChartIndicatorOnOff =
-                mf->LinearRegressionOscilatorByTovrinChartIndicatorOnOff = 0;
+                mf->LinearRegressionOscilatorByTovrinChartIndicatorOnOff =
+                    mf->RelativeStrenghIndexChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
