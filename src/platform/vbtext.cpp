@@ -273,6 +273,22 @@ constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1
                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// roundHalfEven()'s quick way for 1 to 22 places: the whole number of 10^-decimals steps a finite
+// `value` rounds to, where value * 10^decimals decides it. False where the exact decimal expansion
+// must: a product of 2^52 or more, or one within its own error of a half.
+bool quickRoundedSteps(double value, int decimals, double& steps) {
+    if (decimals <= 0 || decimals >= static_cast<int>(kPow10.size()) || !std::isfinite(value)) return false;
+    const double scaled = value * kPow10[static_cast<size_t>(decimals)];
+    if (!(std::fabs(scaled) < 4503599627370496.0)) return false; // 2^52: the fraction of `scaled` is exact
+    const double low = std::floor(scaled);
+    const double frac = scaled - low;
+    // The product carries at most half an ulp of error; only values that close to a half need the
+    // exact decimal expansion to decide.
+    if (!(std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15)) return false;
+    steps = frac < 0.5 ? low : low + 1;
+    return true;
+}
+
 // Rounds by the exact decimal expansion of the double: ties only where the double is exactly a half.
 double roundByDecimalText(double value, int decimals) {
     std::string buf(static_cast<size_t>(340 + decimals), '\0');
@@ -649,35 +665,25 @@ double toNumber(const QString& text, bool* ok) {
 }
 
 int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]) {
-    // roundHalfEven()'s own steps, up to the whole number k of decimal places it rounds to.
-    if (decimals > 0 && decimals < static_cast<int>(kPow10.size()) && std::isfinite(value)) {
-        const double p = kPow10[static_cast<size_t>(decimals)];
-        const double scaled = value * p;
-        if (std::fabs(scaled) < 1e15) {
-            const double low = std::floor(scaled);
-            const double frac = scaled - low;
-            const double k = frac < 0.5 ? low : low + 1;
-            // k and 10^decimals are exact, so the rounded value is the double nearest k / 10^decimals.
-            // With k of at most 15 digits that double's 15 significant digits are k's own digits,
-            // which the general conversion would find at some cost.
-            if (std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15 && k != 0 && std::fabs(k) < 1e15) {
-                char* o = out;
-                *o++ = k < 0 ? '-' : ' ';
-                char whole[16];
-                const char* end =
-                    std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(std::fabs(k))).ptr;
-                const auto length = static_cast<int>(end - whole);
-                Digits g{};
-                int n = length;
-                while (n > 1 && whole[n - 1] == '0')
-                    --n;
-                std::memcpy(g.d, whole, static_cast<size_t>(n));
-                g.count = n;
-                g.exponent = length - 1 - decimals;
-                o += writeDigits(o, g, false);
-                return static_cast<int>(o - out);
-            }
-        }
+    double k = 0;
+    // k and 10^decimals are exact, so the rounded value is the double nearest k / 10^decimals. With k
+    // of at most 15 digits that double's 15 significant digits are k's own digits, which the general
+    // conversion would find at some cost.
+    if (quickRoundedSteps(value, decimals, k) && k != 0 && std::fabs(k) < 1e15) {
+        char* o = out;
+        *o++ = k < 0 ? '-' : ' ';
+        char whole[16] = {};
+        const char* end = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(std::fabs(k))).ptr;
+        const auto length = static_cast<int>(end - whole);
+        Digits g{};
+        int n = length;
+        while (n > 1 && whole[n - 1] == '0')
+            --n;
+        std::memcpy(g.d, whole, static_cast<size_t>(n));
+        g.count = n;
+        g.exponent = length - 1 - decimals;
+        o += writeDigits(o, g, false);
+        return static_cast<int>(o - out);
     }
     return strChars(roundHalfEven(value, decimals), out);
 }
@@ -688,22 +694,10 @@ double roundHalfEven(double value, int decimals) {
         const double r = std::nearbyint(value);
         return r == 0 ? 0.0 : r;
     }
-    double result;
-    if (decimals < static_cast<int>(kPow10.size())) {
-        const double p = kPow10[static_cast<size_t>(decimals)];
-        const double scaled = value * p;
-        if (std::fabs(scaled) < 4503599627370496.0) { // 2^52: the fraction of `scaled` is exact
-            const double low = std::floor(scaled);
-            const double frac = scaled - low;
-            // The product carries at most half an ulp of error; only values that close to a half
-            // need the exact decimal expansion to decide.
-            if (std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15) {
-                result = (frac < 0.5 ? low : low + 1) / p;
-                return result == 0 ? 0.0 : result;
-            }
-        }
-    }
-    result = roundByDecimalText(value, decimals);
+    double steps = 0;
+    const double result = quickRoundedSteps(value, decimals, steps)
+                              ? steps / kPow10[static_cast<size_t>(decimals)]
+                              : roundByDecimalText(value, decimals);
     return result == 0 ? 0.0 : result;
 }
 
