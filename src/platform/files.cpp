@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -40,24 +41,35 @@ qsizetype fileHead(const QByteArray& encoded, char (&head)[3]) {
     return n > 0 ? n : 0;
 }
 
-// The file system's form of a path, kept for the few paths a thread uses over and over (the
-// program folder, the folders and files a run writes at every run), so that using them again makes
-// no memory.
-const QByteArray& encodedPath(const QString& path) {
-    struct Encoded {
-        QString path;
-        QByteArray encoded;
+// The values a thread made last for the keys it asks for over and over, so that asking again makes
+// no memory; the oldest gives way to a new key.
+template <class Key, class Value, std::size_t kKept = 16> class RecentlyMade {
+public:
+    template <class Make> const Value& of(const Key& key, Make make) {
+        const auto known = std::find_if(entries_.begin(), entries_.end(),
+                                        [&](const Entry& e) { return e.made && e.key == key; });
+        if (known != entries_.end()) return known->value;
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % kKept;
+        e = {key, make(), true};
+        return e.value;
+    }
+
+private:
+    struct Entry {
+        Key key;
+        Value value;
+        bool made = false;
     };
-    constexpr std::size_t kKept = 16;
-    thread_local std::array<Encoded, kKept> kept;
-    thread_local std::size_t next = 0;
-    for (const Encoded& e : kept)
-        if (e.path == path && !e.path.isNull()) return e.encoded;
-    Encoded& e = kept[next];
-    next = (next + 1) % kKept;
-    e.path = path;
-    e.encoded = QFile::encodeName(path);
-    return e.encoded;
+    std::array<Entry, kKept> entries_;
+    std::size_t next_ = 0;
+};
+
+// The file system's form of a path, kept for the few paths a thread uses over and over (the
+// program folder, the folders and files a run writes at every run).
+const QByteArray& encodedPath(const QString& path) {
+    thread_local RecentlyMade<QString, QByteArray> kept;
+    return kept.of(path, [&] { return QFile::encodeName(path); });
 }
 
 // Makes the folder where it is missing: a folder deleted between two uses is made again. One that is
@@ -109,24 +121,11 @@ QString programPath(const QString& windowsStyleName) {
     const QString base = programFolder();
     // The names a thread asks for again and again (a run's result and error files) are resolved once
     // per program folder; their folders are still made again where they went missing.
-    struct Resolved {
-        QString name, base;
-        ProgramPath resolved;
-    };
-    constexpr std::size_t kKept = 16;
-    thread_local std::array<Resolved, kKept> kept;
-    thread_local std::size_t next = 0;
-    const Resolved* found = nullptr;
-    for (const Resolved& r : kept)
-        if (!r.base.isNull() && r.name == windowsStyleName && r.base == base) found = &r;
-    if (!found) {
-        Resolved& r = kept[next];
-        next = (next + 1) % kKept;
-        r = {windowsStyleName, base, resolveProgramPath(base, windowsStyleName)};
-        found = &r;
-    }
-    if (!found->resolved.folder.isEmpty()) makeFolder(found->resolved.folder);
-    return found->resolved.path;
+    thread_local RecentlyMade<std::pair<QString, QString>, ProgramPath> kept;
+    const ProgramPath& resolved =
+        kept.of({windowsStyleName, base}, [&] { return resolveProgramPath(base, windowsStyleName); });
+    if (!resolved.folder.isEmpty()) makeFolder(resolved.folder);
+    return resolved.path;
 }
 
 bool containsPathSyntax(const QString& name) {
