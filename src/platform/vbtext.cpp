@@ -689,11 +689,8 @@ int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]) {
 }
 
 double roundHalfEven(double value, int decimals) {
+    if (decimals <= 0) return roundHalfEvenWhole(value);
     if (!std::isfinite(value)) return value;
-    if (decimals <= 0) {
-        const double r = std::nearbyint(value);
-        return r == 0 ? 0.0 : r;
-    }
     double steps = 0;
     const double result = quickRoundedSteps(value, decimals, steps)
                               ? steps / kPow10[static_cast<size_t>(decimals)]

@@ -2,6 +2,7 @@
 // The runtime's text forms of numbers and dates, kept exact: every number or date that
 // reaches a file, a grid or the screen goes through these functions.
 #include <QString>
+#include <cmath>
 #include <cstdint>
 
 namespace vb {
@@ -38,6 +39,15 @@ double toNumber(const QString& text, bool* ok = nullptr);
 // The tie is decided on the exact decimal value of the double: 0.125 is a half and gives 0.12,
 // 2.675 is stored as 2.67499999... and gives 2.67. Places below 0 count as 0; a zero result is +0.
 double roundHalfEven(double value, int decimals = 0);
+// roundHalfEven(value) inline, for loops that round often: below 2^52 adding 2^52 leaves no
+// fraction, so the sum is the nearest whole number, a half going to the even one; beyond that every
+// double is whole already (and NaN and the infinities stay as they are).
+inline double roundHalfEvenWhole(double value) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 0x1p52)) return value;
+    const double whole = std::copysign((magnitude + 0x1p52) - 0x1p52, value);
+    return whole == 0 ? 0.0 : whole;
+}
 // strChars(roundHalfEven(value, decimals), out), the same text written the quick way where the
 // rounding itself gives its digits.
 int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]);

@@ -43,16 +43,6 @@ void guardedDivision(BacktestWorkspace& ws, double sum, double divisor, double& 
         ++ws.zeroDivisions;
 }
 
-// roundHalfEven to a whole number, without the library call: in [0, 2^52) adding 2^52 leaves no
-// fraction, so the sum is the nearest whole number, a half going to the even one; beyond that every
-// double is whole already.
-double wholeHalfEven(double value) {
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < 0x1p52)) return vb::roundHalfEven(value);
-    const double whole = std::copysign((magnitude + 0x1p52) - 0x1p52, value);
-    return whole == 0 ? 0.0 : whole;
-}
-
 } // namespace
 
 BacktestInput backtestInput(const mainframe::MainframeVariables& settings, std::span<const double> DatumK,
@@ -91,7 +81,7 @@ BarRange barRange(double FromBar, double ToBar, const BacktestInput& input) {
 }
 
 void ShareQuantity(double& Quantity, double Capital, double Price) {
-    Quantity = wholeHalfEven(Capital / Price);
+    Quantity = vb::roundHalfEvenWhole(Capital / Price);
     if (Quantity == 0) Quantity = 1;
 }
 
