@@ -1026,3 +1026,37 @@ TEST(PictureBoxBackground, OwnBackColourOutsideThePalette) {
     box.cls();
     EXPECT_EQ(box.image().pixel(3, 3), qbColorRgb(1));
 }
+
+// A copy of the picture taken while the box's painter is open keeps what it showed, and the box
+// keeps its own drawing, whether the box is then cleared, lent its pixels or simply drawn on.
+TEST(PictureBoxDrawing, DrawingAfterACopyGoesToTheBoxNeverIntoTheCopy) {
+    struct Between {
+        const char* what;
+        std::function<void(PictureBox&)> step;
+    };
+    const std::vector<Between> steps = {
+        {"nothing", [](PictureBox&) {}},
+        {"a clear", [](PictureBox& b) { b.cls(); }},
+        {"pixels set directly",
+         [](PictureBox& b) {
+             b.pixels().setPixel(0, 9, qbColorRgb(12));
+             b.pixelsChanged();
+         }},
+    };
+    for (const Between& s : steps) {
+        PictureBox box(10, 10);
+        box.setScale(0, 0, 10, 10);
+        box.cls();
+        // Wide lines go through the painter, which is open from here on.
+        box.setDrawWidth(2);
+        box.line(0, 0, 9, 9, 4);
+        const QImage copy = box.image();
+        const QImage shown = copy.copy();
+        s.step(box);
+        box.line(0, 9, 9, 0, 2);
+        const QImage& now = box.image();
+        EXPECT_EQ(copy, shown) << s.what;
+        EXPECT_EQ(now.pixel(8, 1), qbColorRgb(2)) << s.what;
+        EXPECT_EQ(now.pixel(1, 8), qbColorRgb(2)) << s.what;
+    }
+}
