@@ -32,7 +32,7 @@ struct HeldConditions {
     QString path;            // the file a run of the batch read; empty before the first
     platform::FileRead read; // what a read of the file gives now
     QStringList lines;       // ... and its lines
-    bool written = false;    // the batch has written the file
+    bool written = false;    // the batch has written the file at `path`
     QStringList pending;     // the lines to write when the batch ends
     bool changed = false;    // the file is to be written
 };
@@ -75,6 +75,7 @@ TradeConditionsFile::TradeConditionsFile(QuintaroAnalysis& mf) : mf_(mf) {
         held.path = path_;
         held.read = fileRead;
         held.lines = lines_;
+        held.written = false; // this file's first change is written at once too
     }
     take(fileRead);
 }

@@ -336,6 +336,32 @@ TEST_F(CentredChannel, UnwritableFileIsReportedOncePerRun) {
     EXPECT_FALSE(QFile::exists(mf->ActualTradeConditionsFile));
 }
 
+// In a batch the first change of each file is written at once, also of a file named after the
+// batch has written another: one that cannot be written fails at that change, not at the batch's end.
+TEST_F(CentredChannel, InABatchTheFirstChangeOfEveryFileIsWrittenAtOnce) {
+    families::channels::TradeConditionsBatch batch(*mf);
+    families::channels::TradeConditionsFile first(*mf);
+    first.writeEntry(101.5);
+    ASSERT_TRUE(first.flush());
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(conditionsPath(), lines, platform::kListFileLimit));
+    EXPECT_EQ(lines, QStringList({"OpenLongPositionFlag", " 1", "OpenPositionPrice", " 101.5"}));
+
+    mf->ActualTradeConditionsFile = folder.path() + "/other.csv";
+    families::channels::TradeConditionsFile second(*mf);
+    second.writeEntry(7.25);
+    ASSERT_TRUE(second.flush());
+    ASSERT_TRUE(platform::readLines(mf->ActualTradeConditionsFile, lines, platform::kListFileLimit));
+    EXPECT_EQ(lines, QStringList({"OpenLongPositionFlag", " 1", "OpenPositionPrice", " 7.25"}));
+
+    mf->ActualTradeConditionsFile = folder.path() + "/missing/folder/ActualTradeConditions.csv";
+    families::channels::TradeConditionsFile unwritable(*mf);
+    unwritable.writeExit();
+    shown.clear();
+    EXPECT_FALSE(unwritable.flush());
+    EXPECT_EQ(shown.filter("Could Not Write to Result File : ").size(), 1);
+}
+
 TEST_F(CentredChannel, DispatcherRunsTheLiveSystemWithoutTheChart) {
     setCloses(wavy(120));
     mf->CeMAWChannel1ChartIndicatorOnOff = 0;
