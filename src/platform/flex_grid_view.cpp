@@ -8,10 +8,68 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 const auto kRefreshEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The model's notice of a change. The event loop deletes a posted event once it is delivered, and a
+// run posts a notice per grid at every turn of the loop: the notices take their memory from a store
+// kept for the program's life (a model has at most one notice waiting), so posting one makes none.
+class RefreshNotice final : public QEvent {
+public:
+    RefreshNotice() : QEvent(kRefreshEvent) {}
+    ~RefreshNotice() override = default;
+    RefreshNotice(const RefreshNotice&) = delete;
+    RefreshNotice& operator=(const RefreshNotice&) = delete;
+
+    static void* operator new(std::size_t size) {
+        if (size == sizeof(RefreshNotice)) {
+            const std::lock_guard lock(storeMutex());
+            Store& s = store();
+            if (s.freeCount > 0) return s.cells[s.free[--s.freeCount]].bytes;
+        }
+        return ::operator new(size);
+    }
+    static void operator delete(void* block) noexcept {
+        Store& s = store();
+        const auto* bytes = static_cast<const std::byte*>(block);
+        const auto* first = s.cells[0].bytes;
+        if (bytes >= first && bytes < first + sizeof(s.cells)) {
+            const std::lock_guard lock(storeMutex());
+            s.free[s.freeCount++] = static_cast<int>((bytes - first) / sizeof(Slot));
+            return;
+        }
+        ::operator delete(block);
+    }
+
+private:
+    // Notices beyond the store's (more grids with a notice waiting at once) come from the heap.
+    static constexpr int kSlots = 256;
+    struct Slot {
+        alignas(std::max_align_t) std::byte bytes[sizeof(QEvent)];
+    };
+    struct Store {
+        Slot cells[kSlots];
+        int free[kSlots];
+        int freeCount = kSlots;
+        Store() {
+            for (int i = 0; i < kSlots; ++i)
+                free[i] = kSlots - 1 - i;
+        }
+    };
+    static Store& store() {
+        static Store s;
+        return s;
+    }
+    static std::mutex& storeMutex() {
+        static std::mutex m;
+        return m;
+    }
+};
+static_assert(sizeof(RefreshNotice) == sizeof(QEvent));
 } // namespace
 
 FlexGridModel::FlexGridModel(FlexGrid& grid, QObject* parent)
@@ -78,7 +136,7 @@ void FlexGridModel::scheduleRefresh(bool shape) {
     shapePending_ = shapePending_ || shape;
     if (refreshPending_) return;
     refreshPending_ = true;
-    QCoreApplication::postEvent(this, new QEvent(kRefreshEvent));
+    QCoreApplication::postEvent(this, new RefreshNotice);
 }
 
 bool FlexGridModel::event(QEvent* e) {

@@ -490,6 +490,36 @@ TEST(FlexGridModelTest, ManyChangesMakeOneRefresh) {
     EXPECT_EQ(changes.count(), 1);
 }
 
+// Every model has its own notice waiting, whether the notices fit the store kept for them or not:
+// each refresh reaches its own model, a model destroyed with its notice waiting gives the notice
+// back, and the store serves the next round again.
+TEST(FlexGridModelTest, EveryModelsNoticeReachesItThroughManyRounds) {
+    constexpr int kModels = 600; // more than the notices kept in store
+    std::vector<std::unique_ptr<FlexGrid>> grids;
+    std::vector<std::unique_ptr<FlexGridModel>> models;
+    for (int i = 0; i < kModels; ++i) {
+        grids.push_back(std::make_unique<FlexGrid>(1, 1));
+        models.push_back(std::make_unique<FlexGridModel>(*grids.back()));
+    }
+    for (int round = 1; round <= 3; ++round) {
+        for (auto& g : grids)
+            g->setRows(1 + round);
+        // Every other model goes with its notice waiting; a new one takes its place.
+        for (int i = 0; i < kModels; i += 2) {
+            models[i].reset();
+            models[i] = std::make_unique<FlexGridModel>(*grids[i]);
+            grids[i]->setText(0, 0, QString::number(round));
+        }
+        for (int i = 0; i < kModels; ++i)
+            EXPECT_EQ(models[i]->rowCount(), i % 2 == 0 ? 1 + round : round)
+                << "round " << round << ", model " << i;
+        for (int i = 0; i < kModels; ++i) {
+            QCoreApplication::sendPostedEvents(models[i].get());
+            ASSERT_EQ(models[i]->rowCount(), 1 + round) << "round " << round << ", model " << i;
+        }
+    }
+}
+
 TEST(FlexGridModelTest, ShrunkGridReadsEmptyUntilRefresh) {
     FlexGrid g = labelledGrid(5, 2);
     FlexGridModel m(g);
