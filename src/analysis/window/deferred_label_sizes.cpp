@@ -1,7 +1,7 @@
 #include "analysis/window/deferred_label_sizes.h"
+#include "platform/plain_label.h"
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLabel>
 #include <algorithm>
 
 DeferredLabelSizes::~DeferredLabelSizes() {
@@ -13,7 +13,7 @@ void DeferredLabelSizes::setHolding(bool holding) {
     if (!holding_) flush();
 }
 
-void DeferredLabelSizes::fit(QLabel* label, bool visible) {
+void DeferredLabelSizes::fit(PlainLabel* label, bool visible) {
     if (!label) return;
     // setVisible() of a label explicitly shown or hidden as asked does nothing; any other sends the
     // label events, which must find it sized.
@@ -45,14 +45,14 @@ void DeferredLabelSizes::flush() {
     // A label in its destructor is no label any more (the cast fails) and is not sized.
     bool anySized = false;
     for (const QPointer<QWidget>& widget : labels)
-        if (auto* label = qobject_cast<QLabel*>(widget.data())) {
+        if (auto* label = qobject_cast<PlainLabel*>(widget.data())) {
             adjust(label);
             anySized = true;
         }
     if (anySized && sized) sized();
 }
 
-void DeferredLabelSizes::adjust(QLabel* label) {
+void DeferredLabelSizes::adjust(PlainLabel* label) {
     const QString& text = label->text();
     for (const KnownSize& known : known_)
         if (known.label == label && known.text == text && known.font == label->font()) {

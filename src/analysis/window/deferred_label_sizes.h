@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-class QLabel;
+class PlainLabel;
 
 class DeferredLabelSizes : public QObject {
 public:
@@ -32,7 +32,7 @@ public:
 
     // `label` got its new text and is to be shown (visible) or hidden next: sizes it now, or, while
     // holding and when its visibility stays as it is, before the next event.
-    void fit(QLabel* label, bool visible);
+    void fit(PlainLabel* label, bool visible);
     // Sizes every waiting label now.
     void flush();
     // True while some label waits for its size.
@@ -45,10 +45,10 @@ protected:
 
 private:
     // adjustSize(), or the size it gave the label for the same text and font before.
-    void adjust(QLabel* label);
+    void adjust(PlainLabel* label);
 
     struct KnownSize {
-        QPointer<QLabel> label;
+        QPointer<PlainLabel> label;
         QString text;
         QFont font;
         QSize size;

@@ -70,7 +70,7 @@ constexpr std::size_t kFirstRunWorkingMemory = std::size_t{80} << 20;
 
 // A value label stands over the lines of its screen: it fills its place with the screen's back
 // colour, so that no line runs through its text, and writes in the colour that reads best on it.
-void onScreen(QLabel& label, ChartScreen screen) {
+void onScreen(PlainLabel& label, ChartScreen screen) {
     QPalette colours = label.palette();
     colours.setColor(QPalette::Window, QColor(screenBackground(screen)));
     colours.setColor(QPalette::WindowText, QColor(screenTextColour(screen)));
@@ -160,10 +160,10 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
     }
 
     // Indicator calculations show a value text in these; a click hides one.
-    QLabel** labels[] = {&lblIndicatorValue1, &lblIndicatorValue2, &lblIndicatorValue3, &lblIndicatorValue4,
-                         &lblIndicatorValue5};
+    PlainLabel** labels[] = {&lblIndicatorValue1, &lblIndicatorValue2, &lblIndicatorValue3,
+                             &lblIndicatorValue4, &lblIndicatorValue5};
     for (int i = 0; i < 5; ++i) {
-        auto* label = new QLabel(ScreenIndicatorWidget);
+        auto* label = new PlainLabel(ScreenIndicatorWidget);
         label->setObjectName(QStringLiteral("lblIndicatorValue%1").arg(i + 1));
         onScreen(*label, ChartScreen::Indicator);
         label->move(kLabelOrigin);
@@ -171,9 +171,9 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
         *labels[i] = label;
     }
     // The back test shows its equity line's end value and the buy-and-hold result here.
-    QLabel** endValues[] = {&lblScreen3Lbl1, &lblScreen3Lbl2};
+    PlainLabel** endValues[] = {&lblScreen3Lbl1, &lblScreen3Lbl2};
     for (int i = 0; i < 2; ++i) {
-        auto* label = new QLabel(ScreenIndicator2Widget);
+        auto* label = new PlainLabel(ScreenIndicator2Widget);
         label->setObjectName(QStringLiteral("lblScreen3Lbl%1").arg(i + 1));
         onScreen(*label, ChartScreen::Indicator2);
         label->move(kLabelOrigin);
@@ -184,14 +184,14 @@ void frmZZMainframe::buildScreens(QWidget* parent) {
 }
 
 void frmZZMainframe::placeValueLabels() {
-    const std::array<std::array<QLabel*, 5>, 2> groups = {
+    const std::array<std::array<PlainLabel*, 5>, 2> groups = {
         {{lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4, lblIndicatorValue5},
          {lblScreen3Lbl1, lblScreen3Lbl2, nullptr, nullptr, nullptr}}};
     for (const auto& group : groups) {
-        std::array<QLabel*, 5> shown{};
+        std::array<PlainLabel*, 5> shown{};
         std::array<QSize, 5> sizes{};
         size_t count = 0;
-        for (QLabel* label : group)
+        for (PlainLabel* label : group)
             if (label && !label->isHidden()) {
                 shown[count] = label;
                 sizes[count++] = label->size();
@@ -399,8 +399,8 @@ void frmZZMainframe::valueLabelChanged(ValueLabel label) {
 
 void frmZZMainframe::showChangedValueLabels() {
     valueLabelsWaiting_ = false;
-    QLabel* labels[] = {lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4,
-                        lblIndicatorValue5, lblScreen3Lbl1,     lblScreen3Lbl2};
+    PlainLabel* labels[] = {lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4,
+                            lblIndicatorValue5, lblScreen3Lbl1,     lblScreen3Lbl2};
     static_assert(std::size(labels) == static_cast<size_t>(ValueLabel::Count));
     bool anyShown = false;
     for (size_t i = 0; i < std::size(labels); ++i) {

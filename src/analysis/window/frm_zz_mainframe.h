@@ -7,6 +7,7 @@
 #include "analysis/window/deferred_label_sizes.h"
 #include "platform/file_list_box_view.h"
 #include "platform/picture_box_widget.h"
+#include "platform/plain_label.h"
 #include "platform/run_guard.h"
 #include "platform/status_line_label.h"
 #include <QMainWindow>
@@ -122,14 +123,14 @@ public:
     QProgressBar* pbGoForAll = nullptr;
     QLabel* lblChartPeriodes = nullptr;
     QLabel* lblChartDate = nullptr;
-    QLabel* lblIndicatorValue1 = nullptr;
-    QLabel* lblIndicatorValue2 = nullptr;
-    QLabel* lblIndicatorValue3 = nullptr;
-    QLabel* lblIndicatorValue4 = nullptr;
-    QLabel* lblIndicatorValue5 = nullptr;
+    PlainLabel* lblIndicatorValue1 = nullptr;
+    PlainLabel* lblIndicatorValue2 = nullptr;
+    PlainLabel* lblIndicatorValue3 = nullptr;
+    PlainLabel* lblIndicatorValue4 = nullptr;
+    PlainLabel* lblIndicatorValue5 = nullptr;
     // The back test's end values on ScreenIndicator2, under its equity line.
-    QLabel* lblScreen3Lbl1 = nullptr;
-    QLabel* lblScreen3Lbl2 = nullptr;
+    PlainLabel* lblScreen3Lbl1 = nullptr;
+    PlainLabel* lblScreen3Lbl2 = nullptr;
     QTabWidget* ToolBoardSSTab1 = nullptr;
     QPushButton* cmdGameStart = nullptr;
     QPushButton* cmdGameGoLong = nullptr;

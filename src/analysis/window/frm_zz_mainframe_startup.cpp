@@ -175,8 +175,8 @@ bool frmZZMainframe::eventFilter(QObject* watched, QEvent* event) {
         platform::beep();
         return true;
     } else if (type == QEvent::MouseButtonRelease) {
-        for (QLabel* label : {lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3, lblIndicatorValue4,
-                              lblIndicatorValue5})
+        for (PlainLabel* label : {lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3,
+                                  lblIndicatorValue4, lblIndicatorValue5})
             if (watched == label) label->hide();
     }
     return QMainWindow::eventFilter(watched, event);

@@ -1,7 +1,7 @@
 #include "analysis/window/deferred_label_sizes.h"
+#include "platform/plain_label.h"
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLabel>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ class DeferredLabelSizing : public ::testing::Test {
 protected:
     DeferredLabelSizing() {
         screen.resize(800, 80);
-        held = new QLabel(&screen);
-        sized = new QLabel(&screen);
+        held = new PlainLabel(&screen);
+        sized = new PlainLabel(&screen);
         held->move(4, 2);
         sized->move(4, 40);
         screen.show();
@@ -48,8 +48,8 @@ protected:
     }
 
     QWidget screen;
-    QLabel* held = nullptr;
-    QLabel* sized = nullptr;
+    PlainLabel* held = nullptr;
+    PlainLabel* sized = nullptr;
     DeferredLabelSizes sizes;
 };
 
@@ -122,14 +122,14 @@ TEST_F(DeferredLabelSizing, TextsSeenBeforeAreSizedForTheFontTheLabelHasNow) {
     const std::vector<Step> run = {{"Long Gain / Loss end value :  17.87%", true},
                                    {"Long Gain / Loss end value :  1277.35%", true},
                                    {"Max Up Trading Index =  81.93%", true}};
-    const auto changes = std::vector<std::function<void(QLabel*)>>{
-        [](QLabel*) {},
-        [](QLabel* label) {
+    const auto changes = std::vector<std::function<void(PlainLabel*)>>{
+        [](PlainLabel*) {},
+        [](PlainLabel* label) {
             QFont font = label->font();
             font.setPointSize(font.pointSize() + 6);
             label->setFont(font);
         },
-        [](QLabel* label) { label->setMinimumWidth(500); },
+        [](PlainLabel* label) { label->setMinimumWidth(500); },
     };
     for (size_t c = 0; c < changes.size(); ++c) {
         changes[c](held);

@@ -200,7 +200,7 @@ TEST_F(ValueLabelsOverLines, TheValueLabelsStayReadableOverTheLines) {
     mf.show();
     const struct {
         ValueLabel label;
-        QLabel* view;
+        PlainLabel* view;
         QWidget* screenView;
         PictureBox* screen;
         ChartScreen which;

@@ -50,10 +50,10 @@ protected:
     }
     ~ValueLabels() override { Forms::destroyAll(); }
 
-    QLabel* label(ValueLabel which) const {
-        QLabel* labels[] = {mf->lblIndicatorValue1, mf->lblIndicatorValue2, mf->lblIndicatorValue3,
-                            mf->lblIndicatorValue4, mf->lblIndicatorValue5, mf->lblScreen3Lbl1,
-                            mf->lblScreen3Lbl2};
+    PlainLabel* label(ValueLabel which) const {
+        PlainLabel* labels[] = {mf->lblIndicatorValue1, mf->lblIndicatorValue2, mf->lblIndicatorValue3,
+                                mf->lblIndicatorValue4, mf->lblIndicatorValue5, mf->lblScreen3Lbl1,
+                                mf->lblScreen3Lbl2};
         return labels[static_cast<size_t>(which)];
     }
 
@@ -61,7 +61,7 @@ protected:
     // that screen.
     void expectLabelShowsItsText(ValueLabel which, const QString& where) const {
         const int i = static_cast<int>(which);
-        const QLabel* shown = label(which);
+        const PlainLabel* shown = label(which);
         const LabelText& text = mf->valueLabel(which);
         QLabel fresh(text.text, shown->parentWidget());
         fresh.adjustSize();
@@ -156,7 +156,7 @@ TEST_F(ValueLabels, DuringARunTheNextEventFindsEveryLabelWithItsNewestText) {
 // counts" and its trend factor stand side by side on the third screen.
 TEST_F(ValueLabels, TheShownLabelsOfAScreenNeverCoverOneAnother) {
     const auto expectApart = [&](const QString& where) {
-        const std::vector<std::vector<QLabel*>> screens = {
+        const std::vector<std::vector<PlainLabel*>> screens = {
             {mf->lblIndicatorValue1, mf->lblIndicatorValue2, mf->lblIndicatorValue3, mf->lblIndicatorValue4,
              mf->lblIndicatorValue5},
             {mf->lblScreen3Lbl1, mf->lblScreen3Lbl2}};
