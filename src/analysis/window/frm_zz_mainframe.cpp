@@ -431,6 +431,16 @@ void frmZZMainframe::captionChanged(const QString& caption) {
 }
 
 void frmZZMainframe::tickerTextSelected(int selStart, int selLength) {
+    // The box leaves a selection that stands as asked alone, but measures it against the length asked
+    // for, which runs past the text when all of it is asked for: every run reported the same selection
+    // anew. A selection that stands as asked, the text's end counted in, is left as it is here.
+    const qsizetype size = txtTickerName->text().size();
+    if (selLength > 0 && selStart >= 0 && selStart <= size && txtTickerName->hasSelectedText()) {
+        const qsizetype end = std::min(qsizetype(selStart) + selLength, size);
+        if (txtTickerName->selectionStart() == selStart && txtTickerName->selectionEnd() == end &&
+            txtTickerName->cursorPosition() == end)
+            return;
+    }
     txtTickerName->setSelection(selStart, selLength);
 }
 

@@ -5,6 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
+#include <functional>
+#include <iterator>
+#include <string>
 
 class StatusLine : public ProgramFolderTest {
 protected:
@@ -95,6 +99,42 @@ TEST_F(StatusLine, SelectAllTextInTextBoxSelectsTheTickerBox) {
     EXPECT_EQ(mf.txtTickerName->selectedText(), "DIA.csv");
     EXPECT_EQ(shown, QStringList({"Select All Text From Text Box calculation ...",
                                   "Select All Text From Text Box calculation, completed"}));
+}
+
+// Whatever stood in the ticker box before, it ends with the selection and cursor a box given the
+// same request has; asked again for the selection it shows, it reports no change.
+TEST_F(StatusLine, SelectAllTextInTextBoxEndsAsTheBoxWouldAndReportsNoUnchangedSelection) {
+    struct Request {
+        int start;
+        int length;
+    };
+    const Request requests[] = {{0, 9999}, {0, 3}, {2, 9999}, {0, 0}};
+    // The box before: its cursor, or a selection of its own (start, length).
+    const std::function<void(QLineEdit&)> before[] = {
+        [](QLineEdit& box) { box.setCursorPosition(0); }, [](QLineEdit& box) { box.end(false); },
+        [](QLineEdit& box) { box.selectAll(); },          [](QLineEdit& box) { box.setSelection(1, 2); },
+        [](QLineEdit& box) { box.setSelection(4, -3); },
+    };
+    for (const QString text : {QStringLiteral("DIA.csv"), QString(), QStringLiteral("X")})
+        for (const Request& request : requests)
+            for (size_t b = 0; b < std::size(before); ++b) {
+                const std::string name = text.toStdString() + " " + std::to_string(request.start) + "," +
+                                         std::to_string(request.length) + " from " + std::to_string(b);
+                QLineEdit expected(text);
+                before[b](expected);
+                expected.setSelection(request.start, request.length);
+                mf.txtTickerName->setText(text);
+                before[b](*mf.txtTickerName);
+                mf.SelectAllTextInTextBox(request.start, request.length);
+                EXPECT_EQ(mf.txtTickerName->selectedText(), expected.selectedText()) << name;
+                EXPECT_EQ(mf.txtTickerName->selectionStart(), expected.selectionStart()) << name;
+                EXPECT_EQ(mf.txtTickerName->cursorPosition(), expected.cursorPosition()) << name;
+                if (!mf.txtTickerName->hasSelectedText()) continue;
+                QSignalSpy changes(mf.txtTickerName, &QLineEdit::selectionChanged);
+                mf.SelectAllTextInTextBox(request.start, request.length);
+                EXPECT_EQ(changes.count(), 0) << name;
+                EXPECT_EQ(mf.txtTickerName->selectedText(), expected.selectedText()) << name;
+            }
 }
 
 TEST_F(StatusLine, SetToolTipText) {
