@@ -462,8 +462,7 @@ bool frmZZMainframe::selectQuickViewLine(int row) {
 
 void frmZZMainframe::quickViewListFilled(int last, const QString& format) {
     if (!lstData) return;
-    lstData->fill(*this, last, format);
-    if (last > 0) lstData->setCurrentRow(last - 1);
+    lstData->refill(*this, last, format, last > 0 ? last - 1 : -1);
 }
 
 void frmZZMainframe::evaluatorNeeded(QuintaroAnalysis&) {

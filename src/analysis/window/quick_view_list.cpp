@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 // The bars as they were when the list was filled: the window's arrays change with every run, the
 // list's lines only with the next fill. The copies keep their capacity from fill to fill.
@@ -12,9 +14,7 @@ public:
 
     void fill(const PriceSeriesSet& bars, int last, const QString& format) {
         beginResetModel();
-        const size_t size = std::min({bars.DatumK.size(), bars.OpenK.size(), bars.HighK.size(),
-                                      bars.LowK.size(), bars.CloseK.size(), bars.VolumeK.size()});
-        count_ = std::clamp(last, 0, size > 0 ? static_cast<int>(size) - 1 : 0);
+        count_ = countOf(bars, last);
         const auto copy = [this](const std::vector<double>& from, std::vector<double>& to) {
             to.assign(from.begin() + 1, from.begin() + 1 + count_);
         };
@@ -28,6 +28,18 @@ public:
         }
         format_ = format;
         endResetModel();
+    }
+
+    // True when fill() would write the lines the list holds, bit for bit.
+    bool holds(const PriceSeriesSet& bars, int last, const QString& format) const {
+        const int count = countOf(bars, last);
+        if (count != count_ || format != format_) return false;
+        const auto same = [count](const std::vector<double>& from, const std::vector<double>& held) {
+            return count == 0 ||
+                   std::memcmp(from.data() + 1, held.data(), sizeof(double) * size_t(count)) == 0;
+        };
+        return same(bars.DatumK, date_) && same(bars.OpenK, open_) && same(bars.HighK, high_) &&
+               same(bars.LowK, low_) && same(bars.CloseK, close_) && same(bars.VolumeK, volume_);
     }
 
     void clear() {
@@ -52,6 +64,12 @@ public:
     }
 
 private:
+    static int countOf(const PriceSeriesSet& bars, int last) {
+        const size_t size = std::min({bars.DatumK.size(), bars.OpenK.size(), bars.HighK.size(),
+                                      bars.LowK.size(), bars.CloseK.size(), bars.VolumeK.size()});
+        return std::clamp(last, 0, size > 0 ? static_cast<int>(size) - 1 : 0);
+    }
+
     int count_ = 0;
     std::vector<double> date_, open_, high_, low_, close_, volume_;
     QString format_;
@@ -69,6 +87,39 @@ QuickViewList::QuickViewList(QWidget* parent) : QListView(parent), model_(new Qu
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(model_);
+    // Any change of the selection but setCurrentRow()'s own, and every fill, ends what it knows.
+    const auto changed = [this] {
+        if (!selecting_) soleSelectedRow_ = -1;
+    };
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, changed);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, changed);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        soleSelectedRow_ = -1;
+        scrollToCurrentOnShow_ = false;
+    });
+}
+
+void QuickViewList::refill(const PriceSeriesSet& bars, int last, const QString& format, int currentRow) {
+    if (currentRow >= 0 && currentRow == soleSelectedRow_ && currentIndex().row() == currentRow &&
+        model_->holds(bars, last, format)) {
+        // A fill would have emptied the selection and made the line current anew, which scrolls a
+        // shown view to it and a hidden one once it is shown.
+        if (hasAutoScroll()) {
+            if (isVisible())
+                scrollTo(currentIndex());
+            else
+                scrollToCurrentOnShow_ = true;
+        }
+        return;
+    }
+    fill(bars, last, format);
+    if (currentRow >= 0) setCurrentRow(currentRow);
+}
+
+void QuickViewList::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    if (!std::exchange(scrollToCurrentOnShow_, false)) return;
+    if (currentIndex().isValid()) scrollTo(currentIndex());
 }
 
 void QuickViewList::fill(const PriceSeriesSet& bars, int last, const QString& format) {
@@ -92,7 +143,10 @@ int QuickViewList::currentRow() const {
 }
 
 void QuickViewList::setCurrentRow(int row) {
+    selecting_ = true;
     selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
+    selecting_ = false;
+    soleSelectedRow_ = row >= 0 && currentIndex().row() == row ? row : -1;
 }
 
 QString formattedNumberText(double value, const QString& pattern) {

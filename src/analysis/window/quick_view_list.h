@@ -16,6 +16,11 @@ public:
     // Bars 1..last of `bars` become lines 0..last-1, the prices written with the number pattern
     // `format`; a last below 1 empties the list. The current line is lost.
     void fill(const PriceSeriesSet& bars, int last, const QString& format);
+    // fill(), then setCurrentRow(currentRow) unless it is below 0. A run shows the same bars again
+    // and again: when the lines would stay as they are and `currentRow` is already the current and
+    // only selected line, nothing is made anew (the view's selection makes memory for every new
+    // current line); the view scrolls to the line as after a fill.
+    void refill(const PriceSeriesSet& bars, int last, const QString& format, int currentRow);
     void clear();
 
     int count() const;
@@ -26,8 +31,18 @@ public:
     // Makes `row` the current and only selected line.
     void setCurrentRow(int row);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QuickViewListModel* model_;
+    // The row setCurrentRow() made the current and only selected line while it still is; -1 once the
+    // selection changed in any other way.
+    int soleSelectedRow_ = -1;
+    bool selecting_ = false;
+    // A refill that kept its lines while the view was hidden: it scrolls to the current line when
+    // shown, as after a fill.
+    bool scrollToCurrentOnShow_ = false;
 };
 
 // A number as the read-out and the list show it: formatted with the pattern, then in the

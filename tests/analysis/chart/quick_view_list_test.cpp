@@ -1,7 +1,12 @@
 #include "analysis/window/quick_view_list.h"
 #include "platform/vbtext.h"
 #include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,4 +103,75 @@ TEST(QuickViewList, TheCurrentRowIsTheOnlySelectedLine) {
     list.clear();
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(list.currentRow(), -1);
+}
+
+// A run's refill ends as a fill and a new current line would, whatever happened to the list
+// between two runs: the same lines, the same current and only selected line, the same scroll
+// position, shown or hidden. Only a refill of the same lines with that line still current and alone
+// selected leaves the selection as it stands.
+TEST(QuickViewList, ARefillEndsAsAFillAndANewCurrentLine) {
+    struct Step {
+        const char* what;
+        std::function<void(QuickViewList&)> between; // done to both lists before the refill
+        int last;
+        QString format;
+        int current;
+        bool quiet; // no new current line is reported: the selection stays, or there is no current line
+    };
+    PriceSeriesSet s = bars(400);
+    const auto scrollTop = [](QuickViewList& l) { l.verticalScrollBar()->setValue(0); };
+    const std::vector<Step> steps = {
+        {"the first fill", {}, 400, "#.00", 399, false},
+        {"the same bars", {}, 400, "#.00", 399, true},
+        {"the same bars, scrolled to the top", scrollTop, 400, "#.00", 399, true},
+        {"another current line", {}, 400, "#.00", 200, false},
+        {"the user chose a line", [](QuickViewList& l) { l.setCurrentRow(5); }, 400, "#.00", 200, false},
+        {"a second line selected",
+         [](QuickViewList& l) {
+             l.selectionModel()->select(l.model()->index(7, 0), QItemSelectionModel::Select);
+         },
+         400, "#.00", 200, false},
+        {"the same bars again", {}, 400, "#.00", 200, true},
+        {"another pattern", {}, 400, "#.0", 200, false},
+        {"fewer bars", {}, 300, "#.0", 299, false},
+        {"a bar changed", [&s](QuickViewList&) { s.CloseK[17] += 0.25; }, 300, "#.0", 299, false},
+        {"hidden, scrolled to the top",
+         [&](QuickViewList& l) {
+             scrollTop(l);
+             l.hide();
+         },
+         300, "#.0", 299, true},
+        {"no current line", {}, 300, "#.0", -1, true},
+    };
+    QuickViewList list;
+    QuickViewList reference;
+    for (QuickViewList* l : {&list, &reference}) {
+        l->resize(300, 120);
+        l->show();
+    }
+    for (const Step& step : steps) {
+        if (step.between) {
+            step.between(list);
+            step.between(reference);
+        }
+        QSignalSpy currents(list.selectionModel(), &QItemSelectionModel::currentChanged);
+        list.refill(s, step.last, step.format, step.current);
+        reference.fill(s, step.last, step.format);
+        if (step.current >= 0) reference.setCurrentRow(step.current);
+        // Shown after a refill while hidden, both scroll to their current line.
+        list.show();
+        reference.show();
+        EXPECT_EQ(currents.isEmpty(), step.quiet) << step.what;
+        ASSERT_EQ(list.count(), reference.count()) << step.what;
+        for (int row : {0, list.count() / 2, list.count() - 1})
+            EXPECT_EQ(list.line(row), reference.line(row)) << step.what;
+        EXPECT_EQ(list.currentRow(), reference.currentRow()) << step.what;
+        QList<int> rows, referenceRows;
+        for (const QModelIndex& i : list.selectionModel()->selectedIndexes())
+            rows << i.row();
+        for (const QModelIndex& i : reference.selectionModel()->selectedIndexes())
+            referenceRows << i.row();
+        EXPECT_EQ(rows, referenceRows) << step.what;
+        EXPECT_EQ(list.verticalScrollBar()->value(), reference.verticalScrollBar()->value()) << step.what;
+    }
 }
