@@ -101,7 +101,7 @@ frmZZSignalEvaluator::frmZZSignalEvaluator(QuintaroAnalysis& analysis)
     place(statistic, MSFGGenerelStatistic, "MSFGGenerelStatistic");
     layout->addWidget(SSTab1);
 
-    lblUserMessageSE = named(new QLabel("No Message", this), "lblUserMessageSE");
+    lblUserMessageSE = named(new PlainLabel("No Message", this), "lblUserMessageSE");
     pbProgressBarSE = named(new QProgressBar(this), "pbProgressBarSE");
     pbProgressBarSE->setRange(0, 100);
     pbProgressBarSE->setValue(0);

@@ -10,6 +10,7 @@
 #include "platform/count_text.h"
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
+#include "platform/plain_label.h"
 #include "platform/run_guard.h"
 #include <QHash>
 #include <QWidget>
@@ -116,7 +117,7 @@ public:
     bool cmdCancelThisModule_Click();
 
     QTabWidget* SSTab1 = nullptr;
-    QLabel* lblUserMessageSE = nullptr;
+    PlainLabel* lblUserMessageSE = nullptr;
     QProgressBar* pbProgressBarSE = nullptr;
     QPushButton* cmdRank = nullptr;
     QPushButton* cmdRankReset = nullptr;
