@@ -32,11 +32,11 @@ public:
 
     // True when fill() would write the lines the list holds, bit for bit.
     bool holds(const PriceSeriesSet& bars, int last, const QString& format) const {
-        const int count = countOf(bars, last);
-        if (count != count_ || format != format_) return false;
-        const auto same = [count](const std::vector<double>& from, const std::vector<double>& held) {
-            return count == 0 ||
-                   std::memcmp(from.data() + 1, held.data(), sizeof(double) * size_t(count)) == 0;
+        const int lines = countOf(bars, last);
+        if (lines != count_ || format != format_) return false;
+        const auto same = [lines](const std::vector<double>& from, const std::vector<double>& held) {
+            return lines == 0 ||
+                   std::memcmp(from.data() + 1, held.data(), sizeof(double) * size_t(lines)) == 0;
         };
         return same(bars.DatumK, date_) && same(bars.OpenK, open_) && same(bars.HighK, high_) &&
                same(bars.LowK, low_) && same(bars.CloseK, close_) && same(bars.VolumeK, volume_);
