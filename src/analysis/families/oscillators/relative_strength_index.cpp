@@ -28,7 +28,9 @@ struct RsiSeries {
     std::vector<double> chartIndex = std::vector<double>(kSeriesSize);
     std::vector<double> smoothed = std::vector<double>(kSeriesSize);
     std::vector<double> systemIndex = std::vector<double>(kSeriesSize);
-    // The span systemIndex was last made with in the pass open now.
+    // The spans chartIndex and systemIndex were last made with in the pass open now: a system
+    // takes the chart's index where it asks for the chart's span.
+    PassShared<int> chartShared;
     PassShared<int> systemShared;
 };
 RsiSeries& rsiSeries(QuintaroAnalysis& mf) {
@@ -205,12 +207,21 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
     return true;
 }
 
-// The index of one system run (a fresh array, lines not drawn); false when it cannot be computed.
-bool systemIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int& span) {
+// The index of one system run (lines not drawn): the chart's or an earlier system's of this pass
+// where it was made with the same span, else a fresh one. Empty when it cannot be computed.
+std::span<const double> systemIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int& span) {
     const double spanSetting = p.SpanFromSetting ? mf.RSITimePeriodes : p.Span;
     RsiSeries& s = rsiSeries(mf);
-    std::vector<double>& r = s.systemIndex;
     span = spanDays(spanSetting);
+    if (s.chartShared.holds(mf, span)) {
+        // The same closes and span give the same index: the calculation's texts and level lines, without
+        // its work.
+        if (!rsiCalculation(mf, 1, spanSetting, s.chartIndex, p.MiddleLine, p.LowerLine, p.UpperLine, 0, 0,
+                            false, true))
+            return {};
+        return s.chartIndex;
+    }
+    std::vector<double>& r = s.systemIndex;
     // Systems of one pass with the same span read the same index: the first makes it.
     const bool made = s.systemShared.holds(mf, span);
     if (!made) {
@@ -219,8 +230,9 @@ bool systemIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int& span) 
     }
     const bool ok =
         rsiCalculation(mf, 1, spanSetting, r, p.MiddleLine, p.LowerLine, p.UpperLine, 0, 0, false, made);
-    if (ok && !made) s.systemShared.made(mf, span);
-    return ok;
+    if (!ok) return {};
+    if (!made) s.systemShared.made(mf, span);
+    return r;
 }
 
 void openLong(QuintaroAnalysis& mf, int t, int16_t& flag, double& entryPrice) {
@@ -249,9 +261,8 @@ void stopLoss(QuintaroAnalysis& mf, double level, int16_t& flag, double entryPri
 
 // The rules of one run over days span + 1 to N; flag and entryPrice are the position, which a search
 // carries from trial to trial.
-void tradeIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int span, int16_t& flag,
-                double& entryPrice) {
-    const std::span<const double> r(rsiSeries(mf).systemIndex);
+void tradeIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, std::span<const double> r, int span,
+                int16_t& flag, double& entryPrice) {
     const int n = lastDay(mf.PeriodenCounter);
     for (int t = span + 1; t <= n; ++t) {
         switch (p.Rules) {
@@ -288,10 +299,11 @@ void tradeIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, int span, in
 void runRsiSystem(QuintaroAnalysis& mf, const QString& SystemName, const RSISystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         int span = 0;
-        if (!systemIndex(mf, p, span)) return;
+        const std::span<const double> r = systemIndex(mf, p, span);
+        if (r.empty()) return;
         int16_t flag = 0;
         double entryPrice = 0;
-        tradeIndex(mf, p, span, flag, entryPrice);
+        tradeIndex(mf, p, r, span, flag, entryPrice);
     });
 }
 
@@ -323,7 +335,8 @@ void randomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials
             flag = 0;
         }
         int span = 0;
-        if (systemIndex(mf, p, span)) tradeIndex(mf, p, span, flag, entryPrice);
+        const std::span<const double> r = systemIndex(mf, p, span);
+        if (!r.empty()) tradeIndex(mf, p, r, span, flag, entryPrice);
         evaluation::TradingSystemEvaluation(mf, rsiSearchTrialName(p, withStops));
         mf.Message(keptText(mf, SystemName, u" calculation, completed"));
         if (withStops) {
@@ -339,11 +352,14 @@ void randomSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials
 void RelativeStrenghIndexChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.RelativeStrenghIndexChartIndicatorOnOff == 0) return;
-    std::vector<double>& r = rsiSeries(mf).chartIndex;
+    RsiSeries& s = rsiSeries(mf);
+    std::vector<double>& r = s.chartIndex;
+    s.chartShared.forget();
     oscillators::clearDays(r, lastDay(mf.PeriodenCounter));
-    RelativeStrenghIndexCalculation(mf, mf.RelativeStrenghIndexChartIndicatorOnOff, mf.RSITimePeriodes, r,
-                                    mf.RSIMiddleLevel, mf.RSIOverSoldLevel, mf.RSIOverBoughtLevel,
-                                    mf.DrawRSIOnOff, mf.DrawRSISpecialSmoothedOnOff);
+    if (rsiCalculation(mf, mf.RelativeStrenghIndexChartIndicatorOnOff, mf.RSITimePeriodes, r,
+                       mf.RSIMiddleLevel, mf.RSIOverSoldLevel, mf.RSIOverBoughtLevel, mf.DrawRSIOnOff,
+                       mf.DrawRSISpecialSmoothedOnOff))
+        s.chartShared.made(mf, spanDays(mf.RSITimePeriodes));
 }
 
 void RelativeStrenghIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<double> RSI,
