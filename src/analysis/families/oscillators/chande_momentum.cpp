@@ -1,6 +1,7 @@
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/family_pass.h"
+#include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -34,40 +35,39 @@ constexpr CMTradingSystem kCMSystems[] = {
     {"ChandeMomentumLong1SystemInverted", &cmSystem, {.Inverted = true}, true},
 };
 
-// The oscillator of days span + 1..last over the closes. Each window is summed afresh, newest change
-// first. Several days are summed side by side, each in its own lane and in the same order, which
-// gives the very bits of one day at a time; adding 0.0 leaves a sum unchanged, so the comparisons
-// need no branch.
-void cmOscillator(std::span<const double> c, std::span<double> CM, int span, int last) {
-    const auto value = [](double up, double down) {
-        return up + down != 0 ? 100 * (up - down) / (up + down) : 100 * (up - down);
+// The oscillator of one day from its sums.
+inline double cmValue(double up, double down) {
+    return up + down != 0 ? 100 * (up - down) / (up + down) : 100 * (up - down);
+}
+
+// The oscillator of days span + 1..last over the closes, the sums of many days made side by side
+// (change_sums.h), W days to a vector.
+template <int W>
+[[gnu::always_inline]] inline void cmOscillatorOf(const double* c, double* CM, int span, int last) {
+    const auto value = [CM](int day, const double* up, const double* down) __attribute__((always_inline)) {
+        for (int lane = 0; lane < 4 * W; ++lane)
+            CM[day + lane] = cmValue(up[lane], down[lane]);
     };
-    constexpr int kLanes = 8;
-    int i = span + 1;
-    for (; i + kLanes - 1 <= last; i += kLanes) {
-        double up[kLanes] = {}, down[kLanes] = {};
-        for (int j = 0; j < span; ++j) {
-            const double* today = &c[static_cast<size_t>(i - j)];
-            const double* before = today - 1;
-            for (int lane = 0; lane < kLanes; ++lane) {
-                up[lane] = up[lane] + (today[lane] > before[lane] ? today[lane] - before[lane] : 0.0);
-                down[lane] = down[lane] + (today[lane] < before[lane] ? before[lane] - today[lane] : 0.0);
-            }
-        }
-        for (int lane = 0; lane < kLanes; ++lane)
-            CM[static_cast<size_t>(i + lane)] = value(up[lane], down[lane]);
-    }
+    int i = oscillators::sumChangeBlocks<W, 4>(c, span, span + 1, last, value);
     for (; i <= last; ++i) {
         double up = 0;
         double down = 0;
-        for (int j = 0; j < span; ++j) {
-            const double today = c[static_cast<size_t>(i - j)];
-            const double before = c[static_cast<size_t>(i - j - 1)];
-            up = up + (today > before ? today - before : 0.0);
-            down = down + (today < before ? before - today : 0.0);
-        }
-        CM[static_cast<size_t>(i)] = value(up, down);
+        oscillators::sumChangesOfDay(c, span, i, up, down);
+        CM[i] = cmValue(up, down);
     }
+}
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void cmOscillatorWide(const double* c, double* CM, int span, int last) {
+    cmOscillatorOf<4>(c, CM, span, last);
+}
+#else
+void cmOscillatorWide(const double* c, double* CM, int span, int last) {
+    cmOscillatorOf<2>(c, CM, span, last);
+}
+#endif
+void cmOscillator(std::span<const double> c, std::span<double> CM, int span, int last) {
+    if (oscillators::wideChangeSums()) return cmOscillatorWide(c.data(), CM.data(), span, last);
+    cmOscillatorOf<2>(c.data(), CM.data(), span, last);
 }
 
 // The calculation. `shared`, where given, is the oscillator of the same closes and span made

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/day_count_text.h"
+#include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -55,30 +56,35 @@ double indexOf(const double* m, int i, int span, double kept) {
 }
 
 // The smoothed closes of days span..last into m, then the index of those days into out. Every
-// smoothed close reads only the input, so all of them can come first. Several days' sums are added
-// side by side, each in its own lane, newest change first as one day at a time adds them; adding
-// 0.0 leaves a sum unchanged, so the comparisons need no branch.
-void smoothedIndex(std::span<const double> in, double* m, double* out, int span, int last) {
+// smoothed close reads only the input, so all of them can come first; then the sums of many days
+// are made side by side (change_sums.h), W days to a vector.
+template <int W>
+[[gnu::always_inline]] inline void smoothedIndexOf(std::span<const double> in, double* m, double* out,
+                                                   int span, int last) {
     for (int i = span; i <= last; ++i)
         m[i] = smoothedClose(in, i);
-    constexpr int kLanes = 8;
-    int i = span;
-    for (; i + kLanes - 1 <= last; i += kLanes) {
-        double up[kLanes] = {}, down[kLanes] = {};
-        for (int j = 0; j < span; ++j) {
-            const double* today = m + i - j;
-            const double* before = today - 1;
-            for (int lane = 0; lane < kLanes; ++lane) {
-                up[lane] = up[lane] + (today[lane] > before[lane] ? today[lane] - before[lane] : 0.0);
-                down[lane] = down[lane] + (today[lane] < before[lane] ? before[lane] - today[lane] : 0.0);
-            }
-        }
-        for (int lane = 0; lane < kLanes; ++lane)
+    const auto index = [out](int day, const double* up, const double* down) __attribute__((always_inline)) {
+        for (int lane = 0; lane < 4 * W; ++lane)
             if (up[lane] + down[lane] != 0)
-                out[i + lane] = std::nearbyint(100 * up[lane] / (up[lane] + down[lane]));
-    }
+                out[day + lane] = std::nearbyint(100 * up[lane] / (up[lane] + down[lane]));
+    };
+    int i = oscillators::sumChangeBlocks<W, 4>(m, span, span, last, index);
     for (; i <= last; ++i)
         out[i] = indexOf(m, i, span, out[i]);
+}
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void smoothedIndexWide(std::span<const double> in, double* m, double* out, int span,
+                                               int last) {
+    smoothedIndexOf<4>(in, m, out, span, last);
+}
+#else
+void smoothedIndexWide(std::span<const double> in, double* m, double* out, int span, int last) {
+    smoothedIndexOf<2>(in, m, out, span, last);
+}
+#endif
+void smoothedIndex(std::span<const double> in, double* m, double* out, int span, int last) {
+    if (oscillators::wideChangeSums()) return smoothedIndexWide(in, m, out, span, last);
+    smoothedIndexOf<2>(in, m, out, span, last);
 }
 
 // One status text per day, " of " and the last day after the day's number.

@@ -43,16 +43,22 @@ TEST_F(CmFamily, WorkedCaseWithoutForcedValues) {
 }
 
 TEST_F(CmFamily, AgreesWithAPlainLoopAndItsBounds) {
+    // Days are summed many side by side: spans shorter and longer than such a block, a block that
+    // ends on the last day or leaves days over, and a flat stretch whose windows do not move.
     std::vector<double> c = {0};
     for (int d = 1; d <= 200; ++d)
-        c.push_back(30 + 4 * std::sin(d * 0.29) + (d % 4) * 0.25);
-    setCloses(std::vector<double>(c.begin() + 1, c.end()));
-    for (double span : {1.0, 5.0, 14.0, 6.5}) {
-        calculate(span);
-        const int s = static_cast<int>(std::nearbyint(span));
-        for (int i = s + 1; i <= 200; ++i)
-            ASSERT_EQ(cm[i], referenceCm(c, s, i)) << span << " day " << i;
-    }
+        c.push_back(d >= 100 && d < 150 ? 31 : 30 + 4 * std::sin(d * 0.29) + (d % 4) * 0.25);
+    withEveryKernelVersion([&] {
+        for (int last : {200, 197}) {
+            setCloses(std::vector<double>(c.begin() + 1, c.begin() + last + 1));
+            for (double span : {1.0, 5.0, 14.0, 6.5, 40.0}) {
+                calculate(span);
+                const int s = static_cast<int>(std::nearbyint(span));
+                for (int i = s + 1; i <= last; ++i)
+                    ASSERT_EQ(cm[i], referenceCm(c, s, i)) << span << " day " << i << " of " << last;
+            }
+        }
+    });
     struct Case {
         std::vector<double> closes;
         double value;

@@ -55,18 +55,25 @@ protected:
     }
 };
 
+// Days are summed many side by side: spans shorter and longer than such a block, a block that ends
+// on the last day or leaves days over, and a flat stretch whose windows do not move (those days keep
+// what the output held).
 TEST_F(SrsiFamily, AgreesWithAPlainLoop) {
     std::vector<double> in = {0};
     for (int d = 1; d <= 200; ++d)
-        in.push_back(40 + 6 * std::sin(d * 0.41) + 0.5 * (d % 5));
-    setInput(in);
-    for (int span : {3, 5, 10, 17}) {
-        std::fill(out.begin(), out.end(), 0);
-        families::SmoothedRSICalculation(*mf, 1, out, mf->CloseK, span, 20, 50, 80, 0);
-        const std::vector<double> expected = referenceSrsi(in, span, 200);
-        for (int i = 0; i <= 200; ++i)
-            ASSERT_EQ(out[i], expected[i]) << span << " day " << i;
-    }
+        in.push_back(d >= 100 && d < 150 ? 41 : 40 + 6 * std::sin(d * 0.41) + 0.5 * (d % 5));
+    withEveryKernelVersion([&] {
+        for (int last : {200, 195}) {
+            setInput(std::vector<double>(in.begin(), in.begin() + last + 1));
+            for (int span : {3, 5, 10, 17, 40}) {
+                std::fill(out.begin(), out.end(), 0);
+                families::SmoothedRSICalculation(*mf, 1, out, mf->CloseK, span, 20, 50, 80, 0);
+                const std::vector<double> expected = referenceSrsi(in, span, last);
+                for (int i = 0; i <= 200; ++i)
+                    ASSERT_EQ(out[i], expected[i]) << span << " day " << i << " of " << last;
+            }
+        }
+    });
 }
 
 TEST_F(SrsiFamily, HalvesRoundToEven) {
