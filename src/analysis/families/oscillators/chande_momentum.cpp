@@ -66,7 +66,7 @@ void cmOscillatorWide(const double* c, double* CM, int span, int last) {
 }
 #endif
 void cmOscillator(std::span<const double> c, std::span<double> CM, int span, int last) {
-    if (oscillators::wideChangeSums()) return cmOscillatorWide(c.data(), CM.data(), span, last);
+    if (oscillators::wideVectorsRun()) return cmOscillatorWide(c.data(), CM.data(), span, last);
     cmOscillatorOf<2>(c.data(), CM.data(), span, last);
 }
 

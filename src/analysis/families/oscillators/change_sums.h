@@ -54,9 +54,9 @@ inline void sumChangesOfDay(const double* x, int span, int i, double& up, double
     }
 }
 
-// Whether the wide (four-day) vectors run: they follow the series routines' choice, so that the tests
-// that select the portable routines cover the two-day vectors too.
-inline bool wideChangeSums() {
+// Whether the oscillators' wide (four-day) vectors run: they follow the series routines' choice, so
+// that the tests that select the portable routines cover the two-day vectors too.
+inline bool wideVectorsRun() {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool processorRuns = [] {
         __builtin_cpu_init();

@@ -1,6 +1,7 @@
 #include "analysis/families/oscillators/money_flow_index.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/kept_texts.h"
@@ -41,6 +42,32 @@ bool mfiWholeSpan(double span) {
     return span >= 1 && span == std::floor(span);
 }
 
+// The flow sums of m days side by side (from the day `plus` and `minus` point at), each still added
+// from its own day back to the day span - 1 before it in turn.
+[[gnu::always_inline]] inline void flowSums(const double* plus, const double* minus, int span, int m,
+                                            double* ups, double* downs) {
+    std::fill(ups, ups + m, 0.0);
+    std::fill(downs, downs + m, 0.0);
+    for (int k = 0; k < span; ++k) {
+        const double* p = plus - k;
+        const double* q = minus - k;
+        for (int j = 0; j < m; ++j) {
+            ups[j] = ups[j] + p[j];
+            downs[j] = downs[j] + q[j];
+        }
+    }
+}
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void flowSumsWide(const double* plus, const double* minus, int span, int m,
+                                          double* ups, double* downs) {
+    flowSums(plus, minus, span, m, ups, downs);
+}
+#else
+void flowSumsWide(const double* plus, const double* minus, int span, int m, double* ups, double* downs) {
+    flowSums(plus, minus, span, m, ups, downs);
+}
+#endif
+
 bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, double UpperLevel, double MiddleLevel,
                     double LowerLevel, std::span<double> MFI, std::span<double> MFIMAW,
                     std::span<const double> HighSeries, std::span<const double> LowSeries,
@@ -65,30 +92,24 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
     const std::vector<double>& volume = mf.VolumeK;
     for (int t = 1; t <= last; ++t)
         tp[t] = (HighSeries[t] + LowSeries[t] + CloseSeries[t]) / 3;
-    // An unchanged typical price counts as a falling day.
+    // An unchanged typical price counts as a falling day; the other side keeps its 0. On prices
+    // that move at random the comparison is a coin toss: chosen, not jumped on.
     for (int t = 2; t <= last; ++t) {
-        if (tp[t] > tp[t - 1])
-            plus[t] = volume[t] * tp[t];
-        else
-            minus[t] = volume[t] * tp[t];
+        const double flow = volume[t] * tp[t];
+        const bool rose = tp[t] > tp[t - 1];
+        plus[t] = rose ? flow : 0.0;
+        minus[t] = rose ? 0.0 : flow;
     }
-    // The flow sums of a block of days side by side, each still added from day t back to day
-    // t - span + 1 in turn.
     constexpr int kBlock = 256;
     double ups[kBlock];
     double downs[kBlock];
+    const bool wide = oscillators::wideVectorsRun();
     for (int t0 = span; t0 <= last; t0 += kBlock) {
         const int m = std::min(kBlock, last - t0 + 1);
-        std::fill(ups, ups + m, 0.0);
-        std::fill(downs, downs + m, 0.0);
-        for (int k = 0; k < span; ++k) {
-            const double* p = plus.data() + t0 - k;
-            const double* q = minus.data() + t0 - k;
-            for (int j = 0; j < m; ++j) {
-                ups[j] = ups[j] + p[j];
-                downs[j] = downs[j] + q[j];
-            }
-        }
+        if (wide)
+            flowSumsWide(plus.data() + t0, minus.data() + t0, span, m, ups, downs);
+        else
+            flowSums(plus.data() + t0, minus.data() + t0, span, m, ups, downs);
         for (int j = 0; j < m; ++j) {
             // A window without falling flow has no ratio; if it rose at all, it reads the top of
             // the scale.

@@ -83,7 +83,7 @@ void smoothedIndexWide(std::span<const double> in, double* m, double* out, int s
 }
 #endif
 void smoothedIndex(std::span<const double> in, double* m, double* out, int span, int last) {
-    if (oscillators::wideChangeSums()) return smoothedIndexWide(in, m, out, span, last);
+    if (oscillators::wideVectorsRun()) return smoothedIndexWide(in, m, out, span, last);
     smoothedIndexOf<2>(in, m, out, span, last);
 }
 

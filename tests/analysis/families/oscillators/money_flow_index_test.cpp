@@ -77,13 +77,16 @@ TEST_F(MfiFamily, WorkedCasesAndForcedScaleEnds) {
 }
 
 TEST_F(MfiFamily, AgreesWithAPlainLoopAndSmoothsOnRequest) {
+    // More days than one block of sums, with every version of the vector routines.
     wavyBars(300);
-    for (int span : {1, 5, 21}) {
-        calculate(span, 8);
-        const std::vector<double> expected = reference(span);
-        for (int t = 3; t <= 300; ++t)
-            ASSERT_EQ(mfi[t], expected[t]) << "span " << span << " day " << t;
-    }
+    withEveryKernelVersion([&] {
+        for (int span : {1, 5, 21}) {
+            calculate(span, 8);
+            const std::vector<double> expected = reference(span);
+            for (int t = 3; t <= 300; ++t)
+                ASSERT_EQ(mfi[t], expected[t]) << "span " << span << " day " << t;
+        }
+    });
     // Smoothed: the first days from the span on are pulled towards the zeros before it.
     const std::vector<double> raw = reference(21);
     calculate(21, 8, 1);
