@@ -1,4 +1,5 @@
 #include "analysis/families/volume/new_low_binary_index.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -12,7 +13,13 @@ struct NewLowSeries {
     std::vector<double> chart = std::vector<double>(kSeriesSize);
     std::vector<double> system = std::vector<double>(kSeriesSize);
     std::vector<double> average = std::vector<double>(kSeriesSize);
+    // The span the chart's index was made with in the pass open now: the system takes it where it
+    // asks for the same span.
+    PassShared<int> chartShared;
 };
+
+// The system's fixed span.
+constexpr int kSystemSpan = 10;
 NewLowSeries& newLowSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<NewLowSeries>();
 }
@@ -25,23 +32,26 @@ constexpr NewLowTradingSystem kNewLowSystems[] = {
 
 void NewLowBinaryIndexChartIndicator(QuintaroAnalysis& mf) {
     if (mf.NewLowBinaryIndexChartIndicatorOnOff == 0) return;
-    std::vector<double>& index = newLowSeries(mf).chart;
+    NewLowSeries& s = newLowSeries(mf);
+    std::vector<double>& index = s.chart;
+    s.chartShared.forget();
     clearDays(index, lastDay(mf.PeriodenCounter));
-    NewLowBinaryIndexCalculation(mf, mf.NewLowBinaryIndexChartIndicatorOnOff, 1, mf.PeriodenCounter,
-                                 mf.NewLowBinaryIndexChartTimeSpan, mf.CloseK, 1, index);
+    if (NewLowBinaryIndexCalculation(mf, mf.NewLowBinaryIndexChartIndicatorOnOff, 1, mf.PeriodenCounter,
+                                     mf.NewLowBinaryIndexChartTimeSpan, mf.CloseK, 1, index))
+        s.chartShared.made(mf, spanDays(mf.NewLowBinaryIndexChartTimeSpan));
 }
 
 std::span<const double> newLowBinaryIndexLine(QuintaroAnalysis& mf) {
     return newLowSeries(mf).chart;
 }
 
-void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To,
+bool NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To,
                                   double TimeSpan, std::span<const double> Prices, int16_t DrawOnOff,
                                   std::span<double> Index) {
-    if (OnOff == 0) return;
+    if (OnOff == 0) return false;
     if (!usableChartSpan(mf, QStringLiteral("New Low Binary Index calculation"),
                          "NewLowBinaryIndexChartTimeSpan", TimeSpan, 0))
-        return;
+        return false;
     const int span = spanDays(TimeSpan);
     const int last = std::min({lastDay(To), lastDay(mf.PeriodenCounter), static_cast<int>(Prices.size()) - 1,
                                static_cast<int>(Index.size()) - 1});
@@ -93,6 +103,7 @@ void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
         const double pc = mf.PeriodenCounter;
         paintConnectedLine(mf, mf.ScreenIndicator, LineScale{Index, 1, pc}, Index, 4, pc, 12);
     }
+    return true;
 }
 
 const std::span<const NewLowTradingSystem> newLowBinaryIndexTradingSystems = kNewLowSystems;
@@ -101,13 +112,20 @@ void NLBISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const NewLowS
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         NewLowSeries& s = newLowSeries(mf);
-        clearDays(s.system, n);
-        NewLowBinaryIndexCalculation(mf, 1, 1, mf.PeriodenCounter, 10, mf.CloseK, 0, s.system);
+        // The chart's index of this pass over the same closes and span marks the same days from the
+        // first day a window fits (day span + 2); before it the chart holds its scale marks (days
+        // 1..3), where the system's own index holds nothing.
+        const int firstMarked = 1 + kSystemSpan + 1;
+        const bool shared = s.chartShared.holds(mf, kSystemSpan);
+        if (!shared) {
+            clearDays(s.system, n);
+            NewLowBinaryIndexCalculation(mf, 1, 1, mf.PeriodenCounter, kSystemSpan, mf.CloseK, 0, s.system);
+        }
         mf.MovingAverageSimpleDays(10, mf.PeriodenCounter, s.average, mf.CloseK, 1);
-        const std::vector<double>& index = s.system;
+        const std::vector<double>& index = shared ? s.chart : s.system;
         const std::vector<double>& close = mf.CloseK;
         const std::vector<double>& average = s.average;
-        const auto entry = [&](int i) { return index[size_t(i)] == -1; };
+        const auto entry = [&](int i) { return i >= firstMarked && index[size_t(i)] == -1; };
         const auto exit = [&](int i) { return crossesAbove(close, average, i); };
         // The first day follows the commodity channel index span, as the system always has.
         walkLongPositions(mf, walkDays(spanDays(mf.CCITimeSpan) + 1, n), {}, entry, exit);

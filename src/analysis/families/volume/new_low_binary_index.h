@@ -18,9 +18,10 @@ void NewLowBinaryIndexChartIndicator(QuintaroAnalysis& mf);
 // the days i - TimeSpan + 1..i lies on the first of them (the earliest among equals) and day i holds
 // the window's strictly lowest price, else 0. With DrawOnOff 1 days 1..3 then hold the scale marks
 // 0, 1, -1 and the line is drawn from day 4. A negative span is reported and nothing is computed;
-// days beyond the series or PeriodenCounter are never read.
-void NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To, double TimeSpan,
-                                  std::span<const double> Prices, int16_t DrawOnOff, std::span<double> Index);
+// days beyond the series or PeriodenCounter are never read. True when the index was computed.
+bool NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double From, double To,
+                                  double TimeSpan, std::span<const double> Prices, int16_t DrawOnOff,
+                                  std::span<double> Index);
 // The chart part's last computed index.
 std::span<const double> newLowBinaryIndexLine(QuintaroAnalysis& mf);
 

@@ -21,6 +21,7 @@
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/slope_trend.h"
+#include "analysis/families/volume/new_low_binary_index.h"
 #include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
@@ -252,6 +253,17 @@ const std::vector<FamilyCase>& familyCases() {
          {{"no smoothing", [](QuintaroAnalysis& mf) { mf.LinearRegressionOscilatorByTovrinSmoothOnOff = 0; }},
           {"the other system's window",
            [](QuintaroAnalysis& mf) { mf.LinearRegressionOscilatorByTovrinSpecialTimeSpan = 8; }}}},
+        {"New low binary index",
+         [](QuintaroAnalysis& mf) {
+             mf.NewLowBinaryIndexChartIndicatorOnOff = 1;
+             mf.NewLowBinaryIndexSTSOnOff = 1;
+         },
+         familyRun("NewLowBinaryIndexMainControl"),
+         families::NewLowBinaryIndexChartIndicator,
+         eachSystem(families::newLowBinaryIndexTradingSystems),
+         {{"the rules read from day 3, where the chart holds its scale marks",
+           [](QuintaroAnalysis& mf) { mf.CCITimeSpan = 2; }},
+          {"a span of its own", [](QuintaroAnalysis& mf) { mf.NewLowBinaryIndexChartTimeSpan = 12; }}}},
     };
     return cases;
 }
@@ -367,7 +379,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
         mf->TrixChartIndicatorOnOff = mf->KSTOnOff = mf->OHLCIDBWMAChartIndicatorOnOff =
             mf->MovingAverageWeightedChartIndicatorOnOff =
                 mf->LinearRegressionOscilatorByTovrinChartIndicatorOnOff =
-                    mf->RelativeStrenghIndexChartIndicatorOnOff = 0;
+                    mf->RelativeStrenghIndexChartIndicatorOnOff = mf->NewLowBinaryIndexChartIndicatorOnOff =
+                        0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
