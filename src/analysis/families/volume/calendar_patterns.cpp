@@ -5,7 +5,6 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -54,14 +53,19 @@ int dayOfYear(double date) {
 // The seasonal bars, all from y1 to y2. A long file puts many positions on one pixel column: a bar
 // that would cover exactly the pixels of the bar drawn just before it, in the same colour, adds
 // nothing to the picture (the screen copies its colour, it does not invert) and is left out; the
-// current point ends where the last bar would have left it.
+// current point ends where the last bar would have left it. Every bar spans the same rows, so only
+// its column tells bars apart.
 class SeasonalBars {
 public:
-    SeasonalBars(PictureBox& screen, double y1, double y2) : screen_(screen), y1_(y1), y2_(y2) {}
+    SeasonalBars(PictureBox& screen, double y1, double y2)
+        : screen_(screen), y1_(y1), y2_(y2),
+          // Rows that are not numbers never equal those of the bar before: every bar is drawn.
+          rowsCompare_(!std::isnan(std::floor(screen.toPixels(0, y1).y())) &&
+                       !std::isnan(std::floor(screen.toPixels(0, y2).y()))) {}
 
     void draw(double x, int colour) {
-        const Pixels pixels = pixelsOf(x);
-        if (drawn_ && colour == colour_ && pixels == pixels_ &&
+        const double column = columnOf(x);
+        if (drawn_ && rowsCompare_ && colour == colour_ && column == column_ &&
             screen_.drawMode() == PictureBox::DrawMode::Copy) {
             skippedX_ = x;
             skipped_ = true;
@@ -71,7 +75,7 @@ public:
         drawn_ = true;
         skipped_ = false;
         colour_ = colour;
-        pixels_ = pixels;
+        column_ = column;
     }
 
     void finish() {
@@ -81,20 +85,17 @@ public:
     }
 
 private:
-    // The pixel columns and rows both ends fall on, as the screen rounds them.
-    using Pixels = std::array<double, 4>;
-    Pixels pixelsOf(double x) const {
-        const QPointF a = screen_.toPixels(x, y1_), b = screen_.toPixels(x, y2_);
-        return {std::floor(a.x()), std::floor(a.y()), std::floor(b.x()), std::floor(b.y())};
-    }
+    // The pixel column a bar at x falls on, as the screen rounds it (the same at both ends).
+    double columnOf(double x) const { return std::floor(screen_.toPixels(x, y1_).x()); }
 
     PictureBox& screen_;
     const double y1_, y2_;
+    const bool rowsCompare_;
     bool drawn_ = false;
     bool skipped_ = false;
     double skippedX_ = 0;
     int colour_ = 0;
-    Pixels pixels_{};
+    double column_ = 0;
 };
 
 } // namespace
