@@ -1,6 +1,7 @@
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/family_pass.h"
+#include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -8,6 +9,7 @@
 #include "analysis/run/signal_writer.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace families {
@@ -18,6 +20,7 @@ using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 using oscillators::downThrough;
 using oscillators::upThrough;
+using oscillators::wideVectorsRun;
 
 constexpr const char* kOpen = "OpenLongBuySignal";
 constexpr const char* kClose = "CloseLongSellSignal";
@@ -122,6 +125,49 @@ constexpr RSITradingSystem kRSISystems[] = {
      false},
 };
 
+// The index of whole blocks of days from `first` on while a block ends by `last`; returns the first
+// day left. Each window is summed afresh, newest comparison first: the up and down sums are closes,
+// not changes, so a sliding sum would not give the same bits. The days of a block are summed side by
+// side, W to a vector, each in its own lane and in the same order, which gives the very bits of one
+// day at a time. Adding 0.0 leaves a positive sum unchanged, so the comparisons need no branch.
+template <int W>
+[[gnu::always_inline]] inline int rsiBlocks(const double* c, double* RSI, int span, int first, int last) {
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    constexpr int kVectors = 4;
+    constexpr int kDays = W * kVectors;
+    int i = first;
+    for (; i + kDays - 1 <= last; i += kDays) {
+        V up[kVectors], down[kVectors];
+        for (int k = 0; k < kVectors; ++k)
+            up[k] = down[k] = V{} + kSumStart;
+        for (int j = 0; j < span; ++j) {
+            const double* today = c + i - j;
+            for (int k = 0; k < kVectors; ++k) {
+                V t, b;
+                std::memcpy(&t, today + k * W, sizeof t);
+                std::memcpy(&b, today + k * W - 1, sizeof b);
+                up[k] = up[k] + (t > b ? t : V{});
+                down[k] = down[k] + (t < b ? t : V{});
+            }
+        }
+        double ups[kDays], downs[kDays];
+        std::memcpy(ups, up, sizeof ups);
+        std::memcpy(downs, down, sizeof downs);
+        for (int d = 0; d < kDays; ++d)
+            RSI[i + d] = 100 - 100 / (ups[d] / downs[d] + 1);
+    }
+    return i;
+}
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] int rsiBlocksWide(const double* c, double* RSI, int span, int first, int last) {
+    return rsiBlocks<4>(c, RSI, span, first, last);
+}
+#else
+int rsiBlocksWide(const double* c, double* RSI, int span, int first, int last) {
+    return rsiBlocks<2>(c, RSI, span, first, last);
+}
+#endif
+
 // The index of the closes over `span` comparisons into rsi; false (reported, nothing computed) for a
 // negative span.
 bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<double> RSI,
@@ -137,42 +183,11 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
     const int n = lastDay(mf.PeriodenCounter);
     const std::span<const double> c(mf.CloseK);
     const int last = std::min<int>(n, static_cast<int>(std::min(RSI.size(), c.size())) - 1);
-    // Each window is summed afresh, newest comparison first: the up and down sums are closes, not
-    // changes, so a sliding sum would not give the same bits. Several days are summed side by side,
-    // each in its own lane and in the same order, which gives the very bits of one day at a time.
-    // Adding 0.0 leaves a positive sum unchanged, so the comparisons need no branch.
-    // Two days per vector, four vectors side by side.
-    using Pair = double __attribute__((vector_size(16)));
-    using PairMask = long long __attribute__((vector_size(16)));
-    constexpr int kPairs = 4;
-    constexpr int kLanes = 2 * kPairs;
-    const auto load = [](const double* p) {
-        Pair v;
-        __builtin_memcpy(&v, p, sizeof v);
-        return v;
-    };
-    const auto where = [](PairMask mask, Pair v) {
-        return reinterpret_cast<Pair>(mask & reinterpret_cast<PairMask>(v));
-    };
     // An index already made over these days with this span is taken as it stands.
     int i = made ? last + 1 : span;
-    for (; i + kLanes - 1 <= last; i += kLanes) {
-        Pair up[kPairs], down[kPairs];
-        for (int k = 0; k < kPairs; ++k)
-            up[k] = down[k] = Pair{kSumStart, kSumStart};
-        for (int j = 0; j < span; ++j) {
-            const double* today = &c[static_cast<size_t>(i - j)];
-            for (int k = 0; k < kPairs; ++k) {
-                const Pair t = load(today + 2 * k);
-                const Pair b = load(today + 2 * k - 1);
-                up[k] = up[k] + where(t > b, t);
-                down[k] = down[k] + where(t < b, t);
-            }
-        }
-        for (int k = 0; k < kPairs; ++k)
-            for (int lane = 0; lane < 2; ++lane)
-                RSI[static_cast<size_t>(i + 2 * k + lane)] = 100 - 100 / (up[k][lane] / down[k][lane] + 1);
-    }
+    if (i <= last)
+        i = wideVectorsRun() ? rsiBlocksWide(c.data(), RSI.data(), span, i, last)
+                             : rsiBlocks<2>(c.data(), RSI.data(), span, i, last);
     for (; i <= last; ++i) {
         double up = kSumStart;
         double down = kSumStart;

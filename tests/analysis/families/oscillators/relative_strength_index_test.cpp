@@ -64,12 +64,17 @@ TEST_F(RsiFamily, AgreesWithAPlainLoopOnLongerSeries) {
     setCloses(c);
     std::vector<double> withZero = c;
     withZero.insert(withZero.begin(), 0);
-    for (double span : {1.0, 5.0, 14.0, 14.5, 15.5}) {
-        calculate(span);
-        const int s = static_cast<int>(std::nearbyint(span));
-        for (int i = std::max(s, 3); i <= 300; ++i)
-            ASSERT_EQ(index[static_cast<size_t>(i)], referenceRsi(withZero, s, i)) << span << " day " << i;
-    }
+    // Days are summed many side by side: with every version of the vector routines, and spans longer
+    // than such a block.
+    withEveryKernelVersion([&] {
+        for (double span : {1.0, 5.0, 14.0, 14.5, 15.5, 40.0}) {
+            calculate(span);
+            const int s = static_cast<int>(std::nearbyint(span));
+            for (int i = std::max(s, 3); i <= 300; ++i)
+                ASSERT_EQ(index[static_cast<size_t>(i)], referenceRsi(withZero, s, i))
+                    << span << " day " << i;
+        }
+    });
 }
 
 TEST_F(RsiFamily, FlatAndZeroSpans) {
