@@ -10,6 +10,7 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace families {
 
@@ -43,28 +44,46 @@ bool mfiWholeSpan(double span) {
 }
 
 // The flow sums of m days side by side (from the day `plus` and `minus` point at), each still added
-// from its own day back to the day span - 1 before it in turn.
+// from its own day back to the day span - 1 before it in turn: whole blocks of days in registers,
+// W days to a vector, then the days left over one at a time.
+template <int W>
 [[gnu::always_inline]] inline void flowSums(const double* plus, const double* minus, int span, int m,
                                             double* ups, double* downs) {
-    std::fill(ups, ups + m, 0.0);
-    std::fill(downs, downs + m, 0.0);
-    for (int k = 0; k < span; ++k) {
-        const double* p = plus - k;
-        const double* q = minus - k;
-        for (int j = 0; j < m; ++j) {
-            ups[j] = ups[j] + p[j];
-            downs[j] = downs[j] + q[j];
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    constexpr int kVectors = 4;
+    constexpr int kDays = W * kVectors;
+    int j = 0;
+    for (; j + kDays <= m; j += kDays) {
+        V up[kVectors] = {}, down[kVectors] = {};
+        for (int k = 0; k < span; ++k)
+            for (int q = 0; q < kVectors; ++q) {
+                V p, n;
+                std::memcpy(&p, plus + j + q * W - k, sizeof p);
+                std::memcpy(&n, minus + j + q * W - k, sizeof n);
+                up[q] = up[q] + p;
+                down[q] = down[q] + n;
+            }
+        std::memcpy(ups + j, up, sizeof up);
+        std::memcpy(downs + j, down, sizeof down);
+    }
+    for (; j < m; ++j) {
+        double up = 0, down = 0;
+        for (int k = 0; k < span; ++k) {
+            up = up + plus[j - k];
+            down = down + minus[j - k];
         }
+        ups[j] = up;
+        downs[j] = down;
     }
 }
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void flowSumsWide(const double* plus, const double* minus, int span, int m,
                                           double* ups, double* downs) {
-    flowSums(plus, minus, span, m, ups, downs);
+    flowSums<4>(plus, minus, span, m, ups, downs);
 }
 #else
 void flowSumsWide(const double* plus, const double* minus, int span, int m, double* ups, double* downs) {
-    flowSums(plus, minus, span, m, ups, downs);
+    flowSums<2>(plus, minus, span, m, ups, downs);
 }
 #endif
 
@@ -109,7 +128,7 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
         if (wide)
             flowSumsWide(plus.data() + t0, minus.data() + t0, span, m, ups, downs);
         else
-            flowSums(plus.data() + t0, minus.data() + t0, span, m, ups, downs);
+            flowSums<2>(plus.data() + t0, minus.data() + t0, span, m, ups, downs);
         for (int j = 0; j < m; ++j) {
             // A window without falling flow has no ratio; if it rose at all, it reads the top of
             // the scale.
