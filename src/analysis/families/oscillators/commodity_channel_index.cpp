@@ -1,11 +1,13 @@
 #include "analysis/families/oscillators/commodity_channel_index.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace families {
@@ -71,6 +73,59 @@ int cciUsableSpan(QuintaroAnalysis& mf, double TimeSpan) {
     return -1;
 }
 
+// The deviation sums of m days side by side (from the day `x` and `avg` point at): each day's
+// distances of the typical prices from its own average, added from the day itself back to the day
+// span - 1 before it in turn. Whole blocks of days stay in registers, W days to a vector; the days
+// left over are summed one at a time.
+template <int W>
+[[gnu::always_inline]] inline void deviationSums(const double* x, const double* avg, int span, int m,
+                                                 double* sums) {
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    typedef long long Bits __attribute__((vector_size(W * sizeof(long long))));
+    Bits magnitude; // every bit but the sign: std::fabs
+    {
+        long long lanes[W];
+        std::fill(lanes, lanes + W, 0x7fffffffffffffffLL);
+        std::memcpy(&magnitude, lanes, sizeof magnitude);
+    }
+    constexpr int kVectors = 4;
+    constexpr int kDays = W * kVectors;
+    int j = 0;
+    for (; j + kDays <= m; j += kDays) {
+        V sum[kVectors] = {}, own[kVectors];
+        std::memcpy(own, avg + j, sizeof own);
+        for (int k = 0; k < span; ++k)
+            for (int q = 0; q < kVectors; ++q) {
+                V v;
+                std::memcpy(&v, x + j + q * W - k, sizeof v);
+                const V d = v - own[q];
+                Bits bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                bits &= magnitude;
+                V distance;
+                std::memcpy(&distance, &bits, sizeof distance);
+                sum[q] = sum[q] + distance;
+            }
+        std::memcpy(sums + j, sum, sizeof sum);
+    }
+    for (; j < m; ++j) {
+        double sum = 0;
+        for (int k = 0; k < span; ++k)
+            sum = sum + std::fabs(x[j - k] - avg[j]);
+        sums[j] = sum;
+    }
+}
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void deviationSumsWide(const double* x, const double* avg, int span, int m,
+                                               double* sums) {
+    deviationSums<4>(x, avg, span, m, sums);
+}
+#else
+void deviationSumsWide(const double* x, const double* avg, int span, int m, double* sums) {
+    deviationSums<2>(x, avg, span, m, sums);
+}
+#endif
+
 bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double UpTrendLevel,
                     double MiddleLevel, double DownTrendLevel, std::span<double> CCI, std::span<double> SmoothedCCI,
                     int16_t DrawSmoothed, int16_t DrawCCI) {
@@ -94,15 +149,13 @@ bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double
     // day t - n + 1 in turn.
     constexpr int kBlock = 256;
     double sums[kBlock];
+    const bool wide = oscillators::wideVectorsRun();
     for (int t0 = s; t0 <= last; t0 += kBlock) {
         const int m = std::min(kBlock, last - t0 + 1);
-        std::fill(sums, sums + m, 0.0);
-        const double* avg = a.data() + t0;
-        for (int k = 0; k < s; ++k) {
-            const double* x = tp.data() + t0 - k;
-            for (int j = 0; j < m; ++j)
-                sums[j] = sums[j] + std::fabs(x[j] - avg[j]);
-        }
+        if (wide)
+            deviationSumsWide(tp.data() + t0, a.data() + t0, s, m, sums);
+        else
+            deviationSums<2>(tp.data() + t0, a.data() + t0, s, m, sums);
         for (int j = 0; j < m; ++j) {
             const int t = t0 + j;
             const double md = sums[j] / s;

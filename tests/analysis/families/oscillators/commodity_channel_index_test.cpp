@@ -76,15 +76,18 @@ TEST_F(CciFamily, WorkedCasesWarmUpAndFlatWindows) {
 }
 
 TEST_F(CciFamily, AgreesWithAPlainLoopToTheLastDigit) {
+    // More days than one block of sums, with every version of the vector routines.
     swingingBars(400);
-    for (int span : {1, 2, 5, 20, 60}) {
-        calculate(span);
-        const std::vector<double> expected = reference(span);
-        for (int t = 0; t <= 400; ++t)
-            ASSERT_EQ(cci[t], expected[t]) << "span " << span << " day " << t;
-        for (int t = 4; t <= 400; ++t)
-            ASSERT_EQ(smoothed[t], (cci[t] + 2 * cci[t - 1] + 2 * cci[t - 2] + cci[t - 3]) / 6) << t;
-    }
+    withEveryKernelVersion([&] {
+        for (int span : {1, 2, 5, 20, 60}) {
+            calculate(span);
+            const std::vector<double> expected = reference(span);
+            for (int t = 0; t <= 400; ++t)
+                ASSERT_EQ(cci[t], expected[t]) << "span " << span << " day " << t;
+            for (int t = 4; t <= 400; ++t)
+                ASSERT_EQ(smoothed[t], (cci[t] + 2 * cci[t - 1] + 2 * cci[t - 2] + cci[t - 3]) / 6) << t;
+        }
+    });
 }
 
 TEST_F(CciFamily, UnusableSpansAreRefusedAndComputeNothing) {
