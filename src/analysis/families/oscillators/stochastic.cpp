@@ -1,5 +1,6 @@
 #include "analysis/families/oscillators/stochastic.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
@@ -95,6 +96,38 @@ constexpr STOFTradingSystem kSTOFSystems[] = {
      false},
 };
 
+// %K and %D of days k..last. %K reads only the closes, so every day's %K comes first, chosen without
+// jumps (the comparisons are coin tosses on prices that move at random); then %D, where each day
+// waits on the day before. K and D never share memory with the closes.
+[[gnu::always_inline]] inline void stochasticDays(const double* c, double* K, double* D, int k, int d,
+                                                  int last) {
+    for (int i = k; i <= last; ++i) {
+        double high = c[i];
+        double low = c[i];
+        for (int j = 0; j < k; ++j) {
+            const double v = c[i - j];
+            high = v > high ? v : high;
+            low = v < low ? v : low;
+        }
+        double range = high - low;
+        if (range == 0) range = 1;
+        K[i] = std::nearbyint((c[i] - low) / range * 100);
+    }
+    for (int i = k; i <= last; ++i)
+        D[i] = std::nearbyint((K[i - d] + 2 * D[i - 1]) / 3);
+}
+#if defined(__x86_64__) || defined(__i386__)
+// The same with the rounding as one instruction instead of a call.
+[[gnu::target("avx2")]] void stochasticDaysWide(const double* c, double* K, double* D, int k, int d,
+                                                int last) {
+    stochasticDays(c, K, D, k, d, last);
+}
+#else
+void stochasticDaysWide(const double* c, double* K, double* D, int k, int d, int last) {
+    stochasticDays(c, K, D, k, d, last);
+}
+#endif
+
 bool stochCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, std::span<double> D,
                       double OverSoldLevel, double OverBoughtLevel, double MiddleLevel,
                       const StochaisticDrawing& draw) {
@@ -109,19 +142,10 @@ bool stochCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, 
     const int n = lastDay(mf.PeriodenCounter);
     const std::span<const double> c(mf.CloseK);
     const int last = std::min<int>(n, static_cast<int>(std::min({K.size(), D.size(), c.size()})) - 1);
-    for (int i = k; i <= last; ++i) {
-        double high = c[i];
-        double low = c[i];
-        for (int j = 0; j < k; ++j) {
-            const double v = c[i - j];
-            if (v > high) high = v;
-            if (v < low) low = v;
-        }
-        double range = high - low;
-        if (range == 0) range = 1;
-        K[i] = std::nearbyint((c[i] - low) / range * 100);
-        D[i] = std::nearbyint((K[i - d] + 2 * D[i - 1]) / 3);
-    }
+    if (oscillators::wideVectorsRun())
+        stochasticDaysWide(c.data(), K.data(), D.data(), k, d, last);
+    else
+        stochasticDays(c.data(), K.data(), D.data(), k, d, last);
     StochSeries& s = stochSeries(mf);
     oscillators::clearDays(s.smoothedK, n);
     oscillators::clearDays(s.smoothedD, n);

@@ -84,16 +84,20 @@ TEST_F(StochasticFamily, AgreesWithAPlainLoop) {
     for (int i = 1; i <= 300; ++i)
         closes.push_back(70 + 9 * std::sin(i * 0.21) + 2 * std::sin(i * 1.3));
     setCloses(closes);
-    for (auto [kSpan, dLag] : {std::pair{5, 3}, {14, 3}, {1, 0}, {3, 3}}) {
-        mf->StochaistikK = static_cast<int16_t>(kSpan);
-        mf->StochaistikD = static_cast<int16_t>(dLag);
-        calculate();
-        const Reference r = referenceStochastic(withDayZero(closes), kSpan, dLag);
-        for (int i = 3; i <= 300; ++i) {
-            ASSERT_EQ(k[i], r.k[i]) << kSpan << " day " << i;
-            ASSERT_EQ(d[i], r.d[i]) << kSpan << " day " << i;
+    // With every version of the vector routines (the rounding is a call in one, an instruction in
+    // the others).
+    withEveryKernelVersion([&] {
+        for (auto [kSpan, dLag] : {std::pair{5, 3}, {14, 3}, {1, 0}, {3, 3}}) {
+            mf->StochaistikK = static_cast<int16_t>(kSpan);
+            mf->StochaistikD = static_cast<int16_t>(dLag);
+            calculate();
+            const Reference r = referenceStochastic(withDayZero(closes), kSpan, dLag);
+            for (int i = 3; i <= 300; ++i) {
+                ASSERT_EQ(k[i], r.k[i]) << kSpan << " day " << i;
+                ASSERT_EQ(d[i], r.d[i]) << kSpan << " day " << i;
+            }
         }
-    }
+    });
 }
 
 TEST_F(StochasticFamily, SettingsThatWouldReadBeforeDayZeroAreReported) {
