@@ -1,4 +1,5 @@
 #include "analysis/families/volume/on_balanced_volume.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
@@ -16,6 +17,9 @@ struct OBVSeries {
     std::vector<double> ss = std::vector<double>(kSeriesSize);
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
+    // The span the chart made its lines with in the pass open now: the systems compute the same
+    // lines into the same series, and take them where they ask for that span.
+    PassShared<int> chartShared;
 };
 OBVSeries& oBVSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<OBVSeries>();
@@ -34,20 +38,23 @@ constexpr OBVTradingSystem kOBVSystems[] = {
     {"OBVLong2InvertSystem", &OBVLongSystem, {.entry = C::FallsThrough, .exit = C::RisesThrough}, false},
 };
 
-} // namespace
-
-void OnBalancedVolumeChartIndicator(QuintaroAnalysis& mf) {
-    OBVSeries& s = oBVSeries(mf);
-    OnBalancedVolumeCalculation(mf, mf.OnBalancedVolumeChartIndicatorOnOff, mf.OBVMovingAverageTimeSpan,
-                                s.obv, s.ss, s.ma, mf.DrawOnBalancedVolumeOnOff,
-                                mf.DrawOnBalancedVolumeSSOnOff, mf.DrawOnBalancedVolumeMAOnOff,
-                                mf.DrawOnBalancedVolumeHistogramOnOff);
+// The running on-balance volume of days 2..n: each day adds its volume on a rising close, takes it
+// away on a falling one and keeps the sum on an unchanged one. The sum waits on the day before; the
+// case is chosen without jumps, as the comparisons are coin tosses on prices that move at random.
+void obvLine(const double* close, const double* volume, double* obv, int n) {
+    for (int x = 2; x <= n; ++x) {
+        const double before = obv[x - 1];
+        const double added = before + volume[x];
+        const double taken = before - volume[x];
+        obv[x] = close[x] > close[x - 1] ? added : close[x] < close[x - 1] ? taken : before;
+    }
 }
 
-bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
-                                 std::span<double> OBVLine, std::span<double> SSLine,
-                                 std::span<double> MALine, int16_t DrawLineOnOff, int16_t DrawSSOnOff,
-                                 int16_t DrawMAOnOff, int16_t DrawHistogramOnOff) {
+// The calculation. With `made`, the lines are those made earlier in the pass over the same days
+// with the same span: they are taken as they stand (the smoothing's texts are shown all the same).
+bool obvCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::span<double> OBVLine,
+                    std::span<double> SSLine, std::span<double> MALine, int16_t DrawLineOnOff,
+                    int16_t DrawSSOnOff, int16_t DrawMAOnOff, int16_t DrawHistogramOnOff, bool made) {
     if (OnOff == 0) return false;
     const QString calculation = QStringLiteral("On Balanced Volume calculation");
     mf.Message(keptText(mf, calculation, u" ..."));
@@ -56,23 +63,17 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     const int span = spanDays(TimeSpan);
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(OBVLine.size()) - 1,
                             static_cast<int>(SSLine.size()) - 1, static_cast<int>(MALine.size()) - 1});
-    const std::vector<double>& close = mf.CloseK;
-    const std::vector<double>& volume = mf.VolumeK;
-    clearDays(OBVLine, 1);
-    // Day 1 never adds its volume: the sum starts at 0 there; every later day is written.
-    for (int x = 2; x <= n; ++x) {
-        const auto i = size_t(x);
-        if (close[i] > close[i - 1])
-            OBVLine[i] = OBVLine[i - 1] + volume[i];
-        else if (close[i] < close[i - 1])
-            OBVLine[i] = OBVLine[i - 1] - volume[i];
-        else
-            OBVLine[i] = OBVLine[i - 1];
+    if (made) {
+        mf.SmoothFunctionTexts();
+    } else {
+        // Day 1 never adds its volume: the sum starts at 0 there; every later day is written.
+        clearDays(OBVLine, 1);
+        obvLine(mf.CloseK.data(), mf.VolumeK.data(), OBVLine.data(), n);
+        series::movingAverageSimpleDays(span, n, MALine, OBVLine, 1);
+        // The smoothing writes every day from 6 on, the histogram every day from the span on.
+        clearDays(SSLine, 5);
+        mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, OBVLine, SSLine, 1);
     }
-    series::movingAverageSimpleDays(span, n, MALine, OBVLine, 1);
-    // The smoothing writes every day from 6 on, the histogram every day from the span on.
-    clearDays(SSLine, 5);
-    mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, OBVLine, SSLine, 1);
 
     std::vector<double>& h = oBVSeries(mf).histogram;
     clearDays(h, std::max(std::min(span - 1, n), 2));
@@ -91,6 +92,29 @@ bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     return true;
 }
 
+} // namespace
+
+void OnBalancedVolumeChartIndicator(QuintaroAnalysis& mf) {
+    OBVSeries& s = oBVSeries(mf);
+    s.chartShared.forget();
+    if (obvCalculation(mf, mf.OnBalancedVolumeChartIndicatorOnOff, mf.OBVMovingAverageTimeSpan, s.obv, s.ss,
+                       s.ma, mf.DrawOnBalancedVolumeOnOff, mf.DrawOnBalancedVolumeSSOnOff,
+                       mf.DrawOnBalancedVolumeMAOnOff, mf.DrawOnBalancedVolumeHistogramOnOff, false))
+        s.chartShared.made(mf, spanDays(mf.OBVMovingAverageTimeSpan));
+}
+
+bool OnBalancedVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                 std::span<double> OBVLine, std::span<double> SSLine,
+                                 std::span<double> MALine, int16_t DrawLineOnOff, int16_t DrawSSOnOff,
+                                 int16_t DrawMAOnOff, int16_t DrawHistogramOnOff) {
+    OBVSeries& s = oBVSeries(mf);
+    // Lines written anew into the family's own series are no longer the chart's.
+    if (OBVLine.data() == s.obv.data() || SSLine.data() == s.ss.data() || MALine.data() == s.ma.data())
+        s.chartShared.forget();
+    return obvCalculation(mf, OnOff, TimeSpan, OBVLine, SSLine, MALine, DrawLineOnOff, DrawSSOnOff,
+                          DrawMAOnOff, DrawHistogramOnOff, false);
+}
+
 std::span<const double> onBalancedVolumeHistogram(QuintaroAnalysis& mf) {
     return oBVSeries(mf).histogram;
 }
@@ -100,8 +124,10 @@ const std::span<const OBVTradingSystem> obvTradingSystems = kOBVSystems;
 void OBVLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBVSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         OBVSeries& s = oBVSeries(mf);
-        if (!OnBalancedVolumeCalculation(mf, 1, mf.OBVMovingAverageTimeSpan, s.obv, s.ss, s.ma, 0, 0, 0, 0))
-            return;
+        // The chart's lines of this pass, from the same prices and span, are the very lines this
+        // would write into the same series.
+        const bool made = s.chartShared.holds(mf, spanDays(mf.OBVMovingAverageTimeSpan));
+        if (!obvCalculation(mf, 1, mf.OBVMovingAverageTimeSpan, s.obv, s.ss, s.ma, 0, 0, 0, 0, made)) return;
         const std::span<const double> o = s.obv, m = s.ma;
         // Day 1 compares with the zeros of day 0.
         walkLongPositions(

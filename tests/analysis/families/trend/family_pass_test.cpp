@@ -22,6 +22,7 @@
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/slope_trend.h"
 #include "analysis/families/volume/new_low_binary_index.h"
+#include "analysis/families/volume/on_balanced_volume.h"
 #include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
@@ -264,6 +265,16 @@ const std::vector<FamilyCase>& familyCases() {
          {{"the rules read from day 3, where the chart holds its scale marks",
            [](QuintaroAnalysis& mf) { mf.CCITimeSpan = 2; }},
           {"a span of its own", [](QuintaroAnalysis& mf) { mf.NewLowBinaryIndexChartTimeSpan = 12; }}}},
+        {"On balance volume",
+         [](QuintaroAnalysis& mf) {
+             mf.OnBalancedVolumeChartIndicatorOnOff = 1;
+             mf.OBVStaticTradingSystemOnOff = 1;
+         },
+         familyRun("OnBalancedVolumeMainControl"),
+         families::OnBalancedVolumeChartIndicator,
+         eachSystem(families::obvTradingSystems),
+         {{"a span of 0 days", [](QuintaroAnalysis& mf) { mf.OBVMovingAverageTimeSpan = 0; }},
+          {"a span it refuses", [](QuintaroAnalysis& mf) { mf.OBVMovingAverageTimeSpan = -3; }}}},
     };
     return cases;
 }
@@ -380,7 +391,7 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
             mf->MovingAverageWeightedChartIndicatorOnOff =
                 mf->LinearRegressionOscilatorByTovrinChartIndicatorOnOff =
                     mf->RelativeStrenghIndexChartIndicatorOnOff = mf->NewLowBinaryIndexChartIndicatorOnOff =
-                        0;
+                        mf->OnBalancedVolumeChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
