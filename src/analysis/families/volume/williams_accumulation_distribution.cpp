@@ -1,4 +1,5 @@
 #include "analysis/families/volume/williams_accumulation_distribution.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
@@ -16,6 +17,8 @@ struct WADSeries {
     std::vector<double> wad = std::vector<double>(kSeriesSize);
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     std::vector<double> filter = std::vector<double>(kSeriesSize);
+    // Whether chartWad was made in the pass open now (the line reads no setting): the systems take it.
+    PassShared<int> chartShared;
 };
 WADSeries& wADSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<WADSeries>();
@@ -27,46 +30,61 @@ constexpr WADTradingSystem kWADSystems[] = {
     {"WilliamsAccumulationLong1System", &WilliamsAccumulationSystem, {false}, false},
 };
 
+// The line of days 2..n: each day's accumulation or distribution first (no day waits on another,
+// and the case is chosen without jumps, as the comparisons are coin tosses), then the running sum
+// from day 3 on, one addition per day in day order.
+void wadLine(const double* c, const double* h, const double* l, double* wad, int n) {
+    for (int i = 2; i <= n; ++i) {
+        const double accumulation = c[i] - std::min(l[i], c[i - 1]);
+        const double distribution = c[i] - std::max(h[i], c[i - 1]);
+        wad[i] = c[i] > c[i - 1] ? accumulation : c[i] < c[i - 1] ? distribution : 0.0;
+    }
+    for (int i = 3; i <= n; ++i)
+        wad[i] = wad[i - 1] + wad[i];
+}
+
+// The calculation; `made`, where given, is the line made earlier in the pass over the same days: it
+// is taken instead of writing WAD, and the average is formed from it.
+bool wadCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> WAD, std::span<double> MA,
+                    double TimeSpan, int16_t Draw, std::span<const double> made = {}) {
+    if (OnOff == 0) return false;
+    const QString calculation = QStringLiteral("Williams Accumulation Distribution calculation");
+    mf.Message(keptText(mf, calculation, u" ..."));
+    const std::span<const double> line = made.empty() ? std::span<const double>(WAD) : made;
+    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(line.size()) - 1,
+                            static_cast<int>(MA.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1});
+    if (made.empty()) clearDays(WAD, n);
+    clearDays(MA, n);
+    // The lines start the day after the span and join the day before it.
+    if (!usableChartSpan(mf, calculation, "WADMATriggerTimeSpan", TimeSpan, 0)) return false;
+    if (made.empty()) wadLine(mf.CloseK.data(), mf.HighK.data(), mf.LowK.data(), WAD.data(), n);
+    mf.MovingAverageWeightedCalculation(TimeSpan, MA, line, 0, mf.ScreenIndicator);
+    if (Draw == 1) {
+        const double pc = mf.PeriodenCounter;
+        const double from = TimeSpan + 1;
+        const LineScale scale{line, from, pc};
+        paintConnectedLine(mf, mf.ScreenIndicator, scale, MA, from, pc, 12);
+        paintConnectedLine(mf, mf.ScreenIndicator, scale, line, from, pc, 11);
+    }
+    mf.Message(keptText(mf, calculation, u", completed"));
+    return true;
+}
+
 } // namespace
 
 void WilliamsAccumulationDistributionChartIndicator(QuintaroAnalysis& mf) {
     WADSeries& s = wADSeries(mf);
-    WilliamsAccumulationDistributionCalculation(mf, mf.WilliamsAccumulationDistributionChartIndicatorOnOff,
-                                                s.chartWad, s.chartMa, mf.WADMATriggerTimeSpan, 1);
+    s.chartShared.forget();
+    if (wadCalculation(mf, mf.WilliamsAccumulationDistributionChartIndicatorOnOff, s.chartWad, s.chartMa,
+                       mf.WADMATriggerTimeSpan, 1))
+        s.chartShared.made(mf, 0);
 }
 
 void WilliamsAccumulationDistributionCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> WAD,
                                                  std::span<double> MA, double TimeSpan, int16_t Draw) {
-    if (OnOff == 0) return;
-    const QString calculation = QStringLiteral("Williams Accumulation Distribution calculation");
-    mf.Message(keptText(mf, calculation, u" ..."));
-    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(WAD.size()) - 1,
-                            static_cast<int>(MA.size()) - 1, static_cast<int>(mf.CloseK.size()) - 1});
-    clearDays(WAD, n);
-    clearDays(MA, n);
-    // The lines start the day after the span and join the day before it.
-    if (!usableChartSpan(mf, calculation, "WADMATriggerTimeSpan", TimeSpan, 0)) return;
-    const double* c = mf.CloseK.data();
-    const double* h = mf.HighK.data();
-    const double* l = mf.LowK.data();
-    // The day's value, then the running sum from day 2 on (one addition per day, in day order).
-    for (int i = 2; i <= n; ++i) {
-        double ad = 0;
-        if (c[i] > c[i - 1])
-            ad = c[i] - std::min(l[i], c[i - 1]);
-        else if (c[i] < c[i - 1])
-            ad = c[i] - std::max(h[i], c[i - 1]);
-        WAD[size_t(i)] = i >= 3 ? WAD[size_t(i - 1)] + ad : ad;
-    }
-    mf.MovingAverageWeightedCalculation(TimeSpan, MA, WAD, 0, mf.ScreenIndicator);
-    if (Draw == 1) {
-        const double pc = mf.PeriodenCounter;
-        const double from = TimeSpan + 1;
-        const LineScale scale{WAD, from, pc};
-        paintConnectedLine(mf, mf.ScreenIndicator, scale, MA, from, pc, 12);
-        paintConnectedLine(mf, mf.ScreenIndicator, scale, WAD, from, pc, 11);
-    }
-    mf.Message(keptText(mf, calculation, u", completed"));
+    WADSeries& s = wADSeries(mf);
+    if (WAD.data() == s.chartWad.data()) s.chartShared.forget();
+    wadCalculation(mf, OnOff, WAD, MA, TimeSpan, Draw);
 }
 
 std::span<const double> williamsAccumulationDistributionLine(QuintaroAnalysis& mf) {
@@ -83,14 +101,17 @@ void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName,
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         if (!usableSystemSpan(mf, SystemName, "WADMATriggerTimeSpan", mf.WADMATriggerTimeSpan, 0)) return;
         WADSeries& s = wADSeries(mf);
-        WilliamsAccumulationDistributionCalculation(mf, 1, s.wad, s.ma, mf.WADMATriggerTimeSpan, 0);
+        // The chart's line of this pass is the line of the same prices; the average is formed anew.
+        const bool shared = s.chartShared.holds(mf, 0);
+        wadCalculation(mf, 1, s.wad, s.ma, mf.WADMATriggerTimeSpan, 0,
+                       shared ? std::span<const double>(s.chartWad) : std::span<const double>());
         const int n = lastDay(mf.PeriodenCounter);
         // The filter is 0 below its span (a failed average leaves it 0 throughout): a positive close
         // passes there.
         std::vector<double>& filter = s.filter;
         clearDays(filter, n);
         mf.MovingAverageWeightedCalculation(mf.WADSTSMAWFilterTimeSpan, filter, mf.CloseK, 0, mf.ScreenMain);
-        const std::vector<double>& wad = s.wad;
+        const std::vector<double>& wad = shared ? s.chartWad : s.wad;
         const std::vector<double>& ma = s.ma;
         const std::vector<double>& c = mf.CloseK;
         const auto above = [&](int i) { return c[size_t(i)] > filter[size_t(i)]; };

@@ -23,6 +23,7 @@
 #include "analysis/families/trend/slope_trend.h"
 #include "analysis/families/volume/new_low_binary_index.h"
 #include "analysis/families/volume/on_balanced_volume.h"
+#include "analysis/families/volume/williams_accumulation_distribution.h"
 #include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
@@ -275,6 +276,17 @@ const std::vector<FamilyCase>& familyCases() {
          eachSystem(families::obvTradingSystems),
          {{"a span of 0 days", [](QuintaroAnalysis& mf) { mf.OBVMovingAverageTimeSpan = 0; }},
           {"a span it refuses", [](QuintaroAnalysis& mf) { mf.OBVMovingAverageTimeSpan = -3; }}}},
+        {"Williams accumulation distribution",
+         [](QuintaroAnalysis& mf) {
+             mf.WilliamsAccumulationDistributionChartIndicatorOnOff = 1;
+             mf.WADStaticTradingSystemOnOff = 1;
+         },
+         familyRun("WilliamsAccumulationDistributionMainControl"),
+         families::WilliamsAccumulationDistributionChartIndicator,
+         eachSystem(families::williamsAccumulationDistributionTradingSystems),
+         {{"a span of 0 days, whose average fails",
+           [](QuintaroAnalysis& mf) { mf.WADMATriggerTimeSpan = 0; }},
+          {"a span it refuses", [](QuintaroAnalysis& mf) { mf.WADMATriggerTimeSpan = -2; }}}},
     };
     return cases;
 }
@@ -391,7 +403,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
             mf->MovingAverageWeightedChartIndicatorOnOff =
                 mf->LinearRegressionOscilatorByTovrinChartIndicatorOnOff =
                     mf->RelativeStrenghIndexChartIndicatorOnOff = mf->NewLowBinaryIndexChartIndicatorOnOff =
-                        mf->OnBalancedVolumeChartIndicatorOnOff = 0;
+                        mf->OnBalancedVolumeChartIndicatorOnOff =
+                            mf->WilliamsAccumulationDistributionChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
