@@ -1,5 +1,6 @@
 #include "analysis/families/oscillators/long_sell_short_oscillator.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -13,11 +14,21 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using LSSORules = LSSOSystemParameters::Rules;
 
+// What a made oscillator and its average depend on besides the prices.
+struct LssoKey {
+    int16_t smooth = 0;
+    double averageSpan = 0;
+    bool operator==(const LssoKey&) const = default;
+};
+
 struct LssoSeries {
     std::vector<double> chartLsso = std::vector<double>(kSeriesSize);
     std::vector<double> chartAverage = std::vector<double>(kSeriesSize);
     std::vector<double> systemLsso = std::vector<double>(kSeriesSize);
     std::vector<double> systemAverage = std::vector<double>(kSeriesSize);
+    // The oscillators the systems take instead of computing their own: the chart's, where its
+    // smoothing and average are theirs, and the first system's for the others.
+    PassShared<LssoKey> chartShared, systemShared;
 };
 LssoSeries& lssoSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<LssoSeries>();
@@ -50,24 +61,16 @@ constexpr LSSOTradingSystem kLSSOSystems[] = {
     {"LSSOSTSLongMAWCrossInverted", &lssoSystem, {LSSORules::AverageInvertedMarks, 0, 0, {}}, false},
 };
 
-bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, double MiddleLevel,
-                     double OverSoldLevel, double OverBoughtLevel, int16_t SmoothOnOff, double MAWTimeSpan,
-                     std::span<double> LSSO, std::span<double> LSSOMAW) {
-    if (OnOff == 0) return false;
-    mf.Message(QStringLiteral("Long Sell Short Oscilator initalised ..."));
-    mf.Message(QStringLiteral("Long Sell Short Oscilator Step 1: LSSO calculation ..."));
-    const int n = lastDay(mf.PeriodenCounter);
-    const int last = std::min<int>(n, static_cast<int>(LSSO.size()) - 1);
-    const std::vector<double>& open = mf.OpenK;
-    const std::vector<double>& high = mf.HighK;
-    const std::vector<double>& low = mf.LowK;
-    const std::vector<double>& close = mf.CloseK;
+// The oscillator of days 5..last: each day's highest high and lowest low of its five days chosen
+// without jumps (the comparisons are coin tosses on prices that move at random).
+void lssoDays(const double* open, const double* high, const double* low, const double* close, double* LSSO,
+              int last) {
     for (int t = 5; t <= last; ++t) {
         double highest = -999999999;
         double lowest = 999999999;
         for (int k = 0; k <= 4; ++k) {
-            if (high[t - k] > highest) highest = high[t - k];
-            if (low[t - k] < lowest) lowest = low[t - k];
+            highest = high[t - k] > highest ? high[t - k] : highest;
+            lowest = low[t - k] < lowest ? low[t - k] : lowest;
         }
         const double up = highest - open[t - 4];
         const double down = close[t] - lowest;
@@ -78,11 +81,38 @@ bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, dou
         if (value < 0) value = 0;
         LSSO[t] = value;
     }
-    mf.Message(QStringLiteral("Long Sell Short Oscilator Step 2: Special smooth calculation ..."));
-    mf.SmoothFunctionCalculation(5, n, LSSO, LSSO, SmoothOnOff);
-    mf.Message(QStringLiteral("Long Sell Short Oscilator Step 3: MAW on LSSO calculation ..."));
-    // A span below one day leaves the average unformed: the averaging reports it, the rest goes on.
-    mf.MovingAverageWeightedCalculation(MAWTimeSpan, LSSOMAW, LSSO, 0, mf.ScreenIndicator);
+}
+
+// Whether an average over `span` is formed on every loaded day (a span below one day, or more days
+// loaded than the series hold, leaves it unformed and reported).
+bool averageFormedOnEveryDay(QuintaroAnalysis& mf, double span) {
+    return spanDays(span) >= 1 && mf.PeriodenCounter >= 0 && mf.PeriodenCounter <= kSeriesSize - 1;
+}
+
+// The calculation. With `made`, the oscillator and its average are those made earlier in the pass
+// over the same days with the same smoothing and average (formed on every day): LSSO and LSSOMAW
+// already hold them, and only the texts of their steps are shown.
+bool lssoCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, double MiddleLevel,
+                     double OverSoldLevel, double OverBoughtLevel, int16_t SmoothOnOff, double MAWTimeSpan,
+                     std::span<double> LSSO, std::span<double> LSSOMAW, bool made = false) {
+    if (OnOff == 0) return false;
+    mf.Message(QStringLiteral("Long Sell Short Oscilator initalised ..."));
+    mf.Message(QStringLiteral("Long Sell Short Oscilator Step 1: LSSO calculation ..."));
+    const int n = lastDay(mf.PeriodenCounter);
+    const int last = std::min<int>(n, static_cast<int>(LSSO.size()) - 1);
+    if (made) {
+        mf.Message(QStringLiteral("Long Sell Short Oscilator Step 2: Special smooth calculation ..."));
+        if (SmoothOnOff != 0) mf.SmoothFunctionTexts();
+        mf.Message(QStringLiteral("Long Sell Short Oscilator Step 3: MAW on LSSO calculation ..."));
+        mf.MovingAverageWeightedTexts();
+    } else {
+        lssoDays(mf.OpenK.data(), mf.HighK.data(), mf.LowK.data(), mf.CloseK.data(), LSSO.data(), last);
+        mf.Message(QStringLiteral("Long Sell Short Oscilator Step 2: Special smooth calculation ..."));
+        mf.SmoothFunctionCalculation(5, n, LSSO, LSSO, SmoothOnOff);
+        mf.Message(QStringLiteral("Long Sell Short Oscilator Step 3: MAW on LSSO calculation ..."));
+        // A span below one day leaves the average unformed: the averaging reports it, the rest goes on.
+        mf.MovingAverageWeightedCalculation(MAWTimeSpan, LSSOMAW, LSSO, 0, mf.ScreenIndicator);
+    }
     const bool averageFormed = spanDays(MAWTimeSpan) >= 1;
     if (DrawOnOff == 1) {
         mf.Message(QStringLiteral("Long Sell Short Oscilator Step 4: LSSO draw calculation ..."));
@@ -106,13 +136,26 @@ void lssoSystem(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSyste
     runTradingSystemVariant(mf, SystemName, [&] {
         LssoSeries& s = lssoSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
-        oscillators::clearDays(s.systemLsso, n);
-        oscillators::clearDays(s.systemAverage, n);
-        if (!lssoCalculation(mf, 1, 0, 50, mf.LSSOverSoldLevel, mf.LSSOverBoughtLevel, 1, kSystemAverageSpan,
-                             s.systemLsso, s.systemAverage))
+        // An oscillator of this pass with the systems' smoothing and average is taken as it stands:
+        // the chart's from the first day the systems read on (before it the chart holds its scale
+        // marks), or the one the system before made.
+        const LssoKey key{1, kSystemAverageSpan};
+        const bool fromChart = s.chartShared.holds(mf, key);
+        const bool fromSystem = !fromChart && s.systemShared.holds(mf, key);
+        if (!fromChart && !fromSystem) {
+            s.systemShared.forget();
+            oscillators::clearDays(s.systemLsso, n);
+            oscillators::clearDays(s.systemAverage, n);
+        }
+        std::vector<double>& lsso = fromChart ? s.chartLsso : s.systemLsso;
+        std::vector<double>& average = fromChart ? s.chartAverage : s.systemAverage;
+        if (!lssoCalculation(mf, 1, 0, 50, mf.LSSOverSoldLevel, mf.LSSOverBoughtLevel, key.smooth,
+                             key.averageSpan, lsso, average, fromChart || fromSystem))
             return;
-        const std::vector<double>& l = s.systemLsso;
-        const std::vector<double>& m = s.systemAverage;
+        if (!fromChart && !fromSystem && averageFormedOnEveryDay(mf, key.averageSpan))
+            s.systemShared.made(mf, key);
+        const std::vector<double>& l = lsso;
+        const std::vector<double>& m = average;
         const auto above = [&](double x, int t) { return l[t] > x && l[t - 1] <= x; };
         const auto below = [&](double x, int t) { return l[t] < x && l[t - 1] >= x; };
         const auto aboveAverage = [&](int t) { return l[t] > m[t] && l[t - 1] <= m[t - 1]; };
@@ -149,14 +192,22 @@ void LongSellShortOscilatorChartIndicator(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartLsso, n);
     oscillators::clearDays(s.chartAverage, n);
-    LongSellShortOscilatorCalculation(mf, mf.LongSellShortOscilatorOnOff, 1, mf.LSSMiddleLevel, mf.LSSOverSoldLevel,
-                                      mf.LSSOverBoughtLevel, mf.SpecialSmoothCalculationOnOff, mf.LSSOMAWTimeSpan,
-                                      s.chartLsso, s.chartAverage);
+    s.chartShared.forget();
+    if (lssoCalculation(mf, mf.LongSellShortOscilatorOnOff, 1, mf.LSSMiddleLevel, mf.LSSOverSoldLevel,
+                        mf.LSSOverBoughtLevel, mf.SpecialSmoothCalculationOnOff, mf.LSSOMAWTimeSpan,
+                        s.chartLsso, s.chartAverage) &&
+        averageFormedOnEveryDay(mf, mf.LSSOMAWTimeSpan))
+        s.chartShared.made(mf, {mf.SpecialSmoothCalculationOnOff, mf.LSSOMAWTimeSpan});
 }
 
 void LongSellShortOscilatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, double MiddleLevel,
                                        double OverSoldLevel, double OverBoughtLevel, int16_t SmoothOnOff,
                                        double MAWTimeSpan, std::span<double> LSSO, std::span<double> LSSOMAW) {
+    // Series of the family written anew are no longer what the pass made.
+    LssoSeries& s = lssoSeries(mf);
+    if (LSSO.data() == s.chartLsso.data() || LSSOMAW.data() == s.chartAverage.data()) s.chartShared.forget();
+    if (LSSO.data() == s.systemLsso.data() || LSSOMAW.data() == s.systemAverage.data())
+        s.systemShared.forget();
     lssoCalculation(mf, OnOff, DrawOnOff, MiddleLevel, OverSoldLevel, OverBoughtLevel, SmoothOnOff, MAWTimeSpan,
                     LSSO, LSSOMAW);
 }

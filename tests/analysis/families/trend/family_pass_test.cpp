@@ -14,6 +14,7 @@
 #include "analysis/families/momentum/selvan.h"
 #include "analysis/families/momentum/trix.h"
 #include "analysis/families/oscillators/chande_momentum.h"
+#include "analysis/families/oscillators/long_sell_short_oscillator.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/trend/frama.h"
@@ -287,6 +288,26 @@ const std::vector<FamilyCase>& familyCases() {
          {{"a span of 0 days, whose average fails",
            [](QuintaroAnalysis& mf) { mf.WADMATriggerTimeSpan = 0; }},
           {"a span it refuses", [](QuintaroAnalysis& mf) { mf.WADMATriggerTimeSpan = -2; }}}},
+        {"Long sell short oscillator",
+         [](QuintaroAnalysis& mf) {
+             mf.LongSellShortOscilatorOnOff = 1;
+             mf.LSSOStaticTradingSystemOnOff = 1;
+         },
+         familyRun("LongSellShortOscilatorMainControl"),
+         families::LongSellShortOscilatorChartIndicator,
+         eachSystem(families::longSellShortOscillatorTradingSystems),
+         {{"the systems' smoothing and average",
+           [](QuintaroAnalysis& mf) { mf.SpecialSmoothCalculationOnOff = 1; }},
+          {"the systems' smoothing, an average of its own",
+           [](QuintaroAnalysis& mf) {
+               mf.SpecialSmoothCalculationOnOff = 1;
+               mf.LSSOMAWTimeSpan = 9;
+           }},
+          {"an average it cannot form",
+           [](QuintaroAnalysis& mf) {
+               mf.SpecialSmoothCalculationOnOff = 1;
+               mf.LSSOMAWTimeSpan = 0;
+           }}}},
     };
     return cases;
 }
@@ -404,7 +425,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
                 mf->LinearRegressionOscilatorByTovrinChartIndicatorOnOff =
                     mf->RelativeStrenghIndexChartIndicatorOnOff = mf->NewLowBinaryIndexChartIndicatorOnOff =
                         mf->OnBalancedVolumeChartIndicatorOnOff =
-                            mf->WilliamsAccumulationDistributionChartIndicatorOnOff = 0;
+                            mf->WilliamsAccumulationDistributionChartIndicatorOnOff =
+                                mf->LongSellShortOscilatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
