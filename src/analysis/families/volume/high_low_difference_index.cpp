@@ -5,7 +5,9 @@
 #include "analysis/families/volume/volume_trend_rules.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace families {
@@ -23,6 +25,64 @@ struct HldiBuffers {
     std::vector<double> closeAverage = std::vector<double>(kSeriesSize);
     std::vector<double> fiveFalling = std::vector<double>(kSeriesSize);
 };
+
+// The index of days 1..n where the close is not 0; those days keep what they hold. The days do not
+// wait on each other, so W are divided at once: a day whose close is 0 is divided too, and its
+// result dropped. True when a close of 0 was met.
+template <int W>
+[[gnu::always_inline]] inline bool indexDays(const double* high, const double* low, const double* close,
+                                             double* index, int n) {
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    typedef long long M __attribute__((vector_size(W * sizeof(long long))));
+    M zeroSeen{};
+    int x = 1;
+    for (; x + W - 1 <= n; x += W) {
+        V h, l, c, kept;
+        std::memcpy(&h, high + x, sizeof h);
+        std::memcpy(&l, low + x, sizeof l);
+        std::memcpy(&c, close + x, sizeof c);
+        std::memcpy(&kept, index + x, sizeof kept);
+        const M zero = c == 0;
+        const V value = (h - l) / (c / 100);
+        const V result = zero ? kept : value;
+        std::memcpy(index + x, &result, sizeof result);
+        zeroSeen |= zero;
+    }
+    bool zeroClose = false;
+    for (int lane = 0; lane < W; ++lane) {
+        long long seen;
+        std::memcpy(&seen, reinterpret_cast<const char*>(&zeroSeen) + lane * sizeof seen, sizeof seen);
+        zeroClose = zeroClose || seen != 0;
+    }
+    for (; x <= n; ++x) {
+        if (close[x] == 0) {
+            zeroClose = true;
+            continue;
+        }
+        index[x] = (high[x] - low[x]) / (close[x] / 100);
+    }
+    return zeroClose;
+}
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] bool indexDaysWide(const double* high, const double* low, const double* close,
+                                           double* index, int n) {
+    return indexDays<4>(high, low, close, index, n);
+}
+bool wideDays() {
+    static const bool runs = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return runs && series::activeKernelVersion() != series::KernelVersion::Portable;
+}
+#else
+bool indexDaysWide(const double* high, const double* low, const double* close, double* index, int n) {
+    return indexDays<2>(high, low, close, index, n);
+}
+bool wideDays() {
+    return false;
+}
+#endif
 HldiBuffers& hldiBuffers(QuintaroAnalysis& mf) {
     return mf.workspace().part<HldiBuffers>();
 }
@@ -81,14 +141,9 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
     const double* close = mf.CloseK.data();
     mf.Message(keptText(mf, calculationName(), u" ..."));
     // A close of 0 gives its day no index: that day stays 0, the other days are computed.
-    bool zeroClose = false;
-    for (int x = 1; x <= n; ++x) {
-        if (close[x] == 0) {
-            zeroClose = true;
-            continue;
-        }
-        Index[size_t(x)] = (Highs[size_t(x)] - Lows[size_t(x)]) / (close[x] / 100);
-    }
+    const bool zeroClose =
+        n >= 1 && (wideDays() ? indexDaysWide(Highs.data(), Lows.data(), close, Index.data(), n)
+                              : indexDays<2>(Highs.data(), Lows.data(), close, Index.data(), n));
     if (zeroClose) reportZeroDivisor(mf);
     const int span = spanDays(TimeSpan);
     mf.MovingAverageWeightedCalculation(span, Average, Index, 0, Screen);

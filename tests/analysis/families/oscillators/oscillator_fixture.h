@@ -2,24 +2,10 @@
 // The family fixture with what the oscillator tests add: whole bars, and the days the systems
 // marked.
 #include "../trend/family_fixture.h"
-#include "analysis/run/series_routines.h"
-#include <gtest/gtest.h>
+#include "kernel_versions.h"
 #include <vector>
 
-// Runs `check` once with every version of the vector routines this processor runs (the families'
-// own day loops follow the series routines' choice); the version in use is restored however the
-// check ends.
-template <class Check> void withEveryKernelVersion(Check check) {
-    struct KeptVersion {
-        series::KernelVersion version = series::activeKernelVersion();
-        ~KeptVersion() { series::selectKernelVersion(version); }
-    } kept;
-    for (series::KernelVersion version : series::supportedKernelVersions()) {
-        ASSERT_TRUE(series::selectKernelVersion(version));
-        SCOPED_TRACE(testing::Message() << "kernel version " << static_cast<int>(version));
-        check();
-    }
-}
+using test_support::withEveryKernelVersion;
 
 class OscillatorTest : public FamilyTest {
 public:

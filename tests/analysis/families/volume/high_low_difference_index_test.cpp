@@ -1,6 +1,7 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/volume/high_low_difference_index.h"
 #include "index_studies_fixture.h"
+#include "kernel_versions.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +120,22 @@ TEST_F(HighLowDifferenceIndex, UnusableSpanComputesNothing) {
 // A close of 0 leaves only its own day without an index; the study, its lines and its system go on
 // over the file.
 TEST_F(HighLowDifferenceIndex, ZeroCloseSkipsOnlyItsDay) {
+    // Several days are divided at once and a few are left over at the end: a close of 0 among the
+    // first, and one among the last, with every version of the vector routines.
+    setBars(breathingBars(302));
+    for (int zeroDay : {17, 301}) {
+        SCOPED_TRACE(zeroDay);
+        const double kept = mf->CloseK[size_t(zeroDay)];
+        mf->CloseK[size_t(zeroDay)] = 0;
+        test_support::withEveryKernelVersion([&] {
+            families::HighKToLowKDifferenceChartIndicator(*mf);
+            std::vector<double> index = referenceIndex(302);
+            index[size_t(zeroDay)] = 0;
+            for (int d = 1; d <= 302; ++d)
+                ASSERT_EQ(families::highKToLowKDifferenceIndex(*mf)[size_t(d)], index[size_t(d)]) << d;
+        });
+        mf->CloseK[size_t(zeroDay)] = kept;
+    }
     setBars(breathingBars(300));
     mf->CloseK[17] = 0;
     mf->HighKToLowKDifferenceSTSOnOff = 1;
