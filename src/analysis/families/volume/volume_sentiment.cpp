@@ -45,9 +45,13 @@ void VolumeSentimentCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Time
     if (!usableChartSpan(mf, calculation, "VolumeSentimentTimeSpan", TimeSpan, 0)) return;
     const double* c = mf.CloseK.data();
     const double* v = mf.VolumeK.data();
-    // An unchanged close or volume leaves the day unmarked, like opposite moves.
-    for (int i = 2; i <= n; ++i)
-        VS[size_t(i)] = (c[i] > c[i - 1] && v[i] > v[i - 1]) || (c[i] < c[i - 1] && v[i] < v[i - 1]) ? 1 : 0;
+    // An unchanged close or volume leaves the day unmarked, like opposite moves. The comparisons are
+    // coin tosses on prices that move at random: all four are made and joined without jumps.
+    for (int i = 2; i <= n; ++i) {
+        const bool bothUp = (c[i] > c[i - 1]) & (v[i] > v[i - 1]);
+        const bool bothDown = (c[i] < c[i - 1]) & (v[i] < v[i - 1]);
+        VS[size_t(i)] = bothUp | bothDown ? 1 : 0;
+    }
     // The family's own average is erased over the days it may hold, not over all 25,000.
     SentimentSeries& own = sentimentSeries(mf);
     simpleAverageInto(mf, trackerOf(MA, own.ma, own.maWritten), TimeSpan, mf.PeriodenCounter, MA, VS, 100);
