@@ -1,4 +1,5 @@
 #include "analysis/families/volume/ease_of_movement.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/written_days.h"
@@ -21,6 +22,9 @@ struct EaseOfMovementSeries {
     std::vector<double> ss = std::vector<double>(kSeriesSize);
     std::vector<double> ma = std::vector<double>(kSeriesSize);
     WrittenDays chartMaWritten, maWritten;
+    // Whether chartEom was made in the pass open now (the line reads no setting): the systems form
+    // their average from it.
+    PassShared<int> chartShared;
 };
 EaseOfMovementSeries& easeOfMovementSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<EaseOfMovementSeries>();
@@ -44,12 +48,6 @@ int lastSeriesDay(const QuintaroAnalysis& mf, std::initializer_list<size_t> size
 
 } // namespace
 
-void EaseOfMovementChartIndicator(QuintaroAnalysis& mf) {
-    EaseOfMovementSeries& s = easeOfMovementSeries(mf);
-    EaseOfMovementCalculation(mf, mf.EasOfMovementChartIndicatorOnOff, s.chartEom, s.chartSs, s.chartMa,
-                              mf.EOMMASTimeSpan, mf.DrawEOMOnOff, mf.DrawEOMSSOnOff, mf.DrawEOMSMAOnOff);
-}
-
 bool easeOfMovementDays(const QuintaroAnalysis& mf, std::span<double> EOM, int& badDay) {
     const int n = lastSeriesDay(mf, {EOM.size(), mf.HighK.size(), mf.LowK.size(), mf.VolumeK.size()});
     clearDays(EOM, n);
@@ -71,41 +69,70 @@ bool easeOfMovementDays(const QuintaroAnalysis& mf, std::span<double> EOM, int& 
     return true;
 }
 
-void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> EOM,
-                               std::span<double> SS, std::span<double> MA, double TimeSpan, int16_t DrawEOM,
-                               int16_t DrawSS, int16_t DrawMA) {
-    if (OnOff == 0) return;
+namespace {
+
+// The calculation; true when the line was made. `made`, where given, is the line made earlier in the
+// pass over the same days: it is taken instead of writing EOM. Without `smoothed` the smoothed line,
+// which only the chart draws, is not made (its texts are shown all the same).
+bool eomCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> EOM, std::span<double> SS,
+                    std::span<double> MA, double TimeSpan, int16_t DrawEOM, int16_t DrawSS, int16_t DrawMA,
+                    bool smoothed = true, std::span<const double> made = {}) {
+    if (OnOff == 0) return false;
     const QString calculation = QStringLiteral("Ease Of Movement calculation");
     mf.Message(keptText(mf, calculation, u" ..."));
-    const int n = lastSeriesDay(mf, {EOM.size(), SS.size(), MA.size()});
-    for (std::span<double> out : {EOM, SS, MA})
+    const std::span<const double> line = made.empty() ? std::span<const double>(EOM) : made;
+    const int n = lastSeriesDay(mf, {line.size(), SS.size(), MA.size()});
+    if (made.empty()) clearDays(EOM, n);
+    for (std::span<double> out : {SS, MA})
         clearDays(out, n);
     // The average's line starts the day after the span and joins the day before it.
-    if (!usableChartSpan(mf, calculation, "EOMMASTimeSpan", TimeSpan, 0)) return;
+    if (!usableChartSpan(mf, calculation, "EOMMASTimeSpan", TimeSpan, 0)) return false;
     int badDay = 0;
-    if (!easeOfMovementDays(mf, EOM, badDay)) {
+    if (made.empty() && !easeOfMovementDays(mf, EOM, badDay)) {
         refuse(mf, calculation + QStringLiteral(": day") + vb::str(badDay) +
                        QStringLiteral(" has a low above its high, no box ratio"));
-        return;
+        return false;
     }
     // The family's own averages are erased over the days they may hold, not over all 25,000.
     EaseOfMovementSeries& own = easeOfMovementSeries(mf);
     WrittenDays* written = trackerOf(MA, own.chartMa, own.chartMaWritten);
     if (!written) written = trackerOf(MA, own.ma, own.maWritten);
-    simpleAverageInto(mf, written, TimeSpan, mf.PeriodenCounter, MA, EOM, 1);
-    mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, EOM, SS, 1);
+    simpleAverageInto(mf, written, TimeSpan, mf.PeriodenCounter, MA, line, 1);
+    if (smoothed)
+        mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, line, SS, 1);
+    else
+        mf.SmoothFunctionTexts();
 
     // Every drawing rescales the screen on EOM over its own days.
     const double pc = mf.PeriodenCounter;
     PictureBox& screen = mf.ScreenVolume;
     if (DrawMA == 1) {
         const double from = TimeSpan + 1;
-        paintConnectedLine(mf, screen, LineScale{EOM, from, pc}, MA, from, pc, 12);
+        paintConnectedLine(mf, screen, LineScale{line, from, pc}, MA, from, pc, 12);
     }
-    if (DrawSS == 1) paintConnectedLine(mf, screen, LineScale{EOM, 6, pc}, SS, 6, pc, 14);
-    paintLevelLine(mf, screen, LineScale{EOM, 1, pc}, 0, 8);
-    if (DrawEOM == 1) paintConnectedLine(mf, screen, LineScale{EOM, 2, pc}, EOM, 2, pc, 11);
+    if (DrawSS == 1) paintConnectedLine(mf, screen, LineScale{line, 6, pc}, SS, 6, pc, 14);
+    paintLevelLine(mf, screen, LineScale{line, 1, pc}, 0, 8);
+    if (DrawEOM == 1) paintConnectedLine(mf, screen, LineScale{line, 2, pc}, line, 2, pc, 11);
     mf.Message(keptText(mf, calculation, u", completed"));
+    return true;
+}
+
+} // namespace
+
+void EaseOfMovementChartIndicator(QuintaroAnalysis& mf) {
+    EaseOfMovementSeries& s = easeOfMovementSeries(mf);
+    s.chartShared.forget();
+    if (eomCalculation(mf, mf.EasOfMovementChartIndicatorOnOff, s.chartEom, s.chartSs, s.chartMa,
+                       mf.EOMMASTimeSpan, mf.DrawEOMOnOff, mf.DrawEOMSSOnOff, mf.DrawEOMSMAOnOff))
+        s.chartShared.made(mf, 0);
+}
+
+void EaseOfMovementCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> EOM,
+                               std::span<double> SS, std::span<double> MA, double TimeSpan, int16_t DrawEOM,
+                               int16_t DrawSS, int16_t DrawMA) {
+    EaseOfMovementSeries& s = easeOfMovementSeries(mf);
+    if (EOM.data() == s.chartEom.data()) s.chartShared.forget();
+    eomCalculation(mf, OnOff, EOM, SS, MA, TimeSpan, DrawEOM, DrawSS, DrawMA);
 }
 
 std::span<const double> easeOfMovementLine(QuintaroAnalysis& mf) {
@@ -126,8 +153,12 @@ void EaseOfMovementSystem(QuintaroAnalysis& mf, const QString& SystemName, const
         const double span = threeDay ? 10 : mf.EOMMASTimeSpan;
         if (!threeDay && !usableSystemSpan(mf, SystemName, "EOMMASTimeSpan", span, 0)) return;
         EaseOfMovementSeries& s = easeOfMovementSeries(mf);
-        // The zero line is drawn whatever the switches; the lines are not.
-        EaseOfMovementCalculation(mf, 1, s.eom, s.ss, s.ma, span, 0, 0, 0);
+        // The zero line is drawn whatever the switches; the lines are not. The rules read the
+        // average alone: it is formed from the chart's line of this pass where there is one, and the
+        // smoothed line is not made.
+        const bool shared = s.chartShared.holds(mf, 0);
+        eomCalculation(mf, 1, s.eom, s.ss, s.ma, span, 0, 0, 0, false,
+                       shared ? std::span<const double>(s.chartEom) : std::span<const double>());
         const std::vector<double>& ma = s.ma;
         const int n = lastDay(mf.PeriodenCounter);
         // Today on one side of zero after three days on the other side (zero counts as either).

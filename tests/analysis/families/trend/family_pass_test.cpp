@@ -22,6 +22,7 @@
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/slope_trend.h"
+#include "analysis/families/volume/ease_of_movement.h"
 #include "analysis/families/volume/new_low_binary_index.h"
 #include "analysis/families/volume/on_balanced_volume.h"
 #include "analysis/families/volume/williams_accumulation_distribution.h"
@@ -308,6 +309,16 @@ const std::vector<FamilyCase>& familyCases() {
                mf.SpecialSmoothCalculationOnOff = 1;
                mf.LSSOMAWTimeSpan = 0;
            }}}},
+        {"Ease of movement",
+         [](QuintaroAnalysis& mf) {
+             mf.EasOfMovementChartIndicatorOnOff = 1;
+             mf.EOMStaticTradingSystemOnOff = 1;
+         },
+         familyRun("EaseOfMovementMainControl"),
+         families::EaseOfMovementChartIndicator,
+         eachSystem(families::easeOfMovementTradingSystems),
+         {{"the systems' span", [](QuintaroAnalysis& mf) { mf.EOMMASTimeSpan = 10; }},
+          {"a span the chart refuses", [](QuintaroAnalysis& mf) { mf.EOMMASTimeSpan = -1; }}}},
     };
     return cases;
 }
@@ -426,7 +437,7 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
                     mf->RelativeStrenghIndexChartIndicatorOnOff = mf->NewLowBinaryIndexChartIndicatorOnOff =
                         mf->OnBalancedVolumeChartIndicatorOnOff =
                             mf->WilliamsAccumulationDistributionChartIndicatorOnOff =
-                                mf->LongSellShortOscilatorOnOff = 0;
+                                mf->LongSellShortOscilatorOnOff = mf->EasOfMovementChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
