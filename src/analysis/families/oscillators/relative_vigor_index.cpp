@@ -1,5 +1,6 @@
 #include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -20,6 +21,9 @@ struct RviSeries {
     std::vector<double> chartSmoothed = std::vector<double>(kSeriesSize);
     std::vector<double> systemRvi = std::vector<double>(kSeriesSize);
     std::vector<double> systemMa = std::vector<double>(kSeriesSize);
+    // The span the chart made its index and average with in the pass open now, where the average was
+    // formed on every day: the systems, whose rules read that average, take it.
+    PassShared<int> chartShared;
 };
 RviSeries& rviSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<RviSeries>();
@@ -35,9 +39,19 @@ constexpr RVITradingSystem kRVISystems[] = {
     {"RVISTSLong2Inverted", &rviSystem, {.Inverted = true, .ExitAt80 = true}, false},
 };
 
+// Whether the average over `span` days is formed on every loaded day (a span below one day, or more
+// days loaded than the series hold, leaves it unformed and reported).
+bool averageFormedOnEveryDay(QuintaroAnalysis& mf, int span) {
+    return span >= 1 && mf.PeriodenCounter >= 0 && mf.PeriodenCounter <= kSeriesSize - 1;
+}
+
+// The calculation. With `made`, RVI and MA are the index and average made earlier in the pass over
+// the same days with the same span, its average formed on every day: only the texts of their steps
+// are shown.
 bool rviCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> RVI, std::span<double> MA,
                     std::span<double> SmoothedRVI, double TimeSpan, double MiddleLevel, double OverSoldLevel,
-                    double OverBoughtLevel, int16_t DrawRVI, int16_t DrawMA, int16_t DrawSmoothed) {
+                    double OverBoughtLevel, int16_t DrawRVI, int16_t DrawMA, int16_t DrawSmoothed,
+                    bool made = false) {
     if (OnOff == 0) return false;
     mf.Message(QStringLiteral("Relative Vigor Index calculation ..."));
     const int s = spanDays(TimeSpan);
@@ -48,12 +62,16 @@ bool rviCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> RVI, 
     const int n = lastDay(mf.PeriodenCounter);
     const std::span<const double> o(mf.OpenK), h(mf.HighK), l(mf.LowK), c(mf.CloseK);
     const int last = std::min<int>(n, static_cast<int>(std::min(RVI.size(), c.size())) - 1);
-    for (int i = s; i <= last; ++i) {
-        // A day without range is not divided: it keeps its value.
-        if (h[i] == l[i]) continue;
-        RVI[i] = ((c[i] - o[i]) / (h[i] - l[i]) * 100 + 100) / 2;
+    if (made) {
+        mf.MovingAverageWeightedTexts();
+    } else {
+        for (int i = s; i <= last; ++i) {
+            // A day without range is not divided: it keeps its value.
+            if (h[i] == l[i]) continue;
+            RVI[i] = ((c[i] - o[i]) / (h[i] - l[i]) * 100 + 100) / 2;
+        }
+        mf.MovingAverageWeightedCalculation(s, MA, RVI, 0, mf.ScreenIndicator);
     }
-    mf.MovingAverageWeightedCalculation(s, MA, RVI, 0, mf.ScreenIndicator);
     // A system passes no smoothed series: its rules never read one, and it gives only the texts.
     if (SmoothedRVI.empty()) {
         mf.SmoothFunctionTexts();
@@ -82,11 +100,16 @@ void rviSystem(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemP
     runTradingSystemVariant(mf, SystemName, [&] {
         RviSeries& s = rviSeries(mf);
         const int n = lastDay(mf.PeriodenCounter);
-        for (std::vector<double>* buffer : {&s.systemRvi, &s.systemMa})
-            oscillators::clearDays(*buffer, n);
-        if (!rviCalculation(mf, 1, s.systemRvi, s.systemMa, {}, mf.RVITimeSpan, 50, 20, 80, 0, 0, 0))
-            return;
-        const std::span<const double> ma(s.systemMa);
+        // The chart's index and average of this pass, from the same prices and span, are the very
+        // series this would make (the chart marks its scale on days 1 and 2 as this does).
+        const bool shared = s.chartShared.holds(mf, spanDays(mf.RVITimeSpan));
+        if (!shared)
+            for (std::vector<double>* buffer : {&s.systemRvi, &s.systemMa})
+                oscillators::clearDays(*buffer, n);
+        std::vector<double>& rvi = shared ? s.chartRvi : s.systemRvi;
+        std::vector<double>& average = shared ? s.chartMa : s.systemMa;
+        if (!rviCalculation(mf, 1, rvi, average, {}, mf.RVITimeSpan, 50, 20, 80, 0, 0, 0, shared)) return;
+        const std::span<const double> ma(average);
         for (int i = spanDays(mf.RVITimeSpan) + 1; i <= n; ++i) {
             if (p.Inverted ? downThrough(ma, 50, i) : upThrough(ma, 50, i))
                 writeSignal(mf, "OpenLongBuySignal", i);
@@ -107,16 +130,20 @@ void RelativeVigorIndexChartIndicator(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
     for (std::vector<double>* buffer : {&s.chartRvi, &s.chartMa, &s.chartSmoothed})
         oscillators::clearDays(*buffer, n);
-    RelativeVigorIndexCalculation(mf, mf.RelativeVigorIndexOnOff, s.chartRvi, s.chartMa, s.chartSmoothed,
-                                  mf.RVITimeSpan, mf.RVIMiddleLevel, mf.RVIOverSoldLevel,
-                                  mf.RVIOverBoughtLevel, mf.DrawRVIOnOff, mf.DrawRVIMovingAverageOnOff,
-                                  mf.DrawRVISpecialSmoothedOnOff);
+    s.chartShared.forget();
+    if (rviCalculation(mf, mf.RelativeVigorIndexOnOff, s.chartRvi, s.chartMa, s.chartSmoothed, mf.RVITimeSpan,
+                       mf.RVIMiddleLevel, mf.RVIOverSoldLevel, mf.RVIOverBoughtLevel, mf.DrawRVIOnOff,
+                       mf.DrawRVIMovingAverageOnOff, mf.DrawRVISpecialSmoothedOnOff) &&
+        averageFormedOnEveryDay(mf, spanDays(mf.RVITimeSpan)))
+        s.chartShared.made(mf, spanDays(mf.RVITimeSpan));
 }
 
 void RelativeVigorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> RVI,
                                    std::span<double> MA, std::span<double> SmoothedRVI, double TimeSpan,
                                    double MiddleLevel, double OverSoldLevel, double OverBoughtLevel,
                                    int16_t DrawRVI, int16_t DrawMA, int16_t DrawSmoothed) {
+    RviSeries& s = rviSeries(mf);
+    if (RVI.data() == s.chartRvi.data() || MA.data() == s.chartMa.data()) s.chartShared.forget();
     rviCalculation(mf, OnOff, RVI, MA, SmoothedRVI, TimeSpan, MiddleLevel, OverSoldLevel, OverBoughtLevel,
                    DrawRVI, DrawMA, DrawSmoothed);
 }

@@ -16,6 +16,7 @@
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/long_sell_short_oscillator.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
+#include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
@@ -319,6 +320,16 @@ const std::vector<FamilyCase>& familyCases() {
          eachSystem(families::easeOfMovementTradingSystems),
          {{"the systems' span", [](QuintaroAnalysis& mf) { mf.EOMMASTimeSpan = 10; }},
           {"a span the chart refuses", [](QuintaroAnalysis& mf) { mf.EOMMASTimeSpan = -1; }}}},
+        {"Relative vigor index",
+         [](QuintaroAnalysis& mf) {
+             mf.RelativeVigorIndexOnOff = 1;
+             mf.RVIStaticTradingSystemOnOff = 1;
+         },
+         familyRun("RelativeVigorIndexMainControl"),
+         families::RelativeVigorIndexChartIndicator,
+         eachSystem(families::rviTradingSystems),
+         {{"a longer span", [](QuintaroAnalysis& mf) { mf.RVITimeSpan = 9; }},
+          {"a span of 0 days, whose average fails", [](QuintaroAnalysis& mf) { mf.RVITimeSpan = 0; }}}},
     };
     return cases;
 }
@@ -437,7 +448,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
                     mf->RelativeStrenghIndexChartIndicatorOnOff = mf->NewLowBinaryIndexChartIndicatorOnOff =
                         mf->OnBalancedVolumeChartIndicatorOnOff =
                             mf->WilliamsAccumulationDistributionChartIndicatorOnOff =
-                                mf->LongSellShortOscilatorOnOff = mf->EasOfMovementChartIndicatorOnOff = 0;
+                                mf->LongSellShortOscilatorOnOff = mf->EasOfMovementChartIndicatorOnOff =
+                                    mf->RelativeVigorIndexOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
