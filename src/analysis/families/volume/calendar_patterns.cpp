@@ -39,6 +39,12 @@ public:
         }
         return month_;
     }
+    // The day of the year of the date last asked for, where that whole date lay in the month found
+    // (whose first day the calendar gave); 0 when the calendar must be asked.
+    int dayOfYearInJanuary(double date) const {
+        if (month_ != 1 || !(date >= first_ && date < next_ && date == std::floor(date))) return 0;
+        return static_cast<int>(date - first_) + 1;
+    }
 
 private:
     int month_ = 0;
@@ -135,7 +141,8 @@ void SeasonalPatternCalculation(QuintaroAnalysis& mf, int16_t OnOff) {
         // is that day's or the next day's, whichever way a fraction of a day rounds.
         bool yearStart = false;
         if (month == 1) {
-            const int day = dayOfYear(date);
+            int day = monthOf.dayOfYearInJanuary(date);
+            if (day == 0) day = dayOfYear(date);
             yearStart = day >= 1 && day <= 10;
         }
         s.month[size_t(x)] = double(month == 3) + double(month == 8) + double(month == 12);
