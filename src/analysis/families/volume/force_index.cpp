@@ -1,4 +1,5 @@
 #include "analysis/families/volume/force_index.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
@@ -18,6 +19,9 @@ struct ForceIndexSeries {
     std::vector<double> fi = std::vector<double>(kSeriesSize);
     std::vector<double> ss = std::vector<double>(kSeriesSize);
     std::vector<double> wma = std::vector<double>(kSeriesSize);
+    // The divider the chart made its lines with in the pass open now: the systems take them where
+    // they ask for the same divider.
+    PassShared<double> chartShared;
 };
 ForceIndexSeries& forceIndexSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<ForceIndexSeries>();
@@ -31,15 +35,14 @@ constexpr ForceIndexTradingSystem kForceIndexSystems[] = {
 
 } // namespace
 
-void ForceIndexChartIndicator(QuintaroAnalysis& mf) {
-    ForceIndexSeries& s = forceIndexSeries(mf);
-    ForceIndexCalculation(mf, mf.ForceIndexChartIndicatorOnOff, mf.ForceIndexVolumeDivider, s.chartFi,
-                          s.chartSs, mf.DrawForceIndexOnOff, mf.DrawForceIndexSpecialSmoothOnOff);
-}
+namespace {
 
-void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDivider, std::span<double> FI,
-                           std::span<double> SS, int16_t DrawFI, int16_t DrawSS) {
-    if (OnOff == 0) return;
+// The calculation; true when the lines were made. With `made`, FI and SS are the lines made earlier
+// in the pass with the same divider: they are taken as they stand (the smoothing's texts are shown
+// all the same).
+bool forceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDivider, std::span<double> FI,
+                           std::span<double> SS, int16_t DrawFI, int16_t DrawSS, bool made = false) {
+    if (OnOff == 0) return false;
     const QString calculation = QStringLiteral("Force Index calculation");
     mf.Message(keptText(mf, calculation, u" ..."));
     const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(FI.size()) - 1,
@@ -50,16 +53,20 @@ void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDiv
         clearDays(SS, n);
         refuse(mf,
                calculation + QStringLiteral(": ForceIndexVolumeDivider 0 is not a usable volume divider"));
-        return;
+        return false;
     }
-    // The index is written on every day from 2 on, its smoothing on every day from 6 on.
-    clearDays(FI, 1);
-    clearDays(SS, 5);
-    const double* c = mf.CloseK.data();
-    const double* v = mf.VolumeK.data();
-    for (int i = 2; i <= n; ++i)
-        FI[size_t(i)] = (c[i] - c[i - 1]) * (v[i] / VolumeDivider);
-    mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, FI, SS, 1);
+    if (made) {
+        mf.SmoothFunctionTexts();
+    } else {
+        // The index is written on every day from 2 on, its smoothing on every day from 6 on.
+        clearDays(FI, 1);
+        clearDays(SS, 5);
+        const double* c = mf.CloseK.data();
+        const double* v = mf.VolumeK.data();
+        for (int i = 2; i <= n; ++i)
+            FI[size_t(i)] = (c[i] - c[i - 1]) * (v[i] / VolumeDivider);
+        mf.SmoothFunctionCalculation(6, mf.PeriodenCounter, FI, SS, 1);
+    }
 
     const double pc = mf.PeriodenCounter;
     PictureBox& screen = mf.ScreenIndicator;
@@ -67,6 +74,24 @@ void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDiv
     if (DrawSS == 1) paintConnectedLine(mf, screen, LineScale{FI, 6, pc}, SS, 6, pc, 13);
     if (DrawFI == 1) paintConnectedLine(mf, screen, LineScale{FI, 2, pc}, FI, 2, pc, 11);
     mf.Message(keptText(mf, calculation, u", completed"));
+    return true;
+}
+
+} // namespace
+
+void ForceIndexChartIndicator(QuintaroAnalysis& mf) {
+    ForceIndexSeries& s = forceIndexSeries(mf);
+    s.chartShared.forget();
+    if (forceIndexCalculation(mf, mf.ForceIndexChartIndicatorOnOff, mf.ForceIndexVolumeDivider, s.chartFi,
+                              s.chartSs, mf.DrawForceIndexOnOff, mf.DrawForceIndexSpecialSmoothOnOff))
+        s.chartShared.made(mf, mf.ForceIndexVolumeDivider);
+}
+
+void ForceIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double VolumeDivider, std::span<double> FI,
+                           std::span<double> SS, int16_t DrawFI, int16_t DrawSS) {
+    ForceIndexSeries& s = forceIndexSeries(mf);
+    if (FI.data() == s.chartFi.data() || SS.data() == s.chartSs.data()) s.chartShared.forget();
+    forceIndexCalculation(mf, OnOff, VolumeDivider, FI, SS, DrawFI, DrawSS);
 }
 
 std::span<const double> forceIndexLine(QuintaroAnalysis& mf) {
@@ -81,9 +106,12 @@ const std::span<const ForceIndexTradingSystem> forceIndexTradingSystems = kForce
 void ForceIndexSystem(QuintaroAnalysis& mf, const QString& SystemName, const ForceIndexSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         ForceIndexSeries& s = forceIndexSeries(mf);
-        ForceIndexCalculation(mf, 1, mf.ForceIndexVolumeDivider, s.fi, s.ss, 0, 0);
-        const std::vector<double>& fi = s.fi;
-        const std::vector<double>& ss = s.ss;
+        // The chart's lines of this pass, from the same prices and divider, are the very lines this
+        // would make.
+        const bool shared = s.chartShared.holds(mf, mf.ForceIndexVolumeDivider);
+        std::vector<double>& fi = shared ? s.chartFi : s.fi;
+        std::vector<double>& ss = shared ? s.chartSs : s.ss;
+        forceIndexCalculation(mf, 1, mf.ForceIndexVolumeDivider, fi, ss, 0, 0, shared);
         const int n = lastDay(mf.PeriodenCounter);
         const WalkDays days = walkDays(5, n);
         if (!p.threeDayTurn) {

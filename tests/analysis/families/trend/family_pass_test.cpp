@@ -24,6 +24,7 @@
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/families/trend/slope_trend.h"
 #include "analysis/families/volume/ease_of_movement.h"
+#include "analysis/families/volume/force_index.h"
 #include "analysis/families/volume/new_low_binary_index.h"
 #include "analysis/families/volume/on_balanced_volume.h"
 #include "analysis/families/volume/williams_accumulation_distribution.h"
@@ -330,6 +331,16 @@ const std::vector<FamilyCase>& familyCases() {
          eachSystem(families::rviTradingSystems),
          {{"a longer span", [](QuintaroAnalysis& mf) { mf.RVITimeSpan = 9; }},
           {"a span of 0 days, whose average fails", [](QuintaroAnalysis& mf) { mf.RVITimeSpan = 0; }}}},
+        {"Force index",
+         [](QuintaroAnalysis& mf) {
+             mf.ForceIndexChartIndicatorOnOff = 1;
+             mf.ForceIndexStaticTradingSystemOnOff = 1;
+         },
+         familyRun("ForceIndexMainControl"),
+         families::ForceIndexChartIndicator,
+         eachSystem(families::forceIndexTradingSystems),
+         {{"another divider", [](QuintaroAnalysis& mf) { mf.ForceIndexVolumeDivider = 7; }},
+          {"a divider it refuses", [](QuintaroAnalysis& mf) { mf.ForceIndexVolumeDivider = 0; }}}},
     };
     return cases;
 }
@@ -449,7 +460,7 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
                         mf->OnBalancedVolumeChartIndicatorOnOff =
                             mf->WilliamsAccumulationDistributionChartIndicatorOnOff =
                                 mf->LongSellShortOscilatorOnOff = mf->EasOfMovementChartIndicatorOnOff =
-                                    mf->RelativeVigorIndexOnOff = 0;
+                                    mf->RelativeVigorIndexOnOff = mf->ForceIndexChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
