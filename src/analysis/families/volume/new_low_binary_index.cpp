@@ -3,6 +3,8 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
+#include <cstring>
 #include <vector>
 
 namespace families {
@@ -27,6 +29,63 @@ NewLowSeries& newLowSeries(QuintaroAnalysis& mf) {
 constexpr NewLowTradingSystem kNewLowSystems[] = {
     {"NLBISTSLong1", &NLBISTSLong1, {}, true},
 };
+
+// The marks of whole blocks of days from `first` on while a block ends by `last`; returns the first
+// day left. The window's highest price lies on its first day when no later day is strictly higher
+// (the earliest of equal highs counts), and day i is its lowest when it lies strictly below every
+// earlier day. Days side by side, W to a vector, every comparison of the window made: on prices that
+// move at random the first comparisons of a day are coin tosses, dearer as jumps. span >= 1.
+template <int W>
+[[gnu::always_inline]] inline int markedDays(const double* p, double* index, int span, int first, int last) {
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    typedef long long M __attribute__((vector_size(W * sizeof(long long))));
+    constexpr int kVectors = 4;
+    constexpr int kDays = W * kVectors;
+    int i = first;
+    for (; i + kDays - 1 <= last; i += kDays) {
+        for (int k = 0; k < kVectors; ++k) {
+            const int day = i + k * W;
+            V today, opening;
+            std::memcpy(&today, p + day, sizeof today);
+            std::memcpy(&opening, p + day - span + 1, sizeof opening);
+            M marked = M{} - 1;
+            for (int back = 1; back < span; ++back) {
+                V v;
+                std::memcpy(&v, p + day - back, sizeof v);
+                marked &= v > today;
+            }
+            for (int back = 0; back < span - 1; ++back) {
+                V v;
+                std::memcpy(&v, p + day - back, sizeof v);
+                marked &= ~(v > opening);
+            }
+            long long lanes[W];
+            std::memcpy(lanes, &marked, sizeof lanes);
+            for (int lane = 0; lane < W; ++lane)
+                index[day + lane] = lanes[lane] ? -1 : 0;
+        }
+    }
+    return i;
+}
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] int markedDaysWide(const double* p, double* index, int span, int first, int last) {
+    return markedDays<4>(p, index, span, first, last);
+}
+bool wideDays() {
+    static const bool runs = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return runs && series::activeKernelVersion() != series::KernelVersion::Portable;
+}
+#else
+int markedDaysWide(const double* p, double* index, int span, int first, int last) {
+    return markedDays<2>(p, index, span, first, last);
+}
+bool wideDays() {
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -60,31 +119,9 @@ bool NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
     // earliest of equal highs counts), and day i is its lowest when it lies strictly below every
     // earlier day. An empty window (span 0) marks nothing.
     int i = first;
-    if (span >= 1) {
-        // Eight days side by side, two to a register, every comparison of the window made: on prices
-        // that move at random the first comparisons of a day are coin tosses, dearer as jumps.
-        using Pair = double __attribute__((vector_size(16)));
-        using Mask = long long __attribute__((vector_size(16)));
-        const double* p = Prices.data();
-        const auto load = [](const double* at) {
-            Pair v;
-            __builtin_memcpy(&v, at, sizeof v);
-            return v;
-        };
-        for (; i + 7 <= last; i += 8)
-            for (int k = 0; k < 4; ++k) {
-                const int day = i + 2 * k;
-                const Pair today = load(p + day);
-                const Pair opening = load(p + day - span + 1);
-                Mask marked = Mask{} - 1;
-                for (int back = 1; back < span; ++back)
-                    marked &= load(p + day - back) > today;
-                for (int back = 0; back < span - 1; ++back)
-                    marked &= ~(load(p + day - back) > opening);
-                Index[size_t(day)] = marked[0] ? -1 : 0;
-                Index[size_t(day + 1)] = marked[1] ? -1 : 0;
-            }
-    }
+    if (span >= 1)
+        i = wideDays() ? markedDaysWide(Prices.data(), Index.data(), span, first, last)
+                       : markedDays<2>(Prices.data(), Index.data(), span, first, last);
     for (; i <= last; ++i) {
         const int start = i - span + 1;
         bool marked = span >= 1;

@@ -1,6 +1,7 @@
 #include "../momentum/momentum_fixture.h"
 #include "analysis/control/main_control.h"
 #include "analysis/families/volume/new_low_binary_index.h"
+#include "kernel_versions.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,19 +30,25 @@ protected:
     }
 };
 
+// Days are marked many side by side: with every version of the vector routines, on a whole number
+// of such blocks and with days left over.
 TEST_F(NewLowBinaryIndex, MarksAgreeWithThePlainReading) {
-    for (int span : {2, 3, 5, 10}) {
-        SCOPED_TRACE(span);
-        setCloses(wavyCloses(120));
-        compute(span);
-        const std::vector<double> want = reference(mf->CloseK, 120, span);
-        int marks = 0;
-        for (int i = 0; i <= 120; ++i) {
-            EXPECT_EQ(index[size_t(i)], want[size_t(i)]) << i;
-            marks += want[size_t(i)] != 0;
+    test_support::withEveryKernelVersion([&] {
+        for (int days : {120, 125}) {
+            for (int span : {2, 3, 5, 10}) {
+                SCOPED_TRACE(testing::Message() << "span " << span << ", " << days << " days");
+                setCloses(wavyCloses(days));
+                compute(span);
+                const std::vector<double> want = reference(mf->CloseK, days, span);
+                int marks = 0;
+                for (int i = 0; i <= days; ++i) {
+                    EXPECT_EQ(index[size_t(i)], want[size_t(i)]) << i;
+                    marks += want[size_t(i)] != 0;
+                }
+                EXPECT_GT(marks, 0);
+            }
         }
-        EXPECT_GT(marks, 0);
-    }
+    });
 }
 
 TEST_F(NewLowBinaryIndex, WorkedCasesAndEdges) {
