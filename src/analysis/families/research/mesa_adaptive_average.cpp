@@ -63,10 +63,10 @@ MAMASeries& mAMASeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MAMASeries>();
 }
 
-// The Hilbert step of day x (x >= 6) with the previous day's period.
-inline double hilbert(const std::vector<double>& s, size_t x, double previousPeriod) {
-    return (0.0962 * s[x] + 0.5769 * s[x - 2] - 0.5769 * s[x - 4] - 0.0962 * s[x - 6]) *
-           (0.075 * previousPeriod + 0.54);
+// The Hilbert step of day x (x >= 6): `today` is s(x), `factor` 0.075 x the previous day's period
+// + 0.54.
+inline double hilbert(double today, const std::vector<double>& s, size_t x, double factor) {
+    return (0.0962 * today + 0.5769 * s[x - 2] - 0.5769 * s[x - 4] - 0.0962 * s[x - 6]) * factor;
 }
 
 enum class MamaCrossing { Above, Below, InvertedEntry, InvertedExit };
@@ -172,40 +172,68 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     std::vector<double>& phase = s.phase;
     std::vector<double>& deltaPhase = s.deltaPhase;
     std::vector<double>& alpha = s.alpha;
-    for (int day = 6; day <= n; ++day) {
+    // Every day waits on the day before through its period (a division, an arctangent and two more
+    // divisions). What a day hands on to the next stays in registers: read back from the series
+    // just written, each value would wait on its store as well.
+    const size_t first = 6;
+    // The arctangent in degrees as cycles::arctangentDegrees takes it, without a call on the chain.
+    const double pi = cycles::piValue();
+    const auto degrees = [pi](double ratio) { return std::atan(ratio) * 180 / pi; };
+    double previousPeriod = period[first - 1], previousI2 = i2[first - 1], previousQ2 = q2[first - 1];
+    double previousRe = re[first - 1], previousIm = im[first - 1], previousPhase = phase[first - 1];
+    double previousMama = MAMA[first - 1], previousFama = FAMA[first - 1];
+    for (int day = int(first); day <= n; ++day) {
         const size_t x = size_t(day);
-        const double previousPeriod = period[x - 1];
-        smooth[x] = (4 * price[x] + 3 * price[x - 1] + 2 * price[x - 2] + price[x - 3]) / 10;
-        detrender[x] = hilbert(smooth, x, previousPeriod);
-        q1[x] = hilbert(detrender, x, previousPeriod);
-        i1[x] = detrender[x - 3];
-        s.jI[x] = hilbert(i1, x, previousPeriod);
-        s.jQ[x] = hilbert(q1, x, previousPeriod);
-        i2[x] = i1[x] - s.jQ[x];
-        q2[x] = q1[x] + s.jI[x];
-        i2[x] = 0.2 * i2[x] + 0.8 * i2[x - 1];
-        q2[x] = 0.2 * q2[x] + 0.8 * q2[x - 1];
-        re[x] = i2[x] * i2[x - 1] + q2[x] * q2[x - 1];
-        im[x] = i2[x] * q2[x - 1] - q2[x] * i2[x - 1];
-        re[x] = 0.2 * re[x] + 0.8 * re[x - 1];
-        im[x] = 0.2 * im[x] + 0.8 * im[x - 1];
+        const double k = 0.075 * previousPeriod + 0.54;
+        const double sm = (4 * price[x] + 3 * price[x - 1] + 2 * price[x - 2] + price[x - 3]) / 10;
+        smooth[x] = sm;
+        const double det = hilbert(sm, smooth, x, k);
+        detrender[x] = det;
+        const double q1x = hilbert(det, detrender, x, k);
+        q1[x] = q1x;
+        const double i1x = detrender[x - 3];
+        i1[x] = i1x;
+        const double jIx = hilbert(i1x, i1, x, k);
+        const double jQx = hilbert(q1x, q1, x, k);
+        s.jI[x] = jIx;
+        s.jQ[x] = jQx;
+        const double i2x = 0.2 * (i1x - jQx) + 0.8 * previousI2;
+        const double q2x = 0.2 * (q1x + jIx) + 0.8 * previousQ2;
+        i2[x] = i2x;
+        q2[x] = q2x;
+        const double rex = 0.2 * (i2x * previousI2 + q2x * previousQ2) + 0.8 * previousRe;
+        const double imx = 0.2 * (i2x * previousQ2 - q2x * previousI2) + 0.8 * previousIm;
+        re[x] = rex;
+        im[x] = imx;
         // The limits as selects: which way they go changes from day to day.
         double p = 0;
-        if (im[x] != 0 && re[x] != 0) p = 360 / cycles::arctangentDegrees(im[x] / re[x]);
+        if (imx != 0 && rex != 0) p = 360 / degrees(imx / rex);
         const double up = 1.5 * previousPeriod;
         p = p > up ? up : p;
         const double down = 0.67 * previousPeriod;
         p = p < down ? down : p;
         p = p < 6 ? 6 : p;
         p = p > 50 ? 50 : p;
-        period[x] = 0.2 * p + 0.8 * previousPeriod;
-        if (i1[x] != 0) phase[x] = cycles::arctangentDegrees(q1[x] / i1[x]);
-        const double change = phase[x - 1] - phase[x];
-        deltaPhase[x] = change < 1 ? 1 : change;
-        const double a = FastLimit / deltaPhase[x];
-        alpha[x] = a < SlowLimit ? SlowLimit : a;
-        MAMA[x] = alpha[x] * price[x] + (1 - alpha[x]) * MAMA[x - 1];
-        FAMA[x] = 0.5 * alpha[x] * MAMA[x] + (1 - 0.5 * alpha[x]) * FAMA[x - 1];
+        previousPeriod = 0.2 * p + 0.8 * previousPeriod;
+        period[x] = previousPeriod;
+        // A day without an in-phase part keeps the phase it holds.
+        const double phaseX = i1x != 0 ? degrees(q1x / i1x) : phase[x];
+        phase[x] = phaseX;
+        const double change = previousPhase - phaseX;
+        const double delta = change < 1 ? 1 : change;
+        deltaPhase[x] = delta;
+        const double a = FastLimit / delta;
+        const double alphaX = a < SlowLimit ? SlowLimit : a;
+        alpha[x] = alphaX;
+        previousMama = alphaX * price[x] + (1 - alphaX) * previousMama;
+        previousFama = 0.5 * alphaX * previousMama + (1 - 0.5 * alphaX) * previousFama;
+        MAMA[x] = previousMama;
+        FAMA[x] = previousFama;
+        previousI2 = i2x;
+        previousQ2 = q2x;
+        previousRe = rex;
+        previousIm = imx;
+        previousPhase = phaseX;
     }
 
     std::vector<double>& hist = s.histogram;
