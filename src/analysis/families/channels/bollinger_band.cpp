@@ -29,6 +29,7 @@ struct BandsKey {
 
 struct BollingerTables : channels::ChannelLines {
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
+    channels::DeviationRoom deviationRoom;
     PassShared<BandsKey> bands;
 };
 BollingerTables& bollingerTables(QuintaroAnalysis& mf) {
@@ -114,8 +115,9 @@ bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) 
     const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
                             static_cast<int>(a.Middle.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
     mf.MovingAverageWeightedCalculation(t, a.Middle, mf.CloseK, 0, mf.ScreenMain);
-    std::vector<double>& deviation = bollingerTables(mf).deviation;
-    if (!channels::windowDeviations(mf.CloseK, a.Middle, t, n, t, deviation)) return false;
+    BollingerTables& tables = bollingerTables(mf);
+    std::vector<double>& deviation = tables.deviation;
+    if (!channels::windowDeviations(mf.CloseK, a.Middle, t, n, t, deviation, tables.deviationRoom)) return false;
     for (int x = t; x <= n; ++x) {
         const double s = deviation[static_cast<size_t>(x)];
         a.Upper[static_cast<size_t>(x)] = a.Middle[static_cast<size_t>(x)] + a.UpperFactor * s;

@@ -25,25 +25,24 @@ template <> struct Lanes<4> { typedef double Vector __attribute__((vector_size(3
 template <> struct Lanes<8> { typedef double Vector __attribute__((vector_size(64))); };
 
 // Days x to `to` in blocks of kRegisters x kLanes days side by side, each lane in registers; returns the
-// first day no block covered.
+// first day no block covered. `difference` and `square` hold each day's close - middle and its square.
 template <int kLanes, int kRegisters>
-[[gnu::always_inline]] inline int blocks(const double* close, const double* middle, int x, int to, int span,
-                                         double* sd) {
+[[gnu::always_inline]] inline int blocks(const double* difference, const double* square, int x, int to,
+                                         int span, double* sd) {
     using Vector = typename Lanes<kLanes>::Vector;
     const double n = span;
     constexpr int kDays = kLanes * kRegisters;
     for (; x + kDays - 1 <= to; x += kDays) {
         Vector s1[kRegisters] = {}, s2[kRegisters] = {};
         for (int j = 0; j < span; ++j) {
-            const double* c = close + (x - j);
-            const double* m = middle + (x - j);
+            const double* d = difference + (x - j);
+            const double* q = square + (x - j);
             for (int k = 0; k < kRegisters; ++k) {
                 Vector a, b;
-                __builtin_memcpy(&a, c + kLanes * k, sizeof a);
-                __builtin_memcpy(&b, m + kLanes * k, sizeof b);
-                const Vector d = a - b;
-                s1[k] += d;
-                s2[k] += d * d;
+                __builtin_memcpy(&a, d + kLanes * k, sizeof a);
+                __builtin_memcpy(&b, q + kLanes * k, sizeof b);
+                s1[k] += a;
+                s2[k] += b;
             }
         }
         // The variances side by side too: the same divisions, lane by lane.
@@ -58,25 +57,40 @@ template <int kLanes, int kRegisters>
     return x;
 }
 
-int blocksSse2(const double* close, const double* middle, int x, int to, int span, double* sd) {
-    return blocks<2, 4>(close, middle, x, to, span, sd);
+int blocksSse2(const double* difference, const double* square, int x, int to, int span, double* sd) {
+    return blocks<2, 4>(difference, square, x, to, span, sd);
 }
 #if defined(__x86_64__) || defined(__i386__)
 #define CHANNEL_DEVIATIONS_X86 1
-[[gnu::target("avx2")]] int blocksAvx2(const double* close, const double* middle, int x, int to, int span,
-                                       double* sd) {
-    return blocks<4, 4>(close, middle, x, to, span, sd);
+[[gnu::target("avx2")]] int blocksAvx2(const double* difference, const double* square, int x, int to,
+                                       int span, double* sd) {
+    return blocks<4, 4>(difference, square, x, to, span, sd);
 }
-[[gnu::target("avx512f")]] int blocksAvx512(const double* close, const double* middle, int x, int to,
+[[gnu::target("avx512f")]] int blocksAvx512(const double* difference, const double* square, int x, int to,
                                             int span, double* sd) {
-    return blocks<8, 4>(close, middle, x, to, span, sd);
+    return blocks<8, 4>(difference, square, x, to, span, sd);
 }
 #endif
 
 bool deviationsWith(series::KernelVersion version, std::span<const double> close,
-                    std::span<const double> middle, int from, int to, int span, std::span<double> sd) {
+                    std::span<const double> middle, int from, int to, int span, std::span<double> sd,
+                    DeviationRoom& room) {
     if (from > to) return true;
     if (span < 2) return false;
+    // Every day's difference and its square are taken once, not once for each window holding the day:
+    // the same values each window then sums in its own order.
+    const int firstDay = from - span + 1;
+    if (room.difference.size() < size_t(to) + 1) {
+        room.difference.resize(size_t(to) + 1);
+        room.square.resize(size_t(to) + 1);
+    }
+    double* difference = room.difference.data();
+    double* square = room.square.data();
+    for (int i = firstDay; i <= to; ++i) {
+        const double d = close[static_cast<size_t>(i)] - middle[static_cast<size_t>(i)];
+        difference[i] = d;
+        square[i] = d * d;
+    }
     using Blocks = int (*)(const double*, const double*, int, int, int, double*);
     Blocks kernel = &blocksSse2;
 #if defined(CHANNEL_DEVIATIONS_X86)
@@ -85,14 +99,13 @@ bool deviationsWith(series::KernelVersion version, std::span<const double> close
 #else
     (void)version;
 #endif
-    int x = kernel(close.data(), middle.data(), from, to, span, sd.data());
+    int x = kernel(difference, square, from, to, span, sd.data());
     const double n = span;
     for (; x <= to; ++x) {
         double s1 = 0, s2 = 0;
         for (int j = 0; j < span; ++j) {
-            const double d = close[static_cast<size_t>(x - j)] - middle[static_cast<size_t>(x - j)];
-            s1 += d;
-            s2 += d * d;
+            s1 += difference[x - j];
+            s2 += square[x - j];
         }
         sd[static_cast<size_t>(x)] = finish(s1, s2, n);
     }
@@ -104,17 +117,18 @@ bool deviationsWith(series::KernelVersion version, std::span<const double> close
 } // namespace
 
 bool windowDeviations(std::span<const double> close, std::span<const double> middle, int from, int to,
-                      int span, std::span<double> sd) {
+                      int span, std::span<double> sd, DeviationRoom& room) {
     // The widest version the processor runs.
     static const series::KernelVersion widest = series::supportedKernelVersions().back();
-    return deviationsWith(widest, close, middle, from, to, span, sd);
+    return deviationsWith(widest, close, middle, from, to, span, sd, room);
 }
 
 bool windowDeviations(series::KernelVersion version, std::span<const double> close,
-                      std::span<const double> middle, int from, int to, int span, std::span<double> sd) {
+                      std::span<const double> middle, int from, int to, int span, std::span<double> sd,
+                      DeviationRoom& room) {
     const std::vector<series::KernelVersion> supported = series::supportedKernelVersions();
     if (std::find(supported.begin(), supported.end(), version) == supported.end()) return false;
-    return deviationsWith(version, close, middle, from, to, span, sd);
+    return deviationsWith(version, close, middle, from, to, span, sd, room);
 }
 
 } // namespace families::channels

@@ -125,6 +125,13 @@ private:
 
 namespace families::channels {
 
+// The working room of windowDeviations: each day's close - middle and its square, grown to the
+// furthest day asked for and kept for the next call.
+struct DeviationRoom {
+    std::vector<double> difference;
+    std::vector<double> square;
+};
+
 // The sample standard deviation, for every day x from `from` to `to`, of
 // close(x - j) - middle(x - j), j = 0 .. span - 1, each day's sums taken in that order:
 // (S2 - S1 x S1 / n) / (n - 1) under the root. A variance that rounding made negative is 0 (flat
@@ -132,10 +139,11 @@ namespace families::channels {
 // results are those of one day at a time. False, nothing written, when there is a day and its
 // window holds fewer than two days. The caller keeps every index inside the arrays.
 bool windowDeviations(std::span<const double> close, std::span<const double> middle, int from, int to,
-                      int span, std::span<double> sd);
+                      int span, std::span<double> sd, DeviationRoom& room);
 // The same in the given instruction-set version, for tests that run each on the same data; false, and
 // nothing written, when the processor cannot run it. The call above takes the widest it runs.
 bool windowDeviations(series::KernelVersion version, std::span<const double> close,
-                      std::span<const double> middle, int from, int to, int span, std::span<double> sd);
+                      std::span<const double> middle, int from, int to, int span, std::span<double> sd,
+                      DeviationRoom& room);
 
 } // namespace families::channels

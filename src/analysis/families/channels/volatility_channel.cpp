@@ -33,6 +33,7 @@ struct VolatilityTables : channels::ChannelLines {
     std::vector<double> extended; // the closes and f days of the last close
     std::vector<double> average;  // days 0 to N + f
     std::vector<double> deviation = std::vector<double>(kSeriesSize);
+    channels::DeviationRoom deviationRoom;
     channels::BandRisk risk;
     PassShared<ChannelKey> systemChannel;
 };
@@ -165,7 +166,7 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     series::movingAverageSimple(span, n + f, t.average, t.extended, 1);
     for (int i = span; i <= n + f; ++i)
         a.Middle[size_t(i - f)] = t.average[size_t(i)];
-    if (!channels::windowDeviations(mf.CloseK, a.Middle, span, n, span, t.deviation)) return false;
+    if (!channels::windowDeviations(mf.CloseK, a.Middle, span, n, span, t.deviation, t.deviationRoom)) return false;
     for (int x = span; x <= n; ++x) {
         const double sd = t.deviation[size_t(x)];
         a.Upper[size_t(x)] = a.Middle[size_t(x)] + sd * a.UpperSTD;

@@ -247,6 +247,14 @@ TEST_F(VolatilityChannel, DispatcherRunsTheFiveRowsWithoutTheChart) {
 
 TEST(WindowDeviations, DaysSummedSideBySideGiveTheBitsOfOneDayAtATime) {
     const std::vector<double> close = wavy(120), middle = wavy(120, 0.4);
+    // One room for every call, as a family keeps it, spoilt before each: a day the call reads from it
+    // without writing it first shows.
+    families::channels::DeviationRoom room;
+    const auto spoilt = [&room]() -> families::channels::DeviationRoom& {
+        std::ranges::fill(room.difference, std::nan(""));
+        std::ranges::fill(room.square, std::nan(""));
+        return room;
+    };
     // Every instruction-set version the processor runs; ends that are not a whole number of any
     // version's blocks.
     for (const series::KernelVersion version : series::supportedKernelVersions())
@@ -254,7 +262,7 @@ TEST(WindowDeviations, DaysSummedSideBySideGiveTheBitsOfOneDayAtATime) {
             for (int to : {span, span + 7, span + 8, span + 29, span + 31, span + 33, 119}) {
                 if (to >= 120) continue;
                 std::vector<double> sd(120, -1);
-                ASSERT_TRUE(families::channels::windowDeviations(version, close, middle, span, to, span, sd));
+                ASSERT_TRUE(families::channels::windowDeviations(version, close, middle, span, to, span, sd, spoilt()));
                 for (int x = span; x <= to; ++x) {
                     double s1 = 0, s2 = 0, n = 0;
                     for (int j = 0; j < span; ++j) {
@@ -269,8 +277,8 @@ TEST(WindowDeviations, DaysSummedSideBySideGiveTheBitsOfOneDayAtATime) {
                 EXPECT_EQ(sd[to + 1 < 120 ? to + 1 : 0], -1);
             }
     std::vector<double> sd(120, -1);
-    EXPECT_FALSE(families::channels::windowDeviations(close, middle, 1, 50, 1, sd));
-    EXPECT_TRUE(families::channels::windowDeviations(close, middle, 60, 50, 1, sd)); // no day: nothing ends
+    EXPECT_FALSE(families::channels::windowDeviations(close, middle, 1, 50, 1, sd, room));
+    EXPECT_TRUE(families::channels::windowDeviations(close, middle, 60, 50, 1, sd, room)); // no day: nothing ends
 }
 
 TEST_F(VolatilityChannel, LongestFileReachesPastTheArrays) {
