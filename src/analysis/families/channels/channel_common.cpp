@@ -1,6 +1,7 @@
 #include "analysis/families/channels/channel_common.h"
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 #include <vector>
 
 namespace families::channels {
@@ -45,30 +46,58 @@ template <int kLanes, int kRegisters>
                 s2[k] += b;
             }
         }
-        // The variances side by side too: the same divisions, lane by lane.
-        Vector variance[kRegisters];
-        for (int k = 0; k < kRegisters; ++k)
-            variance[k] = (s2[k] - s1[k] * s1[k] / n) / (n - 1);
-        double v[kDays];
-        __builtin_memcpy(v, variance, sizeof v);
-        for (int l = 0; l < kDays; ++l)
-            sd[x + l] = v[l] > 0 ? std::sqrt(v[l]) : 0.0;
+        // The variances side by side too: the same divisions, lane by lane. Their roots follow, once
+        // every block is done.
+        for (int k = 0; k < kRegisters; ++k) {
+            const Vector variance = (s2[k] - s1[k] * s1[k] / n) / (n - 1);
+            __builtin_memcpy(sd + x + kLanes * k, &variance, sizeof variance);
+        }
     }
     return x;
 }
 
+// The deviations of days `from` to `to` - 1, whose variances sd holds: the root where a variance is
+// positive (rounded as std::sqrt rounds it), 0 where it is not (or is not a number). A whole number of
+// registers of days.
+void rootsSse2(double* sd, int from, int to) {
+    for (int x = from; x < to; x += 2) {
+        const __m128d v = _mm_loadu_pd(sd + x);
+        _mm_storeu_pd(sd + x, _mm_and_pd(_mm_cmpgt_pd(v, _mm_setzero_pd()), _mm_sqrt_pd(v)));
+    }
+}
+
 int blocksSse2(const double* difference, const double* square, int x, int to, int span, double* sd) {
-    return blocks<2, 4>(difference, square, x, to, span, sd);
+    const int end = blocks<2, 4>(difference, square, x, to, span, sd);
+    rootsSse2(sd, x, end);
+    return end;
 }
 #if defined(__x86_64__) || defined(__i386__)
 #define CHANNEL_DEVIATIONS_X86 1
+[[gnu::target("avx2")]] void rootsAvx2(double* sd, int from, int to) {
+    for (int x = from; x < to; x += 4) {
+        const __m256d v = _mm256_loadu_pd(sd + x);
+        const __m256d positive = _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_GT_OQ);
+        _mm256_storeu_pd(sd + x, _mm256_and_pd(positive, _mm256_sqrt_pd(v)));
+    }
+}
 [[gnu::target("avx2")]] int blocksAvx2(const double* difference, const double* square, int x, int to,
                                        int span, double* sd) {
-    return blocks<4, 4>(difference, square, x, to, span, sd);
+    const int end = blocks<4, 4>(difference, square, x, to, span, sd);
+    rootsAvx2(sd, x, end);
+    return end;
+}
+[[gnu::target("avx512f")]] void rootsAvx512(double* sd, int from, int to) {
+    for (int x = from; x < to; x += 8) {
+        const __m512d v = _mm512_loadu_pd(sd + x);
+        const __mmask8 positive = _mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_GT_OQ);
+        _mm512_storeu_pd(sd + x, _mm512_mask_sqrt_pd(_mm512_setzero_pd(), positive, v));
+    }
 }
 [[gnu::target("avx512f")]] int blocksAvx512(const double* difference, const double* square, int x, int to,
                                             int span, double* sd) {
-    return blocks<8, 4>(difference, square, x, to, span, sd);
+    const int end = blocks<8, 4>(difference, square, x, to, span, sd);
+    rootsAvx512(sd, x, end);
+    return end;
 }
 #endif
 

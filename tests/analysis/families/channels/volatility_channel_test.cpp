@@ -246,7 +246,13 @@ TEST_F(VolatilityChannel, DispatcherRunsTheFiveRowsWithoutTheChart) {
 }
 
 TEST(WindowDeviations, DaysSummedSideBySideGiveTheBitsOfOneDayAtATime) {
-    const std::vector<double> close = wavy(120), middle = wavy(120, 0.4);
+    // Wavy closes, and from day 20 on a flat middle of 100 under flat closes of 101.1: the windows of
+    // those days hold equal differences, whose variance rounds to just below 0 and gives 0.
+    std::vector<double> middle = wavy(120, 0.4), stepped = wavy(120);
+    for (size_t x = 20; x < stepped.size(); ++x) {
+        middle[x] = 100;
+        stepped[x] = 101.1;
+    }
     // One room for every call, as a family keeps it, spoilt before each: a day the call reads from it
     // without writing it first shows.
     families::channels::DeviationRoom room;
@@ -255,30 +261,37 @@ TEST(WindowDeviations, DaysSummedSideBySideGiveTheBitsOfOneDayAtATime) {
         std::ranges::fill(room.square, std::nan(""));
         return room;
     };
+    int notPositive = 0;
     // Every instruction-set version the processor runs; ends that are not a whole number of any
     // version's blocks.
-    for (const series::KernelVersion version : series::supportedKernelVersions())
-        for (int span : {2, 13, 41})
-            for (int to : {span, span + 7, span + 8, span + 29, span + 31, span + 33, 119}) {
-                if (to >= 120) continue;
-                std::vector<double> sd(120, -1);
-                ASSERT_TRUE(families::channels::windowDeviations(version, close, middle, span, to, span, sd, spoilt()));
-                for (int x = span; x <= to; ++x) {
-                    double s1 = 0, s2 = 0, n = 0;
-                    for (int j = 0; j < span; ++j) {
-                        const double d = close[x - j] - middle[x - j];
-                        n += 1;
-                        s1 += d;
-                        s2 += d * d;
+    for (const std::vector<double>& close : {wavy(120), stepped})
+        for (const series::KernelVersion version : series::supportedKernelVersions())
+            for (int span : {2, 13, 41})
+                for (int to : {span, span + 7, span + 8, span + 29, span + 31, span + 33, 119}) {
+                    if (to >= 120) continue;
+                    std::vector<double> sd(120, -1);
+                    ASSERT_TRUE(
+                        families::channels::windowDeviations(version, close, middle, span, to, span, sd, spoilt()));
+                    for (int x = span; x <= to; ++x) {
+                        double s1 = 0, s2 = 0, n = 0;
+                        for (int j = 0; j < span; ++j) {
+                            const double d = close[x - j] - middle[x - j];
+                            n += 1;
+                            s1 += d;
+                            s2 += d * d;
+                        }
+                        const double variance = (s2 - s1 * s1 / n) / (n - 1);
+                        notPositive += variance > 0 ? 0 : 1;
+                        EXPECT_EQ(sd[x], variance > 0 ? std::sqrt(variance) : 0.0)
+                            << "version " << int(version) << " span " << span << " day " << x;
+                        EXPECT_FALSE(std::signbit(sd[x])) << "day " << x;
                     }
-                    EXPECT_EQ(sd[x], std::sqrt((s2 - s1 * s1 / n) / (n - 1)))
-                        << "version " << int(version) << " span " << span << " day " << x;
+                    EXPECT_EQ(sd[to + 1 < 120 ? to + 1 : 0], -1);
                 }
-                EXPECT_EQ(sd[to + 1 < 120 ? to + 1 : 0], -1);
-            }
+    EXPECT_GT(notPositive, 0);
     std::vector<double> sd(120, -1);
-    EXPECT_FALSE(families::channels::windowDeviations(close, middle, 1, 50, 1, sd, room));
-    EXPECT_TRUE(families::channels::windowDeviations(close, middle, 60, 50, 1, sd, room)); // no day: nothing ends
+    EXPECT_FALSE(families::channels::windowDeviations(wavy(120), middle, 1, 50, 1, sd, room));
+    EXPECT_TRUE(families::channels::windowDeviations(wavy(120), middle, 60, 50, 1, sd, room)); // no day: nothing ends
 }
 
 TEST_F(VolatilityChannel, LongestFileReachesPastTheArrays) {
