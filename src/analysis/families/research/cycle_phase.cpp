@@ -3,31 +3,6 @@
 
 namespace families::cycles {
 
-double piValue() {
-    static const double pi = 4 * std::atan(1.0);
-    return pi;
-}
-
-double arctangentDegrees(double ratio) { return std::atan(ratio) * 180 / piValue(); }
-
-double phaseOfSums(double quadratureSum, double inPhaseSum) {
-    if (!(std::fabs(inPhaseSum) > 0)) return 0;
-    return arctangentDegrees(std::fabs(quadratureSum / inPhaseSum));
-}
-
-double quadrantCorrectedPhase(double phase, double inPhase, double quadrature) {
-    if (inPhase < 0 && quadrature > 0) phase = 180 - phase;
-    if (inPhase < 0 && quadrature < 0) phase = 180 + phase;
-    if (inPhase > 0 && quadrature < 0) phase = 360 - phase;
-    return phase;
-}
-
-double limitedDeltaPhase(double deltaPhase) {
-    if (deltaPhase < 1) deltaPhase = 1;
-    if (deltaPhase > 60) deltaPhase = 60;
-    return deltaPhase;
-}
-
 int fullTurnCount(const double* deltaPhase, ptrdiff_t day, int countLimit) {
     int found = 0;
     double sum = 0;

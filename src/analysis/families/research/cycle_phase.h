@@ -4,26 +4,47 @@
 // a full turn. Angles are in degrees; every arctangent is converted with 180 / pi, pi being
 // 4 * arctangent(1). Each study keeps its own order for the wrap of the phase change, which the
 // studies do not write alike.
+#include <cmath>
 #include <cstddef>
 
 namespace families::cycles {
 
+// These are inline: the studies call them once or more per day, often where the days wait on each
+// other.
+
 // 4 * arctangent(1), the pi of every conversion.
-double piValue();
+inline double piValue() {
+    static const double pi = 4 * std::atan(1.0);
+    return pi;
+}
 
 // The arctangent of `ratio` in degrees: radians * 180 / pi.
-double arctangentDegrees(double ratio);
+inline double arctangentDegrees(double ratio) {
+    return std::atan(ratio) * 180 / piValue();
+}
 
 // The vector's angle from 0 to 90 degrees: the arctangent of |quadratureSum / inPhaseSum| when
 // |inPhaseSum| > 0, otherwise 0.
-double phaseOfSums(double quadratureSum, double inPhaseSum);
+inline double phaseOfSums(double quadratureSum, double inPhaseSum) {
+    if (!(std::fabs(inPhaseSum) > 0)) return 0;
+    return arctangentDegrees(std::fabs(quadratureSum / inPhaseSum));
+}
 
 // The quadrant, three tests in this order on the day's in-phase and quadrature parts; a part that is
 // exactly 0 makes no correction.
-double quadrantCorrectedPhase(double phase, double inPhase, double quadrature);
+inline double quadrantCorrectedPhase(double phase, double inPhase, double quadrature) {
+    if (inPhase < 0 && quadrature > 0) phase = 180 - phase;
+    if (inPhase < 0 && quadrature < 0) phase = 180 + phase;
+    if (inPhase > 0 && quadrature < 0) phase = 360 - phase;
+    return phase;
+}
 
 // A day's phase change below 1 becomes 1, above 60 becomes 60.
-double limitedDeltaPhase(double deltaPhase);
+inline double limitedDeltaPhase(double deltaPhase) {
+    if (deltaPhase < 1) deltaPhase = 1;
+    if (deltaPhase > 60) deltaPhase = 60;
+    return deltaPhase;
+}
 
 // The count at which the phase changes of day `day` and the days before it first add up to more
 // than 360, adding `countLimit` + 1 changes (count 0 to countLimit) - or 0 when they never do. Days
