@@ -1,5 +1,6 @@
 #include "analysis/families/research/mode_index.h"
 #include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -25,6 +26,10 @@ struct TVISeries {
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
     WrittenDays histogramWritten;
     WrittenDays averageWritten;
+    // Within a pass of the family the chart and the systems compute the line and its smoothed copy
+    // alike (they follow the closes alone), and the average and the histogram alike for one span.
+    PassShared<int> lineHeld;
+    PassShared<double> averageHeld;
 };
 TVISeries& tVISeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<TVISeries>();
@@ -138,50 +143,90 @@ void UpDownStepCounter(std::span<const double> Series, int FromIndex, int ToInde
     }
 }
 
+namespace {
+
+// The calculation; `own` when the series are the family's own, which a pass may find made already.
+// The family's own series need no zeroing from the caller: each is made fresh here where it is not
+// taken as it stands.
+void modeIndex(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::span<double> TVILine,
+               std::span<double> TVISpecialSmoothed, std::span<double> TVIMA, int16_t DrawLineOnOff,
+               int16_t DrawMAOnOff, int16_t DrawSmoothedOnOff, int16_t DrawHistogramOnOff, bool own) {
+    if (OnOff == 0) return;
+    TVISeries& s = tVISeries(mf);
+    const QString name = keptText(mf, QLatin1StringView(kModeCalculation));
+    mf.Message(keptText(mf, name, u" ..."));
+    const int n = lastDay(mf.PeriodenCounter);
+    // The average needs a span of a day at least; below it the histogram and the average would
+    // start before day 0.
+    if (!usableChartSpan(mf, name, "TVITimeSpan", TimeSpan, 1)) {
+        if (own) {
+            // The family's series stay as a fresh start leaves them: all zero.
+            s.lineHeld.forget();
+            s.averageHeld.forget();
+            freshSeries(s, n);
+        }
+        return;
+    }
+    const bool lineHeld = own && s.lineHeld.holds(mf, 0);
+    const bool averageHeld = lineHeld && s.averageHeld.holds(mf, TimeSpan);
+    // The histogram is the family's own whoever computes: another's series make it anew.
+    s.averageHeld.forget();
+    if (!lineHeld) {
+        s.lineHeld.forget();
+        // Days past n are read by nothing: the counter empties only the days it counts.
+        UpDownStepCounter(mf.CloseK, 2, n, TVILine.first(size_t(std::clamp(n + 1, 0, int(TVILine.size())))));
+    }
+    // The family's own average is erased over the days it may hold, not over all 25,000.
+    if (!averageHeld)
+        simpleAverageInto(mf, trackerOf(TVIMA, s.average, s.averageWritten), TimeSpan, n, TVIMA, TVILine, 1);
+    if (lineHeld) {
+        mf.SmoothFunctionTexts();
+    } else {
+        // The smoothing writes days 4 to n: only the days before them start at 0.
+        if (own) clearDays(TVISpecialSmoothed, std::min(n, 3));
+        mf.SmoothFunctionCalculation(4, n, TVILine, TVISpecialSmoothed, 1);
+    }
+
+    std::vector<double>& h = s.histogram;
+    if (!averageHeld) {
+        // Shown to others: a shorter file leaves none of a longer one's days in it.
+        s.histogramWritten.zero(h, mf.PeriodenCounter);
+        for (int i = 1; i <= n; ++i)
+            h[size_t(i)] = TVILine[size_t(i)] - TVIMA[size_t(i)];
+        double highest = 0, lowest = 0, at = 0;
+        mf.HighestLowestValueSearch(highest, at, 1, n, h, -1);
+        mf.HighestLowestValueSearch(lowest, at, 1, n, h, 0);
+        // Days 1 and 2 pin the histogram's automatic scale to -M..M around the zero level.
+        const double m = std::max(std::abs(highest), std::abs(lowest));
+        h[1] = m;
+        h[2] = -m;
+    }
+    if (own) {
+        s.lineHeld.made(mf, 0);
+        s.averageHeld.made(mf, TimeSpan);
+    }
+
+    draw(mf, TimeSpan, n, TVILine, TVISpecialSmoothed, TVIMA, h, DrawLineOnOff, DrawMAOnOff,
+         DrawSmoothedOnOff, DrawHistogramOnOff);
+    mf.Message(keptText(mf, name, u", completed"));
+}
+
+} // namespace
+
 void TovrinscherModeIndexChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.TovrinscherModeIndexChartIndicatorOnOff == 0) return;
     TVISeries& s = tVISeries(mf);
-    freshSeries(s, lastDay(mf.PeriodenCounter));
-    TovrinscherModeIndicatorCalculation(mf, mf.TovrinscherModeIndexChartIndicatorOnOff, mf.TVITimeSpan,
-                                        s.line, s.smoothed, s.average, mf.DrawTVIOnOff, mf.DrawTVIMAOnOff,
-                                        mf.DrawTVISpeicalSmoothedOnOff, mf.DrawTVIHistogramOnOff);
+    modeIndex(mf, mf.TovrinscherModeIndexChartIndicatorOnOff, mf.TVITimeSpan, s.line, s.smoothed, s.average,
+              mf.DrawTVIOnOff, mf.DrawTVIMAOnOff, mf.DrawTVISpeicalSmoothedOnOff, mf.DrawTVIHistogramOnOff, true);
 }
 
 void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
                                          std::span<double> TVILine, std::span<double> TVISpecialSmoothed,
                                          std::span<double> TVIMA, int16_t DrawLineOnOff, int16_t DrawMAOnOff,
                                          int16_t DrawSmoothedOnOff, int16_t DrawHistogramOnOff) {
-    if (OnOff == 0) return;
-    const QString name = keptText(mf, QLatin1StringView(kModeCalculation));
-    mf.Message(keptText(mf, name, u" ..."));
-    // The average needs a span of a day at least; below it the histogram and the average would
-    // start before day 0.
-    if (!usableChartSpan(mf, name, "TVITimeSpan", TimeSpan, 1)) return;
-    const int n = lastDay(mf.PeriodenCounter);
-    // Days past n are read by nothing: the counter empties only the days it counts.
-    UpDownStepCounter(mf.CloseK, 2, n, TVILine.first(size_t(std::clamp(n + 1, 0, int(TVILine.size())))));
-    TVISeries& s = tVISeries(mf);
-    // The family's own average is erased over the days it may hold, not over all 25,000.
-    simpleAverageInto(mf, trackerOf(TVIMA, s.average, s.averageWritten), TimeSpan, n, TVIMA, TVILine, 1);
-    mf.SmoothFunctionCalculation(4, n, TVILine, TVISpecialSmoothed, 1);
-
-    std::vector<double>& h = s.histogram;
-    // Shown to others: a shorter file leaves none of a longer one's days in it.
-    s.histogramWritten.zero(h, mf.PeriodenCounter);
-    for (int i = 1; i <= n; ++i)
-        h[size_t(i)] = TVILine[size_t(i)] - TVIMA[size_t(i)];
-    double highest = 0, lowest = 0, at = 0;
-    mf.HighestLowestValueSearch(highest, at, 1, n, h, -1);
-    mf.HighestLowestValueSearch(lowest, at, 1, n, h, 0);
-    // Days 1 and 2 pin the histogram's automatic scale to -M..M around the zero level.
-    const double m = std::max(std::abs(highest), std::abs(lowest));
-    h[1] = m;
-    h[2] = -m;
-
-    draw(mf, TimeSpan, n, TVILine, TVISpecialSmoothed, TVIMA, h, DrawLineOnOff, DrawMAOnOff,
-         DrawSmoothedOnOff, DrawHistogramOnOff);
-    mf.Message(keptText(mf, name, u", completed"));
+    modeIndex(mf, OnOff, TimeSpan, TVILine, TVISpecialSmoothed, TVIMA, DrawLineOnOff, DrawMAOnOff,
+              DrawSmoothedOnOff, DrawHistogramOnOff, false);
 }
 
 std::span<const double> tovrinscherModeIndexHistogram(QuintaroAnalysis& mf) {
@@ -194,8 +239,7 @@ void TVICrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const TVISy
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         TVISeries& s = tVISeries(mf);
-        freshSeries(s, n);
-        TovrinscherModeIndicatorCalculation(mf, 1, p.span, s.line, s.smoothed, s.average, 0, 0, 0, 0);
+        modeIndex(mf, 1, p.span, s.line, s.smoothed, s.average, 0, 0, 0, 0, true);
         const std::span<const double> line = s.line;
         const std::span<const double> x = p.compared == Compared::SpecialSmoothed ? s.smoothed : s.average;
         cycles::walkCrossings(mf, walkDays(int(p.span) + 1, n), line, x, p.opens, p.closes, p.positionFlag,

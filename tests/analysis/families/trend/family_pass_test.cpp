@@ -18,6 +18,7 @@
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
+#include "analysis/families/research/mode_index.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/moving_average_weighted.h"
@@ -341,6 +342,19 @@ const std::vector<FamilyCase>& familyCases() {
          eachSystem(families::forceIndexTradingSystems),
          {{"another divider", [](QuintaroAnalysis& mf) { mf.ForceIndexVolumeDivider = 7; }},
           {"a divider it refuses", [](QuintaroAnalysis& mf) { mf.ForceIndexVolumeDivider = 0; }}}},
+        // The chart's span is the first system's (28): that system takes all four series as the chart
+        // left them, the other (5 days) the line and its smoothed copy.
+        {"Mode index",
+         [](QuintaroAnalysis& mf) {
+             mf.TovrinscherModeIndexChartIndicatorOnOff = 1;
+             mf.TVISTSOnOff = 1;
+         },
+         familyRun("TovrinscherModeIndexMainControl"),
+         families::TovrinscherModeIndexChart,
+         eachSystem(families::tviTradingSystems),
+         {{"the other system's span", [](QuintaroAnalysis& mf) { mf.TVITimeSpan = 5; }},
+          {"a span of its own", [](QuintaroAnalysis& mf) { mf.TVITimeSpan = 9; }},
+          {"a span it refuses", [](QuintaroAnalysis& mf) { mf.TVITimeSpan = 0; }}}},
     };
     return cases;
 }
@@ -460,7 +474,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
                         mf->OnBalancedVolumeChartIndicatorOnOff =
                             mf->WilliamsAccumulationDistributionChartIndicatorOnOff =
                                 mf->LongSellShortOscilatorOnOff = mf->EasOfMovementChartIndicatorOnOff =
-                                    mf->RelativeVigorIndexOnOff = mf->ForceIndexChartIndicatorOnOff = 0;
+                                    mf->RelativeVigorIndexOnOff = mf->ForceIndexChartIndicatorOnOff =
+                                        mf->TovrinscherModeIndexChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
