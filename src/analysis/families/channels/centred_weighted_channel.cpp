@@ -1,6 +1,7 @@
 #include "analysis/families/channels/centred_weighted_channel.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/channels/paired_deviations.h"
 #include "analysis/families/channels/trade_conditions_file.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
@@ -175,8 +176,7 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
     if (n >= firstPosition) {
         const int from = dayOf(firstPosition);
         const int to = dayOf(firstPosition + std::floor(n - firstPosition));
-        mf.StandartDeviation(from, to, mf.CloseK, a.Middle, sdU, a.UpperSTD);
-        mf.StandartDeviation(from, to, mf.CloseK, a.Middle, sdL, a.LowerSTD);
+        channels::pairedDeviations(mf, from, to, mf.CloseK, a.Middle, sdU, a.UpperSTD, sdL, a.LowerSTD);
     }
 
     // Bands over the positions span - root, ... up to N + root, parallel to the middle line.

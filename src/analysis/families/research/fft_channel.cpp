@@ -1,5 +1,6 @@
 #include "analysis/families/research/fft_channel.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/channels/paired_deviations.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -117,8 +118,8 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
 
     double upperDeviation = 0, lowerDeviation = 0;
     const std::span<const double> filtered(re.data(), size_t(N) + 1);
-    mf.StandartDeviation(3, n, close, filtered, upperDeviation, mf.FFTUpperChannelSTDValue);
-    mf.StandartDeviation(3, n, close, filtered, lowerDeviation, mf.FFTLowerChannelSTDValue);
+    channels::pairedDeviations(mf, 3, n, close, filtered, upperDeviation, mf.FFTUpperChannelSTDValue,
+                               lowerDeviation, mf.FFTLowerChannelSTDValue);
 
     // Days 0 and 1 lie outside the channel; days 2 to n are all written below.
     s.upper[0] = s.upper[1] = 0;
