@@ -67,15 +67,21 @@ void filterDays(OTFSeries& s, std::span<const double> High, std::span<const doub
     V1[1] = 0;
     V2[1] = 0;
     double lambda = 0;
+    // What a day hands on to the next stays in registers: read back from the series just written,
+    // each day would wait on the store of the day before as well.
+    double v1 = 0, v2 = 0, filter = n >= 2 ? Filter[1] : 0;
     for (int i = 2; i <= n; ++i) {
         const size_t d = size_t(i);
-        V1[d] = 0.2 * (P[d] - P[d - 1]) + 0.8 * V1[d - 1];
-        V2[d] = 0.1 * (High[d] - Low[d]) + 0.8 * V2[d - 1];
+        v1 = 0.2 * (P[d] - P[d - 1]) + 0.8 * v1;
+        v2 = 0.1 * (High[d] - Low[d]) + 0.8 * v2;
+        V1[d] = v1;
+        V2[d] = v2;
         // Without a range the ratio keeps the previous day's value.
-        if (V2[d] != 0) lambda = std::fabs(V1[d] / V2[d]);
+        if (v2 != 0) lambda = std::fabs(v1 / v2);
         const double lambda2 = lambda * lambda;
         const double alpha = (-lambda2 + std::sqrt(lambda2 * lambda2 + 16 * lambda2)) / 8;
-        Filter[d] = alpha * P[d] + (1 - alpha) * Filter[d - 1];
+        filter = alpha * P[d] + (1 - alpha) * filter;
+        Filter[d] = filter;
     }
 }
 
