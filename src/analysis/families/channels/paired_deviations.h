@@ -15,6 +15,9 @@ namespace families::channels {
 // "Error in StandartDeviation" with its beep - with the sums over the days taken once: the deviation
 // is the factor times the root of the variance in both, so the root is taken once and each factor
 // applied to it. Days that fit an int as they are (both calls would take them as they stand).
+// It gives as well what the second call gives with a and b swapped: every difference b - a is
+// a - b negated exactly, so are the sums (rounding to nearest is symmetric), and the variance takes
+// the sum only squared.
 inline void pairedDeviations(QuintaroAnalysis& mf, int from, int to, std::span<const double> a,
                              std::span<const double> b, double& upper, double upperFactor, double& lower,
                              double lowerFactor) {

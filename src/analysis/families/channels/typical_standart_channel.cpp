@@ -1,6 +1,7 @@
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/channels/paired_deviations.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -81,8 +82,15 @@ bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, b
         tb.middle[static_cast<size_t>(x - lag)] = tb.average[static_cast<size_t>(x)];
     const int first = t - lag;
     double widthUp = 0, widthDown = 0;
-    mf.StandartDeviation(first, n, a.SeriesA, tb.middle, widthUp, a.UpperFactor);
-    mf.StandartDeviation(first, n, tb.middle, a.SeriesB, widthDown, a.LowerFactor);
+    if (a.SeriesA.data() == a.SeriesB.data() && a.SeriesA.size() == a.SeriesB.size()) {
+        // One series on both sides (every caller's closes): the lower distance's differences are the
+        // upper's negated, so both come from one deviation.
+        channels::pairedDeviations(mf, first, n, a.SeriesA, tb.middle, widthUp, a.UpperFactor, widthDown,
+                                   a.LowerFactor);
+    } else {
+        mf.StandartDeviation(first, n, a.SeriesA, tb.middle, widthUp, a.UpperFactor);
+        mf.StandartDeviation(first, n, tb.middle, a.SeriesB, widthDown, a.LowerFactor);
+    }
     if (!bandsErased) {
         std::fill(a.Upper.begin(), a.Upper.end(), 0.0);
         std::fill(a.Lower.begin(), a.Lower.end(), 0.0);

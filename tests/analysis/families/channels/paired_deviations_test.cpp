@@ -2,6 +2,7 @@
 #include "headless_analysis.h"
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,7 +22,8 @@ struct Outcome {
 };
 
 // Both band distances taken at once give what two calls of the analysis object's deviation give: the
-// results, the failure reports and the beeps, case by case.
+// results, the failure reports and the beeps, case by case; with the second call's series in the same
+// order or swapped.
 TEST(PairedDeviations, GiveWhatTwoSeparateCallsGive) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     std::vector<double> close(40), middle(40);
@@ -54,27 +56,35 @@ TEST(PairedDeviations, GiveWhatTwoSeparateCallsGive) {
         {"equal differences: a variance rounded below 0 fails both", 0, 39, &flat, &flatMiddle, 1, 1},
     };
     for (const Case& c : cases) {
-        const auto outcome = [&c](bool paired) {
+        enum class Way { Paired, Separate, SecondSwapped };
+        const auto outcome = [&c](Way way) {
             BeepingReporter reporter;
             const std::unique_ptr<QuintaroAnalysis> mf = headlessAnalysis(reporter);
             Outcome o;
-            if (paired) {
+            if (way == Way::Paired) {
                 families::channels::pairedDeviations(*mf, c.from, c.to, *c.a, *c.b, o.upper, c.upperFactor,
                                                      o.lower, c.lowerFactor);
             } else {
                 mf->StandartDeviation(c.from, c.to, *c.a, *c.b, o.upper, c.upperFactor);
-                mf->StandartDeviation(c.from, c.to, *c.a, *c.b, o.lower, c.lowerFactor);
+                if (way == Way::Separate)
+                    mf->StandartDeviation(c.from, c.to, *c.a, *c.b, o.lower, c.lowerFactor);
+                else
+                    mf->StandartDeviation(c.from, c.to, *c.b, *c.a, o.lower, c.lowerFactor);
             }
             o.texts = reporter.shown;
             o.beeps = reporter.beeps;
             return o;
         };
-        const Outcome separate = outcome(false), paired = outcome(true);
-        EXPECT_EQ(paired.upper, separate.upper) << c.what;
-        EXPECT_EQ(paired.lower, separate.lower) << c.what;
-        EXPECT_EQ(std::signbit(paired.lower), std::signbit(separate.lower)) << c.what;
-        EXPECT_EQ(paired.texts, separate.texts) << c.what;
-        EXPECT_EQ(paired.beeps, separate.beeps) << c.what;
+        const Outcome paired = outcome(Way::Paired);
+        for (const Way way : {Way::Separate, Way::SecondSwapped}) {
+            const Outcome separate = outcome(way);
+            const std::string what = std::string(c.what) + (way == Way::Separate ? "" : ", swapped");
+            EXPECT_EQ(paired.upper, separate.upper) << what;
+            EXPECT_EQ(paired.lower, separate.lower) << what;
+            EXPECT_EQ(std::signbit(paired.lower), std::signbit(separate.lower)) << what;
+            EXPECT_EQ(paired.texts, separate.texts) << what;
+            EXPECT_EQ(paired.beeps, separate.beeps) << what;
+        }
     }
 }
 
