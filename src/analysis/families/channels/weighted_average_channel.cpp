@@ -1,6 +1,7 @@
 #include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -14,8 +15,30 @@ namespace {
 
 using evaluation::runTradingSystemVariant;
 
-channels::ChannelLines& tables(QuintaroAnalysis& mf) {
-    return mf.workspace().part<channels::ChannelLines>();
+// The span and percents of the channel a calculation left in the lines. The chart's default
+// settings are those of two of the systems: within a pass of the family they find it there already.
+struct WMAChannelKey {
+    double span = 0;
+    double upperPercent = 0;
+    double lowerPercent = 0;
+    bool operator==(const WMAChannelKey&) const = default;
+};
+
+struct WMAChannelTables : channels::ChannelLines {
+    PassShared<WMAChannelKey> held;
+};
+WMAChannelTables& tables(QuintaroAnalysis& mf) {
+    return mf.workspace().part<WMAChannelTables>();
+}
+
+WMAChannelKey keyOf(const WMAChannelArgs& a) {
+    return {a.Span, a.UpperPercent, a.LowerPercent};
+}
+
+// Whether the weighted average of a calculation over the loaded days can only succeed: another one
+// with the same settings would give the same lines and texts, no failure report.
+bool sharable(const QuintaroAnalysis& mf) {
+    return mf.PeriodenCounter >= 0 && mf.PeriodenCounter <= kSeriesSize - 1;
 }
 
 constexpr WMAChannelTradingSystem kWMAChannelSystems[] = {
@@ -74,7 +97,8 @@ bool WMAChannelCalculation(QuintaroAnalysis& mf, const WMAChannelArgs& a) {
 void WMAChannelChartIndicator(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.WMAChannelChartIndicatorOnOff == 0) return;
-    channels::ChannelLines& t = tables(mf);
+    WMAChannelTables& t = tables(mf);
+    t.held.forget();
     t.clear(mf.PeriodenCounter);
     WMAChannelArgs a;
     a.OnOff = mf.WMAChannelChartIndicatorOnOff;
@@ -87,15 +111,14 @@ void WMAChannelChartIndicator(QuintaroAnalysis& mf) {
     a.DrawUpper = mf.DrawMAWUpperChannelOnOff;
     a.DrawMiddle = mf.DrawMAWMiddleChannelOnOff;
     a.DrawLower = mf.DrawMAWLowerChannelOnOff;
-    WMAChannelCalculation(mf, a);
+    if (WMAChannelCalculation(mf, a) && sharable(mf)) t.held.made(mf, keyOf(a));
 }
 
 const std::span<const WMAChannelTradingSystem> wmaChannelTradingSystems = kWMAChannelSystems;
 
 void WMAChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const WMAChannelSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
-        channels::ChannelLines& t = tables(mf);
-        t.clear(mf.PeriodenCounter);
+        WMAChannelTables& t = tables(mf);
         const bool fromSettings = p.Span == 0;
         WMAChannelArgs a;
         a.OnOff = 1;
@@ -105,7 +128,16 @@ void WMAChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const WM
         a.Average = t.middle;
         a.Upper = t.upper;
         a.Lower = t.lower;
-        if (!WMAChannelCalculation(mf, a)) return;
+        if (t.held.holds(mf, keyOf(a))) {
+            // The channel of the same settings and closes: the weighted average's texts, the lines
+            // as they stand.
+            mf.MovingAverageWeightedTexts();
+        } else {
+            t.held.forget();
+            t.clear(mf.PeriodenCounter);
+            if (!WMAChannelCalculation(mf, a)) return;
+            if (sharable(mf)) t.held.made(mf, keyOf(a));
+        }
         const int n = periodsHeld(mf);
         walkLongPositions(
             mf, walkDays(static_cast<int>(a.Span) + 1, n), {stopLossBelow(-1.5)},

@@ -7,6 +7,7 @@
 #include "../momentum/momentum_fixture.h"
 #include "analysis/control/main_control.h"
 #include "analysis/families/channels/volatility_channel.h"
+#include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/families/momentum/delta.h"
 #include "analysis/families/momentum/kst.h"
@@ -342,6 +343,19 @@ const std::vector<FamilyCase>& familyCases() {
          eachSystem(families::forceIndexTradingSystems),
          {{"another divider", [](QuintaroAnalysis& mf) { mf.ForceIndexVolumeDivider = 7; }},
           {"a divider it refuses", [](QuintaroAnalysis& mf) { mf.ForceIndexVolumeDivider = 0; }}}},
+        // The chart's default channel is that of the first two systems.
+        {"Weighted moving average channel",
+         [](QuintaroAnalysis& mf) {
+             mf.WMAChannelChartIndicatorOnOff = 1;
+             mf.DrawMAWUpperChannelOnOff = mf.DrawMAWMiddleChannelOnOff = mf.DrawMAWLowerChannelOnOff = 1;
+             mf.WMACStaticTradingSystemOnOff = 1;
+         },
+         familyRun("WMAChannelMainControl"),
+         families::WMAChannelChartIndicator,
+         eachSystem(families::wmaChannelTradingSystems),
+         {{"the third system's span", [](QuintaroAnalysis& mf) { mf.WMACTimeSpan = 5; }},
+          {"other percents", [](QuintaroAnalysis& mf) { mf.WMACUpperChannelProcent = 2; }},
+          {"a span it refuses", [](QuintaroAnalysis& mf) { mf.WMACTimeSpan = 0.5; }}}},
         // The chart's span is the first system's (28): that system takes all four series as the chart
         // left them, the other (5 days) the line and its smoothed copy.
         {"Mode index",
@@ -475,7 +489,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
                             mf->WilliamsAccumulationDistributionChartIndicatorOnOff =
                                 mf->LongSellShortOscilatorOnOff = mf->EasOfMovementChartIndicatorOnOff =
                                     mf->RelativeVigorIndexOnOff = mf->ForceIndexChartIndicatorOnOff =
-                                        mf->TovrinscherModeIndexChartIndicatorOnOff = 0;
+                                        mf->TovrinscherModeIndexChartIndicatorOnOff =
+                                        mf->WMAChannelChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
