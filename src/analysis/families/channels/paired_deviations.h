@@ -18,7 +18,8 @@ namespace families::channels {
 // It gives as well what the second call gives with a and b swapped: every difference b - a is
 // a - b negated exactly, so are the sums (rounding to nearest is symmetric), and the variance takes
 // the sum only squared.
-inline void pairedDeviations(QuintaroAnalysis& mf, int from, int to, std::span<const double> a,
+// True when neither call would have reported a failure.
+inline bool pairedDeviations(QuintaroAnalysis& mf, int from, int to, std::span<const double> a,
                              std::span<const double> b, double& upper, double upperFactor, double& lower,
                              double lowerFactor) {
     // A factor of 1 leaves the root as it is: a root that is not finite fails here as it fails with
@@ -27,19 +28,23 @@ inline void pairedDeviations(QuintaroAnalysis& mf, int from, int to, std::span<c
     const bool ok = series::standartDeviation(from, to, a, b, root, 1.0) == series::SeriesStatus::Ok;
     // Fewer than two days: both keep their values.
     const bool written = ok && static_cast<long long>(to) - from + 1 >= 2;
+    bool clean = true;
     for (const auto& [result, factor] : {std::pair<double*, double>{&upper, upperFactor}, {&lower, lowerFactor}}) {
         if (!ok) {
             refuse(mf, QStringLiteral("Error in StandartDeviation"));
+            clean = false;
             continue;
         }
         if (!written) continue;
         const double deviation = factor * root;
         if (!std::isfinite(deviation)) {
             refuse(mf, QStringLiteral("Error in StandartDeviation"));
+            clean = false;
             continue;
         }
         *result = deviation;
     }
+    return clean;
 }
 
 } // namespace families::channels

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/families/channels/paired_deviations.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -30,6 +31,13 @@ struct TscTables {
     // have written are zeroed.
     void clearLines(double periods) { linesWritten.zero({&upper, &lower}, periods); }
     WrittenDays linesWritten;
+    // The span and factors of the bands and middle line a calculation over the closes left, for a
+    // system of the same settings in the same pass (the user-values system has the chart's).
+    struct Key {
+        double span = 0, upperFactor = 0, lowerFactor = 0;
+        bool operator==(const Key&) const = default;
+    };
+    PassShared<Key> held;
 };
 TscTables& tscTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<TscTables>();
@@ -55,11 +63,22 @@ int typicalStandartChannelLag(int span) {
 
 namespace {
 
+void tscStartText(QuintaroAnalysis& mf, const QString& name) {
+    mf.Message(keptText(mf, u"Typical Standart Channel calculation ...", name));
+}
+void tscCompletedText(QuintaroAnalysis& mf, const QString& name) {
+    mf.Message(keptText(mf, u"Typical Standart Channel calculation, completed", name));
+}
+
 // The calculation; `bandsErased`: the caller's bands are all zero already (the family's own, zeroed
-// over the days an earlier calculation wrote), else they are erased whole first.
-bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, bool bandsErased) {
+// over the days an earlier calculation wrote), else they are erased whole first. `sharable`, when
+// given, says whether the calculation took one series on both sides and reported no failure: another
+// of the same settings over the same closes gives the same lines and texts.
+bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, bool bandsErased,
+                    bool* sharable = nullptr) {
+    if (sharable) *sharable = false;
     if (a.OnOff == 0) return false;
-    mf.Message(keptText(mf, u"Typical Standart Channel calculation ...", a.Name));
+    tscStartText(mf, a.Name);
     if (!(a.TimeSpan >= 1 && a.TimeSpan <= kSeriesSize - 1 && a.TimeSpan == std::floor(a.TimeSpan))) {
         refuse(mf, QStringLiteral("Typical Standart Channel calculation: the time span must "
                                   "be a whole number of days from 1 to 25000."));
@@ -85,8 +104,9 @@ bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, b
     if (a.SeriesA.data() == a.SeriesB.data() && a.SeriesA.size() == a.SeriesB.size()) {
         // One series on both sides (every caller's closes): the lower distance's differences are the
         // upper's negated, so both come from one deviation.
-        channels::pairedDeviations(mf, first, n, a.SeriesA, tb.middle, widthUp, a.UpperFactor, widthDown,
-                                   a.LowerFactor);
+        const bool clean = channels::pairedDeviations(mf, first, n, a.SeriesA, tb.middle, widthUp, a.UpperFactor,
+                                                      widthDown, a.LowerFactor);
+        if (sharable) *sharable = clean;
     } else {
         mf.StandartDeviation(first, n, a.SeriesA, tb.middle, widthUp, a.UpperFactor);
         mf.StandartDeviation(first, n, tb.middle, a.SeriesB, widthDown, a.LowerFactor);
@@ -104,13 +124,15 @@ bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, b
     if (a.DrawUpper == 1) channels::paintPriceLine(mf, a.Upper, first + 1, n, a.Colour);
     if (a.DrawMiddle == 1) channels::paintPriceLine(mf, tb.middle, first + 1, n, a.Colour);
     if (a.DrawLower == 1) channels::paintPriceLine(mf, a.Lower, first + 1, n, a.Colour);
-    mf.Message(keptText(mf, u"Typical Standart Channel calculation, completed", a.Name));
+    tscCompletedText(mf, a.Name);
     return true;
 }
 
 } // namespace
 
 bool TypicalStandartChannelCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a) {
+    // The middle line is the family's own whoever computes.
+    tscTables(mf).held.forget();
     return tscCalculation(mf, a, false);
 }
 
@@ -135,8 +157,11 @@ void TypicalStandartChannelChartIndicator(QuintaroAnalysis& mf) {
     a.DrawUpper = mf.DrawCeChannelTVCUpperLineOnOff;
     a.DrawMiddle = mf.DrawCeChannelTVCMiddleLineOnOff;
     a.DrawLower = mf.DrawCeChannelTVCLowerLineOnOff;
+    t.held.forget();
     t.clearLines(mf.PeriodenCounter);
-    tscCalculation(mf, a, true);
+    bool sharable = false;
+    if (tscCalculation(mf, a, true, &sharable) && sharable)
+        t.held.made(mf, {a.TimeSpan, a.UpperFactor, a.LowerFactor});
 }
 
 const std::span<const TSCTradingSystem> tscTradingSystems = kTSCSystems;
@@ -148,7 +173,6 @@ TSCUserValuesPosition& tscUserValuesPosition(QuintaroAnalysis& mf) {
 void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TSCSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         TscTables& t = tscTables(mf);
-        t.clearLines(mf.PeriodenCounter);
         TypicalStandartChannelArgs a;
         a.OnOff = 1;
         a.Name = p.UserValues ? keptText(mf, StrChars(mf.TS1BMC)) : QStringLiteral("NNC");
@@ -159,7 +183,19 @@ void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TS
         a.Lower = t.lower;
         a.SeriesA = mf.CloseK;
         a.SeriesB = mf.CloseK;
-        if (!tscCalculation(mf, a, true)) return;
+        const TscTables::Key key{a.TimeSpan, a.UpperFactor, a.LowerFactor};
+        if (t.held.holds(mf, key)) {
+            // The channel of the same settings and closes: the calculation's texts, its lines as
+            // they stand.
+            tscStartText(mf, a.Name);
+            tscCompletedText(mf, a.Name);
+        } else {
+            t.held.forget();
+            t.clearLines(mf.PeriodenCounter);
+            bool sharable = false;
+            if (!tscCalculation(mf, a, true, &sharable)) return;
+            if (sharable) t.held.made(mf, key);
+        }
         // The user-values system keeps its position from run to run; the others start flat.
         TSCUserValuesPosition local;
         TSCUserValuesPosition& position = p.UserValues ? tscUserValuesPosition(mf) : local;

@@ -6,6 +6,7 @@
 // longer one.
 #include "../momentum/momentum_fixture.h"
 #include "analysis/control/main_control.h"
+#include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/families/momentum/coppock.h"
@@ -343,6 +344,30 @@ const std::vector<FamilyCase>& familyCases() {
          eachSystem(families::forceIndexTradingSystems),
          {{"another divider", [](QuintaroAnalysis& mf) { mf.ForceIndexVolumeDivider = 7; }},
           {"a divider it refuses", [](QuintaroAnalysis& mf) { mf.ForceIndexVolumeDivider = 0; }}}},
+        // The chart's default channel is the user-values system's. That system keeps its position from
+        // run to run: each step starts it flat.
+        {"Typical standard channel",
+         [](QuintaroAnalysis& mf) {
+             mf.ChannelTVC1OnOff = 1;
+             mf.DrawCeChannelTVCMiddleLineOnOff = 1;
+             mf.ChannelTVCStaticTradingSystemtOnOff = 1;
+         },
+         [](QuintaroAnalysis& mf) {
+             families::tscUserValuesPosition(mf) = {};
+             mainframe::runFamily(mf, "TypicalStandartChannelMainControl");
+         },
+         families::TypicalStandartChannelChartIndicator,
+         [](QuintaroAnalysis& mf) {
+             families::tscUserValuesPosition(mf) = {};
+             eachSystem(families::tscTradingSystems)(mf);
+         },
+         {{"the second system's span and factors",
+           [](QuintaroAnalysis& mf) {
+               mf.TS1BMC = 13;
+               mf.CeChannelTVCUpperSTD = mf.CeChannelTVCLowerSTD = 2;
+           }},
+          {"other factors", [](QuintaroAnalysis& mf) { mf.CeChannelTVCLowerSTD = 2; }},
+          {"a span it refuses", [](QuintaroAnalysis& mf) { mf.TS1BMC = 2.5; }}}},
         // The chart's default channel is that of the first two systems.
         {"Weighted moving average channel",
          [](QuintaroAnalysis& mf) {
@@ -490,7 +515,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
                                 mf->LongSellShortOscilatorOnOff = mf->EasOfMovementChartIndicatorOnOff =
                                     mf->RelativeVigorIndexOnOff = mf->ForceIndexChartIndicatorOnOff =
                                         mf->TovrinscherModeIndexChartIndicatorOnOff =
-                                        mf->WMAChannelChartIndicatorOnOff = 0;
+                                        mf->WMAChannelChartIndicatorOnOff =
+                                        mf->ChannelTVC1OnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
