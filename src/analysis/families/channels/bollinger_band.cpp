@@ -172,8 +172,7 @@ void BollingerSTSLong2(QuintaroAnalysis& mf, const QString& SystemName, const Bo
                 writeSignal(mf, kClose, x);
                 flag = 0;
             }
-            channels::profitStop(mf, 3.0, flag, entryClose, x);
-            channels::stopLoss(mf, -1.0, flag, entryClose, x);
+            channels::percentStops(mf, 3.0, true, -1.0, flag, entryClose, x);
         });
 }
 
@@ -192,8 +191,7 @@ void BollingerSTSLongTS10(QuintaroAnalysis& mf, const QString& SystemName,
                             writeSignal(mf, kClose, x);
                             flag = 0;
                         }
-                        channels::profitStop(mf, 4.5, flag, entryClose, x);
-                        channels::stopLoss(mf, -2.5, flag, entryClose, x);
+                        channels::percentStops(mf, 4.5, true, -2.5, flag, entryClose, x);
                     });
 }
 

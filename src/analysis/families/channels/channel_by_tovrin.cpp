@@ -292,8 +292,7 @@ void ChannelByTovrinSTSLong(QuintaroAnalysis& mf, const QString& SystemName, con
                 flag = -1;
                 entryClose = c[static_cast<size_t>(d)];
             }
-            channels::profitStop(mf, 2.0, flag, entryClose, d);
-            channels::stopLoss(mf, -2.0, flag, entryClose, d);
+            channels::percentStops(mf, 2.0, true, -2.0, flag, entryClose, d);
         }
     });
 }

@@ -42,16 +42,21 @@ private:
     size_t written_ = 0; // one stretch for all three: they are always emptied together
 };
 
-// The stops' own test comes first, here: a day on which no stop fires costs no call.
-inline void profitStop(QuintaroAnalysis& mf, double threshold, int16_t& flag, double entryClose, int day) {
-    if (!profitStopFires(1, threshold, flag, mf.CloseK, entryClose, day)) return;
-    ProfitStopCheck(mf, 1, threshold, flag, mf.CloseK, entryClose, kClose, day,
-                    mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
-}
-inline void stopLoss(QuintaroAnalysis& mf, double threshold, int16_t& flag, double entryClose, int day) {
-    if (!stopLossFires(1, threshold, flag, mf.CloseK, entryClose, day)) return;
-    StopLossCheck(mf, 1, threshold, flag, mf.CloseK, entryClose, kClose, day,
-                  mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+// The profit stop, then the stop loss when the system has one, with the day's move since entry taken
+// once: a profit stop that fires leaves no position for the stop loss to test. The stops' own test
+// comes first, here: a day on which no stop fires costs no call.
+[[gnu::always_inline]] inline void percentStops(QuintaroAnalysis& mf, double profitThreshold, bool hasStopLoss,
+                                                double stopLossThreshold, int16_t& flag, double entryClose,
+                                                int day) {
+    double change = 0;
+    if (flag != -1 || !moveSinceEntryInProcent(mf.CloseK, entryClose, day, change)) return;
+    if (change > profitThreshold) {
+        ProfitStopCheck(mf, 1, profitThreshold, flag, mf.CloseK, entryClose, kClose, day,
+                        mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+    } else if (hasStopLoss && change < stopLossThreshold) {
+        StopLossCheck(mf, 1, stopLossThreshold, flag, mf.CloseK, entryClose, kClose, day,
+                      mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+    }
 }
 
 // One line in the price scale on ScreenMain: a segment from day d - 1 to day d for every d from

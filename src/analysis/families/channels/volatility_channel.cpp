@@ -129,8 +129,7 @@ void systemDays(QuintaroAnalysis& mf, const VolatilityTables& t, const Volatilit
             writeSignal(mf, kClose, x);
             flag = 0;
         }
-        channels::profitStop(mf, p.ProfitStop, flag, entryClose, x);
-        if (p.HasStopLoss) channels::stopLoss(mf, p.StopLoss, flag, entryClose, x);
+        channels::percentStops(mf, p.ProfitStop, p.HasStopLoss, p.StopLoss, flag, entryClose, x);
     }
 }
 
