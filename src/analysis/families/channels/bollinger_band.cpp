@@ -117,7 +117,8 @@ bool BollingerBandCalculation(QuintaroAnalysis& mf, const BollingerBandArgs& a) 
     mf.MovingAverageWeightedCalculation(t, a.Middle, mf.CloseK, 0, mf.ScreenMain);
     BollingerTables& tables = bollingerTables(mf);
     std::vector<double>& deviation = tables.deviation;
-    if (!channels::windowDeviations(mf.CloseK, a.Middle, t, n, t, deviation, tables.deviationRoom)) return false;
+    if (!channels::windowDeviations(mf.CloseK, a.Middle, t, n, t, deviation, tables.deviationRoom))
+        return false;
     for (int x = t; x <= n; ++x) {
         const double s = deviation[static_cast<size_t>(x)];
         a.Upper[static_cast<size_t>(x)] = a.Middle[static_cast<size_t>(x)] + a.UpperFactor * s;

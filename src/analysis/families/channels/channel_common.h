@@ -45,9 +45,9 @@ private:
 // The profit stop, then the stop loss when the system has one, with the day's move since entry taken
 // once: a profit stop that fires leaves no position for the stop loss to test. The stops' own test
 // comes first, here: a day on which no stop fires costs no call.
-[[gnu::always_inline]] inline void percentStops(QuintaroAnalysis& mf, double profitThreshold, bool hasStopLoss,
-                                                double stopLossThreshold, int16_t& flag, double entryClose,
-                                                int day) {
+[[gnu::always_inline]] inline void percentStops(QuintaroAnalysis& mf, double profitThreshold,
+                                                bool hasStopLoss, double stopLossThreshold, int16_t& flag,
+                                                double entryClose, int day) {
     double change = 0;
     if (flag != -1 || !moveSinceEntryInProcent(mf.CloseK, entryClose, day, change)) return;
     if (change > profitThreshold) {

@@ -29,7 +29,8 @@ inline bool pairedDeviations(QuintaroAnalysis& mf, int from, int to, std::span<c
     // Fewer than two days: both keep their values.
     const bool written = ok && static_cast<long long>(to) - from + 1 >= 2;
     bool clean = true;
-    for (const auto& [result, factor] : {std::pair<double*, double>{&upper, upperFactor}, {&lower, lowerFactor}}) {
+    for (const auto& [result, factor] :
+         {std::pair<double*, double>{&upper, upperFactor}, {&lower, lowerFactor}}) {
         if (!ok) {
             refuse(mf, QStringLiteral("Error in StandartDeviation"));
             clean = false;

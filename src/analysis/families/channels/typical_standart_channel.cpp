@@ -104,8 +104,8 @@ bool tscCalculation(QuintaroAnalysis& mf, const TypicalStandartChannelArgs& a, b
     if (a.SeriesA.data() == a.SeriesB.data() && a.SeriesA.size() == a.SeriesB.size()) {
         // One series on both sides (every caller's closes): the lower distance's differences are the
         // upper's negated, so both come from one deviation.
-        const bool clean = channels::pairedDeviations(mf, first, n, a.SeriesA, tb.middle, widthUp, a.UpperFactor,
-                                                      widthDown, a.LowerFactor);
+        const bool clean = channels::pairedDeviations(mf, first, n, a.SeriesA, tb.middle, widthUp,
+                                                      a.UpperFactor, widthDown, a.LowerFactor);
         if (sharable) *sharable = clean;
     } else {
         mf.StandartDeviation(first, n, a.SeriesA, tb.middle, widthUp, a.UpperFactor);

@@ -165,7 +165,8 @@ bool VolatilityChannelCalculation(QuintaroAnalysis& mf, const VolatilityChannelA
     series::movingAverageSimple(span, n + f, t.average, t.extended, 1);
     for (int i = span; i <= n + f; ++i)
         a.Middle[size_t(i - f)] = t.average[size_t(i)];
-    if (!channels::windowDeviations(mf.CloseK, a.Middle, span, n, span, t.deviation, t.deviationRoom)) return false;
+    if (!channels::windowDeviations(mf.CloseK, a.Middle, span, n, span, t.deviation, t.deviationRoom))
+        return false;
     for (int x = span; x <= n; ++x) {
         const double sd = t.deviation[size_t(x)];
         a.Upper[size_t(x)] = a.Middle[size_t(x)] + sd * a.UpperSTD;

@@ -1,6 +1,6 @@
 #include "analysis/families/research/mode_index.h"
-#include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/family_pass.h"
+#include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -218,7 +218,8 @@ void TovrinscherModeIndexChart(QuintaroAnalysis& mf) {
     if (mf.TovrinscherModeIndexChartIndicatorOnOff == 0) return;
     TVISeries& s = tVISeries(mf);
     modeIndex(mf, mf.TovrinscherModeIndexChartIndicatorOnOff, mf.TVITimeSpan, s.line, s.smoothed, s.average,
-              mf.DrawTVIOnOff, mf.DrawTVIMAOnOff, mf.DrawTVISpeicalSmoothedOnOff, mf.DrawTVIHistogramOnOff, true);
+              mf.DrawTVIOnOff, mf.DrawTVIMAOnOff, mf.DrawTVISpeicalSmoothedOnOff, mf.DrawTVIHistogramOnOff,
+              true);
 }
 
 void TovrinscherModeIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,

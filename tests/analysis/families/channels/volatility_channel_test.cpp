@@ -270,8 +270,8 @@ TEST(WindowDeviations, DaysSummedSideBySideGiveTheBitsOfOneDayAtATime) {
                 for (int to : {span, span + 7, span + 8, span + 29, span + 31, span + 33, 119}) {
                     if (to >= 120) continue;
                     std::vector<double> sd(120, -1);
-                    ASSERT_TRUE(
-                        families::channels::windowDeviations(version, close, middle, span, to, span, sd, spoilt()));
+                    ASSERT_TRUE(families::channels::windowDeviations(version, close, middle, span, to, span,
+                                                                     sd, spoilt()));
                     for (int x = span; x <= to; ++x) {
                         double s1 = 0, s2 = 0, n = 0;
                         for (int j = 0; j < span; ++j) {
@@ -291,7 +291,8 @@ TEST(WindowDeviations, DaysSummedSideBySideGiveTheBitsOfOneDayAtATime) {
     EXPECT_GT(notPositive, 0);
     std::vector<double> sd(120, -1);
     EXPECT_FALSE(families::channels::windowDeviations(wavy(120), middle, 1, 50, 1, sd, room));
-    EXPECT_TRUE(families::channels::windowDeviations(wavy(120), middle, 60, 50, 1, sd, room)); // no day: nothing ends
+    EXPECT_TRUE(
+        families::channels::windowDeviations(wavy(120), middle, 60, 50, 1, sd, room)); // no day: nothing ends
 }
 
 TEST_F(VolatilityChannel, LongestFileReachesPastTheArrays) {
