@@ -132,8 +132,9 @@ void MAMAChartPart(QuintaroAnalysis& mf) {
     if (mf.MAMAChartIndicatorOnOff == 0) return;
     MAMASeries& s = mAMASeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
-    clearDays(s.chartMama, n);
-    clearDays(s.chartFama, n);
+    // The calculation writes days 6 to n of both and reads day 5: only the days before 6 start at 0.
+    clearDays(s.chartMama, std::min(n, 5));
+    clearDays(s.chartFama, std::min(n, 5));
     MovingAverageMAMACalculation(mf, mf.MAMAChartIndicatorOnOff, s.chartMama, s.chartFama,
                                  mf.MAMATriggerValue, mf.MAMALaggerValue, mf.DrawMAMAFastLimitOnOff,
                                  mf.DrawMAMASlowLimitOnOff, mf.DrawMAMAHistogramOnOff);

@@ -88,8 +88,12 @@ void filterDays(OTFSeries& s, std::span<const double> High, std::span<const doub
 // Step 7: the channel lines for days 50..last, flat from day n on.
 void channelDays(OTFSeries& s, std::span<const double> Filter, int n, int last, double UpperFactor1,
                  double UpperFactor2, double LowerFactor1, double LowerFactor2) {
-    for (std::vector<double>* v : {&s.U1, &s.U2, &s.L1, &s.L2})
-        clearDays(*v, std::max(last, n));
+    // The loop below writes days 50 to last: only the days before them (and those up to n past a
+    // last below it) start at 0.
+    for (std::vector<double>* v : {&s.U1, &s.U2, &s.L1, &s.L2}) {
+        clearDays(*v, std::min(49, std::max(last, n)));
+        if (n > last) std::fill(v->begin() + std::max(last + 1, 50), v->begin() + std::min(n + 1, kSeriesSize), 0.0);
+    }
     const double sd = s.sd;
     for (int i = 50; i <= last; ++i) {
         const size_t d = size_t(i);
@@ -130,7 +134,8 @@ void OptimalTrackingFilterChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.OptimalTrackingFilterChartIndicatorOnOff == 0) return;
     std::vector<double>& filter = oTFSeries(mf).chartFilter;
-    clearDays(filter, lastDay(mf.PeriodenCounter));
+    // The calculation writes days 2 to n and reads day 1: only days 0 and 1 start at 0.
+    clearDays(filter, std::min(lastDay(mf.PeriodenCounter), 1));
     OptimalTrackingFilterCalculation(
         mf, mf.OptimalTrackingFilterChartIndicatorOnOff,
         QStringLiteral("Optimal Tracking Filter Chart Indicator"), mf.HighK, mf.LowK,
@@ -183,8 +188,10 @@ void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName
         OTFSeries& s = oTFSeries(mf);
         std::vector<double>& F = s.systemFilter;
         std::vector<double>& A = s.average;
-        clearDays(F, n);
-        clearDays(A, n);
+        // The filter is written from day 2 (reading day 1), its average from day 5: only the days
+        // before them start at 0.
+        clearDays(F, std::min(n, 1));
+        clearDays(A, std::min(n, 4));
         OptimalTrackingFilterCalculation(
             mf, 1, QStringLiteral("Optimal Tracking Filter Static Trading System"), mf.HighK, mf.LowK,
             mf.OTFUpperChannelStandartDeviation1, mf.OTFUpperChannelStandartDeviation2,
