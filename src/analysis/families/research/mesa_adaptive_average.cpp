@@ -42,12 +42,6 @@ struct MAMASeries {
     std::vector<double> detrender = std::vector<double>(kSeriesSize);
     std::vector<double> i1 = std::vector<double>(kSeriesSize);
     std::vector<double> q1 = std::vector<double>(kSeriesSize);
-    std::vector<double> jI = std::vector<double>(kSeriesSize);
-    std::vector<double> jQ = std::vector<double>(kSeriesSize);
-    std::vector<double> i2 = std::vector<double>(kSeriesSize);
-    std::vector<double> q2 = std::vector<double>(kSeriesSize);
-    std::vector<double> re = std::vector<double>(kSeriesSize);
-    std::vector<double> im = std::vector<double>(kSeriesSize);
     std::vector<double> period = std::vector<double>(kSeriesSize);
     std::vector<double> phase = std::vector<double>(kSeriesSize);
     std::vector<double> deltaPhase = std::vector<double>(kSeriesSize);
@@ -152,8 +146,8 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     // day without an in-phase part keeps) and the histogram (written from day 50), so only the
     // days before them need zeroing.
     const int loopFirst = std::min(6, std::max(n, 2) + 1);
-    for (std::vector<double>* v : {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.jI, &s.jQ, &s.i2,
-                                   &s.q2, &s.re, &s.im, &s.period, &s.deltaPhase, &s.alpha})
+    for (std::vector<double>* v :
+         {&s.price, &s.smooth, &s.detrender, &s.i1, &s.q1, &s.period, &s.deltaPhase, &s.alpha})
         clearDays(*v, loopFirst - 1);
     clearDays(s.phase, std::max(n, 2));
     clearDays(s.histogram, std::min(49, std::max(n, 2)));
@@ -165,10 +159,6 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     std::vector<double>& detrender = s.detrender;
     std::vector<double>& i1 = s.i1;
     std::vector<double>& q1 = s.q1;
-    std::vector<double>& i2 = s.i2;
-    std::vector<double>& q2 = s.q2;
-    std::vector<double>& re = s.re;
-    std::vector<double>& im = s.im;
     std::vector<double>& period = s.period;
     std::vector<double>& phase = s.phase;
     std::vector<double>& deltaPhase = s.deltaPhase;
@@ -180,8 +170,10 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     // The arctangent in degrees as cycles::arctangentDegrees takes it, without a call on the chain.
     const double pi = cycles::piValue();
     const auto degrees = [pi](double ratio) { return std::atan(ratio) * 180 / pi; };
-    double previousPeriod = period[first - 1], previousI2 = i2[first - 1], previousQ2 = q2[first - 1];
-    double previousRe = re[first - 1], previousIm = im[first - 1], previousPhase = phase[first - 1];
+    // The Hilbert parts' products and their smoothing are read by nothing but the next day: they
+    // live in registers only, from 0 on the day before the first.
+    double previousPeriod = period[first - 1], previousI2 = 0, previousQ2 = 0;
+    double previousRe = 0, previousIm = 0, previousPhase = phase[first - 1];
     double previousMama = MAMA[first - 1], previousFama = FAMA[first - 1];
     for (int day = int(first); day <= n; ++day) {
         const size_t x = size_t(day);
@@ -196,16 +188,10 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
         i1[x] = i1x;
         const double jIx = hilbert(i1x, i1, x, k);
         const double jQx = hilbert(q1x, q1, x, k);
-        s.jI[x] = jIx;
-        s.jQ[x] = jQx;
         const double i2x = 0.2 * (i1x - jQx) + 0.8 * previousI2;
         const double q2x = 0.2 * (q1x + jIx) + 0.8 * previousQ2;
-        i2[x] = i2x;
-        q2[x] = q2x;
         const double rex = 0.2 * (i2x * previousI2 + q2x * previousQ2) + 0.8 * previousRe;
         const double imx = 0.2 * (i2x * previousQ2 - q2x * previousI2) + 0.8 * previousIm;
-        re[x] = rex;
-        im[x] = imx;
         // The limits as selects: which way they go changes from day to day.
         double p = 0;
         if (imx != 0 && rex != 0) p = 360 / degrees(imx / rex);
