@@ -515,8 +515,7 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
                                 mf->LongSellShortOscilatorOnOff = mf->EasOfMovementChartIndicatorOnOff =
                                     mf->RelativeVigorIndexOnOff = mf->ForceIndexChartIndicatorOnOff =
                                         mf->TovrinscherModeIndexChartIndicatorOnOff =
-                                        mf->WMAChannelChartIndicatorOnOff =
-                                        mf->ChannelTVC1OnOff = 0;
+                                            mf->WMAChannelChartIndicatorOnOff = mf->ChannelTVC1OnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
