@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -157,24 +158,28 @@ void drawGlyphs(PictureBox& screen, const ChartScaling& scale, std::span<const i
 // The kind's glyph at every marked bar. Every line is a level line of the series painter on one
 // scale (the price array's over bars 1..PeriodenCounter), so the scale is found once per kind; a
 // scale the painter refuses is reported once per line, as each line's own call would.
+// `code`: the code of the kind's text in `marks` (codeOf).
 void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, double toBar,
-                 const SignalArray& marks, const MarkerLevels& levels, const SignalMarkerKind& kind,
-                 MarkerScale& known, PointScratch& scratch) {
-    const SignalArray::Code code = codeOf(marks, QLatin1StringView(kind.text));
+                 const SignalArray& marks, SignalArray::Code code, const MarkerLevels& levels,
+                 const SignalMarkerKind& kind, MarkerScale& known, PointScratch& scratch) {
     if (code == SignalArray::Empty) return;
     const size_t size = std::min(static_cast<size_t>(marks.size()), levels.size());
     const BarRange bars = barRange(fromBar, toBar, size);
     const uint8_t* codes = marks.data();
 
-    const double n = mf.PeriodenCounter;
-    PaintMultiLineArgs a;
-    a.RefScreen = &screen;
-    a.RefScaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
-    a.RefScaleArray = kind.onHighs ? std::span<const double>(mf.HighK) : std::span<const double>(mf.LowK);
-    a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
-    a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
-    a.RefScaleFrom = 1;
-    a.RefScaleTo = n;
+    const double scaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
+    // The painter call of the kind's lines, for its scale: made only where a marker is drawn.
+    const auto scaleArgs = [&] {
+        PaintMultiLineArgs a;
+        a.RefScreen = &screen;
+        a.RefScaleWidth = scaleWidth;
+        a.RefScaleArray = kind.onHighs ? std::span<const double>(mf.HighK) : std::span<const double>(mf.LowK);
+        a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
+        a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = mf.PeriodenCounter;
+        return a;
+    };
     const ChartScaling& scale = known.scale;
     bool scaled = false;
     bool valid = false;
@@ -191,9 +196,9 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
             scaled = true;
             if (!known.found) {
                 known.found = true;
-                known.valid = paintScale(a, known.scale);
+                known.valid = paintScale(scaleArgs(), known.scale);
             }
-            valid = known.valid && screen.setScaleHeight(scale.H) && screen.setScaleWidth(a.RefScaleWidth);
+            valid = known.valid && screen.setScaleHeight(scale.H) && screen.setScaleWidth(scaleWidth);
             if (valid && !direct) raster.emplace(screen);
         }
         if (!valid) {
@@ -287,11 +292,15 @@ struct MarkerBuffers {
     std::unique_ptr<mainframe::ZeroPagedSeries> shortBand =
         std::make_unique<mainframe::ZeroPagedSeries>(mainframe::kPriceArraySize);
     PointScratch scratch;
+    // The codes of the kinds' texts in their arrays and of the hold texts in the status arrays: an
+    // array's texts are fixed when it is made, so they are looked up once.
+    bool codesKnown = false;
+    std::array<SignalArray::Code, 8> kindCodes{};
+    SignalArray::Code longHold = SignalArray::Empty, shortHold = SignalArray::Empty;
 };
 
 // A position band's second series as PositionBandLevels fills it (the band drawings read only it).
-void positionBand(const SignalArray& Status, QStringView HoldText, std::span<double> Band, double Periods) {
-    const SignalArray::Code hold = codeOf(Status, HoldText);
+void positionBand(const SignalArray& Status, SignalArray::Code hold, std::span<double> Band, double Periods) {
     const size_t size = std::min(static_cast<size_t>(Status.size()), Band.size());
     const BarRange bars = barRange(1, Periods, size);
     const uint8_t* codes = Status.data();
@@ -303,6 +312,115 @@ void positionBand(const SignalArray& Status, QStringView HoldText, std::span<dou
 
 MarkerBuffers& markerBuffers(QuintaroAnalysis& mf) {
     return mf.workspace().part<MarkerBuffers>();
+}
+
+// Whether the code at a bar is the hold code (Empty: no bar holds).
+bool holds(uint8_t code, SignalArray::Code hold) {
+    return hold != SignalArray::Empty && code == hold;
+}
+
+// The last index from `first` (at most `last`) whose code holds as the first one's does (holds);
+// eight codes at a time.
+int holdStretchEnd(const uint8_t* codes, int first, int last, SignalArray::Code hold) {
+    if (hold == SignalArray::Empty) return last;
+    const bool held = codes[first] == hold;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kLow7 = 0x7f7f7f7f7f7f7f7fULL,
+                       kHigh = 0x8080808080808080ULL;
+    const uint64_t spread = kOnes * hold;
+    int bar = first + 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; bar + 8 <= last + 1; bar += 8) {
+            uint64_t word;
+            std::memcpy(&word, codes + bar, sizeof word);
+            const uint64_t x = word ^ spread; // a zero byte where the code is the hold code
+            const uint64_t nonZero = (((x & kLow7) + kLow7) | x) & kHigh;
+            const uint64_t other = held ? nonZero : ~nonZero & kHigh;
+            if (other != 0) return bar + std::countr_zero(other) / 8 - 1;
+        }
+    }
+    while (bar <= last && (codes[bar] == hold) == held)
+        ++bar;
+    return bar - 1;
+}
+
+// A position band held back as the codes of its bars: the band is 2 on a bar whose status holds and
+// 1 elsewhere, drawn as a step line from bar first (>= 3, past the two pinned bars) to bar last.
+// `heldY` and `flatY` are the user heights of 2 and 1.
+struct BandStretches {
+    int first = 0, last = 0;
+    SignalArray::Code hold = SignalArray::Empty;
+    int colour = 0;
+    double heldY = 0, flatY = 0;
+};
+
+// The band's lines as drawStepLine draws the stretches of its values: along each stretch of more
+// than one bar, and from each stretch's last bar to the next one's first. `codes` holds the code of
+// bar b at codes[b - first].
+void drawBandStretches(LineRaster& raster, const BandStretches& b, const uint8_t* codes) {
+    const double heldRow = raster.pixelRow(b.heldY), flatRow = raster.pixelRow(b.flatY);
+    const int last = b.last - b.first;
+    int start = 0; // bars counted from b.first
+    bool held = holds(codes[0], b.hold);
+    double startColumn = raster.pixelColumn(b.first);
+    while (true) {
+        const int end = holdStretchEnd(codes, start, last, b.hold);
+        const double row = held ? heldRow : flatRow, y = held ? b.heldY : b.flatY;
+        const double endColumn = end == start ? startColumn : raster.pixelColumn(b.first + end);
+        if (start < end)
+            raster.linePixels(std::min(startColumn, endColumn), row, std::max(startColumn, endColumn), row,
+                              b.colour, b.first + end, y);
+        if (end == last) break;
+        const int next = end + 1;
+        const double nextColumn = raster.pixelColumn(b.first + next);
+        held = !held;
+        raster.linePixels(endColumn, row, nextColumn, held ? heldRow : flatRow, b.colour, b.first + next,
+                          held ? b.heldY : b.flatY);
+        start = next;
+        startColumn = nextColumn;
+    }
+}
+
+void drawHeldBand(PictureBox& box, const BandStretches& b, std::span<double> values) {
+    LineRaster raster(box);
+    drawBandStretches(raster, b, reinterpret_cast<const uint8_t*>(values.data()));
+}
+
+// The band of `status` as positionBand and drawBand would fill and draw it, from the status codes
+// alone: the band's scale is known (its values are 1 and 2, with bars 1 and 2 pinned to 1 and 3), and
+// the screen holds the codes, not the band. False, with nothing done, where that does not apply: a
+// screen whose lines do not go straight into its pixels, fewer than four bars, bars the arrays do not
+// hold, a scale width the screen refuses.
+bool drawBandOfCodes(QuintaroAnalysis& mf, PictureBox& screen, const SignalArray& status,
+                     SignalArray::Code hold, int colour) {
+    const double n = mf.PeriodenCounter;
+    int last = 0;
+    if (!LineRaster::directOn(screen) || !wholeNumber(n, last) || last < 4 || last >= status.size() ||
+        static_cast<std::size_t>(last) >= mainframe::kPriceArraySize)
+        return false;
+    const double width = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
+    if (!std::isfinite(width) || width == 0) return false;
+    // As paintScale finds it over bars 1..n: least 1, greatest 3, no free space.
+    const ChartScaling scale = ChartScaling::fromExtremes(3, 1, 0, 0);
+    screen.cls();
+    if (!screen.setScaleHeight(scale.H) || !screen.setScaleWidth(width)) return false;
+    BandStretches b;
+    b.first = 3;
+    b.last = last;
+    b.hold = hold;
+    b.colour = colour;
+    b.heldY = scale.y(2);
+    b.flatY = scale.y(1);
+    const uint8_t* codes = status.data() + b.first;
+    const auto count = static_cast<std::size_t>(b.last - b.first + 1);
+    // The last line ends on the last bar, at its height.
+    const QPointF end(last, holds(codes[count - 1], hold) ? b.heldY : b.flatY);
+    const bool held = screen.drawLater(
+        &drawHeldBand, b, (count + sizeof(double) - 1) / sizeof(double),
+        [&](std::span<double> values) { std::memcpy(values.data(), codes, count); }, end);
+    if (held) return true;
+    LineRaster raster(screen);
+    drawBandStretches(raster, b, codes);
+    return true;
 }
 
 // The screen cleared and the band drawn. Every trading system clears and draws the band again: held
@@ -417,17 +535,32 @@ void DrawSignalMarkers(QuintaroAnalysis& mf) {
     if (mf.DrawStaticTradingSignalsOnOff == 0) return;
     MarkerBuffers& buffers = markerBuffers(mf);
     const auto& kinds = signalMarkerKinds();
+    const SignalArray& longStatus = mf.signalArrays.LongPositionStatus;
+    const SignalArray& shortStatus = mf.signalArrays.ShortPositionStatus;
+    if (!buffers.codesKnown) {
+        for (size_t k = 0; k < kinds.size(); ++k)
+            buffers.kindCodes[k] = codeOf(mf.signalArrays.*kinds[k].array, QLatin1StringView(kinds[k].text));
+        buffers.longHold = codeOf(longStatus, QStringView(u"HoldLongPosition"));
+        buffers.shortHold = codeOf(shortStatus, QStringView(u"HoldShortPosition"));
+        buffers.codesKnown = true;
+    }
     const double n = mf.PeriodenCounter;
-    positionBand(mf.signalArrays.LongPositionStatus, u"HoldLongPosition", *buffers.longBand, n);
-    positionBand(mf.signalArrays.ShortPositionStatus, u"HoldShortPosition", *buffers.shortBand, n);
     // The painters' work with one scale search per price array instead of one per kind.
     MarkerScale lows, highs;
-    for (const SignalMarkerKind& kind : kinds)
-        drawMarkers(mf, mf.ScreenMain, 1, n, mf.signalArrays.*kind.array,
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const SignalMarkerKind& kind = kinds[k];
+        drawMarkers(mf, mf.ScreenMain, 1, n, mf.signalArrays.*kind.array, buffers.kindCodes[k],
                     MarkerLevels::ofPrice(kind.onHighs ? mf.HighK : mf.LowK, kind.nearFactor, kind.farFactor),
                     kind, kind.onHighs ? highs : lows, buffers.scratch);
-    drawBand(mf, mf.ScreenVolume, *buffers.longBand, 10);
-    drawBand(mf, mf.ScreenIndicator, *buffers.shortBand, 12);
+    }
+    if (!drawBandOfCodes(mf, mf.ScreenVolume, longStatus, buffers.longHold, 10)) {
+        positionBand(longStatus, buffers.longHold, *buffers.longBand, n);
+        drawBand(mf, mf.ScreenVolume, *buffers.longBand, 10);
+    }
+    if (!drawBandOfCodes(mf, mf.ScreenIndicator, shortStatus, buffers.shortHold, 12)) {
+        positionBand(shortStatus, buffers.shortHold, *buffers.shortBand, n);
+        drawBand(mf, mf.ScreenIndicator, *buffers.shortBand, 12);
+    }
 }
 
 void SignalMarkerLevels(const SignalArray& Signals, QStringView KindText, std::span<const double> Price,
@@ -469,8 +602,9 @@ void PositionBandLevels(const SignalArray& Status, QStringView HoldText, std::sp
               const SignalArray& Signals, std::span<const double> NearLevel,                                 \
               std::span<const double> FarLevel) {                                                            \
         MarkerScale scale;                                                                                   \
-        drawMarkers(mf, Screen, FromBar, ToBar, Signals, MarkerLevels::of(NearLevel, FarLevel),               \
-                    signalMarkerKinds()[kindIndex], scale, markerBuffers(mf).scratch);                       \
+        const SignalMarkerKind& kind = signalMarkerKinds()[kindIndex];                                       \
+        drawMarkers(mf, Screen, FromBar, ToBar, Signals, codeOf(Signals, QLatin1StringView(kind.text)),      \
+                    MarkerLevels::of(NearLevel, FarLevel), kind, scale, markerBuffers(mf).scratch);          \
     }
 PELMORA_MARKER_PAINTER(DrawOpenLongBuySignalMarker, 0)
 PELMORA_MARKER_PAINTER(DrawOpenLongBuyExecuteMarker, 1)
