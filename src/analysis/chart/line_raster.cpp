@@ -2,8 +2,10 @@
 #include "platform/picture_box.h"
 #include "platform/qb_color.h"
 #include "platform/unfused_arithmetic.h"
+#include <algorithm>
 #include <atomic>
 #include <limits>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -168,8 +170,93 @@ int64_t LineRaster::lastInColumn(double x0, int64_t first, int64_t last, double 
     return low;
 }
 
+namespace {
+
+// The pixel columns of the points x0 + t, t = from..to, as the last line of this thread found them:
+// the lines of a chart run over the same days on screens of one width and scale, so their columns
+// are found once. Column k holds the points up to ends[k] (the last column up to `to`); a look-up
+// starts where the one before ended, as a line's columns are asked for in order.
+struct ColumnMap {
+    bool valid = false;
+    double x0 = 0, left = 0, scaleWidth = 0, width = 0;
+    bool vector = false;
+    int64_t from = 0, to = -1;
+    std::vector<int64_t> ends;
+    std::vector<double> columns;
+    std::size_t cursor = 0;
+};
+thread_local ColumnMap columnMap;
+
+// A map of more columns than this is not kept (far more than a screen has).
+constexpr double kMostMappedColumns = 1 << 16;
+
+} // namespace
+
 std::size_t LineRaster::columnEnds(double x0, int64_t first, int64_t last, double column, int64_t* ends,
                                    double* columns, std::size_t most, double& nextColumn) const {
+    ColumnMap& m = columnMap;
+    const bool vector = vectorForm();
+    const bool sameScale = m.valid && sameBits(m.x0, x0) && sameBits(m.left, left_) &&
+                           sameBits(m.scaleWidth, scaleWidth_) && m.width == width_ && m.vector == vector;
+    if (!sameScale || first < m.from || last > m.to) {
+        // Mapped afresh over these points and those mapped before on the same scale.
+        const int64_t from = sameScale ? std::min(first, m.from) : first;
+        const int64_t to = sameScale ? std::max(last, m.to) : last;
+        const double a = pixelColumn(x0 + static_cast<double>(from)),
+                     b = pixelColumn(x0 + static_cast<double>(to));
+        if (!(std::fabs(b - a) < kMostMappedColumns)) {
+            m.valid = false;
+            return findColumnEnds(x0, first, last, column, ends, columns, most, nextColumn);
+        }
+        m.valid = false;
+        m.ends.clear();
+        m.columns.clear();
+        constexpr std::size_t kChunk = 1024;
+        int64_t t = from;
+        double c = a;
+        while (t <= to) {
+            const std::size_t at = m.ends.size();
+            m.ends.resize(at + kChunk);
+            m.columns.resize(at + kChunk);
+            const std::size_t n =
+                findColumnEnds(x0, t, to, c, m.ends.data() + at, m.columns.data() + at, kChunk, c);
+            m.ends.resize(at + n);
+            m.columns.resize(at + n);
+            t = m.ends.back() + 1;
+        }
+        m.valid = true;
+        m.x0 = x0;
+        m.left = left_;
+        m.scaleWidth = scaleWidth_;
+        m.width = width_;
+        m.vector = vector;
+        m.from = from;
+        m.to = to;
+        m.cursor = 0;
+    }
+    // The column that holds `first`.
+    std::size_t k = m.cursor;
+    if (!(k < m.ends.size() && m.ends[k] >= first && (k == 0 || m.ends[k - 1] < first)))
+        k = static_cast<std::size_t>(std::lower_bound(m.ends.begin(), m.ends.end(), first) - m.ends.begin());
+    if (m.columns[k] != column)
+        return findColumnEnds(x0, first, last, column, ends, columns, most, nextColumn);
+    std::size_t n = 0;
+    while (n < most) {
+        const int64_t end = std::min(m.ends[k], last);
+        ends[n] = end;
+        columns[n] = m.columns[k];
+        ++n;
+        ++k;
+        if (end == last) break;
+    }
+    // Past the last column found: the next one (the map holds it, as it reaches past `last`).
+    nextColumn = k < m.columns.size() ? m.columns[k] : column;
+    m.cursor = k;
+    return n;
+}
+
+std::size_t LineRaster::findColumnEnds(double x0, int64_t first, int64_t last, double column, int64_t* ends,
+                                       double* columns, std::size_t most, double& nextColumn) const {
     const double step = scaleWidth_ > 0 ? 1 : -1;
     std::size_t n = 0;
     int64_t begin = first;

@@ -71,7 +71,8 @@ public:
     // The same for the pixel columns one after another from `column` on, at most `most` of them
     // (most >= 1): ends[k] is the last t of the k-th column and columns[k] that column. Returns how
     // many it found; the points after the last of them lie in `nextColumn`. Where columns hold many
-    // points each, the ends of many columns are found together, from where the columns start.
+    // points each, the ends of many columns are found together, from where the columns start; the
+    // columns found are kept (per thread) for the next lines over the same points on the same scale.
     std::size_t columnEnds(double x0, int64_t first, int64_t last, double column, int64_t* ends,
                            double* columns, std::size_t most, double& nextColumn) const;
     // Whether pixelColumns and pixelRows may use the vector form the processor offers (on by
@@ -158,6 +159,9 @@ public:
                              std::size_t n, double x2, double y2);
 
 private:
+    // columnEnds found anew, without the columns kept from the lines before.
+    std::size_t findColumnEnds(double x0, int64_t first, int64_t last, double column, int64_t* ends,
+                               double* columns, std::size_t most, double& nextColumn) const;
     static bool sameBits(double a, double b) {
         return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
     }

@@ -347,8 +347,8 @@ TEST_F(PixelRunsTest, SeriesOfEveryShapeSetThePixelsOfTheirLinesDrawnOneByOne) {
 // drawn one by one, in the awkward places: steep runs down a column, holes (no number, infinities)
 // and zeros, values far outside the scale, screens one or two pixels wide, columns that start
 // exactly on a day, columns that run right to left, a scale whose left edge is not 0, lines that
-// start late in the series, about as many days as columns, and fewer days than columns. Both with
-// the vector forms and without them.
+// start late in the series and lines after them on the same scale that start and end early, about
+// as many days as columns, and fewer days than columns. Both with the vector forms and without them.
 TEST_F(PixelRunsTest, TheOnePassPainterSetsThePixelsOfItsLinesDrawnOneByOne) {
     const double nan = std::numeric_limits<double>::quiet_NaN(),
                  inf = std::numeric_limits<double>::infinity();
@@ -359,6 +359,7 @@ TEST_F(PixelRunsTest, TheOnePassPainterSetsThePixelsOfItsLinesDrawnOneByOne) {
         double scaleLeft;
         int from; // the first line
         std::function<double(int)> value;
+        int to = 0; // the last line; 0: the last day
     };
     const PassCase cases[] = {
         {"steep runs down the columns", 25000, 1016, 81, 0, 0, 2,
@@ -388,6 +389,8 @@ TEST_F(PixelRunsTest, TheOnePassPainterSetsThePixelsOfItsLinesDrawnOneByOne) {
          [](int d) { return 50 + 40 * std::sin(d / 30.0); }},
         {"lines that start late", 25000, 1016, 81, 0, 0, 17001,
          [](int d) { return 50 + 40 * std::sin(d / 30.0); }},
+        {"lines that start early and end early after lines that start late", 25000, 1016, 81, 0, 0, 2,
+         [](int d) { return 50 + 40 * std::sin(d / 7.0); }, 20000},
         {"about eight days a column", 8200, 1016, 81, 0, 0, 2,
          [](int d) { return 50 + 40 * std::sin(d / 5.0); }},
         {"fewer days than columns", 300, 1016, 286, 0, 0, 2,
@@ -412,7 +415,8 @@ TEST_F(PixelRunsTest, TheOnePassPainterSetsThePixelsOfItsLinesDrawnOneByOne) {
             a.RefScaleFrom = 1;
             a.RefScaleTo = 2;
             a.RefDrawFrom = c.from;
-            a.RefDrawTo = c.days;
+            const int to = c.to != 0 ? c.to : c.days;
+            a.RefDrawTo = to;
             a.RefFirstSeries = s;
             a.RefSecondSeries = s;
             a.RefFirstOffset = -1;
@@ -421,7 +425,7 @@ TEST_F(PixelRunsTest, TheOnePassPainterSetsThePixelsOfItsLinesDrawnOneByOne) {
             const ChartScaling scale = paintAndScaleAlike(a, oneByOne, c.what);
             {
                 LineRaster raster(oneByOne);
-                for (int j = c.from; j <= c.days; ++j)
+                for (int j = c.from; j <= to; ++j)
                     raster.line(j - 1, scale.y(s[static_cast<size_t>(j - 1)]), j,
                                 scale.y(s[static_cast<size_t>(j)]), 6);
             }
