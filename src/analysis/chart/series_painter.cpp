@@ -320,6 +320,31 @@ bool finiteExtremesPortable(const double* values, int64_t n, double& least, doub
         finite = _mm256_and_pd(finite, _mm256_cmp_pd(_mm256_sub_pd(v, v), zero, _CMP_EQ_OQ));
     };
     int64_t i = 4;
+    if (n >= 16) {
+        // A long series (a scale over a whole chart): four chains side by side, so that each step
+        // need not wait for the one before. The order in which the values are taken changes no
+        // extreme but the sign of a zero, which the scale looks up itself.
+        __m256d lows2[3], highs2[3], finites2[3];
+        for (int c = 0; c < 3; ++c) {
+            lows2[c] = highs2[c] = _mm256_loadu_pd(values + 4 * (c + 1));
+            finites2[c] = _mm256_cmp_pd(_mm256_sub_pd(lows2[c], lows2[c]), zero, _CMP_EQ_OQ);
+        }
+        for (i = 16; i + 16 <= n; i += 16) {
+            take(_mm256_loadu_pd(values + i));
+            for (int c = 0; c < 3; ++c) {
+                const __m256d v = _mm256_loadu_pd(values + i + 4 * (c + 1));
+                lows2[c] = _mm256_min_pd(lows2[c], v);
+                highs2[c] = _mm256_max_pd(highs2[c], v);
+                finites2[c] =
+                    _mm256_and_pd(finites2[c], _mm256_cmp_pd(_mm256_sub_pd(v, v), zero, _CMP_EQ_OQ));
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            low = _mm256_min_pd(low, lows2[c]);
+            high = _mm256_max_pd(high, highs2[c]);
+            finite = _mm256_and_pd(finite, finites2[c]);
+        }
+    }
     for (; i + 4 <= n; i += 4)
         take(_mm256_loadu_pd(values + i));
     if (i < n) take(_mm256_loadu_pd(values + n - 4));
@@ -333,6 +358,15 @@ bool finiteExtremesPortable(const double* values, int64_t n, double& least, doub
 }
 #endif
 
+#ifdef SERIES_PAINTER_X86
+// finiteExtremesAvx2 for the columns k = 0..n-1 of points t..ends[k] (each column starting after the
+// one before), in one loop: the same operations column by column, without a call and its stores
+// per column. Columns of fewer than four points are left to the portable form, as finiteExtremes
+// leaves them.
+[[gnu::target("avx2")]] void columnExtremesAvx2(const double* v, int64_t t, const int64_t* ends, int n,
+                                                double* lows, double* highs, bool* finite);
+#endif
+
 // `vector`: LineRaster::vectorForm(), asked once per line.
 bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest, bool vector) {
 #ifdef SERIES_PAINTER_X86
@@ -341,6 +375,58 @@ bool finiteExtremes(const double* values, int64_t n, double& least, double& grea
     (void)vector;
 #endif
     return finiteExtremesPortable(values, n, least, greatest);
+}
+
+#ifdef SERIES_PAINTER_X86
+void columnExtremesAvx2(const double* v, int64_t t, const int64_t* ends, int n, double* lows, double* highs,
+                        bool* finite) {
+    const __m256d zero = _mm256_setzero_pd();
+    for (int k = 0; k < n; ++k) {
+        const double* values = v + t;
+        const int64_t count = ends[k] - t + 1;
+        t = ends[k] + 1;
+        if (count < 4) {
+            finite[k] = finiteExtremesPortable(values, count, lows[k], highs[k]);
+            continue;
+        }
+        __m256d low = _mm256_loadu_pd(values), high = low;
+        __m256d numbers = _mm256_cmp_pd(_mm256_sub_pd(low, low), zero, _CMP_EQ_OQ);
+        const auto take = [&](__m256d x) {
+            low = _mm256_min_pd(low, x);
+            high = _mm256_max_pd(high, x);
+            numbers = _mm256_and_pd(numbers, _mm256_cmp_pd(_mm256_sub_pd(x, x), zero, _CMP_EQ_OQ));
+        };
+        int64_t i = 4;
+        for (; i + 4 <= count; i += 4)
+            take(_mm256_loadu_pd(values + i));
+        if (i < count) take(_mm256_loadu_pd(values + count - 4));
+        finite[k] = _mm256_movemask_pd(numbers) == 0xf;
+        // std::min(std::min(l0, l1), std::min(l2, l3)): std::min(a, b) is _mm_min_pd(b, a), and the
+        // same for the greatest.
+        const __m128d lowA = _mm256_castpd256_pd128(low), lowB = _mm256_extractf128_pd(low, 1);
+        const __m128d lowPairs = _mm_min_pd(_mm_unpackhi_pd(lowA, lowB), _mm_unpacklo_pd(lowA, lowB));
+        lows[k] = _mm_cvtsd_f64(_mm_min_sd(_mm_unpackhi_pd(lowPairs, lowPairs), lowPairs));
+        const __m128d highA = _mm256_castpd256_pd128(high), highB = _mm256_extractf128_pd(high, 1);
+        const __m128d highPairs = _mm_max_pd(_mm_unpackhi_pd(highA, highB), _mm_unpacklo_pd(highA, highB));
+        highs[k] = _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(highPairs, highPairs), highPairs));
+    }
+}
+#endif
+
+// The least and greatest value of each column k = 0..n-1 of points t..ends[k] (each column starting
+// after the one before) and whether all its values are finite numbers, as finiteExtremes gives them.
+void columnExtremes(const double* v, int64_t t, const int64_t* ends, int n, double* lows, double* highs,
+                    bool* finite, bool vector) {
+#ifdef SERIES_PAINTER_X86
+    if (vector) {
+        columnExtremesAvx2(v, t, ends, n, lows, highs, finite);
+        return;
+    }
+#endif
+    for (int k = 0; k < n; ++k) {
+        finite[k] = finiteExtremes(v + t, ends[k] - t + 1, lows[k], highs[k], vector);
+        t = ends[k] + 1;
+    }
 }
 
 // The lines J = from..stop through one series (throughOneSeries), straight into the pixels, in one
@@ -382,6 +468,8 @@ int64_t paintSeriesColumns(LineRaster& raster, const PaintMultiLineArgs& a, cons
     int64_t ends[kBatch];
     double columnOf[kBatch];
     double ys[4 * kBatch], rows[4 * kBatch];
+    double lows[kBatch], highs[kBatch];
+    bool finite[kBatch];
     // The column and the row of the last point of the column before.
     bool open = false;
     double lastColumn = 0, lastRow = 0;
@@ -390,16 +478,17 @@ int64_t paintSeriesColumns(LineRaster& raster, const PaintMultiLineArgs& a, cons
     while (t <= stop) {
         const auto n =
             static_cast<int>(raster.columnEnds(x0, t, stop, column, ends, columnOf, kBatch, column));
+        columnExtremes(v, t, ends, n, lows, highs, finite, vector);
         for (int k = 0; k < n; ++k) {
             const int64_t end = ends[k];
-            double low = 0, high = 0;
-            const bool finite = finiteExtremes(v + t, end - t + 1, low, high, vector);
-            columns[k] = {t, end, columnOf[k], finite};
+            columns[k] = {t, end, columnOf[k], finite[k]};
             double* y = ys + 4 * k;
             y[0] = scale.y(v[t]);
             y[1] = scale.y(v[end]);
-            y[2] = scale.y(low);
-            y[3] = scale.y(high);
+            // A column with a value that is no finite number is drawn point by point: its extremes
+            // are not read.
+            y[2] = finite[k] ? scale.y(lows[k]) : 0;
+            y[3] = finite[k] ? scale.y(highs[k]) : 0;
             t = end + 1;
         }
         raster.pixelRows(ys, rows, static_cast<size_t>(4 * n));

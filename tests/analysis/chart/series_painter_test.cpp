@@ -90,10 +90,33 @@ TEST(ChartScalingRule, ScaleWidthKeepsTheRightFreeSpaceAndTheSpacing) {
         EXPECT_EQ(std::floor(a.toPixels(i, 0).x()), std::floor(b.toPixels(5 * i, 0).x())) << i;
 }
 
+namespace {
+
+// 41 values, 1..40 between 100 and 140.
+std::vector<double> longValues() {
+    std::vector<double> v(41, 0.0);
+    for (size_t i = 1; i < v.size(); ++i)
+        v[i] = 100 + static_cast<double>((i * 37) % 41);
+    return v;
+}
+std::vector<double> negated(std::vector<double> v) {
+    for (double& x : v)
+        x = -x;
+    return v;
+}
+std::vector<double> withAt(std::vector<double> v, std::initializer_list<std::pair<size_t, double>> at) {
+    for (const auto& [i, x] : at)
+        v[i] = x;
+    return v;
+}
+
+} // namespace
+
 TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
     // The painter's scale must be exactly the one of the highest and lowest value searches: the
     // first of equal extremes (+0 or -0), values that are no numbers passed over, infinities taken,
-    // the searches' start values kept where nothing beats them; short and long ranges.
+    // the searches' start values kept where nothing beats them; short and long ranges, with each of
+    // these early, in the middle and among the last values of a long one.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -118,6 +141,14 @@ TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
         {"all below the start of the highest", {0, -2e9, -3e9, -4e9, -5e9, -6e9}, 1, 5},
         {"all above the start of the lowest", {0, 2e9, 3e9, 4e9, 5e9, 6e9}, 1, 5},
         {"an empty range", {0, 1, 2}, 2, 1},
+        // Long ranges are searched in several chains side by side, and their last values apart.
+        {"long: the extremes late", withAt(longValues(), {{31, 500}, {37, -500}}), 1, 40},
+        {"long: the extremes early", withAt(longValues(), {{2, 500}, {6, -500}}), 1, 40},
+        {"long: no number in a middle chain", withAt(longValues(), {{26, nan}}), 1, 40},
+        {"long: no number among the last values", withAt(longValues(), {{39, nan}}), 1, 40},
+        {"long: an infinity in a middle chain", withAt(longValues(), {{23, -inf}}), 1, 40},
+        {"long: +0 before -0 as the greatest", withAt(negated(longValues()), {{9, 0.0}, {30, -0.0}}), 1, 40},
+        {"long: -0 before +0 as the greatest", withAt(negated(longValues()), {{9, -0.0}, {30, 0.0}}), 1, 40},
     };
     const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
     for (const Case& c : cases) {
