@@ -105,6 +105,14 @@ void drawPlacedGlyphs(LineRaster& raster, std::span<const double> xs, std::span<
         const double left = columns[3 * k], middle = columns[3 * k + 1], right = columns[3 * k + 2];
         const double farRow = rows[2 * k], nearRow = rows[2 * k + 1];
         const double f = ys[2 * k], near = ys[2 * k + 1];
+        if (left == middle && middle == right && std::isfinite(farRow) && std::isfinite(nearRow)) {
+            // All three bars in one pixel column (a chart of more days than columns): every line
+            // of the glyph runs down that column between its two rows, so together they are that
+            // one run.
+            raster.columnRun(middle, std::min(farRow, nearRow), std::max(farRow, nearRow), colour);
+            raster.endAt(xs[3 * k + 1], near);
+            continue;
+        }
         raster.linePixels(left, farRow, right, farRow, colour, xs[3 * k + 2], f);
         if (glyph == MarkerGlyph::Triangle) {
             raster.linePixels(left, farRow, middle, nearRow, colour, xs[3 * k + 1], near);
