@@ -166,6 +166,27 @@ void drawGlyphs(PictureBox& screen, const ChartScaling& scale, std::span<const i
 // The kind's glyph at every marked bar. Every line is a level line of the series painter on one
 // scale (the price array's over bars 1..PeriodenCounter), so the scale is found once per kind; a
 // scale the painter refuses is reported once per line, as each line's own call would.
+// The days from..stop - 1 whose code is `code` (not Empty), in order, added to `days`; eight codes at
+// a time.
+void markedDays(const uint8_t* codes, int from, int stop, SignalArray::Code code, std::vector<int>& days) {
+    int i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ULL, kLow7 = 0x7f7f7f7f7f7f7f7fULL,
+                           kHigh = 0x8080808080808080ULL;
+        const uint64_t spread = kOnes * code;
+        for (; i + 8 <= stop; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, codes + i, sizeof word);
+            if (word == 0) continue;
+            const uint64_t x = word ^ spread; // a zero byte where the code is `code`
+            for (uint64_t match = ~(((x & kLow7) + kLow7) | x) & kHigh; match != 0; match &= match - 1)
+                days.push_back(i + std::countr_zero(match) / 8);
+        }
+    }
+    for (; i < stop; ++i)
+        if (codes[i] == code) days.push_back(i);
+}
+
 // `code`: the code of the kind's text in `marks` (codeOf).
 void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, double toBar,
                  const SignalArray& marks, SignalArray::Code code, const MarkerLevels& levels,
@@ -189,38 +210,28 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
         return a;
     };
     const ChartScaling& scale = known.scale;
-    bool scaled = false;
-    bool valid = false;
     const int linesPerGlyph = kind.glyph == MarkerGlyph::Triangle ? 3 : 2;
-    const bool direct = LineRaster::directOn(screen);
-    // Lines that go through the box's own drawing, glyph by glyph.
-    std::optional<LineRaster> raster;
     std::vector<int>& glyphs = scratch.glyphs;
     glyphs.clear();
-    for (int i = marks.nextMarked(bars.from, bars.to + 1); i <= bars.to;
-         i = marks.nextMarked(i + 1, bars.to + 1)) {
-        if (codes[i] != code) continue;
-        if (!scaled) {
-            scaled = true;
-            if (!known.found) {
-                known.found = true;
-                known.valid = paintScale(scaleArgs(), known.scale);
-            }
-            valid = known.valid && screen.setScaleHeight(scale.H) && screen.setScaleWidth(scaleWidth);
-            if (valid && !direct) raster.emplace(screen);
-        }
-        if (!valid) {
-            for (int line = 0; line < linesPerGlyph; ++line)
-                reportPaintMultiLineError(mf);
-            continue;
-        }
-        if (!direct) {
-            drawMarkerGlyph(*raster, i, scale.y(levels.farAt(i)), scale.y(levels.nearAt(i)), kind);
-            continue;
-        }
-        glyphs.push_back(i);
+    markedDays(codes, bars.from, std::min(bars.to + 1, marks.usedEnd()), code, glyphs);
+    if (glyphs.empty()) return;
+    if (!known.found) {
+        known.found = true;
+        known.valid = paintScale(scaleArgs(), known.scale);
     }
-    if (!glyphs.empty()) drawGlyphs(screen, scale, glyphs, levels, kind, scratch);
+    if (!(known.valid && screen.setScaleHeight(scale.H) && screen.setScaleWidth(scaleWidth))) {
+        for (std::size_t line = 0; line < glyphs.size() * static_cast<std::size_t>(linesPerGlyph); ++line)
+            reportPaintMultiLineError(mf);
+        return;
+    }
+    if (!LineRaster::directOn(screen)) {
+        // Lines that go through the box's own drawing, glyph by glyph.
+        LineRaster raster(screen);
+        for (const int i : glyphs)
+            drawMarkerGlyph(raster, i, scale.y(levels.farAt(i)), scale.y(levels.nearAt(i)), kind);
+        return;
+    }
+    drawGlyphs(screen, scale, glyphs, levels, kind, scratch);
 }
 
 // Whether a number of the painter's arguments is the whole number `v` (as it rounds and counts).

@@ -134,6 +134,51 @@ TEST_F(MarkerTest, ABarWithTwoKindsGetsBothMarkers) {
     EXPECT_EQ(colourAt(main(), 90, 60), 10) << "its cross bar; bar 6's execution T covers the rest";
 }
 
+TEST_F(MarkerTest, WideLinesAndARefusedScaleGoTheWayOfTheLinesDrawnOneByOne) {
+    // Markers on a screen that draws wide lines are the box's own lines, glyph by glyph; lows that
+    // give the scale no height refuse every line of every glyph with an error line of its own.
+    signal("OpenLongBuySignal", 5);   // and its execution at 6: two triangles
+    signal("CloseLongSellSignal", 7); // and its execution at 8: two Ts
+    struct Case {
+        const char* what;
+        int drawWidth;
+        bool flatLows; // every low 0, else the fixture's bars
+        int errorLines;
+    };
+    const Case cases[] = {{"wide lines", 2, false, 0}, {"no scale height", 1, true, 3 + 3 + 2 + 2}};
+    for (const Case& c : cases) {
+        for (int i = 1; i <= 10; ++i)
+            mf->LowK[static_cast<size_t>(i)] = c.flatLows ? 0 : i == 1 ? 100 : i == 2 ? 200 : 150;
+        const auto errorsBefore = errorLines().size();
+        PictureBox oneByOne(240, 100);
+        for (PictureBox* box : {&mf->ScreenMain, &oneByOne}) {
+            box->setDrawWidth(c.drawWidth);
+            box->cls();
+        }
+        DrawSignalMarkers(*mf);
+        EXPECT_EQ(static_cast<int>(errorLines().size() - errorsBefore), c.errorLines) << c.what;
+        if (c.errorLines == 0) {
+            PaintMultiLineArgs a;
+            a.RefScaleArray = mf->LowK;
+            a.RefScaleFrom = 1;
+            a.RefScaleTo = 10;
+            ChartScaling scale;
+            ASSERT_TRUE(paintScale(a, scale));
+            ASSERT_TRUE(oneByOne.setScaleHeight(scale.H) &&
+                        oneByOne.setScaleWidth(ChartScaling::scaleWidth(10, mf->RightEdgeFreeSpace)));
+            LineRaster raster(oneByOne);
+            for (const SignalMarkerKind& kind : signalMarkerKinds())
+                for (int i = 1; i <= 10; ++i)
+                    if (!(mf->signalArrays.*kind.array).isEmpty(i) && !kind.onHighs)
+                        drawMarkerGlyph(raster, i, scale.y(kind.farFactor * mf->LowK[static_cast<size_t>(i)]),
+                                        scale.y(kind.nearFactor * mf->LowK[static_cast<size_t>(i)]), kind);
+            EXPECT_GT(countOf(main(), 10), 0) << c.what;
+        }
+        EXPECT_TRUE(main().image() == oneByOne.image()) << c.what;
+    }
+    mf->ScreenMain.setDrawWidth(1);
+}
+
 TEST(MarkerLevels, LevelsAreFactorsOfThePriceWhereTheKindStands) {
     SignalArray marks("OpenLongBuySignal");
     marks.set(2);
