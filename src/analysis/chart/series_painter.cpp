@@ -266,9 +266,14 @@ void placeLines(LineRaster& raster, const PaintMultiLineArgs& a, const ChartScal
         b.firstColumns = b.c2;
         b.firstRows = b.r2;
     } else {
-        raster.pixelColumns(b.x1, b.c1, count);
+        // Bars (both points of a line at one x) share their columns.
+        if (std::bit_cast<uint64_t>(a.RefFirstXOffset) == std::bit_cast<uint64_t>(a.RefSecondXOffset)) {
+            b.firstColumns = b.secondColumns();
+        } else {
+            raster.pixelColumns(b.x1, b.c1, count);
+            b.firstColumns = b.c1;
+        }
         raster.pixelRows(b.y1, b.r1, count);
-        b.firstColumns = b.c1;
         b.firstRows = b.r1;
     }
 }
