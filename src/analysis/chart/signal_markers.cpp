@@ -123,18 +123,34 @@ void drawPlacedGlyphs(LineRaster& raster, std::span<const double> xs, std::span<
     }
 }
 
-// Held glyphs: their values are the x (3 per glyph), the y (2 per glyph), then room for their pixels.
+// Held glyphs: their values are each glyph's bar and its far and near level (3 per glyph); their
+// places are found when they are drawn. Most are wiped unseen by the next clear, so holding one costs
+// no more than copying what it needs.
 struct HeldGlyphs {
     std::size_t count = 0;
     MarkerGlyph glyph = MarkerGlyph::Triangle;
     int colour = 0;
+    ChartScaling scale;
 };
 
 void drawHeldGlyphs(PictureBox& box, const HeldGlyphs& h, std::span<double> values) {
-    LineRaster raster(box);
+    // The places of the glyphs drawn, kept from drawing to drawing on this thread.
+    thread_local PointScratch scratch;
     const std::size_t nx = 3 * h.count, ny = 2 * h.count;
-    drawPlacedGlyphs(raster, values.first(nx), values.subspan(nx, ny), values.subspan(nx + ny, nx),
-                     values.subspan(2 * nx + ny, ny), h.glyph, h.colour);
+    scratch.xs.resize(nx);
+    scratch.columns.resize(nx);
+    scratch.ys.resize(ny);
+    scratch.rows.resize(ny);
+    for (std::size_t k = 0; k < h.count; ++k) {
+        const double i = values[3 * k];
+        scratch.xs[3 * k] = i - 1;
+        scratch.xs[3 * k + 1] = i;
+        scratch.xs[3 * k + 2] = i + 1;
+        scratch.ys[2 * k] = h.scale.y(values[3 * k + 1]);
+        scratch.ys[2 * k + 1] = h.scale.y(values[3 * k + 2]);
+    }
+    LineRaster raster(box);
+    drawPlacedGlyphs(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, h.glyph, h.colour);
 }
 
 // The glyphs at the bars `days`, held back on the screen until it is next read; drawn at once where
@@ -146,11 +162,16 @@ void drawGlyphs(PictureBox& screen, const ChartScaling& scale, std::span<const i
     // The last glyph's last line ends at its bar, on its near level.
     const int lastDay = days[n - 1];
     const QPointF end(lastDay, scale.y(levels.nearAt(lastDay)));
-    const HeldGlyphs h{n, kind.glyph, kind.colour};
+    const HeldGlyphs h{n, kind.glyph, kind.colour, scale};
     const bool held = screen.drawLater(
-        &drawHeldGlyphs, h, 2 * (nx + ny),
+        &drawHeldGlyphs, h, 3 * n,
         [&](std::span<double> values) {
-            placeGlyphs(scale, days, levels, values.first(nx), values.subspan(nx, ny));
+            for (size_t k = 0; k < n; ++k) {
+                const int i = days[k];
+                values[3 * k] = i;
+                values[3 * k + 1] = levels.farAt(i);
+                values[3 * k + 2] = levels.nearAt(i);
+            }
         },
         end);
     if (held) return;
@@ -163,9 +184,6 @@ void drawGlyphs(PictureBox& screen, const ChartScaling& scale, std::span<const i
     drawPlacedGlyphs(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, kind.glyph, kind.colour);
 }
 
-// The kind's glyph at every marked bar. Every line is a level line of the series painter on one
-// scale (the price array's over bars 1..PeriodenCounter), so the scale is found once per kind; a
-// scale the painter refuses is reported once per line, as each line's own call would.
 // The days from..stop - 1 whose code is `code` (not Empty), in order, added to `days`; eight codes at
 // a time.
 void markedDays(const uint8_t* codes, int from, int stop, SignalArray::Code code, std::vector<int>& days) {
@@ -187,7 +205,10 @@ void markedDays(const uint8_t* codes, int from, int stop, SignalArray::Code code
         if (codes[i] == code) days.push_back(i);
 }
 
-// `code`: the code of the kind's text in `marks` (codeOf).
+// The kind's glyph at every marked bar. Every line is a level line of the series painter on one
+// scale (the price array's over bars 1..PeriodenCounter), so the scale is found once per kind; a
+// scale the painter refuses is reported once per line, as each line's own call would. `code`: the
+// code of the kind's text in `marks` (codeOf).
 void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, double toBar,
                  const SignalArray& marks, SignalArray::Code code, const MarkerLevels& levels,
                  const SignalMarkerKind& kind, MarkerScale& known, PointScratch& scratch) {
