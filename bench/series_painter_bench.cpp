@@ -6,6 +6,9 @@
 //     `height` pixels high; shape 0 a random walk, 1 a smooth average of it.
 //   BM_SeriesLineHeldAndCleared/<days>: the line held back and dropped by the next clear, as a
 //     screen that the next trading system clears unseen.
+//   BM_SeriesLineOnANewScale/<days>: the random walk on the 81-pixel screen, every line on a scale
+//     of its own (the free space changes from line to line): the pixel columns of a long line are
+//     found anew, where BM_SeriesLine's lines, like a chart's, find them kept from the line before.
 #include "analysis/chart/series_painter.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "platform/files.h"
@@ -79,6 +82,22 @@ BENCHMARK(BM_SeriesLine)
     ->ArgsProduct({{25000, 2500, 300}, {81, 286}, {0, 1}})
     ->ArgNames({"days", "height", "shape"})
     ->Unit(benchmark::kMicrosecond);
+
+void BM_SeriesLineOnANewScale(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    const int days = static_cast<int>(state.range(0));
+    PictureBox screen(1016, 81);
+    screen.setHoldingBack(false);
+    PaintMultiLineArgs a = lineThrough(screen, series(0), days);
+    int k = 0;
+    for (auto _ : state) {
+        a.RefScaleWidth = ChartScaling::scaleWidth(days, 5 + k++ % 2);
+        PaintMultiLine(mf, a);
+        benchmark::DoNotOptimize(screen.image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * days);
+}
+BENCHMARK(BM_SeriesLineOnANewScale)->Arg(25000)->Arg(2500)->ArgName("days")->Unit(benchmark::kMicrosecond);
 
 void BM_SeriesLineHeldAndCleared(benchmark::State& state) {
     frmZZMainframe& mf = window();

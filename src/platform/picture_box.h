@@ -227,6 +227,10 @@ private:
     // A drawing held back, with the scale, pen and font it was placed with; its values are
     // heldValues_[valuesAt, valuesAt + valueCount).
     struct HeldDrawing {
+        // Nothing is zeroed: hold() and drawLater() set every member that is read, and a screen holds
+        // hundreds of drawings per file, most of them wiped unseen.
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init,modernize-use-equals-default)
+        HeldDrawing() {}
         void (*invoke)(PictureBox&, const HeldDrawing&, std::span<double>);
         void (*draw)(); // the drawing function, of the type invoke knows
         std::size_t valuesAt, valueCount;
