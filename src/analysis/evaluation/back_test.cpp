@@ -34,6 +34,21 @@ int lastDay(double to) {
     return std::isnan(d) ? -1 : static_cast<int>(d);
 }
 
+// The sample standard deviation of the n in-position returns from their sums, as the deviation
+// routine works it out of the series days 1..n (against a series of zeros): more days than the
+// workspace holds fail, fewer than two leave the result.
+bool inPositionDeviation(int n, double sum, double sumOfSquares, double& result) {
+    if (n >= 1 && n > BacktestWorkspace::kSize - 1) return false;
+    const double count = static_cast<double>(n);
+    if (count < 2) return true;
+    const double variance = (sumOfSquares - sum * sum / count) / (count - 1);
+    if (!(variance >= 0)) return false;
+    const double deviation = std::sqrt(variance);
+    if (!std::isfinite(deviation)) return false;
+    result = deviation;
+    return true;
+}
+
 // A divisor of 0 leaves the result and is counted: the evaluation logs each as the division
 // service does.
 void guardedDivision(BacktestWorkspace& ws, double sum, double divisor, double& result) {
@@ -80,9 +95,18 @@ BarRange barRange(double FromBar, double ToBar, const BacktestInput& input) {
     return r;
 }
 
+namespace {
+
+// The steps below, inline in the back test's own loop.
+[[gnu::always_inline]] inline double shareQuantity(double Capital, double Price) {
+    const double quantity = vb::roundHalfEvenWhole(Capital / Price);
+    return quantity == 0 ? 1 : quantity;
+}
+
+} // namespace
+
 void ShareQuantity(double& Quantity, double Capital, double Price) {
-    Quantity = vb::roundHalfEvenWhole(Capital / Price);
-    if (Quantity == 0) Quantity = 1;
+    Quantity = shareQuantity(Capital, Price);
 }
 
 void ExitAmount(double& Amount, double Quantity, double Price, double Commission) {
@@ -98,31 +122,30 @@ namespace {
 
 // The two steps of the trade loop, inline in the back test's own loop.
 // The dates are the exported steps' own: nothing the back test gives reads them.
-[[gnu::always_inline]] inline bool openTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks,
+// `opens`, `closesLong` and `closesShort` are the day's marks as ExecuteMarks gives them.
+[[gnu::always_inline]] inline bool openTrade(int bar, bool opens, const BacktestInput& input,
                                              BacktestTrade& trade, BacktestStatistics& stats) {
-    if (trade.inPosition || !marks.opens(bar)) return false;
+    if (trade.inPosition || !opens) return false;
     const double open = input.OpenK[static_cast<size_t>(bar)];
     if (open == 0) return false;
     trade.entryPrice = open;
     trade.entryBar = bar;
-    ShareQuantity(trade.quantity, input.BacktestTradingEquityInPts, trade.entryPrice);
+    trade.quantity = shareQuantity(input.BacktestTradingEquityInPts, trade.entryPrice);
     trade.entryBill = input.TradeComissionInPointsToOpenPosition + trade.entryPrice * trade.quantity;
     stats.CumTotalCommissionPaidInPoints += input.TradeComissionInPointsToOpenPosition;
     trade.inPosition = true;
     return true;
 }
 
-[[gnu::always_inline]] inline void closeTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks,
-                                              BacktestTrade& trade, BacktestStatistics& stats,
-                                              BacktestWorkspace& ws) {
+[[gnu::always_inline]] inline void closeTrade(int bar, bool closesLong, bool closesShort,
+                                              const BacktestInput& input, BacktestTrade& trade,
+                                              BacktestStatistics& stats, BacktestWorkspace& ws) {
     if (!trade.inPosition) return;
-    const bool closesLong = marks.closesLong(bar);
-    if (!closesLong && !marks.closesShort(bar)) return;
+    if (!closesLong && !closesShort) return;
     stats.TradeCounter += 1;
     trade.exitPrice = input.OpenK[static_cast<size_t>(bar)];
     trade.exitBar = bar;
-    ExitAmount(trade.exitAmount, trade.quantity, trade.exitPrice,
-               input.TradeComissionInPointsToClosePosition);
+    trade.exitAmount = trade.quantity * trade.exitPrice - input.TradeComissionInPointsToClosePosition;
     stats.CumTotalCommissionPaidInPoints += input.TradeComissionInPointsToClosePosition;
     trade.resultInPoints =
         closesLong ? trade.exitAmount - trade.entryBill : trade.entryBill - trade.exitAmount;
@@ -175,13 +198,14 @@ namespace {
 
 void BacktestOpenTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
                        BacktestStatistics& stats) {
-    if (openTrade(bar, input, marks, trade, stats)) trade.entryDate = input.DatumK[static_cast<size_t>(bar)];
+    if (openTrade(bar, marks.opens(bar), input, trade, stats))
+        trade.entryDate = input.DatumK[static_cast<size_t>(bar)];
 }
 
 void BacktestCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
                         BacktestStatistics& stats, BacktestWorkspace& ws) {
     // A closed trade keeps no dates: the step clears them.
-    closeTrade(bar, input, marks, trade, stats, ws);
+    closeTrade(bar, marks.closesLong(bar), marks.closesShort(bar), input, trade, stats, ws);
 }
 
 bool SingleTradesStandartDeviation(int FromIndex, int ToIndex, std::span<const double> Series, double& Result,
@@ -274,12 +298,20 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     double lastSum = 0;
     double lastRounded = 0;
     // In-position returns at the highs, in the same pass but from the raw marks: an entry that the
-    // trade refused (open of 0) still counts its days, without a return.
+    // trade refused (open of 0) still counts its days, without a return. Their deviation's sums are
+    // added up as they are written, in the order the deviation routine would add them.
     bool holding = false;
     double entryPrice = 0;
     int n = 0;
+    double sum = 0;
+    double sumOfSquares = 0;
     double* returns = ws.inPositionReturns.data();
     const double* highs = input.HighK.data();
+    const auto held = [&](double r) {
+        returns[++n] = r;
+        sum = sum + r;
+        sumOfSquares = sumOfSquares + r * r;
+    };
     for (int bar = range.from; bar <= range.to;) {
         const int next = nextMarkedBar(bar);
         passed(bar, next, lastSum, lastRounded);
@@ -288,35 +320,36 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
             if (entryPrice != 0) {
                 const double hundredth = entryPrice / 100;
                 for (int b = bar; b < next; ++b)
-                    returns[++n] = (highs[b] - entryPrice) / hundredth;
+                    held((highs[b] - entryPrice) / hundredth);
             } else {
                 for (int b = bar; b < next; ++b)
-                    returns[++n] = 0.0;
+                    held(0.0);
             }
         }
         if (next == end) break;
-        openTrade(next, input, marks, trade, stats);
-        closeTrade(next, input, marks, trade, stats, ws);
+        const bool opens = marks.opens(next);
+        const bool closesLong = marks.closesLong(next);
+        const bool closesShort = marks.closesShort(next);
+        openTrade(next, opens, input, trade, stats);
+        closeTrade(next, closesLong, closesShort, input, trade, stats, ws);
         if (stats.NetCumGainLossInProcent != lastSum) {
             lastSum = stats.NetCumGainLossInProcent;
             if (kept) lastRounded = vb::roundHalfEven(lastSum, 2);
         }
         passed(next, next + 1, lastSum, lastRounded);
 
-        if (marks.opens(next)) {
+        if (opens) {
             holding = true;
             entryPrice = input.OpenK[static_cast<size_t>(next)];
         }
         if (holding) {
-            ++n;
-            returns[n] = entryPrice != 0 ? (highs[next] - entryPrice) / (entryPrice / 100) : 0.0;
-            if (marks.closesLong(next) || marks.closesShort(next)) holding = false;
+            held(entryPrice != 0 ? (highs[next] - entryPrice) / (entryPrice / 100) : 0.0);
+            if (closesLong || closesShort) holding = false;
         }
         bar = next + 1;
     }
     ws.inPositionDays = n;
-    if (!SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD, ws.zeros))
-        ++ws.deviationFailures;
+    if (!inPositionDeviation(n, sum, sumOfSquares, stats.HighestLongPositionSTD)) ++ws.deviationFailures;
 
     double highest = series::kHighestSearchStart;
     double endValue = 0;

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
+#include <memory>
 #include <random>
+#include <string_view>
+#include <vector>
 
 using evaluation::BacktestStatistics;
 using evaluation::BacktestWorkspace;
@@ -410,6 +414,65 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
                                   sizeof(double) * static_cast<size_t>(plain.inPositionDays)),
                       0)
                 << c.days;
+        }
+    }
+}
+
+// The deviation of the in-position returns is added up while the returns are written: it must give
+// what the deviation routine gives over the written series, failures and left results included.
+TEST(BackTest, InPositionDeviationIsTheDeviationRoutinesOverTheWrittenReturns) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        int days;
+        int entry, exit; // an exit of 0: held to the end of the range
+        double from;
+        double oddHigh; // the high of the day after the entry, 0 to leave it
+        bool fails;
+    };
+    // The last: every day from day 0 to the workspace's last held, one return more than it holds.
+    const Case cases[] = {
+        {"one held day", 10, 4, 4, 1, 0, false},
+        {"two held days", 10, 4, 5, 1, 0, false},
+        {"a NaN high", 30, 3, 20, 1, kNaN, true},
+        {"an infinite high", 30, 3, 20, 1, kInf, true},
+        {"a huge high", 30, 3, 20, 1, 1e300, true},
+        {"a zero entry", 30, 3, 20, 1, 0, false},
+        {"more days than the workspace", BacktestWorkspace::kSize, 0, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        const auto n = static_cast<size_t>(c.days) + 1;
+        std::vector<double> date(n, 1), open(n), high(n), close(n, 50);
+        for (size_t d = 0; d < n; ++d) {
+            open[d] = 40 + static_cast<double>(d % 7);
+            high[d] = open[d] + static_cast<double>(d % 5) * 0.37;
+        }
+        if (std::string_view(c.name) == "a zero entry") open[static_cast<size_t>(c.entry)] = 0;
+        if (c.oddHigh != 0) high[static_cast<size_t>(c.entry) + 1] = c.oddHigh;
+        auto arrays = std::make_unique<mainframe::SignalArrays>();
+        arrays->OpenLongBuyExecute.set(c.entry);
+        if (c.exit != 0) arrays->CloseLongSellExecute.set(c.exit);
+        evaluation::BacktestInput in;
+        in.DatumK = date;
+        in.OpenK = open;
+        in.HighK = high;
+        in.CloseK = close;
+        in.PeriodenCounter = c.days;
+        for (const auto equity : {evaluation::EquitySeries::Kept, evaluation::EquitySeries::FiguresOnly}) {
+            BacktestWorkspace ws;
+            const BacktestStatistics r = evaluation::BacktestCalculation(
+                in, arrays->OpenLongBuyExecute, arrays->CloseLongSellExecute, c.from, c.days, ws, equity);
+            double want = 0;
+            const bool ok = evaluation::SingleTradesStandartDeviation(1, ws.inPositionDays,
+                                                                      ws.inPositionReturns, want, ws.zeros);
+            EXPECT_EQ(ok, !c.fails) << c.name;
+            // No trade closed in the failing cases: the only deviation that can fail is this one.
+            if (r.TradeCounter == 0) {
+                EXPECT_EQ(ws.deviationFailures, c.fails ? 1 : 0) << c.name;
+            }
+            EXPECT_EQ(std::memcmp(&r.HighestLongPositionSTD, &want, sizeof want), 0)
+                << c.name << ": " << r.HighestLongPositionSTD << " " << want;
         }
     }
 }
