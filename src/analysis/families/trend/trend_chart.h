@@ -3,15 +3,13 @@
 // markers, lines on the price scale, level lines, the position-keeping stops and the error report
 // of a setting no calculation can use.
 #include "analysis/evaluation/family_days.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/signal_writer.h"
 #include <QString>
 #include <cstdint>
 #include <span>
 
-class QuintaroAnalysis;
-class PictureBox;
-
 namespace families {
-
 
 // M = the larger absolute value of the highest and the lowest element of from..to (the search's
 // start values when the range is empty); days 1 and 2 become M and -M, so an automatic scale over
@@ -50,25 +48,29 @@ bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> o
 // Two weighted averages, out1 of series1 and then out2 of series2 (each through the averaging
 // service, which shows its own texts), and with draw exactly 1 both as polylines on ScreenMain from
 // the bar after their span, in the scale of `scale` with the window's free space.
-void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> out1, std::span<const double> series1,
-                         double span2, std::span<double> out2, std::span<const double> series2, int16_t draw,
-                         std::span<const double> scale, int colour1, int colour2);
+void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> out1,
+                         std::span<const double> series1, double span2, std::span<double> out2,
+                         std::span<const double> series2, int16_t draw, std::span<const double> scale,
+                         int colour1, int colour2);
 
 // The profit stop and stop loss of a position-keeping system on the closes, writing
 // "CloseLongSellSignal" at `day` when they fire (they leave the flag at 0 then). Only a position held
-// (flag -1) with the stop switched on is checked: the systems call them on every day, most of which
-// end here without a call.
+// (flag -1) with the stop switched on is checked. The systems call them on every day they hold a
+// position and they seldom fire: the test is inline, and only a stop that fires makes a call, to the
+// exits below.
 void closeProfitStopHeld(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
                          double entryClose, int day);
 void closeStopLossHeld(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
                        double entryClose, int day);
 inline void closeProfitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
                             double entryClose, int day) {
-    if (onOff != 0 && flag == -1) closeProfitStopHeld(mf, onOff, threshold, flag, entryClose, day);
+    if (profitStopFires(onOff, threshold, flag, mf.CloseK, entryClose, day))
+        closeProfitStopHeld(mf, onOff, threshold, flag, entryClose, day);
 }
 inline void closeStopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
                           double entryClose, int day) {
-    if (onOff != 0 && flag == -1) closeStopLossHeld(mf, onOff, threshold, flag, entryClose, day);
+    if (stopLossFires(onOff, threshold, flag, mf.CloseK, entryClose, day))
+        closeStopLossHeld(mf, onOff, threshold, flag, entryClose, day);
 }
 
 } // namespace families
