@@ -3,6 +3,7 @@
 #include "platform/vbtext.h"
 #include <QStringView>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -25,9 +26,17 @@ constexpr SignalKind kSignalKinds[] = {
      &mainframe::SignalArrays::CloseShortBuyExecute},
 };
 
+// The 8-bit bytes of `name` from `at` on as one word.
+uint64_t wordAt(const char* name, qsizetype at) {
+    uint64_t word;
+    std::memcpy(&word, name + at, sizeof word);
+    return word;
+}
+
 // The kind whose name `name` is exactly, or none. The names are ASCII and no two share one: a name
 // of another length, in any encoding, is another name, and in UTF-8 or Latin-1 (the forms the
-// families pass their literals in) an ASCII name is the same bytes.
+// families pass their literals in) an ASCII name is the same bytes. Every name is 16 to 19 bytes,
+// so three words that overlap cover all of it.
 const SignalKind* kindNamed(QAnyStringView name) {
     return name.visit([](auto view) -> const SignalKind* {
         for (const SignalKind& kind : kSignalKinds) {
@@ -40,7 +49,10 @@ const SignalKind* kindNamed(QAnyStringView name) {
                 for (qsizetype k = 0; k < size && same; ++k)
                     same = units[k] == char16_t(ascii[k]);
             } else {
-                same = std::memcmp(view.data(), ascii, static_cast<size_t>(size)) == 0;
+                static_assert(sizeof(*view.data()) == 1);
+                const char* bytes = reinterpret_cast<const char*>(view.data());
+                same = wordAt(bytes, 0) == wordAt(ascii, 0) && wordAt(bytes, 8) == wordAt(ascii, 8) &&
+                       wordAt(bytes, size - 8) == wordAt(ascii, size - 8);
             }
             if (same) return &kind;
         }
@@ -48,8 +60,19 @@ const SignalKind* kindNamed(QAnyStringView name) {
     });
 }
 
-int dayIndex(double day) {
-    return signalDayIndex(day);
+// The day of a signal and of its execution mark, the day after. A whole day (what the day loops
+// pass) gives both without a second rounding.
+void signalDays(double day, int& signalDay, int& executionDay) {
+    if (day >= -1.0 && day < 1.0e9) {
+        const int whole = static_cast<int>(day);
+        if (static_cast<double>(whole) == day) {
+            signalDay = whole;
+            executionDay = whole + 1;
+            return;
+        }
+    }
+    signalDay = signalDayIndex(day);
+    executionDay = signalDayIndex(day + 1);
 }
 
 } // namespace
@@ -60,18 +83,15 @@ int signalDayIndexOf(double day) {
     return static_cast<int>(r);
 }
 
-void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, QAnyStringView SignalName, double i,
-                        std::span<const double> /*RefPriceArray*/, int /*RefDrawSwitch*/) {
-    TradingSignalWriterCalculation(mf, SignalName, i);
-}
-
 void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i) {
     // Two texts per signal, written in the code: neither is formed unless it is read, and the first,
     // which the second follows at once, goes only to those that read every text.
-    mf.PassingMessage("Trading Signal Writer calculation ...");
-    const int day = dayIndex(i);
-    const int nextDay = dayIndex(i + 1);
+    // The marks are worked out first: nothing the texts' listeners do changes them.
     const SignalKind* kind = kindNamed(SignalName);
+    int day = 0;
+    int nextDay = 0;
+    signalDays(i, day, nextDay);
+    mf.PassingMessage("Trading Signal Writer calculation ...");
     if (kind) {
         (mf.signalArrays.*kind->signal).set(day);
         (mf.signalArrays.*kind->execute).set(nextDay);

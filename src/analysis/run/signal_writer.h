@@ -13,9 +13,11 @@ class PictureBox;
 // even first). Only the four signal names, spelled exactly, write anything. The screen, the price
 // array and the drawing switch are accepted for the callers' sake and not used: the markers are
 // drawn later from the marks. Elements outside the arrays are never written.
-void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& RefScreen, QAnyStringView SignalName, double i,
-                        std::span<const double> RefPriceArray, int RefDrawSwitch);
 void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i);
+inline void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, QAnyStringView SignalName,
+                               double i, std::span<const double> /*RefPriceArray*/, int /*RefDrawSwitch*/) {
+    TradingSignalWriterCalculation(mf, SignalName, i);
+}
 
 // The move since entry at a whole day, in percent of the entry price, as the percent exits below
 // take it; false where there is none (a day outside the prices, an entry price of 0).

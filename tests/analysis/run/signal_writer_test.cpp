@@ -73,6 +73,24 @@ TEST_F(SignalWriterTest, OnlyTheExactNamesWrite) {
     }
 }
 
+// A name that differs from a signal's name in one letter only, wherever it is, writes nothing.
+TEST_F(SignalWriterTest, ANameOneLetterOffWritesNothing) {
+    for (const char* name :
+         {"OpenLongBuySignal", "CloseLongSellSignal", "OpenShortSellSignal", "CloseShortBuySignal"}) {
+        const QByteArray exact(name);
+        for (qsizetype k = 0; k < exact.size(); ++k) {
+            QByteArray off = exact;
+            off[k] = '_';
+            const QString offUtf16 = QString::fromLatin1(off);
+            mf.signalArrays.clear();
+            TradingSignalWriterCalculation(mf, QUtf8StringView(off), 10);
+            TradingSignalWriterCalculation(mf, QLatin1StringView(off), 10);
+            TradingSignalWriterCalculation(mf, offUtf16, 10);
+            EXPECT_EQ(markedElements(mf.signalArrays), 0) << off.constData();
+        }
+    }
+}
+
 TEST_F(SignalWriterTest, TheNameMayComeInAnyStringForm) {
     const QString utf16 = QStringLiteral("CloseLongSellSignal");
     const QAnyStringView names[] = {utf16, QLatin1StringView("CloseLongSellSignal"),
@@ -95,10 +113,14 @@ TEST_F(SignalWriterTest, TheDayIsRoundedHalfToEvenAndTheNextDayAfterAddingOne) {
         int executeDay;
     };
     const Case cases[] = {
-        {10, 10, 11},   {10.4, 10, 11},        {10.5, 10, 12}, // 10.5 rounds down, 11.5 rounds up
-        {11.5, 12, 12},                                        // 11.5 rounds up, 12.5 rounds down
-        {0, 0, 1},      {25000, 25000, 25001}, // a signal on the last possible day still gets its execution
-                                               // mark
+        {10, 10, 11},
+        {10.4, 10, 11},
+        {10.5, 10, 12}, // 10.5 rounds down, 11.5 rounds up
+        {11.5, 12, 12}, // 11.5 rounds up, 12.5 rounds down
+        {0, 0, 1},
+        {-1, -1, 0},           // day -1 is outside the arrays, its execution day is not
+        {25000, 25000, 25001}, // a signal on the last possible day still gets its execution
+                               // mark
     };
     for (const Case& c : cases) {
         mf.signalArrays.clear();
