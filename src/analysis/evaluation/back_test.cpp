@@ -137,9 +137,11 @@ namespace {
     return true;
 }
 
+// `billHundredth` is the trade's entry bill / 100, which the loop works out when the trade opens.
 [[gnu::always_inline]] inline void closeTrade(int bar, bool closesLong, bool closesShort,
-                                              const BacktestInput& input, BacktestTrade& trade,
-                                              BacktestStatistics& stats, BacktestWorkspace& ws) {
+                                              double billHundredth, const BacktestInput& input,
+                                              BacktestTrade& trade, BacktestStatistics& stats,
+                                              BacktestWorkspace& ws) {
     if (!trade.inPosition) return;
     if (!closesLong && !closesShort) return;
     stats.TradeCounter += 1;
@@ -151,7 +153,7 @@ namespace {
         closesLong ? trade.exitAmount - trade.entryBill : trade.entryBill - trade.exitAmount;
     // An entry bill of 0 (a commission that cancels the price) has no percent: the trade counts 0 %.
     trade.resultInProcent = 0;
-    guardedDivision(ws, trade.resultInPoints, trade.entryBill / 100, trade.resultInProcent);
+    guardedDivision(ws, trade.resultInPoints, billHundredth, trade.resultInProcent);
     ws.tradePercents[static_cast<size_t>(stats.TradeCounter)] = trade.resultInProcent;
     stats.NetCumGainLossInProcent += trade.resultInProcent;
     stats.PositionTime += trade.exitBar - trade.entryBar;
@@ -205,7 +207,8 @@ void BacktestOpenTrade(int bar, const BacktestInput& input, const ExecuteMarks& 
 void BacktestCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
                         BacktestStatistics& stats, BacktestWorkspace& ws) {
     // A closed trade keeps no dates: the step clears them.
-    closeTrade(bar, marks.closesLong(bar), marks.closesShort(bar), input, trade, stats, ws);
+    closeTrade(bar, marks.closesLong(bar), marks.closesShort(bar), trade.entryBill / 100, input, trade, stats,
+               ws);
 }
 
 bool SingleTradesStandartDeviation(int FromIndex, int ToIndex, std::span<const double> Series, double& Result,
@@ -302,6 +305,9 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     // added up as they are written, in the order the deviation routine would add them.
     bool holding = false;
     double entryPrice = 0;
+    double hundredth = 0; // entryPrice / 100
+    // The open trade's entry bill / 100: worked out as the trade opens, off the closing day's path.
+    double billHundredth = 0;
     int n = 0;
     double sum = 0;
     double sumOfSquares = 0;
@@ -318,7 +324,6 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         if (holding) {
             // The held days without a mark.
             if (entryPrice != 0) {
-                const double hundredth = entryPrice / 100;
                 for (int b = bar; b < next; ++b)
                     held((highs[b] - entryPrice) / hundredth);
             } else {
@@ -330,8 +335,8 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         const bool opens = marks.opens(next);
         const bool closesLong = marks.closesLong(next);
         const bool closesShort = marks.closesShort(next);
-        openTrade(next, opens, input, trade, stats);
-        closeTrade(next, closesLong, closesShort, input, trade, stats, ws);
+        if (openTrade(next, opens, input, trade, stats)) billHundredth = trade.entryBill / 100;
+        closeTrade(next, closesLong, closesShort, billHundredth, input, trade, stats, ws);
         if (stats.NetCumGainLossInProcent != lastSum) {
             lastSum = stats.NetCumGainLossInProcent;
             if (kept) lastRounded = vb::roundHalfEven(lastSum, 2);
@@ -341,9 +346,10 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         if (opens) {
             holding = true;
             entryPrice = input.OpenK[static_cast<size_t>(next)];
+            hundredth = entryPrice / 100;
         }
         if (holding) {
-            held(entryPrice != 0 ? (highs[next] - entryPrice) / (entryPrice / 100) : 0.0);
+            held(entryPrice != 0 ? (highs[next] - entryPrice) / hundredth : 0.0);
             if (closesLong || closesShort) holding = false;
         }
         bar = next + 1;
