@@ -8,6 +8,9 @@
 #include <initializer_list>
 #include <limits>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace evaluation {
 
@@ -32,6 +35,31 @@ int firstDay(double from) {
 int lastDay(double to) {
     const double d = std::clamp(std::floor(to), -1.0, double(BacktestWorkspace::kSize));
     return std::isnan(d) ? -1 : static_cast<int>(d);
+}
+
+// Days from..from + 63 of `codes`, whose elements from `size` on are empty, that hold a mark, as a
+// bit per day (day `from` the lowest).
+uint64_t markedBits(const uint8_t* codes, int size, int from) {
+    if (from >= size) return 0;
+    uint64_t bits = 0;
+    if (size - from >= 64) {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        uint64_t empty = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + from + 16 * k));
+            empty |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))} << (16 * k);
+        }
+        return ~empty;
+#else
+        for (int k = 0; k < 64; ++k)
+            bits |= uint64_t{codes[from + k] != 0} << k;
+        return bits;
+#endif
+    }
+    for (int k = 0; k < size - from; ++k)
+        bits |= uint64_t{codes[from + k] != 0} << k;
+    return bits;
 }
 
 // The sample standard deviation of the n in-position returns from their sums, as the deviation
@@ -286,15 +314,26 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     const ExecuteMarks marks(OpenExecute, CloseExecute);
     // Only a day with an open or a close mark can change the trade or the holding; the days between
     // take the equity of the day before, a stretch at a time.
+    // The marked days are taken 64 at a time as a bit per day, and handed out in order.
     const int end = range.to + 1;
-    int nextOpen = -1;
-    int nextClose = -1;
-    const auto nextMarkedBar = [&](int from) {
-        if (nextOpen < from)
-            nextOpen = mainframe::nextMarkedDay(marks.open, from, std::min(end, marks.openSize), end);
-        if (nextClose < from)
-            nextClose = mainframe::nextMarkedDay(marks.close, from, std::min(end, marks.closeSize), end);
-        return std::min(nextOpen, nextClose);
+    const auto blockAt = [&](int from) {
+        uint64_t bits =
+            markedBits(marks.open, marks.openSize, from) | markedBits(marks.close, marks.closeSize, from);
+        if (end - from < 64) bits &= (uint64_t{1} << (end - from)) - 1;
+        return bits;
+    };
+    int blockStart = range.from;
+    uint64_t blockBits = range.from < end ? blockAt(range.from) : 0;
+    // The first marked day after the last one handed out (`end` when none is left).
+    const auto nextMarkedBar = [&]() {
+        while (blockBits == 0) {
+            blockStart += 64;
+            if (blockStart >= end) return end;
+            blockBits = blockAt(blockStart);
+        }
+        const int day = blockStart + std::countr_zero(blockBits);
+        blockBits &= blockBits - 1;
+        return day;
     };
     BacktestTrade trade;
     // The sum changes only when a trade closes, so the series' rounding is redone only then.
@@ -319,7 +358,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         sumOfSquares = sumOfSquares + r * r;
     };
     for (int bar = range.from; bar <= range.to;) {
-        const int next = nextMarkedBar(bar);
+        const int next = nextMarkedBar();
         passed(bar, next, lastSum, lastRounded);
         if (holding) {
             // The held days without a mark.

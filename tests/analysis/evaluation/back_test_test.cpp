@@ -360,11 +360,12 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
         int marksPer1000; // of each kind
         double from, to;
     };
-    // The last two: an end day one past the arrays (written as 0) and an end day past every
-    // written day.
+    // The last four: an end day one past the arrays (written as 0), an end day past every written
+    // day, a range that starts and ends inside blocks of 64 days, and every day marked from day 0.
     const Case cases[] = {{25000, 2, 1, 25000},  {25000, 40, 1, 25000}, {3000, 300, 17.5, 2990},
                           {2500, 900, 0, 25100}, {60, 0, 1, 60},        {5000, 20, 4000, 100},
-                          {25000, 5, 1, 25001},  {300, 60, 1, 25090}};
+                          {25000, 5, 1, 25001},  {300, 60, 1, 25090},   {200, 500, 63, 129},
+                          {130, 1000, 0, 130}};
     for (const Case& c : cases) {
         MarkedSeries s(c.days);
         std::uniform_real_distribution<double> price(20, 80);
