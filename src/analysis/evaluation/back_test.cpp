@@ -151,6 +151,7 @@ namespace {
 // The two steps of the trade loop, inline in the back test's own loop.
 // The dates are the exported steps' own: nothing the back test gives reads them.
 // `opens`, `closesLong` and `closesShort` are the day's marks as ExecuteMarks gives them.
+// `billHundredth` is the trade's entry bill / 100, which the loop works out when the trade opens.
 [[gnu::always_inline]] inline bool openTrade(int bar, bool opens, const BacktestInput& input,
                                              BacktestTrade& trade, BacktestStatistics& stats) {
     if (trade.inPosition || !opens) return false;
@@ -165,7 +166,6 @@ namespace {
     return true;
 }
 
-// `billHundredth` is the trade's entry bill / 100, which the loop works out when the trade opens.
 [[gnu::always_inline]] inline void closeTrade(int bar, bool closesLong, bool closesShort,
                                               double billHundredth, const BacktestInput& input,
                                               BacktestTrade& trade, BacktestStatistics& stats,
@@ -313,8 +313,8 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
 
     const ExecuteMarks marks(OpenExecute, CloseExecute);
     // Only a day with an open or a close mark can change the trade or the holding; the days between
-    // take the equity of the day before, a stretch at a time.
-    // The marked days are taken 64 at a time as a bit per day, and handed out in order.
+    // take the equity of the day before, a stretch at a time. The marked days are found 64 at a time,
+    // as a bit per day, and handed out in order.
     const int end = range.to + 1;
     const auto blockAt = [&](int from) {
         uint64_t bits =
