@@ -2,7 +2,11 @@
 // is made inline and only a stop that fires calls its exit, which must change nothing in what fires.
 #include "analysis/families/trend/trend_chart.h"
 #include "family_fixture.h"
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +58,63 @@ TEST_F(TrendStops, FireOnlyStrictlyBeyondTheirThresholdWhileAPositionIsHeld) {
             << c.what;
         EXPECT_TRUE(marked(mf->signalArrays.OpenLongBuySignal).empty()) << c.what;
     }
+}
+
+// Most closes are decided by bounds worked out once per entry and threshold: every close, and above
+// all those next to the close at which the move reaches the threshold, must give what the exact
+// check of the percent move gives.
+TEST_F(TrendStops, CloseByCloseTheSameAsTheExactCheck) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    std::mt19937 rng(66);
+    std::uniform_real_distribution<double> price(0.01, 5000);
+    std::uniform_real_distribution<double> percent(-30, 30);
+    std::vector<std::pair<double, double>> stops = {
+        {100, 3},    {50, -2}, {33.33, 1.5}, {0.07, 4.5}, {1e-300, 2}, {1e300, 1},  {100, 0},
+        {100, -0.0}, {0, 3},   {-40, 2},     {-40, -2},   {kNaN, 1},   {100, kNaN}, {kInf, 1}};
+    for (int k = 0; k < 300; ++k)
+        stops.emplace_back(std::round(price(rng) * 100) / 100, std::round(percent(rng) * 10) / 10);
+    int decided = 0;
+    for (const auto& [entry, threshold] : stops) {
+        // Closes around the one at which the move reaches the threshold, a few steps of the last
+        // digit and of a billionth apart, and some far off.
+        const double at = entry + threshold * (entry / 100);
+        std::vector<double> closes = {kNaN, kInf, -kInf, 0, entry, 2 * entry, entry / 2};
+        for (double centre : {at, at * (1 - 1e-9), at * (1 + 1e-9)}) {
+            double below = centre, above = centre;
+            for (int step = 0; step < 4; ++step) {
+                closes.push_back(below);
+                closes.push_back(above);
+                below = std::nextafter(below, -kInf);
+                above = std::nextafter(above, kInf);
+            }
+        }
+        for (const bool profit : {true, false}) {
+            for (const double close : closes) {
+                mf->CloseK[9] = close;
+                int16_t want = -1;
+                mf->signalArrays.clear();
+                if (profit)
+                    ProfitStopCheck(*mf, 1, threshold, want, mf->CloseK, entry, "CloseLongSellSignal", 9, 0,
+                                    mf->ScreenMain, mf->LowK);
+                else
+                    StopLossCheck(*mf, 1, threshold, want, mf->CloseK, entry, "CloseLongSellSignal", 9, 0,
+                                  mf->ScreenMain, mf->LowK);
+                int16_t got = -1;
+                mf->signalArrays.clear();
+                if (profit)
+                    families::closeProfitStop(*mf, 1, threshold, got, entry, 9);
+                else
+                    families::closeStopLoss(*mf, 1, threshold, got, entry, 9);
+                ASSERT_EQ(got, want) << (profit ? "profit " : "loss ") << entry << " " << threshold << " "
+                                     << close;
+                EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal).size(), want == 0 ? 1u : 0u);
+                decided += want == 0 ? 1 : 0;
+            }
+        }
+    }
+    // Both ways occur: the closes straddle every threshold.
+    EXPECT_GT(decided, 1000);
 }
 
 } // namespace
