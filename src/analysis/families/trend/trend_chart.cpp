@@ -4,7 +4,6 @@
 #include "analysis/run/signal_writer.h"
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace families {
@@ -96,60 +95,17 @@ bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> o
     return s >= 1;
 }
 
-void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> out1,
-                         std::span<const double> series1, double span2, std::span<double> out2,
-                         std::span<const double> series2, int16_t draw, std::span<const double> scale,
-                         int colour1, int colour2) {
+void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> out1, std::span<const double> series1,
+                         double span2, std::span<double> out2, std::span<const double> series2, int16_t draw,
+                         std::span<const double> scale, int colour1, int colour2) {
     mf.MovingAverageWeightedCalculation(span1, out1, series1, 0, mf.ScreenMain);
     mf.MovingAverageWeightedCalculation(span2, out2, series2, 0, mf.ScreenMain);
     if (draw != 1) return;
     const int n = lastDay(mf.PeriodenCounter);
-    paintPolyline(mf, mf.ScreenMain, scale, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, out1,
-                  spanDays(span1) + 1, n, colour1);
-    paintPolyline(mf, mf.ScreenMain, scale, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, out2,
-                  spanDays(span2) + 1, n, colour2);
-}
-
-namespace {
-
-// The move since entry as the percent stops work it out.
-double moveInProcent(double close, double entry) {
-    return (close - entry) / (entry / 100);
-}
-
-// A close a little below and one a little above the close at which the move reaches the threshold,
-// or NaN for both when the entry is not a finite price above 0 (the move then need not rise with
-// the close) or the threshold not finite.
-void nearThreshold(double entry, double threshold, double& below, double& above) {
-    below = above = std::numeric_limits<double>::quiet_NaN();
-    if (!(entry > 0 && std::isfinite(entry) && std::isfinite(threshold))) return;
-    const double at = entry + threshold * (entry / 100);
-    const double margin = std::max(std::abs(at), entry) * 1e-9;
-    below = at - margin;
-    above = at + margin;
-}
-
-} // namespace
-
-void PercentStopBounds::makeProfit(double entry, double threshold) {
-    profitEntry = entry;
-    profitThreshold = threshold;
-    nearThreshold(entry, threshold, profitQuietUpTo, profitFiresFrom);
-    // Only a close checked exactly becomes a bound.
-    if (!(moveInProcent(profitQuietUpTo, entry) <= threshold))
-        profitQuietUpTo = std::numeric_limits<double>::quiet_NaN();
-    if (!(moveInProcent(profitFiresFrom, entry) > threshold))
-        profitFiresFrom = std::numeric_limits<double>::quiet_NaN();
-}
-
-void PercentStopBounds::makeLoss(double entry, double threshold) {
-    lossEntry = entry;
-    lossThreshold = threshold;
-    nearThreshold(entry, threshold, lossFiresUpTo, lossQuietFrom);
-    if (!(moveInProcent(lossFiresUpTo, entry) < threshold))
-        lossFiresUpTo = std::numeric_limits<double>::quiet_NaN();
-    if (!(moveInProcent(lossQuietFrom, entry) >= threshold))
-        lossQuietFrom = std::numeric_limits<double>::quiet_NaN();
+    paintPolyline(mf, mf.ScreenMain, scale, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, out1, spanDays(span1) + 1,
+                  n, colour1);
+    paintPolyline(mf, mf.ScreenMain, scale, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, out2, spanDays(span2) + 1,
+                  n, colour2);
 }
 
 void closeProfitStopHeld(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,

@@ -7,7 +7,6 @@
 #include "analysis/run/signal_writer.h"
 #include <QString>
 #include <cstdint>
-#include <limits>
 #include <span>
 
 namespace families {
@@ -54,58 +53,23 @@ void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> o
                          std::span<const double> series2, int16_t draw, std::span<const double> scale,
                          int colour1, int colour2);
 
-// The closes that decide a percent stop of one entry and threshold without its percent move being
-// worked out: the move since entry, (close - entry) / (entry / 100), never falls as the close rises
-// (with an entry above 0), so a close at or beyond one that was checked exactly gives what that one
-// gave. Worked out once per entry and threshold; a NaN bound decides nothing (every close is then
-// checked exactly), as do all four when the entry is not a finite price above 0.
-struct PercentStopBounds {
-    // The profit stop (a move strictly above the threshold) cannot fire at or below the first and
-    // fires at or above the second.
-    double profitEntry = std::numeric_limits<double>::quiet_NaN();
-    double profitThreshold = std::numeric_limits<double>::quiet_NaN();
-    double profitQuietUpTo = std::numeric_limits<double>::quiet_NaN();
-    double profitFiresFrom = std::numeric_limits<double>::quiet_NaN();
-    // The stop loss (a move strictly below the threshold) fires at or below the first and cannot
-    // fire at or above the second.
-    double lossEntry = std::numeric_limits<double>::quiet_NaN();
-    double lossThreshold = std::numeric_limits<double>::quiet_NaN();
-    double lossFiresUpTo = std::numeric_limits<double>::quiet_NaN();
-    double lossQuietFrom = std::numeric_limits<double>::quiet_NaN();
-
-    void makeProfit(double entry, double threshold);
-    void makeLoss(double entry, double threshold);
-};
-
 // The profit stop and stop loss of a position-keeping system on the closes, writing
 // "CloseLongSellSignal" at `day` when they fire (they leave the flag at 0 then). Only a position held
 // (flag -1) with the stop switched on is checked. The systems call them on every day they hold a
-// position and they seldom fire: the test is inline and mostly decided by the bounds above, and only
-// a stop that fires calls its exit.
+// position and they seldom fire: the test is inline, and only a stop that fires makes a call, to the
+// exits below.
 void closeProfitStopHeld(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
                          double entryClose, int day);
 void closeStopLossHeld(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
                        double entryClose, int day);
 inline void closeProfitStop(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
                             double entryClose, int day) {
-    if (onOff == 0 || flag != -1) return;
-    if (day < 0 || static_cast<size_t>(day) >= mf.CloseK.size()) return;
-    PercentStopBounds& b = mf.workspace().part<PercentStopBounds>();
-    if (!(b.profitEntry == entryClose && b.profitThreshold == threshold)) b.makeProfit(entryClose, threshold);
-    const double close = mf.CloseK[static_cast<size_t>(day)];
-    if (close <= b.profitQuietUpTo) return;
-    if (close >= b.profitFiresFrom || profitStopFires(onOff, threshold, flag, mf.CloseK, entryClose, day))
+    if (profitStopFires(onOff, threshold, flag, mf.CloseK, entryClose, day))
         closeProfitStopHeld(mf, onOff, threshold, flag, entryClose, day);
 }
 inline void closeStopLoss(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,
                           double entryClose, int day) {
-    if (onOff == 0 || flag != -1) return;
-    if (day < 0 || static_cast<size_t>(day) >= mf.CloseK.size()) return;
-    PercentStopBounds& b = mf.workspace().part<PercentStopBounds>();
-    if (!(b.lossEntry == entryClose && b.lossThreshold == threshold)) b.makeLoss(entryClose, threshold);
-    const double close = mf.CloseK[static_cast<size_t>(day)];
-    if (close >= b.lossQuietFrom) return;
-    if (close <= b.lossFiresUpTo || stopLossFires(onOff, threshold, flag, mf.CloseK, entryClose, day))
+    if (stopLossFires(onOff, threshold, flag, mf.CloseK, entryClose, day))
         closeStopLossHeld(mf, onOff, threshold, flag, entryClose, day);
 }
 

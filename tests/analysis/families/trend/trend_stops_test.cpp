@@ -60,9 +60,8 @@ TEST_F(TrendStops, FireOnlyStrictlyBeyondTheirThresholdWhileAPositionIsHeld) {
     }
 }
 
-// Most closes are decided by bounds worked out once per entry and threshold: every close, and above
-// all those next to the close at which the move reaches the threshold, must give what the exact
-// check of the percent move gives.
+// The inline test of the stops must give what the exact check of the percent move gives for every
+// close, above all those next to the close at which the move reaches the threshold.
 TEST_F(TrendStops, CloseByCloseTheSameAsTheExactCheck) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();
