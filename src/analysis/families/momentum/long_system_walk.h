@@ -62,30 +62,36 @@ inline WalkDays walkDays(int firstDay, int lastDayOfData) {
 }
 
 // The walk with a position flag; `entry(x)` and `exit(x)` are the rules of day x.
+// While flat only the entry rule is tested, so those days run as a plain scan. While long, each
+// day's gain is divided out once and every stop compares that same value.
 template <class Entry, class Exit>
 void walkLongPositions(QuintaroAnalysis& mf, WalkDays days, const LongStops& stops, Entry&& entry,
                        Exit&& exit) {
-    const std::vector<double>& close = mf.CloseK;
-    bool isLong = false;
-    double entryClose = 0;
-    for (int x = days.first; x <= days.last; ++x) {
-        if (!isLong && entry(x)) {
-            evaluation::writeSignal(mf, kOpenLongSignal, x);
-            isLong = true;
-            entryClose = close[static_cast<size_t>(x)];
-        }
-        if (isLong && exit(x)) {
-            evaluation::writeSignal(mf, kCloseLongSignal, x);
-            isLong = false;
-        }
-        for (const PercentStop& stop : stops) {
-            double gain = 0;
-            if (!isLong || stop.kind == PercentStop::Kind::None ||
-                !percentGain(close[static_cast<size_t>(x)], entryClose, gain))
-                continue;
-            if (stop.fires(gain)) {
+    const bool anyStop = stops[0].kind != PercentStop::Kind::None || stops[1].kind != PercentStop::Kind::None;
+    int x = days.first;
+    while (x <= days.last) {
+        while (x <= days.last && !entry(x))
+            ++x;
+        if (x > days.last) return;
+        evaluation::writeSignal(mf, kOpenLongSignal, x);
+        const double entryClose = mf.CloseK[static_cast<size_t>(x)];
+        // An entry close of 0 measures no gain: no stop fires on the position.
+        const bool stopped = anyStop && entryClose != 0;
+        const double hundredth = entryClose / 100;
+        // Long from the entry day on: the exit rule, then the stops in their order.
+        for (bool closed = false; !closed && x <= days.last; ++x) {
+            if (exit(x)) {
                 evaluation::writeSignal(mf, kCloseLongSignal, x);
-                isLong = false;
+                closed = true;
+                continue;
+            }
+            if (!stopped) continue;
+            const double gain = (mf.CloseK[static_cast<size_t>(x)] - entryClose) / hundredth;
+            for (const PercentStop& stop : stops) {
+                if (!stop.fires(gain)) continue;
+                evaluation::writeSignal(mf, kCloseLongSignal, x);
+                closed = true;
+                break;
             }
         }
     }

@@ -224,6 +224,21 @@ TEST_F(Kst, SharedWalkOrderStopsAndZeroEntryPrice) {
     families::walkLongPositions(*mf, families::walkDays(0, 10), {}, on({3}), on({1, 3}));
     EXPECT_EQ(opens(), std::vector<int>({3}));
     EXPECT_EQ(exits(), std::vector<int>({3}));
+    // A stop already holds on the entry day (a gain of 0 is above -0.5), and the day after a close
+    // may enter again.
+    mf->signalArrays.clear();
+    families::walkLongPositions(*mf, families::walkDays(1, 10),
+                                {families::profitStopAbove(-0.5), families::stopLossBelow(-50)}, on({2, 3}),
+                                on({}));
+    EXPECT_EQ(opens(), std::vector<int>({2, 3}));
+    EXPECT_EQ(exits(), std::vector<int>({2, 3}));
+    // The second stop fires where the first does not (entry at 103, 100 the day after).
+    mf->signalArrays.clear();
+    families::walkLongPositions(*mf, families::walkDays(1, 10),
+                                {families::profitStopAbove(50), families::stopLossBelow(-0.5)}, on({4}),
+                                on({}));
+    EXPECT_EQ(opens(), std::vector<int>({4}));
+    EXPECT_EQ(exits(), std::vector<int>({5}));
     // The walk never goes past the data nor before day 1.
     mf->signalArrays.clear();
     families::walkLongMarks(
