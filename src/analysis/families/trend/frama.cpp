@@ -21,33 +21,75 @@ using evaluation::writeSignal;
 constexpr FramaTradingSystem kFramaSystems[] = {
     {"FRAMASTSLong10816",
      &FRAMALongSystem,
-     {.version = "Tovrin", .span = 8, .constant = -8, .firstBar = 16, .entry = FramaRule::HighUpThrough,
-      .exit = FramaRule::LowDownThrough, .profitStopOn = true, .profitStop = 3, .stopLossOn = true, .stopLoss = -1},
+     {.version = "Tovrin",
+      .span = 8,
+      .constant = -8,
+      .firstBar = 16,
+      .entry = FramaRule::HighUpThrough,
+      .exit = FramaRule::LowDownThrough,
+      .profitStopOn = true,
+      .profitStop = 3,
+      .stopLossOn = true,
+      .stopLoss = -1},
      true},
     {"FRAMASTSLong12846",
      &FRAMALongSystem,
-     {.version = "Tovrin", .span = 8, .constant = -4.6, .firstBar = 16, .entry = FramaRule::HighUpThrough,
-      .exit = FramaRule::LowDownThrough, .profitStopOn = true, .profitStop = 3, .stopLossOn = true, .stopLoss = -1},
+     {.version = "Tovrin",
+      .span = 8,
+      .constant = -4.6,
+      .firstBar = 16,
+      .entry = FramaRule::HighUpThrough,
+      .exit = FramaRule::LowDownThrough,
+      .profitStopOn = true,
+      .profitStop = 3,
+      .stopLossOn = true,
+      .stopLoss = -1},
      true},
     // Built and tested, run by nothing.
     {"FRAMAHighLowCrossSteepSystem",
      &FRAMALongSystem,
-     {.version = "Tovrin", .span = 8, .constant = -16, .firstBar = 16, .entry = FramaRule::HighUpThrough,
-      .exit = FramaRule::LowDownThrough, .profitStopOn = true, .profitStop = 3, .stopLossOn = true, .stopLoss = -1},
+     {.version = "Tovrin",
+      .span = 8,
+      .constant = -16,
+      .firstBar = 16,
+      .entry = FramaRule::HighUpThrough,
+      .exit = FramaRule::LowDownThrough,
+      .profitStopOn = true,
+      .profitStop = 3,
+      .stopLossOn = true,
+      .stopLoss = -1},
      false},
     {"FRAMARisingSystem",
      &FRAMALongSystem,
-     {.version = "Original", .span = 0, .constantFromSetting = true, .firstBar = 0, .entry = FramaRule::Rising,
-      .profitStopOn = true, .profitStop = 1, .stopLossOn = true, .stopLoss = -1},
+     {.version = "Original",
+      .span = 0,
+      .constantFromSetting = true,
+      .firstBar = 0,
+      .entry = FramaRule::Rising,
+      .profitStopOn = true,
+      .profitStop = 1,
+      .stopLossOn = true,
+      .stopLoss = -1},
      false},
     {"FRAMACloseCrossStopSystem",
      &FRAMALongSystem,
-     {.version = "Original", .span = 40, .constant = -6, .firstBar = 0, .entry = FramaRule::CloseUpThrough,
-      .profitStopOn = true, .profitStop = 3, .stopLossOn = true, .stopLoss = -1},
+     {.version = "Original",
+      .span = 40,
+      .constant = -6,
+      .firstBar = 0,
+      .entry = FramaRule::CloseUpThrough,
+      .profitStopOn = true,
+      .profitStop = 3,
+      .stopLossOn = true,
+      .stopLoss = -1},
      false},
     {"FRAMACloseCrossSystem",
      &FRAMALongSystem,
-     {.version = "Original", .span = 40, .constant = -4.6, .firstBar = 0, .entry = FramaRule::CloseUpThrough,
+     {.version = "Original",
+      .span = 40,
+      .constant = -4.6,
+      .firstBar = 0,
+      .entry = FramaRule::CloseUpThrough,
       .exit = FramaRule::CloseDownThrough},
      false},
 };
@@ -85,12 +127,18 @@ bool ruleHolds(FramaRule rule, const QuintaroAnalysis& mf, std::span<const doubl
     const std::vector<double>& l = mf.LowK;
     const std::vector<double>& c = mf.CloseK;
     switch (rule) {
-    case FramaRule::None: return false;
-    case FramaRule::HighUpThrough: return h[t] > F[t] && h[t - 1] <= F[t - 1];
-    case FramaRule::LowDownThrough: return l[t] < F[t] && l[t - 1] >= F[t - 1];
-    case FramaRule::CloseUpThrough: return c[t] > F[t] && c[t - 1] <= F[t - 1];
-    case FramaRule::CloseDownThrough: return c[t] <= F[t] && c[t - 1] > F[t - 1];
-    case FramaRule::Rising: return F[t] > F[t - 1];
+    case FramaRule::None:
+        return false;
+    case FramaRule::HighUpThrough:
+        return h[t] > F[t] && h[t - 1] <= F[t - 1];
+    case FramaRule::LowDownThrough:
+        return l[t] < F[t] && l[t - 1] >= F[t - 1];
+    case FramaRule::CloseUpThrough:
+        return c[t] > F[t] && c[t - 1] <= F[t - 1];
+    case FramaRule::CloseDownThrough:
+        return c[t] <= F[t] && c[t - 1] > F[t - 1];
+    case FramaRule::Rising:
+        return F[t] > F[t - 1];
     }
     return false;
 }
@@ -103,12 +151,94 @@ void FRAMAChartIndicator(QuintaroAnalysis& mf) {
     FramaSeries& s = framaSeries(mf);
     std::vector<double>& f = s.chart;
     s.chartWritten.zero(f, mf.PeriodenCounter);
-    FRAMACalculation(mf, mf.FRAMAChartIndicatorOnOff, QStringLiteral("FRAMA Chart Indicator"), mf.FRAMAVersionString,
-                     mf.FRAMAChartIndicatorTimeSpan, mf.HighK, mf.LowK, mf.FRAMAConstant, mf.FRAMAChannelSTD, 1,
-                     mf.DrawFRAMAChannelOnOff, mf.ScreenMain, f);
+    FRAMACalculation(mf, mf.FRAMAChartIndicatorOnOff, QStringLiteral("FRAMA Chart Indicator"),
+                     mf.FRAMAVersionString, mf.FRAMAChartIndicatorTimeSpan, mf.HighK, mf.LowK,
+                     mf.FRAMAConstant, mf.FRAMAChannelSTD, 1, mf.DrawFRAMAChannelOnOff, mf.ScreenMain, f);
 }
 
 namespace {
+
+// Days are worked in blocks: within a block each step runs over all its days side by side (no day
+// waits on another), and only what truly follows from the day before runs day after day.
+constexpr int kBlockDays = 256;
+
+// Highest and lowest of H and L over the bars from - k, k = 0..count - 1, for the days from..from +
+// days - 1 of a block, each starting from the block's own start values: a bar counts only when it
+// is strictly beyond, as in one loop per day.
+void extremes(const double* H, const double* L, int from, int days, int count, double* high, double* low) {
+    for (int k = 0; k < count; ++k) {
+        const double* h = H + from - k;
+        const double* l = L + from - k;
+        for (int i = 0; i < days; ++i) {
+            high[i] = h[i] > high[i] ? h[i] : high[i];
+            low[i] = l[i] < low[i] ? l[i] : low[i];
+        }
+    }
+}
+
+// The fractal dimension of each day's window of `whole` bars (halves of `half` bars) for days
+// whole..p; a day whose ranges are not all positive keeps the dimension of the day before (0 before
+// the first).
+void dimensions(std::span<const double> H, std::span<const double> L, int whole, int half, bool original,
+                int p, std::vector<double>& dimension) {
+    const double N = whole;
+    const double h = half;
+    const double ln2 = std::log(2.0);
+    double D = 0;
+    double HH[kBlockDays], LL[kBlockDays], HH1[kBlockDays], LL1[kBlockDays], HH2[kBlockDays], LL2[kBlockDays];
+    double sum[kBlockDays], N3[kBlockDays];
+    unsigned char ranged[kBlockDays];
+    for (int from = whole; from <= p; from += kBlockDays) {
+        const int days = std::min(kBlockDays, p - from + 1);
+        const int older = from - half + 1;
+        for (int i = 0; i < days; ++i) {
+            HH[i] = -999999999;
+            LL[i] = 999999999;
+            HH1[i] = H[size_t(from + i)];
+            LL1[i] = L[size_t(from + i)];
+            HH2[i] = H[size_t(older + i)];
+            LL2[i] = L[size_t(older + i)];
+        }
+        // The whole window, the recent half and (Original) the older half.
+        extremes(H.data(), L.data(), from, days, whole, HH, LL);
+        extremes(H.data(), L.data(), from, days, half, HH1, LL1);
+        if (original) extremes(H.data(), L.data(), older - 1, days, whole - half, HH2, LL2);
+        for (int i = 0; i < days; ++i) {
+            const double N1 = (HH1[i] - LL1[i]) / h, N2 = (HH2[i] - LL2[i]) / h;
+            N3[i] = (HH[i] - LL[i]) / N;
+            ranged[i] = (N1 > 0) & (N2 > 0) & (N3[i] > 0);
+            sum[i] = N1 + N2;
+        }
+        double* out = dimension.data() + from;
+        for (int i = 0; i < days; ++i) {
+            if (ranged[i]) D = (std::log(sum[i]) - std::log(N3[i])) / ln2;
+            out[i] = D;
+        }
+    }
+}
+
+// F(t) = alpha x median(t) + (1 - alpha) x F(t - 1) for days whole..p, alpha from the day's
+// dimension: e^((dimension - 1) x constant) within 0.01..1. The alphas of a block are taken first
+// (no day waits on another for them), then the averages day after day.
+void smoothDays(std::span<double> F, const std::vector<double>& m, const std::vector<double>& dimension,
+                double constant, int whole, int p) {
+    double alphas[kBlockDays];
+    for (int from = whole; from <= p; from += kBlockDays) {
+        const int days = std::min(kBlockDays, p - from + 1);
+        for (int i = 0; i < days; ++i) {
+            // e^x is at least 1 for x >= 0, which the clamp below makes 1 anyway.
+            const double x = (dimension[size_t(from + i)] - 1) * constant;
+            double alpha = x >= 0 ? 1 : std::exp(x);
+            if (alpha < 0.01) alpha = 0.01;
+            if (alpha > 1) alpha = 1;
+            alphas[i] = alpha;
+        }
+        for (int i = 0; i < days; ++i) {
+            const size_t t = size_t(from + i);
+            F[t] = alphas[i] * m[t] + (1 - alphas[i]) * F[t - 1];
+        }
+    }
+}
 
 // The calculation; without `channel` the channel lines, which only the chart reads, are not made
 // (the deviation they stand at is still taken, with its report where it cannot be).
@@ -159,32 +289,10 @@ void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
         std::vector<double>& dimension = s.dimension;
         if (!s.dimensionShared.holds(mf, key)) {
             s.dimensionShared.forget();
-            for (int ti = whole; ti <= p; ++ti) {
-                double HH = -999999999, LL = 999999999;
-                for (int b = std::max(ti - whole + 1, 0); b <= ti; ++b) {
-                    if (H[b] > HH) HH = H[b];
-                    if (L[b] < LL) LL = L[b];
-                }
-                double HH1 = H[ti], LL1 = L[ti];
-                for (int b = ti; b > ti - half; --b) {
-                    if (H[b] > HH1) HH1 = H[b];
-                    if (L[b] < LL1) LL1 = L[b];
-                }
-                const int older = ti - half + 1;
-                double HH2 = H[older], LL2 = L[older];
-                if (original)
-                    for (int b = ti - half; b > ti - whole; --b) {
-                        if (H[b] > HH2) HH2 = H[b];
-                        if (L[b] < LL2) LL2 = L[b];
-                    }
-                const double N1 = (HH1 - LL1) / h, N2 = (HH2 - LL2) / h, N3 = (HH - LL) / N;
-                if (N1 > 0 && N2 > 0 && N3 > 0) D = (std::log(N1 + N2) - std::log(N3)) / ln2;
-                dimension[size_t(ti)] = D;
-            }
+            dimensions(H, L, whole, half, original, p, dimension);
             s.dimensionShared.made(mf, key);
         }
-        for (int ti = whole; ti <= p; ++ti)
-            smoothed(ti, ti - 1, dimension[size_t(ti)]);
+        smoothDays(F, m, dimension, Constant, whole, p);
     } else {
         for (double t = N; bar(t) <= p && t <= p; t += 1) {
             const int ti = bar(t);
@@ -231,13 +339,14 @@ void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
         s.lower[t] = F[t] - sigma * ChannelSTD;
     }
     if (DrawChannel == 1) {
-        paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, s.upper, channelFrom + 1,
-                      p, 14);
-        paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, s.lower, channelFrom + 1,
-                      p, 14);
+        paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, s.upper,
+                      channelFrom + 1, p, 14);
+        paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, s.lower,
+                      channelFrom + 1, p, 14);
     }
     if (DrawAverage == 1)
-        paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, F, channelFrom, p, 14);
+        paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, F, channelFrom,
+                      p, 14);
     mf.Message(keptText(mf, Name, u" calculation, completed"));
 }
 
@@ -272,7 +381,8 @@ void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Fram
         const double first = p.firstBar > 0 ? p.firstBar : 2 * mf.FRAMAChartIndicatorTimeSpan;
         const int n = lastDay(mf.PeriodenCounter);
         // A crossing reads the bar before: bar 1 is the earliest the loop can test.
-        const int from = first >= 1 ? static_cast<int>(std::min(std::nearbyint(first), double(kSeriesSize))) : 1;
+        const int from =
+            first >= 1 ? static_cast<int>(std::min(std::nearbyint(first), double(kSeriesSize))) : 1;
         int16_t flag = 0;
         double entryClose = 0;
         for (int t = from; t <= n; ++t) {

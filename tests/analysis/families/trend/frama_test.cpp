@@ -58,8 +58,8 @@ protected:
     }
     void calc(const QString& version, double span, double constant = -4.6) {
         std::fill(f.begin(), f.end(), 0.0);
-        families::FRAMACalculation(*mf, 1, "FRAMA Chart Indicator", version, span, mf->HighK, mf->LowK, constant, 2,
-                                   0, 0, mf->ScreenMain, f);
+        families::FRAMACalculation(*mf, 1, "FRAMA Chart Indicator", version, span, mf->HighK, mf->LowK,
+                                   constant, 2, 0, 0, mf->ScreenMain, f);
     }
     std::vector<double> H() const { return {mf->HighK.begin(), mf->HighK.end()}; }
     std::vector<double> L() const { return {mf->LowK.begin(), mf->LowK.end()}; }
@@ -93,6 +93,24 @@ TEST_F(Frama, BothVersionsAgreeWithAPlainLoopAndTheChannelIsConstant) {
     EXPECT_EQ(shown.last(), "FRAMA Chart Indicator calculation, completed");
 }
 
+TEST_F(Frama, LongSeriesAgreeWithAPlainLoopForEveryWholeSpan) {
+    // Long enough to be worked in several stretches; flat stretches (no range: the dimension of the
+    // day before stays) lie across the points where one stretch ends and the next begins.
+    setWavy(1400);
+    for (int d : {276, 532, 788}) {
+        for (int k = d - 40; k <= d + 40; ++k)
+            mf->HighK[k] = mf->LowK[k] = 60;
+    }
+    for (const char* version : {"Original", "Tovrin"}) {
+        for (int span : {2, 6, 8, 12, 40}) {
+            calc(version, span, -6);
+            const auto ref = plainFrama(H(), L(), span, 1400, -6, QString(version) == "Original");
+            for (int t = 0; t <= 1400; ++t)
+                ASSERT_EQ(f[t], ref[t]) << version << " span " << span << " day " << t;
+        }
+    }
+}
+
 TEST_F(Frama, TrendingAndFlatWindowsFollowTheMedian) {
     // Highs one above lows, both rising one a day: a single-bar older half gives a dimension below 1,
     // alpha clamps to 1 and F is the median from day N on.
@@ -114,7 +132,8 @@ TEST_F(Frama, TrendingAndFlatWindowsFollowTheMedian) {
     // A span longer than the data: nothing but the two texts.
     shown.clear();
     calc("Original", 40);
-    EXPECT_EQ(shown, (QStringList{"FRAMA Chart Indicator calculation ...", "FRAMA Chart Indicator calculation, completed"}));
+    EXPECT_EQ(shown, (QStringList{"FRAMA Chart Indicator calculation ...",
+                                  "FRAMA Chart Indicator calculation, completed"}));
     EXPECT_TRUE(std::all_of(f.begin(), f.end(), [](double v) { return v == 0; }));
 }
 
@@ -140,12 +159,18 @@ TEST_F(Frama, EveryRowAgreesWithAPlainLoop) {
         const int first = p.firstBar > 0 ? p.firstBar : int(2 * mf->FRAMAChartIndicatorTimeSpan);
         const auto rule = [&](FramaRule r, int t) {
             switch (r) {
-            case FramaRule::HighUpThrough: return h[t] > F[t] && h[t - 1] <= F[t - 1];
-            case FramaRule::LowDownThrough: return l[t] < F[t] && l[t - 1] >= F[t - 1];
-            case FramaRule::CloseUpThrough: return c[t] > F[t] && c[t - 1] <= F[t - 1];
-            case FramaRule::CloseDownThrough: return c[t] <= F[t] && c[t - 1] > F[t - 1];
-            case FramaRule::Rising: return F[t] > F[t - 1];
-            case FramaRule::None: return false;
+            case FramaRule::HighUpThrough:
+                return h[t] > F[t] && h[t - 1] <= F[t - 1];
+            case FramaRule::LowDownThrough:
+                return l[t] < F[t] && l[t - 1] >= F[t - 1];
+            case FramaRule::CloseUpThrough:
+                return c[t] > F[t] && c[t - 1] <= F[t - 1];
+            case FramaRule::CloseDownThrough:
+                return c[t] <= F[t] && c[t - 1] > F[t - 1];
+            case FramaRule::Rising:
+                return F[t] > F[t - 1];
+            case FramaRule::None:
+                return false;
             }
             return false;
         };
