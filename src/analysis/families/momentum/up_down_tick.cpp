@@ -46,8 +46,14 @@ void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio, d
         return;
     const int n = lastDay(mf.PeriodenCounter);
     UpDownSeries& s = upDownSeries(mf);
-    for (std::vector<double>* v : {&s.upDay, &s.downDay, &s.upAverage, &s.downAverage, &s.ratio, &s.smoothed})
-        clearDays(*v, n);
+    // Each series is written over every day from its first on, up to n: only the days before are
+    // emptied.
+    clearDays(s.upDay, std::min(n, 1));
+    clearDays(s.downDay, std::min(n, 1));
+    clearDays(s.upAverage, std::min(n, spanDays(UpTimeSpan) - 1));
+    clearDays(s.downAverage, std::min(n, spanDays(DownTimeSpan) - 1));
+    clearDays(s.ratio, std::min(n, kWindow));
+    clearDays(s.smoothed, std::min(n, 3));
     const std::vector<double>& c = mf.CloseK;
     for (int i = 2; i <= n; ++i) {
         // An unchanged close counts as a down day.
@@ -57,13 +63,19 @@ void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio, d
     }
     mf.MovingAverageWeightedCalculation(UpTimeSpan, s.upAverage, s.upDay, 0, mf.ScreenIndicator);
     mf.MovingAverageWeightedCalculation(DownTimeSpan, s.downAverage, s.downDay, 0, mf.ScreenIndicator);
-    for (int i = kWindow + 1; i <= n; ++i) {
+    if (n > kWindow) {
+        // The window's counts are whole numbers, exact in any order of adding: each day's window
+        // takes the day entering and gives back the day leaving.
         double ups = 0, downs = 0;
-        for (int d = i - (kWindow - 1); d <= i; ++d) {
+        for (int d = 1; d <= kWindow; ++d) {
             ups += s.upDay[size_t(d)];
             downs += s.downDay[size_t(d)];
         }
-        if (ups + downs != 0) s.ratio[size_t(i)] = ups / ((ups + downs) / 100);
+        for (int i = kWindow + 1; i <= n; ++i) {
+            ups += s.upDay[size_t(i)] - s.upDay[size_t(i - kWindow)];
+            downs += s.downDay[size_t(i)] - s.downDay[size_t(i - kWindow)];
+            s.ratio[size_t(i)] = ups + downs != 0 ? ups / ((ups + downs) / 100) : 0;
+        }
     }
     mf.SmoothFunctionCalculation(4, mf.PeriodenCounter, s.ratio, s.smoothed, 1);
     Ratio = s.ratio[size_t(n)];

@@ -48,10 +48,12 @@ void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChart
     mf.Message(keptText(mf, c, u", initalisation ..."));
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(v.VClose.size()) - 1);
     ValueChartBuffers& b = valueChartBuffers(mf);
+    // Every day from 5 on (from 1 on for the median and the range) is written below: only the days
+    // before are emptied.
     for (std::span<double> s : {v.VOpen, v.VHigh, v.VLow, v.VClose})
-        clearDays(s, n);
-    clearDays(b.median, n);
-    clearDays(b.range, n);
+        clearDays(s, std::min(n, 4));
+    clearDays(b.median, std::min(n, 0));
+    clearDays(b.range, std::min(n, 0));
     mf.Message(keptText(mf, c, u", Step 1: Median price calculation ..."));
     for (int x = 1; x <= n; ++x)
         b.median[size_t(x)] = (mf.HighK[size_t(x)] + mf.LowK[size_t(x)]) / 2;

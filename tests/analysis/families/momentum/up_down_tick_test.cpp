@@ -37,6 +37,36 @@ TEST_F(UpDownTick, NewestRatioAndItsSmoothingAgreeWithAPlainCount) {
     EXPECT_TRUE(label(ValueLabel::IndicatorValue1).isEmpty()); // computing only
 }
 
+TEST_F(UpDownTick, EveryFileLengthAgreesWithAPlainCount) {
+    // The same closes cut at every length, longer and shorter in turn: each run's newest ratio and
+    // its smoothing are those of a plain count over that file alone.
+    setCloses(wavyCloses(160));
+    const std::vector<double> c = mf->CloseK;
+    for (int n : {160, 23, 22, 21, 30, 100, 29, 60, 25, 159}) {
+        mf->PeriodenCounter = n;
+        calc(0);
+        ASSERT_EQ(ratio, plainRatio(c, n)) << n;
+        ASSERT_EQ(smoothed,
+                  (plainRatio(c, n) + 2 * plainRatio(c, n - 1) + 2 * plainRatio(c, n - 2) + plainRatio(c, n - 3)) /
+                      6)
+            << n;
+    }
+}
+
+TEST_F(UpDownTick, AWiderSpanAfterANarrowOneDrawsWhatItDrawsAlone) {
+    // The averages' lines are scaled over days 2 on: the narrow span's averages must not stay in the
+    // days the wider span does not reach.
+    setCloses(wavyCloses(120));
+    const auto draw = [&](double up, double down) {
+        clearScreens();
+        families::UpDownTickCalculation(*mf, 1, ratio, smoothed, -1, -1, up, down, 1, 1, 1, 1);
+        return mf->ScreenIndicator.image();
+    };
+    const QImage alone = draw(30, 25);
+    draw(3, 2);
+    EXPECT_TRUE(draw(30, 25) == alone);
+}
+
 TEST_F(UpDownTick, UnchangedClosesCountAsDownDaysAndTheLabelsRound) {
     // Day 1 at 100, then rises on the even days and on day 21, unchanged closes elsewhere: 12 rises
     // and 9 unchanged days among the 21 days of the window of day 22.

@@ -32,13 +32,17 @@ protected:
 
 TEST_F(ValueChart, WorkedDayAndItsStatusTexts) {
     setBars(std::vector<Bar>(5, Bar{9.5, 11, 9, 10.5}));
+    // The caller's series held something: the days before the first value are emptied.
+    for (std::vector<double>* v : {&o, &h, &l, &c})
+        std::fill(v->begin(), v->end(), 7.0);
     calculate();
     EXPECT_EQ(o[5], -1.25);
     EXPECT_EQ(h[5], 2.5);
     EXPECT_EQ(l[5], -2.5);
     EXPECT_EQ(c[5], 1.25);
-    for (int x = 1; x <= 4; ++x)
-        EXPECT_EQ(o[size_t(x)] + h[size_t(x)] + l[size_t(x)] + c[size_t(x)], 0);
+    for (int x = 0; x <= 4; ++x)
+        for (const std::vector<double>* v : {&o, &h, &l, &c})
+            EXPECT_EQ((*v)[size_t(x)], 0) << x;
     EXPECT_EQ(devHigh, 0); // one day: the deviations stay as they were
     EXPECT_EQ(shown, QStringList({"Value Chart calculation, initalisation ...",
                                   "Value Chart calculation, Step 1: Median price calculation ...",
