@@ -7,6 +7,7 @@
 #include "common/refusal.h"
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace families {
@@ -78,26 +79,35 @@ constexpr int64_t squaresUpTo(int64_t m) {
 // sums, added in the same order as alone, so the days' add chains run side by side instead of one
 // after another. The sums of the day numbers and of their squares are whole numbers far below 2^53,
 // so every partial sum is exact: they are taken in closed form, the very values the loop adds up.
-constexpr int kLanes = 4;
+constexpr int kLanes = 8;
+// Two days' sums in one register: each lane adds and multiplies exactly as a lone double would.
+using DayPair = double __attribute__((vector_size(16)));
+constexpr int kPairs = kLanes / 2;
+inline DayPair loadPair(const double* p) {
+    DayPair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 void regressionSlopes(std::span<const double> X, std::span<const double> Y, int w, int first, int last,
                       std::span<double> Slope) {
     const double n = w + 1;
     int i = first;
     for (; i + kLanes - 1 <= last; i += kLanes) {
-        double sy[kLanes] = {}, sxy[kLanes] = {};
+        DayPair sy[kPairs] = {}, sxy[kPairs] = {};
         const double* x = X.data() + (i - w);
         const double* y = Y.data() + (i - w);
         for (int k = 0; k <= w; ++k)
-            for (int j = 0; j < kLanes; ++j) {
-                sy[j] += y[k + j];
-                sxy[j] += x[k + j] * y[k + j];
+            for (int j = 0; j < kPairs; ++j) {
+                const DayPair yk = loadPair(y + k + 2 * j);
+                sy[j] += yk;
+                sxy[j] += loadPair(x + k + 2 * j) * yk;
             }
         for (int j = 0; j < kLanes; ++j) {
             const int64_t from = i + j - w, to = i + j;
             const auto sx = static_cast<double>((from + to) * (to - from + 1) / 2);
             const auto sxx = static_cast<double>(squaresUpTo(to) - squaresUpTo(from - 1));
             const double d = n * sxx - sx * sx;
-            Slope[size_t(i + j)] = (n * sxy[j] - sy[j] * sx) / d;
+            Slope[size_t(i + j)] = (n * sxy[j / 2][j % 2] - sy[j / 2][j % 2] * sx) / d;
         }
     }
     for (; i <= last; ++i)
