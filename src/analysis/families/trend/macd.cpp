@@ -84,14 +84,21 @@ void averageByType(QuintaroAnalysis& mf, const QString& type, double span, std::
         mf.MovingAverageWeightedCalculation(span, out, in, 0, mf.ScreenMain);
 }
 
+// The first day the average of that type writes (every day from it to the last is written); past
+// the last day for a type that writes nothing. The simple average erases its series whole itself.
+int firstWrittenDay(const QString& type, double span, int last) {
+    if (type == QLatin1String(kSimple)) return 0;
+    if (type == QLatin1String(kExponential)) return 1;
+    if (type == QLatin1String(kWeighted)) return spanDays(span);
+    return last + 1;
+}
+
 } // namespace
 
 void MACDChartIndicatorMainControl(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.MACDChartIndicatorOnOff == 0) return;
     MacdSeries& s = macdSeries(mf);
-    s.mWritten.zero(s.m, mf.PeriodenCounter);
-    s.sWritten.zero(s.s, mf.PeriodenCounter);
     MACDArgs a;
     a.OnOff = mf.MACDChartIndicatorOnOff;
     a.RunLabel = QStringLiteral("SlowEMA");
@@ -104,6 +111,12 @@ void MACDChartIndicatorMainControl(QuintaroAnalysis& mf) {
     a.DrawHistogramOnOff = mf.DrawMACDHistogramOnOff;
     a.MACDLine = s.m;
     a.SignalLine = s.s;
+    // The calculation writes the MACD line from the first span on and its exponential average from
+    // day 1 on, up to the last day; with spans it refuses, it writes neither.
+    const int n = lastDay(mf.PeriodenCounter);
+    const bool usable = a.FirstTimeSpan >= 1 && a.SecondTimeSpan >= 1 && a.SignalTimeSpan >= 1;
+    s.mWritten.zeroOutside(s.m, mf.PeriodenCounter, usable ? spanDays(a.FirstTimeSpan) : n + 1, n);
+    s.sWritten.zeroOutside(s.s, mf.PeriodenCounter, usable ? 1 : n + 1, n);
     MACDCalculation(mf, a);
 }
 
@@ -115,18 +128,21 @@ void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
         return;
     }
     MacdSeries& s = macdSeries(mf);
-    s.a1Written.zero(s.a1, mf.PeriodenCounter);
-    s.a2Written.zero(s.a2, mf.PeriodenCounter);
-    s.hWritten.zero(s.h, mf.PeriodenCounter);
-    averageByType(mf, a.FirstType, a.FirstTimeSpan, mf.CloseK, s.a1);
-    averageByType(mf, a.SecondType, a.SecondTimeSpan, mf.CloseK, s.a2);
-    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(a.MACDLine.size()) - 1,
+    const int last = lastDay(mf.PeriodenCounter);
+    const int n = std::min({last, static_cast<int>(a.MACDLine.size()) - 1,
                             static_cast<int>(a.SignalLine.size()) - 1});
     const int first = spanDays(a.FirstTimeSpan);
+    const int histogramFrom = std::min(first + spanDays(a.SignalTimeSpan), kSeriesSize);
+    // Each series is zeroed only outside the days written below.
+    s.a1Written.zeroOutside(s.a1, mf.PeriodenCounter, firstWrittenDay(a.FirstType, a.FirstTimeSpan, last), last);
+    s.a2Written.zeroOutside(s.a2, mf.PeriodenCounter, firstWrittenDay(a.SecondType, a.SecondTimeSpan, last),
+                            last);
+    s.hWritten.zeroOutside(s.h, mf.PeriodenCounter, histogramFrom, n);
+    averageByType(mf, a.FirstType, a.FirstTimeSpan, mf.CloseK, s.a1);
+    averageByType(mf, a.SecondType, a.SecondTimeSpan, mf.CloseK, s.a2);
     for (int x = first; x <= n; ++x)
         a.MACDLine[static_cast<size_t>(x)] = s.a2[x] - s.a1[x];
     averageByType(mf, a.SignalType, a.SignalTimeSpan, a.MACDLine, a.SignalLine);
-    const int histogramFrom = std::min(first + spanDays(a.SignalTimeSpan), kSeriesSize);
     for (int x = histogramFrom; x <= n; ++x)
         s.h[static_cast<size_t>(x)] =
             a.MACDLine[static_cast<size_t>(x)] - a.SignalLine[static_cast<size_t>(x)];

@@ -2,6 +2,7 @@
 #include "analysis/families/trend/macd.h"
 #include "family_fixture.h"
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -80,6 +81,27 @@ TEST_F(MacdFamily, ChartPartWithTheDefaults) {
     mf->MACDChartIndicatorOnOff = 0;
     mainframe::runFamily(*mf, "MACDMainControl");
     EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(MacdFamily, LongerSpansAfterShorterOnesGiveWhatTheyGiveAlone) {
+    // The chart keeps its series between runs: what shorter spans wrote before the longer spans'
+    // first days must be gone, in the histogram and in every line drawn.
+    setCloses(wavy(200));
+    mf->MACDChartIndicatorOnOff = 1;
+    const auto run = [&](double first, double second, double signal) {
+        mf->MACDMA1TimeSpan = first;
+        mf->MACDMA2TimeSpan = second;
+        mf->MACDMATriggerTimeSpan = signal;
+        for (PictureBox* screen : {&mf->ScreenIndicator, &mf->ScreenIndicator2})
+            screen->cls();
+        families::MACDChartIndicatorMainControl(*mf);
+        const auto h = families::macdHistogram(*mf);
+        return std::make_tuple(std::vector<double>(h.begin(), h.end()), mf->ScreenIndicator.image(),
+                               mf->ScreenIndicator2.image());
+    };
+    const auto alone = run(40, 20, 15);
+    run(6, 3, 2);
+    EXPECT_TRUE(run(40, 20, 15) == alone);
 }
 
 TEST_F(MacdFamily, SignalLineStartsFromZero) {

@@ -294,3 +294,28 @@ TEST(WrittenDays, ZeroingLeavesTheWholeSeriesZeroAfterAnyOrderOfLengths) {
 }
 
 } // namespace
+
+TEST(WrittenDays, ZeroingOutsideKeepsOnlyTheDaysTheCalculationWritesItself) {
+    std::vector<double> a(families::kSeriesSize);
+    families::WrittenDays written;
+    struct Step {
+        double periods;
+        int from, to;
+    };
+    // Longer and shorter files, ranges inside, at the ends, empty (from past to) and reaching outside.
+    const Step steps[] = {{2500, 1, 2500}, {300, 20, 300},  {25000, 0, 25000}, {100, 101, 100},
+                          {40, -5, 10},    {3000, 7, 2990}, {10, 0, -1},       {60, 3, 30000}};
+    double mark = 1;
+    for (const Step& s : steps) {
+        const std::vector<double> before = a;
+        written.zeroOutside(a, s.periods, s.from, s.to);
+        for (int d = 0; d < families::kSeriesSize; ++d) {
+            const bool kept = d >= s.from && d <= s.to;
+            ASSERT_EQ(a[size_t(d)], kept ? before[size_t(d)] : 0.0) << s.periods << " day " << d;
+        }
+        // The calculation writes every day it may.
+        for (size_t d = 0; d < families::WrittenDays::writeEnd(s.periods); ++d)
+            a[d] = mark + double(d);
+        mark += 100000;
+    }
+}
