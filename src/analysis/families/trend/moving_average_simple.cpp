@@ -1,6 +1,7 @@
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -119,20 +120,10 @@ void crossingWithProfitStop(QuintaroAnalysis& mf, const QString& SystemName, con
         std::vector<double>& avg = smaSeries(mf).line;
         if (!simpleAverageOfClose(mf, s, n, avg)) return;
         const std::vector<double>& c = mf.CloseK;
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int i = s + 1; i <= n; ++i) {
-            if (flag == 0 && (inverted ? crossesBelow(c, avg, i) : crossesAbove(c, avg, i))) {
-                writeSignal(mf, kOpenSignal, i);
-                flag = -1;
-                entryClose = c[i];
-            }
-            if (flag == -1 && (inverted ? crossesAbove(c, avg, i) : crossesBelow(c, avg, i))) {
-                writeSignal(mf, kCloseSignal, i);
-                flag = 0;
-            }
-            profitStop(mf, 1, p.ProfitStop, flag, entryClose, i);
-        }
+        walkLongPositions(
+            mf, walkDays(s + 1, n), {profitStopAbove(p.ProfitStop)},
+            [&](int i) { return inverted ? crossesBelow(c, avg, i) : crossesAbove(c, avg, i); },
+            [&](int i) { return inverted ? crossesAbove(c, avg, i) : crossesBelow(c, avg, i); });
     });
 }
 

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/family_pass.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/flex_grid.h"
@@ -170,10 +171,10 @@ bool crosses(MAWCross kind, std::span<const double> c, std::span<const double> w
     return false;
 }
 
-void applyStop(QuintaroAnalysis& mf, MAWStop stop, double threshold, int16_t& flag, double entryClose,
-               int x) {
-    if (stop == S::Profit) closeProfitStop(mf, 1, threshold, flag, entryClose, x);
-    if (stop == S::Loss) closeStopLoss(mf, 1, threshold, flag, entryClose, x);
+PercentStop percentStop(MAWStop stop, double threshold) {
+    if (stop == S::Profit) return profitStopAbove(threshold);
+    if (stop == S::Loss) return stopLossBelow(threshold);
+    return {};
 }
 
 } // namespace
@@ -214,26 +215,15 @@ void MAWSTSCrossing(QuintaroAnalysis& mf, const QString& SystemName, const MAWSy
         if (!systemLine(mf, span, false)) return;
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int x = spanDays(span) + 1; x <= n; ++x) {
-            if (!p.PositionState) {
-                if (crosses(p.Entry, c, w, x)) writeSignal(mf, kWeightedOpen, x);
-                if (crosses(p.Exit, c, w, x)) writeSignal(mf, kWeightedClose, x);
-                continue;
-            }
-            if (flag == 0 && crosses(p.Entry, c, w, x)) {
-                writeSignal(mf, kWeightedOpen, x);
-                flag = -1;
-                entryClose = c[x];
-            }
-            if (flag == -1 && crosses(p.Exit, c, w, x)) {
-                writeSignal(mf, kWeightedClose, x);
-                flag = 0;
-            }
-            applyStop(mf, p.FirstStop, p.FirstThreshold, flag, entryClose, x);
-            applyStop(mf, p.SecondStop, p.SecondThreshold, flag, entryClose, x);
-        }
+        const WalkDays days = walkDays(spanDays(span) + 1, n);
+        const auto entry = [&](int x) { return crosses(p.Entry, c, w, x); };
+        const auto exit = [&](int x) { return crosses(p.Exit, c, w, x); };
+        if (p.PositionState)
+            walkLongPositions(mf, days, {percentStop(p.FirstStop, p.FirstThreshold),
+                                         percentStop(p.SecondStop, p.SecondThreshold)},
+                              entry, exit);
+        else
+            walkLongMarks(mf, days, entry, exit);
     });
 }
 
@@ -242,24 +232,13 @@ void MAWSTSDirection(QuintaroAnalysis& mf, const QString& SystemName, const MAWS
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& w = mawSeries(mf).line;
         if (!systemLine(mf, p.TimeSpan, p.TypicalPrices)) return;
-        const std::vector<double>& c = mf.CloseK;
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int x = kDirectionFirstDay; x <= n; ++x) {
-            const bool rising = w[x] > w[x - 1];
-            const bool falling = w[x] < w[x - 1];
-            if (flag == 0 && (p.Inverted ? falling : rising)) {
-                writeSignal(mf, kWeightedOpen, x);
-                flag = -1;
-                entryClose = c[x];
-            }
-            if (flag == -1 && (p.Inverted ? rising : falling)) {
-                writeSignal(mf, kWeightedClose, x);
-                flag = 0;
-            }
-            closeProfitStop(mf, 1, 1, flag, entryClose, x);
-            closeStopLoss(mf, 0, -3, flag, entryClose, x);
-        }
+        const auto rising = [&](int x) { return w[x] > w[x - 1]; };
+        const auto falling = [&](int x) { return w[x] < w[x - 1]; };
+        // The stop loss of these systems is switched off.
+        walkLongPositions(
+            mf, walkDays(kDirectionFirstDay, n), {profitStopAbove(1)},
+            [&](int x) { return p.Inverted ? falling(x) : rising(x); },
+            [&](int x) { return p.Inverted ? rising(x) : falling(x); });
     });
 }
 

@@ -137,6 +137,12 @@ TEST_F(MawFamily, DirectionSystemsFromDay153) {
     setCloses(c);
     run("MAWSTSLong6");
     EXPECT_EQ(closes(), std::vector<int>({156}));
+    // 1.2 % is above the stop's level as well.
+    c[155] = c[154] * 1.012;
+    setCloses(c);
+    run("MAWSTSLong6");
+    EXPECT_EQ(opens(), std::vector<int>({155}));
+    EXPECT_EQ(closes(), std::vector<int>({156}));
     // Before day 153 nothing trades, but the evaluation still runs.
     c = directionCloses();
     c.resize(152);
