@@ -1,6 +1,7 @@
 #include "analysis/families/trend/frama.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/family_pass.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/kept_texts.h"
@@ -383,21 +384,11 @@ void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Fram
         // A crossing reads the bar before: bar 1 is the earliest the loop can test.
         const int from =
             first >= 1 ? static_cast<int>(std::min(std::nearbyint(first), double(kSeriesSize))) : 1;
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int t = from; t <= n; ++t) {
-            if (flag == 0 && ruleHolds(p.entry, mf, f, t)) {
-                writeSignal(mf, "OpenLongBuySignal", t);
-                flag = -1;
-                entryClose = mf.CloseK[t];
-            }
-            if (flag == -1 && ruleHolds(p.exit, mf, f, t)) {
-                writeSignal(mf, "CloseLongSellSignal", t);
-                flag = 0;
-            }
-            if (p.profitStopOn) closeProfitStop(mf, 1, p.profitStop, flag, entryClose, t);
-            if (p.stopLossOn) closeStopLoss(mf, 1, p.stopLoss, flag, entryClose, t);
-        }
+        walkLongPositions(mf, walkDays(from, n),
+                          {p.profitStopOn ? profitStopAbove(p.profitStop) : PercentStop{},
+                           p.stopLossOn ? stopLossBelow(p.stopLoss) : PercentStop{}},
+                          [&](int t) { return ruleHolds(p.entry, mf, f, t); },
+                          [&](int t) { return ruleHolds(p.exit, mf, f, t); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/family_pass.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -224,37 +225,26 @@ void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemPar
         // Nothing to draw before the first day of the rules.
         if (kSystemFirstDay <= n)
             paintPolyline(mf, mf.ScreenIndicator, a, 0, 0, 1, n, a, kSystemFirstDay, n, 15);
-        const std::vector<double>& c = mf.CloseK;
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int bar = kSystemFirstDay; bar <= n; ++bar) {
-            bool entry = false, exit = false;
+        const auto entry = [&](int bar) {
             switch (p.Rule) {
-            case LRVRule::SlopeCrossesAverage:
-                entry = slope[bar] >= a[bar] && slope[bar - 1] < a[bar - 1];
-                exit = slope[bar] < a[bar] && slope[bar - 1] >= a[bar - 1];
-                break;
-            case LRVRule::AverageDirection:
-                entry = a[bar] > a[bar - 1];
-                exit = a[bar] < a[bar - 1];
-                break;
-            case LRVRule::SmoothedDirection:
-                entry = sm[bar] > sm[bar - 1];
-                exit = sm[bar] < sm[bar - 1];
-                break;
+            case LRVRule::SlopeCrossesAverage: return slope[bar] >= a[bar] && slope[bar - 1] < a[bar - 1];
+            case LRVRule::AverageDirection: return a[bar] > a[bar - 1];
+            case LRVRule::SmoothedDirection: return sm[bar] > sm[bar - 1];
             }
-            if (entry && flag == 0) {
-                writeSignal(mf, "OpenLongBuySignal", bar);
-                flag = -1;
-                entryClose = c[bar];
+            return false;
+        };
+        const auto exit = [&](int bar) {
+            switch (p.Rule) {
+            case LRVRule::SlopeCrossesAverage: return slope[bar] < a[bar] && slope[bar - 1] >= a[bar - 1];
+            case LRVRule::AverageDirection: return a[bar] < a[bar - 1];
+            case LRVRule::SmoothedDirection: return sm[bar] < sm[bar - 1];
             }
-            if (exit && flag == -1) {
-                writeSignal(mf, "CloseLongSellSignal", bar);
-                flag = 0;
-            }
-            if (p.ProfitStop != 0) closeProfitStop(mf, 1, p.ProfitStop, flag, entryClose, bar);
-            if (p.StopLoss != 0) closeStopLoss(mf, 1, p.StopLoss, flag, entryClose, bar);
-        }
+            return false;
+        };
+        walkLongPositions(mf, walkDays(kSystemFirstDay, n),
+                          {p.ProfitStop != 0 ? profitStopAbove(p.ProfitStop) : PercentStop{},
+                           p.StopLoss != 0 ? stopLossBelow(p.StopLoss) : PercentStop{}},
+                          entry, exit);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/families/trend/slope_trend.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/family_pass.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -291,22 +292,15 @@ void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const
                               0, 0, 0, 0, false);
         const int n = lastDay(mf.PeriodenCounter);
         const double* slope = st.data();
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int t = std::max(p.firstBar, 1); t <= n; ++t) {
-            if (flag == 0 && ruleHolds(p.entry, slope, t)) {
-                writeSignal(mf, "OpenLongBuySignal", t);
-                flag = -1;
-                entryClose = mf.CloseK[t];
-            }
-            for (SlopeRule exit : p.exits)
-                if (flag == -1 && ruleHolds(exit, slope, t)) {
-                    writeSignal(mf, "CloseLongSellSignal", t);
-                    flag = 0;
-                }
-            if (p.profitStopOn) closeProfitStop(mf, 1, p.profitStop, flag, entryClose, t);
-            if (p.stopLossOn) closeStopLoss(mf, 1, p.stopLoss, flag, entryClose, t);
-        }
+        walkLongPositions(mf, walkDays(p.firstBar, n),
+                          {p.profitStopOn ? profitStopAbove(p.profitStop) : PercentStop{},
+                           p.stopLossOn ? stopLossBelow(p.stopLoss) : PercentStop{}},
+                          [&](int t) { return ruleHolds(p.entry, slope, t); },
+                          [&](int t) {
+                              for (SlopeRule exit : p.exits)
+                                  if (ruleHolds(exit, slope, t)) return true;
+                              return false;
+                          });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "family_fixture.h"
+#include "plain_averages.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +164,25 @@ TEST_F(LrvFamily, AverageDirectionSystem) {
     setCloses(c);
     run("LRV2STSLong2b");
     EXPECT_EQ(closes().front(), entry + 1);
+}
+
+TEST_F(LrvFamily, AverageDirectionStopsAgreeWithAPlainWalk) {
+    // Closes that jump several percent from day to day, so that both stops fire again and again.
+    std::vector<double> c;
+    for (int i = 1; i <= 400; ++i)
+        c.push_back(100 + 10 * std::sin(i / 7.0) + 6 * std::sin(i * 1.7));
+    setCloses(c);
+    const std::vector<double> close(mf->CloseK.begin(), mf->CloseK.end());
+    for (const char* row : {"LRV2STSLong2b", "LRV2STSLong2bWindow15"}) {
+        run(row);
+        const auto a = families::lrvSlopeAverage(*mf);
+        const PlainMarks m = plainLongWalk(
+            close, 20, 400, [&](int t) { return a[t] > a[t - 1]; }, [&](int t) { return a[t] < a[t - 1]; },
+            true, 2, true, -4);
+        ASSERT_GT(m.exits.size(), 10u) << row;
+        EXPECT_EQ(opens(), m.opens) << row;
+        EXPECT_EQ(closes(), m.exits) << row;
+    }
 }
 
 TEST_F(LrvFamily, SmoothedRowsAndShortFiles) {
