@@ -1,6 +1,7 @@
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/family_pass.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -109,18 +110,10 @@ void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const OHLCI
         }
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;
-        int16_t flag = 0;
-        for (int i = spanDays(mf.CCITimeSpan) + 1; i <= n; ++i) {
-            if (flag == 0 &&
-                (inverted ? fallsFromAbove(c, s.w, i) && c[i] > s.a[i] : reachesFromBelow(c, s.w, i))) {
-                writeSignal(mf, "OpenLongBuySignal", i);
-                flag = -1;
-            }
-            if (flag == -1 && (inverted ? reachesFromBelow(c, s.w, i) : fallsFromAbove(c, s.w, i))) {
-                writeSignal(mf, "CloseLongSellSignal", i);
-                flag = 0;
-            }
-        }
+        walkLongPositions(
+            mf, walkDays(spanDays(mf.CCITimeSpan) + 1, n), {},
+            [&](int i) { return inverted ? fallsFromAbove(c, s.w, i) && c[i] > s.a[i] : reachesFromBelow(c, s.w, i); },
+            [&](int i) { return inverted ? reachesFromBelow(c, s.w, i) : fallsFromAbove(c, s.w, i); });
     });
 }
 
