@@ -1,5 +1,6 @@
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -25,6 +26,9 @@ struct EmaSeries {
     std::vector<double> line = std::vector<double>(kSeriesSize);
     std::vector<double> fast = std::vector<double>(kSeriesSize);
     std::vector<double> slow = std::vector<double>(kSeriesSize);
+    // The span of the closes' average the chart made in the pass open now: a system of that span
+    // takes the chart's line.
+    PassShared<double> chartHeld;
 };
 EmaSeries& emaSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<EmaSeries>();
@@ -77,12 +81,25 @@ bool closeAverage(QuintaroAnalysis& mf, double span, std::vector<double>& line) 
     return true;
 }
 
+// The same, or the chart's line when it made this average earlier in the pass (the average's texts
+// are shown); nullptr for a span it cannot take.
+const std::vector<double>* sharedCloseAverage(QuintaroAnalysis& mf, double span) {
+    EmaSeries& s = emaSeries(mf);
+    if (s.chartHeld.holds(mf, span)) {
+        mf.Message("Exponetioneller Moving Average calculation ...");
+        mf.Message("Exponetioneller Moving Average calculation, completed");
+        return &s.chartLine;
+    }
+    return closeAverage(mf, span, s.line) ? &s.line : nullptr;
+}
+
 void crossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const EMASystemParameters& p) {
     const double span = p.SpanFromSetting ? mf.EMATimeSpan : p.TimeSpan;
     const bool inverted = p.Inverted;
     runTradingSystemVariant(mf, SystemName, [&] {
-        std::vector<double>& e = emaSeries(mf).line;
-        if (!closeAverage(mf, span, e)) return;
+        const std::vector<double>* average = sharedCloseAverage(mf, span);
+        if (!average) return;
+        const std::vector<double>& e = *average;
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;
         for (int x = spanDays(span) + 1; x <= n; ++x) {
@@ -95,9 +112,13 @@ void crossWithoutFlag(QuintaroAnalysis& mf, const QString& SystemName, const EMA
 } // namespace
 
 void EMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
-    EMAChartIndicatorCalculation(mf, mf.ExponentionellerMovingAverageChartIndicatorOnOff, mf.CloseK,
-                                 mf.EMATimeSpan, emaSeries(mf).chartLine, mf.DrawEMAOnOff,
-                                 mf.DrawEMAHistogramOnOff);
+    EmaSeries& s = emaSeries(mf);
+    s.chartHeld.forget();
+    const int16_t on = mf.ExponentionellerMovingAverageChartIndicatorOnOff;
+    const double span = mf.EMATimeSpan;
+    EMAChartIndicatorCalculation(mf, on, mf.CloseK, span, s.chartLine, mf.DrawEMAOnOff, mf.DrawEMAHistogramOnOff);
+    // The average was made where the calculation ran with a span it takes.
+    if (on != 0 && span >= 1 && span <= kSeriesSize) s.chartHeld.made(mf, span);
 }
 
 void EMAChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> Price,

@@ -21,6 +21,7 @@
 #include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/research/mode_index.h"
+#include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/moving_average_weighted.h"
@@ -394,6 +395,16 @@ const std::vector<FamilyCase>& familyCases() {
          {{"the other system's span", [](QuintaroAnalysis& mf) { mf.TVITimeSpan = 5; }},
           {"a span of its own", [](QuintaroAnalysis& mf) { mf.TVITimeSpan = 9; }},
           {"a span it refuses", [](QuintaroAnalysis& mf) { mf.TVITimeSpan = 0; }}}},
+        {"Exponential moving average",
+         [](QuintaroAnalysis& mf) {
+             mf.ExponentionellerMovingAverageChartIndicatorOnOff = 1;
+             mf.EMAStaticTradingSystemOnOff = 1;
+         },
+         familyRun("EMAMainControl"),
+         families::EMAChartIndicatorMainControl,
+         eachSystem(families::emaTradingSystems),
+         {{"the fixed system's span", [](QuintaroAnalysis& mf) { mf.EMATimeSpan = 6; }},
+          {"a span it refuses", [](QuintaroAnalysis& mf) { mf.EMATimeSpan = 0.5; }}}},
     };
     return cases;
 }
@@ -515,7 +526,8 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
                                 mf->LongSellShortOscilatorOnOff = mf->EasOfMovementChartIndicatorOnOff =
                                     mf->RelativeVigorIndexOnOff = mf->ForceIndexChartIndicatorOnOff =
                                         mf->TovrinscherModeIndexChartIndicatorOnOff =
-                                            mf->WMAChannelChartIndicatorOnOff = mf->ChannelTVC1OnOff = 0;
+                                            mf->WMAChannelChartIndicatorOnOff = mf->ChannelTVC1OnOff =
+                                                mf->ExponentionellerMovingAverageChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
