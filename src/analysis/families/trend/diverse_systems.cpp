@@ -1,5 +1,6 @@
 #include "analysis/families/trend/diverse_systems.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
@@ -126,21 +127,10 @@ void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Di
             }
             return false;
         };
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int t = std::max(p.firstBar, 2); t <= n; ++t) {
-            if (flag == 0 && entry(t)) {
-                writeSignal(mf, "OpenLongBuySignal", t);
-                flag = -1;
-                entryClose = c[t];
-            }
-            if (flag == -1 && exit(t)) {
-                writeSignal(mf, "CloseLongSellSignal", t);
-                flag = 0;
-            }
-            if (p.profitStopOn) closeProfitStop(mf, 1, p.profitStop, flag, entryClose, t);
-            if (p.stopLossOn) closeStopLoss(mf, 1, p.stopLoss, flag, entryClose, t);
-        }
+        walkLongPositions(mf, walkDays(std::max(p.firstBar, 2), n),
+                          {p.profitStopOn ? profitStopAbove(p.profitStop) : PercentStop{},
+                           p.stopLossOn ? stopLossBelow(p.stopLoss) : PercentStop{}},
+                          entry, exit);
     });
 }
 

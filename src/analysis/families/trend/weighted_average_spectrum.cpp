@@ -1,5 +1,6 @@
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -93,21 +94,11 @@ void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName,
         freshWeightedAverage(mf, 20, s.w, mf.CloseK);
         const int n = lastDay(mf.PeriodenCounter);
         const std::vector<double>& c = mf.CloseK;
-        int16_t flag = 0;
-        double entryClose = 0;
-        for (int bar = kSystemFirstDay; bar <= n; ++bar) {
-            const double tp = (mf.HighK[bar] + mf.LowK[bar] + c[bar]) / 3;
-            if (tp > spectrum[bar] && c[bar] > s.w[bar] && flag == 0) {
-                writeSignal(mf, "OpenLongBuySignal", bar);
-                flag = -1;
-                entryClose = c[bar];
-            }
-            if (tp <= spectrum[bar] && flag == -1) {
-                writeSignal(mf, "CloseLongSellSignal", bar);
-                flag = 0;
-            }
-            closeProfitStop(mf, 1, 3.5, flag, entryClose, bar);
-        }
+        const auto typical = [&](int bar) { return (mf.HighK[bar] + mf.LowK[bar] + c[bar]) / 3; };
+        walkLongPositions(
+            mf, walkDays(kSystemFirstDay, n), {profitStopAbove(3.5)},
+            [&](int bar) { return typical(bar) > spectrum[bar] && c[bar] > s.w[bar]; },
+            [&](int bar) { return typical(bar) <= spectrum[bar]; });
     });
 }
 

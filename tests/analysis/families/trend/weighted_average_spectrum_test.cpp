@@ -84,6 +84,11 @@ TEST_F(SpectrumFamily, SystemEntriesAndExits) {
     run();
     EXPECT_EQ(opens(), std::vector<int>({55, 57}));
     EXPECT_EQ(closes(), std::vector<int>({56}));
+    // 11.42 is 3.8 % up: above the stop's 3.5 % as well.
+    setCloses(spectrumCloses(11.42, 11.42));
+    run();
+    EXPECT_EQ(opens(), std::vector<int>({55, 57}));
+    EXPECT_EQ(closes(), std::vector<int>({56}));
     // 10.2 on day 56 lies under the spectrum of 10.38: the exit.
     setCloses(spectrumCloses(10.2, 10.2));
     run();
@@ -96,7 +101,7 @@ TEST_F(SpectrumFamily, SystemEntriesAndExits) {
     setCloses(c);
     run();
     EXPECT_TRUE(opens().empty());
-    EXPECT_EQ(results().rows(), 4);
+    EXPECT_EQ(results().rows(), 5);
 }
 
 TEST_F(SpectrumFamily, EntryHonoursBothSwitches) {
