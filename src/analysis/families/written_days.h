@@ -48,17 +48,16 @@ public:
 
     // The same for a calculation that itself writes every day from..to: only the days outside them
     // are zeroed.
-    template <class T>
-    void zeroOutside(std::span<T> series, double periods, int from, int to) {
+    template <class T> void zeroOutside(std::span<T> series, double periods, int from, int to) {
         const size_t end = std::min(end_, series.size());
         const size_t head = std::min(end, size_t(std::max(from, 0)));
         std::fill(series.begin(), series.begin() + std::ptrdiff_t(head), T{});
         const size_t tail = std::max(head, size_t(std::max(to, -1) + 1));
-        if (tail < end) std::fill(series.begin() + std::ptrdiff_t(tail), series.begin() + std::ptrdiff_t(end), T{});
+        if (tail < end)
+            std::fill(series.begin() + std::ptrdiff_t(tail), series.begin() + std::ptrdiff_t(end), T{});
         end_ = writeEnd(periods);
     }
-    template <class T>
-    void zeroOutside(std::vector<T>& series, double periods, int from, int to) {
+    template <class T> void zeroOutside(std::vector<T>& series, double periods, int from, int to) {
         zeroOutside(std::span<T>(series), periods, from, to);
     }
 

@@ -116,7 +116,8 @@ void EMAChartIndicatorMainControl(QuintaroAnalysis& mf) {
     s.chartHeld.forget();
     const int16_t on = mf.ExponentionellerMovingAverageChartIndicatorOnOff;
     const double span = mf.EMATimeSpan;
-    EMAChartIndicatorCalculation(mf, on, mf.CloseK, span, s.chartLine, mf.DrawEMAOnOff, mf.DrawEMAHistogramOnOff);
+    EMAChartIndicatorCalculation(mf, on, mf.CloseK, span, s.chartLine, mf.DrawEMAOnOff,
+                                 mf.DrawEMAHistogramOnOff);
     // The average was made where the calculation ran with a span it takes.
     if (on != 0 && span >= 1 && span <= kSeriesSize) s.chartHeld.made(mf, span);
 }

@@ -384,11 +384,12 @@ void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Fram
         // A crossing reads the bar before: bar 1 is the earliest the loop can test.
         const int from =
             first >= 1 ? static_cast<int>(std::min(std::nearbyint(first), double(kSeriesSize))) : 1;
-        walkLongPositions(mf, walkDays(from, n),
-                          {p.profitStopOn ? profitStopAbove(p.profitStop) : PercentStop{},
-                           p.stopLossOn ? stopLossBelow(p.stopLoss) : PercentStop{}},
-                          [&](int t) { return ruleHolds(p.entry, mf, f, t); },
-                          [&](int t) { return ruleHolds(p.exit, mf, f, t); });
+        walkLongPositions(
+            mf, walkDays(from, n),
+            {p.profitStopOn ? profitStopAbove(p.profitStop) : PercentStop{},
+             p.stopLossOn ? stopLossBelow(p.stopLoss) : PercentStop{}},
+            [&](int t) { return ruleHolds(p.entry, mf, f, t); },
+            [&](int t) { return ruleHolds(p.exit, mf, f, t); });
     });
 }
 

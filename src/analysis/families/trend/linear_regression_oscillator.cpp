@@ -227,17 +227,23 @@ void LRV2STS(QuintaroAnalysis& mf, const QString& SystemName, const LRVSystemPar
             paintPolyline(mf, mf.ScreenIndicator, a, 0, 0, 1, n, a, kSystemFirstDay, n, 15);
         const auto entry = [&](int bar) {
             switch (p.Rule) {
-            case LRVRule::SlopeCrossesAverage: return slope[bar] >= a[bar] && slope[bar - 1] < a[bar - 1];
-            case LRVRule::AverageDirection: return a[bar] > a[bar - 1];
-            case LRVRule::SmoothedDirection: return sm[bar] > sm[bar - 1];
+            case LRVRule::SlopeCrossesAverage:
+                return slope[bar] >= a[bar] && slope[bar - 1] < a[bar - 1];
+            case LRVRule::AverageDirection:
+                return a[bar] > a[bar - 1];
+            case LRVRule::SmoothedDirection:
+                return sm[bar] > sm[bar - 1];
             }
             return false;
         };
         const auto exit = [&](int bar) {
             switch (p.Rule) {
-            case LRVRule::SlopeCrossesAverage: return slope[bar] < a[bar] && slope[bar - 1] >= a[bar - 1];
-            case LRVRule::AverageDirection: return a[bar] < a[bar - 1];
-            case LRVRule::SmoothedDirection: return sm[bar] < sm[bar - 1];
+            case LRVRule::SlopeCrossesAverage:
+                return slope[bar] < a[bar] && slope[bar - 1] >= a[bar - 1];
+            case LRVRule::AverageDirection:
+                return a[bar] < a[bar - 1];
+            case LRVRule::SmoothedDirection:
+                return sm[bar] < sm[bar - 1];
             }
             return false;
         };

@@ -129,12 +129,13 @@ void MACDCalculation(QuintaroAnalysis& mf, const MACDArgs& a) {
     }
     MacdSeries& s = macdSeries(mf);
     const int last = lastDay(mf.PeriodenCounter);
-    const int n = std::min({last, static_cast<int>(a.MACDLine.size()) - 1,
-                            static_cast<int>(a.SignalLine.size()) - 1});
+    const int n =
+        std::min({last, static_cast<int>(a.MACDLine.size()) - 1, static_cast<int>(a.SignalLine.size()) - 1});
     const int first = spanDays(a.FirstTimeSpan);
     const int histogramFrom = std::min(first + spanDays(a.SignalTimeSpan), kSeriesSize);
     // Each series is zeroed only outside the days written below.
-    s.a1Written.zeroOutside(s.a1, mf.PeriodenCounter, firstWrittenDay(a.FirstType, a.FirstTimeSpan, last), last);
+    s.a1Written.zeroOutside(s.a1, mf.PeriodenCounter, firstWrittenDay(a.FirstType, a.FirstTimeSpan, last),
+                            last);
     s.a2Written.zeroOutside(s.a2, mf.PeriodenCounter, firstWrittenDay(a.SecondType, a.SecondTimeSpan, last),
                             last);
     s.hWritten.zeroOutside(s.h, mf.PeriodenCounter, histogramFrom, n);

@@ -219,9 +219,10 @@ void MAWSTSCrossing(QuintaroAnalysis& mf, const QString& SystemName, const MAWSy
         const auto entry = [&](int x) { return crosses(p.Entry, c, w, x); };
         const auto exit = [&](int x) { return crosses(p.Exit, c, w, x); };
         if (p.PositionState)
-            walkLongPositions(mf, days, {percentStop(p.FirstStop, p.FirstThreshold),
-                                         percentStop(p.SecondStop, p.SecondThreshold)},
-                              entry, exit);
+            walkLongPositions(
+                mf, days,
+                {percentStop(p.FirstStop, p.FirstThreshold), percentStop(p.SecondStop, p.SecondThreshold)},
+                entry, exit);
         else
             walkLongMarks(mf, days, entry, exit);
     });

@@ -112,7 +112,9 @@ void crossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const OHLCI
         const std::vector<double>& c = mf.CloseK;
         walkLongPositions(
             mf, walkDays(spanDays(mf.CCITimeSpan) + 1, n), {},
-            [&](int i) { return inverted ? fallsFromAbove(c, s.w, i) && c[i] > s.a[i] : reachesFromBelow(c, s.w, i); },
+            [&](int i) {
+                return inverted ? fallsFromAbove(c, s.w, i) && c[i] > s.a[i] : reachesFromBelow(c, s.w, i);
+            },
             [&](int i) { return inverted ? reachesFromBelow(c, s.w, i) : fallsFromAbove(c, s.w, i); });
     });
 }

@@ -292,15 +292,16 @@ void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const
                               0, 0, 0, 0, false);
         const int n = lastDay(mf.PeriodenCounter);
         const double* slope = st.data();
-        walkLongPositions(mf, walkDays(p.firstBar, n),
-                          {p.profitStopOn ? profitStopAbove(p.profitStop) : PercentStop{},
-                           p.stopLossOn ? stopLossBelow(p.stopLoss) : PercentStop{}},
-                          [&](int t) { return ruleHolds(p.entry, slope, t); },
-                          [&](int t) {
-                              for (SlopeRule exit : p.exits)
-                                  if (ruleHolds(exit, slope, t)) return true;
-                              return false;
-                          });
+        walkLongPositions(
+            mf, walkDays(p.firstBar, n),
+            {p.profitStopOn ? profitStopAbove(p.profitStop) : PercentStop{},
+             p.stopLossOn ? stopLossBelow(p.stopLoss) : PercentStop{}},
+            [&](int t) { return ruleHolds(p.entry, slope, t); },
+            [&](int t) {
+                for (SlopeRule exit : p.exits)
+                    if (ruleHolds(exit, slope, t)) return true;
+                return false;
+            });
     });
 }
 

@@ -46,9 +46,9 @@ TEST_F(UpDownTick, EveryFileLengthAgreesWithAPlainCount) {
         mf->PeriodenCounter = n;
         calc(0);
         ASSERT_EQ(ratio, plainRatio(c, n)) << n;
-        ASSERT_EQ(smoothed,
-                  (plainRatio(c, n) + 2 * plainRatio(c, n - 1) + 2 * plainRatio(c, n - 2) + plainRatio(c, n - 3)) /
-                      6)
+        ASSERT_EQ(smoothed, (plainRatio(c, n) + 2 * plainRatio(c, n - 1) + 2 * plainRatio(c, n - 2) +
+                             plainRatio(c, n - 3)) /
+                                6)
             << n;
     }
 }
