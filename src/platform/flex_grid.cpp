@@ -1,6 +1,7 @@
 #include "platform/flex_grid.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -64,6 +65,9 @@ bool copiedIntoCell(QString& cell, QLatin1StringView text) {
     return true;
 }
 
+// Header stamps come from one count for every grid of the program, on every thread.
+std::atomic<uint64_t> gHeaderStamps{0};
+
 } // namespace
 
 struct FlexGrid::SortScratch {
@@ -79,6 +83,11 @@ struct FlexGrid::SortScratch {
 FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols)
     : fixedRows_(std::max(fixedRows, 0)), fixedCols_(std::max(fixedCols, 0)) {
     reshape(std::max(rows, 0), std::max(cols, 0));
+    headerChanged();
+}
+
+void FlexGrid::headerChanged() {
+    headerStamp_ = gHeaderStamps.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void FlexGrid::copyContent(const FlexGrid& other) {
@@ -92,6 +101,7 @@ void FlexGrid::copyContent(const FlexGrid& other) {
     fore_ = other.fore_;
     back_ = other.back_;
     colWidths_ = other.colWidths_;
+    headerChanged();
 }
 
 void FlexGrid::moveContent(FlexGrid& other) {
@@ -105,6 +115,8 @@ void FlexGrid::moveContent(FlexGrid& other) {
     fore_ = std::exchange(other.fore_, {});
     back_ = std::exchange(other.back_, {});
     colWidths_ = std::exchange(other.colWidths_, {});
+    headerChanged();
+    other.headerChanged();
 }
 
 FlexGrid::FlexGrid(const FlexGrid& other) {
@@ -154,6 +166,8 @@ void FlexGrid::setFixedCols(int n) {
 }
 
 void FlexGrid::reshape(int rows, int cols) {
+    // Rows added or cut below the header leave it as it is.
+    if (cols != cols_ || (rows == 0) != (rows_ == 0)) headerChanged();
     if (cols == cols_) {
         const size_t size = static_cast<size_t>(rows) * cols;
         const size_t before = fore_.size();
@@ -206,6 +220,7 @@ void FlexGrid::emptyCells(size_t first, size_t last) {
 
 bool FlexGrid::setText(int row, int col, const QString& text) {
     if (!contains(row, col)) return false;
+    if (row == 0) headerChanged();
     QString& cell = cells_[index(row, col)];
     // No text reads as an empty one: the cell keeps its memory for the next.
     if (&text != &cell && !copiedIntoCell(cell, QStringView(text))) cell = text;
@@ -215,6 +230,7 @@ bool FlexGrid::setText(int row, int col, const QString& text) {
 
 bool FlexGrid::setText(int row, int col, QLatin1StringView text) {
     if (!contains(row, col)) return false;
+    if (row == 0) headerChanged();
     QString& cell = cells_[index(row, col)];
     if (!copiedIntoCell(cell, text)) {
         // Room for a few more characters: the next text written into the cell, after a sort has
@@ -261,6 +277,7 @@ void FlexGrid::setColWidth(int col, int width) {
 }
 
 void FlexGrid::clear() {
+    headerChanged();
     emptyCells(0, fore_.size());
     std::fill(fore_.begin(), fore_.end(), int8_t(-1));
     std::fill(back_.begin(), back_.end(), int8_t(-1));
@@ -275,6 +292,7 @@ int FlexGrid::addRow() {
 
 void FlexGrid::removeRow(int row) {
     if (row < 0 || row >= rows_) return;
+    if (row == 0) headerChanged();
     const auto first = static_cast<std::ptrdiff_t>(index(row, 0));
     const auto end = static_cast<std::ptrdiff_t>(fore_.size());
     // The row's cells go behind the grid, emptied.
@@ -292,6 +310,8 @@ void FlexGrid::sort(int col, SortOrder order) {
     const int first = std::min(fixedRows_, rows_);
     const int n = rows_ - first;
     if (n < 2) return;
+    // Without fixed rows the header row is sorted with the others.
+    if (first == 0) headerChanged();
 
     if (!sortScratch_) sortScratch_ = std::make_unique<SortScratch>();
     SortScratch& scratch = *sortScratch_;

@@ -66,6 +66,10 @@ public:
     void sort(int col, SortOrder order);
     // The column whose header cell (row 0) holds exactly `header`; -1 when none does.
     int findColumnByHeader(const QString& header) const;
+    // A number that is new whenever the header row's texts or the column count may have changed, and
+    // that no other grid's header ever has: what is worked out from a header (where its columns
+    // stand) holds while the stamp stays.
+    uint64_t headerStamp() const { return headerStamp_; }
 
     // Tells a view what changed. Bulk work can be batched with beginUpdate()/endUpdate().
     using Listener = std::function<void(bool shapeChanged)>;
@@ -84,6 +88,7 @@ private:
     void reshape(int rows, int cols);
     // Empties the cells from `first` to `last` (excluded), keeping their memory.
     void emptyCells(size_t first, size_t last);
+    void headerChanged();
 
     int rows_ = 0;
     int cols_ = 0;
@@ -99,6 +104,7 @@ private:
     std::vector<int> colWidths_;
     Listener listener_;
     std::function<void()> gone_;
+    uint64_t headerStamp_ = 0;
     int updateDepth_ = 0;
     bool pendingChange_ = false;
     bool pendingShape_ = false;

@@ -390,6 +390,58 @@ TEST(FlexGridHeaderEmpty, NoRowsFindsNothing) {
     EXPECT_EQ(g.findColumnByHeader(""), -1);
 }
 
+// Whatever may change the header row or the column count gives a new stamp; rows and colours below
+// the header, and colours anywhere, keep it.
+struct StampCase {
+    const char* name;
+    int fixedRows;
+    std::function<void(FlexGrid&)> step;
+    bool newStamp;
+};
+
+TEST(FlexGridHeaderStamp, NewWhereTheHeaderMayChange) {
+    const StampCase cases[] = {
+        {"header text", 1, [](FlexGrid& g) { g.setText(0, 1, QString("X")); }, true},
+        {"header text, single-byte form", 1, [](FlexGrid& g) { g.setText(0, 2, QLatin1String("X")); }, true},
+        {"header text outside the grid", 1, [](FlexGrid& g) { g.setText(0, 9, QString("X")); }, false},
+        {"data row text", 1, [](FlexGrid& g) { g.setText(1, 0, QString("X")); }, false},
+        {"colours of the header", 1, [](FlexGrid& g) { g.setForeColor(0, 0, 3), g.setBackColor(0, 0, 4); },
+         false},
+        {"rows added", 1, [](FlexGrid& g) { g.setRows(6), g.addRow(); }, false},
+        {"rows cut to the header", 1, [](FlexGrid& g) { g.setRows(1); }, false},
+        {"every row cut", 1, [](FlexGrid& g) { g.setRows(0); }, true},
+        {"data row removed", 1, [](FlexGrid& g) { g.removeRow(2); }, false},
+        {"header row removed", 1, [](FlexGrid& g) { g.removeRow(0); }, true},
+        {"a column added", 1, [](FlexGrid& g) { g.setCols(4); }, true},
+        {"cleared", 1, [](FlexGrid& g) { g.clear(); }, true},
+        {"data rows sorted", 1, [](FlexGrid& g) { g.sort(0, FlexGrid::SortOrder::Descending); }, false},
+        {"sorted without fixed rows", 0, [](FlexGrid& g) { g.sort(0, FlexGrid::SortOrder::Descending); },
+         true},
+        {"same content assigned", 1, [](FlexGrid& g) { g = FlexGrid(g); }, true},
+        {"moved from", 1, [](FlexGrid& g) { FlexGrid taken(std::move(g)); }, true},
+    };
+    for (const StampCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid g = labelledGrid(4, 3, c.fixedRows);
+        const uint64_t before = g.headerStamp();
+        c.step(g);
+        EXPECT_EQ(g.headerStamp() != before, c.newStamp);
+    }
+}
+
+TEST(FlexGridHeaderStamp, NoTwoGridsShareOne) {
+    FlexGrid a = labelledGrid(2, 3);
+    const FlexGrid copy = a;
+    const FlexGrid other(2, 3);
+    EXPECT_NE(copy.headerStamp(), a.headerStamp());
+    EXPECT_NE(other.headerStamp(), a.headerStamp());
+    // Back to the same texts is still a new header.
+    const uint64_t before = a.headerStamp();
+    a.setText(0, 0, QString("X"));
+    a.setText(0, 0, QString("0,0"));
+    EXPECT_NE(a.headerStamp(), before);
+}
+
 // ---- change notices --------------------------------------------------------------------------
 
 TEST(FlexGridListener, EveryChangeTellsUnlessBatched) {

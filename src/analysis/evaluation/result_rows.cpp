@@ -88,6 +88,42 @@ const std::vector<std::vector<std::size_t>>& columnsByHeaderLength() {
     return byLength;
 }
 
+// Where each column stands in a grid (-1: the header lacks it).
+using ColumnMap = std::array<int, kResultColumnCount>;
+
+// The header row searched once for every column.
+void findColumns(const FlexGrid& Grid, ColumnMap& columnOf) {
+    columnOf.fill(-1);
+    const auto& headers = headerViews();
+    const auto& byLength = columnsByHeaderLength();
+    for (int col = 0; col < Grid.cols(); ++col) {
+        const QString& header = Grid.text(0, col);
+        const auto length = static_cast<size_t>(header.size());
+        if (length >= byLength.size()) continue;
+        for (size_t k : byLength[length])
+            if (columnOf[k] < 0 && header == headers[k]) columnOf[k] = col;
+    }
+}
+
+// Every system of a run writes a row to the same few grids, whose headers stay: the map of a
+// header is kept while the grid's header stamp stays (a stamp names one header of one grid).
+const ColumnMap& columnsOf(const FlexGrid& Grid) {
+    struct Kept {
+        uint64_t stamp = 0; // 0: nothing kept (no grid has stamp 0)
+        ColumnMap columns{};
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local size_t next = 0;
+    const uint64_t stamp = Grid.headerStamp();
+    for (const Kept& k : kept)
+        if (k.stamp == stamp) return k.columns;
+    Kept& slot = kept[next];
+    next = (next + 1) % kept.size();
+    findColumns(Grid, slot.columns);
+    slot.stamp = stamp;
+    return slot.columns;
+}
+
 } // namespace
 
 void FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow, QAnyStringView Text, int& Column, int16_t& Found) {
@@ -192,19 +228,9 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells)
     Grid.beginUpdate();
     Grid.setRows(Grid.rows() + 1);
     const int row = Grid.rows() - 1;
-    // The header row is searched once for every column; the grid's current cell still ends where
-    // a search per column would leave it (the header row's last cell after a header not found).
-    std::array<int, std::size(kColumns)> columnOf;
-    columnOf.fill(-1);
-    const auto& headers = headerViews();
-    const auto& byLength = columnsByHeaderLength();
-    for (int col = 0; col < Grid.cols(); ++col) {
-        const QString& header = Grid.text(0, col);
-        const auto length = static_cast<size_t>(header.size());
-        if (length >= byLength.size()) continue;
-        for (size_t k : byLength[length])
-            if (columnOf[k] < 0 && header == headers[k]) columnOf[k] = col;
-    }
+    // The grid's current cell still ends where a search of the header per column would leave it
+    // (the header row's last cell after a header not found).
+    const ColumnMap& columnOf = columnsOf(Grid);
     for (size_t k = 0; k < std::size(kColumns); ++k) {
         const ResultColumn& column = kColumns[k];
         if (column.kind == Kind::Rank) continue;

@@ -1,12 +1,13 @@
 #include "analysis/evaluation/result_filter.h"
 #include "analysis/evaluation/result_rows.h"
 #include "analysis/run/mainframe_variables.h"
-#include "evaluation_fixtures.h"
 #include "common/grid_files.h"
+#include "evaluation_fixtures.h"
 #include "platform/flex_grid.h"
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 using evaluation::BacktestStatistics;
@@ -223,6 +224,53 @@ TEST(ResultRow, SameCellsAndCurrentCellAsASearchPerColumn) {
         }
         EXPECT_EQ(actual.row(), expected.row());
         EXPECT_EQ(actual.col(), expected.col());
+    }
+}
+
+// Rows written one after the other land where the header stands at the time of each, whatever
+// changed it between them.
+TEST(ResultRow, EachRowFollowsTheHeaderAsItStandsThen) {
+    BacktestStatistics stats;
+    stats.TradeCounter = 7;
+    stats.HitRate = 12.5;
+    ResultRowTexts texts;
+    texts.SystemName = "S";
+    const std::pair<const char*, std::function<void(FlexGrid&)>> changes[] = {
+        {"two headers swapped",
+         [](FlexGrid& g) {
+             const QString first = g.text(0, 0);
+             g.setText(0, 0, g.text(0, 2));
+             g.setText(0, 2, first);
+         }},
+        {"a header renamed", [](FlexGrid& g) { g.setText(0, 1, QLatin1String("Other")); }},
+        {"a column cut", [](FlexGrid& g) { g.setCols(2); }},
+        {"another grid's header assigned",
+         [](FlexGrid& g) {
+             FlexGrid other(g.rows(), 3);
+             other.setText(0, 0, QLatin1String("HitRate"));
+             other.setText(0, 1, QLatin1String("TradeCounter"));
+             other.setText(0, 2, QLatin1String("SystemName"));
+             g = other;
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        FlexGrid grid(1, 3);
+        grid.setText(0, 0, QLatin1String("SystemName"));
+        grid.setText(0, 1, QLatin1String("TradeCounter"));
+        grid.setText(0, 2, QLatin1String("HitRate"));
+        evaluation::WriteBacktestResultRow(0, grid, stats, texts);
+        change(grid);
+        evaluation::WriteBacktestResultRow(0, grid, stats, texts);
+        const int row = grid.rows() - 1;
+        for (int c = 0; c < grid.cols(); ++c) {
+            const QString header = grid.text(0, c);
+            const QString expected = header == "SystemName"     ? QString("S")
+                                     : header == "TradeCounter" ? QString(" 7")
+                                     : header == "HitRate"      ? QString(" 12.5")
+                                                                : QString();
+            EXPECT_EQ(grid.text(row, c), expected) << c;
+        }
     }
 }
 
