@@ -420,13 +420,33 @@ double equityEndValue(const BacktestWorkspace& ws, double ToBar) {
     return ws.equity[static_cast<size_t>(to)];
 }
 
-QString longGainLossEndValueText(KeptTexts& kept, double equityEndValue) {
-    return kept.of(u"Long Gain / Loss end value : ", StrChars(equityEndValue), u"%");
+namespace {
+
+// `head`, the number's text and "%" written into `text`.
+template <std::size_t N> void percentText(const char16_t (&head)[N], double value, QString& text) {
+    char number[vb::kNumberTextSize];
+    const int length = vb::strChars(value, number);
+    const auto size = static_cast<qsizetype>(N - 1 + length + 1);
+    if (!text.isDetached() || text.capacity() < size) {
+        QString made;
+        made.reserve(std::max<qsizetype>(size, 64));
+        text = std::move(made);
+    }
+    text.resize(size);
+    char16_t* out = std::copy(head, head + N - 1, reinterpret_cast<char16_t*>(text.data()));
+    out = std::copy(number, number + length, out);
+    *out = u'%';
 }
 
-QString buyAndHoldPerformanceText(KeptTexts& kept, double firstClose, double lastClose) {
-    return kept.of(u"Buy and Hold Performance : ",
-                   StrChars(vb::roundHalfEven(lastClose / (firstClose / 100) - 100, 2)), u"%");
+} // namespace
+
+void longGainLossEndValueText(double equityEndValue, QString& text) {
+    percentText(u"Long Gain / Loss end value : ", equityEndValue, text);
+}
+
+void buyAndHoldPerformanceText(double firstClose, double lastClose, QString& text) {
+    percentText(u"Buy and Hold Performance : ", vb::roundHalfEven(lastClose / (firstClose / 100) - 100, 2),
+                text);
 }
 
 } // namespace evaluation

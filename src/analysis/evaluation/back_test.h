@@ -177,8 +177,10 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
 // The equity value at the range's last day (0 when the range is empty).
 double equityEndValue(const BacktestWorkspace& ws, double ToBar);
 
-// The label texts of the equity line.
-QString longGainLossEndValueText(KeptTexts& kept, double equityEndValue);
-QString buyAndHoldPerformanceText(KeptTexts& kept, double firstClose, double lastClose);
+// The label texts of the equity line, written into `text`: into its own memory when it has room and
+// no one else holds it (a text shown by a label is left to the label), so that a caller keeping the
+// text from system to system makes none anew.
+void longGainLossEndValueText(double equityEndValue, QString& text);
+void buyAndHoldPerformanceText(double firstClose, double lastClose, QString& text);
 
 } // namespace evaluation

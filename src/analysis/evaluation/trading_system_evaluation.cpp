@@ -12,7 +12,9 @@
 #include "common/refusal.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace evaluation {
 
@@ -126,14 +128,43 @@ void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen
     EquityEndValueLabels(mf, ToBar, EquitySeries);
 }
 
+namespace {
+
+// The labels' texts, kept from system to system. The end value's label is written into the one of
+// two texts the label let go of when it took the other, so that no text is made anew while nobody
+// else holds them; the buy-and-hold text is the same for every system of a file.
+struct EquityLabelTexts {
+    QString endValue[2];
+    int nextEndValue = 0;
+    QString buyAndHold;
+    double firstClose = 0;
+    double lastClose = 0;
+    bool buyAndHoldMade = false;
+};
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+} // namespace
+
 void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const double> EquitySeries) {
-    // Every system of a run shows them: they are kept, not made anew at every run.
-    KeptTexts& kept = mf.workspace().part<KeptTexts>();
-    mf.showValueLabel(ValueLabel::Screen3Label1, longGainLossEndValueText(kept, at(EquitySeries, ToBar)));
+    EquityLabelTexts& texts = mf.workspace().part<EquityLabelTexts>();
+    QString& endValue = texts.endValue[texts.nextEndValue];
+    texts.nextEndValue ^= 1;
+    longGainLossEndValueText(at(EquitySeries, ToBar), endValue);
+    mf.showValueLabel(ValueLabel::Screen3Label1, endValue);
     const double firstClose = at(mf.CloseK, 1);
-    if (firstClose != 0)
-        mf.showValueLabel(ValueLabel::Screen3Label2,
-                          buyAndHoldPerformanceText(kept, firstClose, at(mf.CloseK, mf.PeriodenCounter)));
+    if (firstClose == 0) return;
+    const double lastClose = at(mf.CloseK, mf.PeriodenCounter);
+    if (!texts.buyAndHoldMade || !sameBits(firstClose, texts.firstClose) ||
+        !sameBits(lastClose, texts.lastClose)) {
+        buyAndHoldPerformanceText(firstClose, lastClose, texts.buyAndHold);
+        texts.firstClose = firstClose;
+        texts.lastClose = lastClose;
+        texts.buyAndHoldMade = true;
+    }
+    mf.showValueLabel(ValueLabel::Screen3Label2, texts.buyAndHold);
 }
 
 } // namespace evaluation

@@ -478,17 +478,25 @@ TEST(BackTest, InPositionDeviationIsTheDeviationRoutinesOverTheWrittenReturns) {
     }
 }
 
-// The labels' texts, made afresh and taken again from the store that kept them.
+// The labels' texts, written into a text that holds another one: into its own memory when no one
+// else holds it, and without touching a copy someone keeps.
 TEST(BackTest, EquityLabels) {
-    KeptTexts kept;
-    for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(evaluation::longGainLossEndValueText(kept, 4.96), "Long Gain / Loss end value :  4.96%");
-        EXPECT_EQ(evaluation::longGainLossEndValueText(kept, -0.5), "Long Gain / Loss end value : -.5%");
-        // 50 -> 62.345: 124.69 % of the start, rounded half to even.
-        EXPECT_EQ(evaluation::buyAndHoldPerformanceText(kept, 50, 62.345),
-                  "Buy and Hold Performance :  24.69%");
-    }
-    EXPECT_EQ(kept.size(), 3u);
+    QString text;
+    evaluation::longGainLossEndValueText(4.96, text);
+    EXPECT_EQ(text, "Long Gain / Loss end value :  4.96%");
+    const QString shown = text;
+    evaluation::longGainLossEndValueText(-0.5, text);
+    EXPECT_EQ(text, "Long Gain / Loss end value : -.5%");
+    EXPECT_EQ(shown, "Long Gain / Loss end value :  4.96%");
+    const QChar* memory = text.constData();
+    evaluation::longGainLossEndValueText(-123456.25, text);
+    EXPECT_EQ(text, "Long Gain / Loss end value : -123456.25%");
+    EXPECT_EQ(text.constData(), memory);
+    // 50 -> 62.345: 124.69 % of the start, rounded half to even.
+    evaluation::buyAndHoldPerformanceText(50, 62.345, text);
+    EXPECT_EQ(text, "Buy and Hold Performance :  24.69%");
+    evaluation::buyAndHoldPerformanceText(50, 50, text);
+    EXPECT_EQ(text, "Buy and Hold Performance :  0%");
 }
 
 } // namespace

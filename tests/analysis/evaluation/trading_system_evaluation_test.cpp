@@ -156,6 +156,40 @@ TEST_F(EvaluationRun, EquityLineAndItsLabels) {
     EXPECT_EQ(buyAndHold.text, "Buy and Hold Performance :  46.34%");
 }
 
+// System after system and file after file the labels show the newest texts, and a text someone
+// took earlier (as a label shown on the screen holds it) keeps what it said.
+TEST_F(EvaluationRun, EquityLabelsOfSystemAfterSystemAndFileAfterFile) {
+    const LabelText& endValue = mf->valueLabel(ValueLabel::Screen3Label1);
+    const LabelText& buyAndHold = mf->valueLabel(ValueLabel::Screen3Label2);
+    mf->DrawEquityLineOnOff = 1;
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    const QString shownEndValue = endValue.text;
+    const QString shownBuyAndHold = buyAndHold.text;
+
+    mainframe::SignalArrays& a = mf->signalArrays;
+    const mainframe::SignalArrays withTrade = a;
+    a.clear();
+    evaluation::TradingSystemEvaluation(*mf, "NoTrade");
+    EXPECT_EQ(endValue.text, "Long Gain / Loss end value :  0%");
+    evaluation::TradingSystemEvaluation(*mf, "NoTradeAgain");
+    EXPECT_EQ(endValue.text, "Long Gain / Loss end value :  0%");
+    a = withTrade;
+    evaluation::TradingSystemEvaluation(*mf, "Sys1Again");
+    EXPECT_EQ(endValue.text, "Long Gain / Loss end value :  9.98%");
+    EXPECT_EQ(buyAndHold.text, "Buy and Hold Performance :  46.34%");
+
+    // Another file: its last close, then its first close differ.
+    mf->CloseK[20] = 82;
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_EQ(buyAndHold.text, "Buy and Hold Performance :  100%");
+    mf->CloseK[1] = 20.5;
+    evaluation::TradingSystemEvaluation(*mf, "Sys1");
+    EXPECT_EQ(buyAndHold.text, "Buy and Hold Performance :  300%");
+
+    EXPECT_EQ(shownEndValue, "Long Gain / Loss end value :  9.98%");
+    EXPECT_EQ(shownBuyAndHold, "Buy and Hold Performance :  46.34%");
+}
+
 TEST_F(EvaluationRun, PoolTakesEveryRowTheFilterRejects) {
     mf->WritePoolLogOnOff = 1;
     mf->LongTradingSystemFilterOnOff = 1;
