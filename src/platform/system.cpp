@@ -8,7 +8,11 @@
 #include <QThread>
 #include <QUrl>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -17,8 +21,8 @@ std::function<bool(const QString&)> gOpenHandler;
 std::function<bool(const QString&, const QStringList&)> gStartHandler;
 std::function<void()> gPumpHook;
 
-// Milliseconds of the coarse monotonic clock. It is read for every status text, thousands of
-// times per price file; its few milliseconds of resolution do not matter against 15 ms.
+// Milliseconds of the coarse monotonic clock; its few milliseconds of resolution do not matter
+// against the beep's 250 ms.
 int64_t coarseMilliseconds() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
@@ -60,25 +64,63 @@ void setPumpHook(std::function<void()> hook) {
     gPumpHook = std::move(hook);
 }
 
+namespace {
+
+// The pump is asked thousands of times per price file (with every status text) and lets events
+// through at most every 15 ms: a clock of its own says when the next pump may, so that a pump that
+// lets nothing through reads one flag instead of the time. The clock's thread waits until a pump
+// has taken the flag, then 15 ms, then raises it again; it sleeps while nobody pumps.
+std::atomic<bool> gPumpDue{true};
+
+struct PumpClock {
+    std::mutex lock;
+    std::condition_variable taken;
+};
+
+// Made once and never destroyed: the clock's thread waits on it until the program ends.
+PumpClock& pumpClock() {
+    static PumpClock* const clock = [] {
+        auto* c = new PumpClock;
+        std::thread([c] {
+            for (;;) {
+                {
+                    std::unique_lock<std::mutex> held(c->lock);
+                    c->taken.wait(held, [] { return !gPumpDue.load(); });
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                gPumpDue.store(true);
+            }
+        }).detach();
+        return c;
+    }();
+    return *clock;
+}
+
+// Takes the flag; false when the interval since the last pump has not passed.
+bool takePumpDue() {
+    if (!gPumpDue.load(std::memory_order_relaxed)) return false;
+    gPumpDue.store(false);
+    PumpClock& clock = pumpClock();
+    // Between the clock's look at the flag and its wait: it is told once it waits.
+    { const std::lock_guard<std::mutex> held(clock.lock); }
+    clock.taken.notify_one();
+    return true;
+}
+
+} // namespace
+
 void pumpEvents() {
-    // The hook belongs to the windows' thread, as the events do.
-    if (onWindowThread() && gPumpHook) {
+    // Only the windows' thread has events to let through; the hook belongs to it too.
+    if (!onWindowThread()) return;
+    if (gPumpHook) {
         // A copy: the hook may replace or remove itself.
         const std::function<void()> hook = gPumpHook;
         hook();
     }
-    // Each thread keeps its own interval; only the windows' thread has events to let through.
-    thread_local bool pumped = false;
-    thread_local int64_t lastPump = 0;
-    const int64_t now = coarseMilliseconds();
-    if (pumped && now - lastPump < 15) return;
-    pumped = true;
-    lastPump = now;
-    if (onWindowThread()) {
-        QCoreApplication::processEvents();
-        // Painting and text shaping leave the wide registers in use (platform/vector_state.h).
-        clearUpperVectorState();
-    }
+    if (!takePumpDue()) return;
+    QCoreApplication::processEvents();
+    // Painting and text shaping leave the wide registers in use (platform/vector_state.h).
+    clearUpperVectorState();
 }
 
 bool isSafeDocumentTarget(const QString& target) {

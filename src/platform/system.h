@@ -12,8 +12,8 @@ void beep();
 uint64_t beepCount();
 void resetBeepCount();
 
-// Lets the windows process pending events, at most about once every 15 ms of wall time (each
-// thread counts its own interval; only on the windows' thread are there events to process).
+// Lets the windows process pending events, at most about once every 15 ms of wall time; on any
+// other thread than the windows' it does nothing (there are no events to process).
 void pumpEvents();
 // Tests: `hook` runs at every pumpEvents() call on the windows' thread, the ones the 15 ms spacing
 // lets pass without pumping included, before any event goes through; so a test acts at a fixed step

@@ -4,7 +4,10 @@
 #include "platform/qb_color.h"
 #include "platform/system.h"
 #include "test_support.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -53,6 +56,27 @@ TEST(Beep, EveryCallIsCounted) {
     for (int i = 0; i < 50; ++i)
         platform::beep();
     EXPECT_EQ(platform::beepCount(), 50u);
+}
+
+// A long loop that asks for the pump again and again lets the window's events through every time
+// the interval has passed: the pump's clock raises its flag again after every pump that took it.
+TEST(PumpEvents, LetsEventsThroughAgainAndAgainDuringALongLoop) {
+    struct Receiver : QObject {
+        int received = 0;
+        bool event(QEvent* e) override {
+            if (e->type() != QEvent::User) return QObject::event(e);
+            ++received;
+            return true;
+        }
+    } receiver;
+    for (int round = 1; round <= 4; ++round) {
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QElapsedTimer waited;
+        waited.start();
+        while (receiver.received < round && waited.elapsed() < 10000)
+            platform::pumpEvents();
+        ASSERT_EQ(receiver.received, round) << "the pump let nothing through for 10 s";
+    }
 }
 
 TEST(ScriptedDialogs, AnswersInOrderAndCancelsWhenEmpty) {
