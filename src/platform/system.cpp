@@ -68,29 +68,42 @@ namespace {
 
 // The pump is asked thousands of times per price file (with every status text) and lets events
 // through at most every 15 ms: a clock of its own says when the next pump may, so that a pump that
-// lets nothing through reads one flag instead of the time. The clock's thread waits until a pump
-// has taken the flag, then 15 ms, then raises it again; it sleeps while nobody pumps.
+// lets nothing through reads one flag instead of the time. The clock's thread raises the flag 15 ms
+// after the pump that took it last; it waits, told by the next pump, while nobody takes it.
+using PumpTime = std::chrono::steady_clock;
+constexpr auto kPumpInterval = std::chrono::milliseconds(15);
 std::atomic<bool> gPumpDue{true};
+// When the flag was taken last (the clock's count since its epoch).
+std::atomic<PumpTime::rep> gPumpTaken{0};
+// The clock waits for a pump to take the flag: the pump tells it.
+std::atomic<bool> gClockWaits{false};
 
 struct PumpClock {
     std::mutex lock;
     std::condition_variable taken;
 };
 
-// Made once and never destroyed: the clock's thread waits on it until the program ends.
+void runPumpClock(PumpClock& c) {
+    for (;;) {
+        // In a run the flag is taken at once; after 15 ms still raised, nobody is pumping.
+        std::this_thread::sleep_for(kPumpInterval);
+        if (gPumpDue.load()) {
+            std::unique_lock<std::mutex> held(c.lock);
+            gClockWaits.store(true);
+            c.taken.wait(held, [] { return !gPumpDue.load(); });
+            gClockWaits.store(false);
+        }
+        std::this_thread::sleep_until(PumpTime::time_point(PumpTime::duration(gPumpTaken.load())) +
+                                      kPumpInterval);
+        gPumpDue.store(true);
+    }
+}
+
+// Made once and never destroyed: the clock's thread uses it until the program ends.
 PumpClock& pumpClock() {
     static PumpClock* const clock = [] {
         auto* c = new PumpClock;
-        std::thread([c] {
-            for (;;) {
-                {
-                    std::unique_lock<std::mutex> held(c->lock);
-                    c->taken.wait(held, [] { return !gPumpDue.load(); });
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(15));
-                gPumpDue.store(true);
-            }
-        }).detach();
+        std::thread([c] { runPumpClock(*c); }).detach();
         return c;
     }();
     return *clock;
@@ -99,11 +112,14 @@ PumpClock& pumpClock() {
 // Takes the flag; false when the interval since the last pump has not passed.
 bool takePumpDue() {
     if (!gPumpDue.load(std::memory_order_relaxed)) return false;
+    gPumpTaken.store(PumpTime::now().time_since_epoch().count());
     gPumpDue.store(false);
     PumpClock& clock = pumpClock();
-    // Between the clock's look at the flag and its wait: it is told once it waits.
-    { const std::lock_guard<std::mutex> held(clock.lock); }
-    clock.taken.notify_one();
+    if (gClockWaits.load()) {
+        // Between the clock's look at the flag and its wait: it is told once it waits.
+        { const std::lock_guard<std::mutex> held(clock.lock); }
+        clock.taken.notify_one();
+    }
     return true;
 }
 
