@@ -71,7 +71,7 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
                                                  const mainframe::SignalArray& OpenExecute,
                                                  const mainframe::SignalArray& CloseExecute, double FromBar,
                                                  double ToBar, const QString& SystemName, int /*Flag*/) {
-    mf.Message(QStringLiteral("Trading System Performance Analysis calculation ..."));
+    mf.Message("Trading System Performance Analysis calculation ...");
     BacktestWorkspace& ws = workspace(mf);
     const BacktestStatistics stats =
         BacktestCalculation(backtestInput(mf, mf.DatumK, mf.OpenK, mf.HighK, mf.CloseK, mf.PeriodenCounter),
@@ -100,7 +100,7 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
     ResultRowCells cells(stats, texts);
     WriteBacktestResultRow(poolFlag, se.MSFGPool, cells);
     WriteBacktestResultRow(filterResult, se.MSFGSignalEvaluator, cells);
-    mf.Message(QStringLiteral("Trading System Performance Analysis calculation, completed"));
+    mf.Message("Trading System Performance Analysis calculation, completed");
 }
 
 void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen,
