@@ -117,6 +117,7 @@ frmZZMainframe::frmZZMainframe() {
     };
     mainframe::setRunObserver(*this, [this](bool running) {
         if (!running && valueLabelsWaiting_) showChangedValueLabels();
+        if (!running && dailyAnalysisWaiting_) showDailyAnalysisDisplay();
         // A run started inside the start-up's profile load finds the guard held: the load lets it go.
         if (running)
             runHoldsGuard_ = guard.begin();
@@ -125,6 +126,7 @@ frmZZMainframe::frmZZMainframe() {
     });
     valueLabelsBeforeEvents_ = std::make_unique<BeforeEvents>([this] {
         if (valueLabelsWaiting_) showChangedValueLabels();
+        if (dailyAnalysisWaiting_) showDailyAnalysisDisplay();
     });
 
     Form_Load();
@@ -338,6 +340,7 @@ void frmZZMainframe::statusMessage(const QString& text) {
     if (messageListeners_ == 0) return;
     // A listener may look at the window: it finds the value labels shown and sized.
     if (valueLabelsWaiting_) showChangedValueLabels();
+    if (dailyAnalysisWaiting_) showDailyAnalysisDisplay();
     labelSizes_.flush();
     emit messageShown(text);
 }
@@ -494,6 +497,17 @@ void frmZZMainframe::rankCommandEnabled(bool enabled) {
 }
 
 void frmZZMainframe::dailyAnalysisDisplayChanged() {
+    // As the value labels: every file of a batch changes the read-outs, which nobody sees before
+    // events run or the run ends.
+    if (mainframe::runInProgress(*this) && messageListeners_ == 0) {
+        dailyAnalysisWaiting_ = true;
+        return;
+    }
+    showDailyAnalysisDisplay();
+}
+
+void frmZZMainframe::showDailyAnalysisDisplay() {
+    dailyAnalysisWaiting_ = false;
     if (frmZZSignalEvaluator* se = shownEvaluator()) se->showDailyAnalysisDisplay();
 }
 

@@ -264,7 +264,10 @@ private:
     // before events run or the run ends, so they are shown then, each with its newest text.
     std::array<bool, static_cast<size_t>(ValueLabel::Count)> valueLabelsChanged_{};
     bool valueLabelsWaiting_ = false;
-    // Shows the waiting value labels before any event is delivered.
+    // The evaluator's daily read-outs, changed the same way: shown then with their newest texts.
+    bool dailyAnalysisWaiting_ = false;
+    void showDailyAnalysisDisplay();
+    // Shows the waiting value labels and read-outs before any event is delivered.
     std::unique_ptr<QObject> valueLabelsBeforeEvents_;
     // Connections to messageShown, never fewer than there are (a receiver that is destroyed may
     // leave its connection counted: the texts are then sent for nobody, as they always were).

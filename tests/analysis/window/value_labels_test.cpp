@@ -1,4 +1,6 @@
 #include "analysis/control/go_control.h"
+#include "analysis/evaluation/evaluator_data.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "analysis/window/label_flow.h"
@@ -10,6 +12,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -149,6 +153,53 @@ TEST_F(ValueLabels, DuringARunTheNextEventFindsEveryLabelWithItsNewestText) {
         mf->showValueLabel(ValueLabel::IndicatorValue2, "a later text");
     }
     expectLabelShowsItsText(ValueLabel::IndicatorValue2, "after the run");
+}
+
+// The evaluator's daily read-outs are shown as the labels are: during a run with nobody listening
+// the next event finds them with their newest texts, and so does the end of a batch.
+TEST_F(ValueLabels, TheEvaluatorsDailyReadOutsAtTheNextEventAndAfterABatch) {
+    frmZZSignalEvaluator& se = Forms::get<frmZZSignalEvaluator>();
+    ASSERT_TRUE(se.shows(*mf));
+    DailyAnalysisDisplay& display = evaluation::evaluatorOf(*mf).dailyAnalysisDisplay;
+    const auto readOuts = [&] {
+        return QStringList{se.txtNumberOfOpenLongBuySignal->text(), se.txtNumberOfCloseLongSellSignal->text(),
+                           se.txtSumOfOLBSAndCLSS->text(), se.txtOpenLongBuySignalConflictRate->text(),
+                           se.txtOpenLongBuySignalPowerRate->text()};
+    };
+    const auto texts = [&] {
+        return QStringList{display.NumberOfOpenLongBuySignal, display.NumberOfCloseLongSellSignal,
+                           display.SumOfOLBSAndCLSS, display.OpenLongBuySignalConflictRate,
+                           display.OpenLongBuySignalPowerRate};
+    };
+    const auto setTexts = [&](const QString& text) {
+        for (QString* t : {&display.NumberOfOpenLongBuySignal, &display.NumberOfCloseLongSellSignal,
+                           &display.SumOfOLBSAndCLSS, &display.OpenLongBuySignalConflictRate,
+                           &display.OpenLongBuySignalPowerRate})
+            *t = text;
+    };
+    bool delivered = false;
+    AtEvent seen([&] {
+        delivered = true;
+        EXPECT_EQ(readOuts(), QStringList(5, " 5")) << "at the next event";
+    });
+    {
+        const mainframe::RunScope running(*mf);
+        setTexts(" 4");
+        mf->reporter().dailyAnalysisDisplayChanged();
+        setTexts(" 5");
+        mf->reporter().dailyAnalysisDisplayChanged();
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&seen, &event);
+        ASSERT_TRUE(delivered);
+        setTexts(" 6");
+        mf->reporter().dailyAnalysisDisplayChanged();
+    }
+    EXPECT_EQ(readOuts(), QStringList(5, " 6")) << "after the run";
+
+    setTexts("x");
+    mainframe::GoForAllMainControl(*mf);
+    EXPECT_NE(display.NumberOfOpenLongBuySignal, "x") << "the batch counted its signals";
+    EXPECT_EQ(readOuts(), texts()) << "after the batch";
 }
 
 // The labels of one screen never cover one another, neither after each file of a batch (sizes held
