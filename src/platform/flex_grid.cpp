@@ -171,8 +171,9 @@ void FlexGrid::reshape(int rows, int cols) {
     if (cols == cols_) {
         const size_t size = static_cast<size_t>(rows) * cols;
         const size_t before = fore_.size();
-        // Cells of rows taken away stay behind the grid, emptied; rows added take them again.
-        if (size < before) emptyCells(size, before);
+        // Cells of rows taken away stay behind the grid as they are; rows added take them again and
+        // empty them then, just before they are mostly written again.
+        if (size > before) emptyCells(before, std::min(size, cells_.size()));
         if (cells_.size() < size) cells_.resize(size);
         fore_.resize(size, -1);
         back_.resize(size, -1);
@@ -295,9 +296,8 @@ void FlexGrid::removeRow(int row) {
     if (row == 0) headerChanged();
     const auto first = static_cast<std::ptrdiff_t>(index(row, 0));
     const auto end = static_cast<std::ptrdiff_t>(fore_.size());
-    // The row's cells go behind the grid, emptied.
+    // The row's cells go behind the grid, emptied when a row added takes them again.
     std::rotate(cells_.begin() + first, cells_.begin() + first + cols_, cells_.begin() + end);
-    emptyCells(static_cast<size_t>(end - cols_), static_cast<size_t>(end));
     fore_.erase(fore_.begin() + first, fore_.begin() + first + cols_);
     back_.erase(back_.begin() + first, back_.begin() + first + cols_);
     --rows_;

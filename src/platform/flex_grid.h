@@ -4,7 +4,7 @@
 //
 // A grid filled anew for every run keeps its memory: a text is copied into the cell's own memory
 // when that holds it, emptied cells and the cells of rows taken away keep theirs, and rows added
-// later take those cells again.
+// later take those cells again (emptied only then).
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -96,8 +96,8 @@ private:
     int fixedCols_ = 0;
     int row_ = 0;
     int col_ = 0;
-    // The cells row by row; behind the rows_ x cols_ cells of the grid, emptied cells that rows
-    // taken away left.
+    // The cells row by row; behind the rows_ x cols_ cells of the grid, the cells that rows taken
+    // away left, with whatever they held (nothing reads them; a row added empties them).
     std::vector<QString> cells_;
     std::vector<int8_t> fore_;
     std::vector<int8_t> back_;
