@@ -70,6 +70,20 @@ void BM_RoundHalfEven(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundHalfEven);
 
+// The statistics of a result row: rounded to 1, 2 or 8 places and written as characters.
+void BM_RoundedStrChars(benchmark::State& state) {
+    const std::vector<double> v = numbers();
+    char out[vb::kNumberTextSize];
+    for (auto _ : state) {
+        int length = 0;
+        for (size_t i = 0; i < v.size(); ++i)
+            length += vb::roundedStrChars(v[i], i % 3 == 0 ? 8 : static_cast<int>(i % 3), out);
+        benchmark::DoNotOptimize(length);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * v.size()));
+}
+BENCHMARK(BM_RoundedStrChars);
+
 void BM_FormatDateYyyymmdd(benchmark::State& state) {
     std::vector<double> dates(kCount);
     for (size_t i = 0; i < kCount; ++i)

@@ -672,16 +672,34 @@ int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]) {
     if (quickRoundedSteps(value, decimals, k) && k != 0 && std::fabs(k) < 1e15) {
         char* o = out;
         *o++ = k < 0 ? '-' : ' ';
-        char whole[16] = {};
+        char whole[16];
         const char* end = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(std::fabs(k))).ptr;
         const auto length = static_cast<int>(end - whole);
-        Digits g{};
         int n = length;
         while (n > 1 && whole[n - 1] == '0')
             --n;
+        // The fixed forms writeDigits gives, written from k's digits at once: k has at most 15
+        // digits and at least one place, so the whole places always fit.
+        const int exponent = length - 1 - decimals;
+        if (exponent >= 0) {
+            const int wholePlaces = exponent + 1;
+            o = std::copy(whole, whole + wholePlaces, o);
+            if (n > wholePlaces) {
+                *o++ = '.';
+                o = std::copy(whole + wholePlaces, whole + n, o);
+            }
+            return static_cast<int>(o - out);
+        }
+        if (exponent >= -4 && n - exponent - 1 <= kSignificantDigits) {
+            *o++ = '.';
+            o = std::fill_n(o, -exponent - 1, '0');
+            o = std::copy(whole, whole + n, o);
+            return static_cast<int>(o - out);
+        }
+        Digits g{};
         std::memcpy(g.d, whole, static_cast<size_t>(n));
         g.count = n;
-        g.exponent = length - 1 - decimals;
+        g.exponent = exponent;
         o += writeDigits(o, g, false);
         return static_cast<int>(o - out);
     }
