@@ -34,7 +34,58 @@ struct Digits {
     int exponent;
 };
 
+constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The 15 digits of |value| rounded half to even on its exact value, found with whole numbers where
+// that is exact: |value| times a power of ten below 10^23 (itself exact) is, with the product's
+// rounding error taken by a fused multiply-add, exactly p + err, so the tie and both sides of it
+// are decided on the exact value. For values from 10^-7 to below 10^15; false elsewhere.
+bool quickSignificantDigits(double absValue, Digits& out) {
+    if (!(absValue >= 1e-7 && absValue < 1e15)) return false;
+    // The decimal exponent from the binary one, off by one at most; the scaled value decides.
+    int e = static_cast<int>(std::floor(std::ilogb(absValue) * 0.30102999566398120));
+    double p = 0, err = 0;
+    for (int tries = 0;; ++tries) {
+        if (tries == 3 || 14 - e < 0 || 14 - e > 22) return false;
+        const double scale = kPow10[static_cast<size_t>(14 - e)];
+        p = absValue * scale;
+        err = std::fma(absValue, scale, -p);
+        if (p < 1e14 || (p == 1e14 && err < 0)) {
+            --e;
+        } else if (p > 1e15 || (p == 1e15 && err >= 0)) {
+            ++e;
+        } else {
+            break;
+        }
+    }
+    // p + err lies in [10^14, 10^15); p's fraction is exact and err is below half its last place.
+    const double low = std::floor(p);
+    const double frac = p - low;
+    const auto whole = static_cast<int64_t>(low);
+    const bool up = frac > 0.5 || (frac == 0.5 && (err > 0 || (err == 0 && whole % 2 != 0)));
+    const int64_t n = whole + (up ? 1 : 0);
+    if (n == 1000000000000000) {
+        out.d[0] = '1';
+        out.count = 1;
+        out.exponent = e + 1;
+        return true;
+    }
+    char buf[16];
+    const char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    int count = static_cast<int>(end - buf);
+    while (count > 1 && buf[count - 1] == '0')
+        --count;
+    std::memcpy(out.d, buf, static_cast<size_t>(count));
+    out.count = count;
+    out.exponent = e;
+    return true;
+}
+
 Digits significantDigits(double absValue) {
+    Digits quick;
+    if (quickSignificantDigits(absValue, quick)) return quick;
     char buf[40];
     const auto res =
         std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, kSignificantDigits - 1);
@@ -268,10 +319,6 @@ double radixValue(const QString& text, qsizetype i) {
 
 // ---------------------------------------------------------------------------------------------
 // Rounding
-
-constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // roundHalfEven()'s quick way for 1 to 22 places: the whole number of 10^-decimals steps a finite
 // `value` rounds to, where value * 10^decimals decides it. False where the exact decimal expansion

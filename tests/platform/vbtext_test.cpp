@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,88 @@ TEST(VbText, StrReadsBackAsTheValueRoundedTo15Digits) {
             EXPECT_EQ(vb::val(vb::cstr(v)), std::strtod(buf, nullptr));
         }
     }
+}
+
+namespace {
+
+// The significant digits and the exponent of a str() text ("-1.5E-07", " 123.45", " .00125").
+std::pair<std::string, int> digitsOf(const std::string& text) {
+    std::string t = text.substr(1);
+    int exponent = 0;
+    if (const size_t e = t.find('E'); e != std::string::npos) {
+        exponent = std::stoi(t.substr(e + 1));
+        t = t.substr(0, e);
+        if (const size_t point = t.find('.'); point != std::string::npos) t.erase(point, 1);
+        return {t, exponent};
+    }
+    const size_t point = t.find('.');
+    const std::string whole = t.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : t.substr(point + 1);
+    std::string digits;
+    if (!whole.empty()) {
+        digits = whole + fraction;
+        exponent = static_cast<int>(whole.size()) - 1;
+    } else {
+        const size_t zeros = fraction.find_first_not_of('0');
+        digits = fraction.substr(zeros);
+        exponent = -static_cast<int>(zeros) - 1;
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    return {digits, exponent};
+}
+
+// The same of the exact value rounded to 15 significant digits, half to even.
+std::pair<std::string, int> exactDigits(double value) {
+    char buf[40];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string t(buf, res.ptr);
+    const size_t e = t.find('e');
+    std::string digits = t.substr(0, 1) + t.substr(2, e - 2);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    return {digits, std::stoi(t.substr(e + 1))};
+}
+
+} // namespace
+
+// The digits of every size of value: ties of the 15th digit on the exact value (and values a last
+// place beside them), values that round up to the next power of ten, the powers themselves and their
+// neighbours, and values of every magnitude.
+TEST(VbText, StrHasTheFifteenDigitsOfTheExactValue) {
+    std::vector<double> values;
+    for (double n :
+         {100000000000000.0, 123456789012345.0, 999999999999998.0, 999999999999999.0, 314159265358979.0})
+        for (double part : {0.5, 0.25, 0.125, 0.375, 0.625, 0.875})
+            values.push_back(n + part);
+    for (double n : {1234567890123.0, 9999999999999.0, 1000000000000.0})
+        for (double part : {0.125, 0.375, 0.625, 0.875, 0.0625, 0.9375})
+            values.push_back(n + part);
+    for (double tie : {0.5, 2.5, 1.5, 0.25, 0.125, 1.0 / 1024, 3.0 / 4096})
+        values.push_back(tie);
+    for (int p = -12; p <= 17; ++p) {
+        const double ten = std::pow(10.0, p);
+        values.push_back(ten);
+        values.push_back(std::nextafter(ten, 0.0));
+        values.push_back(std::nextafter(ten, 1e300));
+        values.push_back(ten * (1 - 5e-16));
+        values.push_back(ten * 0.99999999999999995);
+    }
+    uint64_t seed = 99;
+    for (int i = 0; i < 50000; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double r = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        values.push_back(std::pow(10.0, -9 + 26 * r));
+    }
+    for (double v : values)
+        for (double x : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)})
+            for (double sign : {1.0, -1.0}) {
+                if (x == std::floor(x) && x < 1e15) continue; // whole numbers take their own way
+                char out[vb::kNumberTextSize];
+                const std::string text(out, static_cast<size_t>(vb::strChars(sign * x, out)));
+                ASSERT_EQ(digitsOf(text), exactDigits(x)) << text;
+            }
 }
 
 // ---------------------------------------------------------------------------------------------
