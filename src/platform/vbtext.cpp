@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -44,8 +45,10 @@ constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1
 // are decided on the exact value. For values from 10^-7 to below 10^15; false elsewhere.
 bool quickSignificantDigits(double absValue, Digits& out) {
     if (!(absValue >= 1e-7 && absValue < 1e15)) return false;
-    // The decimal exponent from the binary one, off by one at most; the scaled value decides.
-    int e = static_cast<int>(std::floor(std::ilogb(absValue) * 0.30102999566398120));
+    // The decimal exponent from the binary one (of a normal number: its exponent bits), off by one
+    // at most; the scaled value decides. 1233 / 4096 is log10(2) closely enough.
+    const int binary = static_cast<int>((std::bit_cast<uint64_t>(absValue) >> 52) & 0x7ff) - 1023;
+    int e = (binary * 1233) >> 12;
     double p = 0, err = 0;
     for (int tries = 0;; ++tries) {
         if (tries == 3 || 14 - e < 0 || 14 - e > 22) return false;
@@ -61,7 +64,7 @@ bool quickSignificantDigits(double absValue, Digits& out) {
         }
     }
     // p + err lies in [10^14, 10^15); p's fraction is exact and err is below half its last place.
-    const double low = std::floor(p);
+    const double low = static_cast<double>(static_cast<int64_t>(p));
     const double frac = p - low;
     const auto whole = static_cast<int64_t>(low);
     const bool up = frac > 0.5 || (frac == 0.5 && (err > 0 || (err == 0 && whole % 2 != 0)));
@@ -327,7 +330,9 @@ bool quickRoundedSteps(double value, int decimals, double& steps) {
     if (decimals <= 0 || decimals >= static_cast<int>(kPow10.size()) || !std::isfinite(value)) return false;
     const double scaled = value * kPow10[static_cast<size_t>(decimals)];
     if (!(std::fabs(scaled) < 4503599627370496.0)) return false; // 2^52: the fraction of `scaled` is exact
-    const double low = std::floor(scaled);
+    // floor(scaled) by the whole-number conversion, which cuts toward zero (no library call).
+    double low = static_cast<double>(static_cast<int64_t>(scaled));
+    if (low > scaled) low -= 1;
     const double frac = scaled - low;
     // The product carries at most half an ulp of error; only values that close to a half need the
     // exact decimal expansion to decide.
