@@ -267,6 +267,22 @@ bool FlexGrid::setBackColor(int row, int col, int qbIndex) {
     return true;
 }
 
+bool FlexGrid::setCell(int row, int col, const QString& text, int foreQb, int backQb) {
+    if (!contains(row, col)) return false;
+    const size_t i = index(row, col);
+    if (validColor(foreQb)) fore_[i] = static_cast<int8_t>(foreQb);
+    if (validColor(backQb)) back_[i] = static_cast<int8_t>(backQb);
+    return setText(row, col, text);
+}
+
+bool FlexGrid::setCell(int row, int col, QLatin1StringView text, int foreQb, int backQb) {
+    if (!contains(row, col)) return false;
+    const size_t i = index(row, col);
+    if (validColor(foreQb)) fore_[i] = static_cast<int8_t>(foreQb);
+    if (validColor(backQb)) back_[i] = static_cast<int8_t>(backQb);
+    return setText(row, col, text);
+}
+
 int FlexGrid::colWidth(int col) const {
     return col >= 0 && col < cols_ ? colWidths_[static_cast<size_t>(col)] : -1;
 }

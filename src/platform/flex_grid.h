@@ -43,6 +43,10 @@ public:
     int backColor(int row, int col) const;
     bool setForeColor(int row, int col, int qbIndex);
     bool setBackColor(int row, int col, int qbIndex);
+    // The cell's fore colour, back colour and text at once, as those three calls in that order give
+    // them (a colour index outside -1..15 is left out); false outside the grid.
+    bool setCell(int row, int col, const QString& text, int foreQb, int backQb);
+    bool setCell(int row, int col, QLatin1StringView text, int foreQb, int backQb);
     bool contains(int row, int col) const { return row >= 0 && col >= 0 && row < rows_ && col < cols_; }
 
     // The current cell, as the grid's Row and Col properties.

@@ -246,6 +246,47 @@ TEST(FlexGridCells, TextAndColoursPerCell) {
     EXPECT_EQ(g.backColor(2, 1), -1);
 }
 
+// A cell's colours and text at once give what the three calls give one after the other: colours
+// outside the palette left out, nothing outside the grid, the same change notices and header stamp.
+TEST(FlexGridCells, ColoursAndTextAtOnceAsTheThreeCalls) {
+    struct Case {
+        int row, col, fore, back;
+    };
+    const Case cases[] = {{2, 1, 0, 7}, {1, 2, 16, 3}, {2, 0, 4, -2},
+                          {0, 1, 5, 6}, {3, 0, 1, 1},  {1, -1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " " << c.fore << "/" << c.back);
+        for (int form = 0; form < 2; ++form) {
+            FlexGrid apart = labelledGrid(3, 3);
+            apart.setForeColor(c.row, c.col, 9);
+            FlexGrid atOnce = apart;
+            int toldApart = 0, toldAtOnce = 0;
+            apart.setListener([&](bool) { ++toldApart; });
+            atOnce.setListener([&](bool) { ++toldAtOnce; });
+            const uint64_t stamp = atOnce.headerStamp();
+            apart.beginUpdate();
+            apart.setForeColor(c.row, c.col, c.fore);
+            apart.setBackColor(c.row, c.col, c.back);
+            const bool wrote = form == 0 ? apart.setText(c.row, c.col, QString("new"))
+                                         : apart.setText(c.row, c.col, QLatin1StringView("new"));
+            apart.endUpdate();
+            atOnce.beginUpdate();
+            EXPECT_EQ(form == 0 ? atOnce.setCell(c.row, c.col, QString("new"), c.fore, c.back)
+                                : atOnce.setCell(c.row, c.col, QLatin1StringView("new"), c.fore, c.back),
+                      wrote);
+            atOnce.endUpdate();
+            EXPECT_EQ(toldAtOnce, toldApart);
+            EXPECT_EQ(atOnce.headerStamp() != stamp, c.row == 0 && wrote);
+            for (int r = 0; r < 3; ++r)
+                for (int col = 0; col < 3; ++col) {
+                    EXPECT_EQ(atOnce.text(r, col), apart.text(r, col));
+                    EXPECT_EQ(atOnce.foreColor(r, col), apart.foreColor(r, col));
+                    EXPECT_EQ(atOnce.backColor(r, col), apart.backColor(r, col));
+                }
+        }
+    }
+}
+
 // ---- sort ------------------------------------------------------------------------------------
 
 struct SortCase {

@@ -194,14 +194,12 @@ void ResultRowCells::write(std::size_t k, FlexGrid& Grid, int row, int col, int 
     const ResultColumn& column = kColumns[k];
     Grid.setRow(row);
     Grid.setCol(col);
-    Grid.setForeColor(row, col, fore);
-    Grid.setBackColor(row, col, back);
     switch (column.kind) {
     case Kind::Text:
-        Grid.setText(row, col, texts_.*column.text);
+        Grid.setCell(row, col, texts_.*column.text, fore, back);
         return;
     case Kind::Rank:
-        Grid.setText(row, col, QString());
+        Grid.setCell(row, col, QString(), fore, back);
         return;
     case Kind::Number:
     case Kind::Count:
@@ -213,7 +211,7 @@ void ResultRowCells::write(std::size_t k, FlexGrid& Grid, int row, int col, int 
                                                   : vb::strChars(value, numbers_[k]);
         made_[k] = true;
     }
-    Grid.setText(row, col, QLatin1StringView(numbers_[k], lengths_[k]));
+    Grid.setCell(row, col, QLatin1StringView(numbers_[k], lengths_[k]), fore, back);
 }
 
 void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatistics& stats,
