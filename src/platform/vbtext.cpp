@@ -343,11 +343,20 @@ bool quickRoundedSteps(double value, int decimals, double& steps) {
 
 // Rounds by the exact decimal expansion of the double: ties only where the double is exactly a half.
 double roundByDecimalText(double value, int decimals) {
-    std::string buf(static_cast<size_t>(340 + decimals), '\0');
-    const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+    // The whole part of a double has at most 309 digits: with a sign and the point, 340 characters
+    // and the places hold any value. The places a run rounds to fit on the stack.
+    constexpr int kOnStack = 64;
+    std::array<char, 340 + kOnStack> onStack;
+    std::string onHeap;
+    char* buf = onStack.data();
+    const size_t size = static_cast<size_t>(340 + decimals);
+    if (decimals > kOnStack) {
+        onHeap.resize(size);
+        buf = onHeap.data();
+    }
+    const auto res = std::to_chars(buf, buf + size, value, std::chars_format::fixed, decimals);
     double v = 0;
-    std::from_chars(buf.data(), res.ptr, v);
+    std::from_chars(buf, res.ptr, v);
     return v;
 }
 

@@ -306,6 +306,11 @@ TEST(VbText, RoundHalfEven) {
         {0.1 + 0.2, 15, 0.3},
         {1e20, 2, 1e20},
         {1.23456789, 30, 1.23456789},
+        {1.23456789, 64, 1.23456789}, // the most places the exact rounding writes on the stack
+        {1.23456789, 65, 1.23456789},
+        {-1e300, 400, -1e300},
+        {5e-324, 323, 0}, // the smallest double: its first digit is at place 324
+        {5e-324, 330, 5e-324},
         {5.5, -1, 6}, // no places below 0
     };
     for (const auto& c : cases) {
