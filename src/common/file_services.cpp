@@ -2,7 +2,6 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include <QFile>
 #include <ctime>
 #include <sys/stat.h>
 
@@ -15,7 +14,7 @@ FileStamp fileStamp(const QString& path) {
     FileStamp s;
     if (path.isEmpty()) return s;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+    if (::stat(platform::encodedPath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
     s.isFile = true;
     s.size = static_cast<int64_t>(st.st_size);
     s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -30,9 +29,7 @@ bool fileUnchanged(const QString& path, const FileStamp& then, const QByteArray&
                    const FileStamp& now) {
     if (!now.isFile || now != then) return false;
     if (then.settled) return true;
-    // The file holds no more than the bytes when it is unchanged: a larger one differs.
-    QByteArray current;
-    return platform::readFileBytes(path, current, {bytes.size(), "the file read before"}) && current == bytes;
+    return platform::fileHolds(path, bytes);
 }
 
 void appendLineOrReport(const QString& path, const QString& text) {

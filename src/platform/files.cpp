@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <span>
 #include <sys/file.h>
@@ -65,13 +66,16 @@ private:
     std::size_t next_ = 0;
 };
 
-// The file system's form of a path, kept for the few paths a thread uses over and over (the
-// program folder, the folders and files a run writes at every run).
+} // namespace
+
+// Kept for the few paths a thread uses over and over: the program folder, the folders and files a
+// run reads or writes at every run.
 const QByteArray& encodedPath(const QString& path) {
     thread_local RecentlyMade<QString, QByteArray> kept;
     return kept.of(path, [&] { return QFile::encodeName(path); });
 }
 
+namespace {
 // Makes the folder where it is missing: a folder deleted between two uses is made again. One that is
 // there is only looked at.
 void makeFolder(const QString& folder) {
@@ -492,6 +496,29 @@ FileRead readFileInto(const QString& path, QByteArray& bytes, const ReadLimit& l
             bytes.resize(0);
             return readStatus(FileRead::Status::Unreadable);
         }
+        got += static_cast<qsizetype>(n);
+    }
+}
+
+bool fileHolds(const QString& path, const QByteArray& bytes) {
+    int fd = -1;
+    qint64 size = 0;
+    if (!openDescriptor(path, kAnySize, fd, size)) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (size != bytes.size()) return false;
+    // The size may change while the file is read: what is read decides.
+    char step[16384];
+    qsizetype got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, step, sizeof step);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return got == bytes.size();
+        if (n > bytes.size() - got || std::memcmp(step, bytes.constData() + got, static_cast<size_t>(n)) != 0)
+            return false;
         got += static_cast<qsizetype>(n);
     }
 }

@@ -126,6 +126,13 @@ FileRead readFileBytes(const QString& path, QByteArray& bytes, const ReadLimit& 
 // file after file into one array spares a fresh allocation, and the fresh pages it faults in, per
 // file. When the read fails `bytes` holds nothing.
 FileRead readFileInto(const QString& path, QByteArray& bytes, const ReadLimit& limit);
+// True when the regular file at `path` holds exactly `bytes`. The file is compared in steps as it is
+// read: nothing of it is kept, so a check repeated at every run makes no memory.
+bool fileHolds(const QString& path, const QByteArray& bytes);
+// The file system's form of a path. The forms of the few paths a thread asks for over and over are
+// kept (the reference stays valid until the thread has asked for 16 other paths), so that asking
+// again makes no memory.
+const QByteArray& encodedPath(const QString& path);
 // Reads the lines of a text file in either form, accepting CR LF, LF and CR line ends.
 FileRead readLines(const QString& path, QStringList& lines, const ReadLimit& limit);
 // The lines of a file's bytes, by the same rule.

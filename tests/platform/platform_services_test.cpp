@@ -272,6 +272,42 @@ TEST_F(FilesTest, TwoWritersOfOneFileEachPutTheirWholeFileInPlace) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"shared.csv"}));
 }
 
+// The check that a file still holds what was read from it: any other byte, in the first step of
+// the comparison or a later one, one byte more or less, or no regular file tells a change.
+TEST_F(FilesTest, AFileHoldsTheBytesOnlyWhenItHoldsExactlyThem) {
+    QByteArray bytes(40000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>('a' + i % 26);
+    const auto changedAt = [&](qsizetype at) {
+        QByteArray b = bytes;
+        b[at] = '#';
+        return b;
+    };
+    const QString p = file("held.csv");
+    const struct {
+        const char* what;
+        QByteArray onDisk;
+        bool holds;
+    } cases[] = {
+        {"the same bytes", bytes, true},
+        {"the first byte changed", changedAt(0), false},
+        {"a byte of a later step changed", changedAt(20000), false},
+        {"the last byte changed", changedAt(bytes.size() - 1), false},
+        {"one byte more", bytes + "x", false},
+        {"one byte less", bytes.chopped(1), false},
+        {"nothing", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        writeAll(p, c.onDisk);
+        EXPECT_EQ(platform::fileHolds(p, bytes), c.holds) << c.what;
+    }
+    EXPECT_TRUE(platform::fileHolds(p, QByteArray())) << "an empty file holds no bytes";
+    ASSERT_TRUE(makeFifo(file("fifo.csv")));
+    QDir().mkdir(file("folder.csv"));
+    for (const QString& other : {file("missing.csv"), file("fifo.csv"), file("folder.csv"), QString()})
+        EXPECT_FALSE(platform::fileHolds(other, QByteArray())) << other.toStdString();
+}
+
 TEST_F(FilesTest, PathsThatAreNoRegularFileAreRefused) {
     const QString fifo = file("fifo.csv");
     ASSERT_TRUE(makeFifo(fifo));
