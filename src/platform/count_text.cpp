@@ -42,7 +42,9 @@ void CountText::writeTo(QString& out) const {
     else
         out = QString(size, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    o = std::copy(head_.utf16(), head_.utf16() + head_.size(), o);
+    // constData, not utf16: utf16 copies a literal's text to end it with a null.
+    const auto* head = reinterpret_cast<const char16_t*>(head_.constData());
+    o = std::copy(head, head + head_.size(), o);
     o = std::copy(number, number + numberLength, o);
     if (total_) {
         for (const char c : {' ', 'o', 'f', ' '})

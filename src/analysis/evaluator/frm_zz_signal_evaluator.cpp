@@ -196,11 +196,17 @@ void frmZZSignalEvaluator::UserMessageSE(const CountText& Text) {
     if (messageListened()) return UserMessageSE(Text.text());
     waitingMessage_ = Text;
     if (!waitingMessageBeforeEvents_)
-        waitingMessageBeforeEvents_ = std::make_unique<BeforeEvents>([this] {
-            if (waitingMessage_)
-                lblUserMessageSE->setText(std::exchange(waitingMessage_, std::nullopt)->text());
-        });
+        waitingMessageBeforeEvents_ = std::make_unique<BeforeEvents>([this] { showWaitingMessage(); });
     platform::pumpEvents();
+}
+
+void frmZZSignalEvaluator::showWaitingMessage() {
+    if (!waitingMessage_) return;
+    QString& text = countedTexts_[nextCountedText_];
+    std::exchange(waitingMessage_, std::nullopt)->writeTo(text);
+    if (lblUserMessageSE->text() == text) return;
+    lblUserMessageSE->setText(text);
+    nextCountedText_ ^= 1;
 }
 
 void frmZZSignalEvaluator::GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text) {

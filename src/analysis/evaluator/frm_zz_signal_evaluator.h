@@ -184,6 +184,11 @@ private:
     // The newest counted text not shown yet, and what shows it before the next event.
     std::optional<CountText> waitingMessage_;
     std::unique_ptr<QObject> waitingMessageBeforeEvents_;
+    // Shows the waiting counted text: formed in one of two texts in turn (the label holds the one
+    // shown last and gives the other back when it takes a new one), and set only when it differs.
+    void showWaitingMessage();
+    QString countedTexts_[2];
+    int nextCountedText_ = 0;
     // The daily analysis's read-outs on its page.
     void buildDailyAnalysisDisplay(QWidget* page);
     FlexGridView* gridView(FlexGrid& grid, const char* name, QWidget* parent);

@@ -1,4 +1,5 @@
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/screen_backgrounds.h"
 #include "common/central_calculation.h"
 #include "common/refusal.h"
@@ -80,7 +81,8 @@ void QuintaroAnalysis::Message(const QString& MessageString) {
 void QuintaroAnalysis::FileOpenForAppend(const QString& DrivePathFileNameToOpenForAppend,
                                          const QString& RefAppendString) {
     if (platform::appendLine(DrivePathFileNameToOpenForAppend, RefAppendString)) return;
-    refuse(*this, "Could Not Write to Result File : " + DrivePathFileNameToOpenForAppend);
+    // A file that cannot be written (none named, say) fails at every run: its text is kept.
+    refuse(*this, keptText(*this, u"Could Not Write to Result File : ", DrivePathFileNameToOpenForAppend));
 }
 
 void QuintaroAnalysis::CommonDialogMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
@@ -154,10 +156,44 @@ void QuintaroAnalysis::setChartScroll(int maximum, int pageStep) {
     reporter().chartScrollChanged(maximum, pageStep);
 }
 
+const LabelText& QuintaroAnalysis::valueLabel(ValueLabel label) const {
+    const auto i = static_cast<size_t>(label);
+    if (pendingLabels_[i]) {
+        // Formed in one of two texts kept for the label: a window's label that shows the text formed
+        // before holds that one, and gave the other back when it took it.
+        QString& text = valueLabels_[i].text;
+        text = QString();
+        std::array<QString, 2>& formed = formedLabelTexts_[i];
+        QString& into = formed[0].isDetached() ? formed[0] : formed[1];
+        // Room for the longer texts the label takes in turn, so that either keeps fitting.
+        if (!into.isDetached() || into.capacity() < pendingLabels_[i]->size()) {
+            into = QString();
+            into.reserve(2 * pendingLabels_[i]->size());
+        }
+        pendingLabels_[i]->writeTo(into);
+        text = into;
+        pendingLabels_[i].reset();
+    }
+    return valueLabels_[i];
+}
+
+bool QuintaroAnalysis::valueLabelReads(ValueLabel label, QStringView text) const {
+    const auto i = static_cast<size_t>(label);
+    return pendingLabels_[i] ? pendingLabels_[i]->reads(text) : valueLabels_[i].text == text;
+}
+
 void QuintaroAnalysis::showValueLabel(ValueLabel label, const QString& text) {
-    LabelText& l = valueLabels_[static_cast<size_t>(label)];
-    l.text = text;
-    l.visible = true;
+    const auto i = static_cast<size_t>(label);
+    pendingLabels_[i].reset();
+    valueLabels_[i].text = text;
+    valueLabels_[i].visible = true;
+    reporter().valueLabelChanged(label);
+}
+
+void QuintaroAnalysis::showValueLabel(ValueLabel label, const ValueText& text) {
+    const auto i = static_cast<size_t>(label);
+    pendingLabels_[i] = text;
+    valueLabels_[i].visible = true;
     reporter().valueLabelChanged(label);
 }
 

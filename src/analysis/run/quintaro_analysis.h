@@ -15,6 +15,7 @@
 #include "analysis/run/mainframe_variables.h"
 #include "analysis/run/price_sets.h"
 #include "analysis/run/run_data.h"
+#include "analysis/run/value_text.h"
 #include "analysis/run/walk_forward_data.h"
 #include "common/common_dialog.h"
 #include "platform/file_list_box.h"
@@ -22,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -139,9 +141,16 @@ public:
     void setChartScroll(int maximum, int pageStep);
 
     // ---- value labels ----
-    const LabelText& valueLabel(ValueLabel label) const { return valueLabels_[static_cast<size_t>(label)]; }
+    // The label's text (a text handed over as its parts is formed now) and visibility.
+    const LabelText& valueLabel(ValueLabel label) const;
+    // Whether the label's text has exactly these characters; a text handed over as its parts is
+    // compared part by part, not formed.
+    bool valueLabelReads(ValueLabel label, QStringView text) const;
+    bool valueLabelVisible(ValueLabel label) const { return valueLabels_[static_cast<size_t>(label)].visible; }
     // Shows the label with `text`.
     void showValueLabel(ValueLabel label, const QString& text);
+    // The same with a text formed only when the label is shown or read.
+    void showValueLabel(ValueLabel label, const ValueText& text);
     void setValueLabelVisible(ValueLabel label, bool visible);
 
     // ---- shared series routines (numeric kernels in series_routines.h) ----
@@ -241,7 +250,11 @@ private:
     std::unique_ptr<CentralCalculation> ownCalculation_;
     QString caption_;
     ChartScroll chartScroll_;
-    std::array<LabelText, static_cast<size_t>(ValueLabel::Count)> valueLabels_;
+    // A text handed over as its parts waits in pendingLabels_ until it is read (then formed in
+    // valueLabels_, in the memory the label's text had when nobody else holds it).
+    mutable std::array<LabelText, static_cast<size_t>(ValueLabel::Count)> valueLabels_;
+    mutable std::array<std::optional<ValueText>, static_cast<size_t>(ValueLabel::Count)> pendingLabels_;
+    mutable std::array<std::array<QString, 2>, static_cast<size_t>(ValueLabel::Count)> formedLabelTexts_;
     std::shared_ptr<EvaluatorGrids> evaluator_;
     std::vector<std::shared_ptr<EvaluatorGrids>> evaluatorsKeptForRun_;
     FlexGrid ownFilterGrid_{1, 5};

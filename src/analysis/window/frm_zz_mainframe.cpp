@@ -408,11 +408,13 @@ void frmZZMainframe::showChangedValueLabels() {
     bool anyShown = false;
     for (size_t i = 0; i < std::size(labels); ++i) {
         if (!std::exchange(valueLabelsChanged_[i], false) || !labels[i]) continue;
-        const LabelText& text = valueLabel(static_cast<ValueLabel>(i));
-        // A label that shows this text and visibility already needs nothing.
-        if (labels[i]->text() == text.text && labels[i]->isHidden() == !text.visible &&
+        const auto which = static_cast<ValueLabel>(i);
+        // A label that shows this text and visibility already needs nothing (a text handed over as
+        // its parts is compared with what the label shows, not formed).
+        if (valueLabelReads(which, labels[i]->text()) && labels[i]->isHidden() == !valueLabelVisible(which) &&
             labels[i]->testAttribute(Qt::WA_WState_ExplicitShowHide))
             continue;
+        const LabelText& text = valueLabel(which);
         labels[i]->setText(text.text);
         // Placed labels do not grow with their text on their own. Sizing waits only inside a batch
         // (a batch left by an exception holds no more once its run is over).

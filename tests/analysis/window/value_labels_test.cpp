@@ -202,6 +202,37 @@ TEST_F(ValueLabels, TheEvaluatorsDailyReadOutsAtTheNextEventAndAfterABatch) {
     EXPECT_EQ(readOuts(), texts()) << "after the batch";
 }
 
+// A text handed over as its parts shows its characters wherever it is read; a label that shows
+// those characters already keeps its text as it stands, and a plain text given later replaces the
+// parts (and the parts a plain text).
+TEST_F(ValueLabels, ATextOfPartsShowsItsCharactersAndALabelShowingThemStaysAsItIs) {
+    const ValueLabel which = ValueLabel::IndicatorValue1;
+    const auto parts = [](double median) { return ValueText(u"Median = ", LabelNumber(median, 2), u"%"); };
+    {
+        const mainframe::RunScope running(*mf);
+        mf->showValueLabel(which, parts(0.125));
+        EXPECT_TRUE(mf->valueLabelReads(which, QStringLiteral("Median =  .12%")));
+        EXPECT_FALSE(mf->valueLabelReads(which, QStringLiteral("Median =  .13%")));
+    }
+    expectLabelShowsItsText(which, "after a run");
+    EXPECT_EQ(mf->lblIndicatorValue1->text(), QStringLiteral("Median =  .12%"));
+    EXPECT_EQ(mf->valueLabel(which).text, QStringLiteral("Median =  .12%"));
+
+    const QString shown = mf->lblIndicatorValue1->text();
+    mf->showValueLabel(which, parts(0.1249));
+    EXPECT_TRUE(mf->lblIndicatorValue1->text().isSharedWith(shown)) << "the same characters were set again";
+    mf->showValueLabel(which, parts(-2));
+    expectLabelShowsItsText(which, "after other parts");
+    EXPECT_EQ(mf->lblIndicatorValue1->text(), QStringLiteral("Median = -2%"));
+
+    mf->showValueLabel(which, QStringLiteral("plain"));
+    EXPECT_EQ(mf->valueLabel(which).text, QStringLiteral("plain"));
+    EXPECT_TRUE(mf->valueLabelReads(which, QStringLiteral("plain")));
+    mf->showValueLabel(which, parts(1));
+    EXPECT_EQ(mf->valueLabel(which).text, QStringLiteral("Median =  1%"));
+    expectLabelShowsItsText(which, "after a plain text and parts");
+}
+
 // The labels of one screen never cover one another, neither after each file of a batch (sizes held
 // during the batch) nor after a single run: RAVI's "The trend is getting stronger", "Stronger Trend
 // counts" and its trend factor stand side by side on the third screen.

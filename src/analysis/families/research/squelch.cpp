@@ -130,10 +130,10 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
     return median;
 }
 
-QString squelchMedianText(double SquelchMedian) {
-    return QStringLiteral("Squelch Median = ") + vb::str(vb::roundHalfEven(SquelchMedian, 2)) +
-           QStringLiteral(". The higher the number, the more trending times occure in the data, and trend "
-                          "following systems should be applied.");
+ValueText squelchMedianText(double SquelchMedian) {
+    return ValueText(u"Squelch Median = ", LabelNumber(SquelchMedian, 2),
+                     u". The higher the number, the more trending times occure in the data, and trend "
+                     u"following systems should be applied.");
 }
 
 } // namespace families

@@ -4,6 +4,7 @@
 // smoothed into the period line, each period classed as trend mode (3), transition (2) or no-trend
 // mode (1) against two thresholds, and the mean period of the file shown as a level and in a
 // label; the higher it is, the more trending the data. It has no trading systems.
+#include "analysis/run/value_text.h"
 #include <QString>
 #include <cstdint>
 #include <span>
@@ -28,6 +29,6 @@ double SquelchCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double>
                           int16_t DrawModeIndex, int16_t DrawInTrendThreshold, int16_t DrawNoTrendThreshold,
                           WrittenDays* modeIndexWritten = nullptr);
 // The label text for a median.
-QString squelchMedianText(double SquelchMedian);
+ValueText squelchMedianText(double SquelchMedian);
 
 } // namespace families

@@ -48,14 +48,13 @@ QString raviVerdictText(int16_t state) {
     return QStringLiteral("The trend is getting weaker");
 }
 
-QString raviCountsText(double stronger, double weaker) {
-    return QStringLiteral("Stronger Trend counts : ") + vb::str(stronger) +
-           QStringLiteral(". Weaker Trend Counts : ") + vb::str(weaker) + QStringLiteral(".");
+ValueText raviCountsText(double stronger, double weaker) {
+    return ValueText(u"Stronger Trend counts : ", LabelNumber(stronger), u". Weaker Trend Counts : ",
+                     LabelNumber(weaker), u".");
 }
 
-QString raviTrendFactorText(double trendFactor) {
-    return QStringLiteral("The data has a historical Trend Factor of : ") +
-           vb::str(vb::roundHalfEven(trendFactor, 2)) + QStringLiteral("%");
+ValueText raviTrendFactorText(double trendFactor) {
+    return ValueText(u"The data has a historical Trend Factor of : ", LabelNumber(trendFactor, 2), u"%");
 }
 
 RAVICounts RAVITrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> Price,

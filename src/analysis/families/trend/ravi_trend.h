@@ -2,6 +2,7 @@
 // The RAVI trend strength: the distance of a short from a long weighted average of the closes in
 // percent of the long one, whether it grows or shrinks from day to day, the counts of both over the
 // loaded history and three value labels. No trading systems.
+#include "analysis/run/value_text.h"
 #include <QString>
 #include <cstdint>
 #include <span>
@@ -27,8 +28,8 @@ RAVICounts RAVITrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<c
                                 int16_t DrawShorterOnOff, int16_t DrawLongerOnOff);
 // The label texts of a verdict and of the counts.
 QString raviVerdictText(int16_t state);
-QString raviCountsText(double stronger, double weaker);
-QString raviTrendFactorText(double trendFactor);
+ValueText raviCountsText(double stronger, double weaker);
+ValueText raviTrendFactorText(double trendFactor);
 
 // The squared high-change study, run by nothing: D(x) = C(x) + HighK(x) from the squared day-to-day
 // change of the high, drawn over the prices in QBColor 10. Returns D.

@@ -102,12 +102,12 @@ TypicalPriceSeries::TypicalPriceSeries()
       lowerBand{std::vector<double>(kSeriesSize), std::vector<double>(kSeriesSize),
                 std::vector<double>(kSeriesSize)} {}
 
-QString stdHighKToTPText(double SH) {
-    return QStringLiteral("STDHighKToTP  : ") + vb::str(vb::roundHalfEven(SH, 2));
+ValueText stdHighKToTPText(double SH) {
+    return ValueText(u"STDHighKToTP  : ", LabelNumber(SH, 2));
 }
 
-QString stdLowKToTPText(double SL) {
-    return QStringLiteral("STDLowKToTP  : ") + vb::str(vb::roundHalfEven(SL, 2));
+ValueText stdLowKToTPText(double SL) {
+    return ValueText(u"STDLowKToTP  : ", LabelNumber(SL, 2));
 }
 
 void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s) {

@@ -4,6 +4,7 @@
 // One calculation serves the family entry (chart part, no trading system dispatched) and the main
 // control chain's "Draw Typical Price" step, which fills TypicalPriceK and draws nothing.
 #include "analysis/evaluation/trading_system_table.h"
+#include "analysis/run/value_text.h"
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -60,8 +61,8 @@ void TypicalPriceChartIndicatorMainControl(QuintaroAnalysis& mf);
 void DrawTypicalPriceCalculation(QuintaroAnalysis& mf);
 
 // The label texts ("STDHighKToTP  :  1.5").
-QString stdHighKToTPText(double SH);
-QString stdLowKToTPText(double SL);
+ValueText stdHighKToTPText(double SH);
+ValueText stdLowKToTPText(double SL);
 
 // The family's systems table: its one system, which the empty slot never runs.
 struct TypicalPriceSystemParameters {

@@ -135,9 +135,9 @@ TEST_F(TypicalPrice, DrawSwitchOfTwoDrawsNothing) {
 }
 
 TEST(TypicalPriceLabels, RoundedToTwoDecimals) {
-    EXPECT_EQ(families::stdHighKToTPText(1.5), "STDHighKToTP  :  1.5");
-    EXPECT_EQ(families::stdHighKToTPText(1.257), "STDHighKToTP  :  1.26");
-    EXPECT_EQ(families::stdLowKToTPText(0.125), "STDLowKToTP  :  .12");
+    EXPECT_EQ(families::stdHighKToTPText(1.5).text(), "STDHighKToTP  :  1.5");
+    EXPECT_EQ(families::stdHighKToTPText(1.257).text(), "STDHighKToTP  :  1.26");
+    EXPECT_EQ(families::stdLowKToTPText(0.125).text(), "STDLowKToTP  :  .12");
 }
 
 TEST_F(TypicalPrice, SystemOfTheTableIsNotDispatchedButRuns) {

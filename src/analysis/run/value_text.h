@@ -1,0 +1,74 @@
+#pragma once
+// A value label's text as its parts, formed only when the label is shown or read. A study that
+// writes its labels at every run hands over texts written in the code, strings it holds (shared, not
+// copied) and numbers, each number written at once into the text's own room as vb::str() writes it:
+// no string is made unless somebody looks at the label, and a window that already shows the same
+// characters compares them part by part instead of forming them.
+//     mf.showValueLabel(ValueLabel::IndicatorValue1,
+//                       ValueText(u"Squelch Median = ", LabelNumber(median, 2), u". The higher ..."));
+#include "platform/vbtext.h"
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// A number part: `value` as vb::str() writes it; with `decimals`, vb::str(vb::roundHalfEven(value,
+// decimals)).
+struct LabelNumber {
+    explicit LabelNumber(double v) : value(v) {}
+    LabelNumber(double v, int places) : value(v), decimals(places), rounded(true) {}
+    double value;
+    int decimals = 0;
+    bool rounded = false;
+};
+
+class ValueText {
+public:
+    static constexpr int kMostParts = 6;
+    static constexpr int kMostStrings = 2;
+    static constexpr int kMostNumbers = 2;
+
+    ValueText() = default;
+    // Each part a u"" literal, a QLatin1StringView of a text that lives as long as the program (a
+    // literal), a QString or a LabelNumber.
+    template <class... Parts>
+    explicit ValueText(const Parts&... parts) {
+        static_assert(sizeof...(Parts) <= kMostParts, "a value text has at most kMostParts parts");
+        (add(parts), ...);
+    }
+
+    qsizetype size() const { return size_; }
+    // Whether the text has exactly these characters (nothing is formed).
+    bool reads(QStringView text) const;
+    QString text() const;
+    // Forms the text in `out`, in out's own memory when it holds enough and shares it with nobody.
+    void writeTo(QString& out) const;
+
+private:
+    enum class Kind : uint8_t { Utf16, Latin1, String, Number };
+    struct Part {
+        Kind kind = Kind::Latin1;
+        uint8_t index = 0; // of the string or the number
+        qsizetype size = 0;
+        const void* chars = nullptr; // a literal's characters
+    };
+
+    template <std::size_t N>
+    void add(const char16_t (&literal)[N]) {
+        push({Kind::Utf16, 0, static_cast<qsizetype>(N - 1), literal});
+    }
+    void add(QLatin1StringView literal) { push({Kind::Latin1, 0, literal.size(), literal.data()}); }
+    void add(const QString& text);
+    void add(const LabelNumber& number);
+    void push(const Part& part);
+
+    std::array<Part, kMostParts> parts_{};
+    std::array<QString, kMostStrings> strings_;
+    char numbers_[kMostNumbers][vb::kNumberTextSize] = {};
+    uint8_t partCount_ = 0;
+    uint8_t stringCount_ = 0;
+    uint8_t numberCount_ = 0;
+    qsizetype size_ = 0;
+};
