@@ -132,6 +132,10 @@ QString programPath(const QString& windowsStyleName) {
     return resolved.path;
 }
 
+bool isAbsolutePath(QStringView path) {
+    return path.startsWith(u'/') || path.startsWith(u':');
+}
+
 bool containsPathSyntax(const QString& name) {
     for (QChar c : name) {
         const char16_t u = c.unicode();

@@ -17,6 +17,10 @@ void setProgramFolder(const QString& folder);
 // Windows path ("c:\windows\desktop\qt\x.csv"), as a path inside the program folder with the same tail.
 QString programPath(const QString& windowsStyleName);
 
+// Whether the path is absolute as QDir::isAbsolutePath() tells it ("/..." and the resource paths
+// ":..."), without the file-information object it makes.
+bool isAbsolutePath(QStringView path);
+
 // True when a name holds path syntax ("/", "\", ":" or "..") or a control character (C0, DEL, C1,
 // the line and paragraph separators), so that it would not stay one plain bare file name inside
 // its folder: a line break in a name would also split the lists and logs that name it.

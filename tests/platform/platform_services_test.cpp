@@ -131,6 +131,14 @@ TEST(Forms, DestroyAllAlsoEndsWindowsWaitingForTheirDeferredDeletion) {
 
 class FilesTest : public ProgramFolderTest {};
 
+// The quick test tells absolute paths as the file-information object does.
+TEST(Files, AbsolutePathsAreTheOnesQDirCallsAbsolute) {
+    for (const char* path : {"/", "/data/Out.csv", "//net/x", ":/resource.csv", ":x", "", "Out.csv", "./Out.csv",
+                             "../Out.csv", "~/Out.csv", "c:/Out.csv", "c:\\Out.csv", "\\Out.csv", " /Out.csv"})
+        EXPECT_EQ(platform::isAbsolutePath(QString::fromLatin1(path)), QDir::isAbsolutePath(QString::fromLatin1(path)))
+            << path;
+}
+
 TEST_F(FilesTest, ProgramPathMapsWindowsNamesIntoTheProgramFolder) {
     EXPECT_EQ(platform::programPath("\\FirstStartLog.txt"), file("FirstStartLog.txt"));
     EXPECT_EQ(platform::programPath("c:\\windows\\desktop\\qt\\TradeAbleFilter.csv"),

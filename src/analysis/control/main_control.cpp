@@ -1,4 +1,5 @@
 #include "analysis/control/main_control.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/chart/chart_screens.h"
 #include "analysis/chart/next_day_move.h"
 #include "analysis/chart/range_overlays.h"
@@ -505,7 +506,8 @@ void MainControl(QuintaroAnalysis& mf) {
     }
     CentralCalculation& cc = mf.calculation();
     const double messagesBefore = cc.messageNumber();
-    cc.FileLoaderMainControl(mf.HistoricDataFolderVSQT + mf.aFileName, run.noGoFlag, mf.InputDateDeliminator,
+    // The path and the caption are kept texts: a run over the same file makes neither anew.
+    cc.FileLoaderMainControl(keptText(mf, mf.HistoricDataFolderVSQT, mf.aFileName), run.noGoFlag, mf.InputDateDeliminator,
                              mf.VolumeZeroValue, 25000, mf.PeriodenCounter, mf.BufferAllPeriodenCounter,
                              mf.FileLoaderConvertDayDateOnOff, mf.workingSeries(), mf.bufferSeries(),
                              [&mf](const CountText& text) { mf.Message(text); });
@@ -516,7 +518,7 @@ void MainControl(QuintaroAnalysis& mf) {
         return;
     }
 
-    mf.setCaption(mf.WindowCaptionText + mf.aFileName);
+    mf.setCaption(keptText(mf, mf.WindowCaptionText, mf.aFileName));
     ChartDateScrollMainControl(mf, mf.BufferAllPeriodenCounter);
 
     EndChartDateAndPeriodsFilter(mf, run.skipFlag);

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/day_value.h"
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/walk_forward_state.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
@@ -33,6 +34,12 @@ vb::DateSerial dateFromCell(const QString& text) {
     return vb::dateSerial(static_cast<int>(vb::val(text.mid(0, 4))),
                           static_cast<int>(vb::val(text.mid(4, 2))),
                           static_cast<int>(vb::val(text.mid(6, 2))));
+}
+
+// A read-out's number as vb::str() writes it; a read-out that reads so already stays as it is.
+void setNumberText(QString& text, double value) {
+    const StrChars chars(value);
+    if (text != chars.view()) text = chars.view();
 }
 
 // The exit mark goes into result row 1; with no result row there is nothing to mark.
@@ -78,13 +85,14 @@ void ReadPossibilitesFromEvaluatorCalculation(QuintaroAnalysis& mf, double RowsT
 
     double olbs = 0;
     double clss = 0;
+    int lastRow = 0;
     const double n = rowsToScan(results, RowsToScan);
     for (int r = 1; r <= n; ++r) {
         const int row = appendRow(daily);
         writeCell(daily, row, QStringLiteral("Pos Number"), r);
         writeCell(daily, row, QStringLiteral("Ticker"), cellText(results, r, QStringLiteral("Ticker")));
         writeCell(daily, row, QStringLiteral("Date"), cellText(results, r, QStringLiteral("SignalDate")));
-        writeCell(daily, row, QStringLiteral("CloseK"), vb::str(lastClose(mf)));
+        writeCell(daily, row, QStringLiteral("CloseK"), StrChars(lastClose(mf)).view());
         const QString open = cellText(results, r, QStringLiteral("OpenPositionSignal"));
         writeCell(daily, row, QStringLiteral("OpenLongBuySignal"), open);
         const QString close = cellText(results, r, QStringLiteral("ClosePositionSignal"));
@@ -95,16 +103,18 @@ void ReadPossibilitesFromEvaluatorCalculation(QuintaroAnalysis& mf, double RowsT
         writeCell(daily, row, QStringLiteral("Remarks"), QString());
         if (open == kOpenSignal) cc.ADD(olbs, 1);
         if (close == kCloseSignal) cc.ADD(clss, 1);
-
-        display.NumberOfOpenLongBuySignal = vb::str(olbs);
-        display.NumberOfCloseLongSellSignal = vb::str(clss);
-        display.SumOfOLBSAndCLSS = vb::str(olbs - clss);
-        display.OpenLongBuySignalConflictRate =
-            olbs + clss != 0 ? vb::str(std::fabs(olbs / ((olbs + clss) / 100) - 100)) : QStringLiteral(" 0");
-        display.OpenLongBuySignalPowerRate = vb::str(vb::roundHalfEven(olbs / (r / 100.0)));
+        lastRow = r;
     }
     // The read-outs show the counts of all copied rows (nothing pumps events inside the loop).
-    if (n >= 1) mf.reporter().dailyAnalysisDisplayChanged();
+    if (lastRow >= 1) {
+        setNumberText(display.NumberOfOpenLongBuySignal, olbs);
+        setNumberText(display.NumberOfCloseLongSellSignal, clss);
+        setNumberText(display.SumOfOLBSAndCLSS, olbs - clss);
+        setNumberText(display.OpenLongBuySignalConflictRate,
+                      olbs + clss != 0 ? std::fabs(olbs / ((olbs + clss) / 100) - 100) : 0);
+        setNumberText(display.OpenLongBuySignalPowerRate, vb::roundHalfEven(olbs / (lastRow / 100.0)));
+        mf.reporter().dailyAnalysisDisplayChanged();
+    }
     mf.Message("Read Possibilites From Evaluator calculation, completed");
 }
 

@@ -1,4 +1,5 @@
 #include "analysis/evaluation/evaluator_data.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/evaluation/grid_header.h"
 #include "analysis/evaluation/quick_fact_sheet.h"
 #include "analysis/evaluation/result_rows.h"
@@ -259,7 +260,9 @@ EvaluatorHeaders evaluatorHeaders(QuintaroAnalysis& analysis) {
 
 void RankRows(FlexGrid& grid, const QString& stepText, const QString& rowText, bool addPosition,
               const RankReporting& report) {
-    report.message(stepText + QStringLiteral(" ..."));
+    // The step's texts are the same at every run: kept, not made anew.
+    thread_local KeptTexts kept;
+    report.message(kept.of(stepText, u" ..."));
     int rankColumn = 0;
     int16_t found = 0;
     FindGridColumnByHeader(grid, 0, QStringLiteral("Rank"), rankColumn, found);
@@ -285,7 +288,7 @@ void RankRows(FlexGrid& grid, const QString& stepText, const QString& rowText, b
         stopped = report.stopRequested && report.stopRequested();
     }
     report.rankEnabled(true);
-    report.message(stepText + (stopped ? QStringLiteral(", stopped") : QStringLiteral(", completed")));
+    report.message(stopped ? kept.of(stepText, u", stopped") : kept.of(stepText, u", completed"));
 }
 
 void RankRows(QuintaroAnalysis& analysis, const QString& stepText, const QString& rowText, bool addPosition) {

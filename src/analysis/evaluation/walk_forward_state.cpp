@@ -50,8 +50,21 @@ void writeCell(FlexGrid& grid, int row, const QString& header, const QString& te
     GridCellWriter(grid, row, column, text, fore, back);
 }
 
+void writeCell(FlexGrid& grid, int row, const QString& header, QLatin1StringView text, int fore, int back) {
+    const int column = columnOf(grid, header);
+    if (column < 0) return;
+    // As GridCellWriter writes it, in the cell's own memory where it holds enough.
+    grid.setRow(row);
+    grid.setCol(column);
+    grid.setForeColor(row, column, fore);
+    grid.setBackColor(row, column, back);
+    grid.setText(row, column, text);
+}
+
 void writeCell(FlexGrid& grid, int row, const QString& header, double number, int fore, int back) {
-    writeCell(grid, row, header, vb::cstr(number), fore, back);
+    const int column = columnOf(grid, header);
+    if (column < 0) return;
+    GridCellWriter(grid, row, column, number, fore, back);
 }
 
 int appendRow(FlexGrid& grid) {

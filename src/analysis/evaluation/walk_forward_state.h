@@ -30,6 +30,8 @@ double cellNumber(FlexGrid& grid, double row, const QString& header);
 // Writes a cell of a column found by name; a missing column is passed over.
 void writeCell(FlexGrid& grid, int row, const QString& header, const QString& text, int fore = 0,
                int back = 7);
+void writeCell(FlexGrid& grid, int row, const QString& header, QLatin1StringView text, int fore = 0,
+               int back = 7);
 // A number as the grid shows one written as a number (CStr form).
 void writeCell(FlexGrid& grid, int row, const QString& header, double number, int fore = 0, int back = 7);
 // Raises the row count by one and answers the new row's index.

@@ -141,7 +141,7 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
     if (from <= n)
         for (int i = 0; i < kAngles; ++i)
             slopes[i] = std::tan((kFirstAngle + i) * pi / 180);
-    DayCountText tracker(title + QStringLiteral("\r\nTime Window Tracker : "), n);
+    DayCountText tracker(QStringLiteral("Tovrinscher Angle of Direction calculation ...\r\nTime Window Tracker : "), n);
     for (int p = from; p <= n; ++p) {
         double counts[kAngles];
         bandCounts(t.typical.data(), p, span, slopes, upperBand, lowerBand, counts);

@@ -105,7 +105,8 @@ void MACDChartIndicatorMainControl(QuintaroAnalysis& mf) {
     a.FirstTimeSpan = mf.MACDMA1TimeSpan;
     a.SecondTimeSpan = mf.MACDMA2TimeSpan;
     a.SignalTimeSpan = mf.MACDMATriggerTimeSpan;
-    a.FirstType = a.SecondType = a.SignalType = QLatin1String(kExponential);
+    static const QString exponential = QString::fromLatin1(kExponential); // made once, not at every run
+    a.FirstType = a.SecondType = a.SignalType = exponential;
     a.DrawSignalLineOnOff = mf.DrawMACDLaggerOnOff;
     a.DrawMACDLineOnOff = mf.DrawMACDTriggerOnOff;
     a.DrawHistogramOnOff = mf.DrawMACDHistogramOnOff;

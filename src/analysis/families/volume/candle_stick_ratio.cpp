@@ -143,7 +143,8 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
         refuse(mf, QStringLiteral("No Result File specifyed. Select an output file."));
     } else {
         mapResultFileDelimiter(Delimiter);
-        QString line = resultLineFileName(mf.aFileName);
+        QString& line = resultLineBuffer(mf);
+        line += resultLineFileName(mf.aFileName);
         for (CandleRatio r :
              {CandleRatio::Up, CandleRatio::Down, CandleRatio::Body, CandleRatio::TotalStick}) {
             line += Delimiter;

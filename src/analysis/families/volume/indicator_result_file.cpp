@@ -3,7 +3,6 @@
 #include "common/grid_files.h"
 #include "common/refusal.h"
 #include "platform/files.h"
-#include <QDir>
 
 namespace families {
 
@@ -19,8 +18,17 @@ QString resultLineFileName(const QString& fileName) {
 }
 
 QString resultFilePath(const QString& ResultFile) {
-    if (QDir::isAbsolutePath(ResultFile)) return ResultFile;
+    if (platform::isAbsolutePath(ResultFile)) return ResultFile;
     return platform::programPath(ResultFile);
+}
+
+QString& resultLineBuffer(QuintaroAnalysis& mf) {
+    struct ResultLine {
+        QString text;
+    };
+    QString& line = mf.workspace().part<ResultLine>().text;
+    line.resize(0); // the memory stays
+    return line;
 }
 
 bool appendResultLine(QuintaroAnalysis& mf, const QString& ResultFile, const QString& line) {

@@ -28,5 +28,16 @@ QString resultFilePath(const QString& ResultFile);
 // cannot be written is reported once for this line: "Could Not Write to Result File : " and the
 // path on the status line with a beep; false then.
 bool appendResultLine(QuintaroAnalysis& mf, const QString& ResultFile, const QString& line);
+// An empty line in memory the analysis object keeps, for a study to form its result line in: a line
+// written at every run makes no string.
+QString& resultLineBuffer(QuintaroAnalysis& mf);
+// appendResultLine with the line of `parts` (each a QString or a QLatin1StringView) joined in that
+// memory.
+template <class... Parts>
+bool appendResultLineOf(QuintaroAnalysis& mf, const QString& ResultFile, const Parts&... parts) {
+    QString& line = resultLineBuffer(mf);
+    (line.append(parts), ...);
+    return appendResultLine(mf, ResultFile, line);
+}
 
 } // namespace families

@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/newest_day_averages.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
@@ -24,19 +25,17 @@ void PriceTimesVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Pri
     const int n = lastDay(mf.PeriodenCounter);
     Result =
         newestSimpleAverage(mf, PriceSpan, n, Prices, 1) * newestSimpleAverage(mf, VolumeSpan, n, Volumes, 1);
-    const QString value = vb::str(vb::roundHalfEven(Result, 2));
-    mf.Message(QStringLiteral("GetPriceTimeVolumeValue Fuer ") + mf.aFileName + QStringLiteral(" : ") +
-               value);
+    const StrChars value(vb::roundHalfEven(Result, 2));
+    mf.Message(keptText(mf, u"GetPriceTimeVolumeValue Fuer ", mf.aFileName, u" : ", value));
     bool written = true;
     if (ResultFile.isEmpty()) {
         refuse(mf, QStringLiteral("No result file is specifyed. Select an output file in order to save the "
                                   "generated Results."));
     } else {
         mapResultFileDelimiter(Delimiter);
-        written = appendResultLine(mf, ResultFile, resultLineFileName(mf.aFileName) + Delimiter + value);
+        written = appendResultLineOf(mf, ResultFile, resultLineFileName(mf.aFileName), Delimiter, value.view());
     }
-    mf.showValueLabel(ValueLabel::IndicatorValue1,
-                      QStringLiteral("Price Time Volume Value = ") + value + QStringLiteral(" Price Volume"));
+    mf.showValueLabel(ValueLabel::IndicatorValue1, ValueText(u"Price Time Volume Value = ", LabelNumber(Result, 2), u" Price Volume"));
     if (written) mf.Message(QStringLiteral("Create Price x Volume List calculation, completed"));
 }
 

@@ -38,10 +38,9 @@ void RemeetingPriceRatioIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, co
         refuse(mf, QStringLiteral("No result file specifyed. Select an output file."));
     } else {
         mapResultFileDelimiter(Delimiter);
-        written = appendResultLine(mf, ResultFile,
-                                   resultLineFileName(mf.aFileName) + Delimiter +
-                                       vb::str(vb::roundHalfEven(Index, 2)) + Delimiter +
-                                       vb::str(vb::roundHalfEven(volume, 0)));
+        written = appendResultLineOf(mf, ResultFile, resultLineFileName(mf.aFileName), Delimiter,
+                                     StrChars(vb::roundHalfEven(Index, 2)).view(), Delimiter,
+                                     StrChars(vb::roundHalfEven(volume, 0)).view());
     }
     // The scale points make the screen span 0 to 100 percent.
     const std::array<double, 4> scale = {0, 0, 100, Index};
