@@ -245,6 +245,18 @@ TEST_F(SignalEvaluator, TheRankRowsOfARunReachTheLabelFormed) {
     analysis.reporter().countedEvaluatorMessage(CountText("Reseting R-Row : ", 12));
     sendEvent();
     EXPECT_EQ(seenAtEvent, "Reseting R-Row :  12");
+    // The same characters again leave the label's text as it stands; new ones show one after the
+    // other, and a text taken from the label before keeps what it read.
+    const QString shown = se.lblUserMessageSE->text();
+    analysis.reporter().countedEvaluatorMessage(CountText("Reseting R-Row : ", 12));
+    sendEvent();
+    EXPECT_TRUE(se.lblUserMessageSE->text().isSharedWith(shown));
+    for (int row : {14, 15, 1600}) {
+        analysis.reporter().countedEvaluatorMessage(CountText("Reseting R-Row : ", row));
+        sendEvent();
+        EXPECT_EQ(seenAtEvent, "Reseting R-Row :  " + QString::number(row));
+    }
+    EXPECT_EQ(shown, "Reseting R-Row :  12");
     analysis.reporter().countedEvaluatorMessage(CountText("Reseting R-Row : ", 13));
     analysis.reporter().evaluatorMessage("Reseting R-Row calculation, stopped");
     sendEvent();
