@@ -541,6 +541,18 @@ FileRead readLines(const QString& path, QStringList& lines, const ReadLimit& lim
     return r;
 }
 
+FileRead LinesReadAgain::read(const QString& path, QStringList& lines, const ReadLimit& limit) {
+    const FileRead r = readFileInto(path, fresh_, limit);
+    if (!r) return r;
+    if (path != path_ || fresh_ != bytes_) {
+        std::swap(fresh_, bytes_);
+        lines_ = splitLines(bytes_);
+        path_ = path;
+    }
+    lines = lines_;
+    return r;
+}
+
 QStringList splitLines(const QByteArray& all) {
     QStringList lines;
     const bool utf8 = startsWithByteOrderMark(all);

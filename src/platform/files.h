@@ -141,5 +141,18 @@ const QByteArray& encodedPath(const QString& path);
 FileRead readLines(const QString& path, QStringList& lines, const ReadLimit& limit);
 // The lines of a file's bytes, by the same rule.
 QStringList splitLines(const QByteArray& bytes);
+// readLines for a file read again and again (at every run): the bytes and lines of the read before
+// are kept, and the lines are split again only when the file's bytes differ, so that reading an
+// unchanged file makes no memory.
+class LinesReadAgain {
+public:
+    FileRead read(const QString& path, QStringList& lines, const ReadLimit& limit);
+
+private:
+    QString path_;
+    QByteArray bytes_; // of the read before
+    QByteArray fresh_; // this read's, in the memory of the one before that
+    QStringList lines_;
+};
 
 } // namespace platform

@@ -316,6 +316,46 @@ TEST_F(FilesTest, AFileHoldsTheBytesOnlyWhenItHoldsExactlyThem) {
         EXPECT_FALSE(platform::fileHolds(other, QByteArray())) << other.toStdString();
 }
 
+// A file read at every run gives what readLines gives at each read: its lines split again only
+// when its bytes changed, and a failed read leaves the lines as they were.
+TEST_F(FilesTest, LinesReadAgainGiveWhatReadLinesGives) {
+    platform::LinesReadAgain reader;
+    const QString a = file("a.csv");
+    const QString b = file("b.csv");
+    writeAll(b, "x\r\n1\r\n");
+    const struct {
+        const char* what;
+        QString path;
+        QByteArray onDisk; // nothing written when null
+    } steps[] = {
+        {"a first read", a, "x\r\n1\r\n"},
+        {"the same bytes", a, QByteArray()},
+        {"another byte, the same size", a, "x\r\n2\r\n"},
+        {"other line ends", a, "x\n2\ry"},
+        {"another file with the same bytes as the one before", b, QByteArray()},
+        {"the one before again", a, QByteArray()},
+        {"a single-byte text beyond ASCII", a, "Gr\xf6\xdf" "e\r\n"},
+        {"the UTF-8 form", a, "\xef\xbb\xbfGr\xc3\xb6\xc3\x9f" "e\r\n"},
+        {"nothing", a, ""},
+    };
+    for (const auto& step : steps) {
+        if (!step.onDisk.isNull()) writeAll(step.path, step.onDisk);
+        QStringList expected, lines{"kept"};
+        ASSERT_TRUE(platform::readLines(step.path, expected, platform::kSettingsFileLimit)) << step.what;
+        ASSERT_TRUE(reader.read(step.path, lines, platform::kSettingsFileLimit)) << step.what;
+        EXPECT_EQ(lines, expected) << step.what;
+    }
+    for (const QString& p : {file("missing.csv"), QString()}) {
+        QStringList lines{"kept"};
+        EXPECT_FALSE(reader.read(p, lines, platform::kSettingsFileLimit));
+        EXPECT_EQ(lines, QStringList{"kept"});
+    }
+    writeAll(a, QByteArray(100, 'x'));
+    QStringList lines{"kept"};
+    EXPECT_TRUE(reader.read(a, lines, {50, "a test file"}).tooLarge());
+    EXPECT_EQ(lines, QStringList{"kept"});
+}
+
 TEST_F(FilesTest, PathsThatAreNoRegularFileAreRefused) {
     const QString fifo = file("fifo.csv");
     ASSERT_TRUE(makeFifo(fifo));

@@ -1,4 +1,5 @@
 #include "analysis/families/channels/trade_conditions_file.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/files.h"
@@ -21,7 +22,7 @@ std::optional<QString> valueOf(const QStringList& lines, const char* key) {
 // A number written with a point, blanks around it allowed; nullopt when it is none.
 std::optional<double> number(const QString& text) {
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok); // always the C locale: "." is the point
+    const double v = QStringView(text).trimmed().toDouble(&ok); // always the C locale: "." is the point
     if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
 }
@@ -70,7 +71,8 @@ TradeConditionsFile::TradeConditionsFile(QuintaroAnalysis& mf) : mf_(mf) {
     }
     // Another file than the batch's so far: that one gets its state first.
     if (held.batches > 0) writeHeld(mf, held);
-    const platform::FileRead fileRead = platform::readLines(path_, lines_, platform::kSettingsFileLimit);
+    const platform::FileRead fileRead =
+        mf.workspace().part<platform::LinesReadAgain>().read(path_, lines_, platform::kSettingsFileLimit);
     if (held.batches > 0) {
         held.path = path_;
         held.read = fileRead;
@@ -138,9 +140,14 @@ void TradeConditionsFile::writeExit() {
 bool TradeConditionsFile::flush() {
     if (!changed_) return true;
     changed_ = false;
-    QStringList lines{QLatin1String(kPositionFlagKey), vb::str(*flag_)};
-    if (*flag_ == 1) lines << QLatin1String(kPositionPriceKey) << vb::str(price_.value_or(0));
-    if (lines == lines_) return true;
+    // The file holds that very state already: nothing is made.
+    const StrChars flagText(*flag_), priceText(price_.value_or(0));
+    const qsizetype size = *flag_ == 1 ? 4 : 2;
+    if (lines_.size() == size && lines_[0] == QLatin1String(kPositionFlagKey) && lines_[1] == flagText.view() &&
+        (size == 2 || (lines_[2] == QLatin1String(kPositionPriceKey) && lines_[3] == priceText.view())))
+        return true;
+    QStringList lines{QLatin1String(kPositionFlagKey), flagText.view()};
+    if (*flag_ == 1) lines << QLatin1String(kPositionPriceKey) << priceText.view();
     HeldConditions& held = heldConditions(mf_);
     const bool inBatch = holds(held, path_);
     // The batch's first change is written at once: a file that cannot be written keeps its old
