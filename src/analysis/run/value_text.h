@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // A number part: `value` as vb::str() writes it; with `decimals`, vb::str(vb::roundHalfEven(value,
 // decimals)).
@@ -27,7 +28,7 @@ struct LabelNumber {
 class ValueText {
 public:
     static constexpr int kMostParts = 6;
-    static constexpr int kMostStrings = 2;
+    static constexpr int kMostStrings = 3;
     static constexpr int kMostNumbers = 2;
 
     ValueText() = default;
@@ -36,6 +37,8 @@ public:
     template <class... Parts>
     explicit ValueText(const Parts&... parts) {
         static_assert(sizeof...(Parts) <= kMostParts, "a value text has at most kMostParts parts");
+        static_assert((0 + ... + int(std::is_same_v<Parts, QString>)) <= kMostStrings, "too many strings");
+        static_assert((0 + ... + int(std::is_same_v<Parts, LabelNumber>)) <= kMostNumbers, "too many numbers");
         (add(parts), ...);
     }
 
