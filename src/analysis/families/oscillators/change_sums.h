@@ -8,6 +8,7 @@
 // summed side by side, each in its own lane and in the same order as one day at a time, and a lane
 // whose day does not rise (or fall) adds 0.0, which leaves a sum that starts at 0 unchanged: the same
 // bits without a branch on each coin-toss comparison.
+#include "analysis/families/wide_vectors.h"
 #include "analysis/run/series_routines.h"
 #include <cstring>
 
@@ -54,18 +55,6 @@ inline void sumChangesOfDay(const double* x, int span, int i, double& up, double
     }
 }
 
-// Whether the oscillators' wide (four-day) vectors run: they follow the series routines' choice, so
-// that the tests that select the portable routines cover the two-day vectors too.
-inline bool wideVectorsRun() {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool processorRuns = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return processorRuns && series::activeKernelVersion() != series::KernelVersion::Portable;
-#else
-    return false;
-#endif
-}
+using families::wideVectorsRun;
 
 } // namespace families::oscillators

@@ -4,6 +4,7 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/families/research/dominant_cycle.h"
+#include "analysis/families/wide_vectors.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -258,10 +259,8 @@ template <int W, int N>
     trendStepsVector<4, kLanes / 4>(P, Period, i, T);
 }
 
-// The vector passes follow the series routines' choice, so that the tests that select the portable
-// routines cover the plain passes too.
 bool vectorPasses() {
-    return series::activeKernelVersion() != series::KernelVersion::Portable && __builtin_cpu_supports("avx2");
+    return wideVectorsRun();
 }
 #else
 bool vectorPasses() {

@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/volume/volume_trend_rules.h"
+#include "analysis/families/wide_vectors.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -68,19 +69,9 @@ template <int W>
                                            double* index, int n) {
     return indexDays<4>(high, low, close, index, n);
 }
-bool wideDays() {
-    static const bool runs = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return runs && series::activeKernelVersion() != series::KernelVersion::Portable;
-}
 #else
 bool indexDaysWide(const double* high, const double* low, const double* close, double* index, int n) {
     return indexDays<2>(high, low, close, index, n);
-}
-bool wideDays() {
-    return false;
 }
 #endif
 HldiBuffers& hldiBuffers(QuintaroAnalysis& mf) {
@@ -142,8 +133,8 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
     mf.Message(keptText(mf, calculationName(), u" ..."));
     // A close of 0 gives its day no index: that day stays 0, the other days are computed.
     const bool zeroClose =
-        n >= 1 && (wideDays() ? indexDaysWide(Highs.data(), Lows.data(), close, Index.data(), n)
-                              : indexDays<2>(Highs.data(), Lows.data(), close, Index.data(), n));
+        n >= 1 && (wideVectorsRun() ? indexDaysWide(Highs.data(), Lows.data(), close, Index.data(), n)
+                                    : indexDays<2>(Highs.data(), Lows.data(), close, Index.data(), n));
     if (zeroClose) reportZeroDivisor(mf);
     const int span = spanDays(TimeSpan);
     mf.MovingAverageWeightedCalculation(span, Average, Index, 0, Screen);

@@ -2,6 +2,7 @@
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/wide_vectors.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <cstring>
@@ -71,19 +72,9 @@ template <int W>
 [[gnu::target("avx2")]] int markedDaysWide(const double* p, double* index, int span, int first, int last) {
     return markedDays<4>(p, index, span, first, last);
 }
-bool wideDays() {
-    static const bool runs = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return runs && series::activeKernelVersion() != series::KernelVersion::Portable;
-}
 #else
 int markedDaysWide(const double* p, double* index, int span, int first, int last) {
     return markedDays<2>(p, index, span, first, last);
-}
-bool wideDays() {
-    return false;
 }
 #endif
 
@@ -120,8 +111,8 @@ bool NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
     // earlier day. An empty window (span 0) marks nothing.
     int i = first;
     if (span >= 1)
-        i = wideDays() ? markedDaysWide(Prices.data(), Index.data(), span, first, last)
-                       : markedDays<2>(Prices.data(), Index.data(), span, first, last);
+        i = wideVectorsRun() ? markedDaysWide(Prices.data(), Index.data(), span, first, last)
+                             : markedDays<2>(Prices.data(), Index.data(), span, first, last);
     for (; i <= last; ++i) {
         const int start = i - span + 1;
         bool marked = span >= 1;
