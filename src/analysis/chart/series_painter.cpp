@@ -312,51 +312,58 @@ bool finiteExtremesPortable(const double* values, int64_t n, double& least, doub
 }
 
 #ifdef SERIES_PAINTER_X86
+// Four lanes of a running search: each lane's least and greatest value and whether all its values
+// were finite numbers (x - x is 0 only for those).
+struct ExtremesChain {
+    __m256d low, high, finite;
+    [[gnu::target("avx2"), gnu::always_inline]] explicit ExtremesChain(__m256d first)
+        : low(first), high(first), finite(finiteLanes(first)) {}
+    [[gnu::target("avx2"), gnu::always_inline]] static __m256d finiteLanes(__m256d v) {
+        return _mm256_cmp_pd(_mm256_sub_pd(v, v), _mm256_setzero_pd(), _CMP_EQ_OQ);
+    }
+    [[gnu::target("avx2"), gnu::always_inline]] void take(__m256d v) {
+        low = _mm256_min_pd(low, v);
+        high = _mm256_max_pd(high, v);
+        finite = _mm256_and_pd(finite, finiteLanes(v));
+    }
+    [[gnu::target("avx2"), gnu::always_inline]] void join(const ExtremesChain& other) {
+        low = _mm256_min_pd(low, other.low);
+        high = _mm256_max_pd(high, other.high);
+        finite = _mm256_and_pd(finite, other.finite);
+    }
+    [[gnu::target("avx2"), gnu::always_inline]] bool allFinite() const {
+        return _mm256_movemask_pd(finite) == 0xf;
+    }
+};
+
 // The same with the processor's vector instructions, for at least four values: the last four are
 // taken where fewer are left (a value seen twice changes no extreme).
 [[gnu::target("avx2")]] bool finiteExtremesAvx2(const double* values, int64_t n, double& least,
                                                 double& greatest) {
-    __m256d low = _mm256_loadu_pd(values), high = low;
-    const __m256d zero = _mm256_setzero_pd();
-    __m256d finite = _mm256_cmp_pd(_mm256_sub_pd(low, low), zero, _CMP_EQ_OQ);
-    const auto take = [&](__m256d v) {
-        low = _mm256_min_pd(low, v);
-        high = _mm256_max_pd(high, v);
-        finite = _mm256_and_pd(finite, _mm256_cmp_pd(_mm256_sub_pd(v, v), zero, _CMP_EQ_OQ));
-    };
+    ExtremesChain chain(_mm256_loadu_pd(values));
     int64_t i = 4;
     if (n >= 16) {
         // A long series (a scale over a whole chart): four chains side by side, so that each step
         // need not wait for the one before. The order in which the values are taken changes no
         // extreme but the sign of a zero, which the scale looks up itself.
-        __m256d lows2[3], highs2[3], finites2[3];
-        for (int c = 0; c < 3; ++c) {
-            lows2[c] = highs2[c] = _mm256_loadu_pd(values + 4 * (c + 1));
-            finites2[c] = _mm256_cmp_pd(_mm256_sub_pd(lows2[c], lows2[c]), zero, _CMP_EQ_OQ);
-        }
+        ExtremesChain others[3] = {ExtremesChain(_mm256_loadu_pd(values + 4)),
+                                   ExtremesChain(_mm256_loadu_pd(values + 8)),
+                                   ExtremesChain(_mm256_loadu_pd(values + 12))};
         for (i = 16; i + 16 <= n; i += 16) {
-            take(_mm256_loadu_pd(values + i));
-            for (int c = 0; c < 3; ++c) {
-                const __m256d v = _mm256_loadu_pd(values + i + 4 * (c + 1));
-                lows2[c] = _mm256_min_pd(lows2[c], v);
-                highs2[c] = _mm256_max_pd(highs2[c], v);
-                finites2[c] =
-                    _mm256_and_pd(finites2[c], _mm256_cmp_pd(_mm256_sub_pd(v, v), zero, _CMP_EQ_OQ));
-            }
+            chain.take(_mm256_loadu_pd(values + i));
+            for (int c = 0; c < 3; ++c)
+                others[c].take(_mm256_loadu_pd(values + i + 4 * (c + 1)));
         }
-        for (int c = 0; c < 3; ++c) {
-            low = _mm256_min_pd(low, lows2[c]);
-            high = _mm256_max_pd(high, highs2[c]);
-            finite = _mm256_and_pd(finite, finites2[c]);
-        }
+        for (const ExtremesChain& other : others)
+            chain.join(other);
     }
     for (; i + 4 <= n; i += 4)
-        take(_mm256_loadu_pd(values + i));
-    if (i < n) take(_mm256_loadu_pd(values + n - 4));
-    if (_mm256_movemask_pd(finite) != 0xf) return false;
+        chain.take(_mm256_loadu_pd(values + i));
+    if (i < n) chain.take(_mm256_loadu_pd(values + n - 4));
+    if (!chain.allFinite()) return false;
     alignas(32) double lows[4], highs[4];
-    _mm256_store_pd(lows, low);
-    _mm256_store_pd(highs, high);
+    _mm256_store_pd(lows, chain.low);
+    _mm256_store_pd(highs, chain.high);
     least = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
     greatest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
     return true;
@@ -385,7 +392,6 @@ bool finiteExtremes(const double* values, int64_t n, double& least, double& grea
 #ifdef SERIES_PAINTER_X86
 void columnExtremesAvx2(const double* v, int64_t t, const int64_t* ends, int n, double* lows, double* highs,
                         bool* finite) {
-    const __m256d zero = _mm256_setzero_pd();
     for (int k = 0; k < n; ++k) {
         const double* values = v + t;
         const int64_t count = ends[k] - t + 1;
@@ -394,18 +400,13 @@ void columnExtremesAvx2(const double* v, int64_t t, const int64_t* ends, int n, 
             finite[k] = finiteExtremesPortable(values, count, lows[k], highs[k]);
             continue;
         }
-        __m256d low = _mm256_loadu_pd(values), high = low;
-        __m256d numbers = _mm256_cmp_pd(_mm256_sub_pd(low, low), zero, _CMP_EQ_OQ);
-        const auto take = [&](__m256d x) {
-            low = _mm256_min_pd(low, x);
-            high = _mm256_max_pd(high, x);
-            numbers = _mm256_and_pd(numbers, _mm256_cmp_pd(_mm256_sub_pd(x, x), zero, _CMP_EQ_OQ));
-        };
+        ExtremesChain chain(_mm256_loadu_pd(values));
         int64_t i = 4;
         for (; i + 4 <= count; i += 4)
-            take(_mm256_loadu_pd(values + i));
-        if (i < count) take(_mm256_loadu_pd(values + count - 4));
-        finite[k] = _mm256_movemask_pd(numbers) == 0xf;
+            chain.take(_mm256_loadu_pd(values + i));
+        if (i < count) chain.take(_mm256_loadu_pd(values + count - 4));
+        finite[k] = chain.allFinite();
+        const __m256d low = chain.low, high = chain.high;
         // std::min(std::min(l0, l1), std::min(l2, l3)): std::min(a, b) is _mm_min_pd(b, a), and the
         // same for the greatest.
         const __m128d lowA = _mm256_castpd256_pd128(low), lowB = _mm256_extractf128_pd(low, 1);
