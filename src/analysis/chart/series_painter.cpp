@@ -581,18 +581,95 @@ int paintComparedLines(LineRaster& raster, const PaintMultiLineArgs& a, const Ch
     return colour;
 }
 
-// Lines from J = from to `to` held back on the screen until it is next read (PictureBox::drawLater),
-// with copies of the elements of their series they read: the series (first, second, and for
-// compared lines the two compared ones), all with whole offsets and inside the range. Each series
-// is copied once, over the elements every use of it reads; a copy starts one element early, where
-// the column painter starts a point before the first line.
+// What a series-mode call draws, as the call's arguments and series decide it.
+struct SeriesForm {
+    int64_t step = 1;
+    bool compare = false, asBox = false, drawsNothing = false;
+    // Connected lines of one colour, or compared lines, in steps of 1 with every element inside its
+    // series: drawn a block at a time where the screen takes lines straight into its pixels.
+    bool connected = false, comparedInRange = false;
+};
+
+SeriesForm seriesForm(const PaintMultiLineArgs& a, int64_t step, const OffsetSeries& first,
+                      const OffsetSeries& second, const OffsetSeries& compareA, const OffsetSeries& compareB,
+                      int64_t from, int64_t to) {
+    SeriesForm f;
+    f.step = step;
+    f.compare = a.RefCompareColorOnOff == -1;
+    f.asBox = a.RefBoxOnOff == -1;
+    f.drawsNothing = a.RefBoxOnOff != 0 && a.RefBoxOnOff != -1;
+    f.connected =
+        step == 1 && !f.compare && !f.asBox && !f.drawsNothing && first.integral() && second.integral();
+    f.comparedInRange =
+        step == 1 && f.compare && !f.asBox && !f.drawsNothing && from <= to && first.integral() &&
+        second.integral() && compareA.integral() && compareB.integral() &&
+        from >= std::max({first.firstValid(), second.firstValid(), compareA.firstValid(),
+                          compareB.firstValid()}) &&
+        to <= std::min({first.lastValid(), second.lastValid(), compareA.lastValid(), compareB.lastValid()});
+    return f;
+}
+
+// The lines (or box outlines) J = from, from + step, .. up to `to` of a series-mode call that draws,
+// on `raster`. Not ok at the first J whose element lies outside a series, after the lines before it;
+// RefColorNumber is the colour of the last J reached.
+PaintMultiLineResult drawSeriesMode(LineRaster& raster, const PaintMultiLineArgs& a,
+                                    const ChartScaling& scale, const OffsetSeries& first,
+                                    const OffsetSeries& second, const OffsetSeries& compareA,
+                                    const OffsetSeries& compareB, int64_t from, int64_t to,
+                                    const SeriesForm& f) {
+    PaintMultiLineResult result;
+    result.RefColorNumber = a.RefColorNumber;
+    if (raster.direct() && f.connected) {
+        result.ok = paintConnectedLines(raster, a, scale, first, second, from, to);
+        return result;
+    }
+    if (raster.direct() && f.comparedInRange) {
+        result.RefColorNumber =
+            paintComparedLines(raster, a, scale, first, second, compareA, compareB, from, to);
+        return result;
+    }
+    const int64_t step = f.step;
+    int colour = a.RefColorNumber;
+    for (int64_t j = from; step > 0 ? j <= to : j >= to; j += step) {
+        if (f.compare) {
+            double va = 0, vb = 0;
+            if (!compareA.at(j, va) || !compareB.at(j, vb)) {
+                result.ok = false;
+                return result;
+            }
+            colour = va > vb ? 12 : 10;
+            result.RefColorNumber = colour;
+        }
+        double v1 = 0, v2 = 0;
+        if (!first.at(j, v1) || !second.at(j, v2)) {
+            result.ok = false;
+            return result;
+        }
+        const double m = static_cast<double>(a.RefXMultiplier) * static_cast<double>(j);
+        const double x1 = a.RefFirstXOffset + m;
+        const double x2 = a.RefSecondXOffset + m;
+        if (f.asBox)
+            raster.box(x1, scale.y(v1), x2, scale.y(v2), colour);
+        else
+            raster.line(x1, scale.y(v1), x2, scale.y(v2), colour);
+    }
+    return result;
+}
+
+// Lines (or box outlines) of a series-mode call held back on the screen until it is next read
+// (PictureBox::drawLater), with copies of the elements of their series they read: the series
+// (first, second, and for compared lines the two compared ones), all with whole offsets and every
+// element the call reads inside its series. Each series is copied once, over the elements every use
+// of it reads; a copy starts one element early, where the column painter starts a point before the
+// first line.
 struct HeldLines {
     static constexpr int kMostSeries = 4;
     ChartScaling scale;
     double firstXOffset = 0, secondXOffset = 0;
-    int64_t from = 0, to = 0;
+    int64_t from = 0, to = 0, step = 1;
     int multiplier = 1, colour = 0;
-    int series = 0; // 2 for connected lines, 4 for compared ones
+    int boxSwitch = 0, compareSwitch = 0;
+    int series = 0; // 2, or 4 for compared lines
     // Per series: its copy and its offset into that copy; per copy: where it stands in the values
     // and its length.
     uint8_t copyOf[kMostSeries] = {};
@@ -600,6 +677,7 @@ struct HeldLines {
     uint32_t copyAt[kMostSeries] = {}, copySize[kMostSeries] = {};
 
     OffsetSeries of(int k, std::span<const double> values) const {
+        if (k >= series) return OffsetSeries({}, 0);
         const int c = copyOf[k];
         return OffsetSeries(values.subspan(copyAt[c], copySize[c]), static_cast<double>(offsetInCopy[k]));
     }
@@ -609,6 +687,8 @@ struct HeldLines {
         a.RefSecondXOffset = secondXOffset;
         a.RefXMultiplier = multiplier;
         a.RefColorNumber = colour;
+        a.RefBoxOnOff = boxSwitch;
+        a.RefCompareColorOnOff = compareSwitch;
         return a;
     }
 };
@@ -616,62 +696,69 @@ struct HeldLines {
 void drawHeldLines(PictureBox& box, const HeldLines& h, std::span<double> values) {
     LineRaster raster(box);
     const PaintMultiLineArgs a = h.args();
-    if (h.series == 2)
-        paintConnectedLines(raster, a, h.scale, h.of(0, values), h.of(1, values), h.from, h.to);
-    else
-        paintComparedLines(raster, a, h.scale, h.of(0, values), h.of(1, values), h.of(2, values),
-                           h.of(3, values), h.from, h.to);
+    const OffsetSeries first = h.of(0, values), second = h.of(1, values), compareA = h.of(2, values),
+                       compareB = h.of(3, values);
+    drawSeriesMode(raster, a, h.scale, first, second, compareA, compareB, h.from, h.to,
+                   seriesForm(a, h.step, first, second, compareA, compareB, h.from, h.to));
 }
 
-// Holds the lines J = from..to (from <= to, every element inside its series) of `series` (first,
-// second and the compared ones, whole offsets); false where the screen cannot hold them.
+// Holds the lines J = from, from + step, .. up to `to` of a series-mode call that draws; `low` and
+// `high` are the least and the greatest J drawn, `last` the last, and every element they read lies
+// inside its series (first, second, and the compared ones where the call compares; whole offsets).
+// False where the screen cannot hold them.
 bool holdLines(PictureBox& screen, const PaintMultiLineArgs& a, const ChartScaling& scale,
-               std::span<const OffsetSeries> series, int64_t from, int64_t to) {
+               std::span<const OffsetSeries> series, int64_t from, int64_t to, int64_t step, int64_t low,
+               int64_t high, int64_t last) {
     HeldLines h;
     h.scale = scale;
     h.firstXOffset = a.RefFirstXOffset;
     h.secondXOffset = a.RefSecondXOffset;
     h.from = from;
     h.to = to;
+    h.step = step;
     h.multiplier = a.RefXMultiplier;
     h.colour = a.RefColorNumber;
+    h.boxSwitch = a.RefBoxOnOff;
+    h.compareSwitch = a.RefCompareColorOnOff;
     h.series = static_cast<int>(series.size());
     // The copies: one per distinct series, from the least element any use reads to the greatest.
     const double* copyData[HeldLines::kMostSeries] = {};
-    int64_t low[HeldLines::kMostSeries] = {}, high[HeldLines::kMostSeries] = {};
+    int64_t copyLow[HeldLines::kMostSeries] = {}, copyHigh[HeldLines::kMostSeries] = {};
     int copies = 0;
     for (int k = 0; k < h.series; ++k) {
         const OffsetSeries& s = series[static_cast<size_t>(k)];
-        const int64_t first = std::max<int64_t>(0, from + s.wholeOffset() - 1), last = to + s.wholeOffset();
+        const int64_t first = std::max<int64_t>(0, low + s.wholeOffset() - 1), end = high + s.wholeOffset();
         int c = 0;
         while (c < copies && copyData[c] != s.data())
             ++c;
         if (c == copies) {
             copyData[copies++] = s.data();
-            low[c] = first;
-            high[c] = last;
+            copyLow[c] = first;
+            copyHigh[c] = end;
         }
-        low[c] = std::min(low[c], first);
-        high[c] = std::max(high[c], last);
+        copyLow[c] = std::min(copyLow[c], first);
+        copyHigh[c] = std::max(copyHigh[c], end);
         h.copyOf[k] = static_cast<uint8_t>(c);
     }
     std::size_t total = 0;
     for (int c = 0; c < copies; ++c) {
+        if (copyHigh[c] - copyLow[c] + 1 > static_cast<int64_t>(UINT32_MAX)) return false;
         h.copyAt[c] = static_cast<uint32_t>(total);
-        h.copySize[c] = static_cast<uint32_t>(high[c] - low[c] + 1);
+        h.copySize[c] = static_cast<uint32_t>(copyHigh[c] - copyLow[c] + 1);
         total += h.copySize[c];
     }
     if (total > UINT32_MAX) return false;
     for (int k = 0; k < h.series; ++k)
-        h.offsetInCopy[k] = series[static_cast<size_t>(k)].wholeOffset() - low[h.copyOf[k]];
+        h.offsetInCopy[k] = series[static_cast<size_t>(k)].wholeOffset() - copyLow[h.copyOf[k]];
     const OffsetSeries& second = series[1];
-    const QPointF end(a.RefSecondXOffset + static_cast<double>(a.RefXMultiplier) * static_cast<double>(to),
-                      scale.y(second.atValid(to)));
+    const QPointF end(a.RefSecondXOffset + static_cast<double>(a.RefXMultiplier) * static_cast<double>(last),
+                      scale.y(second.atValid(last)));
     return screen.drawLater(
         &drawHeldLines, h, total,
         [&](std::span<double> values) {
             for (int c = 0; c < copies; ++c)
-                std::copy(copyData[c] + low[c], copyData[c] + high[c] + 1, values.begin() + h.copyAt[c]);
+                std::copy(copyData[c] + copyLow[c], copyData[c] + copyHigh[c] + 1,
+                          values.begin() + h.copyAt[c]);
         },
         end);
 }
@@ -811,58 +898,42 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     const OffsetSeries second(a.RefSecondSeries.series, a.RefSecondOffset);
     const OffsetSeries compareA(a.RefCompareSeriesA, a.RefFirstOffset);
     const OffsetSeries compareB(a.RefCompareSeriesB, a.RefSecondOffset);
-    const bool connected =
-        step == 1 && !compare && !asBox && !drawsNothing && first.integral() && second.integral();
-    const bool direct = LineRaster::directOn(screen);
-    if (connected && direct && from >= std::max(first.firstValid(), second.firstValid()) &&
-        to <= std::min(first.lastValid(), second.lastValid())) {
-        const OffsetSeries both[] = {first, second};
-        if (holdLines(screen, a, scale, both, from, to)) return result;
+    const SeriesForm form = seriesForm(a, step, first, second, compareA, compareB, from, to);
+    if (drawsNothing) {
+        // Only the colours are chosen: nothing reaches the screen.
+        for (int64_t j = from; step > 0 ? j <= to : j >= to; j += step) {
+            double va = 0, vb = 0;
+            if (!compareA.at(j, va) || !compareB.at(j, vb)) return fail();
+            result.RefColorNumber = va > vb ? 12 : 10;
+        }
+        return result;
     }
-    const bool comparedInRange =
-        step == 1 && compare && !asBox && !drawsNothing && from <= to && first.integral() &&
-        second.integral() && compareA.integral() && compareB.integral() &&
-        from >= std::max({first.firstValid(), second.firstValid(), compareA.firstValid(),
-                          compareB.firstValid()}) &&
-        to <= std::min({first.lastValid(), second.lastValid(), compareA.lastValid(), compareB.lastValid()});
-    if (comparedInRange && direct) {
-        // The colour of the last line, as the drawing leaves it.
-        const int last = compareA.atValid(to) > compareB.atValid(to) ? 12 : 10;
-        const OffsetSeries all[] = {first, second, compareA, compareB};
-        if (holdLines(screen, a, scale, all, from, to)) {
-            result.RefColorNumber = last;
-            return result;
+
+    // Held back where every element the call reads lies inside its series: nothing can fail later.
+    // A drawing that the screen does not take straight into its pixels (a wide or dotted pen, the
+    // invert mode) is held too, and done with the pen it was placed with.
+    const int64_t kFar = int64_t{1} << 62;
+    if (from > -kFar && from < kFar && to > -kFar && to < kFar) {
+        const int64_t last = from + (to - from) / step * step;
+        const int64_t low = std::min(from, last), high = std::max(from, last);
+        const auto inside = [&](const OffsetSeries& s) {
+            return s.integral() && low >= s.firstValid() && high <= s.lastValid();
+        };
+        if (inside(first) && inside(second) && (!compare || (inside(compareA) && inside(compareB)))) {
+            const OffsetSeries all[] = {first, second, compareA, compareB};
+            if (holdLines(screen, a, scale, std::span<const OffsetSeries>(all, compare ? 4 : 2), from, to,
+                          step, low, high, last)) {
+                if (compare)
+                    result.RefColorNumber = compareA.atValid(last) > compareB.atValid(last) ? 12 : 10;
+                return result;
+            }
         }
     }
     LineRaster raster(screen);
-    if (raster.direct() && connected) {
-        if (!paintConnectedLines(raster, a, scale, first, second, from, to)) return fail();
-        return result;
-    }
-    if (raster.direct() && comparedInRange) {
-        result.RefColorNumber =
-            paintComparedLines(raster, a, scale, first, second, compareA, compareB, from, to);
-        return result;
-    }
-    int colour = a.RefColorNumber;
-    for (int64_t j = from; step > 0 ? j <= to : j >= to; j += step) {
-        if (compare) {
-            double va = 0, vb = 0;
-            if (!compareA.at(j, va) || !compareB.at(j, vb)) return fail();
-            colour = va > vb ? 12 : 10;
-            result.RefColorNumber = colour;
-        }
-        if (drawsNothing) continue;
-        double v1 = 0, v2 = 0;
-        if (!first.at(j, v1) || !second.at(j, v2)) return fail();
-        const double m = static_cast<double>(a.RefXMultiplier) * static_cast<double>(j);
-        const double x1 = a.RefFirstXOffset + m;
-        const double x2 = a.RefSecondXOffset + m;
-        if (asBox)
-            raster.box(x1, scale.y(v1), x2, scale.y(v2), colour);
-        else
-            raster.line(x1, scale.y(v1), x2, scale.y(v2), colour);
-    }
+    const PaintMultiLineResult drawn =
+        drawSeriesMode(raster, a, scale, first, second, compareA, compareB, from, to, form);
+    result.RefColorNumber = drawn.RefColorNumber;
+    if (!drawn.ok) return fail();
     return result;
 }
 

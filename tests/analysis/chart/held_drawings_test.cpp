@@ -6,6 +6,8 @@
 #include "analysis/chart/signal_markers.h"
 #include "analysis/run/signal_writer.h"
 #include "chart_fixture.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -214,4 +216,100 @@ TEST_F(HeldDrawingsTest, DrawnWhenReadTheyGiveThePicturesOfDrawingAtOnce) {
             << steps[k].what << describe(atOnceEffects[k]) << " / " << describe(heldEffects[k]);
     EXPECT_GT(heldEffects.back().errorLines, 0) << "the failing call was reported";
     EXPECT_LT(countOf(*screens()[2], 15), 1016 * 81) << "the indicator screen shows its lines";
+}
+
+// A screen holds every series-mode call whose elements all lie inside their series, whatever its
+// step, its box switch or the pen it is drawn with, as one drawing after those held before it: a
+// call that drew at once would make the screen draw everything it held first. Drawn when read,
+// through a save, a clear and a budget too small for all of them, they give the pictures, current
+// points and colours of drawing each at once.
+TEST_F(HeldDrawingsTest, SteppedBoxedAndOtherPenCallsAreHeldAndGiveThePicturesOfDrawingAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<PaintMultiLineArgs()> args;
+        int width = 1;
+        PictureBox::DrawStyle style = PictureBox::DrawStyle::Solid;
+        PictureBox::DrawMode mode = PictureBox::DrawMode::Copy;
+    };
+    PictureBox& screen = mf->ScreenIndicator;
+    const auto stepped = [&](double from, double to, double step) {
+        PaintMultiLineArgs a = line(screen, average_, from, to, kDays, 12);
+        a.RefDrawStep = step;
+        return a;
+    };
+    const std::vector<Case> cases = {
+        {"every other day", [&] { return stepped(24701, kDays, 2); }},
+        {"backwards in steps of three", [&] { return stepped(kDays, 24650, -3); }},
+        {"box outlines every fifth day",
+         [&] {
+             PaintMultiLineArgs a = stepped(24600, kDays, 5);
+             a.RefBoxOnOff = -1;
+             a.RefFirstSeries = std::span<const double>(mf->LowK);
+             a.RefSecondSeries = std::span<const double>(mf->HighK);
+             a.RefFirstOffset = 0;
+             a.RefFirstXOffset = 0;
+             return a;
+         }},
+        {"compared lines every other day",
+         [&] {
+             PaintMultiLineArgs a = stepped(24701, kDays - 1, 2);
+             a.RefCompareColorOnOff = -1;
+             a.RefCompareSeriesA = mf->OpenK;
+             a.RefCompareSeriesB = mf->CloseK;
+             return a;
+         }},
+        {"a pen two pixels wide", [&] { return stepped(24701, kDays, 1); }, 2},
+        {"a dotted pen", [&] { return stepped(24501, kDays, 1); }, 1, PictureBox::DrawStyle::Dot},
+        {"the invert mode", [&] { return stepped(24701, kDays, 1); }, 1, PictureBox::DrawStyle::Solid,
+         PictureBox::DrawMode::Invert},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Case& c : cases) {
+        // The steps of the run: a line held before, the call, a save, the call again, a clear, and
+        // calls beyond a budget that holds only a few of them.
+        const auto run = [&](bool atOnce, const QString& saved) {
+            screen.setHeldBudget(PictureBox::kDefaultHeldBytes);
+            screen.setHoldingBack(!atOnce);
+            for (int k = 0; k < 2; ++k) {
+                screen.line(0, 0, 1, 1, 0);
+                screen.cls();
+            }
+            std::vector<double> effects;
+            const auto call = [&](int colour) {
+                PaintMultiLineArgs a = c.args();
+                a.RefColorNumber = colour;
+                screen.setDrawWidth(c.width);
+                screen.setDrawStyle(c.style);
+                screen.setDrawMode(c.mode);
+                const PaintMultiLineResult r = PaintMultiLine(*mf, a);
+                screen.setDrawWidth(1);
+                screen.setDrawStyle(PictureBox::DrawStyle::Solid);
+                screen.setDrawMode(PictureBox::DrawMode::Copy);
+                effects.insert(effects.end(), {r.ok ? 1.0 : 0.0, static_cast<double>(r.RefColorNumber),
+                                               screen.currentX(), screen.currentY()});
+            };
+            PaintMultiLine(*mf, line(screen, average_, 24701, kDays, kDays, 9));
+            call(12);
+            if (!atOnce) EXPECT_EQ(screen.heldDrawings(), 2u) << c.what << ": held after the line before it";
+            EXPECT_TRUE(screen.savePicture(saved));
+            call(14);
+            screen.cls();
+            call(11);
+            // Two to five of these calls fill it.
+            screen.setHeldBudget(std::size_t{16} << 10);
+            for (int colour = 1; colour <= 6; ++colour)
+                call(colour);
+            QFile file(saved);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            return std::make_tuple(screen.image(), file.readAll(), effects);
+        };
+        const auto [atOnce, atOnceSaved, atOnceEffects] = run(true, folder.filePath("at_once.bmp"));
+        const auto [held, heldSaved, heldEffects] = run(false, folder.filePath("held.bmp"));
+        EXPECT_TRUE(atOnce == held) << c.what;
+        EXPECT_TRUE(atOnceSaved == heldSaved) << c.what << ": the saved picture";
+        EXPECT_EQ(atOnceEffects, heldEffects) << c.what;
+        EXPECT_LT(countOf(screen, 15), screen.widthPx() * screen.heightPx()) << c.what << ": drawn";
+    }
+    screen.setHeldBudget(PictureBox::kDefaultHeldBytes);
 }
