@@ -2,6 +2,7 @@
 #include "analysis/chart/line_raster.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <bit>
@@ -10,6 +11,11 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SIGNAL_MARKERS_X86 1
+#endif
 
 using mainframe::SignalArray;
 using mainframe::SignalArrays;
@@ -264,7 +270,7 @@ bool wholeNumber(double x, int& v) {
 
 // The last bar of the stretch from `first` (at most `to`) whose values have the very bits of the
 // first one's; eight bars compared at a time.
-int stretchEnd(const double* s, int first, int to) {
+int stretchEndPortable(const double* s, int first, int to) {
     const auto bits = [s](int bar) { return std::bit_cast<uint64_t>(s[bar]); };
     const uint64_t v = bits(first);
     int bar = first + 1;
@@ -277,6 +283,71 @@ int stretchEnd(const double* s, int first, int to) {
     while (bar <= to && bits(bar) == v)
         ++bar;
     return bar - 1;
+}
+
+#ifdef SIGNAL_MARKERS_X86
+// The same, eight bars compared at once.
+[[gnu::target("avx2")]] int stretchEndAvx2(const double* s, int first, int to) {
+    const __m256i v = _mm256_set1_epi64x(std::bit_cast<int64_t>(s[first]));
+    int bar = first + 1;
+    for (; bar + 8 <= to + 1; bar += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + bar));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + bar + 4));
+        const auto same =
+            static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(a, v)))) |
+            static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(b, v)))) << 4;
+        if (same != 0xff) return bar + std::countr_one(same) - 1;
+    }
+    const auto u = static_cast<uint64_t>(_mm256_extract_epi64(v, 0));
+    while (bar <= to && std::bit_cast<uint64_t>(s[bar]) == u)
+        ++bar;
+    return bar - 1;
+}
+#endif
+
+int stretchEnd(const double* s, int first, int to, bool vector) {
+#ifdef SIGNAL_MARKERS_X86
+    if (vector) return stretchEndAvx2(s, first, to);
+#else
+    (void)vector;
+#endif
+    return stretchEndPortable(s, first, to);
+}
+
+// The painter's scale of a step line whose scale series is its own series over bars inside the
+// stretches xs (first and last bar of each) with their values vs: the extremes are those of the
+// stretches' values over the scale's bars, the very values paintScale's search finds. False where
+// that does not apply (another scale series or range, a value that is no finite number): the
+// painter's search decides.
+bool stretchScale(const PaintMultiLineArgs& a, std::span<const double> s, int from, int to,
+                  const std::vector<double>& xs, const std::vector<double>& vs, ChartScaling& scale) {
+    int scaleFrom = 0, scaleTo = 0;
+    if (a.RefAutoScaleOnOff != -1 || a.RefScaleArray.data() != s.data() ||
+        a.RefScaleArray.size() != s.size() || !wholeNumber(a.RefScaleFrom, scaleFrom) ||
+        !wholeNumber(a.RefScaleTo, scaleTo) || scaleFrom > scaleTo || scaleFrom < from - 1 || scaleTo > to)
+        return false;
+    double least = 0, greatest = 0;
+    bool any = false, zero = false;
+    double firstZero = 0;
+    for (std::size_t k = 0; k < vs.size(); ++k) {
+        if (xs[2 * k + 1] < scaleFrom || xs[2 * k] > scaleTo) continue;
+        const double v = vs[k];
+        if (!std::isfinite(v)) return false;
+        if (!any || v < least) least = v;
+        if (!any || v > greatest) greatest = v;
+        any = true;
+        if (v == 0 && !zero) {
+            zero = true;
+            firstZero = v;
+        }
+    }
+    // As paintScale: of equal extremes the first, which only +0 and -0 tell apart.
+    if (least == 0) least = firstZero;
+    if (greatest == 0) greatest = firstZero;
+    const double max = greatest > series::kHighestSearchStart ? greatest : series::kHighestSearchStart;
+    const double min = least < series::kLowestSearchStart ? least : series::kLowestSearchStart;
+    scale = ChartScaling::fromExtremes(max, min, a.RefTopEdgeFreeSpace, a.RefLowEdgeFreeSpace);
+    return true;
 }
 
 // A step line's stretches: stretch k covers bars xs[2k]..xs[2k + 1] at the user height ys[k]. Sets
@@ -292,19 +363,24 @@ bool stepLineStretches(const PaintMultiLineArgs& a, std::vector<double>& xs, std
         a.RefColorNumber < 0 || a.RefColorNumber > 15 || !wholeNumber(a.RefDrawFrom, from) ||
         !wholeNumber(a.RefDrawTo, to) || from < 1 || from > to || static_cast<size_t>(to) >= s.size())
         return false;
-    PictureBox& screen = *a.RefScreen;
-    ChartScaling scale;
-    if (!paintScale(a, scale) || !screen.setScaleHeight(scale.H) || !screen.setScaleWidth(a.RefScaleWidth))
-        return false;
+    // The stretches with their values first: where the series is its own scale series, they give
+    // its extremes too.
     xs.clear();
     ys.clear();
+    const bool vector = LineRaster::vectorForm();
     for (int first = from - 1; first <= to;) {
-        const int last = stretchEnd(s.data(), first, to);
+        const int last = stretchEnd(s.data(), first, to, vector);
         xs.push_back(first);
         xs.push_back(last);
-        ys.push_back(scale.y(s[static_cast<size_t>(first)]));
+        ys.push_back(s[static_cast<size_t>(first)]);
         first = last + 1;
     }
+    PictureBox& screen = *a.RefScreen;
+    ChartScaling scale;
+    if (!stretchScale(a, s, from, to, xs, ys, scale) && !paintScale(a, scale)) return false;
+    if (!screen.setScaleHeight(scale.H) || !screen.setScaleWidth(a.RefScaleWidth)) return false;
+    for (double& y : ys)
+        y = scale.y(y);
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "analysis/run/signal_writer.h"
 #include "chart_fixture.h"
 #include <QImage>
+#include <bit>
+#include <cmath>
 #include <limits>
 #include <random>
 
@@ -452,6 +454,78 @@ TEST_F(StepLineTest, AStepLineSetsThePixelsOfThePainterAndOfItsLinesDrawnOneByOn
             EXPECT_EQ(steps.scaleHeight(), other->scaleHeight()) << c.what;
             EXPECT_EQ(steps.scaleWidth(), other->scaleWidth()) << c.what;
         }
+    }
+}
+
+// An equity line is scaled on its own series: the step line takes the extremes from its stretches'
+// values, which must be the very scale the painter's search finds, over the scale's bars only.
+TEST_F(StepLineTest, AStepLineScaledOnItsOwnSeriesGetsThePaintersScale) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, double>> set; // bars given their own values
+        int scaleFrom = 1, scaleTo = 0;          // 0: the last bar drawn
+        double low = -40, high = 60;             // the range of the random stretches' values
+    };
+    const Case cases[] = {
+        {"an equity line of stretches", {}},
+        {"the greatest value on bar 0 alone, outside the scale's bars", {{0, 900}}},
+        {"the least value on bar 0 alone, outside the scale's bars", {{0, -900}}},
+        {"the least value on the last bar alone", {{600, -77.25}}},
+        {"a scale over fewer bars than are drawn", {{500, 950}}, 1, 300},
+        {"a scale that starts on bar 0", {{0, 1200}}, 0, 0},
+        {"a scale that starts past the first stretches", {{2, 950}}, 40, 0},
+        {"zeros of both signs as the least value", {{50, -0.0}, {51, 0.0}, {90, 0.0}}, 1, 0, 1, 60},
+        {"zeros of both signs as the greatest value", {{50, 0.0}, {51, -0.0}}, 1, 0, -40, -1},
+        {"a value that is no number", {{70, nan}}},
+        {"a value that is no number on bar 0 alone, outside the scale's bars", {{0, nan}}},
+        {"values beyond where the searches start", {}, 1, 0, -3e9, -2e9},
+    };
+    const int days = 600;
+    for (const bool vector : {true, false}) {
+        const bool before = LineRaster::allowVectorPlacement(vector);
+        std::mt19937_64 rng(91);
+        for (const Case& c : cases) {
+            std::vector<double> s(days + 1);
+            std::uniform_int_distribution<int> stretch(1, 40);
+            std::uniform_real_distribution<double> value(c.low, c.high);
+            for (size_t i = 0; i < s.size();) {
+                const double v = std::round(value(rng) * 4) / 4;
+                for (int k = stretch(rng); k > 0 && i < s.size(); --k, ++i)
+                    s[i] = v;
+            }
+            for (const auto& [bar, v] : c.set)
+                s[static_cast<size_t>(bar)] = v;
+            PictureBox steps(500, 120), painter(500, 120);
+            PaintMultiLineArgs a;
+            a.RefScaleWidth = ChartScaling::scaleWidth(days, 3);
+            a.RefScaleArray = s;
+            a.RefTopEdgeFreeSpace = 2;
+            a.RefLowEdgeFreeSpace = 3;
+            a.RefScaleFrom = c.scaleFrom;
+            a.RefScaleTo = c.scaleTo == 0 ? days : c.scaleTo;
+            a.RefAutoScaleOnOff = -1;
+            a.RefDrawFrom = 1;
+            a.RefDrawTo = days;
+            a.RefFirstSeries = s;
+            a.RefSecondSeries = s;
+            a.RefColorNumber = 14;
+            a.RefFirstOffset = -1;
+            a.RefFirstXOffset = -1;
+            a.RefScreen = &steps;
+            ASSERT_TRUE(paintStepLine(a)) << c.what;
+            a.RefScreen = &painter;
+            ASSERT_TRUE(PaintMultiLine(*mf, a).ok) << c.what;
+            const std::string what = std::string(c.what) + (vector ? "" : " (portable form)");
+            EXPECT_EQ(std::bit_cast<uint64_t>(steps.scaleHeight()),
+                      std::bit_cast<uint64_t>(painter.scaleHeight()))
+                << what << ": " << steps.scaleHeight() << " / " << painter.scaleHeight();
+            EXPECT_TRUE(steps.image() == painter.image()) << what;
+            EXPECT_EQ(steps.currentX(), painter.currentX()) << what;
+            EXPECT_EQ(std::bit_cast<uint64_t>(steps.currentY()), std::bit_cast<uint64_t>(painter.currentY()))
+                << what;
+        }
+        LineRaster::allowVectorPlacement(before);
     }
 }
 
