@@ -190,9 +190,12 @@ void drawGlyphs(PictureBox& screen, const ChartScaling& scale, std::span<const i
     drawPlacedGlyphs(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, kind.glyph, kind.colour);
 }
 
-// The days from..stop - 1 whose code is `code` (not Empty), in order, added to `days`; eight codes at
-// a time.
-void markedDays(const uint8_t* codes, int from, int stop, SignalArray::Code code, std::vector<int>& days) {
+// The days from..stop - 1 whose code is `code` (not Empty), in order, written to days[0..] (room for
+// stop - from + kMarkedDaysSlack); returns how many. Eight codes at a time.
+constexpr int kMarkedDaysSlack = 8;
+
+int markedDaysPortable(const uint8_t* codes, int from, int stop, SignalArray::Code code, int* days) {
+    int n = 0;
     int i = from;
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t kOnes = 0x0101010101010101ULL, kLow7 = 0x7f7f7f7f7f7f7f7fULL,
@@ -204,11 +207,62 @@ void markedDays(const uint8_t* codes, int from, int stop, SignalArray::Code code
             if (word == 0) continue;
             const uint64_t x = word ^ spread; // a zero byte where the code is `code`
             for (uint64_t match = ~(((x & kLow7) + kLow7) | x) & kHigh; match != 0; match &= match - 1)
-                days.push_back(i + std::countr_zero(match) / 8);
+                days[n++] = i + std::countr_zero(match) / 8;
         }
     }
-    for (; i < stop; ++i)
-        if (codes[i] == code) days.push_back(i);
+    for (; i < stop; ++i) {
+        days[n] = i;
+        n += codes[i] == code;
+    }
+    return n;
+}
+
+#ifdef SIGNAL_MARKERS_X86
+// The places of the set bits of every byte value, packed a byte each (unused places 0): the marked
+// days of eight codes are stored at once, without a branch per mark, as marks fall at random.
+struct BitPlaces {
+    uint64_t of[256];
+    constexpr BitPlaces() : of() {
+        for (int m = 0; m < 256; ++m) {
+            uint64_t packed = 0;
+            int k = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (m & (1 << bit)) packed |= static_cast<uint64_t>(bit) << (8 * k++);
+            of[m] = packed;
+        }
+    }
+};
+constexpr BitPlaces kBitPlaces;
+
+[[gnu::target("avx2")]] int markedDaysAvx2(const uint8_t* codes, int from, int stop, SignalArray::Code code,
+                                           int* days) {
+    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(code));
+    int n = 0;
+    int i = from;
+    for (; i + 32 <= stop; i += 32) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes + i));
+        const auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c, wanted)));
+        if (mask == 0) continue;
+        for (int group = 0; group < 4; ++group) {
+            const uint32_t m = (mask >> (8 * group)) & 0xffu;
+            const __m256i places =
+                _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kBitPlaces.of[m])));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(days + n),
+                                _mm256_add_epi32(places, _mm256_set1_epi32(i + 8 * group)));
+            n += std::popcount(m);
+        }
+    }
+    return n + markedDaysPortable(codes, i, stop, code, days + n);
+}
+#endif
+
+int markedDays(const uint8_t* codes, int from, int stop, SignalArray::Code code, int* days, bool vector) {
+#ifdef SIGNAL_MARKERS_X86
+    if (vector) return markedDaysAvx2(codes, from, stop, code, days);
+#else
+    (void)vector;
+#endif
+    return markedDaysPortable(codes, from, stop, code, days);
 }
 
 // The kind's glyph at every marked bar. Every line is a level line of the series painter on one
@@ -238,9 +292,15 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
     };
     const ChartScaling& scale = known.scale;
     const int linesPerGlyph = kind.glyph == MarkerGlyph::Triangle ? 3 : 2;
-    std::vector<int>& glyphs = scratch.glyphs;
-    glyphs.clear();
-    markedDays(codes, bars.from, std::min(bars.to + 1, marks.usedEnd()), code, glyphs);
+    // Grown, never shrunk: the days are written over what the kinds before left.
+    const int stop = std::min(bars.to + 1, marks.usedEnd());
+    if (stop <= bars.from) return;
+    const auto room = static_cast<std::size_t>(stop - bars.from + kMarkedDaysSlack);
+    if (scratch.glyphs.size() < room) scratch.glyphs.resize(room);
+    const std::span<const int> glyphs(
+        scratch.glyphs.data(),
+        static_cast<std::size_t>(
+            markedDays(codes, bars.from, stop, code, scratch.glyphs.data(), LineRaster::vectorForm())));
     if (glyphs.empty()) return;
     if (!known.found) {
         known.found = true;

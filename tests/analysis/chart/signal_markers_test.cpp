@@ -317,51 +317,56 @@ TEST_F(MarkerPixelsTest, MarkersAndBandsSetThePixelsOfTheirLinesDrawnOneByOne) {
         {"one pixel row", 800, 100, 1, 20, 30},
         {"four bars: one line of each band", 4, 50, 40, 2, 2},
     };
-    std::mt19937_64 rng(20261213);
-    for (const Case& c : cases) {
-        for (PictureBox* s : screens())
-            s->resize(c.width, c.height);
-        std::uniform_real_distribution<double> move(-2, 2);
-        std::vector<Bar> bars;
-        double close = 100;
-        for (int d = 1; d <= c.days; ++d) {
-            close = std::max(close + move(rng), 5.0);
-            bars.push_back({close, close + 1.5, close - 1.5, close, 1000});
-        }
-        setBars(bars);
-        mainframe::SignalArrays& arrays = mf->signalArrays;
-        arrays.clear();
-        std::uniform_int_distribution<int> chance(1, c.markChance);
-        for (const SignalMarkerKind& kind : signalMarkerKinds())
-            for (int d = 1; d <= c.days + 1; ++d)
-                if (chance(rng) == 1) (arrays.*kind.array).set(d);
-        std::uniform_int_distribution<int> stretch(1, c.longestHold);
-        std::uniform_int_distribution<int> code(0, 2);
-        for (SignalArray* status : {&arrays.LongPositionStatus, &arrays.ShortPositionStatus})
-            for (int d = 1; d <= c.days + 1;) {
-                const auto value = static_cast<SignalArray::Code>(code(rng));
-                for (int k = stretch(rng); k > 0 && d <= c.days + 1; --k, ++d)
-                    status->set(d, value);
+    // The marked days are found eight or thirty-two codes at a time: both forms.
+    for (const bool vector : {true, false}) {
+        const bool kept = LineRaster::allowVectorPlacement(vector);
+        std::mt19937_64 rng(20261213);
+        for (const Case& c : cases) {
+            for (PictureBox* s : screens())
+                s->resize(c.width, c.height);
+            std::uniform_real_distribution<double> move(-2, 2);
+            std::vector<Bar> bars;
+            double close = 100;
+            for (int d = 1; d <= c.days; ++d) {
+                close = std::max(close + move(rng), 5.0);
+                bars.push_back({close, close + 1.5, close - 1.5, close, 1000});
             }
-        // Held on bar 4 at least, so each band shows.
-        arrays.LongPositionStatus.set(4, SignalArray::First);
-        arrays.ShortPositionStatus.set(4, SignalArray::First);
+            setBars(bars);
+            mainframe::SignalArrays& arrays = mf->signalArrays;
+            arrays.clear();
+            std::uniform_int_distribution<int> chance(1, c.markChance);
+            for (const SignalMarkerKind& kind : signalMarkerKinds())
+                for (int d = 1; d <= c.days + 1; ++d)
+                    if (chance(rng) == 1) (arrays.*kind.array).set(d);
+            std::uniform_int_distribution<int> stretch(1, c.longestHold);
+            std::uniform_int_distribution<int> code(0, 2);
+            for (SignalArray* status : {&arrays.LongPositionStatus, &arrays.ShortPositionStatus})
+                for (int d = 1; d <= c.days + 1;) {
+                    const auto value = static_cast<SignalArray::Code>(code(rng));
+                    for (int k = stretch(rng); k > 0 && d <= c.days + 1; --k, ++d)
+                        status->set(d, value);
+                }
+            // Held on bar 4 at least, so each band shows.
+            arrays.LongPositionStatus.set(4, SignalArray::First);
+            arrays.ShortPositionStatus.set(4, SignalArray::First);
 
-        clearScreens();
-        DrawSignalMarkers(*mf);
-        const Drawn main = drawn(mf->ScreenMain), longBand = drawn(mf->ScreenVolume),
-                    shortBand = drawn(mf->ScreenIndicator);
-        EXPECT_GT(countOf(mf->ScreenVolume, 10), 0) << c.what;
-        EXPECT_GT(countOf(mf->ScreenIndicator, 12), 0) << c.what;
+            clearScreens();
+            DrawSignalMarkers(*mf);
+            const Drawn main = drawn(mf->ScreenMain), longBand = drawn(mf->ScreenVolume),
+                        shortBand = drawn(mf->ScreenIndicator);
+            EXPECT_GT(countOf(mf->ScreenVolume, 10), 0) << c.what;
+            EXPECT_GT(countOf(mf->ScreenIndicator, 12), 0) << c.what;
 
-        clearScreens();
-        markersOneByOne(c.days);
-        bandOneByOne(mf->ScreenVolume, arrays.LongPositionStatus, u"HoldLongPosition", c.days, 10);
-        bandOneByOne(mf->ScreenIndicator, arrays.ShortPositionStatus, u"HoldShortPosition", c.days, 12);
-        expectSame(c.what, "markers", mf->ScreenMain, main.image, main.x, main.y);
-        expectSame(c.what, "long band", mf->ScreenVolume, longBand.image, longBand.x, longBand.y);
-        expectSame(c.what, "short band", mf->ScreenIndicator, shortBand.image, shortBand.x, shortBand.y);
-        EXPECT_TRUE(errorLines().isEmpty()) << c.what;
+            clearScreens();
+            markersOneByOne(c.days);
+            bandOneByOne(mf->ScreenVolume, arrays.LongPositionStatus, u"HoldLongPosition", c.days, 10);
+            bandOneByOne(mf->ScreenIndicator, arrays.ShortPositionStatus, u"HoldShortPosition", c.days, 12);
+            expectSame(c.what, "markers", mf->ScreenMain, main.image, main.x, main.y);
+            expectSame(c.what, "long band", mf->ScreenVolume, longBand.image, longBand.x, longBand.y);
+            expectSame(c.what, "short band", mf->ScreenIndicator, shortBand.image, shortBand.x, shortBand.y);
+            EXPECT_TRUE(errorLines().isEmpty()) << c.what;
+        }
+        LineRaster::allowVectorPlacement(kept);
     }
 }
 
