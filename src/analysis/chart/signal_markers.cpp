@@ -328,50 +328,60 @@ bool wholeNumber(double x, int& v) {
     return true;
 }
 
-// The last bar of the stretch from `first` (at most `to`) whose values have the very bits of the
-// first one's; eight bars compared at a time.
-int stretchEndPortable(const double* s, int first, int to) {
+// The first bars of the stretches of bars first..to whose values have the very bits of the bar
+// before, written to starts[0..] (room for to - first + 1 + kMarkedDaysSlack): `first`, then every
+// bar whose value differs from the one before. Returns how many. Without a branch per stretch: an
+// equity line changes at random bars.
+int stretchStartsPortable(const double* s, int first, int to, int* starts) {
     const auto bits = [s](int bar) { return std::bit_cast<uint64_t>(s[bar]); };
-    const uint64_t v = bits(first);
-    int bar = first + 1;
-    for (; bar + 8 <= to + 1; bar += 8) {
-        uint64_t differ = 0;
-        for (int k = 0; k < 8; ++k)
-            differ |= bits(bar + k) ^ v;
-        if (differ != 0) break;
+    starts[0] = first;
+    int n = 1;
+    for (int bar = first + 1; bar <= to; ++bar) {
+        starts[n] = bar;
+        n += bits(bar) != bits(bar - 1);
     }
-    while (bar <= to && bits(bar) == v)
-        ++bar;
-    return bar - 1;
+    return n;
 }
 
 #ifdef SIGNAL_MARKERS_X86
-// The same, eight bars compared at once.
-[[gnu::target("avx2")]] int stretchEndAvx2(const double* s, int first, int to) {
-    const __m256i v = _mm256_set1_epi64x(std::bit_cast<int64_t>(s[first]));
+// The same, eight bars compared with the bars before them at once.
+[[gnu::target("avx2")]] int stretchStartsAvx2(const double* s, int first, int to, int* starts) {
+    starts[0] = first;
+    int n = 1;
     int bar = first + 1;
     for (; bar + 8 <= to + 1; bar += 8) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + bar));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + bar + 4));
+        const auto load = [s](int at) {
+            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + at));
+        };
         const auto same =
-            static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(a, v)))) |
-            static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(b, v)))) << 4;
-        if (same != 0xff) return bar + std::countr_one(same) - 1;
+            static_cast<unsigned>(
+                _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(load(bar), load(bar - 1))))) |
+            static_cast<unsigned>(
+                _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(load(bar + 4), load(bar + 3)))))
+                << 4;
+        const unsigned changed = ~same & 0xffu;
+        const __m256i places =
+            _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kBitPlaces.of[changed])));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts + n),
+                            _mm256_add_epi32(places, _mm256_set1_epi32(bar)));
+        n += std::popcount(changed);
     }
-    const auto u = static_cast<uint64_t>(_mm256_extract_epi64(v, 0));
-    while (bar <= to && std::bit_cast<uint64_t>(s[bar]) == u)
-        ++bar;
-    return bar - 1;
+    const auto bits = [s](int at) { return std::bit_cast<uint64_t>(s[at]); };
+    for (; bar <= to; ++bar) {
+        starts[n] = bar;
+        n += bits(bar) != bits(bar - 1);
+    }
+    return n;
 }
 #endif
 
-int stretchEnd(const double* s, int first, int to, bool vector) {
+int stretchStarts(const double* s, int first, int to, int* starts, bool vector) {
 #ifdef SIGNAL_MARKERS_X86
-    if (vector) return stretchEndAvx2(s, first, to);
+    if (vector) return stretchStartsAvx2(s, first, to, starts);
 #else
     (void)vector;
 #endif
-    return stretchEndPortable(s, first, to);
+    return stretchStartsPortable(s, first, to, starts);
 }
 
 // The painter's scale of a step line whose scale series is its own series over bars inside the
@@ -393,8 +403,8 @@ bool stretchScale(const PaintMultiLineArgs& a, std::span<const double> s, int fr
         if (xs[2 * k + 1] < scaleFrom || xs[2 * k] > scaleTo) continue;
         const double v = vs[k];
         if (!std::isfinite(v)) return false;
-        if (!any || v < least) least = v;
-        if (!any || v > greatest) greatest = v;
+        least = !any || v < least ? v : least;
+        greatest = !any || v > greatest ? v : greatest;
         any = true;
         if (v == 0 && !zero) {
             zero = true;
@@ -410,10 +420,10 @@ bool stretchScale(const PaintMultiLineArgs& a, std::span<const double> s, int fr
     return true;
 }
 
-// A step line's stretches: stretch k covers bars xs[2k]..xs[2k + 1] at the user height ys[k]. Sets
-// the screen's scale; false, where the step-line drawing does not apply, and then the scale may be
-// set or not.
-bool stepLineStretches(const PaintMultiLineArgs& a, std::vector<double>& xs, std::vector<double>& ys) {
+// A step line's stretches: stretch k covers bars xs[2k]..xs[2k + 1] at the user height ys[k]
+// (scratch.xs and scratch.ys). Sets the screen's scale; false, where the step-line drawing does not
+// apply, and then the scale may be set or not.
+bool stepLineStretches(const PaintMultiLineArgs& a, PointScratch& scratch) {
     const std::span<const double> s = a.RefFirstSeries.series;
     int from = 0, to = 0;
     if (!a.RefScreen || s.data() != a.RefSecondSeries.series.data() ||
@@ -425,15 +435,19 @@ bool stepLineStretches(const PaintMultiLineArgs& a, std::vector<double>& xs, std
         return false;
     // The stretches with their values first: where the series is its own scale series, they give
     // its extremes too.
-    xs.clear();
-    ys.clear();
-    const bool vector = LineRaster::vectorForm();
-    for (int first = from - 1; first <= to;) {
-        const int last = stretchEnd(s.data(), first, to, vector);
-        xs.push_back(first);
-        xs.push_back(last);
-        ys.push_back(s[static_cast<size_t>(first)]);
-        first = last + 1;
+    std::vector<int>& starts = scratch.glyphs;
+    const auto room = static_cast<std::size_t>(to - from + 2 + kMarkedDaysSlack);
+    if (starts.size() < room) starts.resize(room);
+    const auto n = static_cast<std::size_t>(
+        stretchStarts(s.data(), from - 1, to, starts.data(), LineRaster::vectorForm()));
+    std::vector<double>& xs = scratch.xs;
+    std::vector<double>& ys = scratch.ys;
+    xs.resize(2 * n);
+    ys.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        xs[2 * k] = starts[k];
+        xs[2 * k + 1] = (k + 1 < n ? starts[k + 1] : to + 1) - 1;
+        ys[k] = s[static_cast<size_t>(starts[k])];
     }
     PictureBox& screen = *a.RefScreen;
     ChartScaling scale;
@@ -624,7 +638,7 @@ void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> 
 
 bool paintStepLine(const PaintMultiLineArgs& a) {
     PointScratch scratch;
-    if (!stepLineStretches(a, scratch.xs, scratch.ys)) return false;
+    if (!stepLineStretches(a, scratch)) return false;
     LineRaster raster(*a.RefScreen);
     if (!raster.direct()) return false;
     scratch.columns.resize(scratch.xs.size());
@@ -653,7 +667,7 @@ void drawHeldStepLine(PictureBox& box, const HeldStepLine& h, std::span<double> 
 
 bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
     PointScratch& scratch = markerBuffers(mf).scratch;
-    if (!stepLineStretches(a, scratch.xs, scratch.ys) || !LineRaster::directOn(*a.RefScreen)) return false;
+    if (!stepLineStretches(a, scratch) || !LineRaster::directOn(*a.RefScreen)) return false;
     const std::vector<double>& xs = scratch.xs;
     const std::vector<double>& ys = scratch.ys;
     const size_t nx = xs.size(), ny = ys.size();
