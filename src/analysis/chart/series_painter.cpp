@@ -672,9 +672,13 @@ struct HeldLines {
     int series = 0; // 2, or 4 for compared lines
     // Per series: its copy and its offset into that copy; per copy: where it stands in the values
     // and its length.
-    uint8_t copyOf[kMostSeries] = {};
-    int64_t offsetInCopy[kMostSeries] = {};
-    uint32_t copyAt[kMostSeries] = {}, copySize[kMostSeries] = {};
+    // Only the first `series` (and their copies) are set: a screen holds hundreds of these per file,
+    // most of them wiped unseen.
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-member-init)
+    uint8_t copyOf[kMostSeries];
+    int64_t offsetInCopy[kMostSeries];
+    uint32_t copyAt[kMostSeries], copySize[kMostSeries];
+    // NOLINTEND(cppcoreguidelines-pro-type-member-init)
 
     OffsetSeries of(int k, std::span<const double> values) const {
         if (k >= series) return OffsetSeries({}, 0);
@@ -707,8 +711,8 @@ void drawHeldLines(PictureBox& box, const HeldLines& h, std::span<double> values
 // inside its series (first, second, and the compared ones where the call compares; whole offsets).
 // False where the screen cannot hold them.
 bool holdLines(PictureBox& screen, const PaintMultiLineArgs& a, const ChartScaling& scale,
-               std::span<const OffsetSeries> series, int64_t from, int64_t to, int64_t step, int64_t low,
-               int64_t high, int64_t last) {
+               std::span<const OffsetSeries* const> series, int64_t from, int64_t to, int64_t step,
+               int64_t low, int64_t high, int64_t last) {
     HeldLines h;
     h.scale = scale;
     h.firstXOffset = a.RefFirstXOffset;
@@ -722,11 +726,11 @@ bool holdLines(PictureBox& screen, const PaintMultiLineArgs& a, const ChartScali
     h.compareSwitch = a.RefCompareColorOnOff;
     h.series = static_cast<int>(series.size());
     // The copies: one per distinct series, from the least element any use reads to the greatest.
-    const double* copyData[HeldLines::kMostSeries] = {};
-    int64_t copyLow[HeldLines::kMostSeries] = {}, copyHigh[HeldLines::kMostSeries] = {};
+    const double* copyData[HeldLines::kMostSeries];
+    int64_t copyLow[HeldLines::kMostSeries], copyHigh[HeldLines::kMostSeries];
     int copies = 0;
     for (int k = 0; k < h.series; ++k) {
-        const OffsetSeries& s = series[static_cast<size_t>(k)];
+        const OffsetSeries& s = *series[static_cast<size_t>(k)];
         const int64_t first = std::max<int64_t>(0, low + s.wholeOffset() - 1), end = high + s.wholeOffset();
         int c = 0;
         while (c < copies && copyData[c] != s.data())
@@ -749,8 +753,8 @@ bool holdLines(PictureBox& screen, const PaintMultiLineArgs& a, const ChartScali
     }
     if (total > UINT32_MAX) return false;
     for (int k = 0; k < h.series; ++k)
-        h.offsetInCopy[k] = series[static_cast<size_t>(k)].wholeOffset() - copyLow[h.copyOf[k]];
-    const OffsetSeries& second = series[1];
+        h.offsetInCopy[k] = series[static_cast<size_t>(k)]->wholeOffset() - copyLow[h.copyOf[k]];
+    const OffsetSeries& second = *series[1];
     const QPointF end(a.RefSecondXOffset + static_cast<double>(a.RefXMultiplier) * static_cast<double>(last),
                       scale.y(second.atValid(last)));
     return screen.drawLater(
@@ -920,9 +924,9 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
             return s.integral() && low >= s.firstValid() && high <= s.lastValid();
         };
         if (inside(first) && inside(second) && (!compare || (inside(compareA) && inside(compareB)))) {
-            const OffsetSeries all[] = {first, second, compareA, compareB};
-            if (holdLines(screen, a, scale, std::span<const OffsetSeries>(all, compare ? 4 : 2), from, to,
-                          step, low, high, last)) {
+            const OffsetSeries* const all[] = {&first, &second, &compareA, &compareB};
+            if (holdLines(screen, a, scale, std::span<const OffsetSeries* const>(all, compare ? 4 : 2), from,
+                          to, step, low, high, last)) {
                 if (compare)
                     result.RefColorNumber = compareA.atValid(last) > compareB.atValid(last) ? 12 : 10;
                 return result;
