@@ -6,6 +6,9 @@
 //     `height` pixels high; shape 0 a random walk, 1 a smooth average of it.
 //   BM_SeriesLineHeldAndCleared/<days>: the line held back and dropped by the next clear, as a
 //     screen that the next trading system clears unseen.
+//   BM_LinesOfAScreenClearedUnseen/<step>: ten 300-day lines held on an indicator screen, then one in
+//     steps of `step` days (the momentum chart's signal line is drawn every other day), then the next
+//     file's clear: what the screen costs when nobody looks at it.
 //   BM_SeriesLineOnANewScale/<days>: the random walk on the 81-pixel screen, every line on a scale
 //     of its own (the free space changes from line to line): the pixel columns of a long line are
 //     found anew, where BM_SeriesLine's lines, like a chart's, find them kept from the line before.
@@ -111,6 +114,23 @@ void BM_SeriesLineHeldAndCleared(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * days);
 }
 BENCHMARK(BM_SeriesLineHeldAndCleared)->Arg(25000)->Arg(300)->ArgName("days")->Unit(benchmark::kMicrosecond);
+
+void BM_LinesOfAScreenClearedUnseen(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    constexpr int kDays = 300;
+    PictureBox screen(1016, 81);
+    const PaintMultiLineArgs held = lineThrough(screen, series(1), kDays);
+    PaintMultiLineArgs stepped = lineThrough(screen, series(0), kDays);
+    stepped.RefDrawStep = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        for (int k = 0; k < 10; ++k)
+            PaintMultiLine(mf, held);
+        PaintMultiLine(mf, stepped);
+        screen.cls();
+    }
+    state.SetItemsProcessed(state.iterations() * 11 * kDays);
+}
+BENCHMARK(BM_LinesOfAScreenClearedUnseen)->Arg(1)->Arg(2)->ArgName("step")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
