@@ -99,6 +99,13 @@ std::vector<double> longValues() {
         v[i] = 100 + static_cast<double>((i * 37) % 41);
     return v;
 }
+// `v` one after another `times` times (the first element, a period 0, once).
+std::vector<double> repeated(const std::vector<double>& v, int times) {
+    std::vector<double> out(v.begin(), v.begin() + 1);
+    for (int t = 0; t < times; ++t)
+        out.insert(out.end(), v.begin() + 1, v.end());
+    return out;
+}
 std::vector<double> negated(std::vector<double> v) {
     for (double& x : v)
         x = -x;
@@ -149,6 +156,18 @@ TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
         {"long: an infinity in a middle chain", withAt(longValues(), {{23, -inf}}), 1, 40},
         {"long: +0 before -0 as the greatest", withAt(negated(longValues()), {{9, 0.0}, {30, -0.0}}), 1, 40},
         {"long: -0 before +0 as the greatest", withAt(negated(longValues()), {{9, -0.0}, {30, 0.0}}), 1, 40},
+        // Longer ones in chains of eight, the last values in a chain of their own.
+        {"longer: the extremes in the last chain",
+         withAt(repeated(longValues(), 3), {{95, 500}, {101, -500}}), 1, 110},
+        {"longer: the extremes among the last values",
+         withAt(repeated(longValues(), 3), {{108, 500}, {110, -500}}), 1, 110},
+        {"longer: no number in the fourth chain", withAt(repeated(longValues(), 3), {{60, nan}}), 1, 110},
+        {"longer: no number among the last values", withAt(repeated(longValues(), 3), {{109, nan}}), 1, 110},
+        {"longer: an infinity in the first chain", withAt(repeated(longValues(), 3), {{3, inf}}), 1, 110},
+        {"longer: +0 before -0 as the greatest",
+         withAt(negated(repeated(longValues(), 3)), {{17, 0.0}, {80, -0.0}}), 1, 110},
+        {"longer: -0 before +0 as the least", withAt(repeated(longValues(), 3), {{17, -0.0}, {80, 0.0}}), 1,
+         110},
     };
     const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
     for (const Case& c : cases) {
