@@ -371,47 +371,6 @@ struct ExtremesChain {
 #endif
 
 #ifdef SERIES_PAINTER_X86
-// finiteExtremesAvx2 eight values a step, for at least 32 values: four chains of eight side by side,
-// then the last eight taken where fewer are left.
-[[gnu::target("avx512f")]] bool finiteExtremesAvx512(const double* values, int64_t n, double& least,
-                                                     double& greatest) {
-    const __m512d zero = _mm512_setzero_pd();
-    __m512d low[4], high[4];
-    __mmask8 finite = 0xff;
-    for (int c = 0; c < 4; ++c) {
-        low[c] = high[c] = _mm512_loadu_pd(values + 8 * c);
-        finite &= _mm512_cmp_pd_mask(_mm512_sub_pd(low[c], low[c]), zero, _CMP_EQ_OQ);
-    }
-    const auto take = [&](int c, __m512d v) {
-        low[c] = _mm512_min_pd(low[c], v);
-        high[c] = _mm512_max_pd(high[c], v);
-        finite &= _mm512_cmp_pd_mask(_mm512_sub_pd(v, v), zero, _CMP_EQ_OQ);
-    };
-    int64_t i = 32;
-    for (; i + 32 <= n; i += 32)
-        for (int c = 0; c < 4; ++c)
-            take(c, _mm512_loadu_pd(values + i + 8 * c));
-    for (; i + 8 <= n; i += 8)
-        take(0, _mm512_loadu_pd(values + i));
-    if (i < n) take(0, _mm512_loadu_pd(values + n - 8));
-    if (finite != 0xff) return false;
-    const __m512d lows = _mm512_min_pd(_mm512_min_pd(low[0], low[1]), _mm512_min_pd(low[2], low[3]));
-    const __m512d highs = _mm512_max_pd(_mm512_max_pd(high[0], high[1]), _mm512_max_pd(high[2], high[3]));
-    least = _mm512_reduce_min_pd(lows);
-    greatest = _mm512_reduce_max_pd(highs);
-    return true;
-}
-
-bool hasAvx512() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") != 0;
-    }();
-    return has;
-}
-#endif
-
-#ifdef SERIES_PAINTER_X86
 // finiteExtremesAvx2 for the columns k = 0..n-1 of points t..ends[k] (each column starting after the
 // one before), in one loop: the same operations column by column, without a call and its stores
 // per column. Columns of fewer than four points are left to the portable form, as finiteExtremes
@@ -423,7 +382,6 @@ bool hasAvx512() {
 // `vector`: LineRaster::vectorForm(), asked once per line.
 bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest, bool vector) {
 #ifdef SERIES_PAINTER_X86
-    if (n >= 32 && vector && hasAvx512()) return finiteExtremesAvx512(values, n, least, greatest);
     if (n >= 4 && vector) return finiteExtremesAvx2(values, n, least, greatest);
 #else
     (void)vector;

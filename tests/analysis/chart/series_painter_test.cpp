@@ -156,7 +156,7 @@ TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
         {"long: an infinity in a middle chain", withAt(longValues(), {{23, -inf}}), 1, 40},
         {"long: +0 before -0 as the greatest", withAt(negated(longValues()), {{9, 0.0}, {30, -0.0}}), 1, 40},
         {"long: -0 before +0 as the greatest", withAt(negated(longValues()), {{9, -0.0}, {30, 0.0}}), 1, 40},
-        // Longer ones in chains of eight, the last values in a chain of their own.
+        // Longer ones: several rounds of the chains, the last values taken apart.
         {"longer: the extremes in the last chain",
          withAt(repeated(longValues(), 3), {{95, 500}, {101, -500}}), 1, 110},
         {"longer: the extremes among the last values",
