@@ -296,10 +296,11 @@ TEST_F(HeldDrawingsTest, SteppedBoxedAndOtherPenCallsAreHeldAndGiveThePicturesOf
             call(14);
             screen.cls();
             call(11);
-            // Two to five of these calls fill it.
-            screen.setHeldBudget(std::size_t{16} << 10);
+            // One to four of these calls fill it.
+            screen.setHeldBudget(std::size_t{12} << 10);
             for (int colour = 1; colour <= 6; ++colour)
                 call(colour);
+            if (!atOnce) EXPECT_LT(screen.heldDrawings(), 6u) << c.what << ": the budget ran over";
             QFile file(saved);
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
             return std::make_tuple(screen.image(), file.readAll(), effects);
