@@ -84,7 +84,17 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
     std::vector<double>& im = s.imaginary;
     // Elements 1 to N of a transform array.
     const auto elements = [N](std::vector<double>& v) { return std::span<double>(v).subspan(1, size_t(N)); };
-    if (spectrum) {
+    const int K = fftKeptFrequencies(CutOff);
+    // Elements K + 1 to N - K are zeroed below: a spectrum taken again brings only the others.
+    const bool zeroed = K >= 0 && K + 1 <= N - K;
+    if (spectrum && zeroed) {
+        const auto kept = [&](const std::vector<double>& from, std::vector<double>& to) {
+            std::copy_n(from.begin() + 1, K, to.begin() + 1);
+            std::copy(from.begin() + (N - K + 1), from.begin() + (N + 1), to.begin() + (N - K + 1));
+        };
+        kept(s.spectrumReal, re);
+        kept(s.spectrumImaginary, im);
+    } else if (spectrum) {
         std::ranges::copy(elements(s.spectrumReal), re.begin() + 1);
         std::ranges::copy(elements(s.spectrumImaginary), im.begin() + 1);
     } else {
@@ -102,14 +112,15 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
         std::ranges::copy(elements(im), s.spectrumImaginary.begin() + 1);
     }
 
-    const int K = fftKeptFrequencies(CutOff);
     // Zeroing elements K + 1 to N - K: a negative K would reach below the first element.
     if (K < 0) return reportFFTError(mf);
     for (int i = K + 1; i <= N - K; ++i) {
         re[size_t(i)] = 0;
         im[size_t(i)] = 0;
     }
-    FFT(re, im, p, 1, s.room);
+    // With no frequency kept every element is +0, and every butterfly of +0 and +0 gives +0 again
+    // (so does the scaling): the transform would leave the arrays as they are.
+    if (K > 0) FFT(re, im, p, 1, s.room);
 
     const int written = std::min({n, N, static_cast<int>(Output.size()) - 1});
     std::copy(re.begin() + 1, re.begin() + written + 1, Output.begin() + 1);

@@ -266,8 +266,9 @@ TEST_F(FFTChannel, CutOffZeroOrOneRemovesEveryFrequency) {
     for (int cutOff : {0, 1, -1}) {
         std::fill(output.begin(), output.end(), 9.0);
         FFTChannelCalculation(*mf, cutOff, output);
+        // +0 exactly, as the whole transform of +0 elements gives it.
         for (int d = 1; d <= 60; ++d)
-            ASSERT_EQ(output[size_t(d)], 0) << cutOff;
+            ASSERT_TRUE(sameBits(output[size_t(d)], 0.0)) << cutOff;
         // The channel lies at 0 plus and minus the deviation of the closes themselves.
         const double deviation = plainDeviation(closesFromDay0(), std::vector<double>(25001, 0.0), 3, 60);
         EXPECT_NEAR(families::fftUpperChannel(*mf)[10], 2 * deviation, 1e-9);
@@ -386,6 +387,35 @@ TEST_F(FFTChannel, SummedCyclesAverageTwentyFourPassesAndDrawThemAll) {
         ASSERT_NEAR(summed[size_t(d)], sum[size_t(d)] / 24, 1e-8) << d;
     EXPECT_TRUE(shows(mf->ScreenMain, 14));
     EXPECT_TRUE(shows(mf->ScreenMain, 13));
+}
+
+// The passes after the first take the first's spectrum again instead of transforming the closes:
+// the sum holds the bits of each cut-off's channel calculated alone, added in the same order, and the
+// channel lines are those of the last cut-off alone. Lengths below and above the vector kernels'
+// shortest transform and past their block size.
+TEST_F(FFTChannel, SummedCyclesGiveTheBitsOfEachCutOffCalculatedAlone) {
+    for (const int n : {40, 300, 700, 3000}) {
+        setCloses(wavyCloses(n));
+        std::vector<double> sum(size_t(n) + 1, 0.0), upper, lower;
+        for (int cutOff = 1; cutOff <= 97; cutOff += 4) {
+            std::fill(output.begin(), output.end(), 0.0);
+            FFTChannelCalculation(*mf, cutOff, output);
+            for (int d = 1; d <= n; ++d)
+                sum[size_t(d)] = sum[size_t(d)] + output[size_t(d)];
+            upper.assign(families::fftUpperChannel(*mf).begin(), families::fftUpperChannel(*mf).begin() + n + 1);
+            lower.assign(families::fftLowerChannel(*mf).begin(), families::fftLowerChannel(*mf).begin() + n + 1);
+        }
+        for (int d = 2; d <= n; ++d)
+            sum[size_t(d)] = sum[size_t(d)] / 24;
+        mf->CycleFFTSummiertOnOff = 1;
+        families::CycleFFTSummiertCalculation(*mf);
+        const std::span<const double> summed = families::cycleFFTSummiertSeries(*mf);
+        for (int d = 1; d <= n; ++d) {
+            ASSERT_TRUE(sameBits(summed[size_t(d)], sum[size_t(d)])) << n << " day " << d;
+            ASSERT_TRUE(sameBits(families::fftUpperChannel(*mf)[size_t(d)], upper[size_t(d)])) << n << " " << d;
+            ASSERT_TRUE(sameBits(families::fftLowerChannel(*mf)[size_t(d)], lower[size_t(d)])) << n << " " << d;
+        }
+    }
 }
 
 TEST_F(FFTChannel, SummedCyclesOnTooManyDaysReportEveryPassAndGoOn) {
