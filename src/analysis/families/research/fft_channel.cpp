@@ -33,6 +33,11 @@ struct FFTSeries {
     WrittenDays sumWritten;
     // The transform's working room, made on the first transform.
     std::vector<double> room;
+    // The summed cycles' transforms back of the one spectrum, and the frequencies each side the
+    // last of them kept (-1: none done since the spectrum was made).
+    InverseTransforms passes;
+    int passKept = -1;
+    std::vector<int> changed;
 };
 FFTSeries& fFTSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<FFTSeries>();
@@ -69,10 +74,23 @@ void FFTChannelChartPart(QuintaroAnalysis& mf) {
 
 namespace {
 
+// The elements (1 to N) kept by one cut-off and not by the other, with K and other the frequencies
+// each keeps on each side: elements 1 to K and N - K + 1 to N.
+void keptByOne(int K, int other, int N, std::vector<int>& elements) {
+    elements.clear();
+    const int low = std::min(K, other), high = std::max(K, other);
+    for (int e = low + 1; e <= std::min(high, N); ++e)
+        elements.push_back(e);
+    for (int e = std::max(N - high + 1, 1); e <= N - low; ++e)
+        elements.push_back(e);
+}
+
 // The channel of one cut-off. With `spectrum` false the closes (padded to the transform's length) are
 // transformed first and their spectrum kept; with it true the spectrum of the last transform is
-// taken again, which is the very one the transform gives for closes that have not changed.
-void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output, bool spectrum) {
+// taken again, which is the very one the transform gives for closes that have not changed, and with
+// `passes` as well the transform back starts from the stages of the pass before.
+void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output, bool spectrum,
+                        bool passes = false) {
     mf.Message(QStringLiteral("FFT calculation ... "));
     const int n = lastDay(mf.PeriodenCounter);
     if (n < 1) return reportFFTError(mf);
@@ -120,7 +138,16 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
     }
     // With no frequency kept every element is +0, and every butterfly of +0 and +0 gives +0 again
     // (so does the scaling): the transform would leave the arrays as they are.
-    if (K > 0) FFT(re, im, p, 1, s.room);
+    if (K > 0 && passes && spectrum) {
+        // The input differs from the last pass's only where one of the two cut-offs keeps a
+        // frequency the other does not.
+        std::vector<int>& changed = s.changed;
+        keptByOne(K, std::max(s.passKept, 0), N, changed);
+        s.passes.transform(re, im, p, changed, s.passKept < 0);
+        s.passKept = K;
+    } else if (K > 0) {
+        FFT(re, im, p, 1, s.room);
+    }
 
     const int written = std::min({n, N, static_cast<int>(Output.size()) - 1});
     std::copy(re.begin() + 1, re.begin() + written + 1, Output.begin() + 1);
@@ -164,13 +191,15 @@ void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     if (mf.CycleFFTSummiertOnOff == 0) return;
     FFTSeries& s = fFTSeries(mf);
     s.sumWritten.zero({&s.sum, &s.passOutput}, mf.PeriodenCounter);
+    s.passes.forget();
+    s.passKept = -1;
     const int n = lastDay(mf.PeriodenCounter);
     double passes = 0;
     for (int cutOff = 1; cutOff <= 97; cutOff += 4) {
         platform::pumpEvents();
         // A failing pass has reported itself; its days keep the values of the passes before. The
         // closes are the same in every pass: the passes after the first take the first's spectrum.
-        channelCalculation(mf, cutOff, s.passOutput, cutOff != 1);
+        channelCalculation(mf, cutOff, s.passOutput, cutOff != 1, true);
         for (int i = 1; i <= n; ++i)
             s.sum[size_t(i)] = s.sum[size_t(i)] + s.passOutput[size_t(i)];
         passes = passes + 1;

@@ -500,6 +500,215 @@ void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int
     activeKernels().load(std::memory_order_relaxed)->transform(xr, xi, p, plan);
 }
 
+namespace {
+
+// The butterflies m = 0..H - 1 of one block of stage L: A from a, B from a + H of the stage before,
+// the results at the same places of this stage.
+template <int W>
+[[gnu::always_inline]] inline void blockButterflies(const double* pr, const double* pi, double* cr,
+                                                    double* ci, int64_t H, const double* uRe,
+                                                    const double* uIm) {
+    using V = typename Lanes<W>::V;
+    int64_t m = 0;
+    for (; m + W <= H; m += W) {
+        V ar, ai, br, bi, ur, ui;
+        load<W>(ar, pr + m);
+        load<W>(ai, pi + m);
+        load<W>(br, pr + H + m);
+        load<W>(bi, pi + H + m);
+        load<W>(ur, uRe + m);
+        load<W>(ui, uIm + m);
+        butterfly(ar, ai, br, bi, ur, ui);
+        store<W>(cr + m, ar);
+        store<W>(ci + m, ai);
+        store<W>(cr + H + m, br);
+        store<W>(ci + H + m, bi);
+    }
+    for (; m < H; ++m) {
+        double ar = pr[m], ai = pi[m], br = pr[H + m], bi = pi[H + m];
+        butterfly(ar, ai, br, bi, uRe[m], uIm[m]);
+        cr[m] = ar;
+        ci[m] = ai;
+        cr[H + m] = br;
+        ci[H + m] = bi;
+    }
+}
+
+// The last three stages (half spans Q, 2Q and 4Q, N = 8Q) in one pass, scaled: the elements m + kQ,
+// k = 0..7, go through the butterflies of the three stages in their order, each with the factor the
+// stage gives its place (u1 of the first, u2 of the second, u3 of the last stage).
+template <typename V, int W>
+[[gnu::always_inline]] inline void lastThree(const double* pr, const double* pi, double* xr, double* xi,
+                                             int64_t Q, int64_t m, const double* u1r, const double* u1i,
+                                             const double* u2r, const double* u2i, const double* u3r,
+                                             const double* u3i, const V& scale) {
+    const auto get = [](V& v, const double* p) {
+        if constexpr (W == 1)
+            v = *p;
+        else
+            load<W>(v, p);
+    };
+    const auto put = [](double* p, const V& v) {
+        if constexpr (W == 1)
+            *p = v;
+        else
+            store<W>(p, v);
+    };
+    V r[8], i[8], ur, ui;
+    for (int k = 0; k < 8; ++k) {
+        get(r[k], pr + k * Q + m);
+        get(i[k], pi + k * Q + m);
+    }
+    get(ur, u1r + m);
+    get(ui, u1i + m);
+    for (int k = 0; k < 8; k += 2)
+        butterfly(r[k], i[k], r[k + 1], i[k + 1], ur, ui);
+    for (int k = 0; k < 2; ++k) {
+        get(ur, u2r + k * Q + m);
+        get(ui, u2i + k * Q + m);
+        butterfly(r[k], i[k], r[k + 2], i[k + 2], ur, ui);
+        butterfly(r[k + 4], i[k + 4], r[k + 6], i[k + 6], ur, ui);
+    }
+    for (int k = 0; k < 4; ++k) {
+        get(ur, u3r + k * Q + m);
+        get(ui, u3i + k * Q + m);
+        butterfly(r[k], i[k], r[k + 4], i[k + 4], ur, ui);
+    }
+    for (int k = 0; k < 8; ++k) {
+        put(xr + k * Q + m, r[k] * scale);
+        put(xi + k * Q + m, i[k] * scale);
+    }
+}
+
+// The blocks `blocks` (their first places) of stage L, half span H, from `pr`/`pi` to `cr`/`ci`; or,
+// with no blocks, the last three stages of a transform of 8Q points from `pr`/`pi` into `cr`/`ci`.
+using StageKernel = void (*)(const double* pr, const double* pi, double* cr, double* ci, int64_t H,
+                             const int64_t* blocks, size_t count, const double* const* factors, double scale);
+
+template <int W>
+[[gnu::always_inline]] inline void stageWith(const double* pr, const double* pi, double* cr, double* ci,
+                                             int64_t H, const int64_t* blocks, size_t count,
+                                             const double* const* factors, double scale) {
+    if (blocks) {
+        for (size_t b = 0; b < count; ++b) {
+            const int64_t at = blocks[b];
+            blockButterflies<W>(pr + at, pi + at, cr + at, ci + at, H, factors[0], factors[1]);
+        }
+        return;
+    }
+    using V = typename Lanes<W>::V;
+    int64_t m = 0;
+    for (; m + W <= H; m += W)
+        lastThree<V, W>(pr, pi, cr, ci, H, m, factors[0], factors[1], factors[2], factors[3], factors[4],
+                        factors[5], V{} + scale);
+    for (; m < H; ++m)
+        lastThree<double, 1>(pr, pi, cr, ci, H, m, factors[0], factors[1], factors[2], factors[3], factors[4],
+                             factors[5], scale);
+}
+
+void stagePortable(const double* pr, const double* pi, double* cr, double* ci, int64_t H,
+                   const int64_t* blocks, size_t count, const double* const* factors, double scale) {
+    stageWith<2>(pr, pi, cr, ci, H, blocks, count, factors, scale);
+}
+#ifdef FFT_TRANSFORM_X86
+[[gnu::target("avx2")]] void stageAvx2(const double* pr, const double* pi, double* cr, double* ci, int64_t H,
+                                       const int64_t* blocks, size_t count, const double* const* factors,
+                                       double scale) {
+    stageWith<4>(pr, pi, cr, ci, H, blocks, count, factors, scale);
+}
+[[gnu::target("avx512f")]] void stageAvx512(const double* pr, const double* pi, double* cr, double* ci,
+                                            int64_t H, const int64_t* blocks, size_t count,
+                                            const double* const* factors, double scale) {
+    stageWith<8>(pr, pi, cr, ci, H, blocks, count, factors, scale);
+}
+#endif
+
+StageKernel stageKernel() {
+#ifdef FFT_TRANSFORM_X86
+    const KernelVersion version = activeKernels().load(std::memory_order_relaxed)->version;
+    if (version == KernelVersion::Avx512) return &stageAvx512;
+    if (version == KernelVersion::Avx2) return &stageAvx2;
+#endif
+    return &stagePortable;
+}
+
+} // namespace
+
+// The longest transform whose stages are kept (12 x 4096 points, 768 KB of real and imaginary parts);
+// longer ones are worked whole.
+constexpr int kKeptStagesExponent = 12;
+constexpr int64_t kStagePad = 40; // 320 bytes
+constexpr int kFusedStages = 3;
+static_assert(kKeptStagesExponent <= kTabledExponent);
+
+void InverseTransforms::transform(std::span<double> RealPart, std::span<double> ImaginaryPart, int p,
+                                  std::span<const int> changed, bool fresh) {
+    const int64_t N = int64_t(1) << std::clamp(p, 0, kLargestExponent);
+    if (p < kFusedStages + 1 || p > kKeptStagesExponent || int64_t(RealPart.size()) <= N ||
+        int64_t(ImaginaryPart.size()) <= N) {
+        forget();
+        return FFT(RealPart, ImaginaryPart, p, 1, room_);
+    }
+    // Stages 0 to p - 3 are kept; the last three are worked whole each time, in one pass.
+    const int kept = p - kFusedStages;
+    // The parts of the stages lie a stride apart that is no multiple of 4 KB: a stage reading one part
+    // and writing the next would otherwise find its loads and stores on the same few cache sets.
+    const int64_t stride = N + kStagePad;
+    if (p != p_) {
+        fresh = true;
+        p_ = p;
+        stages_.assign(size_t(2 * (kept + 1) * stride + 8), 0.0);
+    }
+    // From a whole cache line on (a stride is whole lines too): no vector reaches over two lines.
+    double* re = stages_.data() + (-(reinterpret_cast<uintptr_t>(stages_.data()) / sizeof(double)) & 7);
+    double* im = re + stride; // stage L's real parts from 2 L x stride on, its imaginary parts after them
+    double* xr = RealPart.data() + 1; // element 1 of the transform
+    double* xi = ImaginaryPart.data() + 1;
+    const Tables& t = tables();
+    const uint32_t* sources = t.sources.data() + N;
+    // The bit-reversal order: element q takes input sources[q], so input e sits at place sources[e].
+    if (fresh) {
+        for (int64_t q = 0; q < N; ++q) {
+            re[q] = xr[sources[q]];
+            im[q] = xi[sources[q]];
+        }
+    } else {
+        for (const int element : changed) {
+            if (element < 1 || element > N) continue;
+            const size_t q = sources[element - 1];
+            re[q] = xr[element - 1];
+            im[q] = xi[element - 1];
+        }
+    }
+    const StageKernel kernel = stageKernel();
+    const size_t s = 1; // the factors of sign +1
+    const auto factorsRe = [&t](int L) { return t.re[s].data() + (size_t(1) << (L - 1)); };
+    const auto factorsIm = [&t](int L) { return t.im[s].data() + (size_t(1) << (L - 1)); };
+    for (int L = 1; L <= kept; ++L) {
+        const int64_t H = int64_t(1) << (L - 1);
+        const int64_t width = 2 * H;
+        // The blocks a changed input reaches at this stage, in order, each once.
+        blocks_.clear();
+        if (fresh) {
+            for (int64_t at = 0; at < N; at += width)
+                blocks_.push_back(at);
+        } else {
+            for (const int element : changed)
+                if (element >= 1 && element <= N)
+                    blocks_.push_back(int64_t(sources[element - 1]) / width * width);
+            std::sort(blocks_.begin(), blocks_.end());
+            blocks_.erase(std::unique(blocks_.begin(), blocks_.end()), blocks_.end());
+        }
+        const double* const factors[2] = {factorsRe(L), factorsIm(L)};
+        kernel(re + 2 * (L - 1) * stride, im + 2 * (L - 1) * stride, re + 2 * L * stride, im + 2 * L * stride,
+               H, blocks_.data(), blocks_.size(), factors, 0);
+    }
+    const double* const factors[6] = {factorsRe(kept + 1), factorsIm(kept + 1), factorsRe(kept + 2),
+                                      factorsIm(kept + 2), factorsRe(p),        factorsIm(p)};
+    kernel(re + 2 * kept * stride, im + 2 * kept * stride, xr, xi, N / 8, nullptr, 0, factors,
+           1 / std::sqrt(double(N)));
+}
+
 series::KernelVersion activeFFTVersion() {
     return activeKernels().load(std::memory_order_relaxed)->version;
 }

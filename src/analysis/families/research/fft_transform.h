@@ -4,6 +4,7 @@
 // version does the same arithmetic on the same operands for every butterfly, so all give the same
 // bits as the plain one-butterfly-at-a-time loop.
 #include "analysis/run/series_routines.h"
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,29 @@ namespace families {
 void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int sign,
          std::vector<double>& room);
 void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int sign);
+
+// Inverse transforms (sign +1) of inputs that differ from the one transformed before only at a few
+// elements, as the low-pass passes of one spectrum do. Each stage's results are kept: a block of a
+// stage whose inputs did not change holds what it held, and only the blocks an element that changed
+// reaches are worked again. Every butterfly that runs is the one FFT runs on the same operands, and a
+// block's operands are the same when its inputs are, so the result has the bits FFT gives.
+class InverseTransforms {
+public:
+    // What FFT(RealPart, ImaginaryPart, p, +1) gives, the arrays' elements 1 to 2^p taken as they
+    // stand. `changed` holds the elements (1 to 2^p) at which the input may differ from the input of
+    // the call before; with `fresh`, or after forget(), or for another p, every element counts as
+    // changed. Transforms of more than 4096 points, and of fewer than 2, go to FFT as they are.
+    void transform(std::span<double> RealPart, std::span<double> ImaginaryPart, int p,
+                   std::span<const int> changed, bool fresh);
+    // The next transform takes nothing from this one.
+    void forget() { p_ = -1; }
+
+private:
+    int p_ = -1;
+    std::vector<double> stages_; // the results of stages 0 (the bit-reversal order) to p - 1
+    std::vector<int64_t> blocks_;
+    std::vector<double> room_;
+};
 
 // The version the transform uses now, and a switch to another (tests run each version on the same
 // data); false, and nothing changed, when the processor cannot run it.

@@ -145,6 +145,46 @@ TEST(FFTTransform, KeepsTheOrderOfOperationsOfTheStepByStepTransform) {
     families::selectFFTVersion(kept);
 }
 
+// Inputs changed a few elements at a time (now and then an element listed that kept its value, a
+// length taken again after another, a fresh start), each version the processor runs: every result
+// has the bits of the step-by-step loop on the whole input; elements past 2^p keep theirs.
+TEST(FFTTransform, InverseTransformsOfFewChangedElementsGiveTheWholeTransform) {
+    const series::KernelVersion kept = families::activeFFTVersion();
+    for (series::KernelVersion version : series::supportedKernelVersions()) {
+        ASSERT_TRUE(families::selectFFTVersion(version));
+        std::mt19937_64 random(11);
+        families::InverseTransforms transforms;
+        for (int p : {9, 1, 4, 9, 12, 13, 7, 3, 10}) {
+            const int N = 1 << p;
+            const size_t size = size_t(N) + 3;
+            std::vector<double> input = randomPart(random, size), inputIm = randomPart(random, size);
+            for (int round = 0; round < 6; ++round) {
+                std::vector<int> changed;
+                const std::vector<double> fresh = randomPart(random, size),
+                                          freshIm = randomPart(random, size);
+                for (int c = 0; c < 1 + round % 4; ++c) {
+                    const int e = 1 + int(random() % uint64_t(N));
+                    changed.push_back(e);
+                    if (c != 2) { // the third listed keeps its value
+                        input[size_t(e)] = fresh[size_t(e)];
+                        inputIm[size_t(e)] = freshIm[size_t(e)];
+                    }
+                }
+                std::vector<double> r = input, i = inputIm, pr = input, pi = inputIm;
+                transforms.transform(r, i, p, changed, round == 4);
+                plainRadix2(pr, pi, p, 1);
+                for (size_t k = 0; k < size; ++k) {
+                    ASSERT_TRUE(sameBits(r[k], pr[k]))
+                        << "version " << int(version) << " p " << p << " round " << round << " k " << k;
+                    ASSERT_TRUE(sameBits(i[k], pi[k]))
+                        << "version " << int(version) << " p " << p << " round " << round << " k " << k;
+                }
+            }
+        }
+    }
+    families::selectFFTVersion(kept);
+}
+
 TEST(FFTTransform, LeavesArraysAloneWhenTheyDoNotHoldTheTransform) {
     struct Case {
         int p;
@@ -394,7 +434,7 @@ TEST_F(FFTChannel, SummedCyclesAverageTwentyFourPassesAndDrawThemAll) {
 // channel lines are those of the last cut-off alone. Lengths below and above the vector kernels'
 // shortest transform and past their block size.
 TEST_F(FFTChannel, SummedCyclesGiveTheBitsOfEachCutOffCalculatedAlone) {
-    for (const int n : {40, 300, 700, 3000}) {
+    for (const int n : {1, 2, 40, 300, 700, 3000, 5000}) {
         setCloses(wavyCloses(n));
         std::vector<double> sum(size_t(n) + 1, 0.0), upper, lower;
         for (int cutOff = 1; cutOff <= 97; cutOff += 4) {
