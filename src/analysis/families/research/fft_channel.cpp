@@ -34,7 +34,7 @@ struct FFTSeries {
     // The transform's working room, made on the first transform.
     std::vector<double> room;
     // The summed cycles' transforms back of the one spectrum, and the frequencies each side the
-    // last of them kept (-1: none done since the spectrum was made).
+    // input of the last of them kept (-1: nothing known of it).
     InverseTransforms passes;
     int passKept = -1;
     std::vector<int> changed;
@@ -191,9 +191,11 @@ void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     if (mf.CycleFFTSummiertOnOff == 0) return;
     FFTSeries& s = fFTSeries(mf);
     s.sumWritten.zero({&s.sum, &s.passOutput}, mf.PeriodenCounter);
-    s.passes.forget();
-    s.passKept = -1;
     const int n = lastDay(mf.PeriodenCounter);
+    // The first pass keeps no frequency: its input is all +0, and the passes after it start from
+    // that.
+    s.passes.startFromZeros(fftLength(n).p);
+    s.passKept = 0;
     double passes = 0;
     for (int cutOff = 1; cutOff <= 97; cutOff += 4) {
         platform::pumpEvents();

@@ -641,6 +641,23 @@ constexpr int64_t kStagePad = 40; // 320 bytes
 constexpr int kFusedStages = 3;
 static_assert(kKeptStagesExponent <= kTabledExponent);
 
+// The parts of the stages lie a stride apart that is no multiple of 4 KB: a stage reading one part
+// and writing the next would otherwise find its loads and stores on the same few cache sets.
+int64_t stageStride(int p) {
+    return (int64_t(1) << p) + kStagePad;
+}
+// Real and imaginary parts of the kept stages 0 to p - 3, and room to start them on a cache line.
+size_t stagesSize(int p) {
+    return size_t(2 * (p - kFusedStages + 1) * stageStride(p) + 8);
+}
+
+void InverseTransforms::startFromZeros(int p) {
+    forget();
+    if (p < kFusedStages + 1 || p > kKeptStagesExponent) return;
+    p_ = p;
+    stages_.assign(stagesSize(p), 0.0);
+}
+
 void InverseTransforms::transform(std::span<double> RealPart, std::span<double> ImaginaryPart, int p,
                                   std::span<const int> changed, bool fresh) {
     const int64_t N = int64_t(1) << std::clamp(p, 0, kLargestExponent);
@@ -651,13 +668,11 @@ void InverseTransforms::transform(std::span<double> RealPart, std::span<double> 
     }
     // Stages 0 to p - 3 are kept; the last three are worked whole each time, in one pass.
     const int kept = p - kFusedStages;
-    // The parts of the stages lie a stride apart that is no multiple of 4 KB: a stage reading one part
-    // and writing the next would otherwise find its loads and stores on the same few cache sets.
-    const int64_t stride = N + kStagePad;
+    const int64_t stride = stageStride(p);
     if (p != p_) {
         fresh = true;
         p_ = p;
-        stages_.assign(size_t(2 * (kept + 1) * stride + 8), 0.0);
+        stages_.assign(stagesSize(p), 0.0);
     }
     // From a whole cache line on (a stride is whole lines too): no vector reaches over two lines.
     double* re = stages_.data() + (-(reinterpret_cast<uintptr_t>(stages_.data()) / sizeof(double)) & 7);
@@ -687,17 +702,18 @@ void InverseTransforms::transform(std::span<double> RealPart, std::span<double> 
     for (int L = 1; L <= kept; ++L) {
         const int64_t H = int64_t(1) << (L - 1);
         const int64_t width = 2 * H;
-        // The blocks a changed input reaches at this stage, in order, each once.
+        // The blocks a changed input reaches at this stage, each once (they are few, and the blocks of
+        // a stage do not depend on each other: any order will do).
         blocks_.clear();
         if (fresh) {
             for (int64_t at = 0; at < N; at += width)
                 blocks_.push_back(at);
         } else {
-            for (const int element : changed)
-                if (element >= 1 && element <= N)
-                    blocks_.push_back(int64_t(sources[element - 1]) / width * width);
-            std::sort(blocks_.begin(), blocks_.end());
-            blocks_.erase(std::unique(blocks_.begin(), blocks_.end()), blocks_.end());
+            for (const int element : changed) {
+                if (element < 1 || element > N) continue;
+                const int64_t at = int64_t(sources[element - 1]) / width * width;
+                if (std::find(blocks_.begin(), blocks_.end(), at) == blocks_.end()) blocks_.push_back(at);
+            }
         }
         const double* const factors[2] = {factorsRe(L), factorsIm(L)};
         kernel(re + 2 * (L - 1) * stride, im + 2 * (L - 1) * stride, re + 2 * L * stride, im + 2 * L * stride,

@@ -42,6 +42,9 @@ public:
                    std::span<const int> changed, bool fresh);
     // The next transform takes nothing from this one.
     void forget() { p_ = -1; }
+    // The next transform of 2^p points starts from the stages of an input of +0 elements, which are
+    // all +0 (a butterfly of +0 and +0 gives +0 again): its `changed` are the elements that are not +0.
+    void startFromZeros(int p);
 
 private:
     int p_ = -1;

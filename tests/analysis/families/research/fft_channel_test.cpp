@@ -1,6 +1,7 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/research/fft_channel.h"
 #include "cycle_study_fixture.h"
+#include <algorithm>
 #include <bit>
 #include <complex>
 #include <cstdint>
@@ -146,8 +147,8 @@ TEST(FFTTransform, KeepsTheOrderOfOperationsOfTheStepByStepTransform) {
 }
 
 // Inputs changed a few elements at a time (now and then an element listed that kept its value, a
-// length taken again after another, a fresh start), each version the processor runs: every result
-// has the bits of the step-by-step loop on the whole input; elements past 2^p keep theirs.
+// length taken again after another, a fresh start, a start from +0 elements), each version the processor
+// runs: every result has the bits of the step-by-step loop on the whole input; elements past 2^p keep theirs.
 TEST(FFTTransform, InverseTransformsOfFewChangedElementsGiveTheWholeTransform) {
     const series::KernelVersion kept = families::activeFFTVersion();
     for (series::KernelVersion version : series::supportedKernelVersions()) {
@@ -169,6 +170,13 @@ TEST(FFTTransform, InverseTransformsOfFewChangedElementsGiveTheWholeTransform) {
                         input[size_t(e)] = fresh[size_t(e)];
                         inputIm[size_t(e)] = freshIm[size_t(e)];
                     }
+                }
+                // The last round starts from +0 elements but for the ones listed.
+                if (round == 5) {
+                    for (size_t k = 1; k <= size_t(N); ++k)
+                        if (std::find(changed.begin(), changed.end(), int(k)) == changed.end())
+                            input[k] = inputIm[k] = 0.0;
+                    transforms.startFromZeros(p);
                 }
                 std::vector<double> r = input, i = inputIm, pr = input, pi = inputIm;
                 transforms.transform(r, i, p, changed, round == 4);
