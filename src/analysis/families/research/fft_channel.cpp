@@ -34,7 +34,7 @@ struct FFTSeries {
     // The transform's working room, made on the first transform.
     std::vector<double> room;
     // The summed cycles' transforms back of the one spectrum, and the frequencies each side the
-    // input of the last of them kept (-1: nothing known of it).
+    // input of the last of them kept (-1: the stages of nothing are kept).
     InverseTransforms passes;
     int passKept = -1;
     std::vector<int> changed;
@@ -105,7 +105,20 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
     const int K = fftKeptFrequencies(CutOff);
     // Elements K + 1 to N - K are zeroed below: a spectrum taken again brings only the others.
     const bool zeroed = K >= 0 && K + 1 <= N - K;
-    if (spectrum && zeroed) {
+    const bool again = passes && spectrum && K > 0 && s.passKept >= 0 && InverseTransforms::keepsStages(p);
+    if (again) {
+        // The transform back starts from the stages of the pass before, whose input differs from
+        // this one only where one of the two cut-offs keeps a frequency the other does not: only
+        // those elements are read, so only they are written.
+        keptByOne(K, s.passKept, N, s.changed);
+        for (const int e : s.changed) {
+            const bool kept = e <= K || e >= N - K + 1;
+            re[size_t(e)] = kept ? s.spectrumReal[size_t(e)] : 0.0;
+            im[size_t(e)] = kept ? s.spectrumImaginary[size_t(e)] : 0.0;
+        }
+        s.passes.transform(re, im, p, s.changed, false);
+        s.passKept = K;
+    } else if (spectrum && zeroed) {
         const auto kept = [&](const std::vector<double>& from, std::vector<double>& to) {
             std::copy_n(from.begin() + 1, K, to.begin() + 1);
             std::copy(from.begin() + (N - K + 1), from.begin() + (N + 1), to.begin() + (N - K + 1));
@@ -130,23 +143,25 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
         std::ranges::copy(elements(im), s.spectrumImaginary.begin() + 1);
     }
 
-    // Zeroing elements K + 1 to N - K: a negative K would reach below the first element.
-    if (K < 0) return reportFFTError(mf);
-    for (int i = K + 1; i <= N - K; ++i) {
-        re[size_t(i)] = 0;
-        im[size_t(i)] = 0;
-    }
-    // With no frequency kept every element is +0, and every butterfly of +0 and +0 gives +0 again
-    // (so does the scaling): the transform would leave the arrays as they are.
-    if (K > 0 && passes && spectrum) {
-        // The input differs from the last pass's only where one of the two cut-offs keeps a
-        // frequency the other does not.
-        std::vector<int>& changed = s.changed;
-        keptByOne(K, std::max(s.passKept, 0), N, changed);
-        s.passes.transform(re, im, p, changed, s.passKept < 0);
-        s.passKept = K;
-    } else if (K > 0) {
-        FFT(re, im, p, 1, s.room);
+    if (!again) {
+        // Zeroing elements K + 1 to N - K: a negative K would reach below the first element.
+        if (K < 0) return reportFFTError(mf);
+        for (int i = K + 1; i <= N - K; ++i) {
+            re[size_t(i)] = 0;
+            im[size_t(i)] = 0;
+        }
+        // With no frequency kept every element is +0, and every butterfly of +0 and +0 gives +0
+        // again (so does the scaling): the transform would leave the arrays as they are, and the
+        // stages of a transform of them are all +0.
+        if (K == 0 && passes) {
+            s.passes.startFromZeros(p);
+            s.passKept = InverseTransforms::keepsStages(p) ? 0 : -1;
+        } else if (K > 0 && passes) {
+            s.passes.transform(re, im, p, {}, true);
+            s.passKept = InverseTransforms::keepsStages(p) ? K : -1;
+        } else if (K > 0) {
+            FFT(re, im, p, 1, s.room);
+        }
     }
 
     const int written = std::min({n, N, static_cast<int>(Output.size()) - 1});
@@ -192,10 +207,9 @@ void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     FFTSeries& s = fFTSeries(mf);
     s.sumWritten.zero({&s.sum, &s.passOutput}, mf.PeriodenCounter);
     const int n = lastDay(mf.PeriodenCounter);
-    // The first pass keeps no frequency: its input is all +0, and the passes after it start from
-    // that.
-    s.passes.startFromZeros(fftLength(n).p);
-    s.passKept = 0;
+    // The passes of another spectrum take nothing from these.
+    s.passes.forget();
+    s.passKept = -1;
     double passes = 0;
     for (int cutOff = 1; cutOff <= 97; cutOff += 4) {
         platform::pumpEvents();

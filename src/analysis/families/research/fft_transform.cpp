@@ -651,9 +651,13 @@ size_t stagesSize(int p) {
     return size_t(2 * (p - kFusedStages + 1) * stageStride(p) + 8);
 }
 
+bool InverseTransforms::keepsStages(int p) {
+    return p >= kFusedStages + 1 && p <= kKeptStagesExponent;
+}
+
 void InverseTransforms::startFromZeros(int p) {
     forget();
-    if (p < kFusedStages + 1 || p > kKeptStagesExponent) return;
+    if (!keepsStages(p)) return;
     p_ = p;
     stages_.assign(stagesSize(p), 0.0);
 }
@@ -661,8 +665,7 @@ void InverseTransforms::startFromZeros(int p) {
 void InverseTransforms::transform(std::span<double> RealPart, std::span<double> ImaginaryPart, int p,
                                   std::span<const int> changed, bool fresh) {
     const int64_t N = int64_t(1) << std::clamp(p, 0, kLargestExponent);
-    if (p < kFusedStages + 1 || p > kKeptStagesExponent || int64_t(RealPart.size()) <= N ||
-        int64_t(ImaginaryPart.size()) <= N) {
+    if (!keepsStages(p) || int64_t(RealPart.size()) <= N || int64_t(ImaginaryPart.size()) <= N) {
         forget();
         return FFT(RealPart, ImaginaryPart, p, 1, room_);
     }

@@ -30,16 +30,19 @@ void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int
 // Inverse transforms (sign +1) of inputs that differ from the one transformed before only at a few
 // elements, as the low-pass passes of one spectrum do. Each stage's results are kept: a block of a
 // stage whose inputs did not change holds what it held, and only the blocks an element that changed
-// reaches are worked again. Every butterfly that runs is the one FFT runs on the same operands, and a
-// block's operands are the same when its inputs are, so the result has the bits FFT gives.
+// reaches are worked again (the last three stages, which every change reaches, in one pass). Every butterfly
+// that runs is the one FFT runs on the same operands, and a block's operands are the same when its inputs
+// are, so the result has the bits FFT gives.
 class InverseTransforms {
 public:
     // What FFT(RealPart, ImaginaryPart, p, +1) gives, the arrays' elements 1 to 2^p taken as they
     // stand. `changed` holds the elements (1 to 2^p) at which the input may differ from the input of
     // the call before; with `fresh`, or after forget(), or for another p, every element counts as
-    // changed. Transforms of more than 4096 points, and of fewer than 2, go to FFT as they are.
+    // changed. Only the elements that count as changed are read.
     void transform(std::span<double> RealPart, std::span<double> ImaginaryPart, int p,
                    std::span<const int> changed, bool fresh);
+    // Whether transforms of 2^p points keep their stages (16 to 4096 points); the others go to FFT.
+    static bool keepsStages(int p);
     // The next transform takes nothing from this one.
     void forget() { p_ = -1; }
     // The next transform of 2^p points starts from the stages of an input of +0 elements, which are
