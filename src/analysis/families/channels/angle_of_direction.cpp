@@ -8,18 +8,29 @@
 #include "analysis/run/series_routines.h"
 #include "common/refusal.h"
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace families {
 
 namespace {
 
+// The whole angles tried, -89 to 89 degrees.
+constexpr int kFirstAngle = -89;
+constexpr int kAngles = 179;
+
 struct AngleTables {
     std::vector<double> typical = std::vector<double>(kSeriesSize);
     std::vector<double> angle = std::vector<double>(kSeriesSize);
     WrittenDays written; // of both series: zeroed and written together
     double rise = 0;
+    // The slope of every angle, made with the pi of slopesPi (its bits) when slopesMade.
+    std::array<double, kAngles> slopes{};
+    double slopesPi = 0;
+    bool slopesMade = false;
 };
 AngleTables& angleTables(QuintaroAnalysis& mf) {
     return mf.workspace().part<AngleTables>();
@@ -28,10 +39,6 @@ AngleTables& angleTables(QuintaroAnalysis& mf) {
 bool whole(double v) {
     return v == std::floor(v) && std::abs(v) <= 1e9;
 }
-
-// The whole angles tried, -89 to 89 degrees.
-constexpr int kFirstAngle = -89;
-constexpr int kAngles = 179;
 
 // For every angle, how many of the days p - span..p lie inside the band around the line through
 // day p's typical price at that angle. Day p lies on every line and counts without a test (in
@@ -137,10 +144,14 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
     const double upperBand = a.Precision + 100;
     const double lowerBand = 100 - a.Precision;
     const int from = static_cast<int>(std::min(firstDay, double(n) + 1));
-    double slopes[kAngles];
-    if (from <= n)
+    // The slopes depend on pi alone: those of the last calculation with the same pi are taken again.
+    const double* slopes = t.slopes.data();
+    if (from <= n && !(t.slopesMade && std::bit_cast<uint64_t>(t.slopesPi) == std::bit_cast<uint64_t>(pi))) {
         for (int i = 0; i < kAngles; ++i)
-            slopes[i] = std::tan((kFirstAngle + i) * pi / 180);
+            t.slopes[size_t(i)] = std::tan((kFirstAngle + i) * pi / 180);
+        t.slopesPi = pi;
+        t.slopesMade = true;
+    }
     DayCountText tracker(QStringLiteral("Tovrinscher Angle of Direction calculation ...\r\nTime Window Tracker : "), n);
     for (int p = from; p <= n; ++p) {
         double counts[kAngles];

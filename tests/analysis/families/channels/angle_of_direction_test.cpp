@@ -238,6 +238,20 @@ TEST_F(AngleOfDirection, EveryAngleAndTheRiseMatchOneAngleAtATime) {
     }
 }
 
+// The angles' slopes are made once for a pi and taken again while pi stays: a calculation after pi
+// changed (to another value, to the same value again) finds the angles and the rise of its own pi.
+TEST_F(AngleOfDirection, TheSlopesFollowAChangeOfPi) {
+    const std::vector<double> closes = wavy(60);
+    setCloses(closes);
+    const double span = 10;
+    for (const double pi : {mf->Pi, 3.2, 3.2, 2.9, 4 * std::atan(1.0)}) {
+        mf->Pi = pi;
+        ASSERT_TRUE(calculate(span, 0.5, 25));
+        const double angle = families::angleOfDirectionAngles(*mf)[60];
+        EXPECT_EQ(families::angleOfDirectionRise(*mf), std::tan(angle * pi / 180) * span) << pi;
+    }
+}
+
 // With precision 0 only prices exactly on a line count, and day p always does: in floating point
 // (p / 100) x 100 need not give p back, which must not leave a day without its angle. Two-decimal
 // prices that never repeat: on each analysed day only day p lies on a line, so every angle counts
