@@ -1,5 +1,6 @@
 #include "analysis/families/research/optimal_tracking_filter.h"
 #include "analysis/evaluation/evaluator_data.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
@@ -33,6 +34,9 @@ struct OTFSeries {
     int channelLast = 0;
     std::vector<double> chartFilter = std::vector<double>(kSeriesSize);
     std::vector<double> systemFilter = std::vector<double>(kSeriesSize);
+    // The chart's filter of the same prices: the filter depends on the highs and lows alone, so the
+    // system takes it as the chart made it (made in the pass open now, over the days loaded now).
+    PassShared<bool> chartFilterMade;
     std::vector<double> average = std::vector<double>(kSeriesSize);
     std::vector<double> comparison = std::vector<double>(kSeriesSize);
     std::vector<OTFDynamicMark> marks = std::vector<OTFDynamicMark>(kMarkDays);
@@ -133,9 +137,11 @@ void closeSignal(QuintaroAnalysis& mf, int day) {
 void OptimalTrackingFilterChart(QuintaroAnalysis& mf) {
     // Switched off, the calculation neither reads nor writes the chart series: nothing to empty.
     if (mf.OptimalTrackingFilterChartIndicatorOnOff == 0) return;
-    std::vector<double>& filter = oTFSeries(mf).chartFilter;
+    OTFSeries& s = oTFSeries(mf);
+    std::vector<double>& filter = s.chartFilter;
     // The calculation writes days 2 to n and reads day 1: only days 0 and 1 start at 0.
     clearDays(filter, std::min(lastDay(mf.PeriodenCounter), 1));
+    s.chartFilterMade.forget();
     OptimalTrackingFilterCalculation(
         mf, mf.OptimalTrackingFilterChartIndicatorOnOff,
         QStringLiteral("Optimal Tracking Filter Chart Indicator"), mf.HighK, mf.LowK,
@@ -143,20 +149,24 @@ void OptimalTrackingFilterChart(QuintaroAnalysis& mf) {
         mf.OTFLowerChannelStandartDeviation1, mf.OTFLowerChannelStandartDeviation2, filter, mf.DrawOTFOnOff,
         mf.DrawOTFUpperChannel1OnOff, mf.DrawOTFUpperChannel2OnOff, mf.DrawOTFLowerChannel1OnOff,
         mf.DrawOTFLowerChannel2OnOff);
+    // The filter is written before anything the calculation may refuse.
+    s.chartFilterMade.made(mf, true);
 }
 
-void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name,
-                                      std::span<const double> High, std::span<const double> Low,
-                                      double UpperFactor1, double UpperFactor2, double LowerFactor1,
-                                      double LowerFactor2, std::span<double> Filter, int16_t DrawFilter,
-                                      int16_t DrawUpper1, int16_t DrawUpper2, int16_t DrawLower1,
-                                      int16_t DrawLower2) {
-    if (OnOff == 0) return;
+namespace {
+
+// The calculation; with `filterMade` the filter already holds what filterDays would write (and the
+// working series what it would leave in them).
+void otfCalculation(QuintaroAnalysis& mf, const QString& Name, std::span<const double> High,
+                    std::span<const double> Low, double UpperFactor1, double UpperFactor2,
+                    double LowerFactor1, double LowerFactor2, std::span<double> Filter, bool filterMade,
+                    int16_t DrawFilter, int16_t DrawUpper1, int16_t DrawUpper2, int16_t DrawLower1,
+                    int16_t DrawLower2) {
     mf.Message(keptText(mf, Name, u" calculation ..."));
     const int n = std::min(
         {lastDay(mf.PeriodenCounter), int(High.size()) - 1, int(Low.size()) - 1, int(Filter.size()) - 1});
     OTFSeries& s = oTFSeries(mf);
-    filterDays(s, High, Low, Filter, n);
+    if (!filterMade) filterDays(s, High, Low, Filter, n);
     s.sd = 0;
     mf.StandartDeviation(50, n, mf.CloseK, Filter, s.sd, 1);
     const double width = mf.PeriodenCounter + mf.PeriodenCounter / 100 * mf.RightEdgeFreeSpace;
@@ -170,6 +180,19 @@ void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const
     channelDays(s, Filter, n, s.channelLast, UpperFactor1, UpperFactor2, LowerFactor1, LowerFactor2);
     drawLines(mf, s, Filter, width, DrawFilter, DrawUpper1, DrawUpper2, DrawLower1, DrawLower2);
     mf.Message(keptText(mf, Name, u" calculation, competed"));
+}
+
+} // namespace
+
+void OptimalTrackingFilterCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name,
+                                      std::span<const double> High, std::span<const double> Low,
+                                      double UpperFactor1, double UpperFactor2, double LowerFactor1,
+                                      double LowerFactor2, std::span<double> Filter, int16_t DrawFilter,
+                                      int16_t DrawUpper1, int16_t DrawUpper2, int16_t DrawLower1,
+                                      int16_t DrawLower2) {
+    if (OnOff == 0) return;
+    otfCalculation(mf, Name, High, Low, UpperFactor1, UpperFactor2, LowerFactor1, LowerFactor2, Filter, false,
+                   DrawFilter, DrawUpper1, DrawUpper2, DrawLower1, DrawLower2);
 }
 
 OTFChannel optimalTrackingFilterChannel(QuintaroAnalysis& mf) {
@@ -186,16 +209,19 @@ void OTFStaticTradingSystemLong2(QuintaroAnalysis& mf, const QString& SystemName
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         const int n = lastDay(mf.PeriodenCounter);
         OTFSeries& s = oTFSeries(mf);
-        std::vector<double>& F = s.systemFilter;
+        // The chart's filter of this pass is the very one the system would make: the rules and the
+        // average read it (days 1 to n) as it stands.
+        const bool shared = s.chartFilterMade.holds(mf, true);
+        std::vector<double>& F = shared ? s.chartFilter : s.systemFilter;
         std::vector<double>& A = s.average;
         // The filter is written from day 2 (reading day 1), its average from day 5: only the days
         // before them start at 0.
-        clearDays(F, std::min(n, 1));
+        if (!shared) clearDays(F, std::min(n, 1));
         clearDays(A, std::min(n, 4));
-        OptimalTrackingFilterCalculation(
-            mf, 1, QStringLiteral("Optimal Tracking Filter Static Trading System"), mf.HighK, mf.LowK,
-            mf.OTFUpperChannelStandartDeviation1, mf.OTFUpperChannelStandartDeviation2,
-            mf.OTFLowerChannelStandartDeviation1, mf.OTFLowerChannelStandartDeviation2, F, 0, 0, 0, 0, 0);
+        otfCalculation(mf, QStringLiteral("Optimal Tracking Filter Static Trading System"), mf.HighK, mf.LowK,
+                       mf.OTFUpperChannelStandartDeviation1, mf.OTFUpperChannelStandartDeviation2,
+                       mf.OTFLowerChannelStandartDeviation1, mf.OTFLowerChannelStandartDeviation2, F, shared,
+                       0, 0, 0, 0, 0);
         mf.MovingAverageWeightedCalculation(5, A, F, 1, mf.ScreenMain);
         const std::vector<double>& C = mf.CloseK;
         int16_t flag = 0;

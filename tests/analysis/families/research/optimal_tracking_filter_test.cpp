@@ -190,6 +190,32 @@ TEST_F(OptimalTrackingFilter, SwitchesOfTheChartPartAndTheDispatcher) {
     EXPECT_NE(images[2], images[3]);
 }
 
+// The system takes the chart's filter only in the pass that made it: after a chart of other prices
+// in a pass before, it trades its own filter, as it does without any chart.
+TEST_F(OptimalTrackingFilter, TheSystemTakesTheChartFilterOfItsOwnPassOnly) {
+    mf->DrawStaticTradingSignalsOnOff = 0;
+    mf->DrawEquityLineOnOff = 0;
+    mf->OTFStaticTradingSystemOnOff = 1;
+    loadFile(wavyBars(300));
+    mainframe::runFamilySystems(*mf, "OptimalTrackingFilterMainControl");
+    const std::vector<int> aloneOpens = opens(), aloneExits = exits();
+    ASSERT_FALSE(aloneOpens.empty());
+
+    mf->OptimalTrackingFilterChartIndicatorOnOff = 1;
+    mf->OTFStaticTradingSystemOnOff = 0;
+    loadFile(liftedWavyBars(300)); // as many days, other prices
+    mainframe::runFamily(*mf, "OptimalTrackingFilterMainControl");
+    mf->OTFStaticTradingSystemOnOff = 1;
+    loadFile(wavyBars(300));
+    mainframe::runFamilySystems(*mf, "OptimalTrackingFilterMainControl");
+    EXPECT_EQ(opens(), aloneOpens);
+    EXPECT_EQ(exits(), aloneExits);
+    // In the chart's own pass it trades the chart's filter of the same prices: the same days.
+    mainframe::runFamily(*mf, "OptimalTrackingFilterMainControl");
+    EXPECT_EQ(opens(), aloneOpens);
+    EXPECT_EQ(exits(), aloneExits);
+}
+
 TEST_F(OptimalTrackingFilter, LiveSystemBuysTurnsBelowTheAverageWithStops) {
     const int n = 400;
     setBars(wavyBars(n));

@@ -21,6 +21,7 @@
 #include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/research/mode_index.h"
+#include "analysis/families/research/optimal_tracking_filter.h"
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
@@ -395,6 +396,23 @@ const std::vector<FamilyCase>& familyCases() {
          {{"the other system's span", [](QuintaroAnalysis& mf) { mf.TVITimeSpan = 5; }},
           {"a span of its own", [](QuintaroAnalysis& mf) { mf.TVITimeSpan = 9; }},
           {"a span it refuses", [](QuintaroAnalysis& mf) { mf.TVITimeSpan = 0; }}}},
+        // The system takes the chart's filter; its channel and texts are its own.
+        {"Optimal tracking filter",
+         [](QuintaroAnalysis& mf) {
+             mf.OptimalTrackingFilterChartIndicatorOnOff = 1;
+             mf.OTFStaticTradingSystemOnOff = 1;
+         },
+         familyRun("OptimalTrackingFilterMainControl"),
+         families::OptimalTrackingFilterChart,
+         eachSystem(families::otfTradingSystems),
+         {{"other channel factors, nothing drawn",
+           [](QuintaroAnalysis& mf) {
+               mf.OTFUpperChannelStandartDeviation1 = 3;
+               mf.OTFLowerChannelStandartDeviation2 = 0.5;
+               mf.DrawOTFOnOff = mf.DrawOTFUpperChannel1OnOff = mf.DrawOTFLowerChannel2OnOff = 0;
+           }},
+          {"free space past the series' last day",
+           [](QuintaroAnalysis& mf) { mf.RightEdgeFreeSpace = 30000; }}}},
         {"Exponential moving average",
          [](QuintaroAnalysis& mf) {
              mf.ExponentionellerMovingAverageChartIndicatorOnOff = 1;
@@ -528,6 +546,7 @@ TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
                                         mf->TovrinscherModeIndexChartIndicatorOnOff =
                                             mf->WMAChannelChartIndicatorOnOff = mf->ChannelTVC1OnOff =
                                                 mf->ExponentionellerMovingAverageChartIndicatorOnOff = 0;
+    mf->OptimalTrackingFilterChartIndicatorOnOff = 0;
     expectAlike(withoutChart, "the chart switched off");
     // A shorter file after the longer one: nothing of the last pass is taken.
     c.switchOn(*mf);
