@@ -262,16 +262,49 @@ void closeLong(QuintaroAnalysis& mf, int t, int16_t& flag) {
 }
 
 // The stops' own test comes first, here: a day on which no stop fires costs no call.
-void profitStop(QuintaroAnalysis& mf, double level, int16_t& flag, double entryPrice, int t) {
+[[gnu::always_inline]] inline void profitStop(QuintaroAnalysis& mf, double level, int16_t& flag,
+                                              double entryPrice, int t) {
     if (!profitStopFires(1, level, flag, mf.CloseK, entryPrice, t)) return;
     ProfitStopCheck(mf, 1, level, flag, mf.CloseK, entryPrice, kClose, t, mf.DrawStaticTradingSignalsOnOff,
                     mf.ScreenMain, mf.LowK);
 }
 
-void stopLoss(QuintaroAnalysis& mf, double level, int16_t& flag, double entryPrice, int t) {
+[[gnu::always_inline]] inline void stopLoss(QuintaroAnalysis& mf, double level, int16_t& flag,
+                                            double entryPrice, int t) {
     if (!stopLossFires(1, level, flag, mf.CloseK, entryPrice, t)) return;
     StopLossCheck(mf, 1, level, flag, mf.CloseK, entryPrice, kClose, t, mf.DrawStaticTradingSignalsOnOff,
                   mf.ScreenMain, mf.LowK);
+}
+
+// The rules of one run over days `from` to n, the rules a template argument: the day loop tests
+// them without a switch.
+template <RSIRules rules>
+void tradeDays(QuintaroAnalysis& mf, const RSISystemParameters& p, std::span<const double> r, int from, int n,
+               int16_t& flag, double& entryPrice) {
+    for (int t = from; t <= n; ++t) {
+        if constexpr (rules == RSIRules::OverSoldCrossing) {
+            if (upThrough(r, p.LowerLine, t)) writeSignal(mf, kOpen, t);
+            if (upThrough(r, p.MiddleLine, t)) writeSignal(mf, kClose, t);
+            if (downThrough(r, p.LowerLine, t)) writeSignal(mf, kClose, t);
+        } else if constexpr (rules == RSIRules::MiddleCrossingWithStops) {
+            if (flag == 0 && upThrough(r, p.MiddleLine, t)) openLong(mf, t, flag, entryPrice);
+            if (flag == -1 && upThrough(r, p.UpperLine, t)) closeLong(mf, t, flag);
+            if (flag == -1 && downThrough(r, p.MiddleLine, t)) closeLong(mf, t, flag);
+            profitStop(mf, p.ProfitStop, flag, entryPrice, t);
+            stopLoss(mf, p.StopLoss, flag, entryPrice, t);
+        } else if constexpr (rules == RSIRules::UpperCrossing) {
+            if (upThrough(r, p.UpperLine, t)) writeSignal(mf, kOpen, t);
+            if (downThrough(r, p.UpperLine, t)) writeSignal(mf, kClose, t);
+        } else if constexpr (rules == RSIRules::TopCrossing) {
+            if (r[t] >= 100 && r[t - 1] < 100) writeSignal(mf, kOpen, t);
+            if (r[t] < 100 && r[t - 1] >= 100) writeSignal(mf, kClose, t);
+        } else {
+            if (flag == 0 && downThrough(r, p.UpperLine, t)) openLong(mf, t, flag, entryPrice);
+            if (flag == -1 && upThrough(r, p.UpperLine, t)) closeLong(mf, t, flag);
+            stopLoss(mf, p.StopLoss, flag, entryPrice, t);
+            profitStop(mf, p.ProfitStop, flag, entryPrice, t);
+        }
+    }
 }
 
 // The rules of one run over days span + 1 to N; flag and entryPrice are the position, which a search
@@ -279,35 +312,18 @@ void stopLoss(QuintaroAnalysis& mf, double level, int16_t& flag, double entryPri
 void tradeIndex(QuintaroAnalysis& mf, const RSISystemParameters& p, std::span<const double> r, int span,
                 int16_t& flag, double& entryPrice) {
     const int n = lastDay(mf.PeriodenCounter);
-    for (int t = span + 1; t <= n; ++t) {
-        switch (p.Rules) {
-        case RSIRules::OverSoldCrossing:
-            if (upThrough(r, p.LowerLine, t)) writeSignal(mf, kOpen, t);
-            if (upThrough(r, p.MiddleLine, t)) writeSignal(mf, kClose, t);
-            if (downThrough(r, p.LowerLine, t)) writeSignal(mf, kClose, t);
-            break;
-        case RSIRules::MiddleCrossingWithStops:
-            if (flag == 0 && upThrough(r, p.MiddleLine, t)) openLong(mf, t, flag, entryPrice);
-            if (flag == -1 && upThrough(r, p.UpperLine, t)) closeLong(mf, t, flag);
-            if (flag == -1 && downThrough(r, p.MiddleLine, t)) closeLong(mf, t, flag);
-            profitStop(mf, p.ProfitStop, flag, entryPrice, t);
-            stopLoss(mf, p.StopLoss, flag, entryPrice, t);
-            break;
-        case RSIRules::UpperCrossing:
-            if (upThrough(r, p.UpperLine, t)) writeSignal(mf, kOpen, t);
-            if (downThrough(r, p.UpperLine, t)) writeSignal(mf, kClose, t);
-            break;
-        case RSIRules::TopCrossing:
-            if (r[t] >= 100 && r[t - 1] < 100) writeSignal(mf, kOpen, t);
-            if (r[t] < 100 && r[t - 1] >= 100) writeSignal(mf, kClose, t);
-            break;
-        case RSIRules::UpperFallWithStops:
-            if (flag == 0 && downThrough(r, p.UpperLine, t)) openLong(mf, t, flag, entryPrice);
-            if (flag == -1 && upThrough(r, p.UpperLine, t)) closeLong(mf, t, flag);
-            stopLoss(mf, p.StopLoss, flag, entryPrice, t);
-            profitStop(mf, p.ProfitStop, flag, entryPrice, t);
-            break;
-        }
+    const int from = span + 1;
+    switch (p.Rules) {
+    case RSIRules::OverSoldCrossing:
+        return tradeDays<RSIRules::OverSoldCrossing>(mf, p, r, from, n, flag, entryPrice);
+    case RSIRules::MiddleCrossingWithStops:
+        return tradeDays<RSIRules::MiddleCrossingWithStops>(mf, p, r, from, n, flag, entryPrice);
+    case RSIRules::UpperCrossing:
+        return tradeDays<RSIRules::UpperCrossing>(mf, p, r, from, n, flag, entryPrice);
+    case RSIRules::TopCrossing:
+        return tradeDays<RSIRules::TopCrossing>(mf, p, r, from, n, flag, entryPrice);
+    case RSIRules::UpperFallWithStops:
+        return tradeDays<RSIRules::UpperFallWithStops>(mf, p, r, from, n, flag, entryPrice);
     }
 }
 
