@@ -97,7 +97,8 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
     FFTSeries& s = fFTSeries(mf);
     const std::vector<double>& close = mf.CloseK;
 
-    const auto [p, N] = fftLength(n);
+    const FFTLength length = fftLength(n);
+    const int p = length.p, N = length.N;
     std::vector<double>& re = s.real;
     std::vector<double>& im = s.imaginary;
     // Elements 1 to N of a transform array.
