@@ -8,6 +8,7 @@
 #include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <array>
+#include <cstdint>
 
 namespace families {
 
@@ -25,12 +26,15 @@ void RemeetingPriceRatioIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, co
     const int n = lastDay(mf.PeriodenCounter);
     const double *open = mf.OpenK.data(), *high = mf.HighK.data(), *low = mf.LowK.data(),
                  *close = mf.CloseK.data();
-    double count = 0;
+    // Every test of every day taken, without branches (the days' answers follow the prices, which no
+    // branch predictor foresees), and the days counted as a whole number: the count is exact either
+    // way, so it is the sum of ones a floating-point count would hold.
+    int64_t count = 0;
     for (int b = 2; b <= n; ++b) {
         const double p = close[b - 1];
-        if ((open[b] > p && low[b] <= p) || (open[b] < p && high[b] >= p) || open[b] == p) count += 1;
+        count += ((open[b] > p) & (low[b] <= p)) | ((open[b] < p) & (high[b] >= p)) | (open[b] == p);
     }
-    if (n >= 2) Index = count / ((mf.PeriodenCounter - 1) / 100);
+    if (n >= 2) Index = double(count) / ((mf.PeriodenCounter - 1) / 100);
     const double volume = newestSimpleAverage(mf, 50, n, mf.VolumeK, 1);
 
     bool written = true;
