@@ -5,6 +5,8 @@
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace families {
@@ -144,13 +146,17 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     const std::vector<double>&O = mf.OpenK, &L = mf.LowK;
     for (int i = first; i <= last; ++i)
         if (O[size_t(i)] != 0) s.percent[size_t(i)] = (L[size_t(i)] - O[size_t(i)]) / (O[size_t(i)] / 100);
+    // The days counted as whole numbers (the counts of ones are exact either way) and marked without
+    // a branch: whether a day reaches the threshold follows the prices, which no branch predictor
+    // foresees.
+    int64_t counted = 0;
     for (int i = first; i <= last; ++i) {
-        s.total += 1;
-        if (s.percent[size_t(i)] >= Threshold) {
-            s.mark[size_t(i)] = 2;
-            s.counted += 1;
-        }
+        const bool reaches = s.percent[size_t(i)] >= Threshold;
+        s.mark[size_t(i)] = reaches ? 2.0 : s.mark[size_t(i)];
+        counted += reaches;
     }
+    s.total = double(std::max(last - first + 1, 0));
+    s.counted = double(counted);
     if (DrawPercent == 1)
         paintHistogram(mf, mf.ScreenIndicator, LineScale{s.percent, From, To}, s.percent, From, To, 12);
     if (DrawMarks == 1) paintHistogram(mf, mf.ScreenIndicator, LineScale{s.mark, From, To}, s.mark, From, To, 13);

@@ -48,9 +48,16 @@ void MaxTradingIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<d
                             static_cast<int>(DownSeries.size()) - 1});
     const double *open = mf.OpenK.data(), *close = mf.CloseK.data();
     double upSum = 0, downSum = 0;
+    // Both moves of every day are worked out and the sums take the one that counts, without
+    // branches: whether a day rose or fell is a coin toss no branch predictor foresees. A move that
+    // does not count (an open of 0 among them) is never added.
     for (int d = 1; d <= n; ++d) {
-        if (close[d] > open[d] && open[d] != 0) upSum = upSum + (close[d] - open[d]) / (open[d] / 100);
-        if (close[d] < open[d] && open[d] != 0) downSum = downSum + (open[d] - close[d]) / (open[d] / 100);
+        const bool up = (close[d] > open[d]) & (open[d] != 0);
+        const bool down = (close[d] < open[d]) & (open[d] != 0);
+        const double upMove = (close[d] - open[d]) / (open[d] / 100);
+        const double downMove = (open[d] - close[d]) / (open[d] / 100);
+        upSum = up ? upSum + upMove : upSum;
+        downSum = down ? downSum + downMove : downSum;
         UpSeries[static_cast<size_t>(d)] = upSum;
         DownSeries[static_cast<size_t>(d)] = downSum;
     }
