@@ -10,6 +10,7 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace families {
@@ -112,6 +113,17 @@ struct FramaSeries {
     };
     std::vector<double> dimension = std::vector<double>(kSeriesSize);
     PassShared<DimensionKey> dimensionShared;
+    // What both versions measure alike in each day's window: the range of the recent half over a bar
+    // (N1) and the logarithm of the whole window's range over a bar (NaN where that range is not
+    // positive). The chart ("Original") and the systems ("Tovrin") of the same span share it.
+    struct WindowKey {
+        int span = 0;
+        int last = 0;
+        bool operator==(const WindowKey&) const = default;
+    };
+    std::vector<double> recentRange = std::vector<double>(kSeriesSize);
+    std::vector<double> logWholeRange = std::vector<double>(kSeriesSize);
+    PassShared<WindowKey> windowShared;
 };
 FramaSeries& framaSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<FramaSeries>();
@@ -179,40 +191,53 @@ void extremes(const double* H, const double* L, int from, int days, int count, d
 
 // The fractal dimension of each day's window of `whole` bars (halves of `half` bars) for days
 // whole..p; a day whose ranges are not all positive keeps the dimension of the day before (0 before
-// the first).
+// the first). The parts both versions measure alike are taken from `recent` and `logWhole` when
+// `windowHeld`, else measured and left there.
 void dimensions(std::span<const double> H, std::span<const double> L, int whole, int half, bool original,
-                int p, std::vector<double>& dimension) {
+                int p, std::vector<double>& dimension, std::vector<double>& recent,
+                std::vector<double>& logWhole, bool windowHeld) {
     const double N = whole;
     const double h = half;
     const double ln2 = std::log(2.0);
     double D = 0;
     double HH[kBlockDays], LL[kBlockDays], HH1[kBlockDays], LL1[kBlockDays], HH2[kBlockDays], LL2[kBlockDays];
-    double sum[kBlockDays], N3[kBlockDays];
+    double sum[kBlockDays];
     unsigned char ranged[kBlockDays];
     for (int from = whole; from <= p; from += kBlockDays) {
         const int days = std::min(kBlockDays, p - from + 1);
         const int older = from - half + 1;
+        double* N1 = recent.data() + from;
+        double* logN3 = logWhole.data() + from;
+        if (!windowHeld) {
+            for (int i = 0; i < days; ++i) {
+                HH[i] = -999999999;
+                LL[i] = 999999999;
+                HH1[i] = H[size_t(from + i)];
+                LL1[i] = L[size_t(from + i)];
+            }
+            // The whole window and the recent half.
+            extremes(H.data(), L.data(), from, days, whole, HH, LL);
+            extremes(H.data(), L.data(), from, days, half, HH1, LL1);
+            for (int i = 0; i < days; ++i) {
+                N1[i] = (HH1[i] - LL1[i]) / h;
+                const double N3 = (HH[i] - LL[i]) / N;
+                logN3[i] = N3 > 0 ? std::log(N3) : std::numeric_limits<double>::quiet_NaN();
+            }
+        }
         for (int i = 0; i < days; ++i) {
-            HH[i] = -999999999;
-            LL[i] = 999999999;
-            HH1[i] = H[size_t(from + i)];
-            LL1[i] = L[size_t(from + i)];
             HH2[i] = H[size_t(older + i)];
             LL2[i] = L[size_t(older + i)];
         }
-        // The whole window, the recent half and (Original) the older half.
-        extremes(H.data(), L.data(), from, days, whole, HH, LL);
-        extremes(H.data(), L.data(), from, days, half, HH1, LL1);
+        // The older half: its extremes (Original) or its newest bar.
         if (original) extremes(H.data(), L.data(), older - 1, days, whole - half, HH2, LL2);
         for (int i = 0; i < days; ++i) {
-            const double N1 = (HH1[i] - LL1[i]) / h, N2 = (HH2[i] - LL2[i]) / h;
-            N3[i] = (HH[i] - LL[i]) / N;
-            ranged[i] = (N1 > 0) & (N2 > 0) & (N3[i] > 0);
-            sum[i] = N1 + N2;
+            const double N2 = (HH2[i] - LL2[i]) / h;
+            ranged[i] = (N1[i] > 0) & (N2 > 0) & !std::isnan(logN3[i]);
+            sum[i] = N1[i] + N2;
         }
         double* out = dimension.data() + from;
         for (int i = 0; i < days; ++i) {
-            if (ranged[i]) D = (std::log(sum[i]) - std::log(N3[i])) / ln2;
+            if (ranged[i]) D = (std::log(sum[i]) - logN3[i]) / ln2;
             out[i] = D;
         }
     }
@@ -290,7 +315,11 @@ void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
         std::vector<double>& dimension = s.dimension;
         if (!s.dimensionShared.holds(mf, key)) {
             s.dimensionShared.forget();
-            dimensions(H, L, whole, half, original, p, dimension);
+            const FramaSeries::WindowKey window{whole, p};
+            const bool windowHeld = s.windowShared.holds(mf, window);
+            if (!windowHeld) s.windowShared.forget();
+            dimensions(H, L, whole, half, original, p, dimension, s.recentRange, s.logWholeRange, windowHeld);
+            s.windowShared.made(mf, window);
             s.dimensionShared.made(mf, key);
         }
         smoothDays(F, m, dimension, Constant, whole, p);

@@ -1,4 +1,5 @@
 #include "analysis/control/main_control.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/trend/frama.h"
 #include "family_fixture.h"
 #include "plain_averages.h"
@@ -108,6 +109,34 @@ TEST_F(Frama, LongSeriesAgreeWithAPlainLoopForEveryWholeSpan) {
             for (int t = 0; t <= 1400; ++t)
                 ASSERT_EQ(f[t], ref[t]) << version << " span " << span << " day " << t;
         }
+    }
+}
+
+TEST_F(Frama, BothVersionsInOnePassAgreeWithAPlainLoop) {
+    // Within a pass the two versions measure the same windows; with bars of no range here and there
+    // a day can be ranged for one version and not for the other: the older half of "Original" spans
+    // several bars, that of "Tovrin" is a single one.
+    setWavy(700);
+    for (int d = 5; d <= 700; d += 7)
+        mf->HighK[d] = mf->LowK[d] = mf->CloseK[d];
+    for (int d = 300; d <= 330; ++d)
+        mf->HighK[d] = mf->LowK[d] = 60;
+    const families::FamilyPass pass(*mf);
+    const struct {
+        const char* version;
+        int span;
+        double periods;
+    } steps[] = {{"Original", 8, 700}, {"Tovrin", 8, 700},    {"Tovrin", 8, 700},   {"Original", 8, 700},
+                 {"Tovrin", 12, 700},  {"Original", 12, 700}, {"Original", 8, 700}, {"Tovrin", 8, 520},
+                 {"Original", 8, 520}, {"Tovrin", 6, 520}};
+    for (const auto& step : steps) {
+        mf->PeriodenCounter = step.periods;
+        calc(step.version, step.span, -6);
+        const auto ref =
+            plainFrama(H(), L(), step.span, int(step.periods), -6, QString(step.version) == "Original");
+        for (int t = 0; t <= 700; ++t)
+            ASSERT_EQ(f[t], ref[t]) << step.version << " span " << step.span << " of " << step.periods
+                                    << " days, day " << t;
     }
 }
 
