@@ -13,11 +13,11 @@ namespace families {
 
 namespace {
 
-// The calculation's own work series and the lines of the systems, owned once.
+// The calculation's own work series and the lines of the systems, owned once. The first rate of
+// change becomes the sum of the two, which nothing reads after the average of it.
 struct CoppockWork {
     std::vector<double> rate1 = std::vector<double>(kSeriesSize);
     std::vector<double> rate2 = std::vector<double>(kSeriesSize);
-    std::vector<double> sum = std::vector<double>(kSeriesSize);
 };
 struct CoppockLines {
     std::vector<double> coppock = std::vector<double>(kSeriesSize);
@@ -248,10 +248,11 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
                                w.rate1, mf.CloseK, 0);
     mf.RateOfChangeCalculation(1, RateOfChangeTimeSpan2, RateOfChangeTimeSpan2 + 1, mf.PeriodenCounter,
                                w.rate2, mf.CloseK, 0);
-    w.sum[0] = 0;
+    // Day 0 of the first rate is erased above: the sum's day 0 is 0.
+    std::vector<double>& sum = w.rate1;
     for (int x = 1; x <= n; ++x)
-        w.sum[size_t(x)] = w.rate1[size_t(x)] + w.rate2[size_t(x)];
-    mf.MovingAverageWeightedCalculation(TimeSpan, CoppockLine, w.sum, 0, mf.ScreenIndicator);
+        sum[size_t(x)] = w.rate1[size_t(x)] + w.rate2[size_t(x)];
+    mf.MovingAverageWeightedCalculation(TimeSpan, CoppockLine, sum, 0, mf.ScreenIndicator);
     mf.MovingAverageWeightedCalculation(TriggerTimeSpan, TriggerLine, CoppockLine, 0, mf.ScreenIndicator);
     if (DrawOnOff == 1) drawLines(mf, CoppockLine, TriggerLine, UpperLine, MiddleLine, LowerLine);
     mf.Message(keptText(mf, name, u", completed"));

@@ -16,7 +16,6 @@ struct MOMAWork {
     std::vector<double> histogram = std::vector<double>(kSeriesSize);
     std::vector<double> change = std::vector<double>(kSeriesSize);   // |p(k) - p(k - 1)|
     std::vector<double> weighted = std::vector<double>(kSeriesSize); // p(k) x |p(k) - p(k - 1)|
-    std::vector<double> divisor = std::vector<double>(kSeriesSize);
     // The terms (change and weighted) depend on the prices and the days only: made once per pass.
     struct TermsKey {
         const double* prices = nullptr;
@@ -128,7 +127,6 @@ bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
         // Each term once per day it stands for (days 2 to last), then the same sums of them.
         double* change = w.change.data();
         double* weighted = w.weighted.data();
-        double* divisor = w.divisor.data();
         const MOMAWork::TermsKey terms{p, last};
         if (!w.termsHeld.holds(mf, terms)) {
             w.termsHeld.forget();
@@ -141,6 +139,8 @@ bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
         for (int j = 0; j < n; ++j)
             for (int x = n + 1; x <= last; ++x)
                 vs[x] += change[x - j];
+        // The sums become the divisors: nothing reads them after the weights are divided.
+        double* divisor = vs;
         for (int x = n + 1; x <= last; ++x) {
             m[x] = 0;
             // No change in the window: every weight is 0, so dividing by 1 gives a MOMA of 0.
