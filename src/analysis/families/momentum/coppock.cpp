@@ -7,6 +7,7 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace families {
@@ -48,20 +49,22 @@ struct CoppockLines {
     };
     PassShared<Spans> held;
 };
-// The names the parameter-set systems run under (their name and their set as text), made once per
-// name and set rather than at every run.
+// The name a parameter-set system runs under (its name and its set as text) and its two status
+// texts, made once per name and set rather than at every run.
 struct CoppockSetNames {
     struct Entry {
         QString systemName;
         CoppockParameterSet set;
-        QString extended;
+        QString extended, started, completed;
     };
-    std::vector<Entry> entries;
-    const QString& extended(const QString& systemName, const CoppockParameterSet& set) {
+    std::deque<Entry> entries; // an entry stays where it is while others are added
+    const Entry& of(const QString& systemName, const CoppockParameterSet& set) {
         for (const Entry& e : entries)
-            if (e.set == set && e.systemName == systemName) return e.extended;
-        entries.push_back({systemName, set, systemName + coppockParameterText(set, QStringLiteral("c"))});
-        return entries.back().extended;
+            if (e.set == set && e.systemName == systemName) return e;
+        const QString extended = systemName + coppockParameterText(set, QStringLiteral("c"));
+        entries.push_back({systemName, set, extended, systemName + QStringLiteral(" calculation ..."),
+                           extended + QStringLiteral(" calculation, completed")});
+        return entries.back();
     }
 };
 
@@ -263,9 +266,12 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
 
 const std::span<const CoppockTradingSystem> coppockTradingSystems = kCoppockSystems;
 
-void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, const QString& evaluatedName,
-                            const QString& completedName, const CoppockParameterSet& set) {
-    mf.Message(keptText(mf, SystemName, u" calculation ..."));
+namespace {
+
+// The run of a parameter set with its two status texts made.
+void parameterSetRun(QuintaroAnalysis& mf, const QString& startedText, const QString& evaluatedName,
+                     const QString& completedText, const CoppockParameterSet& set) {
+    mf.Message(startedText);
     mf.signalArrays.clear();
     CoppockLines& l = lines(mf);
     const bool computed =
@@ -276,13 +282,21 @@ void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, con
         walkParameterSet(mf, set, l);
     }
     evaluation::TradingSystemEvaluation(mf, evaluatedName);
-    mf.Message(keptText(mf, completedName, u" calculation, completed"));
+    mf.Message(completedText);
+}
+
+} // namespace
+
+void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, const QString& evaluatedName,
+                            const QString& completedName, const CoppockParameterSet& set) {
+    parameterSetRun(mf, keptText(mf, SystemName, u" calculation ..."), evaluatedName,
+                    keptText(mf, completedName, u" calculation, completed"), set);
 }
 
 void CoppockSystem(QuintaroAnalysis& mf, const QString& SystemName, const CoppockSystemParameters& p) {
     if (p.rule == CoppockRule::ParameterSet) {
-        const QString extended = mf.workspace().part<CoppockSetNames>().extended(SystemName, p.set);
-        CoppockParameterSetRun(mf, SystemName, extended, extended, p.set);
+        const CoppockSetNames::Entry& names = mf.workspace().part<CoppockSetNames>().of(SystemName, p.set);
+        parameterSetRun(mf, names.started, names.extended, names.completed, p.set);
         return;
     }
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
