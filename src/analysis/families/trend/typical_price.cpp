@@ -110,7 +110,12 @@ ValueText stdLowKToTPText(double SL) {
     return ValueText(u"STDLowKToTP  : ", LabelNumber(SL, 2));
 }
 
-void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s) {
+namespace {
+
+// The calculation; without `allBands` only the bands drawn are made (the series are the analysis
+// object's own, and nothing but the drawing reads their bands).
+void typicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s,
+                             bool allBands) {
     if (a.OnOff == 0) return;
     mf.Message(keptText(mf, a.NameText, u" calculation ..."));
     const int n = lastDay(mf.PeriodenCounter);
@@ -120,11 +125,23 @@ void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, Ty
         std::min({lastDay(a.LastDay), kSeriesSize - 1, static_cast<int>(a.TypicalPrice.size()) - 1,
                   static_cast<int>(std::min({a.High.size(), a.Low.size(), a.Close.size()})) - 1});
 
-    // Every series starts at 0 over the days this call reads, as a fresh one would.
+    // Every series starts at 0 over the days this call reads, as a fresh one would; a band is written
+    // on every day from 1 to n, so only its other days are.
     const auto used = static_cast<std::ptrdiff_t>(std::max(n, last) + 1);
-    for (std::vector<double>* v : {&s.upPercent, &s.downPercent, &s.upperBand[0], &s.upperBand[1],
-                                   &s.upperBand[2], &s.lowerBand[0], &s.lowerBand[1], &s.lowerBand[2]})
+    for (std::vector<double>* v : {&s.upPercent, &s.downPercent})
         std::fill(v->begin(), v->begin() + used, 0.0);
+    std::array<bool, 3> upperMade{}, lowerMade{};
+    for (size_t k = 0; k < 3; ++k) {
+        upperMade[k] = allBands || a.DrawUpperBandOnOff[k] == 1;
+        lowerMade[k] = allBands || a.DrawLowerBandOnOff[k] == 1;
+        for (std::vector<double>* v :
+             {upperMade[k] ? &s.upperBand[k] : nullptr, lowerMade[k] ? &s.lowerBand[k] : nullptr}) {
+            if (!v) continue;
+            (*v)[0] = 0;
+            std::fill(v->begin() + std::ptrdiff_t(n) + 1, v->begin() + std::max(used, std::ptrdiff_t(n) + 1),
+                      0.0);
+        }
+    }
     s.SH = 0;
     s.SL = 0;
 
@@ -140,12 +157,17 @@ void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, Ty
     mf.StandartDeviation(3, n, s.downPercent, s.zeros, s.SL, 1);
 
     const std::span<const double> tp = a.TypicalPrice;
-    for (int x = 1; x <= n; ++x) {
-        const double t = valueOnDay(tp, x);
-        for (size_t k = 0; k < 3; ++k) {
-            s.upperBand[k][static_cast<size_t>(x)] = t + s.SH * a.UpperFactor[k] * t / 100;
-            s.lowerBand[k][static_cast<size_t>(x)] = t - s.SL * a.LowerFactor[k] * t / 100;
-        }
+    for (size_t k = 0; k < 3; ++k) {
+        if (upperMade[k])
+            for (int x = 1; x <= n; ++x) {
+                const double t = valueOnDay(tp, x);
+                s.upperBand[k][static_cast<size_t>(x)] = t + s.SH * a.UpperFactor[k] * t / 100;
+            }
+        if (lowerMade[k])
+            for (int x = 1; x <= n; ++x) {
+                const double t = valueOnDay(tp, x);
+                s.lowerBand[k][static_cast<size_t>(x)] = t - s.SL * a.LowerFactor[k] * t / 100;
+            }
     }
 
     // Days 1 and 2 of the high's distance pin the indicator screen's scale to -M..M.
@@ -178,8 +200,14 @@ void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, Ty
     mf.Message(keptText(mf, a.NameText, u" calculation, completed"));
 }
 
+} // namespace
+
+void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s) {
+    typicalPriceCalculation(mf, a, s, true);
+}
+
 void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a) {
-    TypicalPriceCalculation(mf, a, mf.workspace().part<TypicalPriceSeries>());
+    typicalPriceCalculation(mf, a, mf.workspace().part<TypicalPriceSeries>(), false);
 }
 
 TypicalPriceArgs typicalPriceChartArgs(const QuintaroAnalysis& mf, std::span<double> out) {

@@ -49,6 +49,7 @@ struct TypicalPriceSeries {
 // PeriodenCounter), bands, the scale markers in the distance series, the drawings whose switch is
 // exactly 1 and the two deviation labels when LabelOnOff is 1.
 void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a, TypicalPriceSeries& s);
+// The same into the analysis object's own series, of whose bands only the drawn ones are made.
 void TypicalPriceCalculation(QuintaroAnalysis& mf, const TypicalPriceArgs& a);
 
 // The arguments of the chart part (the family's settings, its own output series) and of the chain's

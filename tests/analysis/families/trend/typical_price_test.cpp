@@ -1,6 +1,8 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/trend/typical_price.h"
 #include "family_fixture.h"
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +134,46 @@ TEST_F(TypicalPrice, DrawSwitchOfTwoDrawsNothing) {
     families::TypicalPriceCalculation(*mf, families::typicalPriceChartArgs(*mf, tp), series);
     EXPECT_NE(mf->ScreenMain.image(), main);
     EXPECT_NE(mf->ScreenIndicator.image(), indicator);
+}
+
+TEST_F(TypicalPrice, ChartPartDrawsEveryBandAsTheWholeCalculationDoes) {
+    // The chart part makes only the bands it draws: each mix of band switches draws what the
+    // calculation that makes every band draws, a shorter file after a longer one too.
+    const struct {
+        std::array<int16_t, 3> upper, lower;
+    } mixes[] = {
+        {{1, 0, 0}, {0, 0, 0}}, {{0, 1, 0}, {0, 0, 1}}, {{0, 0, 0}, {1, 1, 0}}, {{1, 1, 1}, {1, 1, 1}}};
+    std::vector<double> tp(25001);
+    for (int days : {60, 25}) {
+        std::vector<double> spreads(static_cast<size_t>(days));
+        for (int d = 0; d < days; ++d)
+            spreads[size_t(d)] = 1 + (d * 7 % 5) * 0.4;
+        setSpreads(spreads);
+        for (int d = 1; d <= days; ++d)
+            mf->CloseK[d] = 100 + 3 * std::sin(d / 4.0);
+        for (const auto& mix : mixes) {
+            mf->TypicalPriceChartIndicatorOnOff = 1;
+            mf->DrawUpperPriceChannel1OnOff = mix.upper[0];
+            mf->DrawUpperPriceChannel2OnOff = mix.upper[1];
+            mf->DrawUpperPriceChannel3OnOff = mix.upper[2];
+            mf->DrawLowerPriceChannel1OnOff = mix.lower[0];
+            mf->DrawLowerPriceChannel2OnOff = mix.lower[1];
+            mf->DrawLowerPriceChannel3OnOff = mix.lower[2];
+            mf->ScreenMain.cls();
+            mf->ScreenIndicator.cls();
+            families::TypicalPriceChartIndicatorMainControl(*mf);
+            const QImage main = mf->ScreenMain.image();
+            const QImage indicator = mf->ScreenIndicator.image();
+            mf->ScreenMain.cls();
+            mf->ScreenIndicator.cls();
+            std::fill(tp.begin(), tp.end(), 0.0);
+            families::TypicalPriceCalculation(*mf, families::typicalPriceChartArgs(*mf, tp), series);
+            EXPECT_EQ(mf->ScreenMain.image(), main)
+                << days << " days, upper " << mix.upper[0] << mix.upper[1] << mix.upper[2] << ", lower "
+                << mix.lower[0] << mix.lower[1] << mix.lower[2];
+            EXPECT_EQ(mf->ScreenIndicator.image(), indicator) << days << " days";
+        }
+    }
 }
 
 TEST(TypicalPriceLabels, RoundedToTwoDecimals) {
