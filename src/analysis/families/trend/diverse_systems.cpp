@@ -1,5 +1,6 @@
 #include "analysis/families/trend/diverse_systems.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/trend/trend_chart.h"
@@ -57,6 +58,9 @@ struct DiverseSeries {
     // The index of the RSI row, which starts from an all-zero series.
     std::vector<double> index = std::vector<double>(kSeriesSize);
     WrittenDays indexWritten;
+    // The span of the average in `a` made in the pass open now: the first three rows' average of 26
+    // days is made once.
+    PassShared<int> aHeld;
 };
 DiverseSeries& diverseSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<DiverseSeries>();
@@ -64,6 +68,14 @@ DiverseSeries& diverseSeries(QuintaroAnalysis& mf) {
 
 void closeSimpleAverage(QuintaroAnalysis& mf, int span, int n, std::vector<double>& out) {
     series::movingAverageSimpleDays(span, n, out, mf.CloseK, 1);
+}
+
+// The same into `a`, taken as it stands when made earlier in the pass.
+void closeSimpleAverageA(QuintaroAnalysis& mf, DiverseSeries& s, int span, int n) {
+    if (s.aHeld.holds(mf, span)) return;
+    s.aHeld.forget();
+    closeSimpleAverage(mf, span, n, s.a);
+    s.aHeld.made(mf, span);
 }
 
 } // namespace
@@ -79,10 +91,10 @@ void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Di
         switch (p.rules) {
         case DiverseRules::CloseAboveSma26:
         case DiverseRules::CloseAboveSma26Delayed:
-            closeSimpleAverage(mf, 26, n, s.a);
+            closeSimpleAverageA(mf, s, 26, n);
             break;
         case DiverseRules::CloseBelowSma26Delayed50:
-            closeSimpleAverage(mf, 26, n, s.a);
+            closeSimpleAverageA(mf, s, 26, n);
             closeSimpleAverage(mf, 50, n, s.b);
             break;
         case DiverseRules::RsiBelow35AboveSma50:
@@ -91,12 +103,12 @@ void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Di
             closeSimpleAverage(mf, 50, n, s.b);
             break;
         case DiverseRules::TripleSma:
-            closeSimpleAverage(mf, 9, n, s.a);
+            closeSimpleAverageA(mf, s, 9, n);
             closeSimpleAverage(mf, 26, n, s.b);
             closeSimpleAverage(mf, 52, n, s.c);
             break;
         case DiverseRules::CloseAboveSma21Band:
-            closeSimpleAverage(mf, 21, n, s.a);
+            closeSimpleAverageA(mf, s, 21, n);
             break;
         }
         const std::vector<double>& a = p.rules == DiverseRules::RsiBelow35AboveSma50 ? s.index : s.a;

@@ -1,7 +1,9 @@
 #include "analysis/control/main_control.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/trend/diverse_systems.h"
 #include "family_fixture.h"
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -131,6 +133,33 @@ TEST_F(DiverseSystems, EveryRowAgreesWithAPlainLoop) {
         traded += !m.opens.empty();
     }
     EXPECT_EQ(traded, 6);
+}
+
+TEST_F(DiverseSystems, RowsInOnePassAgreeWithAPlainLoop) {
+    // Within a pass the rows take the average another row made of the same span: in table order and
+    // backwards, rows of other spans in between, and again after the file grew shorter.
+    std::vector<const DiverseTradingSystem*> order;
+    for (const DiverseTradingSystem& row : families::diverseTradingSystems)
+        if (row.procedure != &families::PatternClosekSTSLong1) order.push_back(&row);
+    const families::FamilyPass pass(*mf);
+    for (int days : {400, 300}) {
+        std::vector<double> closes;
+        for (int i = 0; i < days; ++i)
+            closes.push_back(100 + 9 * std::sin(i / 7.0) + 4 * std::sin(i / 2.1) + 0.03 * i);
+        setCloses(closes);
+        std::vector<double> c(mf->CloseK.begin(), mf->CloseK.end());
+        std::vector<double> rsi(25001, 0.0);
+        families::RelativeStrenghIndexCalculation(*mf, 1, 9, rsi, 0, 0, 0, 0, 0);
+        for (int round = 0; round < 2; ++round) {
+            for (const DiverseTradingSystem* row : order) {
+                evaluation::runSystem(*mf, *row);
+                const Marks m = referenceRun(c, rsi, *row, days);
+                EXPECT_EQ(opens(), m.opens) << row->SystemName << ", " << days << " days, round " << round;
+                EXPECT_EQ(exits(), m.closes) << row->SystemName << ", " << days << " days, round " << round;
+            }
+            std::reverse(order.begin(), order.end());
+        }
+    }
 }
 
 TEST_F(DiverseSystems, TableDispatchAndSwitch) {
