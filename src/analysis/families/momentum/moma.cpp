@@ -5,6 +5,7 @@
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace families {
@@ -80,17 +81,40 @@ std::span<const double> momaHistogram(QuintaroAnalysis& mf) {
 
 namespace {
 
+// The texts of a calculation under one name.
+struct MOMATexts {
+    QString calculation, started, completed;
+};
+MOMATexts momaTexts(QuintaroAnalysis& mf, const QString& Name) {
+    const QString calculation = keptText(mf, Name, u" calculation");
+    return {calculation, keptText(mf, calculation, u" ..."), keptText(mf, calculation, u", completed")};
+}
+// Those of the systems' calculations, made once per name.
+struct MOMASystemTexts {
+    struct Entry {
+        const char* name;
+        MOMATexts texts;
+    };
+    std::deque<Entry> entries; // an entry stays where it is while others are added
+    const MOMATexts& of(QuintaroAnalysis& mf, const char* name) {
+        for (const Entry& e : entries)
+            if (e.name == name) return e.texts;
+        entries.push_back({name, momaTexts(mf, QString::fromLatin1(name))});
+        return entries.back().texts;
+    }
+};
+
 // MOMACalculation; without `histogram` the histogram, which the systems' rules do not read, is
 // neither made nor drawn.
 // With `taken` the result was made earlier in the pass as this call would make it: only the texts.
-bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double TimeSpan,
+bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const MOMATexts& texts, double TimeSpan,
                      std::span<const double> Prices, int16_t DrawLineOnOff, int16_t DrawHistogramOnOff,
                      PictureBox& Screen, std::span<double> Result, bool histogram, bool taken = false) {
     if (OnOff == 0) return false;
-    const QString calculation = keptText(mf, Name, u" calculation");
-    mf.Message(keptText(mf, calculation, u" ..."));
+    const QString& calculation = texts.calculation;
+    mf.Message(texts.started);
     if (taken) {
-        mf.Message(keptText(mf, calculation, u", completed"));
+        mf.Message(texts.completed);
         return true;
     }
     if (!usableChartSpan(mf, calculation, "TimeSpan", TimeSpan, 0)) return false;
@@ -167,7 +191,7 @@ bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
         paintConnectedLine(mf, Screen,
                            {mf.CloseK, 1, mf.PeriodenCounter, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace},
                            Result, n + 2, mf.PeriodenCounter, 14);
-    mf.Message(keptText(mf, calculation, u", completed"));
+    mf.Message(texts.completed);
     return true;
 }
 
@@ -176,8 +200,9 @@ bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, d
 bool MOMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, double TimeSpan,
                      std::span<const double> Prices, int16_t DrawLineOnOff, int16_t DrawHistogramOnOff,
                      PictureBox& Screen, std::span<double> Result) {
-    return momaCalculation(mf, OnOff, Name, TimeSpan, Prices, DrawLineOnOff, DrawHistogramOnOff, Screen,
-                           Result, true);
+    if (OnOff == 0) return false;
+    return momaCalculation(mf, OnOff, momaTexts(mf, Name), TimeSpan, Prices, DrawLineOnOff,
+                           DrawHistogramOnOff, Screen, Result, true);
 }
 
 const std::span<const MOMATradingSystem> momaTradingSystems = kMOMASystems;
@@ -192,8 +217,8 @@ void MOMACrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const M
                 s.momaHeld.forget();
                 clearDays(s.moma, n);
             }
-            if (!momaCalculation(mf, 1, keptText(mf, QLatin1StringView(p.calculationName)), p.span, mf.CloseK,
-                                 0, 0, mf.ScreenMain, s.moma, false, taken))
+            const MOMATexts& texts = mf.workspace().part<MOMASystemTexts>().of(mf, p.calculationName);
+            if (!momaCalculation(mf, 1, texts, p.span, mf.CloseK, 0, 0, mf.ScreenMain, s.moma, false, taken))
                 return;
             s.momaHeld.made(mf, p.span);
         } else {
