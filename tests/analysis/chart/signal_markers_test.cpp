@@ -370,6 +370,91 @@ TEST_F(MarkerPixelsTest, MarkersAndBandsSetThePixelsOfTheirLinesDrawnOneByOne) {
     }
 }
 
+// The markers of one system after another on the same analysis object: whatever changed the
+// prices, the bars or the free space between two of them, the second is drawn on the scale of the
+// prices it finds, as its lines drawn one by one are.
+TEST_F(MarkerPixelsTest, MarkersAfterAChangeOfThePricesGetTheScaleOfThePricesTheyFind) {
+    struct Case {
+        const char* what;
+        void (*change)(QuintaroAnalysis& mf, int days);
+    };
+    static constexpr auto atDay = [](std::vector<double>& v, int day) -> double& {
+        return v[static_cast<size_t>(day)];
+    };
+    const Case cases[] = {
+        {"nothing changed", [](QuintaroAnalysis&, int) {}},
+        {"an edit of one low below the least", [](QuintaroAnalysis& mf, int) { atDay(mf.LowK, 700) = 1; }},
+        {"an edit of one high above the greatest",
+         [](QuintaroAnalysis& mf, int) { atDay(mf.HighK, 3) = 1000; }},
+        {"an edit of the last bar", [](QuintaroAnalysis& mf, int days) { atDay(mf.LowK, days) = 0.5; }},
+        {"an edit of the first bar", [](QuintaroAnalysis& mf, int) { atDay(mf.HighK, 1) = 900; }},
+        {"the greatest high lowered",
+         [](QuintaroAnalysis& mf, int days) {
+             const auto top = std::max_element(mf.HighK.begin() + 1, mf.HighK.begin() + days + 1);
+             *top -= 30;
+         }},
+        {"a cut of the newest bars", [](QuintaroAnalysis& mf, int days) { mf.PeriodenCounter = days - 400; }},
+        {"more bars",
+         [](QuintaroAnalysis& mf, int days) {
+             atDay(mf.LowK, days + 1) = 3;
+             atDay(mf.HighK, days + 1) = 400;
+             mf.PeriodenCounter = days + 1;
+         }},
+        {"a walk-forward step: every price a day on",
+         [](QuintaroAnalysis& mf, int days) {
+             for (std::vector<double>* v : {&mf.LowK, &mf.HighK})
+                 std::copy(v->begin() + 2, v->begin() + days + 2, v->begin() + 1);
+         }},
+        {"a new file: other prices of as many bars",
+         [](QuintaroAnalysis& mf, int days) {
+             for (int d = 1; d <= days; ++d) {
+                 atDay(mf.LowK, d) = 50 + d % 13;
+                 atDay(mf.HighK, d) = 70 + d % 17;
+             }
+         }},
+        {"more free space above and below",
+         [](QuintaroAnalysis& mf, int) {
+             mf.TOPedgeFREEspace = 25;
+             mf.LOWedgeFREEspace = 15;
+         }},
+        {"a low that is no number", [](QuintaroAnalysis& mf, int) { atDay(mf.LowK, 20) = std::nan(""); }},
+    };
+    const int days = 1200;
+    std::mt19937_64 rng(20261214);
+    for (const Case& c : cases) {
+        for (PictureBox* s : screens())
+            s->resize(700, 110);
+        mf->TOPedgeFREEspace = 10;
+        mf->LOWedgeFREEspace = 10;
+        std::uniform_real_distribution<double> move(-2, 2);
+        std::vector<Bar> bars;
+        double close = 100;
+        for (int d = 1; d <= days; ++d) {
+            close = std::max(close + move(rng), 5.0);
+            bars.push_back({close, close + 1.5, close - 1.5, close, 1000});
+        }
+        setBars(bars);
+        mainframe::SignalArrays& arrays = mf->signalArrays;
+        arrays.clear();
+        std::uniform_int_distribution<int> chance(1, 40);
+        for (const SignalMarkerKind& kind : signalMarkerKinds())
+            for (int d = 1; d <= days; ++d)
+                if (chance(rng) == 1) (arrays.*kind.array).set(d);
+
+        clearScreens();
+        DrawSignalMarkers(*mf);
+        c.change(*mf, days);
+        clearScreens();
+        DrawSignalMarkers(*mf);
+        const Drawn main = drawn(mf->ScreenMain);
+
+        clearScreens();
+        markersOneByOne(static_cast<int>(mf->PeriodenCounter));
+        expectSame(c.what, "markers", mf->ScreenMain, main.image, main.x, main.y);
+        EXPECT_TRUE(errorLines().isEmpty()) << c.what;
+    }
+}
+
 namespace {
 
 // A step series: stretches of one value of random length, a few odd values among them.
