@@ -50,54 +50,12 @@ struct PointScratch {
     std::vector<int> glyphs;
 };
 
-// The last scale found for one price array of the markers, with a copy of the prices it was found
-// in. Every system of a file draws its markers on the same prices, and comparing them with the copy
-// costs a third of searching their extremes again; a scale is taken from here only when every
-// price, the number of bars and the free space have the very bits they had, so whatever changed the
-// prices in between (a new file, a cut, an edit, a walk-forward step) brings a new search.
-struct KeptMarkerScale {
-    std::vector<double> prices; // the prices of bars 1..bars
-    int bars = 0;               // 0: nothing kept
-    size_t arraySize = 0;
-    uint64_t topFreeSpace = 0, lowFreeSpace = 0;
-    ChartScaling scale;
-
-    // The painter's scale of `a` (a call scaled on bars 1 to a whole number of its series), from the
-    // copy where it still holds, else searched and kept. False where the painter refuses the scale.
-    bool find(const PaintMultiLineArgs& a, ChartScaling& found) {
-        const std::span<const double> s = a.RefScaleArray;
-        const double to = a.RefScaleTo;
-        if (a.RefAutoScaleOnOff != -1 || a.RefScaleFrom != 1 ||
-            !(to >= 1 && to < static_cast<double>(s.size())) || std::floor(to) != to)
-            return paintScale(a, found);
-        const int n = static_cast<int>(to);
-        const auto top = std::bit_cast<uint64_t>(a.RefTopEdgeFreeSpace);
-        const auto low = std::bit_cast<uint64_t>(a.RefLowEdgeFreeSpace);
-        const auto bytes = static_cast<size_t>(n) * sizeof(double);
-        if (bars == n && arraySize == s.size() && topFreeSpace == top && lowFreeSpace == low &&
-            std::memcmp(prices.data(), s.data() + 1, bytes) == 0) {
-            found = scale;
-            return true;
-        }
-        bars = 0;
-        if (!paintScale(a, found)) return false;
-        prices.assign(s.begin() + 1, s.begin() + 1 + n);
-        bars = n;
-        arraySize = s.size();
-        topFreeSpace = top;
-        lowFreeSpace = low;
-        scale = found;
-        return true;
-    }
-};
-
 // The scale of a kind's markers (its price array over bars 1..PeriodenCounter), found when its first
 // marker is drawn; the kinds placed on the same prices share it.
 struct MarkerScale {
     bool found = false;
     bool valid = false;
     ChartScaling scale;
-    KeptMarkerScale* kept = nullptr; // where the last scale of these prices is kept, if anywhere
 };
 
 // The levels of a kind's glyphs: the level arrays a painter call gives, or, as the level pass would
@@ -346,8 +304,7 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
     if (glyphs.empty()) return;
     if (!known.found) {
         known.found = true;
-        known.valid =
-            known.kept ? known.kept->find(scaleArgs(), known.scale) : paintScale(scaleArgs(), known.scale);
+        known.valid = paintScale(scaleArgs(), known.scale);
     }
     if (!(known.valid && screen.setScaleHeight(scale.H) && screen.setScaleWidth(scaleWidth))) {
         for (std::size_t line = 0; line < glyphs.size() * static_cast<std::size_t>(linesPerGlyph); ++line)
@@ -530,7 +487,6 @@ struct MarkerBuffers {
     bool codesKnown = false;
     std::array<SignalArray::Code, 8> kindCodes{};
     SignalArray::Code longHold = SignalArray::Empty, shortHold = SignalArray::Empty;
-    KeptMarkerScale lowsScale, highsScale;
 };
 
 // A position band's second series as PositionBandLevels fills it (the band drawings read only it).
@@ -781,8 +737,6 @@ void DrawSignalMarkers(QuintaroAnalysis& mf) {
     const double n = mf.PeriodenCounter;
     // The painters' work with one scale search per price array instead of one per kind.
     MarkerScale lows, highs;
-    lows.kept = &buffers.lowsScale;
-    highs.kept = &buffers.highsScale;
     for (size_t k = 0; k < kinds.size(); ++k) {
         const SignalMarkerKind& kind = kinds[k];
         drawMarkers(mf, mf.ScreenMain, 1, n, mf.signalArrays.*kind.array, buffers.kindCodes[k],
