@@ -18,8 +18,10 @@
 #include "platform/vbtext.h"
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -188,6 +190,80 @@ void BM_SignalMarkersAndEquityLine2500Days(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SignalMarkersAndEquityLine2500Days)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The parts of one system's evaluation as "GO ... for all" pays them for every system of every file:
+// the default cut leaves 300 days, over which a system makes about 15 trades and holds about 90
+// days. Argument 0: the position status; 1: the back test keeping its equity series (the equity line
+// on), 2: the back test's figures only; 3: the result row written to two grids (the pool and the
+// signal evaluator); 4: the equity line's end-value label text.
+void BM_GoForAllSystemParts(benchmark::State& state) {
+    constexpr int kDays = 300;
+    std::vector<double> date(kDays + 1), open(kDays + 1), high(kDays + 1), close(kDays + 1);
+    auto arrays = std::make_unique<mainframe::SignalArrays>();
+    uint32_t seed = 17;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / double(1u << 24);
+    };
+    double price = 50;
+    for (int d = 1; d <= kDays; ++d) {
+        price = std::max(1.0, price + 0.3 * std::sin(d / 7.0) + (next() - 0.5) * 1.2);
+        date[d] = 40000 + d;
+        close[d] = vb::roundHalfEven(price, 2);
+        open[d] = vb::roundHalfEven(price + (next() - 0.5) * 0.8, 2);
+        high[d] = vb::roundHalfEven(std::max(open[d], close[d]) + next() * 0.6, 2);
+        // A trade every 20 days, held 6 days.
+        if (d % 20 == 3) arrays->OpenLongBuySignal.set(d), arrays->OpenLongBuyExecute.set(d + 1);
+        if (d % 20 == 9) arrays->CloseLongSellSignal.set(d), arrays->CloseLongSellExecute.set(d + 1);
+    }
+    evaluation::BacktestInput input;
+    input.DatumK = date;
+    input.OpenK = open;
+    input.HighK = high;
+    input.CloseK = close;
+    input.PeriodenCounter = kDays;
+    evaluation::BacktestWorkspace ws;
+    const evaluation::BacktestStatistics stats = evaluation::BacktestCalculation(
+        input, arrays->OpenLongBuyExecute, arrays->CloseLongSellExecute, 1, kDays, ws);
+    const evaluation::ResultRowTexts texts = evaluation::resultRowTexts(
+        "F001.csv", "BenchSystem", date, kDays, arrays->OpenLongBuySignal, arrays->CloseLongSellSignal);
+    FlexGrid pool = resultGrid();
+    FlexGrid evaluator = resultGrid();
+    QString label;
+    const int part = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        switch (part) {
+        case 0:
+            evaluation::PositionStatusCalculation(*arrays, kDays);
+            benchmark::DoNotOptimize(arrays->LongPositionStatus.data());
+            break;
+        case 1:
+        case 2: {
+            const evaluation::BacktestStatistics s = evaluation::BacktestCalculation(
+                input, arrays->OpenLongBuyExecute, arrays->CloseLongSellExecute, 1, kDays, ws,
+                part == 1 ? evaluation::EquitySeries::Kept : evaluation::EquitySeries::FiguresOnly);
+            benchmark::DoNotOptimize(s.TradeCounter);
+            break;
+        }
+        case 3: {
+            evaluation::ResultRowCells cells(stats, texts);
+            evaluation::WriteBacktestResultRow(0, pool, cells);
+            evaluation::WriteBacktestResultRow(0, evaluator, cells);
+            if (pool.rows() > 100) {
+                pool.setRows(1);
+                evaluator.setRows(1);
+            }
+            break;
+        }
+        default:
+            evaluation::longGainLossEndValueText(evaluation::equityEndValue(ws, kDays), label);
+            benchmark::DoNotOptimize(label.constData());
+            break;
+        }
+    }
+    state.counters["trades"] = stats.TradeCounter;
+}
+BENCHMARK(BM_GoForAllSystemParts)->DenseRange(0, 4)->Unit(benchmark::kNanosecond);
 
 // 500 files of 2,500 weekdays each, written once.
 QString goForAllFolder() {
