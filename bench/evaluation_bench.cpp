@@ -193,13 +193,14 @@ BENCHMARK(BM_SignalMarkersAndEquityLine2500Days)->Arg(0)->Arg(1)->Unit(benchmark
 
 // The parts of one system's evaluation as "GO ... for all" pays them for every system of every file:
 // the default cut leaves 300 days, over which a system makes about 15 trades and holds about 90
-// days. Argument 0: the position status; 1: the back test keeping its equity series (the equity line
-// on), 2: the back test's figures only; 3: the result row written to two grids (the pool and the
-// signal evaluator); 4: the equity line's end-value label text.
+// days. The systems' marks differ from one to the next as they do in a run, 32 systems taken in
+// turn. Argument 0: the position status; 1: the back test keeping its equity series (the equity
+// line on), 2: the back test's figures only; 3: the result row written to two grids (the pool and
+// the signal evaluator); 4: the equity line's end-value label text.
 void BM_GoForAllSystemParts(benchmark::State& state) {
     constexpr int kDays = 300;
+    constexpr size_t kSystems = 32;
     std::vector<double> date(kDays + 1), open(kDays + 1), high(kDays + 1), close(kDays + 1);
-    auto arrays = std::make_unique<mainframe::SignalArrays>();
     uint32_t seed = 17;
     const auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -212,9 +213,18 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
         close[d] = vb::roundHalfEven(price, 2);
         open[d] = vb::roundHalfEven(price + (next() - 0.5) * 0.8, 2);
         high[d] = vb::roundHalfEven(std::max(open[d], close[d]) + next() * 0.6, 2);
-        // A trade every 20 days, held 6 days.
-        if (d % 20 == 3) arrays->OpenLongBuySignal.set(d), arrays->OpenLongBuyExecute.set(d + 1);
-        if (d % 20 == 9) arrays->CloseLongSellSignal.set(d), arrays->CloseLongSellExecute.set(d + 1);
+    }
+    // Each system: a trade after 2 to 25 flat days, held 1 to 11 days.
+    std::vector<std::unique_ptr<mainframe::SignalArrays>> systems;
+    for (size_t k = 0; k < kSystems; ++k) {
+        auto& a = *systems.emplace_back(std::make_unique<mainframe::SignalArrays>());
+        for (int d = 2 + static_cast<int>(next() * 24); d < kDays;) {
+            a.OpenLongBuySignal.set(d), a.OpenLongBuyExecute.set(d + 1);
+            d += 1 + static_cast<int>(next() * 11);
+            if (d >= kDays) break;
+            a.CloseLongSellSignal.set(d), a.CloseLongSellExecute.set(d + 1);
+            d += 2 + static_cast<int>(next() * 24);
+        }
     }
     evaluation::BacktestInput input;
     input.DatumK = date;
@@ -223,30 +233,41 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
     input.CloseK = close;
     input.PeriodenCounter = kDays;
     evaluation::BacktestWorkspace ws;
-    const evaluation::BacktestStatistics stats = evaluation::BacktestCalculation(
-        input, arrays->OpenLongBuyExecute, arrays->CloseLongSellExecute, 1, kDays, ws);
-    const evaluation::ResultRowTexts texts = evaluation::resultRowTexts(
-        "F001.csv", "BenchSystem", date, kDays, arrays->OpenLongBuySignal, arrays->CloseLongSellSignal);
+    std::vector<evaluation::BacktestStatistics> stats;
+    std::vector<evaluation::ResultRowTexts> texts;
+    std::vector<double> endValues;
+    double trades = 0;
+    for (const auto& a : systems) {
+        stats.push_back(evaluation::BacktestCalculation(input, a->OpenLongBuyExecute, a->CloseLongSellExecute,
+                                                        1, kDays, ws));
+        texts.push_back(evaluation::resultRowTexts("F001.csv", "BenchSystem", date, kDays,
+                                                   a->OpenLongBuySignal, a->CloseLongSellSignal));
+        endValues.push_back(evaluation::equityEndValue(ws, kDays));
+        trades += stats.back().TradeCounter;
+    }
     FlexGrid pool = resultGrid();
     FlexGrid evaluator = resultGrid();
     QString label;
     const int part = static_cast<int>(state.range(0));
+    size_t k = 0;
     for (auto _ : state) {
+        k = (k + 1) % kSystems;
+        mainframe::SignalArrays& a = *systems[k];
         switch (part) {
         case 0:
-            evaluation::PositionStatusCalculation(*arrays, kDays);
-            benchmark::DoNotOptimize(arrays->LongPositionStatus.data());
+            evaluation::PositionStatusCalculation(a, kDays);
+            benchmark::DoNotOptimize(a.LongPositionStatus.data());
             break;
         case 1:
         case 2: {
             const evaluation::BacktestStatistics s = evaluation::BacktestCalculation(
-                input, arrays->OpenLongBuyExecute, arrays->CloseLongSellExecute, 1, kDays, ws,
+                input, a.OpenLongBuyExecute, a.CloseLongSellExecute, 1, kDays, ws,
                 part == 1 ? evaluation::EquitySeries::Kept : evaluation::EquitySeries::FiguresOnly);
             benchmark::DoNotOptimize(s.TradeCounter);
             break;
         }
         case 3: {
-            evaluation::ResultRowCells cells(stats, texts);
+            evaluation::ResultRowCells cells(stats[k], texts[k]);
             evaluation::WriteBacktestResultRow(0, pool, cells);
             evaluation::WriteBacktestResultRow(0, evaluator, cells);
             if (pool.rows() > 100) {
@@ -256,12 +277,12 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
             break;
         }
         default:
-            evaluation::longGainLossEndValueText(evaluation::equityEndValue(ws, kDays), label);
+            evaluation::longGainLossEndValueText(endValues[k], label);
             benchmark::DoNotOptimize(label.constData());
             break;
         }
     }
-    state.counters["trades"] = stats.TradeCounter;
+    state.counters["trades"] = trades / kSystems;
 }
 BENCHMARK(BM_GoForAllSystemParts)->DenseRange(0, 4)->Unit(benchmark::kNanosecond);
 

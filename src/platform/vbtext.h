@@ -48,6 +48,29 @@ inline double roundHalfEvenWhole(double value) {
     const double whole = std::copysign((magnitude + 0x1p52) - 0x1p52, value);
     return whole == 0 ? 0.0 : whole;
 }
+// roundHalfEven(value, Decimals) inline, for loops that round often to a few places: a value whose
+// scaled fraction lies clearly off a half is rounded here as roundHalfEven rounds it, the rest (ties
+// and near ties, magnitudes of 2^52 steps and beyond, NaN and the infinities) by roundHalfEven.
+template <int Decimals> inline double roundHalfEvenPlaces(double value) {
+    static_assert(Decimals >= 1 && Decimals <= 22, "10^Decimals must be exact");
+    constexpr double scale = [] {
+        double s = 1;
+        for (int i = 0; i < Decimals; ++i)
+            s *= 10;
+        return s;
+    }();
+    const double scaled = value * scale;
+    if (std::fabs(scaled) < 0x1p52) {
+        double low = static_cast<double>(static_cast<int64_t>(scaled));
+        if (low > scaled) low -= 1;
+        const double frac = scaled - low;
+        if (std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15) {
+            const double result = (frac < 0.5 ? low : low + 1) / scale;
+            return result == 0 ? 0.0 : result;
+        }
+    }
+    return roundHalfEven(value, Decimals);
+}
 // strChars(roundHalfEven(value, decimals), out), the same text written the quick way where the
 // rounding itself gives its digits.
 int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]);

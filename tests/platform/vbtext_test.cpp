@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -366,6 +367,59 @@ TEST(VbText, RoundedStrCharsIsTheTextOfTheRoundedValue) {
         for (double v : {x, -x, std::round(x * 1000) / 1000 + 0.0005, x * (1 + 1e-15)})
             for (int decimals : {1, 2, 8})
                 ASSERT_TRUE(same(v, decimals)) << v << " to " << decimals;
+    }
+}
+
+// The inline rounding must give roundHalfEven's double, bit for bit (a zero result is +0).
+TEST(VbText, InlineRoundingToPlacesIsRoundHalfEven) {
+    const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const auto check = [&](double v) {
+        EXPECT_TRUE(sameBits(vb::roundHalfEvenPlaces<1>(v), vb::roundHalfEven(v, 1))) << v << " to 1";
+        EXPECT_TRUE(sameBits(vb::roundHalfEvenPlaces<2>(v), vb::roundHalfEven(v, 2))) << v << " to 2";
+        EXPECT_TRUE(sameBits(vb::roundHalfEvenPlaces<8>(v), vb::roundHalfEven(v, 8))) << v << " to 8";
+    };
+    // Ties and the doubles beside them, results of zero (-0 in), the end of the quick path's 2^52
+    // steps on both sides, magnitudes far beyond it, the smallest doubles, and no finite number.
+    const double edges[] = {0.125,
+                            -1.125,
+                            2.675,
+                            1.005,
+                            0.005,
+                            -0.005,
+                            0.0049999999999999,
+                            -0.004,
+                            0.0,
+                            -0.0,
+                            0.05,
+                            0.15,
+                            0.25,
+                            -0.25,
+                            99.995,
+                            45035996273704.95,
+                            45035996273704.97,
+                            -45035996273704.97,
+                            4503599627370.497,
+                            4503599627370497.0,
+                            1e20,
+                            -1e300,
+                            5e-324,
+                            -5e-324,
+                            std::numeric_limits<double>::denorm_min(),
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::lowest(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (double v : edges) {
+        check(v);
+        check(std::nextafter(v, 0.0));
+        check(std::nextafter(v, 1e308));
+    }
+    // Sums of trade percents on and next to the ties, of every size and both signs.
+    for (int k = -40000; k <= 40000; ++k) {
+        const double v = k / 2000.0 + 0.0005 * (k % 7);
+        check(v);
+        check(v * 1234.567);
     }
 }
 

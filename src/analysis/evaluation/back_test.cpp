@@ -19,10 +19,10 @@ namespace {
 // The codes of `array` whose text is one of `names`, as a bit per code.
 unsigned codeMask(const mainframe::SignalArray& array, std::initializer_list<const char*> names) {
     unsigned mask = 0;
-    const QString texts[] = {array.firstText(), array.secondText()};
+    const QString* texts[] = {&array.firstText(), &array.secondText()};
     for (const char* name : names)
         for (int c = 0; c < 2; ++c)
-            if (!texts[c].isEmpty() && texts[c] == QLatin1String(name)) mask |= 1u << (c + 1);
+            if (!texts[c]->isEmpty() && *texts[c] == QLatin1String(name)) mask |= 1u << (c + 1);
     return mask;
 }
 
@@ -300,11 +300,15 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     // of the sums, and only it and the end day's value are rounded.
     double highestSum = -std::numeric_limits<double>::infinity();
     double endSum = 0; // a written day outside the range holds 0, as does an end day before day 0
+    // Kept: the high of the values written, taken as the search over the range would take it (only
+    // a value above the one before; the days written are the range's, each once).
+    double highestRounded = series::kHighestSearchStart;
     // The days from..to-1 hold the equity of `sum`, `rounded` in the series.
     const auto passed = [&](int from, int to, double sum, double rounded) {
         if (from >= to) return;
         if (kept) {
             std::fill(equity + from, equity + to, rounded);
+            if (rounded > highestRounded) highestRounded = rounded;
             return;
         }
         if (sum > highestSum) highestSum = sum;
@@ -378,7 +382,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         closeTrade(next, closesLong, closesShort, billHundredth, input, trade, stats, ws);
         if (stats.NetCumGainLossInProcent != lastSum) {
             lastSum = stats.NetCumGainLossInProcent;
-            if (kept) lastRounded = vb::roundHalfEven(lastSum, 2);
+            if (kept) lastRounded = vb::roundHalfEvenPlaces<2>(lastSum);
         }
         passed(next, next + 1, lastSum, lastRounded);
 
@@ -399,8 +403,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     double highest = series::kHighestSearchStart;
     double endValue = 0;
     if (kept) {
-        int highestIndex = 0;
-        series::highestLowestValueSearch(highest, highestIndex, range.from, range.to, ws.equity, -1);
+        highest = highestRounded;
         endValue = equityEndValue(ws, ToBar);
     } else {
         // The search takes only a value above its start (never NaN; -infinity when no day passed).

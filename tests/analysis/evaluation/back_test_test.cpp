@@ -355,23 +355,39 @@ BacktestStatistics plainBacktest(const evaluation::BacktestInput& input, const m
 
 TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
     std::mt19937 rng(2024);
+    // Prices that put odd values into the equity: none, a NaN open now and then (a trade of NaN
+    // percent, after which the equity is NaN), or prices soaring so far that the equity's sums pass
+    // 2^52 hundredths, beyond which rounding takes the exact decimal way.
+    enum class Odd { None, NaNOpens, Soaring };
     struct Case {
         int days;
         int marksPer1000; // of each kind
         double from, to;
+        Odd odd = Odd::None;
     };
-    // The last four: an end day one past the arrays (written as 0), an end day past every written
-    // day, a range that starts and ends inside blocks of 64 days, and every day marked from day 0.
-    const Case cases[] = {{25000, 2, 1, 25000},  {25000, 40, 1, 25000}, {3000, 300, 17.5, 2990},
-                          {2500, 900, 0, 25100}, {60, 0, 1, 60},        {5000, 20, 4000, 100},
-                          {25000, 5, 1, 25001},  {300, 60, 1, 25090},   {200, 500, 63, 129},
-                          {130, 1000, 0, 130}};
+    // Then: an end day one past the arrays (written as 0), an end day past every written day, a
+    // range that starts and ends inside blocks of 64 days, every day marked from day 0, and the odd
+    // prices.
+    const Case cases[] = {{25000, 2, 1, 25000},
+                          {25000, 40, 1, 25000},
+                          {3000, 300, 17.5, 2990},
+                          {2500, 900, 0, 25100},
+                          {60, 0, 1, 60},
+                          {5000, 20, 4000, 100},
+                          {25000, 5, 1, 25001},
+                          {300, 60, 1, 25090},
+                          {200, 500, 63, 129},
+                          {130, 1000, 0, 130},
+                          {300, 60, 1, 300, Odd::NaNOpens},
+                          {300, 60, 1, 300, Odd::Soaring}};
     for (const Case& c : cases) {
         MarkedSeries s(c.days);
         std::uniform_real_distribution<double> price(20, 80);
         std::uniform_int_distribution<int> per1000(0, 999);
         for (int d = 1; d <= c.days; ++d) {
             s.open[d] = d % 211 == 0 ? 0.0 : vb::roundHalfEven(price(rng), 2);
+            if (c.odd == Odd::NaNOpens && d % 97 == 50) s.open[d] = std::numeric_limits<double>::quiet_NaN();
+            if (c.odd == Odd::Soaring) s.open[d] = d < 150 ? 0.01 : 1e12;
             s.high[d] = s.open[d] + 1.5;
             if (per1000(rng) < c.marksPer1000) s.arrays->OpenLongBuyExecute.set(d);
             if (per1000(rng) < c.marksPer1000) s.arrays->CloseLongSellExecute.set(d);
@@ -404,8 +420,9 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
                 evaluation::BacktestCalculation(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to,
                                                 figuresOnly, evaluation::EquitySeries::FiguresOnly);
             EXPECT_EQ(std::memcmp(&figures, &want, sizeof figures), 0) << c.days << " " << c.marksPer1000;
-            EXPECT_EQ(figures.DiffBTHighestCumGainLossProcentToEndValue,
-                      want.DiffBTHighestCumGainLossProcentToEndValue);
+            EXPECT_EQ(std::memcmp(&figures.DiffBTHighestCumGainLossProcentToEndValue,
+                                  &want.DiffBTHighestCumGainLossProcentToEndValue, sizeof(double)),
+                      0);
             EXPECT_EQ(std::memcmp(skipping.equity.data(), plain.equity.data(),
                                   sizeof(double) * plain.equity.size()),
                       0)
