@@ -153,6 +153,53 @@ int writeMagnitude(char* out, double absValue, bool zeroBeforePoint) {
     return writeDigits(out, significantDigits(absValue), zeroBeforePoint);
 }
 
+// Writes the text of the double nearest k / 10^decimals, for a whole k from 1 to below 10^15 and
+// decimals of at least 1; returns the length. That double's 15 significant digits are k's own
+// digits (its error is far below half a unit of the 15th digit), which the general conversion
+// would find at some cost. The fixed forms writeDigits gives are written from k's digits at once:
+// k has at most 15 digits and at least one place, so the whole places always fit.
+int writeSteps(char* out, double k, int decimals, bool zeroBeforePoint) {
+    char* o = out;
+    char whole[16];
+    const char* end = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(k)).ptr;
+    const auto length = static_cast<int>(end - whole);
+    int n = length;
+    while (n > 1 && whole[n - 1] == '0')
+        --n;
+    const int exponent = length - 1 - decimals;
+    if (exponent >= 0) {
+        const int wholePlaces = exponent + 1;
+        o = std::copy(whole, whole + wholePlaces, o);
+        if (n > wholePlaces) {
+            *o++ = '.';
+            o = std::copy(whole + wholePlaces, whole + n, o);
+        }
+        return static_cast<int>(o - out);
+    }
+    if (exponent >= -4 && n - exponent - 1 <= kSignificantDigits) {
+        if (zeroBeforePoint) *o++ = '0';
+        *o++ = '.';
+        o = std::fill_n(o, -exponent - 1, '0');
+        o = std::copy(whole, whole + n, o);
+        return static_cast<int>(o - out);
+    }
+    Digits g{};
+    std::memcpy(g.d, whole, static_cast<size_t>(n));
+    g.count = n;
+    g.exponent = exponent;
+    return writeDigits(o, g, zeroBeforePoint);
+}
+
+// The whole number of hundredths k (1 to below 10^15) whose nearest double is `absValue`, a
+// positive finite value: a price or a percent of cents. False for any other value.
+bool hundredthsOf(double absValue, double& k) {
+    const double scaled = absValue * 100;
+    if (!(scaled < 1e15)) return false;
+    // Below 2^52 adding 2^52 leaves the nearest whole number.
+    k = (scaled + 0x1p52) - 0x1p52;
+    return k != 0 && k / 100 == absValue;
+}
+
 int numberChars(double value, bool strForm, char* buf) {
     char* o = buf;
     if (std::isnan(value)) {
@@ -170,9 +217,12 @@ int numberChars(double value, bool strForm, char* buf) {
         o += 6;
     } else if (a == 0) {
         *o++ = '0';
-    } else if (a < 1e15 && a == std::floor(a)) {
+    } else if (a < 1e15 && static_cast<double>(static_cast<int64_t>(a)) == a) {
         // Whole numbers need no rounding: the common case of counts, switches and yyyymmdd dates.
         o = std::to_chars(o, buf + kNumberTextSize, static_cast<int64_t>(a)).ptr;
+    } else if (double k = 0; hundredthsOf(a, k)) {
+        // Prices and percents of cents: their digits are their hundredths'.
+        o += writeSteps(o, k, 2, !strForm);
     } else {
         o += writeMagnitude(o, a, !strForm);
     }
@@ -726,43 +776,18 @@ double toNumber(const QString& text, bool* ok) {
 }
 
 int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]) {
+    // No places: the whole number roundHalfEven gives.
+    if (decimals <= 0) return strChars(roundHalfEvenWhole(value), out);
     double k = 0;
-    // k and 10^decimals are exact, so the rounded value is the double nearest k / 10^decimals. With k
-    // of at most 15 digits that double's 15 significant digits are k's own digits, which the general
-    // conversion would find at some cost.
-    if (quickRoundedSteps(value, decimals, k) && k != 0 && std::fabs(k) < 1e15) {
-        char* o = out;
-        *o++ = k < 0 ? '-' : ' ';
-        char whole[16];
-        const char* end = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(std::fabs(k))).ptr;
-        const auto length = static_cast<int>(end - whole);
-        int n = length;
-        while (n > 1 && whole[n - 1] == '0')
-            --n;
-        // The fixed forms writeDigits gives, written from k's digits at once: k has at most 15
-        // digits and at least one place, so the whole places always fit.
-        const int exponent = length - 1 - decimals;
-        if (exponent >= 0) {
-            const int wholePlaces = exponent + 1;
-            o = std::copy(whole, whole + wholePlaces, o);
-            if (n > wholePlaces) {
-                *o++ = '.';
-                o = std::copy(whole + wholePlaces, whole + n, o);
-            }
-            return static_cast<int>(o - out);
+    // k and 10^decimals are exact, so the rounded value is the double nearest k / 10^decimals,
+    // whose text writeSteps writes from k's digits. A k of 0 is a rounded value of +0.
+    if (quickRoundedSteps(value, decimals, k) && std::fabs(k) < 1e15) {
+        out[0] = k < 0 ? '-' : ' ';
+        if (k == 0) {
+            out[1] = '0';
+            return 2;
         }
-        if (exponent >= -4 && n - exponent - 1 <= kSignificantDigits) {
-            *o++ = '.';
-            o = std::fill_n(o, -exponent - 1, '0');
-            o = std::copy(whole, whole + n, o);
-            return static_cast<int>(o - out);
-        }
-        Digits g{};
-        std::memcpy(g.d, whole, static_cast<size_t>(n));
-        g.count = n;
-        g.exponent = exponent;
-        o += writeDigits(o, g, false);
-        return static_cast<int>(o - out);
+        return 1 + writeSteps(out + 1, std::fabs(k), decimals, false);
     }
     return strChars(roundHalfEven(value, decimals), out);
 }

@@ -186,6 +186,47 @@ TEST(VbText, StrHasTheFifteenDigitsOfTheExactValue) {
             }
 }
 
+// Prices and percents of cents take a way of their own: their text must be the one the general
+// conversion gives their neighbours a last place away (whose 15 digits are the same) and hold the
+// 15 digits of the exact value, in both forms and with both signs.
+TEST(VbText, HundredthsHaveTheTextsOfTheGeneralConversion) {
+    std::vector<double> hundredths;
+    for (int k = 1; k <= 30000; ++k)
+        hundredths.push_back(k);
+    for (double k : {99999999999999.0, 100000000000000.0, 100000000000001.0, 999999999999999.0,
+                     999999999999990.0, 123456789012345.0, 1e15 - 101, 4503599627370495.0 / 8})
+        hundredths.push_back(k);
+    uint64_t seed = 7;
+    for (int i = 0; i < 40000; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double r = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        hundredths.push_back(std::floor(std::pow(10.0, 15 * r)));
+    }
+    const auto text = [](double v, bool strForm) {
+        char out[vb::kNumberTextSize];
+        const int n = strForm ? vb::strChars(v, out) : vb::cstrChars(v, out);
+        return std::string(out, static_cast<size_t>(n));
+    };
+    for (double k : hundredths) {
+        const double v = k / 100;
+        for (double sign : {1.0, -1.0})
+            for (bool strForm : {true, false}) {
+                const std::string t = text(sign * v, strForm);
+                ASSERT_EQ(t, text(sign * std::nextafter(v, 0.0), strForm)) << k;
+                ASSERT_EQ(t, text(sign * std::nextafter(v, 1e300), strForm)) << k;
+                if (strForm) ASSERT_EQ(digitsOf(t), exactDigits(v)) << t;
+            }
+    }
+    // Whole values and values of more places keep their ways.
+    EXPECT_EQ(text(12.5, true), " 12.5");
+    EXPECT_EQ(text(0.05, false), "0.05");
+    EXPECT_EQ(text(-0.05, true), "-.05");
+    EXPECT_EQ(text(1234.5678, true), " 1234.5678");
+    EXPECT_EQ(text(20040131, true), " 20040131");
+    EXPECT_EQ(text(9999999999999.99, true), " 9999999999999.99");
+    EXPECT_EQ(text(99999999999999.99, true), " 100000000000000"); // 16 digits
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text to number
 
