@@ -186,6 +186,76 @@ TEST(VbText, StrHasTheFifteenDigitsOfTheExactValue) {
             }
 }
 
+// The text the documented forms give a finite value, built from the exact value's 15 digits as the
+// library's conversion finds them: the fixed form while the first digit's exponent is below 15 and
+// at least -4 and no more than 15 places follow the point, the exponent form otherwise.
+std::string referenceText(double v, bool strForm) {
+    std::string t = v < 0 ? "-" : (strForm ? " " : "");
+    if (v == 0) return t + "0";
+    const auto [digits, e] = exactDigits(v);
+    const int count = static_cast<int>(digits.size());
+    if (e < 15 && e >= -4 && (e >= 0 || count - e - 1 <= 15)) {
+        if (e >= 0) {
+            std::string whole = digits.substr(0, std::min(count, e + 1));
+            whole.resize(static_cast<size_t>(e) + 1, '0');
+            t += whole;
+            if (count > e + 1) t += "." + digits.substr(static_cast<size_t>(e) + 1);
+        } else {
+            t += std::string(strForm ? "" : "0") + "." + std::string(static_cast<size_t>(-e - 1), '0') + digits;
+        }
+        return t;
+    }
+    t += digits.substr(0, 1);
+    if (count > 1) t += "." + digits.substr(1);
+    char exponent[8];
+    std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+    return t + exponent;
+}
+
+// Whole numbers, prices and rounded statistics are written from their digits by ways of their own;
+// their texts must be the documented forms of the exact values' 15 digits.
+TEST(VbText, QuickTextsAreTheDocumentedFormsOfTheExactDigits) {
+    const auto text = [](double v, bool strForm) {
+        char out[vb::kNumberTextSize];
+        const int n = strForm ? vb::strChars(v, out) : vb::cstrChars(v, out);
+        return std::string(out, static_cast<size_t>(n));
+    };
+    std::vector<double> wholes;
+    for (int k = 1; k <= 100000; ++k)
+        wholes.push_back(k);
+    for (int p = 1; p <= 15; ++p) {
+        const double ten = std::pow(10.0, p);
+        for (double w : {ten - 1, ten, ten + 1, 2 * ten - 1})
+            if (w < 1e15) wholes.push_back(w);
+    }
+    uint64_t seed = 3;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    for (int i = 0; i < 50000; ++i)
+        wholes.push_back(std::floor(std::pow(10.0, 15 * next())) + 1);
+    for (double w : wholes)
+        for (double sign : {1.0, -1.0})
+            for (bool strForm : {true, false})
+                ASSERT_EQ(text(sign * w, strForm), referenceText(sign * w, strForm)) << w;
+    // Hundredths of every size, then statistics rounded to every count of places a row takes (8
+    // places of a small value give the exponent form).
+    for (int i = 0; i < 50000; ++i) {
+        const double v = std::floor(std::pow(10.0, 15 * next())) / 100;
+        for (bool strForm : {true, false})
+            ASSERT_EQ(text(v, strForm), referenceText(v, strForm)) << v;
+    }
+    for (int i = 0; i < 50000; ++i) {
+        const double v = (next() - 0.3) * std::pow(10.0, 20 * next() - 10);
+        for (int decimals : {1, 2, 3, 7, 8, 9}) {
+            char out[vb::kNumberTextSize];
+            const std::string t(out, static_cast<size_t>(vb::roundedStrChars(v, decimals, out)));
+            ASSERT_EQ(t, referenceText(vb::roundHalfEven(v, decimals), true)) << v << " to " << decimals;
+        }
+    }
+}
+
 // Prices and percents of cents take a way of their own: their text must be the one the general
 // conversion gives their neighbours a last place away (whose 15 digits are the same) and hold the
 // 15 digits of the exact value, in both forms and with both signs.
