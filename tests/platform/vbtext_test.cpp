@@ -201,7 +201,8 @@ std::string referenceText(double v, bool strForm) {
             t += whole;
             if (count > e + 1) t += "." + digits.substr(static_cast<size_t>(e) + 1);
         } else {
-            t += std::string(strForm ? "" : "0") + "." + std::string(static_cast<size_t>(-e - 1), '0') + digits;
+            t += std::string(strForm ? "" : "0") + "." + std::string(static_cast<size_t>(-e - 1), '0') +
+                 digits;
         }
         return t;
     }
