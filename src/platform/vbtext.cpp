@@ -158,7 +158,7 @@ int writeMagnitude(char* out, double absValue, bool zeroBeforePoint) {
 // digits (its error is far below half a unit of the 15th digit), which the general conversion
 // would find at some cost. The fixed forms writeDigits gives are written from k's digits at once:
 // k has at most 15 digits and at least one place, so the whole places always fit.
-int writeSteps(char* out, double k, int decimals, bool zeroBeforePoint) {
+int writeStepsPlain(char* out, double k, int decimals, bool zeroBeforePoint) {
     char* o = out;
     char whole[16];
     const char* end = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(k)).ptr;
@@ -188,6 +188,78 @@ int writeSteps(char* out, double k, int decimals, bool zeroBeforePoint) {
     g.count = n;
     g.exponent = exponent;
     return writeDigits(o, g, zeroBeforePoint);
+}
+
+// k split at 10^Decimals into its whole part and its places, by divisions the compiler turns into
+// multiplications.
+template <int Decimals> void splitSteps(uint64_t k, uint64_t& whole, uint64_t& places) {
+    constexpr uint64_t scale = [] {
+        uint64_t s = 1;
+        for (int i = 0; i < Decimals; ++i)
+            s *= 10;
+        return s;
+    }();
+    whole = k / scale;
+    places = k - whole * scale;
+}
+
+// The count of digits of x, from 1 to below 10^8.
+int digitCount(uint64_t x) {
+    return 1 + (x >= 10) + (x >= 100) + (x >= 1000) + (x >= 10000) + (x >= 100000) + (x >= 1000000) +
+           (x >= 10000000);
+}
+
+// writeStepsPlain's text for up to 8 places, each part written where it stands: the whole part,
+// then the places without their trailing zeros, behind as many leading zeros as they have.
+int writeSteps(char* out, double k, int decimals, bool zeroBeforePoint) {
+    const auto steps = static_cast<uint64_t>(k);
+    uint64_t whole = 0, places = 0;
+    switch (decimals) {
+    case 1:
+        splitSteps<1>(steps, whole, places);
+        break;
+    case 2:
+        splitSteps<2>(steps, whole, places);
+        break;
+    case 3:
+        splitSteps<3>(steps, whole, places);
+        break;
+    case 4:
+        splitSteps<4>(steps, whole, places);
+        break;
+    case 5:
+        splitSteps<5>(steps, whole, places);
+        break;
+    case 6:
+        splitSteps<6>(steps, whole, places);
+        break;
+    case 7:
+        splitSteps<7>(steps, whole, places);
+        break;
+    case 8:
+        splitSteps<8>(steps, whole, places);
+        break;
+    default:
+        return writeStepsPlain(out, k, decimals, zeroBeforePoint);
+    }
+    // A first digit more than 4 places after the point: the exponent form.
+    if (whole == 0 && decimals - digitCount(places) > 3)
+        return writeStepsPlain(out, k, decimals, zeroBeforePoint);
+    char* o = out;
+    if (whole != 0) o = std::to_chars(o, o + 16, whole).ptr;
+    if (places != 0) {
+        int width = decimals;
+        while (places % 10 == 0) {
+            places /= 10;
+            --width;
+        }
+        if (whole == 0 && zeroBeforePoint) *o++ = '0';
+        *o++ = '.';
+        std::memcpy(o, "00000000", 8);
+        std::to_chars(o + width - digitCount(places), o + width, places);
+        o += width;
+    }
+    return static_cast<int>(o - out);
 }
 
 // The whole number of hundredths k (1 to below 10^15) whose nearest double is `absValue`, a
