@@ -38,26 +38,25 @@ int lastDay(double to) {
 }
 
 // Days from..from + 63 of `codes`, whose elements from `size` on are empty, that hold a mark, as a
-// bit per day (day `from` the lowest).
-uint64_t markedBits(const uint8_t* codes, int size, int from) {
+// bit per day (day `from` the lowest). The array holds `capacity` elements: a block of 64 that lies
+// inside it is read at once, also where it reaches past `size`.
+uint64_t markedBits(const uint8_t* codes, int size, int capacity, int from) {
     if (from >= size) return 0;
     uint64_t bits = 0;
-    if (size - from >= 64) {
 #if defined(__SSE2__)
+    if (capacity - from >= 64) {
         const __m128i zero = _mm_setzero_si128();
         uint64_t empty = 0;
         for (int k = 0; k < 4; ++k) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + from + 16 * k));
             empty |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))} << (16 * k);
         }
-        return ~empty;
-#else
-        for (int k = 0; k < 64; ++k)
-            bits |= uint64_t{codes[from + k] != 0} << k;
-        return bits;
-#endif
+        bits = ~empty;
+        return size - from >= 64 ? bits : bits & ((uint64_t{1} << (size - from)) - 1);
     }
-    for (int k = 0; k < size - from; ++k)
+#endif
+    const int n = std::min(size - from, 64);
+    for (int k = 0; k < n; ++k)
         bits |= uint64_t{codes[from + k] != 0} << k;
     return bits;
 }
@@ -109,7 +108,7 @@ BacktestWorkspace::BacktestWorkspace()
 ExecuteMarks::ExecuteMarks(const mainframe::SignalArray& OpenExecute,
                            const mainframe::SignalArray& CloseExecute)
     : open(OpenExecute.data()), close(CloseExecute.data()), openSize(OpenExecute.usedEnd()),
-      closeSize(CloseExecute.usedEnd()),
+      closeSize(CloseExecute.usedEnd()), openCapacity(OpenExecute.size()), closeCapacity(CloseExecute.size()),
       openMask(codeMask(OpenExecute, {"OpenLongBuyExecute", "OpenShortSellExecute"})),
       closeLongMask(codeMask(CloseExecute, {"CloseLongSellExecute"})),
       closeShortMask(codeMask(CloseExecute, {"CloseShortBuyExecute"})) {}
@@ -321,8 +320,8 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     // as a bit per day, and handed out in order.
     const int end = range.to + 1;
     const auto blockAt = [&](int from) {
-        uint64_t bits =
-            markedBits(marks.open, marks.openSize, from) | markedBits(marks.close, marks.closeSize, from);
+        uint64_t bits = markedBits(marks.open, marks.openSize, marks.openCapacity, from) |
+                        markedBits(marks.close, marks.closeSize, marks.closeCapacity, from);
         if (end - from < 64) bits &= (uint64_t{1} << (end - from)) - 1;
         return bits;
     };

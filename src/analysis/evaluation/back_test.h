@@ -141,6 +141,8 @@ struct ExecuteMarks {
     const uint8_t* close;
     int openSize;
     int closeSize;
+    int openCapacity; // the arrays' lengths (every element from openSize on is empty)
+    int closeCapacity;
     unsigned openMask = 0; // bit per code
     unsigned closeLongMask = 0;
     unsigned closeShortMask = 0;
