@@ -343,8 +343,9 @@ BacktestStatistics plainBacktest(const evaluation::BacktestInput& input, const m
         if (holding && (marks.closesLong(bar) || marks.closesShort(bar))) holding = false;
     }
     ws.inPositionDays = n;
-    evaluation::SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD,
-                                              ws.zeros);
+    if (!evaluation::SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD,
+                                                   ws.zeros))
+        ++ws.deviationFailures;
     double highest = 0;
     int at = 0;
     series::highestLowestValueSearch(highest, at, range.from, range.to, ws.equity, -1);
@@ -427,6 +428,9 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
                                   sizeof(double) * plain.equity.size()),
                       0)
                 << c.days;
+            // The failed deviations and the divisions by 0, which the evaluation reports.
+            EXPECT_EQ(skipping.deviationFailures, plain.deviationFailures) << c.days;
+            EXPECT_EQ(skipping.zeroDivisions, plain.zeroDivisions) << c.days;
             ASSERT_EQ(skipping.inPositionDays, plain.inPositionDays) << c.days;
             EXPECT_EQ(std::memcmp(skipping.inPositionReturns.data() + 1, plain.inPositionReturns.data() + 1,
                                   sizeof(double) * static_cast<size_t>(plain.inPositionDays)),
