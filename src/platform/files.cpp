@@ -99,6 +99,10 @@ void setProgramFolder(const QString& folder) {
     folderOverride() = folder;
 }
 
+const QString& programFolderSetting() {
+    return folderOverride();
+}
+
 namespace {
 // A name's path below the program folder, and the folder it lies in (empty: the program folder).
 struct ProgramPath {
@@ -168,29 +172,32 @@ bool isRegularFileOrAbsent(const QString& path) {
 }
 
 namespace {
-// Writes all bytes to the open descriptor and closes it; false when any write or the close failed.
-bool writeAllAndClose(int fd, const QByteArray& bytes) {
+// Writes all bytes to the open descriptor; false when any write failed.
+bool writeAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
-    bool ok = true;
-    while (ok && left > 0) {
+    while (left > 0) {
         const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else {
-            p += n;
-            left -= n;
-        }
+        if (n <= 0) return false;
+        p += n;
+        left -= n;
     }
+    return true;
+}
+
+// Writes all bytes to the open descriptor and closes it; false when any write or the close failed.
+bool writeAllAndClose(int fd, const QByteArray& bytes) {
+    bool ok = writeAll(fd, bytes);
     if (::close(fd) != 0) ok = false;
     return ok;
 }
 } // namespace
 
 namespace {
-// Appends the lines to the file at `path` (see appendLines).
-bool appendLineSpan(const QString& path, std::span<const QString> lines) {
+// Appends the lines to the file at `path` (see appendLines). With `keep`, a file appended to as it
+// stands (not rewritten whole) is left open and its descriptor handed to *keep.
+bool appendLineSpan(const QString& path, std::span<const QString> lines, int* keep = nullptr) {
     if (path.isEmpty() || !isRegularFileOrAbsent(path)) return false;
     struct stat st {};
     const QByteArray encoded = encodedPath(path); // a shared copy: the kept one may be replaced meanwhile
@@ -239,9 +246,107 @@ bool appendLineSpan(const QString& path, std::span<const QString> lines) {
     }
     const int fd = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    return writeAllAndClose(fd, *bytes);
+    if (!keep) return writeAllAndClose(fd, *bytes);
+    if (!writeAll(fd, *bytes)) {
+        ::close(fd);
+        return false;
+    }
+    *keep = fd;
+    return true;
+}
+
+// Whether every character is below 128: such a line has the same bytes in either form of a file, so
+// what the file holds does not matter to it.
+bool plainAscii(const QString& line) {
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 } // namespace
+
+AppendedFiles::~AppendedFiles() {
+    close();
+}
+
+void AppendedFiles::release(Kept& kept) {
+    if (kept.fd >= 0) ::close(kept.fd);
+    kept.fd = -1;
+}
+
+void AppendedFiles::close() {
+    for (Kept& kept : kept_)
+        release(kept);
+}
+
+AppendedFiles::Kept* AppendedFiles::find(const QString& name) {
+    for (Kept& kept : kept_)
+        if (kept.fd >= 0 && kept.name == name) return &kept;
+    return nullptr;
+}
+
+namespace {
+template <class Look> Look lookOf(const struct stat& st) {
+    Look look;
+    look.device = st.st_dev;
+    look.inode = st.st_ino;
+    look.links = st.st_nlink;
+    look.mode = st.st_mode;
+    look.user = st.st_uid;
+    look.group = st.st_gid;
+    look.size = st.st_size;
+    look.modifiedSec = st.st_mtim.tv_sec;
+    look.modifiedNsec = st.st_mtim.tv_nsec;
+    look.changedSec = st.st_ctim.tv_sec;
+    look.changedNsec = st.st_ctim.tv_nsec;
+    return look;
+}
+} // namespace
+
+std::optional<bool> AppendedFiles::appendToKept(const QString& name, const QString& line) {
+    Kept* kept = find(name);
+    if (!kept) return std::nullopt;
+    // A line with characters beyond ASCII takes its form from what the file holds: it is appended
+    // the whole way, as is a line to a file that is not as the last line left it.
+    struct stat st {};
+    if (kept->folder != programFolderSetting() || !plainAscii(line) ||
+        ::lstat(encodedPath(kept->path).constData(), &st) != 0 || lookOf<Look>(st) != kept->look) {
+        release(*kept);
+        return std::nullopt;
+    }
+    thread_local QByteArray bytes;
+    bytes.resize(line.size() + 2);
+    char* out = bytes.data();
+    for (const QChar c : line)
+        *out++ = static_cast<char>(c.unicode());
+    *out++ = '\r';
+    *out = '\n';
+    const bool written = writeAll(kept->fd, bytes);
+    // A file whose look after the line is not known is not kept: the next line opens it again.
+    if (!written || ::fstat(kept->fd, &st) != 0)
+        release(*kept);
+    else
+        kept->look = lookOf<Look>(st);
+    return written;
+}
+
+bool AppendedFiles::appendLine(const QString& name, const QString& path, const QString& line) {
+    if (Kept* kept = find(name)) release(*kept);
+    int fd = -1;
+    const bool written = appendLineSpan(path, std::span<const QString>(&line, 1), &fd);
+    struct stat st {};
+    if (fd < 0) return written;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return written;
+    }
+    Kept& kept = kept_[next_];
+    next_ = (next_ + 1) % kKeptFiles;
+    release(kept);
+    kept.name = name;
+    kept.folder = programFolderSetting();
+    kept.path = path;
+    kept.fd = fd;
+    kept.look = lookOf<Look>(st);
+    return written;
+}
 
 bool appendLines(const QString& path, const QStringList& lines) {
     return appendLineSpan(

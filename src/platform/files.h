@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace platform {
 
@@ -13,6 +17,9 @@ namespace platform {
 // first use. Tests point it at a temporary folder.
 QString programFolder();
 void setProgramFolder(const QString& folder);
+// The program folder as it was set or found last, without a look at the disk (empty before the
+// first programFolder() call that was not preceded by setProgramFolder).
+const QString& programFolderSetting();
 // A file name of the program folder written with a leading "\" ("\FirstStartLog.txt"), or a fixed
 // Windows path ("c:\windows\desktop\qt\x.csv"), as a path inside the program folder with the same tail.
 QString programPath(const QString& windowsStyleName);
@@ -47,6 +54,52 @@ bool isRegularFileOrAbsent(const QString& path);
 bool appendLine(const QString& path, const QString& line);
 // Appends several lines with one open.
 bool appendLines(const QString& path, const QStringList& lines);
+
+// Lines appended to the same few files over and over (a study's result file gets a line at every run
+// of a batch): a file stays open from one line to the next while nothing but these lines changed it,
+// so that a line costs a look at the file and a write. Every line is appended as appendLine appends
+// it, the same bytes on disk when the call returns, the same answer; a file moved, removed or
+// replaced, written by another writer or given other rights meanwhile is opened again as appendLine
+// opens it. Files are kept per name: the name a caller resolves to its path (a program-folder name).
+class AppendedFiles {
+public:
+    AppendedFiles() = default;
+    ~AppendedFiles();
+    AppendedFiles(const AppendedFiles&) = delete;
+    AppendedFiles& operator=(const AppendedFiles&) = delete;
+
+    // Appends `line` to the file that `name` named at its last line, when that file is still open
+    // and nobody but this store changed it since; empty when it is not (the caller resolves the name
+    // and calls appendLine).
+    std::optional<bool> appendToKept(const QString& name, const QString& line);
+    // appendLine(path, line), keeping the file open for the next line of `name`.
+    bool appendLine(const QString& name, const QString& path, const QString& line);
+    // Lets go of every file: a file held open keeps its disk from being unmounted.
+    void close();
+
+private:
+    // What the file looked like after the last line, from its status: a change of any of these
+    // means someone else wrote, moved, replaced or changed the rights of the file.
+    struct Look {
+        uint64_t device = 0, inode = 0, links = 0;
+        uint32_t mode = 0, user = 0, group = 0;
+        int64_t size = 0, modifiedSec = 0, modifiedNsec = 0, changedSec = 0, changedNsec = 0;
+        bool operator==(const Look&) const = default;
+    };
+    struct Kept {
+        QString name;
+        QString folder; // the program folder the name was resolved in
+        QString path;
+        int fd = -1;
+        Look look;
+    };
+    Kept* find(const QString& name);
+    static void release(Kept& kept);
+
+    static constexpr std::size_t kKeptFiles = 4;
+    std::array<Kept, kKeptFiles> kept_;
+    std::size_t next_ = 0;
+};
 // A file written whole beside `path` and put in its place by commit(): nobody sees it half
 // written, and any failure keeps the old file untouched. A link at `path` is replaced by the new
 // file, never written through: what it names may lie outside the folder the user chose. The

@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <atomic>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -233,6 +235,113 @@ TEST_F(FilesTest, RefusedWritesAreReportedAndKeepTheOldFile) {
     EXPECT_EQ(readAll(log), QByteArray("kept\r\n"));
     EXPECT_EQ(readAll(profile), QByteArray("old\r\n"));
     EXPECT_FALSE(QFile::exists(platform::temporaryFileFor(profile)));
+}
+
+// A file kept open from line to line ends up as appendLine leaves it, whatever happened to it between
+// two lines: each case does the same to two files, one appended to by appendLine, one through the
+// store, and both must hold the same bytes and give the same answers.
+TEST_F(FilesTest, AFileKeptOpenBetweenLinesEndsUpAsAppendLineLeavesIt) {
+    const auto replaceWith = [](const QString& p, const QByteArray& bytes) {
+        const QString other = p + ".new";
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(p).constData()), 0);
+    };
+    const auto appendBytes = [](const QString& p, const QByteArray& bytes) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(bytes);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> between;
+        QString nextLine;
+    } cases[] = {
+        {"nothing", [](const QString&) {}, QStringLiteral("b;2")},
+        {"removed", [](const QString& p) { QFile::remove(p); }, QStringLiteral("b;2")},
+        {"replaced", [&](const QString& p) { replaceWith(p, "other\r\n"); }, QStringLiteral("b;2")},
+        {"replaced by a UTF-8 file, a line beyond ASCII",
+         [&](const QString& p) { replaceWith(p, "\xEF\xBB\xBFother\r\n"); }, QString::fromUtf16(u"\u00e4;2")},
+        {"written by another writer", [&](const QString& p) { appendBytes(p, "theirs\r\n"); },
+         QStringLiteral("b;2")},
+        {"turned into UTF-8 in place, a line beyond ASCII",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // same inode, emptied
+             f.write("\xEF\xBB\xBFa\r\n");
+         },
+         QString::fromUtf16(u"\u03a9;2")},
+        {"a line beyond the single-byte form", [](const QString&) {}, QString::fromUtf16(u"\u03a9;2")},
+        {"a line of the single-byte form beyond ASCII", [](const QString&) {},
+         QString::fromLatin1("K\xe4se;2")},
+        {"replaced by a link",
+         [&](const QString& p) {
+             QFile::remove(p);
+             ASSERT_TRUE(QFile::link(p + ".target", p));
+         },
+         QStringLiteral("b;2")},
+        {"replaced by a folder",
+         [](const QString& p) {
+             QFile::remove(p);
+             ASSERT_TRUE(QDir().mkpath(p));
+         },
+         QStringLiteral("b;2")},
+        {"given other rights", [](const QString& p) { QFile::setPermissions(p, QFile::ReadOwner); },
+         QStringLiteral("b;2")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString plain = file(QStringLiteral("plain%1.csv").arg(n));
+        const QString kept = file(QStringLiteral("kept%1.csv").arg(n));
+        ++n;
+        platform::AppendedFiles files;
+        for (const QString& p : {plain, kept})
+            writeAll(p + ".target", "target\r\n");
+        ASSERT_TRUE(platform::appendLine(plain, QStringLiteral("a;1")));
+        ASSERT_TRUE(files.appendLine(QStringLiteral("Result"), kept, QStringLiteral("a;1")));
+        c.between(plain);
+        c.between(kept);
+        const bool plainWritten = platform::appendLine(plain, c.nextLine);
+        std::optional<bool> keptWritten = files.appendToKept(QStringLiteral("Result"), c.nextLine);
+        if (!keptWritten) keptWritten = files.appendLine(QStringLiteral("Result"), kept, c.nextLine);
+        EXPECT_EQ(*keptWritten, plainWritten);
+        // The line after that, on whatever the store keeps now.
+        const bool plainThird = platform::appendLine(plain, QStringLiteral("c;3"));
+        std::optional<bool> keptThird = files.appendToKept(QStringLiteral("Result"), QStringLiteral("c;3"));
+        if (!keptThird) keptThird = files.appendLine(QStringLiteral("Result"), kept, QStringLiteral("c;3"));
+        EXPECT_EQ(*keptThird, plainThird);
+        if (QFileInfo(plain).isFile()) EXPECT_EQ(readAll(kept), readAll(plain));
+        EXPECT_EQ(readAll(kept + ".target"), readAll(plain + ".target"));
+    }
+}
+
+// The file of a name is kept only for the program folder the name was resolved in, and a line the
+// disk refuses on the kept file fails as appendLine's does.
+TEST_F(FilesTest, AFileKeptOpenIsLeftForAnotherProgramFolderAndFailsWhereTheDiskRefuses) {
+    const QString p = platform::programPath(QStringLiteral("Result.csv"));
+    platform::AppendedFiles files;
+    ASSERT_TRUE(files.appendLine(QStringLiteral("Result.csv"), p, QStringLiteral("a")));
+    EXPECT_EQ(files.appendToKept(QStringLiteral("Result.csv"), QStringLiteral("b")),
+              std::optional<bool>(true));
+    EXPECT_EQ(files.appendToKept(QStringLiteral("Other.csv"), QStringLiteral("b")), std::nullopt);
+    {
+        ScopedZeroFileSizeLimit full;
+        EXPECT_EQ(files.appendToKept(QStringLiteral("Result.csv"), QStringLiteral("lost")),
+                  std::optional<bool>(false));
+    }
+    EXPECT_EQ(readAll(p), QByteArray("a\r\nb\r\n"));
+    ASSERT_TRUE(files.appendLine(QStringLiteral("Result.csv"), p, QStringLiteral("c")));
+    const QString before = platform::programFolder();
+    QTemporaryDir other;
+    platform::setProgramFolder(other.path());
+    EXPECT_EQ(files.appendToKept(QStringLiteral("Result.csv"), QStringLiteral("d")), std::nullopt);
+    platform::setProgramFolder(before);
+    files.close();
+    EXPECT_EQ(files.appendToKept(QStringLiteral("Result.csv"), QStringLiteral("d")), std::nullopt);
+    EXPECT_EQ(readAll(p), QByteArray("a\r\nb\r\nc\r\n"));
 }
 
 TEST_F(FilesTest, TemporaryFileLeftByAKillIsRemovedAtTheNextSave) {

@@ -1,5 +1,6 @@
 #include "analysis/run/run_scope.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "platform/files.h"
 #include <functional>
 #include <utility>
 
@@ -50,6 +51,8 @@ RunScope::~RunScope() {
     if (--mf_->runDepth == 0) {
         mf_->StopProcessFlag = 0;
         mf_->releaseEvaluatorsKeptForRun();
+        // Result files stay open from line to line of a run, not beyond it.
+        mf_->workspace().part<platform::AppendedFiles>().close();
     }
     RunObserver& run = runObserver(*mf_);
     if (--run.scopes == 0 && run.observer) {

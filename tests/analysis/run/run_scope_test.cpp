@@ -1,10 +1,31 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
+#include "platform/files.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// The files a run's result lines keep open stay open while the run goes on (nested scopes too) and
+// are let go when it ends.
+TEST(RunScope, ResultFilesKeptOpenAreLetGoWhenTheRunEnds) {
+    QuintaroAnalysis analysis;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Result.csv"));
+    platform::AppendedFiles& files = analysis.workspace().part<platform::AppendedFiles>();
+    {
+        const mainframe::RunScope outer(analysis);
+        {
+            const mainframe::RunScope inner(analysis);
+            ASSERT_TRUE(files.appendLine(path, path, QStringLiteral("a")));
+        }
+        EXPECT_EQ(files.appendToKept(path, QStringLiteral("b")), std::optional<bool>(true));
+    }
+    EXPECT_EQ(files.appendToKept(path, QStringLiteral("c")), std::nullopt);
+}
 
 // The run observer belongs to its analysis object: another object's runs do not reach it, nested
 // scopes tell it once, and a later object (even one made where the first one lay) starts without it.

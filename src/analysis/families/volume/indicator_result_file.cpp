@@ -32,8 +32,12 @@ QString& resultLineBuffer(QuintaroAnalysis& mf) {
 }
 
 bool appendResultLine(QuintaroAnalysis& mf, const QString& ResultFile, const QString& line) {
+    // The file of the line before, still open and as that line left it: its folders are there.
+    platform::AppendedFiles& files = mf.workspace().part<platform::AppendedFiles>();
+    const std::optional<bool> written = files.appendToKept(ResultFile, line);
+    if (written == true) return true;
     const QString path = resultFilePath(ResultFile);
-    if (platform::appendLine(path, line)) return true;
+    if (!written && files.appendLine(ResultFile, path, line)) return true;
     refuse(mf, QStringLiteral("Could Not Write to Result File : ") + path);
     return false;
 }
