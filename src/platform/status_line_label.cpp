@@ -14,20 +14,35 @@ const QString& StatusLineLabel::text() const {
     } else if (literal_) {
         formLiteral(*literal_);
         literal_.reset();
+    } else if (constant_) {
+        copyIntoOwn(*constant_);
+        constant_.reset();
     }
     return text_;
+}
+
+void StatusLineLabel::copyIntoOwn(QStringView text) const {
+    makeRoomFor(text.size());
+    if (text_.size() != text.size()) text_.resize(text.size());
+    std::copy(text.begin(), text.end(), text_.data());
 }
 
 void StatusLineLabel::setText(const QString& text) {
     counted_.reset();
     literal_.reset();
+    constant_.reset();
+    // A string of characters written in the code (no memory of its own to share, nothing can change
+    // them) is kept by its characters and copied only when it is painted or read.
+    if (!text.isNull() && !text.data_ptr().isMutable()) {
+        constant_ = QStringView(text);
+        requestPaint();
+        return;
+    }
     // Copied into the line's own text, not shared: a caller that writes one text again for every
     // record then keeps it to itself and needs no new one, and a text kept by its maker (made once
     // for every run) leaves the line's own text free for the next one.
     if (&text != &text_ && !text.isNull()) {
-        makeRoomFor(text.size());
-        if (text_.size() != text.size()) text_.resize(text.size());
-        std::copy(text.cbegin(), text.cend(), text_.data());
+        copyIntoOwn(text);
     } else {
         text_ = text;
     }
@@ -45,6 +60,7 @@ void StatusLineLabel::makeRoomFor(qsizetype size) const {
 
 void StatusLineLabel::setLiteralText(QUtf8StringView text) {
     counted_.reset();
+    constant_.reset();
     literal_ = text;
     requestPaint();
 }
@@ -65,6 +81,7 @@ void StatusLineLabel::formLiteral(QUtf8StringView text) const {
 
 void StatusLineLabel::setText(const CountText& text) {
     literal_.reset();
+    constant_.reset();
     counted_ = text;
     requestPaint();
 }

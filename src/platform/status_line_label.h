@@ -4,7 +4,7 @@
 // has run (thousands of texts between two paints cost one request); the size never depends on the
 // text, so no layout runs, and the line paints only the newest text once events run. A counted
 // text is kept as its parts, a text written in the code as it stands, and either is formed only when
-// it is painted or read. It shows text as a plain
+// it is painted or read, as is a string of characters written in the code. It shows text as a plain
 // word-wrapped QLabel does.
 #include "platform/count_text.h"
 #include <QString>
@@ -39,11 +39,15 @@ private:
     void makeRoomFor(qsizetype size) const;
     // A literal into the line's own text.
     void formLiteral(QUtf8StringView text) const;
+    void copyIntoOwn(QStringView text) const;
 
     mutable QString text_;
     // A counted text set last and not formed yet (it is formed in text_).
     mutable std::optional<CountText> counted_;
     // A text written in the code set last and not formed yet (it is formed in text_).
     mutable std::optional<QUtf8StringView> literal_;
+    // A string of characters written in the code set last and not copied yet (it is copied into
+    // text_).
+    mutable std::optional<QStringView> constant_;
     bool paintRequested_ = false; // a repaint is asked for and has not run yet
 };

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(StatusLineLabel, TextIsTheLastOneSetAtOnce) {
@@ -107,6 +108,43 @@ TEST(StatusLineLabel, ALiteralTextPaintsAsItsTextAndGivesWayToLaterOnes) {
     literal.setLiteralText(u8"two");
     literal.setText("three");
     EXPECT_EQ(literal.text(), "three");
+}
+
+// A string of characters written in the code is copied only when the line is read or painted: the
+// line then reads and looks as with any other string, and whatever kind of text is set after it
+// replaces it.
+TEST(StatusLineLabel, AStringWrittenInTheCodeReadsAndPaintsAsItStandsAndGivesWayToLaterOnes) {
+    const QString written = QStringLiteral("Moving Average Weighted calculation ...");
+    const QString made = QString::number(42) + QStringLiteral(" made");
+    const struct {
+        const char* what;
+        std::function<void(StatusLineLabel&)> after;
+        QString reads;
+    } cases[] = {
+        {"nothing", [](StatusLineLabel&) {}, written},
+        {"a made string", [&](StatusLineLabel& l) { l.setText(made); }, made},
+        {"a literal", [](StatusLineLabel& l) { l.setLiteralText(u8"Rate of Change calculation ..."); },
+         QStringLiteral("Rate of Change calculation ...")},
+        {"a counted text", [](StatusLineLabel& l) { l.setText(CountText(QStringLiteral("SRSI "), 5, 9)); },
+         QStringLiteral("SRSI  5 of  9")},
+        {"a null string", [](StatusLineLabel& l) { l.setText(QString()); }, QString()},
+        {"another written string", [](StatusLineLabel& l) { l.setText(QStringLiteral("completed")); },
+         QStringLiteral("completed")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatusLineLabel line("No Message");
+        StatusLineLabel plain("No Message");
+        line.setText(made);
+        line.setText(written);
+        c.after(line);
+        plain.setText(QString(c.reads.constData(), c.reads.size()));
+        for (QWidget* w : {static_cast<QWidget*>(&line), static_cast<QWidget*>(&plain)})
+            w->resize(220, 90);
+        EXPECT_EQ(line.grab().toImage(), plain.grab().toImage());
+        EXPECT_EQ(line.text(), c.reads);
+        EXPECT_EQ(line.text().isNull(), c.reads.isNull());
+    }
 }
 
 TEST(StatusLineLabel, ItsSizeDoesNotFollowTheText) {
