@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringView>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 // A number's text as vb::str() gives it, written in place: a part of a kept text that makes no string.
@@ -29,8 +31,9 @@ public:
     // joined.
     template <class... Parts>
     QString of(const Parts&... parts) {
-        std::size_t key = kHashStart;
-        (mix(key, view(parts)), ...);
+        Hash hash;
+        (hash.add(view(parts)), ...);
+        const std::size_t key = hash.done();
         const qsizetype size = (view(parts).size() + ...);
         if (slots_.empty()) slots_.resize(kFirstSlots);
         std::size_t at = slotOf(key);
@@ -70,9 +73,51 @@ public:
     std::size_t size() const { return count_; }
 
 private:
-    static constexpr std::size_t kHashStart = 14695981039346656037ull;
-    static constexpr std::size_t kHashFactor = 1099511628211ull;
     static constexpr std::size_t kFirstSlots = 64;
+
+    // The hash of the characters, four at a time wherever a part holds four more, whatever the parts
+    // (a text asked for again in other parts finds the same slot).
+    class Hash {
+    public:
+        void add(QStringView s) {
+            const char16_t* p = s.utf16();
+            const char16_t* const end = p + s.size();
+            for (; filled_ != 0 && p != end; ++p)
+                addChar(*p);
+            for (; end - p >= 4; p += 4) {
+                std::uint64_t four;
+                std::memcpy(&four, p, sizeof four);
+                mixIn(four);
+            }
+            for (; p != end; ++p)
+                addChar(*p);
+        }
+        void add(QLatin1StringView s) {
+            for (const char c : s)
+                addChar(static_cast<unsigned char>(c));
+        }
+        std::size_t done() {
+            mixIn(word_ ^ (std::uint64_t{filled_} << 62));
+            return static_cast<std::size_t>(hash_);
+        }
+
+    private:
+        void addChar(char16_t c) {
+            word_ |= std::uint64_t{c} << (16 * filled_);
+            if (++filled_ == 4) {
+                mixIn(word_);
+                word_ = 0;
+                filled_ = 0;
+            }
+        }
+        void mixIn(std::uint64_t four) {
+            hash_ = (hash_ ^ four) * 0x9E3779B97F4A7C15ull;
+            hash_ ^= hash_ >> 29;
+        }
+        std::uint64_t hash_ = 0xCBF29CE484222325ull;
+        std::uint64_t word_ = 0;
+        unsigned filled_ = 0;
+    };
 
     // The texts in one open table, looked up by their hash in one place, not in a chain of nodes.
     struct Slot {
@@ -103,15 +148,6 @@ private:
     }
     static QLatin1StringView view(QLatin1StringView s) { return s; }
     static QLatin1StringView view(const StrChars& s) { return s.view(); }
-
-    static void mix(std::size_t& key, QStringView s) {
-        for (QChar c : s)
-            key = (key ^ c.unicode()) * kHashFactor;
-    }
-    static void mix(std::size_t& key, QLatin1StringView s) {
-        for (char c : s)
-            key = (key ^ static_cast<unsigned char>(c)) * kHashFactor;
-    }
 
     // Whether `text` starts with the parts, one after the other (its size is theirs together).
     static bool holds(QStringView) { return true; }

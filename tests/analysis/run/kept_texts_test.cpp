@@ -40,6 +40,25 @@ TEST(KeptTexts, TheSameCharactersGiveTheTextKeptFirst) {
     }
 }
 
+// However a text is cut into parts (any two cuts, the parts as strings or Latin-1), it finds the text
+// kept first.
+TEST(KeptTexts, EveryCutOfATextIntoPartsFindsTheTextKeptFirst) {
+    KeptTexts kept;
+    const QString whole = QStringLiteral("Volatility Channel System 2 calculation ...");
+    const QByteArray latin = whole.toLatin1();
+    const QString first = kept.of(whole);
+    const QStringView w(whole);
+    for (qsizetype i = 0; i <= whole.size(); ++i)
+        for (qsizetype j = i; j <= whole.size(); ++j) {
+            const QString text = kept.of(w.first(i), w.sliced(i, j - i), w.sliced(j));
+            ASSERT_TRUE(text.isSharedWith(first)) << i << " " << j;
+            const QString mixed = kept.of(QLatin1StringView(latin.first(i)), w.sliced(i, j - i),
+                                          QLatin1StringView(latin.sliced(j)));
+            ASSERT_TRUE(mixed.isSharedWith(first)) << i << " " << j << " Latin-1";
+        }
+    EXPECT_EQ(kept.size(), 1u);
+}
+
 // A store given ever new texts keeps to its bound and still gives the right texts after it started
 // over; a text handed out before stays as it was.
 TEST(KeptTexts, KeepsToItsBoundAndStaysRightAfterItStartsOver) {
