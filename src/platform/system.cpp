@@ -20,6 +20,8 @@ std::atomic<uint64_t> gBeeps{0};
 std::function<bool(const QString&)> gOpenHandler;
 std::function<bool(const QString&, const QStringList&)> gStartHandler;
 std::function<void()> gPumpHook;
+// Whether a hook is set: read by every pump, on any thread, without looking at the function.
+std::atomic<bool> gPumpHooked{false};
 
 // Milliseconds of the coarse monotonic clock; its few milliseconds of resolution do not matter
 // against the beep's 250 ms.
@@ -62,6 +64,7 @@ void resetBeepCount() { gBeeps = 0; }
 
 void setPumpHook(std::function<void()> hook) {
     gPumpHook = std::move(hook);
+    gPumpHooked.store(static_cast<bool>(gPumpHook), std::memory_order_relaxed);
 }
 
 namespace {
@@ -126,6 +129,8 @@ bool takePumpDue() {
 } // namespace
 
 void pumpEvents() {
+    // Most pumps come between two raisings of the flag and have nothing to do: they read two flags.
+    if (!gPumpDue.load(std::memory_order_relaxed) && !gPumpHooked.load(std::memory_order_relaxed)) return;
     // Only the windows' thread has events to let through; the hook belongs to it too.
     if (!onWindowThread()) return;
     if (gPumpHook) {
