@@ -210,7 +210,11 @@ const QString& FlexGrid::text(int row, int col) const {
 }
 
 void FlexGrid::emptyCells(size_t first, size_t last) {
+    // Each cell's memory lies elsewhere in the heap, mostly out of the caches when a row is added:
+    // the memory of the cells a few ahead is asked for early, so that the waits overlap.
+    constexpr size_t kAhead = 6;
     for (size_t i = first; i < last; ++i) {
+        if (i + kAhead < last) __builtin_prefetch(cells_[i + kAhead].data_ptr().d_ptr());
         QString& cell = cells_[i];
         if (cell.isDetached())
             cell.truncate(0);
