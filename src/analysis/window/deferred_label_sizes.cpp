@@ -2,6 +2,7 @@
 #include "platform/plain_label.h"
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <algorithm>
 
 DeferredLabelSizes::~DeferredLabelSizes() {
@@ -54,8 +55,10 @@ void DeferredLabelSizes::flush() {
 
 void DeferredLabelSizes::adjust(PlainLabel* label) {
     const QString& text = label->text();
+    // The texts' hashes are compared first: a label's many texts of one length are not read.
+    const size_t hash = qHash(text);
     for (const KnownSize& known : known_)
-        if (known.label == label && known.text == text && known.font == label->font()) {
+        if (known.hash == hash && known.label == label && known.text == text && known.font == label->font()) {
             label->resize(known.size);
             return;
         }
@@ -63,7 +66,7 @@ void DeferredLabelSizes::adjust(PlainLabel* label) {
     // Bounded: labels that show ever new texts start the store over.
     constexpr size_t kMostKnown = 1024;
     if (known_.size() >= kMostKnown) known_.clear();
-    known_.push_back({label, text, label->font(), label->size()});
+    known_.push_back({label, text, hash, label->font(), label->size()});
 }
 
 bool DeferredLabelSizes::eventFilter(QObject* /*watched*/, QEvent* event) {

@@ -50,6 +50,7 @@ private:
     struct KnownSize {
         QPointer<PlainLabel> label;
         QString text;
+        size_t hash = 0; // qHash(text)
         QFont font;
         QSize size;
     };
