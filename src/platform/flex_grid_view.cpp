@@ -174,6 +174,10 @@ FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent)
     setWordWrap(false);
     viewport()->setMouseTracking(true);
     horizontalHeader()->setMinimumSectionSize(kMinimumColumnWidth);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { sectionResized(column, width); });
+    connect(horizontalHeader(), &QHeaderView::sectionCountChanged, this,
+            [this](int before, int now) { sectionCountChanged(before, now); });
     connect(model_, &FlexGridModel::layoutRefreshed, this, &FlexGridView::applyColumnWidths);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;
@@ -189,8 +193,21 @@ void FlexGridView::applyColumnWidths() {
     for (int c = 0; c < cols; ++c) {
         const auto user = userWidths_.find(c);
         const int width = user != userWidths_.end() ? user->second : grid().colWidth(c);
-        if (width >= 0) setColumnWidth(c, width);
+        const bool has = static_cast<size_t>(c) < sectionWidths_.size() && sectionWidths_[c] == width;
+        if (width >= 0 && !has) setColumnWidth(c, width);
     }
+}
+
+void FlexGridView::sectionResized(int column, int width) {
+    if (column < 0) return;
+    if (static_cast<size_t>(column) >= sectionWidths_.size()) sectionWidths_.resize(column + 1, -1);
+    sectionWidths_[column] = width;
+}
+
+void FlexGridView::sectionCountChanged(int before, int now) {
+    // Sections added take the header's default width: only the ones kept are known.
+    const auto kept = static_cast<size_t>(std::max(0, std::min(before, now)));
+    if (sectionWidths_.size() > kept) sectionWidths_.resize(kept);
 }
 
 int FlexGridView::columnEdgeAt(const QPoint& point) const {

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <map>
+#include <vector>
 
 // Table model over a FlexGrid; the grid tells it of changes, coalesced into one refresh.
 class FlexGridModel : public QAbstractTableModel {
@@ -62,11 +63,18 @@ protected:
 
 private:
     void applyColumnWidths();
+    // Keeps sectionWidths_ as the header's sections are: resized, or new ones of unknown width.
+    void sectionResized(int column, int width);
+    void sectionCountChanged(int before, int now);
     // The column whose right edge lies under a viewport point of a fixed row; -1 elsewhere.
     int columnEdgeAt(const QPoint& point) const;
 
     FlexGridModel* model_;
     std::map<int, int> userWidths_;
+    // Each column's width as its header section has it (-1: not known). Asking the header or giving it
+    // a width makes it lay out a change of shape it would otherwise leave until it is shown, and every
+    // such layout costs the next change a new layout timer: a width it has already is not given again.
+    std::vector<int> sectionWidths_;
     int dragColumn_ = -1;
     int dragStartX_ = 0;
     int dragStartWidth_ = 0;

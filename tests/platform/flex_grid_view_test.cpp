@@ -1,11 +1,17 @@
 // The grid view: the user widens or narrows a column by dragging the right edge of its cell in the
-// fixed row, and the chosen width stays when the grid is refilled.
+// fixed row, and the chosen width stays when the grid is refilled. A hidden view follows the grid's
+// column widths without laying out its header anew at every refill.
 #include "platform/flex_grid.h"
 #include "platform/flex_grid_view.h"
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -94,6 +100,91 @@ TEST_F(GridColumnDrag, TheChosenWidthOutlivesARefillAndADoubleClickOnTheEdgeIsNo
                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view.viewport(), &dbl);
     EXPECT_EQ(doubleClicks.count(), 0);
+}
+
+class HiddenGridView : public ::testing::Test {
+protected:
+    HiddenGridView() {
+        setWidths({40, 50, 60});
+        flush();
+    }
+    void setWidths(std::initializer_list<int> widths) {
+        int c = 0;
+        for (int width : widths)
+            grid.setColWidth(c++, width);
+    }
+    // The grid's notices reach the view, and the view's own timers run.
+    void flush() {
+        QCoreApplication::sendPostedEvents(view.flexModel());
+        QCoreApplication::processEvents();
+    }
+    std::vector<int> viewWidths() {
+        std::vector<int> out;
+        for (int c = 0; c < view.model()->columnCount(); ++c)
+            out.push_back(view.columnWidth(c));
+        return out;
+    }
+
+    FlexGrid grid{4, 3};
+    FlexGridView view{grid};
+};
+
+// A run refills its grids with the widths they had: the header keeps its layout for when it is shown,
+// instead of laying out at every refill and starting a new layout timer at the next.
+TEST_F(HiddenGridView, ARefillWithTheSameWidthsLeavesTheHeadersLayoutWaiting) {
+    ASSERT_FALSE(view.isVisible());
+    grid.setRows(6); // the first refill after the widths were given lays out once
+    flush();
+    // Called after the view and its headers have heard of the new shape.
+    int timersStarted = 0;
+    QObject::connect(view.flexModel(), &QAbstractItemModel::modelReset, [&] {
+        timersStarted += static_cast<int>(
+            QAbstractEventDispatcher::instance()->registeredTimers(view.horizontalHeader()).size());
+    });
+    for (int rows : {9, 12, 30, 31}) {
+        grid.setRows(rows);
+        setWidths({40, 50, 60});
+        flush();
+    }
+    EXPECT_EQ(timersStarted, 0);
+    EXPECT_EQ(viewWidths(), std::vector<int>({40, 50, 60}));
+    EXPECT_EQ(view.model()->rowCount(), 31);
+}
+
+TEST_F(HiddenGridView, FollowsEveryChangeOfTheGridsWidths) {
+    struct Step {
+        const char* what;
+        std::function<void(FlexGrid&)> change;
+        std::vector<int> widths; // the view's afterwards
+    };
+    const int defaultWidth = view.horizontalHeader()->defaultSectionSize();
+    const Step steps[] = {
+        {"one width changed", [](FlexGrid& g) { g.setColWidth(1, 75); }, {40, 75, 60}},
+        {"left to the view: the width stays", [](FlexGrid& g) { g.setColWidth(2, -1); }, {40, 75, 60}},
+        {"columns cut", [](FlexGrid& g) { g.setCols(1); }, {40}},
+        {"the same columns again: the grid's widths, not the header's defaults",
+         [](FlexGrid& g) {
+             g.setCols(3);
+             g.setColWidth(1, 75);
+             g.setColWidth(2, 60);
+         },
+         {40, 75, 60}},
+        {"a new column left to the view", [](FlexGrid& g) { g.setCols(4); }, {40, 75, 60, defaultWidth}},
+        {"no columns, then some",
+         [](FlexGrid& g) {
+             g.setCols(0);
+             QCoreApplication::sendPostedEvents();
+             g.setCols(2);
+             g.setColWidth(0, 40);
+             g.setColWidth(1, 75);
+         },
+         {40, 75}},
+    };
+    for (const Step& step : steps) {
+        step.change(grid);
+        flush();
+        EXPECT_EQ(viewWidths(), step.widths) << step.what;
+    }
 }
 
 } // namespace
