@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/picture_box_widget.h"
+#include "platform/quiet_button.h"
 #include "platform/system.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -74,7 +75,8 @@ frmZZSignalEvaluator::frmZZSignalEvaluator(QuintaroAnalysis& analysis)
     QWidget* evaluatorTab = tab("Evaluator");
     MSFGSignalEvaluatorView = place(evaluatorTab, MSFGSignalEvaluator, "MSFGSignalEvaluator");
     auto* rankRow = new QHBoxLayout;
-    cmdRank = named(new QPushButton("Rank (c)", evaluatorTab), "cmdRank");
+    // Locked during every rank, which a run may start.
+    cmdRank = named(new QuietButton("Rank (c)", evaluatorTab), "cmdRank");
     cmdRankReset = named(new QPushButton("Reset Rank", evaluatorTab), "cmdRankReset");
     rankRow->addWidget(cmdRank);
     rankRow->addWidget(cmdRankReset);
