@@ -70,6 +70,32 @@ private:
     }
 };
 static_assert(sizeof(RefreshNotice) == sizeof(QEvent));
+
+// The rows' header. Told of fewer rows, a header first lays out the change it holds back, to look for
+// rows it hides (a grid hides none), and its next change then needs a new layout timer: a hidden
+// view refilled at every run would start one per run. While its view is hidden, a header that loses
+// rows in a reset leaves its layout waiting, as its timer would have left it: the view's first look
+// at the header lays it out.
+class RowHeader final : public QHeaderView {
+public:
+    explicit RowHeader(QTableView* view) : QHeaderView(Qt::Vertical, view), view_(view) {
+        connect(this, &QHeaderView::sectionCountChanged, this, [this](int before, int now) {
+            // A collapsing view lays out nothing until it is done.
+            if (resetting_ && now < before && !view_->isVisible() && state() == NoState)
+                setState(CollapsingState);
+        });
+    }
+    void reset() override {
+        resetting_ = true;
+        QHeaderView::reset();
+        resetting_ = false;
+        if (state() == CollapsingState) setState(NoState);
+    }
+
+private:
+    QTableView* view_;
+    bool resetting_ = false;
+};
 } // namespace
 
 FlexGridModel::FlexGridModel(FlexGrid& grid, QObject* parent)
@@ -162,6 +188,7 @@ void FlexGridModel::refresh() {
 
 FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent)
     : QTableView(parent), model_(new FlexGridModel(grid, this)) {
+    setVerticalHeader(new RowHeader(this));
     setModel(model_);
     // The fixed rows and columns are cells of the grid, so the view's own headers stay hidden and
     // view coordinates are grid coordinates.

@@ -151,6 +151,42 @@ TEST_F(HiddenGridView, ARefillWithTheSameWidthsLeavesTheHeadersLayoutWaiting) {
     EXPECT_EQ(view.model()->rowCount(), 31);
 }
 
+// A run empties its grids and fills them again: a hidden view told of fewer rows and then of more keeps
+// its rows' layout waiting too; shown, it lays out the rows the grid has then.
+TEST_F(HiddenGridView, FewerRowsThenMoreLeaveTheRowsLayoutWaitingUntilShown) {
+    grid.setRows(40);
+    flush();
+    int timersStarted = 0;
+    QObject::connect(view.flexModel(), &QAbstractItemModel::modelReset, [&] {
+        timersStarted += static_cast<int>(
+            QAbstractEventDispatcher::instance()->registeredTimers(view.verticalHeader()).size());
+    });
+    for (int rows : {3, 40, 1, 12, 1, 25}) {
+        grid.setRows(rows);
+        flush();
+    }
+    EXPECT_EQ(timersStarted, 0);
+
+    grid.setRows(7);
+    flush();
+    view.resize(400, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.verticalHeader()->count(), 7);
+    const QRect last = view.visualRect(view.model()->index(6, 0));
+    ASSERT_TRUE(last.isValid());
+    EXPECT_EQ(view.indexAt(last.center()).row(), 6);
+    EXPECT_FALSE(view.indexAt(last.center() + QPoint(0, last.height())).isValid()) << "no eighth row";
+    EXPECT_EQ(view.rowAt(last.center().y()), 6);
+
+    // Shown, fewer rows are laid out as ever.
+    grid.setRows(3);
+    flush();
+    EXPECT_EQ(view.verticalHeader()->count(), 3);
+    EXPECT_FALSE(view.indexAt(last.center()).isValid());
+    view.hide();
+}
+
 TEST_F(HiddenGridView, FollowsEveryChangeOfTheGridsWidths) {
     struct Step {
         const char* what;
