@@ -159,12 +159,16 @@ void QuintaroAnalysis::setChartScroll(int maximum, int pageStep) {
 const LabelText& QuintaroAnalysis::valueLabel(ValueLabel label) const {
     const auto i = static_cast<size_t>(label);
     if (pendingLabels_[i]) {
-        // Formed in one of two texts kept for the label: a window's label that shows the text formed
-        // before holds that one, and gave the other back when it took it.
+        // Formed in one of two texts kept for the label, in turn: a window's label that shows the text
+        // formed before holds that one, and gave the other back when it took it. (The one formed
+        // before is formed into again only when nobody took it.)
         QString& text = valueLabels_[i].text;
         text = QString();
         std::array<QString, 2>& formed = formedLabelTexts_[i];
-        QString& into = formed[0].isDetached() ? formed[0] : formed[1];
+        uint8_t& last = lastFormedLabelText_[i];
+        if (!formed[last ^ 1].isDetached() && formed[last].isDetached()) last ^= 1;
+        last ^= 1;
+        QString& into = formed[last];
         // Room for the longer texts the label takes in turn, so that either keeps fitting.
         if (!into.isDetached() || into.capacity() < pendingLabels_[i]->size()) {
             into = QString();

@@ -21,6 +21,7 @@
 #include "platform/file_list_box.h"
 #include "platform/picture_box.h"
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -255,6 +256,8 @@ private:
     mutable std::array<LabelText, static_cast<size_t>(ValueLabel::Count)> valueLabels_;
     mutable std::array<std::optional<ValueText>, static_cast<size_t>(ValueLabel::Count)> pendingLabels_;
     mutable std::array<std::array<QString, 2>, static_cast<size_t>(ValueLabel::Count)> formedLabelTexts_;
+    // Which of the two a label's text was formed in last.
+    mutable std::array<uint8_t, static_cast<size_t>(ValueLabel::Count)> lastFormedLabelText_{};
     std::shared_ptr<EvaluatorGrids> evaluator_;
     std::vector<std::shared_ptr<EvaluatorGrids>> evaluatorsKeptForRun_;
     FlexGrid ownFilterGrid_{1, 5};

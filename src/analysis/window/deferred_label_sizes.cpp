@@ -66,7 +66,9 @@ void DeferredLabelSizes::adjust(PlainLabel* label) {
     // Bounded: labels that show ever new texts start the store over.
     constexpr size_t kMostKnown = 1024;
     if (known_.size() >= kMostKnown) known_.clear();
-    known_.push_back({label, text, hash, label->font(), label->size()});
+    // A copy of its own: sharing the label's text would keep the memory the label's owner forms its
+    // next text in.
+    known_.push_back({label, QString(text.constData(), text.size()), hash, label->font(), label->size()});
 }
 
 bool DeferredLabelSizes::eventFilter(QObject* /*watched*/, QEvent* event) {

@@ -142,6 +142,20 @@ TEST_F(DeferredLabelSizing, TextsSeenBeforeAreSizedForTheFontTheLabelHasNow) {
     }
 }
 
+// The sizes kept for the texts a label showed keep texts of their own: the label's text stays its alone
+// (its owner forms the next text in memory nobody else holds).
+TEST_F(DeferredLabelSizing, TheSizesKeptHoldNoneOfTheLabelsTexts) {
+    for (bool holding : {false, true}) {
+        sizes.setHolding(holding);
+        for (const char* text : {"Median =  .12%", "Median =  12.5%", "Median =  .12%"}) {
+            held->setText(QString::fromLatin1(text));
+            sizes.fit(held, true);
+            sizes.flush();
+            EXPECT_TRUE(held->text().isDetached()) << text << (holding ? ", held" : "");
+        }
+    }
+}
+
 TEST_F(DeferredLabelSizing, ALabelDestroyedWhileWaitingIsLeftOut) {
     sizes.setHolding(true);
     apply({"Long Gain / Loss end value :  17.87%", true});

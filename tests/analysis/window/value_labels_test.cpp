@@ -233,6 +233,21 @@ TEST_F(ValueLabels, ATextOfPartsShowsItsCharactersAndALabelShowingThemStaysAsItI
     expectLabelShowsItsText(which, "after a plain text and parts");
 }
 
+// Texts formed in turn for a label take the two memories kept for it in turn: the label holds the one
+// it shows, and neither its sizes (kept for every text it showed) nor anything else keeps the other.
+TEST_F(ValueLabels, TextsFormedInTurnTakeTheTwoMemoriesKeptForTheLabel) {
+    const ValueLabel which = ValueLabel::IndicatorValue1;
+    std::vector<const QChar*> memories;
+    for (double median : {0.125, 12.5, 1.25, 125.0, 0.25, 25.0}) {
+        mf->showValueLabel(which, ValueText(u"Median = ", LabelNumber(median, 2), u"%"));
+        memories.push_back(mf->lblIndicatorValue1->text().constData());
+    }
+    expectLabelShowsItsText(which, "after the last text");
+    EXPECT_NE(memories[0], memories[1]);
+    for (size_t i = 2; i < memories.size(); ++i)
+        EXPECT_EQ(memories[i], memories[i - 2]) << "text " << i;
+}
+
 // The labels of one screen never cover one another, neither after each file of a batch (sizes held
 // during the batch) nor after a single run: RAVI's "The trend is getting stronger", "Stronger Trend
 // counts" and its trend factor stand side by side on the third screen.
