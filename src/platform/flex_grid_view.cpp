@@ -79,6 +79,9 @@ static_assert(sizeof(RefreshNotice) == sizeof(QEvent));
 class RowHeader final : public QHeaderView {
 public:
     explicit RowHeader(QTableView* view) : QHeaderView(Qt::Vertical, view), view_(view) {
+        // As a table view sets up its own.
+        setSectionsClickable(true);
+        setHighlightSections(true);
         connect(this, &QHeaderView::sectionCountChanged, this, [this](int before, int now) {
             // A collapsing view lays out nothing until it is done.
             if (resetting_ && now < before && !view_->isVisible() && state() == NoState)
