@@ -71,33 +71,16 @@ private:
 };
 static_assert(sizeof(RefreshNotice) == sizeof(QEvent));
 
-// The rows' header. Told of fewer rows, a header first lays out the change it holds back, to look for
-// rows it hides (a grid hides none), and its next change then needs a new layout timer: a hidden
-// view refilled at every run would start one per run. While its view is hidden, a header that loses
-// rows in a reset leaves its layout waiting, as its timer would have left it: the view's first look
-// at the header lays it out.
-class RowHeader final : public QHeaderView {
-public:
-    explicit RowHeader(QTableView* view) : QHeaderView(Qt::Vertical, view), view_(view) {
-        // As a table view sets up its own.
-        setSectionsClickable(true);
-        setHighlightSections(true);
-        connect(this, &QHeaderView::sectionCountChanged, this, [this](int before, int now) {
-            // A collapsing view lays out nothing until it is done.
-            if (resetting_ && now < before && !view_->isVisible() && state() == NoState)
-                setState(CollapsingState);
-        });
+// A view sets its own headers' state (which Qt leaves to the view and its headers alone).
+struct HeaderState : QHeaderView {
+    static QAbstractItemView::State of(const QHeaderView& header) {
+        const auto state = &HeaderState::state;
+        return (header.*state)();
     }
-    void reset() override {
-        resetting_ = true;
-        QHeaderView::reset();
-        resetting_ = false;
-        if (state() == CollapsingState) setState(NoState);
+    static void set(QHeaderView& header, QAbstractItemView::State to) {
+        const auto setState = &HeaderState::setState;
+        (header.*setState)(to);
     }
-
-private:
-    QTableView* view_;
-    bool resetting_ = false;
 };
 } // namespace
 
@@ -191,7 +174,6 @@ void FlexGridModel::refresh() {
 
 FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent)
     : QTableView(parent), model_(new FlexGridModel(grid, this)) {
-    setVerticalHeader(new RowHeader(this));
     setModel(model_);
     // The fixed rows and columns are cells of the grid, so the view's own headers stay hidden and
     // view coordinates are grid coordinates.
@@ -208,6 +190,23 @@ FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent)
             [this](int column, int, int width) { sectionResized(column, width); });
     connect(horizontalHeader(), &QHeaderView::sectionCountChanged, this,
             [this](int before, int now) { sectionCountChanged(before, now); });
+    // Told of fewer rows, a header first lays out the change it holds back, to look for rows it hides
+    // (a grid hides none), and its next change then needs a new layout timer: a hidden view refilled at
+    // every run would start one per run. While the view is hidden, the rows' header leaves its layout
+    // waiting through such a reset (a collapsing view lays out nothing until it is done), as its timer
+    // would have left it: the view's first look at the header lays it out.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rowsResetting_ = true; });
+    connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, [this](int before, int now) {
+        QHeaderView& rows = *verticalHeader();
+        if (rowsResetting_ && now < before && !isVisible() && HeaderState::of(rows) == NoState)
+            HeaderState::set(rows, CollapsingState);
+    });
+    // After the view's and the headers' own handling of the reset.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        rowsResetting_ = false;
+        QHeaderView& rows = *verticalHeader();
+        if (HeaderState::of(rows) == CollapsingState) HeaderState::set(rows, NoState);
+    });
     connect(model_, &FlexGridModel::layoutRefreshed, this, &FlexGridView::applyColumnWidths);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;

@@ -75,6 +75,8 @@ private:
     // a width makes it lay out a change of shape it would otherwise leave until it is shown, and every
     // such layout costs the next change a new layout timer: a width it has already is not given again.
     std::vector<int> sectionWidths_;
+    // Between the model's notices that it is about to reset and that it has.
+    bool rowsResetting_ = false;
     int dragColumn_ = -1;
     int dragStartX_ = 0;
     int dragStartWidth_ = 0;

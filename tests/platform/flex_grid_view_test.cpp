@@ -154,9 +154,6 @@ TEST_F(HiddenGridView, ARefillWithTheSameWidthsLeavesTheHeadersLayoutWaiting) {
 // A run empties its grids and fills them again: a hidden view told of fewer rows and then of more keeps
 // its rows' layout waiting too; shown, it lays out the rows the grid has then.
 TEST_F(HiddenGridView, FewerRowsThenMoreLeaveTheRowsLayoutWaitingUntilShown) {
-    const QTableView table;
-    EXPECT_EQ(view.verticalHeader()->sectionsClickable(), table.verticalHeader()->sectionsClickable());
-    EXPECT_EQ(view.verticalHeader()->highlightSections(), table.verticalHeader()->highlightSections());
     grid.setRows(40);
     flush();
     int timersStarted = 0;
