@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -64,7 +63,7 @@ int PlainLabel::alignment() const {
     return int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextExpandTabs;
 }
 
-QSize PlainLabel::measure(int width) const {
+QSize PlainLabel::measure() const {
     ensurePolished();
     const QFontMetrics metrics = fontMetrics();
     // A label never given a text holds the room of one character, as a QLabel does.
@@ -73,7 +72,7 @@ QSize PlainLabel::measure(int width) const {
     // pixels wide for the preferred size.
     const int flags = alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter);
     const QMargins margins = contentsMargins();
-    const int room = (width < 0 ? 2000 : width) - (margins.left() + margins.right());
+    const int room = 2000 - (margins.left() + margins.right());
     return metrics.boundingRect(0, 0, room, 2000, flags, text_).size();
 }
 
@@ -84,27 +83,17 @@ QSize PlainLabel::withMargins(QSize text) const {
 }
 
 QSize PlainLabel::sizeHint() const {
-    if (!measured_) measureBoth();
+    if (!measured_) {
+        textSize_ = measure();
+        measured_ = true;
+    }
     return withMargins(textSize_);
 }
 
 QSize PlainLabel::minimumSizeHint() const {
-    if (!measured_) measureBoth();
-    // Never taller than the preferred size.
-    const QSize preferred = withMargins(textSize_);
-    const QSize narrowest = withMargins(narrowestTextSize_);
-    return {narrowest.width(), std::min(narrowest.height(), preferred.height())};
-}
-
-void PlainLabel::measureBoth() const {
-    textSize_ = measure(-1);
-    if (textGiven_) {
-        // The narrowest width and the height at the widest.
-        narrowestTextSize_ = QSize(measure(0).width(), measure(QWIDGETSIZE_MAX).height());
-    } else {
-        narrowestTextSize_ = textSize_;
-    }
-    measured_ = true;
+    // QLabel takes its minimum from the text laid out in no width and in the widest; a text that never
+    // wraps lays out alike in any width (its lines end only at its line breaks): the preferred size.
+    return sizeHint();
 }
 
 void PlainLabel::contentChanged() {

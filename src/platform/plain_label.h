@@ -30,10 +30,8 @@ protected:
 private:
     // The alignment of the text given its direction, as QLabel draws and measures it.
     int alignment() const;
-    // The size of the text laid out in `width` pixels (-1: as QLabel lays out its preferred size), without
-    // the contents margins.
-    QSize measure(int width) const;
-    void measureBoth() const;
+    // The size of the text laid out as QLabel lays out its preferred size, without the contents margins.
+    QSize measure() const;
     // A text size with the contents margins, at least the minimum size.
     QSize withMargins(QSize text) const;
     // The text, font or contents changed: the sizes are measured anew and the label drawn again.
@@ -42,8 +40,7 @@ private:
     QString text_;
     // False until a text other than the one held is set, as for a QLabel.
     bool textGiven_ = false;
-    // The text's sizes, measured when asked for after a change; the minimum size counts at every ask.
+    // The text's size, measured when asked for after a change; the minimum size counts at every ask.
     mutable QSize textSize_;
-    mutable QSize narrowestTextSize_;
     mutable bool measured_ = false;
 };
