@@ -41,8 +41,11 @@ void DeferredLabelSizes::flush() {
         if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
         filtering_ = false;
     }
-    const std::vector<QPointer<QWidget>> labels = std::move(waiting_);
-    waiting_.clear();
+    // The waiting labels are taken out (labels sized meanwhile may wait again); the lists trade their
+    // memory instead of making new.
+    std::vector<QPointer<QWidget>> labels;
+    labels.swap(spare_);
+    labels.swap(waiting_);
     // A label in its destructor is no label any more (the cast fails) and is not sized.
     bool anySized = false;
     for (const QPointer<QWidget>& widget : labels)
@@ -50,6 +53,8 @@ void DeferredLabelSizes::flush() {
             adjust(label);
             anySized = true;
         }
+    labels.clear();
+    if (spare_.capacity() < labels.capacity()) spare_.swap(labels);
     if (anySized && sized) sized();
 }
 
@@ -63,12 +68,29 @@ void DeferredLabelSizes::adjust(PlainLabel* label) {
             return;
         }
     label->adjustSize();
-    // Bounded: labels that show ever new texts start the store over.
-    constexpr size_t kMostKnown = 1024;
-    if (known_.size() >= kMostKnown) known_.clear();
-    // A copy of its own: sharing the label's text would keep the memory the label's owner forms its
-    // next text in.
-    known_.push_back({label, QString(text.constData(), text.size()), hash, label->font(), label->size()});
+    // Bounded: labels that show ever new texts replace the oldest sizes.
+    KnownSize* place = nullptr;
+    if (known_.size() < kMostKnown) {
+        place = &known_.emplace_back();
+    } else {
+        place = &known_[oldestKnown_];
+        oldestKnown_ = (oldestKnown_ + 1) % kMostKnown;
+    }
+    KnownSize& known = *place;
+    known.label = label;
+    known.hash = hash;
+    known.font = label->font();
+    known.size = label->size();
+    // A copy of its own, in the memory of the text it replaces when that holds it: sharing the label's
+    // text would keep the memory the label's owner forms its next text in.
+    if (known.text.isDetached() && known.text.capacity() >= text.size()) {
+        known.text.resize(text.size());
+        std::copy(text.cbegin(), text.cend(), known.text.begin());
+    } else {
+        known.text = QString();
+        known.text.reserve((text.size() + 31) & ~qsizetype(31));
+        known.text.append(text.constData(), text.size());
+    }
 }
 
 bool DeferredLabelSizes::eventFilter(QObject* /*watched*/, QEvent* event) {

@@ -1,6 +1,6 @@
 #pragma once
 // Placed labels that take the size of their text (adjustSize) every time it changes. Sizing a
-// label shapes its text three times (size hint, one-line height, narrowest width), and a "GO ...
+// label shapes its text, and a "GO ...
 // for all" rewrites the same value labels several times per file. A label's size is seen only
 // when events run (a paint, a click, a grab or a show all arrive as events) or when the run is
 // over, so while held the sizing waits: every waiting label is sized before the next event is
@@ -54,8 +54,14 @@ private:
         QFont font;
         QSize size;
     };
+    // Up to kMostKnown sizes; beyond, each new one takes the place (and the text's memory) of the
+    // oldest.
+    static constexpr size_t kMostKnown = 1024;
     std::vector<KnownSize> known_;
+    size_t oldestKnown_ = 0;
     std::vector<QPointer<QWidget>> waiting_;
+    // The memory of the list flush() works through, kept for the next.
+    std::vector<QPointer<QWidget>> spare_;
     bool holding_ = false;
     bool filtering_ = false; // installed on the application, to size before any event
 };

@@ -156,6 +156,19 @@ TEST_F(DeferredLabelSizing, TheSizesKeptHoldNoneOfTheLabelsTexts) {
     }
 }
 
+// Beyond the sizes it keeps, each new text takes the place of the oldest: every text, new, kept or seen
+// so long ago that its size was given up, longer or shorter than the one whose place it takes, is sized
+// as after every text.
+TEST_F(DeferredLabelSizing, BeyondTheSizesKeptEveryTextIsStillSizedAsAfterEveryText) {
+    const auto text = [](int i) { return QString(i % 9 * 6, QLatin1Char('W')) + QString::number(i); };
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 1300; i += round == 0 ? 1 : 97) {
+            const QByteArray latin = text(i).toLatin1();
+            apply({latin.constData(), true});
+            expectAlike("text " + std::to_string(i) + ", round " + std::to_string(round));
+        }
+}
+
 TEST_F(DeferredLabelSizing, ALabelDestroyedWhileWaitingIsLeftOut) {
     sizes.setHolding(true);
     apply({"Long Gain / Loss end value :  17.87%", true});
