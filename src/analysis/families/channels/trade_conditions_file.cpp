@@ -143,8 +143,11 @@ bool TradeConditionsFile::flush() {
     // The file holds that very state already: nothing is made.
     const StrChars flagText(*flag_), priceText(price_.value_or(0));
     const qsizetype size = *flag_ == 1 ? 4 : 2;
-    if (lines_.size() == size && lines_[0] == QLatin1String(kPositionFlagKey) && lines_[1] == flagText.view() &&
-        (size == 2 || (lines_[2] == QLatin1String(kPositionPriceKey) && lines_[3] == priceText.view())))
+    // Read through a const view: the lines are shared with the kept read, and a writable element
+    // would copy the whole list first.
+    const QStringList& read = lines_;
+    if (read.size() == size && read[0] == QLatin1String(kPositionFlagKey) && read[1] == flagText.view() &&
+        (size == 2 || (read[2] == QLatin1String(kPositionPriceKey) && read[3] == priceText.view())))
         return true;
     QStringList lines{QLatin1String(kPositionFlagKey), flagText.view()};
     if (*flag_ == 1) lines << QLatin1String(kPositionPriceKey) << priceText.view();
