@@ -47,6 +47,19 @@ frmZZMainframe& windowWithWavyDays(int days, double phase) {
     return mf;
 }
 
+// The back test's view of a file's days 1..days.
+evaluation::BacktestInput backtestInput(const std::vector<double>& date, const std::vector<double>& open,
+                                        const std::vector<double>& high, const std::vector<double>& close,
+                                        int days) {
+    evaluation::BacktestInput input;
+    input.DatumK = date;
+    input.OpenK = open;
+    input.HighK = high;
+    input.CloseK = close;
+    input.PeriodenCounter = days;
+    return input;
+}
+
 FlexGrid resultGrid() {
     const auto columns = evaluation::backtestResultColumns();
     FlexGrid grid(1, static_cast<int>(columns.size()));
@@ -68,12 +81,7 @@ void BM_OneSystemEvaluation(benchmark::State& state) {
         if (d % 40 == 1) arrays->OpenLongBuySignal.set(d), arrays->OpenLongBuyExecute.set(d + 1);
         if (d % 40 == 16) arrays->CloseLongSellSignal.set(d), arrays->CloseLongSellExecute.set(d + 1);
     }
-    evaluation::BacktestInput input;
-    input.DatumK = date;
-    input.OpenK = open;
-    input.HighK = high;
-    input.CloseK = close;
-    input.PeriodenCounter = kDays;
+    const evaluation::BacktestInput input = backtestInput(date, open, high, close, kDays);
     evaluation::BacktestWorkspace ws;
     FlexGrid grid = resultGrid();
     for (auto _ : state) {
@@ -226,12 +234,7 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
             d += 2 + static_cast<int>(next() * 24);
         }
     }
-    evaluation::BacktestInput input;
-    input.DatumK = date;
-    input.OpenK = open;
-    input.HighK = high;
-    input.CloseK = close;
-    input.PeriodenCounter = kDays;
+    const evaluation::BacktestInput input = backtestInput(date, open, high, close, kDays);
     evaluation::BacktestWorkspace ws;
     std::vector<evaluation::BacktestStatistics> stats;
     std::vector<evaluation::ResultRowTexts> texts;
