@@ -1,6 +1,7 @@
 #include "analysis/families/channels/pivot_point.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -55,12 +56,7 @@ bool PivotPointCalculation(QuintaroAnalysis& mf, const PivotPointArgs& a) {
     for (int x = span + 1; x <= n; ++x)
         t.histogram[size_t(x)] = a.Pivot[size_t(x)] - a.Average[size_t(x)];
     // The scale ends on days 1 and 2 put the histogram's zero in the middle of its screen.
-    double highest = 0, lowest = 0, at = 0;
-    mf.HighestLowestValueSearch(highest, at, span, n, t.histogram, -1);
-    mf.HighestLowestValueSearch(lowest, at, span, n, t.histogram, 0);
-    const double m = std::max(std::abs(highest), std::abs(lowest));
-    t.histogram[1] = m;
-    t.histogram[2] = -m;
+    setSymmetricMarkers(mf, t.histogram, span, n);
 
     const double scaleWidth = ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace);
     if (a.DrawHistogram == 1) {

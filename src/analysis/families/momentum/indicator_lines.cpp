@@ -2,6 +2,8 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/run/quintaro_analysis.h"
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace families {
@@ -72,6 +74,16 @@ void paintComparedBars(QuintaroAnalysis& mf, PictureBox& screen, const LineScale
     a.RefCompareSeriesA = open;
     a.RefCompareSeriesB = close;
     PaintMultiLine(mf, a);
+}
+
+double setSymmetricMarkers(QuintaroAnalysis& mf, std::span<double> histogram, double from, double to) {
+    double highest = 0, lowest = 0, at = 0;
+    mf.HighestLowestValueSearch(highest, at, from, to, histogram, -1);
+    mf.HighestLowestValueSearch(lowest, at, from, to, histogram, 0);
+    const double m = std::max(std::abs(highest), std::abs(lowest));
+    histogram[1] = m;
+    histogram[2] = -m;
+    return m;
 }
 
 } // namespace families

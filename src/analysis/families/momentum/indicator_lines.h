@@ -32,5 +32,9 @@ void paintComparedBars(QuintaroAnalysis& mf, PictureBox& screen, const LineScale
                        std::span<const double> upper, std::span<const double> lower,
                        std::span<const double> open, std::span<const double> close, double from, double to);
 
+// M = the larger absolute value of the highest and the lowest element of from..to (the search's
+// start values when the range is empty); days 1 and 2 become M and -M, so an automatic scale over
+// days 1..N runs from -M to M with zero in the middle.
+double setSymmetricMarkers(QuintaroAnalysis& mf, std::span<double> histogram, double from, double to);
 
 } // namespace families

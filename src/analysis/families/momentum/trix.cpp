@@ -97,13 +97,8 @@ void makeLines(QuintaroAnalysis& mf, TrixSeries& s, std::span<const double> Pric
     clearDays(h, std::max(n, 2));
     for (int x = first; x <= n; ++x)
         h[size_t(x)] = Trix[size_t(x)] - Trigger[size_t(x)];
-    double hi = 0, lo = 0, at = 0;
-    mf.HighestLowestValueSearch(hi, at, S, mf.PeriodenCounter, h, -1);
-    mf.HighestLowestValueSearch(lo, at, S, mf.PeriodenCounter, h, 0);
     // Days 1 and 2 pin the histogram's automatic scale to -M..M around the zero line.
-    const double m = std::max(std::abs(hi), std::abs(lo));
-    h[1] = m;
-    h[2] = -m;
+    setSymmetricMarkers(mf, h, S, mf.PeriodenCounter);
 }
 
 // TrixCalculation; with `own` the lines are the family's own, taken when made earlier in the pass

@@ -320,12 +320,7 @@ void paintTrendHistogram(QuintaroAnalysis& mf, TrendlineSeries& s, std::span<con
         const size_t d = size_t(dayOf(x));
         H[d] = C[d] - T[d];
     });
-    double highest = 0, lowest = 0, at = 0;
-    mf.HighestLowestValueSearch(highest, at, HistogramXfrom, n, H, -1);
-    mf.HighestLowestValueSearch(lowest, at, HistogramXfrom, n, H, 0);
-    const double m = std::max(std::abs(highest), std::abs(lowest));
-    H[1] = m;
-    H[2] = -m;
+    setSymmetricMarkers(mf, H, HistogramXfrom, n);
     paintHistogram(mf, mf.ScreenIndicator2, {H, 1, mf.PeriodenCounter}, H, HistogramXfrom, mf.PeriodenCounter,
                    11);
 }

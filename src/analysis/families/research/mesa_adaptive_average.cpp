@@ -227,12 +227,7 @@ void MovingAverageMAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span
     for (int x = 50; x <= n; ++x)
         hist[size_t(x)] = MAMA[size_t(x)] - FAMA[size_t(x)];
     // Days 1 and 2 pin the automatic scale to -M..M with zero in the middle; they are not drawn.
-    double highest = 0, lowest = 0, at = 0;
-    mf.HighestLowestValueSearch(highest, at, 50, n, hist, -1);
-    mf.HighestLowestValueSearch(lowest, at, 50, n, hist, 0);
-    const double m = std::max(std::abs(highest), std::abs(lowest));
-    hist[1] = m;
-    hist[2] = -m;
+    setSymmetricMarkers(mf, hist, 50, n);
 
     if (DrawHistogram == 1)
         paintHistogram(mf, mf.ScreenIndicator2, LineScale{hist, 1, double(n), 0, 0}, hist, 50, n, 11);

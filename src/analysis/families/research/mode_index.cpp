@@ -193,13 +193,8 @@ void modeIndex(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::span<d
         s.histogramWritten.zero(h, mf.PeriodenCounter);
         for (int i = 1; i <= n; ++i)
             h[size_t(i)] = TVILine[size_t(i)] - TVIMA[size_t(i)];
-        double highest = 0, lowest = 0, at = 0;
-        mf.HighestLowestValueSearch(highest, at, 1, n, h, -1);
-        mf.HighestLowestValueSearch(lowest, at, 1, n, h, 0);
         // Days 1 and 2 pin the histogram's automatic scale to -M..M around the zero level.
-        const double m = std::max(std::abs(highest), std::abs(lowest));
-        h[1] = m;
-        h[2] = -m;
+        setSymmetricMarkers(mf, h, 1, n);
     }
     if (own) {
         s.lineHeld.made(mf, 0);

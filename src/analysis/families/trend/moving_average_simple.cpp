@@ -1,6 +1,7 @@
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -227,13 +228,8 @@ void MovingAverageSimpleChartIndicatorCalculation(QuintaroAnalysis& mf, int16_t 
         for (int x = s; x <= last; ++x)
             histogram[static_cast<size_t>(x)] =
                 Price[static_cast<size_t>(x)] - SmaLine[static_cast<size_t>(x)];
-        double highest = 0, lowest = 0, at = 0;
-        mf.HighestLowestValueSearch(highest, at, s, n, histogram, -1);
-        mf.HighestLowestValueSearch(lowest, at, s, n, histogram, 0);
         // Days 1 and 2 pin the automatic scale to -M..M, so the zero line lies in the middle.
-        const double m = std::max(std::abs(highest), std::abs(lowest));
-        histogram[1] = m;
-        histogram[2] = -m;
+        setSymmetricMarkers(mf, histogram, s, n);
         if (DrawHistogramOnOff == 1) paintHistogram(mf, s, n, histogram);
         if (DrawAverageOnOff == 1) paintAverage(mf, s, n, SmaLine);
     }

@@ -8,16 +8,6 @@
 
 namespace families {
 
-double setSymmetricMarkers(QuintaroAnalysis& mf, std::span<double> histogram, int from, int to) {
-    double highest = 0, lowest = 0, at = 0;
-    mf.HighestLowestValueSearch(highest, at, from, to, histogram, -1);
-    mf.HighestLowestValueSearch(lowest, at, from, to, histogram, 0);
-    const double m = std::max(std::abs(highest), std::abs(lowest));
-    histogram[1] = m;
-    histogram[2] = -m;
-    return m;
-}
-
 void closeDistanceHistogram(QuintaroAnalysis& mf, std::span<const double> Price,
                             std::span<const double> Average, int s, int n, std::span<double> histogram) {
     std::fill(histogram.begin(), histogram.begin() + std::max(n, 2) + 1, 0.0);

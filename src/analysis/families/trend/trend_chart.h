@@ -3,6 +3,7 @@
 // markers, lines on the price scale, level lines, the position-keeping stops and the error report
 // of a setting no calculation can use.
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
 #include <QString>
@@ -10,11 +11,6 @@
 #include <span>
 
 namespace families {
-
-// M = the larger absolute value of the highest and the lowest element of from..to (the search's
-// start values when the range is empty); days 1 and 2 become M and -M, so an automatic scale over
-// days 1..N runs from -M to M with zero in the middle.
-double setSymmetricMarkers(QuintaroAnalysis& mf, std::span<double> histogram, int from, int to);
 
 // The histogram of the distance Price - Average over days s..n (0 elsewhere up to day n) with its
 // symmetric scale markers on days 1 and 2.

@@ -79,7 +79,7 @@ bool obvCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std::s
     clearDays(h, std::max(std::min(span - 1, n), 2));
     for (int x = span; x <= n; ++x)
         h[size_t(x)] = SSLine[size_t(x)] - MALine[size_t(x)];
-    pinSymmetricScaleMarks(mf, h, span);
+    setSymmetricMarkers(mf, h, span, mf.PeriodenCounter);
 
     const double pc = mf.PeriodenCounter;
     if (DrawHistogramOnOff == 1) paintHistogram(mf, mf.ScreenIndicator, {h, 1, pc}, h, span, pc, 11);

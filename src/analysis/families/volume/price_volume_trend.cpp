@@ -87,7 +87,7 @@ bool PriceVolumeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
         h[size_t(x)] = s.ss[size_t(x)] - MALine[size_t(x)];
     // Marks from day S on; the drawing's scale runs over all days, so the days 6..S - 1, which
     // are not drawn, widen it as well.
-    pinSymmetricScaleMarks(mf, h, S);
+    setSymmetricMarkers(mf, h, S, mf.PeriodenCounter);
 
     const double pc = mf.PeriodenCounter;
     if (DrawHistogramOnOff == 1) paintHistogram(mf, mf.ScreenIndicator2, {h, 1, pc}, h, S, pc, 11);

@@ -26,15 +26,6 @@ void addWindowsNewestFirst(double* sum, const double* in, int first, int last, i
     }
 }
 
-void pinSymmetricScaleMarks(QuintaroAnalysis& mf, std::span<double> h, double from) {
-    double hi = 0, lo = 0, at = 0;
-    mf.HighestLowestValueSearch(hi, at, from, mf.PeriodenCounter, h, -1);
-    mf.HighestLowestValueSearch(lo, at, from, mf.PeriodenCounter, h, 0);
-    const double m = std::max(std::abs(hi), std::abs(lo));
-    h[1] = m;
-    h[2] = -m;
-}
-
 void reportZeroDivisor(QuintaroAnalysis& mf) {
     double unchanged = 0;
     mf.calculation().DivisionCalc(0, 0, unchanged);

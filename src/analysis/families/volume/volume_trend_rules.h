@@ -38,11 +38,6 @@ inline bool meets(Crossing c, std::span<const double> a, std::span<const double>
 // runs on contiguous, cache-resident days. in(first - span + 1) must exist.
 void addWindowsNewestFirst(double* sum, const double* in, int first, int last, int span);
 
-// The symmetric scale of a histogram around 0: M = the larger magnitude of the highest and the
-// lowest of h(from..PeriodenCounter) (the search's start values when that range is empty); then
-// h(1) = M and h(2) = -M, so that the automatic scale of its drawing spans -M..M.
-void pinSymmetricScaleMarks(QuintaroAnalysis& mf, std::span<double> h, double from);
-
 // A divider that a day's volume is divided by: any number but 0. Otherwise
 // "<calculation>: <setting> 0 is not a usable divider" on the status line with a beep, and false.
 bool usableVolumeDivider(QuintaroAnalysis& mf, const QString& calculation, const char* setting,
