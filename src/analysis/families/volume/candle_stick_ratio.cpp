@@ -168,9 +168,8 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
                                kLooks[r].color);
     for (size_t r = 0; r < kRatios; ++r)
         mf.showValueLabel(kLooks[r].valueLabel,
-                          keptText(mf, QLatin1StringView(kLooks[r].label),
-                                   StrChars(vb::roundHalfEven(s.average[r][static_cast<size_t>(n)], 2)),
-                                   u"%"));
+                          ValueText(QLatin1StringView(kLooks[r].label),
+                                    LabelNumber(s.average[r][static_cast<size_t>(n)], 2), u"%"));
     if (written) mf.Message(QStringLiteral("Chandle Stick Ratio calculation, completed"));
 }
 

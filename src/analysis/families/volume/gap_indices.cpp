@@ -105,16 +105,15 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
         paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.downAverage, 1, pc}, s.downAverage, 1, pc, 12);
     if (DrawUpGap == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.scale, 1, pc}, s.up, 1, pc, 2);
     if (DrawDownGap == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.scale, 1, pc}, s.down, 1, pc, 4);
-    mf.showValueLabel(ValueLabel::IndicatorValue1, keptText(mf, u"Up Gap Counter  : ", StrChars(s.upCount)));
+    mf.showValueLabel(ValueLabel::IndicatorValue1, ValueText(u"Up Gap Counter  : ", LabelNumber(s.upCount)));
     mf.showValueLabel(ValueLabel::IndicatorValue2,
-                      keptText(mf, u"Down Gap Counter  : ", StrChars(s.downCount)));
+                      ValueText(u"Down Gap Counter  : ", LabelNumber(s.downCount)));
     mf.showValueLabel(ValueLabel::IndicatorValue3,
-                      keptText(mf, u"Total Gap Counter  : ", StrChars(s.downCount + s.upCount)));
+                      ValueText(u"Total Gap Counter  : ", LabelNumber(s.downCount + s.upCount)));
     if (s.days != 0)
-        mf.showValueLabel(
-            ValueLabel::IndicatorValue4,
-            keptText(mf, u"Up and Down Gap procentage of analysed periodes  : ",
-                     StrChars(vb::roundHalfEven((s.downCount + s.upCount) / (2 * s.days / 100), 2)), u"%"));
+        mf.showValueLabel(ValueLabel::IndicatorValue4,
+                          ValueText(u"Up and Down Gap procentage of analysed periodes  : ",
+                                    LabelNumber((s.downCount + s.upCount) / (2 * s.days / 100), 2), u"%"));
     else
         mf.setValueLabelVisible(ValueLabel::IndicatorValue4, true);
     mf.Message(keptText(mf, calculation, u", competed"));
@@ -160,15 +159,14 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     if (DrawPercent == 1)
         paintHistogram(mf, mf.ScreenIndicator, LineScale{s.percent, From, To}, s.percent, From, To, 12);
     if (DrawMarks == 1) paintHistogram(mf, mf.ScreenIndicator, LineScale{s.mark, From, To}, s.mark, From, To, 13);
-    mf.showValueLabel(ValueLabel::IndicatorValue1, keptText(mf, u"Total Bars Counter :", StrChars(s.total)));
+    mf.showValueLabel(ValueLabel::IndicatorValue1, ValueText(u"Total Bars Counter :", LabelNumber(s.total)));
     mf.showValueLabel(ValueLabel::IndicatorValue2,
-                      keptText(mf, u"Total Condition Bars Counter :", StrChars(s.counted)));
+                      ValueText(u"Total Condition Bars Counter :", LabelNumber(s.counted)));
     if (s.total != 0)
         mf.showValueLabel(ValueLabel::IndicatorValue3,
-                          keptText(mf, u"Total Condition Bars in Procent :",
-                                   StrChars(vb::roundHalfEven(s.counted / (s.total / 100), 2)),
-                                   u"% never were lower than ", StrChars(Threshold),
-                                   u"% from the OpenK Price."));
+                          ValueText(u"Total Condition Bars in Procent :",
+                                    LabelNumber(s.counted / (s.total / 100), 2), u"% never were lower than ",
+                                    LabelNumber(Threshold), u"% from the OpenK Price."));
     mf.showValueLabel(ValueLabel::IndicatorValue4,
                       QStringLiteral("The higher this value, the more difficult it is to enter a long position "
                                      "without negative slippage."));

@@ -21,8 +21,9 @@ MaxTradingSeries& maxTradingSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<MaxTradingSeries>();
 }
 
-QString percentText(QuintaroAnalysis& mf, const char16_t* head, double value) {
-    return keptText(mf, QStringView(head), StrChars(vb::roundHalfEven(value, 2)), u"%");
+// A label with a number of its own at every run: formed only when shown, never kept.
+template <std::size_t N> ValueText percentText(const char16_t (&head)[N], double value) {
+    return ValueText(head, LabelNumber(value, 2), u"%");
 }
 
 } // namespace
@@ -69,10 +70,10 @@ void MaxTradingIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<d
     if (DrawUp == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 2}, UpSeries, 1, pc, 2);
     if (DrawDown == 1)
         paintConnectedLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 2}, DownSeries, 1, pc, 4);
-    mf.showValueLabel(ValueLabel::IndicatorValue1, percentText(mf, u"Max Up Trading Index = ", upFinal));
-    mf.showValueLabel(ValueLabel::IndicatorValue2, percentText(mf, u"Max Down Trading Index = ", downFinal));
+    mf.showValueLabel(ValueLabel::IndicatorValue1, percentText(u"Max Up Trading Index = ", upFinal));
+    mf.showValueLabel(ValueLabel::IndicatorValue2, percentText(u"Max Down Trading Index = ", downFinal));
     mf.showValueLabel(ValueLabel::IndicatorValue3,
-                      percentText(mf, u"Total Trading Index = ", upFinal + downFinal));
+                      percentText(u"Total Trading Index = ", upFinal + downFinal));
     const double upWhole = vb::roundHalfEven(upFinal, 0), downWhole = vb::roundHalfEven(downFinal, 0);
     TrendWord = upWhole > downWhole
                     ? QStringLiteral("Up")

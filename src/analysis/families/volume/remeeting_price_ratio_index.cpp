@@ -49,8 +49,8 @@ void RemeetingPriceRatioIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, co
     // The scale points make the screen span 0 to 100 percent.
     const std::array<double, 4> scale = {0, 0, 100, Index};
     paintLevelLine(mf, mf.ScreenIndicator, LineScale{scale, 1, 3}, Index, 14);
-    mf.showValueLabel(ValueLabel::IndicatorValue1, keptText(mf, u"Remeeting Price Ratio Index = ",
-                                                            StrChars(vb::roundHalfEven(Index, 2)), u"%"));
+    mf.showValueLabel(ValueLabel::IndicatorValue1,
+                      ValueText(u"Remeeting Price Ratio Index = ", LabelNumber(Index, 2), u"%"));
     if (written) mf.Message(QStringLiteral("Remeeting Price Ratio Index calculation, completed"));
 }
 

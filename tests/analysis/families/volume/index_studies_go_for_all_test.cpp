@@ -1,4 +1,5 @@
 #include "analysis/control/go_control.h"
+#include "analysis/run/kept_texts.h"
 #include "index_studies_fixture.h"
 #include <gtest/gtest.h>
 
@@ -68,6 +69,33 @@ TEST_F(IndexStudiesGoForAll, EveryStudyWritesOneLinePerFileAndTheSystemItsRow) {
               at("Create Price x Volume List calculation ..."));
     EXPECT_LT(at("Create Price x Volume List calculation ..."), at("Max Trading Index Calculation ..."));
     EXPECT_EQ(label(ValueLabel::IndicatorValue1).left(23), "Max Up Trading Index = ");
+}
+
+// The studies' value labels carry each file's own numbers: a batch over other files must not fill the
+// analysis object's store of kept texts with them (a store that only grows makes every lookup slower).
+TEST_F(IndexStudiesGoForAll, LabelsWithEachFilesNumbersAreNotKept) {
+    for (int16_t* on :
+         {&mf->ChandleStickRatioChartIndicator, &mf->RemeetingPriceRatioIndexChartIndicatorOnOff,
+          &mf->MaxTradingIndexChartIndicatorOnOff, &mf->GapVariableIndexChartIndicatorOnOff,
+          &mf->FromOpenToLowIndexChartIndicatorOnOff})
+        *on = 1;
+    mf->ChandleStickRatioOutputFile = "csr.csv";
+    mf->RemeetingPriceRatioIndexResultFileName = "rpr.csv";
+    const KeptTexts& kept = mf->workspace().part<KeptTexts>();
+    const auto batch = [&](double phase) {
+        listPriceFiles({{"AAA.csv", wavyPriceFile(400, phase)},
+                        {"BBB.csv", wavyPriceFile(300, phase + 1.3)},
+                        {"CCC.csv", wavyPriceFile(200, phase + 2.6)}});
+        mainframe::GoForAllMainControl(*mf);
+        return kept.size();
+    };
+    const std::size_t first = batch(0);
+    EXPECT_EQ(batch(0.45), first);
+    // The other files did give other numbers.
+    const QStringList lines = fileLines(file("csr.csv"));
+    ASSERT_EQ(lines.size(), 6);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(lines[i], lines[i + 3]);
 }
 
 } // namespace
