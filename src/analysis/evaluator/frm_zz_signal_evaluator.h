@@ -18,10 +18,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QuintaroAnalysis;
 class FlexGridView;
 class QBoxLayout;
+class QHBoxLayout;
 namespace evaluator {
 class SignalEvaluatorSettings;
 }
@@ -49,7 +52,9 @@ public:
     void SignalEvaluatorSetting1MainControl();
     // The settings behind the controls, and a settings control by name (the control table's names).
     evaluator::SignalEvaluatorSettings& evaluatorSettings();
-    QWidget* settingControl(const QString& name) const;
+    QWidget* settingControl(const QString& name);
+    // Shown, the window first makes its settings controls.
+    void setVisible(bool visible) override;
     // The font width last given to the result grid.
     double resultGridFontWidth() const { return resultGridFontWidth_; }
 
@@ -195,8 +200,12 @@ private:
     // The row counter under the result grid and the clicks and double-clicks of the grids.
     void connectResultGridControls(QWidget* evaluatorTab);
 
-    // The settings controls (signal_evaluator_settings_view.cpp).
+    // The settings controls (signal_evaluator_settings_view.cpp): their pages, the date note and the
+    // settings behind them when the window is made; the controls themselves (about seventy, the
+    // pick lists with hundreds of entries) when the window is first shown or a control is asked for,
+    // since a run loads the window hidden and no one sees them until then.
     void buildSettingsControls();
+    void buildSettingWidgets();
     void buildFrameButtons(QBoxLayout* layout);
     void buildExportControls();
     // An export button: status text, save dialog, then the writer on the chosen file.
@@ -209,6 +218,8 @@ private:
     bool sortDescendingNext_ = false;
     std::unique_ptr<evaluator::SignalEvaluatorSettings> settings_;
     QHash<QString, QWidget*> settingWidgets_;
+    std::vector<std::pair<QString, QHBoxLayout*>> settingPages_;
+    bool settingWidgetsBuilt_ = false;
     double resultGridFontWidth_ = 0;
 
     QuintaroAnalysis* analysis_ = nullptr;

@@ -43,17 +43,31 @@ void frmZZSignalEvaluator::buildSettingsControls() {
     settings_ = std::make_unique<evaluator::SignalEvaluatorSettings>(mainframe());
     const settings::DialogSpec& spec = evaluator::signalEvaluatorSettingsSpec();
 
-    std::map<QString, QFormLayout*> frames; // "tab|frame"
-    std::map<QString, QHBoxLayout*> pages;
     for (const char* tab : spec.tabs) {
         QWidget* page = tabPage(SSTab1, QString::fromLatin1(tab));
         auto* scroll = new QScrollArea(page);
         auto* inner = new QWidget;
-        pages[QString::fromLatin1(tab)] = new QHBoxLayout(inner);
+        settingPages_.emplace_back(QString::fromLatin1(tab), new QHBoxLayout(inner));
         scroll->setWidget(inner);
         scroll->setWidgetResizable(true);
         page->layout()->addWidget(scroll);
     }
+    QWidget* rwft = tabPage(SSTab1, QStringLiteral("RWFT Setup"));
+    lblRWFTDateNote = named(new QLabel(rwft), "lblRWFTDateNote");
+    lblRWFTDateNote->setStyleSheet(QStringLiteral("color: #c00000"));
+    rwft->layout()->addWidget(lblRWFTDateNote);
+
+    settings_->shown = [this](const QString& name) { showSetting(name); };
+    settings_->message = [this](const QString& text) { UserMessageSE(text); };
+    settings_->setGridFontWidth = [this](double width) { setResultGridFontWidth(width); };
+}
+
+void frmZZSignalEvaluator::buildSettingWidgets() {
+    if (settingWidgetsBuilt_) return;
+    settingWidgetsBuilt_ = true;
+    const settings::DialogSpec& spec = evaluator::signalEvaluatorSettingsSpec();
+    std::map<QString, QFormLayout*> frames; // "tab|frame"
+    std::map<QString, QHBoxLayout*> pages(settingPages_.begin(), settingPages_.end());
     for (const settings::ControlRow& row : spec.rows) {
         const QString tab = QString::fromLatin1(row.tab);
         const QString name = QString::fromLatin1(row.name);
@@ -102,14 +116,14 @@ void frmZZSignalEvaluator::buildSettingsControls() {
             form->addRow(widget);
         }
     }
-    QWidget* rwft = tabPage(SSTab1, QStringLiteral("RWFT Setup"));
-    lblRWFTDateNote = named(new QLabel(rwft), "lblRWFTDateNote");
-    lblRWFTDateNote->setStyleSheet(QStringLiteral("color: #c00000"));
-    rwft->layout()->addWidget(lblRWFTDateNote);
+    // The settings as they stand now, as every refresh since the load would have shown them.
+    for (const settings::ControlRow& row : spec.rows)
+        if (row.kind != ControlKind::Frame) showSetting(QString::fromLatin1(row.name));
+}
 
-    settings_->shown = [this](const QString& name) { showSetting(name); };
-    settings_->message = [this](const QString& text) { UserMessageSE(text); };
-    settings_->setGridFontWidth = [this](double width) { setResultGridFontWidth(width); };
+void frmZZSignalEvaluator::setVisible(bool visible) {
+    if (visible) buildSettingWidgets();
+    QWidget::setVisible(visible);
 }
 
 void frmZZSignalEvaluator::showSetting(const QString& name) {
@@ -149,7 +163,8 @@ evaluator::SignalEvaluatorSettings& frmZZSignalEvaluator::evaluatorSettings() {
     return *settings_;
 }
 
-QWidget* frmZZSignalEvaluator::settingControl(const QString& name) const {
+QWidget* frmZZSignalEvaluator::settingControl(const QString& name) {
+    buildSettingWidgets();
     return settingWidgets_.value(name);
 }
 

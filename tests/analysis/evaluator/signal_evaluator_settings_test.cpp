@@ -257,6 +257,34 @@ TEST_F(SignalEvaluatorSettingsWindow, TheControlsShowTheVariablesAndWriteThemBac
     EXPECT_EQ(qobject_cast<QLineEdit*>(se.settingControl("txtRWFTStartAccountBalance"))->text(), "4321");
 }
 
+// A run loads the window hidden; what the settings come to before it is first shown (a refresh, a
+// switch that enables its value box, a pick list's text) is what its controls show then.
+TEST_F(SignalEvaluatorSettingsWindow, ControlsShownLaterShowTheSettingsAsTheyStandThen) {
+    mf.LongTradingSystemFilterOnOff = 0;
+    frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
+    mf.RWFTStartAccountBalance = 4321;
+    mf.LongTradingSystemFilterOnOff = 1;
+    mf.HitRateSortRankOnOff = 1;
+    se.SignalEvaluatorSetting1MainControl();
+    se.evaluatorSettings().editText("txtRWFTStartMonth", "7");
+    se.show();
+    auto* balance = se.findChild<QLineEdit*>("txtRWFTStartAccountBalance");
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->text(), "4321");
+    auto* filter = se.findChild<QCheckBox*>("chkLongTradingSystemFilterOnOff");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_TRUE(filter->isChecked());
+    EXPECT_TRUE(se.findChild<QWidget*>("txtLongTradingSystemFilterValue")->isEnabled());
+    EXPECT_TRUE(se.findChild<QCheckBox*>("chkHitRateSortRankOnOff")->isChecked());
+    auto* month = se.findChild<QComboBox*>("txtRWFTStartMonth");
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->currentText(), "7");
+    // The controls still write back.
+    filter->click();
+    EXPECT_EQ(mf.LongTradingSystemFilterOnOff, 0);
+    EXPECT_FALSE(se.findChild<QWidget*>("txtLongTradingSystemFilterValue")->isEnabled());
+}
+
 TEST_F(SignalEvaluatorSettingsWindow, FrameButtonsHideAndCloseAndTheStripBeeps) {
     frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
     se.show();
