@@ -174,11 +174,11 @@ void FlexGridModel::refresh() {
 
 FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent)
     : QTableView(parent), model_(new FlexGridModel(grid, this)) {
-    setModel(model_);
     // The fixed rows and columns are cells of the grid, so the view's own headers stay hidden and
-    // view coordinates are grid coordinates.
+    // view coordinates are grid coordinates. Hidden before the model comes, they are never measured.
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    setModel(model_);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
