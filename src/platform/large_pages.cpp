@@ -100,12 +100,25 @@ void touchWorkingMemory(std::size_t bytes) {
     bytes = std::min(bytes, std::size_t(kKeptFree) / 2);
     std::vector<void*> blocks;
     blocks.reserve(bytes / kBlock + 1);
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     for (std::size_t done = 0; done < bytes; done += kBlock) {
         void* block = std::malloc(kBlock);
         if (!block) break;
-        std::memset(block, 0, kBlock);
-        // Written and freed unread: the compiler must not drop the writes.
-        asm volatile("" : : "r"(block) : "memory");
+        // The system makes the whole pages of the block resident at once, without the program
+        // writing them (the block's own edges are written by the allocator anyway); a system
+        // without that call has the block written.
+        const uintptr_t from = (uintptr_t(block) + page - 1) & ~(page - 1);
+        const uintptr_t to = (uintptr_t(block) + kBlock) & ~(page - 1);
+#if defined(MADV_POPULATE_WRITE)
+        const bool populated = madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0;
+#else
+        const bool populated = false;
+#endif
+        if (!populated) {
+            std::memset(block, 0, kBlock);
+            // Written and freed unread: the compiler must not drop the writes.
+            asm volatile("" : : "r"(block) : "memory");
+        }
         blocks.push_back(block);
     }
     for (void* block : blocks)

@@ -64,9 +64,9 @@ constexpr int kToolBoardHeightPx = 236;
 constexpr QPoint kLabelOrigin{4, 2};
 constexpr int kLabelGap = 12;
 // The working memory a run with every family switched on makes over the longest history (its
-// series, buffers and pictures, about 86 MB), less a little: made resident when the window is made,
+// series, buffers and pictures, about 87 MB), less a little: made resident when the window is made,
 // it is not faulted in page by page during the first run, and the run's peak memory stays the same.
-constexpr std::size_t kFirstRunWorkingMemory = std::size_t{80} << 20;
+constexpr std::size_t kFirstRunWorkingMemory = std::size_t{86} << 20;
 
 // A value label stands over the lines of its screen: it fills its place with the screen's back
 // colour, so that no line runs through its text, and writes in the colour that reads best on it.
