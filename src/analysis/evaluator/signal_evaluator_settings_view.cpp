@@ -116,6 +116,18 @@ void frmZZSignalEvaluator::buildSettingWidgets() {
             form->addRow(widget);
         }
     }
+    // Tab reaches the controls where it would had they been made at the load: after what was made
+    // before them (their pages), before the export buttons made after them.
+    QWidget* previous = cmdExportPossibilityLog->previousInFocusChain();
+    while (previous != this && previous->focusPolicy() == Qt::NoFocus)
+        previous = previous->previousInFocusChain();
+    for (const settings::ControlRow& row : spec.rows) {
+        if (row.kind == ControlKind::Frame) continue;
+        QWidget* widget = settingWidgets_.value(QString::fromLatin1(row.name));
+        if (previous == this || widget->focusPolicy() == Qt::NoFocus) continue;
+        QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
     // The settings as they stand now, as every refresh since the load would have shown them.
     for (const settings::ControlRow& row : spec.rows)
         if (row.kind != ControlKind::Frame) showSetting(QString::fromLatin1(row.name));

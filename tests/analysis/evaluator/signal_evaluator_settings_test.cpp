@@ -198,6 +198,17 @@ TEST_F(SignalEvaluatorSettingsModel, AnImpossibleDateKeepsItsPartsAndIsMarked) {
     EXPECT_EQ(evaluation::walkForwardDatesProblem(v), "");
 }
 
+namespace {
+// The next widget Tab can stop at after `w` (and after the parts of `w` itself).
+QWidget* nextTabStop(QWidget* w) {
+    QWidget* next = w->nextInFocusChain();
+    while (next != w && ((next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->isAncestorOf(next) ||
+                         next->focusProxy() != nullptr))
+        next = next->nextInFocusChain();
+    return next;
+}
+} // namespace
+
 class SignalEvaluatorSettingsWindow : public ProgramFolderTest {
 protected:
     ~SignalEvaluatorSettingsWindow() override { Forms::destroyAll(); }
@@ -257,16 +268,16 @@ TEST_F(SignalEvaluatorSettingsWindow, TheControlsShowTheVariablesAndWriteThemBac
     EXPECT_EQ(qobject_cast<QLineEdit*>(se.settingControl("txtRWFTStartAccountBalance"))->text(), "4321");
 }
 
-// A run loads the window hidden; what the settings come to before it is first shown (a refresh, a
-// switch that enables its value box, a pick list's text) is what its controls show then.
+// A run loads the window hidden; what a refresh before it is first shown gives the settings (texts,
+// switches, the value box a switch enables, a pick list's text) is what its controls show then.
 TEST_F(SignalEvaluatorSettingsWindow, ControlsShownLaterShowTheSettingsAsTheyStandThen) {
     mf.LongTradingSystemFilterOnOff = 0;
     frmZZSignalEvaluator& se = signalEvaluatorOf(mf);
     mf.RWFTStartAccountBalance = 4321;
     mf.LongTradingSystemFilterOnOff = 1;
     mf.HitRateSortRankOnOff = 1;
+    mf.RWFTStartMonth = "7";
     se.SignalEvaluatorSetting1MainControl();
-    se.evaluatorSettings().editText("txtRWFTStartMonth", "7");
     se.show();
     auto* balance = se.findChild<QLineEdit*>("txtRWFTStartAccountBalance");
     ASSERT_NE(balance, nullptr);
@@ -279,6 +290,16 @@ TEST_F(SignalEvaluatorSettingsWindow, ControlsShownLaterShowTheSettingsAsTheySta
     auto* month = se.findChild<QComboBox*>("txtRWFTStartMonth");
     ASSERT_NE(month, nullptr);
     EXPECT_EQ(month->currentText(), "7");
+    // Tab goes through them in the table's order and on to the export buttons, as it did when they
+    // were made with the window.
+    QWidget* last = nullptr;
+    for (const settings::ControlRow& row : evaluator::signalEvaluatorSettingsSpec().rows) {
+        if (row.kind == settings::ControlKind::Frame) continue;
+        QWidget* control = se.findChild<QWidget*>(QString::fromLatin1(row.name));
+        if (last) EXPECT_EQ(nextTabStop(last), control) << row.name;
+        last = control;
+    }
+    EXPECT_EQ(nextTabStop(last), se.cmdExportPossibilityLog);
     // The controls still write back.
     filter->click();
     EXPECT_EQ(mf.LongTradingSystemFilterOnOff, 0);
