@@ -634,6 +634,146 @@ void drawBand(QuintaroAnalysis& mf, PictureBox& screen, std::span<const double> 
     if (!holdStepLine(mf, a)) PaintMultiLine(mf, a);
 }
 
+// The four kinds placed on one price array (the lows or the highs) held back as one drawing: the
+// prices of the bars from the first to the last mark and each marked kind's codes over those bars,
+// copied as they stand. The glyphs are found only where the drawing is done; most are wiped unseen,
+// and the kinds on one array share its prices instead of each copying its levels glyph by glyph.
+struct SideGlyphs {
+    int first = 0;                            // the first kind of the side in signalMarkerKinds()
+    int from = 0, bars = 0;                   // bars from..from + bars - 1
+    std::array<SignalArray::Code, 4> codes{}; // Empty: the kind has no glyph
+    ChartScaling scale;
+};
+
+// The glyphs of the side's kinds in their order. `price` and `codes[k]` hold bar b at index
+// b - from; `codes[k]` is read only where the kind has a code.
+void drawSide(LineRaster& raster, const SideGlyphs& s, const double* price,
+              const std::array<const uint8_t*, 4>& codes) {
+    thread_local PointScratch scratch;
+    const bool vector = LineRaster::vectorForm();
+    for (int k = 0; k < 4; ++k) {
+        if (s.codes[static_cast<size_t>(k)] == SignalArray::Empty) continue;
+        const SignalMarkerKind& kind = signalMarkerKinds()[static_cast<size_t>(s.first + k)];
+        const auto room = static_cast<std::size_t>(s.bars + kMarkedDaysSlack);
+        if (scratch.glyphs.size() < room) scratch.glyphs.resize(room);
+        const auto n = static_cast<std::size_t>(markedDays(codes[static_cast<size_t>(k)], 0, s.bars,
+                                                           s.codes[static_cast<size_t>(k)],
+                                                           scratch.glyphs.data(), vector));
+        scratch.xs.resize(3 * n);
+        scratch.columns.resize(3 * n);
+        scratch.ys.resize(2 * n);
+        scratch.rows.resize(2 * n);
+        for (std::size_t g = 0; g < n; ++g) {
+            const int at = scratch.glyphs[g];
+            const double i = s.from + at;
+            scratch.xs[3 * g] = i - 1;
+            scratch.xs[3 * g + 1] = i;
+            scratch.xs[3 * g + 2] = i + 1;
+            scratch.ys[2 * g] = s.scale.y(kind.farFactor * price[at]);
+            scratch.ys[2 * g + 1] = s.scale.y(kind.nearFactor * price[at]);
+        }
+        drawPlacedGlyphs(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, kind.glyph,
+                         kind.colour);
+    }
+}
+
+void drawHeldSide(PictureBox& box, const SideGlyphs& s, std::span<double> values) {
+    const auto* codes = reinterpret_cast<const uint8_t*>(values.data() + s.bars);
+    std::array<const uint8_t*, 4> of{};
+    int marked = 0;
+    for (int k = 0; k < 4; ++k)
+        if (s.codes[static_cast<size_t>(k)] != SignalArray::Empty)
+            of[static_cast<size_t>(k)] = codes + static_cast<std::ptrdiff_t>(marked++) * s.bars;
+    LineRaster raster(box);
+    drawSide(raster, s, values.data(), of);
+}
+
+// The glyphs of the kinds first..first + 3 (all on the lows or all on the highs) over bars 1 to
+// PeriodenCounter, as drawMarkers draws them kind after kind: the scale is found once, where a
+// kind has a glyph, and set once. False, with nothing drawn and nothing but the scale maybe set,
+// where that does not apply (a screen whose lines do not go through its pixels, a scale the painter
+// refuses): drawMarkers then draws the kinds.
+bool drawSideMarkers(QuintaroAnalysis& mf, PictureBox& screen, const MarkerBuffers& buffers, int first,
+                     MarkerScale& known) {
+    const auto& kinds = signalMarkerKinds();
+    const bool onHighs = kinds[static_cast<size_t>(first)].onHighs;
+    const std::span<const double> price = onHighs ? std::span<const double>(mf.HighK) : mf.LowK;
+    const double n = mf.PeriodenCounter;
+    SideGlyphs s;
+    s.first = first;
+    std::array<const uint8_t*, 4> codes{};
+    int from = 0, last = -1, lastKind = -1, endDay = 0;
+    for (int k = 0; k < 4; ++k) {
+        const auto kindAt = static_cast<size_t>(first + k);
+        const SignalArray& marks = mf.signalArrays.*kinds[kindAt].array;
+        const SignalArray::Code code = buffers.kindCodes[kindAt];
+        const MarkerLevels levels = MarkerLevels::ofPrice(price, 0, 0);
+        const BarRange bars = barRange(1, n, std::min(static_cast<size_t>(marks.size()), levels.size()));
+        const int stop = std::min(bars.to + 1, marks.usedEnd());
+        if (code == SignalArray::Empty || stop <= bars.from) continue;
+        const uint8_t* c = marks.data();
+        const auto* lastMark = static_cast<const uint8_t*>(
+            memrchr(c + bars.from, code, static_cast<std::size_t>(stop - bars.from)));
+        if (!lastMark) continue;
+        const auto* firstMark = static_cast<const uint8_t*>(
+            std::memchr(c + bars.from, code, static_cast<std::size_t>(stop - bars.from)));
+        const int firstDay = static_cast<int>(firstMark - c), lastDay = static_cast<int>(lastMark - c);
+        from = last < 0 ? firstDay : std::min(from, firstDay);
+        last = std::max(last, lastDay);
+        s.codes[static_cast<size_t>(k)] = code;
+        codes[static_cast<size_t>(k)] = c;
+        lastKind = k;
+        endDay = lastDay;
+    }
+    if (last < 0) return true;
+    if (!LineRaster::directOn(screen)) return false;
+    const double scaleWidth = ChartScaling::scaleWidth(n, mf.RightEdgeFreeSpace);
+    if (!known.found) {
+        PaintMultiLineArgs a;
+        a.RefScreen = &screen;
+        a.RefScaleWidth = scaleWidth;
+        a.RefScaleArray = price;
+        a.RefTopEdgeFreeSpace = mf.TOPedgeFREEspace;
+        a.RefLowEdgeFreeSpace = mf.LOWedgeFREEspace;
+        a.RefScaleFrom = 1;
+        a.RefScaleTo = n;
+        known.found = true;
+        known.valid = paintScale(a, known.scale);
+    }
+    if (!(known.valid && screen.setScaleHeight(known.scale.H) && screen.setScaleWidth(scaleWidth)))
+        return false;
+    s.scale = known.scale;
+    s.from = from;
+    s.bars = last - from + 1;
+    int marked = 0;
+    for (const SignalArray::Code code : s.codes)
+        marked += code != SignalArray::Empty;
+    const auto count = static_cast<std::size_t>(s.bars);
+    // The last kind's last glyph ends at its bar, on its near level.
+    const SignalMarkerKind& endKind = kinds[static_cast<size_t>(first + lastKind)];
+    const QPointF end(endDay, s.scale.y(endKind.nearFactor * price[static_cast<size_t>(endDay)]));
+    const std::size_t codeValues =
+        (static_cast<std::size_t>(marked) * count + sizeof(double) - 1) / sizeof(double);
+    const bool held = screen.drawLater(
+        &drawHeldSide, s, count + codeValues,
+        [&](std::span<double> values) {
+            std::memcpy(values.data(), price.data() + from, count * sizeof(double));
+            auto* to = reinterpret_cast<uint8_t*>(values.data() + count);
+            for (int k = 0; k < 4; ++k)
+                if (s.codes[static_cast<size_t>(k)] != SignalArray::Empty) {
+                    std::memcpy(to, codes[static_cast<size_t>(k)] + from, count);
+                    to += count;
+                }
+        },
+        end);
+    if (held) return true;
+    for (const uint8_t*& c : codes)
+        if (c) c += from;
+    LineRaster raster(screen);
+    drawSide(raster, s, price.data() + from, codes);
+    return true;
+}
+
 } // namespace
 
 bool paintStepLine(const PaintMultiLineArgs& a) {
@@ -737,11 +877,16 @@ void DrawSignalMarkers(QuintaroAnalysis& mf) {
     const double n = mf.PeriodenCounter;
     // The painters' work with one scale search per price array instead of one per kind.
     MarkerScale lows, highs;
-    for (size_t k = 0; k < kinds.size(); ++k) {
-        const SignalMarkerKind& kind = kinds[k];
-        drawMarkers(mf, mf.ScreenMain, 1, n, mf.signalArrays.*kind.array, buffers.kindCodes[k],
-                    MarkerLevels::ofPrice(kind.onHighs ? mf.HighK : mf.LowK, kind.nearFactor, kind.farFactor),
-                    kind, kind.onHighs ? highs : lows, buffers.scratch);
+    for (const int first : {0, 4}) {
+        MarkerScale& known = kinds[static_cast<size_t>(first)].onHighs ? highs : lows;
+        if (drawSideMarkers(mf, mf.ScreenMain, buffers, first, known)) continue;
+        for (size_t k = static_cast<size_t>(first); k < static_cast<size_t>(first) + 4; ++k) {
+            const SignalMarkerKind& kind = kinds[k];
+            drawMarkers(
+                mf, mf.ScreenMain, 1, n, mf.signalArrays.*kind.array, buffers.kindCodes[k],
+                MarkerLevels::ofPrice(kind.onHighs ? mf.HighK : mf.LowK, kind.nearFactor, kind.farFactor),
+                kind, known, buffers.scratch);
+        }
     }
     if (!drawBandOfCodes(mf, mf.ScreenVolume, longStatus, buffers.longHold, 10)) {
         positionBand(longStatus, buffers.longHold, *buffers.longBand, n);

@@ -455,6 +455,72 @@ TEST_F(MarkerPixelsTest, MarkersAfterAChangeOfThePricesGetTheScaleOfThePricesThe
     }
 }
 
+// A system's markers are held back until the screen is read; whatever the next system writes into
+// the prices and the signal arrays before that, the screen shows the markers of the prices and marks
+// they were drawn with. Drawn at once where the screen cannot hold them, they are the same.
+TEST_F(MarkerPixelsTest, HeldMarkersShowThePricesAndMarksTheyWereDrawnWith) {
+    struct Case {
+        const char* what;
+        bool holdingBack;
+        std::size_t budget;
+    };
+    const Case cases[] = {
+        {"held until read", true, PictureBox::kDefaultHeldBytes},
+        {"a budget too small to hold them", true, 512},
+        {"holding back switched off", false, PictureBox::kDefaultHeldBytes},
+    };
+    const int days = 600;
+    const std::size_t keptBudget = mf->ScreenMain.heldBudget();
+    for (const Case& c : cases) {
+        std::mt19937_64 rng(20261215);
+        for (PictureBox* s : screens())
+            s->resize(500, 100);
+        std::uniform_real_distribution<double> move(-2, 2);
+        std::vector<Bar> bars;
+        double close = 100;
+        for (int d = 1; d <= days; ++d) {
+            close = std::max(close + move(rng), 5.0);
+            bars.push_back({close, close + 1.5, close - 1.5, close, 1000});
+        }
+        setBars(bars);
+        mainframe::SignalArrays& arrays = mf->signalArrays;
+        const auto markAtRandom = [&](int chanceOfOne) {
+            arrays.clear();
+            std::uniform_int_distribution<int> chance(1, chanceOfOne);
+            for (const SignalMarkerKind& kind : signalMarkerKinds())
+                for (int d = 1; d <= days; ++d)
+                    if (chance(rng) == 1) (arrays.*kind.array).set(d);
+        };
+        markAtRandom(6);
+        const mainframe::SignalArrays marks = arrays;
+        const std::vector<double> lows = mf->LowK, highs = mf->HighK;
+
+        PictureBox& main = mf->ScreenMain;
+        main.setHeldBudget(c.budget);
+        main.setHoldingBack(c.holdingBack);
+        clearScreens();
+        DrawSignalMarkers(*mf);
+        // The next system's work: other prices, other marks.
+        for (int d = 1; d <= days; ++d) {
+            mf->LowK[static_cast<size_t>(d)] *= 1.25;
+            mf->HighK[static_cast<size_t>(d)] = 300 - mf->HighK[static_cast<size_t>(d)];
+        }
+        markAtRandom(3);
+        const Drawn shown = drawn(main);
+
+        arrays = marks;
+        mf->LowK = lows;
+        mf->HighK = highs;
+        clearScreens();
+        markersOneByOne(days);
+        expectSame(c.what, "markers", main, shown.image, shown.x, shown.y);
+        EXPECT_GT(countOf(main, 12), 0) << c.what;
+        EXPECT_TRUE(errorLines().isEmpty()) << c.what;
+        main.setHoldingBack(true);
+        main.setHeldBudget(keptBudget);
+    }
+}
+
 namespace {
 
 // A step series: stretches of one value of random length, a few odd values among them.
