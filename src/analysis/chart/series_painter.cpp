@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -313,26 +314,31 @@ bool finiteExtremesPortable(const double* values, int64_t n, double& least, doub
 
 #ifdef SERIES_PAINTER_X86
 // Four lanes of a running search: each lane's least and greatest value and whether all its values
-// were finite numbers (x - x is 0 only for those).
+// were numbers. Where they all were, an infinity among them is the lane's least or greatest value,
+// so one look at those at the end tells whether all were finite.
 struct ExtremesChain {
-    __m256d low, high, finite;
+    __m256d low, high, numbers;
     [[gnu::target("avx2"), gnu::always_inline]] explicit ExtremesChain(__m256d first)
-        : low(first), high(first), finite(finiteLanes(first)) {}
-    [[gnu::target("avx2"), gnu::always_inline]] static __m256d finiteLanes(__m256d v) {
-        return _mm256_cmp_pd(_mm256_sub_pd(v, v), _mm256_setzero_pd(), _CMP_EQ_OQ);
+        : low(first), high(first), numbers(numberLanes(first)) {}
+    [[gnu::target("avx2"), gnu::always_inline]] static __m256d numberLanes(__m256d v) {
+        return _mm256_cmp_pd(v, v, _CMP_ORD_Q);
     }
     [[gnu::target("avx2"), gnu::always_inline]] void take(__m256d v) {
         low = _mm256_min_pd(low, v);
         high = _mm256_max_pd(high, v);
-        finite = _mm256_and_pd(finite, finiteLanes(v));
+        numbers = _mm256_and_pd(numbers, numberLanes(v));
     }
     [[gnu::target("avx2"), gnu::always_inline]] void join(const ExtremesChain& other) {
         low = _mm256_min_pd(low, other.low);
         high = _mm256_max_pd(high, other.high);
-        finite = _mm256_and_pd(finite, other.finite);
+        numbers = _mm256_and_pd(numbers, other.numbers);
     }
     [[gnu::target("avx2"), gnu::always_inline]] bool allFinite() const {
-        return _mm256_movemask_pd(finite) == 0xf;
+        const __m256d infinity = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+        const __m256d bounded =
+            _mm256_and_pd(_mm256_cmp_pd(high, infinity, _CMP_LT_OQ),
+                          _mm256_cmp_pd(low, _mm256_sub_pd(_mm256_setzero_pd(), infinity), _CMP_GT_OQ));
+        return _mm256_movemask_pd(_mm256_and_pd(numbers, bounded)) == 0xf;
     }
 };
 
