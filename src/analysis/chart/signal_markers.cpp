@@ -745,15 +745,13 @@ bool drawSideMarkers(QuintaroAnalysis& mf, PictureBox& screen, const MarkerBuffe
     s.scale = known.scale;
     s.from = from;
     s.bars = last - from + 1;
-    int marked = 0;
-    for (const SignalArray::Code code : s.codes)
-        marked += code != SignalArray::Empty;
+    const auto marked = static_cast<std::size_t>(std::count_if(
+        s.codes.begin(), s.codes.end(), [](SignalArray::Code c) { return c != SignalArray::Empty; }));
     const auto count = static_cast<std::size_t>(s.bars);
     // The last kind's last glyph ends at its bar, on its near level.
     const SignalMarkerKind& endKind = kinds[static_cast<size_t>(first + lastKind)];
     const QPointF end(endDay, s.scale.y(endKind.nearFactor * price[static_cast<size_t>(endDay)]));
-    const std::size_t codeValues =
-        (static_cast<std::size_t>(marked) * count + sizeof(double) - 1) / sizeof(double);
+    const std::size_t codeValues = (marked * count + sizeof(double) - 1) / sizeof(double);
     const bool held = screen.drawLater(
         &drawHeldSide, s, count + codeValues,
         [&](std::span<double> values) {
