@@ -5,8 +5,10 @@
 #include "analysis/families/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -118,7 +120,31 @@ constexpr CoppockTradingSystem kCoppockSystems[] = {
 bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
                         double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
                         double UpperLine, double MiddleLine, double LowerLine, std::span<double> CoppockLine,
-                        std::span<double> TriggerLine, int16_t DrawOnOff, CoppockLines* own);
+                        std::span<double> TriggerLine, int16_t DrawOnOff, CoppockLines* own,
+                        int readFrom = 0);
+
+// The first day a parameter set's rules read: their walk starts on day 100 and a crossing reads
+// the day before.
+constexpr int kSetWalkFrom = 100;
+constexpr int kSetReadFrom = kSetWalkFrom - 1;
+
+// Whether an average over the loaded days may be made for the days from a later one only: the
+// routine's own last day is then the family's, so each day made has the bits the whole call gives it.
+bool daysFromUsable(QuintaroAnalysis& mf) {
+    return std::floor(mf.PeriodenCounter) <= kSeriesSize - 1;
+}
+
+// The weighted average of `in` over `span` days (at least 1) into `out` for days from..n only, with
+// the texts of the whole calculation. `from` is at least `span`: the routine, handed both series
+// moved by from - span days, makes day d of them as it makes it at its own place.
+void weightedAverageFrom(QuintaroAnalysis& mf, int span, std::span<double> out, std::span<const double> in,
+                         int from, int n) {
+    if (from <= n) {
+        const size_t shift = size_t(from - span);
+        (void)series::movingAverageWeighted(span, out.subspan(shift), in.subspan(shift), n - int(shift));
+    }
+    mf.MovingAverageWeightedTexts();
+}
 
 // The three level lines and the two lines on ScreenIndicator, scaled on the Coppock line.
 void drawLines(QuintaroAnalysis& mf, std::span<const double> CoppockLine, std::span<const double> TriggerLine,
@@ -132,9 +158,12 @@ void drawLines(QuintaroAnalysis& mf, std::span<const double> CoppockLine, std::s
 }
 
 // The calculation into the family's own lines, which it erases over the days they may hold.
+// With `readFrom` (undrawn) the lines are made only as far back as their days from readFrom on need,
+// and nobody else takes them.
 bool ownLinesCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
                          double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
-                         double UpperLine, double MiddleLine, double LowerLine, int16_t DrawOnOff) {
+                         double UpperLine, double MiddleLine, double LowerLine, int16_t DrawOnOff,
+                         int readFrom = 0) {
     if (OnOff == 0) return false;
     CoppockLines& l = lines(mf);
     const CoppockLines::Spans spans{RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan, TriggerTimeSpan};
@@ -154,16 +183,21 @@ bool ownLinesCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChang
     l.held.forget();
     const bool made =
         coppockCalculation(mf, OnOff, RateOfChangeTimeSpan1, RateOfChangeTimeSpan2, TimeSpan, TriggerTimeSpan,
-                           UpperLine, MiddleLine, LowerLine, l.coppock, l.trigger, DrawOnOff, &l);
-    if (made) l.held.made(mf, spans);
+                           UpperLine, MiddleLine, LowerLine, l.coppock, l.trigger, DrawOnOff, &l, readFrom);
+    if (made && readFrom == 0) l.held.made(mf, spans);
     return made;
 }
 
 // The weighted average of the close that a filtered rule's entries must exceed; the span is a usable
-// one, so the average writes every day from it to the last day.
-void computeFilter(QuintaroAnalysis& mf, double span, std::vector<double>& filter) {
-    clearDays(filter, std::min(spanDays(span), lastDay(mf.PeriodenCounter)));
-    mf.MovingAverageWeightedCalculation(span, filter, mf.CloseK, 0, mf.ScreenMain);
+// one, so the average writes every day from it to the last day (or, with `readFrom`, from readFrom
+// on, the days the rule reads).
+void computeFilter(QuintaroAnalysis& mf, double span, std::vector<double>& filter, int readFrom = 0) {
+    const int days = spanDays(span), n = lastDay(mf.PeriodenCounter);
+    clearDays(filter, std::min(days, n));
+    if (readFrom > days && daysFromUsable(mf))
+        weightedAverageFrom(mf, days, filter, mf.CloseK, readFrom, n);
+    else
+        mf.MovingAverageWeightedCalculation(span, filter, mf.CloseK, 0, mf.ScreenMain);
 }
 
 // The up-cross entry of the sets (optionally filtered), the down-cross exit, the set's two stops.
@@ -174,7 +208,7 @@ void walkParameterSet(QuintaroAnalysis& mf, const CoppockParameterSet& set, cons
     const std::vector<double>& f = l.filter;
     const bool filtered = set.filtered;
     walkLongPositions(
-        mf, walkDays(100, lastDay(mf.PeriodenCounter)),
+        mf, walkDays(kSetWalkFrom, lastDay(mf.PeriodenCounter)),
         {profitStopAbove(set.ProfitStop), stopLossBelow(set.StopLoss)},
         [&](int x) { return crossesAbove(c, t, x) && (!filtered || close[size_t(x)] > f[size_t(x)]); },
         [&](int x) { return crossesBelow(c, t, x); });
@@ -218,11 +252,12 @@ bool CoppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
 namespace {
 
 // `own`: the lines are the family's own, erased over the days they may hold; else the caller's,
-// erased whole first.
+// erased whole first. `readFrom` (own lines, undrawn): only the days from readFrom on are read, so
+// the averages make those and the days they average over, not the days before.
 bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChangeTimeSpan1,
                         double RateOfChangeTimeSpan2, double TimeSpan, double TriggerTimeSpan,
                         double UpperLine, double MiddleLine, double LowerLine, std::span<double> CoppockLine,
-                        std::span<double> TriggerLine, int16_t DrawOnOff, CoppockLines* own) {
+                        std::span<double> TriggerLine, int16_t DrawOnOff, CoppockLines* own, int readFrom) {
     if (OnOff == 0) return false;
     const QString name = QStringLiteral("Coppock calculation");
     mf.Message(keptText(mf, name, u" ..."));
@@ -255,8 +290,18 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
     std::vector<double>& sum = w.rate1;
     for (int x = 1; x <= n; ++x)
         sum[size_t(x)] = w.rate1[size_t(x)] + w.rate2[size_t(x)];
-    mf.MovingAverageWeightedCalculation(TimeSpan, CoppockLine, sum, 0, mf.ScreenIndicator);
-    mf.MovingAverageWeightedCalculation(TriggerTimeSpan, TriggerLine, CoppockLine, 0, mf.ScreenIndicator);
+    const int lineSpan = spanDays(TimeSpan), triggerSpan = spanDays(TriggerTimeSpan);
+    if (own && readFrom > 0 && DrawOnOff != 1 && daysFromUsable(mf)) {
+        // The trigger from readFrom (or its first day), the line from readFrom or from the first day
+        // that trigger day averages, whichever comes first; days below a span stay 0 as erased.
+        const int triggerFrom = std::max(triggerSpan, readFrom);
+        const int lineFrom = std::max(lineSpan, std::min(readFrom, triggerFrom - triggerSpan + 1));
+        weightedAverageFrom(mf, lineSpan, CoppockLine, sum, lineFrom, n);
+        weightedAverageFrom(mf, triggerSpan, TriggerLine, CoppockLine, triggerFrom, n);
+    } else {
+        mf.MovingAverageWeightedCalculation(TimeSpan, CoppockLine, sum, 0, mf.ScreenIndicator);
+        mf.MovingAverageWeightedCalculation(TriggerTimeSpan, TriggerLine, CoppockLine, 0, mf.ScreenIndicator);
+    }
     if (DrawOnOff == 1) drawLines(mf, CoppockLine, TriggerLine, UpperLine, MiddleLine, LowerLine);
     mf.Message(keptText(mf, name, u", completed"));
     return true;
@@ -274,11 +319,11 @@ void parameterSetRun(QuintaroAnalysis& mf, const QString& startedText, const QSt
     mf.Message(startedText);
     mf.signalArrays.clear();
     CoppockLines& l = lines(mf);
-    const bool computed =
-        ownLinesCalculation(mf, 1, set.CROC1, set.CROC2, set.CTS, set.CTTS, set.ULV, set.MLV, set.LLV, 0);
+    const bool computed = ownLinesCalculation(mf, 1, set.CROC1, set.CROC2, set.CTS, set.CTTS, set.ULV,
+                                              set.MLV, set.LLV, 0, kSetReadFrom);
     const bool filterUsable = !set.filtered || usableSystemSpan(mf, evaluatedName, "MAWEFTS", set.MAWEFTS);
     if (computed && filterUsable) {
-        if (set.filtered) computeFilter(mf, set.MAWEFTS, l.filter);
+        if (set.filtered) computeFilter(mf, set.MAWEFTS, l.filter, kSetWalkFrom);
         walkParameterSet(mf, set, l);
     }
     evaluation::TradingSystemEvaluation(mf, evaluatedName);
@@ -323,6 +368,11 @@ void CoppockSystem(QuintaroAnalysis& mf, const QString& SystemName, const Coppoc
                 mf, days, stops, [&](int x) { return crossesAbove(c, t, x); },
                 [&](int x) { return crossesBelow(c, t, x); });
     });
+}
+
+CoppockRuleLines coppockRuleLines(QuintaroAnalysis& mf) {
+    const CoppockLines& l = lines(mf);
+    return {l.coppock, l.trigger, l.filter};
 }
 
 CoppockParameterSet drawCoppockParameterSet(SearchDraws& draw) {

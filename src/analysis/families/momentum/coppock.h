@@ -66,6 +66,13 @@ void CoppockSystem(QuintaroAnalysis& mf, const QString& SystemName, const Coppoc
 void CoppockParameterSetRun(QuintaroAnalysis& mf, const QString& SystemName, const QString& evaluatedName,
                             const QString& completedName, const CoppockParameterSet& set);
 
+// The lines the systems' rules read in their last run: the Coppock line, the trigger line and the
+// entry filter.
+struct CoppockRuleLines {
+    std::span<const double> coppock, trigger, filter;
+};
+CoppockRuleLines coppockRuleLines(QuintaroAnalysis& mf);
+
 // The random search, run by nothing: trials of randomly drawn filtered sets, each evaluated under
 // its trial text, the count on lblIndicatorValue3; up to MaxTrials trials or until Stop. Returns the
 // number of trials run.

@@ -1,4 +1,5 @@
 #include "analysis/control/main_control.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/run/run_scope.h"
 #include "momentum_fixture.h"
@@ -223,6 +224,79 @@ TEST_F(Coppock, EverySystemMarksItsCrossingsAndStops) {
         EXPECT_EQ(opens(), want.opens);
         EXPECT_EQ(exits(), want.exits);
         EXPECT_FALSE(want.opens.empty());
+    }
+}
+
+// A parameter set's rules read its lines from day 99 and its filter from day 100 on: those days agree
+// with the plain definition whatever the runs before left in the series, with spans reaching beyond
+// those days too (the days below a span read 0).
+TEST_F(Coppock, ParameterSetLinesHoldEveryDayItsRulesRead) {
+    const auto set = [](double roc1, double roc2, double cts, double ctts, double mawefts) {
+        CoppockParameterSet s;
+        s.CROC1 = roc1;
+        s.CROC2 = roc2;
+        s.CTS = cts;
+        s.CTTS = ctts;
+        s.filtered = mawefts > 0;
+        s.MAWEFTS = mawefts;
+        return s;
+    };
+    struct Step {
+        int days;
+        CoppockParameterSet set;
+    };
+    const Step steps[] = {
+        {300, set(3, 4, 2, 2, 5)},      // narrow spans: nearly every day written
+        {300, set(22, 97, 7, 9, 0)},    // the line back to the first day the trigger of day 99 averages
+        {300, set(80, 84, 69, 23, 12)}, // the line's span just below that day
+        {300, set(5, 72, 47, 81, 20)},
+        {300, set(10, 12, 110, 5, 105)}, // line and filter spans beyond the first day read
+        {300, set(10, 12, 3, 120, 0)},   // a trigger span beyond it
+        {300, set(24, 87, 59, 53, 88)},
+        {150, set(11, 14, 10, 5, 30)}, // a shorter file after a longer one
+        {400, set(35, 44, 7, 15, 101)},
+    };
+    for (const Step& s : steps) {
+        const CoppockParameterSet& p = s.set;
+        SCOPED_TRACE(std::to_string(s.days) + " days, spans " + std::to_string(int(p.CTS)) + "/" +
+                     std::to_string(int(p.CTTS)));
+        setCloses(risingWavyCloses(s.days, 0.2));
+        families::CoppockParameterSetRun(*mf, "Set", "Set", "Set", p);
+        const ReferenceCoppock ref =
+            referenceCoppock(mf->CloseK, s.days, int(p.CROC1), int(p.CROC2), int(p.CTS), int(p.CTTS));
+        const families::CoppockRuleLines lines = families::coppockRuleLines(*mf);
+        for (int x = 99; x <= s.days; ++x) {
+            ASSERT_EQ(lines.coppock[size_t(x)], ref.line[size_t(x)]) << x;
+            ASSERT_EQ(lines.trigger[size_t(x)], ref.trigger[size_t(x)]) << x;
+        }
+        if (!p.filtered) continue;
+        const std::vector<double> filter = referenceWma(mf->CloseK, s.days, int(p.MAWEFTS));
+        for (int x = 100; x <= s.days; ++x)
+            ASSERT_EQ(lines.filter[size_t(x)], filter[size_t(x)]) << x;
+    }
+}
+
+// A set run with the chart's spans earlier in the pass leaves the chart its whole lines to make.
+TEST_F(Coppock, ChartAfterASetOfItsSpansHasItsWholeLines) {
+    const int n = 300;
+    setCloses(risingWavyCloses(n, 0.2));
+    mf->CoppockChartIndicatorOnOff = 1;
+    CoppockParameterSet set;
+    set.CROC1 = mf->CoppockRateOfChangeTimeSpan1;
+    set.CROC2 = mf->CoppockRateOfChangeTimeSpan2;
+    set.CTS = mf->CoppockTimeSpan;
+    set.CTTS = mf->CoppockTriggerTimeSpan;
+    {
+        families::FamilyPass pass(*mf);
+        families::CoppockParameterSetRun(*mf, "Set", "Set", "Set", set);
+        families::CoppockChartIndicator(*mf);
+    }
+    const ReferenceCoppock ref =
+        referenceCoppock(mf->CloseK, n, int(set.CROC1), int(set.CROC2), int(set.CTS), int(set.CTTS));
+    const families::CoppockRuleLines lines = families::coppockRuleLines(*mf);
+    for (int x = 0; x <= n; ++x) {
+        ASSERT_EQ(lines.coppock[size_t(x)], ref.line[size_t(x)]) << x;
+        ASSERT_EQ(lines.trigger[size_t(x)], ref.trigger[size_t(x)]) << x;
     }
 }
 
