@@ -27,6 +27,7 @@ struct TrixSeries {
         bool operator==(const LinesKey&) const = default;
     };
     PassShared<LinesKey> held;
+    bool heldWithHistogram = false; // whether the held lines' histogram was made with them
 };
 TrixSeries& trixSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<TrixSeries>();
@@ -74,9 +75,10 @@ void exponentialAverageTexts(QuintaroAnalysis& mf) {
     mf.Message("Exponetioneller Moving Average calculation, completed");
 }
 
-// The three averages, the two lines and the histogram with its scale marks.
+// The three averages, the two lines and (with `histogram`) the histogram with its scale marks.
 void makeLines(QuintaroAnalysis& mf, TrixSeries& s, std::span<const double> Price, double TimeSpan,
-               double TriggerTimeSpan, std::span<double> Trix, std::span<double> Trigger, int n, double S) {
+               double TriggerTimeSpan, std::span<double> Trix, std::span<double> Trigger, int n, double S,
+               bool histogram) {
     // The three averages write every day from 1 to n whenever the prices reach that far, and day 0
     // is never written: only shorter prices leave days the averages must find zeroed.
     if (Price.size() <= size_t(std::max(n, 0)))
@@ -92,6 +94,7 @@ void makeLines(QuintaroAnalysis& mf, TrixSeries& s, std::span<const double> Pric
         if (e3 != 0) Trix[size_t(x)] = (e3 - s.e3[size_t(x - 1)]) / e3 * 100;
     }
     mf.ExponetionellerMovingAverage(1, Trix, TriggerTimeSpan, Trigger);
+    if (!histogram) return;
     const int first = std::max(spanDays(S), 1);
     std::vector<double>& h = s.histogram;
     clearDays(h, std::max(n, 2));
@@ -102,10 +105,12 @@ void makeLines(QuintaroAnalysis& mf, TrixSeries& s, std::span<const double> Pric
 }
 
 // TrixCalculation; with `own` the lines are the family's own, taken when made earlier in the pass
-// from the same prices with the same spans.
+// from the same prices with the same spans. Without `histogram` (undrawn: the systems, whose rules
+// read only the lines) the histogram is neither made nor taken.
 void trixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double> Price, double TimeSpan,
                      double TriggerTimeSpan, std::span<double> Trix, std::span<double> Trigger,
-                     int16_t DrawTrixOnOff, int16_t DrawTriggerOnOff, int16_t DrawHistogramOnOff, bool own) {
+                     int16_t DrawTrixOnOff, int16_t DrawTriggerOnOff, int16_t DrawHistogramOnOff, bool own,
+                     bool histogram = true) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Trix calculation");
     mf.Message(keptText(mf, calculation, u" ..."));
@@ -119,13 +124,16 @@ void trixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
     TrixSeries& s = trixSeries(mf);
     const double S = 3 * TimeSpan + TriggerTimeSpan;
     const TrixSeries::LinesKey key{Price.data(), Price.size(), TimeSpan, TriggerTimeSpan};
-    if (own && s.held.holds(mf, key)) {
+    if (own && s.held.holds(mf, key) && (s.heldWithHistogram || !histogram)) {
         for (int k = 0; k < 4; ++k)
             exponentialAverageTexts(mf);
     } else {
         s.held.forget(); // the histogram is the family's own whatever the lines
-        makeLines(mf, s, Price, TimeSpan, TriggerTimeSpan, Trix, Trigger, n, S);
-        if (own) s.held.made(mf, key);
+        makeLines(mf, s, Price, TimeSpan, TriggerTimeSpan, Trix, Trigger, n, S, histogram);
+        if (own) {
+            s.held.made(mf, key);
+            s.heldWithHistogram = histogram;
+        }
     }
     std::vector<double>& h = s.histogram;
 
@@ -165,7 +173,8 @@ const std::span<const TrixTradingSystem> trixTradingSystems = kTrixSystems;
 void TrixCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const TrixSystemParameters& p) {
     evaluation::runTradingSystemVariant(mf, SystemName, [&] {
         TrixSeries& s = trixSeries(mf);
-        trixCalculation(mf, 1, mf.CloseK, p.TimeSpan, p.TriggerTimeSpan, s.trix, s.trigger, 0, 0, 0, true);
+        trixCalculation(mf, 1, mf.CloseK, p.TimeSpan, p.TriggerTimeSpan, s.trix, s.trigger, 0, 0, 0, true,
+                        false);
         const std::vector<double>& t = s.trix;
         const std::vector<double>& g = s.trigger;
         const auto upCross = [&](int x) {

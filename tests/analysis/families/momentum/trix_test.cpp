@@ -1,4 +1,5 @@
 #include "analysis/control/main_control.h"
+#include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/trix.h"
 #include "momentum_fixture.h"
 #include <gtest/gtest.h>
@@ -95,6 +96,35 @@ TEST_F(Trix, DefaultsDrawOnlyTheHistogramAndRunNoSystems) {
               QStringList({"TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1",
                            "TrixSTSLong2cTrxBTrgcTrxSTrgcTrxFTS9cTrgFTS5cPSp3SLm1Inverted",
                            "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5"}));
+}
+
+// A system makes its lines without the histogram its rules never read: a chart of the same spans
+// later in the pass makes the histogram it draws rather than take the system's lines without one.
+TEST_F(Trix, ChartAfterASystemOfItsSpansHasItsWholeHistogram) {
+    const int n = 120;
+    setCloses(wavyCloses(n));
+    const char* name = "TrixSTSLong3cTrxBTrgcTrxB0cTrxSTrgcTrxFTS5cTrgFTS5";
+    const families::TrixSystemParameters& p =
+        evaluation::findSystem(families::trixTradingSystems, name)->parameters;
+    mf->TrixChartIndicatorOnOff = 1;
+    mf->DrawTrixHistogramOnOff = 1;
+    mf->TrixTimeSpan = p.TimeSpan;
+    mf->TrixTriggerTimeSpan = p.TriggerTimeSpan;
+    {
+        families::FamilyPass pass(*mf);
+        run(name);
+        families::TrixChartIndicator(*mf);
+    }
+    const Reference r = reference(n, p.TimeSpan, p.TriggerTimeSpan);
+    const std::span<const double> h = families::trixHistogram(*mf);
+    const int first = int(3 * p.TimeSpan + p.TriggerTimeSpan);
+    double m = 0;
+    for (int x = first; x <= n; ++x) {
+        ASSERT_EQ(h[size_t(x)], r.trix[size_t(x)] - r.trigger[size_t(x)]) << x;
+        m = std::max(m, std::abs(h[size_t(x)]));
+    }
+    EXPECT_EQ(h[1], m);
+    EXPECT_EQ(h[2], -m);
 }
 
 TEST_F(Trix, EverySystemTradesItsCrossings) {
