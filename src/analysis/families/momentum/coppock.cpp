@@ -171,13 +171,13 @@ bool ownLinesCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChang
         // The lines of the same spans made earlier in the pass: the calculation's texts (its spans
         // passed every check then) and drawing, without its work.
         const QString name = QStringLiteral("Coppock calculation");
-        mf.Message(keptText(mf, name, u" ..."));
+        mf.Message("Coppock calculation ...");
         mf.RateOfChangeTexts();
         mf.RateOfChangeTexts();
         mf.MovingAverageWeightedTexts();
         mf.MovingAverageWeightedTexts();
         if (DrawOnOff == 1) drawLines(mf, l.coppock, l.trigger, UpperLine, MiddleLine, LowerLine);
-        mf.Message(keptText(mf, name, u", completed"));
+        mf.Message("Coppock calculation, completed");
         return true;
     }
     l.held.forget();
@@ -260,7 +260,7 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
                         std::span<double> TriggerLine, int16_t DrawOnOff, CoppockLines* own, int readFrom) {
     if (OnOff == 0) return false;
     const QString name = QStringLiteral("Coppock calculation");
-    mf.Message(keptText(mf, name, u" ..."));
+    mf.Message("Coppock calculation ...");
     if (!own) {
         std::fill(CoppockLine.begin(), CoppockLine.end(), 0.0);
         std::fill(TriggerLine.begin(), TriggerLine.end(), 0.0);
@@ -303,7 +303,7 @@ bool coppockCalculation(QuintaroAnalysis& mf, int16_t OnOff, double RateOfChange
         mf.MovingAverageWeightedCalculation(TriggerTimeSpan, TriggerLine, CoppockLine, 0, mf.ScreenIndicator);
     }
     if (DrawOnOff == 1) drawLines(mf, CoppockLine, TriggerLine, UpperLine, MiddleLine, LowerLine);
-    mf.Message(keptText(mf, name, u", completed"));
+    mf.Message("Coppock calculation, completed");
     return true;
 }
 

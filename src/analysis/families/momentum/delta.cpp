@@ -2,7 +2,6 @@
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
-#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -58,7 +57,7 @@ void ownSeriesCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t WMAOnOff,
     DeltaSeries& s = deltaSeries(mf);
     const int n = lastDay(mf.PeriodenCounter);
     const QString calculation = QStringLiteral("Delta caclulation");
-    mf.Message(keptText(mf, calculation, u" ..."));
+    mf.Message("Delta caclulation ...");
     if ((WMAOnOff == 1 || SSOnOff != 0) &&
         !usableChartSpan(mf, calculation, "DeltaWMATimeSpan", TimeSpan, 0)) {
         s.lineHeld.forget();
@@ -99,7 +98,7 @@ void ownSeriesCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t WMAOnOff,
         s.smoothedHeld.made(mf, smoothed);
     }
     if (DrawOnOff == 1) drawDelta(mf, s.line, s.wma, s.smoothed, WMAOnOff, TimeSpan, SSOnOff);
-    mf.Message(keptText(mf, calculation, u", completed"));
+    mf.Message("Delta caclulation, completed");
 }
 
 } // namespace
@@ -115,7 +114,7 @@ void DeltaCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doubl
                       int16_t DrawOnOff) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Delta caclulation");
-    mf.Message(keptText(mf, calculation, u" ..."));
+    mf.Message("Delta caclulation ...");
     // The optional lines are drawn from day span + 4, joined to the day before.
     if ((WMAOnOff == 1 || SSOnOff != 0) && !usableChartSpan(mf, calculation, "DeltaWMATimeSpan", TimeSpan, 0))
         return;
@@ -129,7 +128,7 @@ void DeltaCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const doubl
         mf.MovingAverageWeightedCalculation(TimeSpan, DeltaWMA, DeltaLine, 0, mf.ScreenIndicator);
     mf.SmoothFunctionCalculation(TimeSpan + 4, mf.PeriodenCounter, DeltaLine, DeltaSpecialSmoothed, SSOnOff);
     if (DrawOnOff == 1) drawDelta(mf, DeltaLine, DeltaWMA, DeltaSpecialSmoothed, WMAOnOff, TimeSpan, SSOnOff);
-    mf.Message(keptText(mf, calculation, u", completed"));
+    mf.Message("Delta caclulation, completed");
 }
 
 const std::span<const DeltaTradingSystem> deltaTradingSystems = kDeltaSystems;

@@ -2,7 +2,6 @@
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
-#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <vector>
 
@@ -45,8 +44,7 @@ void selvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
                        int16_t DrawNettoLineSpecialSmoothedOnOff, int16_t DrawUpVolatilityMAOnOff,
                        int16_t DrawDownVolatilityMAOnOff, OwnSeries own) {
     if (OnOff == 0) return;
-    const QString calculation = QStringLiteral("Selvan calculation");
-    mf.Message(keptText(mf, calculation, u" ..."));
+    mf.Message("Selvan calculation ...");
     const int n = lastDay(mf.PeriodenCounter);
     SelvanSeries& s = selvanSeries(mf);
     // A span below one day forms no average (the averaging reports it) and draws no average line;
@@ -97,7 +95,7 @@ void selvanCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, std
         paintConnectedLine(mf, mf.ScreenIndicator, netScale, NettoLineSpecialSmoothed, 1, pc, 11);
     if (DrawNettoLineOnOff == 1 && averagesFormed)
         paintConnectedLine(mf, mf.ScreenIndicator, netScale, NettoLine, from, pc, 9);
-    mf.Message(keptText(mf, calculation, u", completed"));
+    mf.Message("Selvan calculation, completed");
 }
 
 } // namespace

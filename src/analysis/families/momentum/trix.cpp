@@ -2,7 +2,6 @@
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
-#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <cmath>
 #include <vector>
@@ -113,7 +112,7 @@ void trixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
                      bool histogram = true) {
     if (OnOff == 0) return;
     const QString calculation = QStringLiteral("Trix calculation");
-    mf.Message(keptText(mf, calculation, u" ..."));
+    mf.Message("Trix calculation ...");
     // The lines are drawn from day 3 x span + 1 joined to the day before; spans below 0 have no
     // such day (and -1 no smoothing factor).
     if (!usableChartSpan(mf, calculation, "TrixTimeSpan", TimeSpan, 0) ||
@@ -145,7 +144,7 @@ void trixCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<const double
     if (DrawTrixOnOff == 1)
         paintConnectedLine(mf, mf.ScreenIndicator, lineScale, Trix, 3 * TimeSpan + 1, pc, 11);
     if (DrawHistogramOnOff == 1) paintHistogram(mf, mf.ScreenIndicator2, {h, 1, pc}, h, S, pc, 11);
-    mf.Message(keptText(mf, calculation, u", completed"));
+    mf.Message("Trix calculation, completed");
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio, d
                            int16_t PaintUps, int16_t PaintDowns, int16_t PaintRatio, int16_t PaintSmoothed) {
     if (OnOff == 0) return;
     const QString name = QStringLiteral("Up Down Tick calculation");
-    mf.Message(keptText(mf, name, u" ..."));
+    mf.Message("Up Down Tick calculation ...");
     if (!usableChartSpan(mf, name, "UpTickMAWTimeSpan", UpTimeSpan, 1) ||
         !usableChartSpan(mf, name, "DwTickMAWTimeSpan", DownTimeSpan, 1))
         return;
@@ -102,7 +102,7 @@ void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio, d
                           keptText(mf, u"Up and Down Tick Ratio, smoothed (End Indicator Value)  : ",
                                    StrChars(vb::roundHalfEven(SmoothedRatio)), u"%"));
     }
-    mf.Message(keptText(mf, name, u", completed"));
+    mf.Message("Up Down Tick calculation, completed");
 }
 
 } // namespace families

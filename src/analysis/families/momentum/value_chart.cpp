@@ -1,7 +1,6 @@
 #include "analysis/families/momentum/value_chart.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
-#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <utility>
@@ -44,8 +43,7 @@ void ValueChartChartIndicator(QuintaroAnalysis& mf) {
 void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChartSeries& v, double& DevHigh,
                            double& DevLow, int16_t DrawOnOff, const QString& /*DisplayScreen*/) {
     if (OnOff == 0) return;
-    const QString c = QStringLiteral("Value Chart calculation");
-    mf.Message(keptText(mf, c, u", initalisation ..."));
+    mf.Message("Value Chart calculation, initalisation ...");
     const int n = std::min(lastDay(mf.PeriodenCounter), static_cast<int>(v.VClose.size()) - 1);
     ValueChartBuffers& b = valueChartBuffers(mf);
     // Every day from 5 on (from 1 on for the median and the range) is written below: only the days
@@ -54,20 +52,20 @@ void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChart
         clearDays(s, std::min(n, 4));
     clearDays(b.median, std::min(n, 0));
     clearDays(b.range, std::min(n, 0));
-    mf.Message(keptText(mf, c, u", Step 1: Median price calculation ..."));
+    mf.Message("Value Chart calculation, Step 1: Median price calculation ...");
     for (int x = 1; x <= n; ++x)
         b.median[size_t(x)] = (mf.HighK[size_t(x)] + mf.LowK[size_t(x)]) / 2;
-    mf.Message(keptText(mf, c, u", Step 2: SMA on median price calculation ..."));
+    mf.Message("Value Chart calculation, Step 2: SMA on median price calculation ...");
     mf.MovingAverageSimpleDays(5, mf.PeriodenCounter, b.m5, b.median, 1);
-    mf.Message(keptText(mf, c, u", Step 3: Day range calculation ..."));
+    mf.Message("Value Chart calculation, Step 3: Day range calculation ...");
     for (int x = 1; x <= n; ++x)
         b.range[size_t(x)] = mf.HighK[size_t(x)] - mf.LowK[size_t(x)];
-    mf.Message(keptText(mf, c, u", Step 4: SMA on day range ..."));
+    mf.Message("Value Chart calculation, Step 4: SMA on day range ...");
     mf.MovingAverageSimpleDays(5, mf.PeriodenCounter, b.vu, b.range, 1);
-    mf.Message(keptText(mf, c, u", Step 5: Dynamic volatility unit calculation ..."));
+    mf.Message("Value Chart calculation, Step 5: Dynamic volatility unit calculation ...");
     for (int x = 5; x <= n; ++x)
         b.vu[size_t(x)] = b.vu[size_t(x)] * 0.2;
-    mf.Message(keptText(mf, c, u", Step 6: Value chart OHLC calculation ..."));
+    mf.Message("Value Chart calculation, Step 6: Value chart OHLC calculation ...");
     for (int x = 5; x <= n; ++x) {
         const auto i = size_t(x);
         const double m = b.m5[i], u = b.vu[i];
@@ -84,10 +82,10 @@ void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChart
             v.VClose[i] = mf.CloseK[i] - m;
         }
     }
-    mf.Message(keptText(mf, c, u", Step 7: Standart deviations calculation ..."));
+    mf.Message("Value Chart calculation, Step 7: Standart deviations calculation ...");
     mf.StandartDeviation(5, mf.PeriodenCounter, v.VHigh, zeroSeries(), DevHigh, 1);
     mf.StandartDeviation(5, mf.PeriodenCounter, v.VLow, zeroSeries(), DevLow, 1);
-    mf.Message(keptText(mf, c, u", Step 7: Draw value chart calculation ..."));
+    mf.Message("Value Chart calculation, Step 7: Draw value chart calculation ...");
     if (DrawOnOff == 1) {
         // Every drawing goes to ScreenIndicator, whichever screen the setting names.
         PictureBox& screen = mf.ScreenIndicator;
@@ -101,7 +99,7 @@ void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChart
         for (const auto& [level, color] : levels)
             paintLevelLine(mf, screen, scale, level, color);
     }
-    mf.Message(keptText(mf, c, u", completed"));
+    mf.Message("Value Chart calculation, completed");
 }
 
 const std::span<const ValueChartTradingSystem> valueChartTradingSystems = kValueChartSystems;
