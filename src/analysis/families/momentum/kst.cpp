@@ -3,9 +3,10 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/written_days.h"
-#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include <deque>
+#include <string>
 #include <vector>
 
 namespace families {
@@ -92,10 +93,27 @@ enum class KSTLines {
     Taken,  // the own lines, made earlier in the pass with the same set: only texts and drawing
 };
 
+// The calculation's two status texts for each parameter set's name, made once per name.
+struct KSTTexts {
+    struct Entry {
+        std::string name;
+        QString started, completed;
+    };
+    std::deque<Entry> entries; // an entry stays where it is while others are added
+    const Entry& of(const char* setName) {
+        const char* name = setName ? setName : "";
+        for (const Entry& e : entries)
+            if (e.name == name) return e;
+        const QString head = QStringLiteral("KST calculation, ") + QLatin1StringView(name);
+        entries.push_back({name, head + QStringLiteral(" ..."), head + QStringLiteral(", completed")});
+        return entries.back();
+    }
+};
+
 void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<double> KSTLine,
                     std::span<double> KSTSignalLine, int16_t DrawFlag, KSTLines lines) {
-    const QString name = keptText(mf, QLatin1StringView(set.ParameterSetName));
-    mf.Message(keptText(mf, u"KST calculation, ", name, u" ..."));
+    const KSTTexts::Entry& texts = mf.workspace().part<KSTTexts>().of(set.ParameterSetName);
+    mf.Message(texts.started);
     if (lines == KSTLines::Taken) {
         for (int k = 0; k < 4; ++k)
             mf.RateOfChangeTexts();
@@ -108,7 +126,7 @@ void kstCalculation(QuintaroAnalysis& mf, const KSTParameterSet& set, std::span<
         paintConnectedLine(mf, mf.ScreenIndicator, scale, KSTLine, 20, mf.PeriodenCounter, 13);
         paintConnectedLine(mf, mf.ScreenIndicator, scale, KSTSignalLine, 20, mf.PeriodenCounter, 12, 2);
     }
-    mf.Message(keptText(mf, u"KST calculation, ", name, u", completed"));
+    mf.Message(texts.completed);
 }
 
 // The calculation into the family's own lines; the lines are erased over the days they may hold.
