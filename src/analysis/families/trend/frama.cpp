@@ -4,12 +4,12 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
-#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -266,14 +266,37 @@ void smoothDays(std::span<double> F, const std::vector<double>& m, const std::ve
     }
 }
 
+// The calculation's two status texts under its name.
+struct FramaTexts {
+    QString started, completed;
+};
+// Those of each name (the chart's, the systems'), made once per name.
+struct FramaNamedTexts {
+    struct Entry {
+        QString name;
+        FramaTexts texts;
+    };
+    std::deque<Entry> entries; // an entry stays where it is while others are added
+    const FramaTexts& of(const QString& name) {
+        for (const Entry& e : entries)
+            if (e.name == name) return e.texts;
+        entries.push_back(
+            {name,
+             {name + QStringLiteral(" calculation ..."), name + QStringLiteral(" calculation, completed")}});
+        return entries.back().texts;
+    }
+};
+
 // The calculation; without `channel` the channel lines, which only the chart reads, are not made
-// (the deviation they stand at is still taken, with its report where it cannot be).
-void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, const QString& Version,
-                      double Span, std::span<const double> HighSeries, std::span<const double> LowSeries,
-                      double Constant, double ChannelSTD, int16_t DrawAverage, int16_t DrawChannel,
-                      PictureBox& Screen, std::span<double> F, bool channel) {
+// (the deviation they stand at is still taken, with its report where it cannot be). `original`: the
+// version is "Original".
+void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, const FramaTexts& texts,
+                      bool original, double Span, std::span<const double> HighSeries,
+                      std::span<const double> LowSeries, double Constant, double ChannelSTD,
+                      int16_t DrawAverage, int16_t DrawChannel, PictureBox& Screen, std::span<double> F,
+                      bool channel) {
     if (OnOff == 0) return;
-    mf.Message(keptText(mf, Name, u" calculation ..."));
+    mf.Message(texts.started);
     // Half a window below one bar would measure bars after t and divide by less than a bar.
     if (!(Span >= 2 && Span <= kSeriesSize - 1)) {
         refuse(mf, Name + QStringLiteral(" calculation: the time span must lie from 2 to ") +
@@ -290,7 +313,6 @@ void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     const std::vector<double>& L = mf.LowK;
     const double N = Span;
     const double h = N / 2;
-    const bool original = Version == QLatin1String("Original");
     const double ln2 = std::log(2.0);
     double D = 0;
     // The day's average from the dimension of its window.
@@ -359,7 +381,7 @@ void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
         if (DrawAverage == 1)
             paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, F,
                           bar(2 * N), p, 14);
-        mf.Message(keptText(mf, Name, u" calculation, completed"));
+        mf.Message(texts.completed);
         return;
     }
     s.channelWritten.zero({&s.upper, &s.lower}, mf.PeriodenCounter);
@@ -377,7 +399,7 @@ void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
     if (DrawAverage == 1)
         paintPolyline(mf, Screen, mf.CloseK, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, p, F, channelFrom,
                       p, 14);
-    mf.Message(keptText(mf, Name, u" calculation, completed"));
+    mf.Message(texts.completed);
 }
 
 } // namespace
@@ -386,8 +408,10 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
                       double Span, std::span<const double> HighSeries, std::span<const double> LowSeries,
                       double Constant, double ChannelSTD, int16_t DrawAverage, int16_t DrawChannel,
                       PictureBox& Screen, std::span<double> F) {
-    framaCalculation(mf, OnOff, Name, Version, Span, HighSeries, LowSeries, Constant, ChannelSTD, DrawAverage,
-                     DrawChannel, Screen, F, true);
+    if (OnOff == 0) return;
+    framaCalculation(mf, OnOff, Name, mf.workspace().part<FramaNamedTexts>().of(Name),
+                     Version == QLatin1String("Original"), Span, HighSeries, LowSeries, Constant, ChannelSTD,
+                     DrawAverage, DrawChannel, Screen, F, true);
 }
 
 std::span<const double> framaUpperChannel(QuintaroAnalysis& mf) {
@@ -406,8 +430,10 @@ void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Fram
         s.systemWritten.zero(f, mf.PeriodenCounter);
         const double span = p.span > 0 ? p.span : mf.FRAMAChartIndicatorTimeSpan;
         const double constant = p.constantFromSetting ? mf.FRAMAConstant : p.constant;
-        framaCalculation(mf, 1, SystemName, keptText(mf, QLatin1StringView(p.version)), span, mf.HighK,
-                         mf.LowK, constant, mf.FRAMAChannelSTD, 0, 0, mf.ScreenMain, f, false);
+        const FramaTexts& texts = mf.workspace().part<FramaNamedTexts>().of(SystemName);
+        const bool original = QLatin1StringView(p.version) == QLatin1String("Original");
+        framaCalculation(mf, 1, SystemName, texts, original, span, mf.HighK, mf.LowK, constant,
+                         mf.FRAMAChannelSTD, 0, 0, mf.ScreenMain, f, false);
         const double first = p.firstBar > 0 ? p.firstBar : 2 * mf.FRAMAChartIndicatorTimeSpan;
         const int n = lastDay(mf.PeriodenCounter);
         // A crossing reads the bar before: bar 1 is the earliest the loop can test.
