@@ -3,7 +3,9 @@
 #include "analysis/run/series_routines.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
+#include <QStringView>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -16,13 +18,14 @@ namespace evaluation {
 
 namespace {
 
-// The codes of `array` whose text is one of `names`, as a bit per code.
-unsigned codeMask(const mainframe::SignalArray& array, std::initializer_list<const char*> names) {
+// The codes of `array` whose text is one of `names`, as a bit per code. The sizes are compared
+// first: most texts differ from a name in length, and an empty text from every name.
+unsigned codeMask(const mainframe::SignalArray& array, std::initializer_list<QStringView> names) {
     unsigned mask = 0;
     const QString* texts[] = {&array.firstText(), &array.secondText()};
-    for (const char* name : names)
+    for (const QStringView name : names)
         for (int c = 0; c < 2; ++c)
-            if (!texts[c]->isEmpty() && *texts[c] == QLatin1String(name)) mask |= 1u << (c + 1);
+            if (texts[c]->size() == name.size() && QStringView(*texts[c]) == name) mask |= 1u << (c + 1);
     return mask;
 }
 
@@ -109,9 +112,9 @@ ExecuteMarks::ExecuteMarks(const mainframe::SignalArray& OpenExecute,
                            const mainframe::SignalArray& CloseExecute)
     : open(OpenExecute.data()), close(CloseExecute.data()), openSize(OpenExecute.usedEnd()),
       closeSize(CloseExecute.usedEnd()), openCapacity(OpenExecute.size()), closeCapacity(CloseExecute.size()),
-      openMask(codeMask(OpenExecute, {"OpenLongBuyExecute", "OpenShortSellExecute"})),
-      closeLongMask(codeMask(CloseExecute, {"CloseLongSellExecute"})),
-      closeShortMask(codeMask(CloseExecute, {"CloseShortBuyExecute"})) {}
+      openMask(codeMask(OpenExecute, {u"OpenLongBuyExecute", u"OpenShortSellExecute"})),
+      closeLongMask(codeMask(CloseExecute, {u"CloseLongSellExecute"})),
+      closeShortMask(codeMask(CloseExecute, {u"CloseShortBuyExecute"})) {}
 
 BarRange barRange(double FromBar, double ToBar, const BacktestInput& input) {
     const size_t n = std::min({input.DatumK.size(), input.OpenK.size(), input.HighK.size(),
@@ -146,6 +149,11 @@ void SafeCountRatio(double& Count, double Value, double& Result) {
 }
 
 namespace {
+
+// `value` where `mask` is all ones, +0 where it is 0.
+[[gnu::always_inline]] inline double kept(uint64_t mask, double value) {
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(value) & mask);
+}
 
 // The two steps of the trade loop, inline in the back test's own loop.
 // The dates are the exported steps' own: nothing the back test gives reads them.
@@ -186,35 +194,33 @@ namespace {
     stats.PositionTime += trade.exitBar - trade.entryBar;
     stats.StartCapitalGainLossResult += trade.resultInPoints;
 
-    if (trade.resultInProcent > 0) {
-        stats.BTHT += 1;
-        stats.SumOfWinningPoints += trade.resultInPoints;
-        stats.NetCumGainInProzent += trade.resultInProcent;
-        if (stats.CurrentWinningRun != 0) {
-            stats.CurrentWinningRun += 1;
-            if (stats.CurrentWinningRun > stats.MaxBTHTInSerieCnt)
-                stats.MaxBTHTInSerieCnt = stats.CurrentWinningRun;
-        } else {
-            stats.CurrentWinningRun = 1;
-            stats.CurrentLosingRun = 0;
-        }
-        if (trade.resultInPoints > stats.LargestWinningResultInPoints)
-            stats.LargestWinningResultInPoints = trade.resultInPoints;
-    } else {
-        const double points = std::abs(trade.resultInPoints);
-        stats.BTMT += 1;
-        stats.SumOfLosingPoints += points;
-        stats.NetCumLossInProzent += std::abs(trade.resultInProcent);
-        if (stats.CurrentLosingRun != 0) {
-            stats.CurrentLosingRun += 1;
-            if (stats.CurrentLosingRun > stats.MaxBTMTInSerieCnt)
-                stats.MaxBTMTInSerieCnt = stats.CurrentLosingRun;
-        } else {
-            stats.CurrentLosingRun = 1;
-            stats.CurrentWinningRun = 0;
-        }
-        if (points > stats.LargestLosingResultInPoints) stats.LargestLosingResultInPoints = points;
-    }
+    // A trade wins or loses as a coin falls: both outcomes' figures are worked out and each kept or
+    // masked to +0 by bits, not by a branch. Adding +0 leaves a sum as it is (none here can be -0:
+    // each starts at +0 or 1), and taking the larger of a largest result and +0 leaves it (it is
+    // never below 0). One of the two runs is 0 after every trade, so an outcome adds one to its run
+    // and ends the other; the longest run only takes a run that went on.
+    const bool won = trade.resultInProcent > 0;
+    const uint64_t wonMask = uint64_t{0} - uint64_t{won};
+    const uint64_t lostMask = ~wonMask;
+    const double points = trade.resultInPoints;
+    const double lostPoints = std::abs(points);
+    stats.BTHT += kept(wonMask, 1.0);
+    stats.BTMT += kept(lostMask, 1.0);
+    stats.SumOfWinningPoints += kept(wonMask, points);
+    stats.SumOfLosingPoints += kept(lostMask, lostPoints);
+    stats.NetCumGainInProzent += kept(wonMask, trade.resultInProcent);
+    stats.NetCumLossInProzent += kept(lostMask, std::abs(trade.resultInProcent));
+    const uint64_t wentOnMask = (wonMask & (uint64_t{0} - uint64_t{stats.CurrentWinningRun != 0})) |
+                                (lostMask & (uint64_t{0} - uint64_t{stats.CurrentLosingRun != 0}));
+    const double winningRun = kept(wonMask, stats.CurrentWinningRun + 1);
+    const double losingRun = kept(lostMask, stats.CurrentLosingRun + 1);
+    stats.CurrentWinningRun = winningRun;
+    stats.CurrentLosingRun = losingRun;
+    stats.MaxBTHTInSerieCnt = std::max(stats.MaxBTHTInSerieCnt, kept(wentOnMask, winningRun));
+    stats.MaxBTMTInSerieCnt = std::max(stats.MaxBTMTInSerieCnt, kept(wentOnMask, losingRun));
+    stats.LargestWinningResultInPoints = std::max(stats.LargestWinningResultInPoints, kept(wonMask, points));
+    stats.LargestLosingResultInPoints =
+        std::max(stats.LargestLosingResultInPoints, kept(lostMask, lostPoints));
 
     trade.entryPrice = 0;
     trade.exitPrice = 0;

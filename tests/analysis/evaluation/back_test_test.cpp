@@ -261,15 +261,32 @@ TEST(BackTest, ShortMarksTradeTheOtherWay) {
 }
 
 TEST(BackTest, MarksOfOtherArraysNeverTrade) {
-    // The signal arrays' own texts are no execution marks.
-    MarkedSeries s(10);
-    s.arrays->OpenLongBuySignal.set(2);
-    s.arrays->CloseLongSellSignal.set(5);
-    BacktestWorkspace ws;
-    const BacktestStatistics r = evaluation::BacktestCalculation(s.input(), s.arrays->OpenLongBuySignal,
-                                                                 s.arrays->CloseLongSellSignal, 1, 10, ws);
-    EXPECT_EQ(r.TradeCounter, 0);
-    EXPECT_EQ(r.CumTotalCommissionPaidInPoints, 0);
+    // Only the execution arrays' own texts are marks: not the signal arrays', not a close array's as
+    // an open mark, even as long as one ("CloseShortBuyExecute" and "OpenShortSellExecute"), and not
+    // the position status arrays' first or second texts.
+    using mainframe::SignalArrays;
+    struct Case {
+        mainframe::SignalArray SignalArrays::*open;
+        mainframe::SignalArray SignalArrays::*close;
+    };
+    const Case cases[] = {
+        {&SignalArrays::OpenLongBuySignal, &SignalArrays::CloseLongSellSignal},
+        {&SignalArrays::CloseShortBuyExecute, &SignalArrays::OpenShortSellExecute},
+        {&SignalArrays::CloseLongSellExecute, &SignalArrays::OpenLongBuyExecute},
+        {&SignalArrays::ShortPositionStatus, &SignalArrays::LongPositionStatus},
+    };
+    for (const Case& c : cases) {
+        MarkedSeries s(10);
+        for (auto array : {c.open, c.close})
+            for (int d : {2, 5})
+                ((*s.arrays).*array).set(d);
+        ((*s.arrays).*c.open).set(3, mainframe::SignalArray::Second);
+        BacktestWorkspace ws;
+        const BacktestStatistics r =
+            evaluation::BacktestCalculation(s.input(), (*s.arrays).*c.open, (*s.arrays).*c.close, 1, 10, ws);
+        EXPECT_EQ(r.TradeCounter, 0);
+        EXPECT_EQ(r.CumTotalCommissionPaidInPoints, 0);
+    }
 }
 
 TEST(BackTest, AZeroEntryBillGivesNoPercentInsteadOfInfinity) {
@@ -307,6 +324,64 @@ TEST(BackTest, RangeBeyondTheArraysStaysInside) {
     EXPECT_EQ(ws.inPositionDays, 11);
 }
 
+// The close of a trade written out plainly, a branch per outcome: the reference for the back test's
+// own close step, which keeps both outcomes' figures by selects.
+void plainCloseTrade(int bar, const evaluation::BacktestInput& input, const evaluation::ExecuteMarks& marks,
+                     evaluation::BacktestTrade& trade, BacktestStatistics& stats, BacktestWorkspace& ws) {
+    const bool closesLong = marks.closesLong(bar);
+    if (!trade.inPosition || (!closesLong && !marks.closesShort(bar))) return;
+    stats.TradeCounter += 1;
+    trade.exitPrice = input.OpenK[static_cast<size_t>(bar)];
+    trade.exitBar = bar;
+    trade.exitAmount = trade.quantity * trade.exitPrice - input.TradeComissionInPointsToClosePosition;
+    stats.CumTotalCommissionPaidInPoints += input.TradeComissionInPointsToClosePosition;
+    trade.resultInPoints =
+        closesLong ? trade.exitAmount - trade.entryBill : trade.entryBill - trade.exitAmount;
+    trade.resultInProcent = 0;
+    if (trade.entryBill / 100 != 0)
+        trade.resultInProcent = trade.resultInPoints / (trade.entryBill / 100);
+    else
+        ++ws.zeroDivisions;
+    ws.tradePercents[static_cast<size_t>(stats.TradeCounter)] = trade.resultInProcent;
+    stats.NetCumGainLossInProcent += trade.resultInProcent;
+    stats.PositionTime += trade.exitBar - trade.entryBar;
+    stats.StartCapitalGainLossResult += trade.resultInPoints;
+    if (trade.resultInProcent > 0) {
+        stats.BTHT += 1;
+        stats.SumOfWinningPoints += trade.resultInPoints;
+        stats.NetCumGainInProzent += trade.resultInProcent;
+        if (stats.CurrentWinningRun != 0) {
+            stats.CurrentWinningRun += 1;
+            if (stats.CurrentWinningRun > stats.MaxBTHTInSerieCnt)
+                stats.MaxBTHTInSerieCnt = stats.CurrentWinningRun;
+        } else {
+            stats.CurrentWinningRun = 1;
+            stats.CurrentLosingRun = 0;
+        }
+        if (trade.resultInPoints > stats.LargestWinningResultInPoints)
+            stats.LargestWinningResultInPoints = trade.resultInPoints;
+    } else {
+        const double points = std::abs(trade.resultInPoints);
+        stats.BTMT += 1;
+        stats.SumOfLosingPoints += points;
+        stats.NetCumLossInProzent += std::abs(trade.resultInProcent);
+        if (stats.CurrentLosingRun != 0) {
+            stats.CurrentLosingRun += 1;
+            if (stats.CurrentLosingRun > stats.MaxBTMTInSerieCnt)
+                stats.MaxBTMTInSerieCnt = stats.CurrentLosingRun;
+        } else {
+            stats.CurrentLosingRun = 1;
+            stats.CurrentWinningRun = 0;
+        }
+        if (points > stats.LargestLosingResultInPoints) stats.LargestLosingResultInPoints = points;
+    }
+    trade.entryPrice = 0;
+    trade.exitPrice = 0;
+    trade.entryDate = 0;
+    trade.exitDate = 0;
+    trade.inPosition = false;
+}
+
 // The back test as a plain loop over every day of the range, in the same order of operations: the
 // reference the day-skipping loops must match bit for bit.
 BacktestStatistics plainBacktest(const evaluation::BacktestInput& input, const mainframe::SignalArray& open,
@@ -323,7 +398,7 @@ BacktestStatistics plainBacktest(const evaluation::BacktestInput& input, const m
     evaluation::BacktestTrade trade;
     for (int bar = range.from; bar <= range.to; ++bar) {
         evaluation::BacktestOpenTrade(bar, input, marks, trade, stats);
-        evaluation::BacktestCloseTrade(bar, input, marks, trade, stats, ws);
+        plainCloseTrade(bar, input, marks, trade, stats, ws);
         ws.equity[static_cast<size_t>(bar)] = vb::roundHalfEven(stats.NetCumGainLossInProcent, 2);
     }
     bool holding = false;
@@ -358,8 +433,10 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
     std::mt19937 rng(2024);
     // Prices that put odd values into the equity: none, a NaN open now and then (a trade of NaN
     // percent, after which the equity is NaN), or prices soaring so far that the equity's sums pass
-    // 2^52 hundredths, beyond which rounding takes the exact decimal way.
-    enum class Odd { None, NaNOpens, Soaring };
+    // 2^52 hundredths, beyond which rounding takes the exact decimal way; an entry commission that
+    // makes some entry bills 0 (a trade without a percent) and the others negative (a loss of points
+    // that counts as a win); an infinite open now and then (trades of infinite and NaN results).
+    enum class Odd { None, NaNOpens, Soaring, ZeroAndNegativeBills, InfiniteOpens };
     struct Case {
         int days;
         int marksPer1000; // of each kind
@@ -380,7 +457,9 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
                           {200, 500, 63, 129},
                           {130, 1000, 0, 130},
                           {300, 60, 1, 300, Odd::NaNOpens},
-                          {300, 60, 1, 300, Odd::Soaring}};
+                          {300, 60, 1, 300, Odd::Soaring},
+                          {400, 150, 1, 400, Odd::ZeroAndNegativeBills},
+                          {400, 150, 1, 400, Odd::InfiniteOpens}};
     for (const Case& c : cases) {
         MarkedSeries s(c.days);
         std::uniform_real_distribution<double> price(20, 80);
@@ -389,6 +468,10 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
             s.open[d] = d % 211 == 0 ? 0.0 : vb::roundHalfEven(price(rng), 2);
             if (c.odd == Odd::NaNOpens && d % 97 == 50) s.open[d] = std::numeric_limits<double>::quiet_NaN();
             if (c.odd == Odd::Soaring) s.open[d] = d < 150 ? 0.01 : 1e12;
+            // 100,000 / 50 shares of 50: a bill of the commission + 100,000.
+            if (c.odd == Odd::ZeroAndNegativeBills && d % 3 == 0) s.open[d] = 50;
+            if (c.odd == Odd::InfiniteOpens && d % 41 == 7)
+                s.open[d] = std::numeric_limits<double>::infinity();
             s.high[d] = s.open[d] + 1.5;
             if (per1000(rng) < c.marksPer1000) s.arrays->OpenLongBuyExecute.set(d);
             if (per1000(rng) < c.marksPer1000) s.arrays->CloseLongSellExecute.set(d);
@@ -397,6 +480,7 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
         s.arrays->OpenLongBuyExecute.set(c.days + 1);
         s.arrays->CloseLongSellExecute.set(std::min(c.days + 40, 25099));
         evaluation::BacktestInput in = s.input();
+        if (c.odd == Odd::ZeroAndNegativeBills) in.TradeComissionInPointsToOpenPosition = -100000;
         for (const bool shortClose : {false, true}) {
             const mainframe::SignalArray& close =
                 shortClose ? s.arrays->CloseShortBuyExecute : s.arrays->CloseLongSellExecute;
