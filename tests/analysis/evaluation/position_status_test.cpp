@@ -75,7 +75,8 @@ TEST(PositionStatus, StretchesBetweenMarksGiveThePlainDayLoopsStatus) {
             if (draw(rng) < per1000) a->OpenShortSellExecute.set(d);
             if (draw(rng) < per1000) a->CloseShortBuyExecute.set(d);
         }
-        for (const double days : {25000.0, 777.0, 1.0}) {
+        // Ranges that end inside a block of 64 days, at its end, one past it, and at the arrays' end.
+        for (const double days : {25000.0, 777.0, 1.0, 63.0, 64.0, 65.0, 129.0, 25099.0}) {
             a->LongPositionStatus.clear();
             a->ShortPositionStatus.clear();
             evaluation::PositionStatusCalculation(*a, days);
