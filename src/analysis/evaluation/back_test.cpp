@@ -151,8 +151,26 @@ void SafeCountRatio(double& Count, double Value, double& Result) {
 namespace {
 
 // `value` where `mask` is all ones, +0 where it is 0.
-[[gnu::always_inline]] inline double kept(uint64_t mask, double value) {
+[[gnu::always_inline]] inline double masked(uint64_t mask, double value) {
     return std::bit_cast<double>(std::bit_cast<uint64_t>(value) & mask);
+}
+
+// An equity sum rounded half to even to 2 places, as vb::roundHalfEvenPlaces<2> rounds it, with the
+// step to the upper hundredth taken by a mask rather than a branch: whether a sum's fraction lies
+// below the half is a coin toss. The lower hundredth is whole and never -0 (it is made from an
+// integer), so adding +0 leaves it.
+[[gnu::always_inline]] inline double roundedEquity(double sum) {
+    const double scaled = sum * 100;
+    if (std::fabs(scaled) < 0x1p52) {
+        double low = static_cast<double>(static_cast<int64_t>(scaled));
+        if (low > scaled) low -= 1;
+        const double frac = scaled - low;
+        if (std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15) {
+            const double result = (low + masked(uint64_t{0} - uint64_t{!(frac < 0.5)}, 1.0)) / 100;
+            return result == 0 ? 0.0 : result;
+        }
+    }
+    return vb::roundHalfEven(sum, 2);
 }
 
 // The two steps of the trade loop, inline in the back test's own loop.
@@ -204,23 +222,24 @@ namespace {
     const uint64_t lostMask = ~wonMask;
     const double points = trade.resultInPoints;
     const double lostPoints = std::abs(points);
-    stats.BTHT += kept(wonMask, 1.0);
-    stats.BTMT += kept(lostMask, 1.0);
-    stats.SumOfWinningPoints += kept(wonMask, points);
-    stats.SumOfLosingPoints += kept(lostMask, lostPoints);
-    stats.NetCumGainInProzent += kept(wonMask, trade.resultInProcent);
-    stats.NetCumLossInProzent += kept(lostMask, std::abs(trade.resultInProcent));
+    stats.BTHT += masked(wonMask, 1.0);
+    stats.BTMT += masked(lostMask, 1.0);
+    stats.SumOfWinningPoints += masked(wonMask, points);
+    stats.SumOfLosingPoints += masked(lostMask, lostPoints);
+    stats.NetCumGainInProzent += masked(wonMask, trade.resultInProcent);
+    stats.NetCumLossInProzent += masked(lostMask, std::abs(trade.resultInProcent));
     const uint64_t wentOnMask = (wonMask & (uint64_t{0} - uint64_t{stats.CurrentWinningRun != 0})) |
                                 (lostMask & (uint64_t{0} - uint64_t{stats.CurrentLosingRun != 0}));
-    const double winningRun = kept(wonMask, stats.CurrentWinningRun + 1);
-    const double losingRun = kept(lostMask, stats.CurrentLosingRun + 1);
+    const double winningRun = masked(wonMask, stats.CurrentWinningRun + 1);
+    const double losingRun = masked(lostMask, stats.CurrentLosingRun + 1);
     stats.CurrentWinningRun = winningRun;
     stats.CurrentLosingRun = losingRun;
-    stats.MaxBTHTInSerieCnt = std::max(stats.MaxBTHTInSerieCnt, kept(wentOnMask, winningRun));
-    stats.MaxBTMTInSerieCnt = std::max(stats.MaxBTMTInSerieCnt, kept(wentOnMask, losingRun));
-    stats.LargestWinningResultInPoints = std::max(stats.LargestWinningResultInPoints, kept(wonMask, points));
+    stats.MaxBTHTInSerieCnt = std::max(stats.MaxBTHTInSerieCnt, masked(wentOnMask, winningRun));
+    stats.MaxBTMTInSerieCnt = std::max(stats.MaxBTMTInSerieCnt, masked(wentOnMask, losingRun));
+    stats.LargestWinningResultInPoints =
+        std::max(stats.LargestWinningResultInPoints, masked(wonMask, points));
     stats.LargestLosingResultInPoints =
-        std::max(stats.LargestLosingResultInPoints, kept(lostMask, lostPoints));
+        std::max(stats.LargestLosingResultInPoints, masked(lostMask, lostPoints));
 
     trade.entryPrice = 0;
     trade.exitPrice = 0;
@@ -387,7 +406,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         closeTrade(next, closesLong, closesShort, billHundredth, input, trade, stats, ws);
         if (stats.NetCumGainLossInProcent != lastSum) {
             lastSum = stats.NetCumGainLossInProcent;
-            if (kept) lastRounded = vb::roundHalfEvenPlaces<2>(lastSum);
+            if (kept) lastRounded = roundedEquity(lastSum);
         }
         passed(next, next + 1, lastSum, lastRounded);
 
@@ -420,6 +439,10 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
 
     TradingSystemPerformanceRatios(stats, input.PeriodenCounter, ws);
     return stats;
+}
+
+double equityValue(double sum) {
+    return roundedEquity(sum);
 }
 
 double equityEndValue(const BacktestWorkspace& ws, double ToBar) {

@@ -176,6 +176,9 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
                                        double ToBar, BacktestWorkspace& ws,
                                        EquitySeries equity = EquitySeries::Kept);
 
+// The equity series' value of a sum: the sum rounded half to even to 2 places.
+double equityValue(double sum);
+
 // The equity value at the range's last day (0 when the range is empty).
 double equityEndValue(const BacktestWorkspace& ws, double ToBar);
 

@@ -1,6 +1,7 @@
 #include "analysis/evaluation/back_test.h"
 #include "analysis/run/series_routines.h"
 #include "evaluation_fixtures.h"
+#include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -580,6 +581,38 @@ TEST(BackTest, InPositionDeviationIsTheDeviationRoutinesOverTheWrittenReturns) {
             EXPECT_EQ(std::memcmp(&r.HighestLongPositionSTD, &want, sizeof want), 0)
                 << c.name << ": " << r.HighestLongPositionSTD << " " << want;
         }
+    }
+}
+
+// The equity's rounding, which steps to the upper hundredth without a branch, against the plain
+// rounding half to even: bit for bit, signs of zero included.
+TEST(BackTest, EquityValueIsTheSumRoundedHalfToEven) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    std::vector<double> sums = {
+        0,      -0.0,         0.005,         0.015,        0.125,          -0.125,  0.135,
+        -0.135, 1.005,        2.675,         -2.675,       0.0049,         -0.0049, -0.005,
+        1e-300, -1e-300,      0.5,           -0.5,         99.995,         -99.995, 123.4549,
+        1e13,   0x1p52 / 100, -0x1p52 / 100, 0x1p53 / 100, 4.5e13 + 0.125, 1e15,    -1e15,
+        1e300,  kNaN,         kInf,          -kInf};
+    std::mt19937 rng(66);
+    for (const double range : {0.02, 1.0, 100.0, 1e6, 1e12}) {
+        std::uniform_real_distribution<double> draw(-range, range);
+        for (int k = 0; k < 20000; ++k)
+            sums.push_back(draw(rng));
+        // Sums on and right beside a half hundredth.
+        for (int k = 0; k < 2000; ++k) {
+            const double half = (std::floor(draw(rng) * 100) + 0.5) / 100;
+            for (const double s : {half, std::nextafter(half, kInf), std::nextafter(half, -kInf)})
+                sums.push_back(s);
+        }
+    }
+    for (const double sum : sums) {
+        const double got = evaluation::equityValue(sum);
+        const double want = vb::roundHalfEven(sum, 2);
+        const double inline2 = vb::roundHalfEvenPlaces<2>(sum);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << sum << ": " << got << " " << want;
+        EXPECT_EQ(std::memcmp(&got, &inline2, sizeof got), 0) << sum << ": " << got << " " << inline2;
     }
 }
 
