@@ -204,7 +204,10 @@ BENCHMARK(BM_SignalMarkersAndEquityLine2500Days)->Arg(0)->Arg(1)->Unit(benchmark
 // days. The systems' marks differ from one to the next as they do in a run, 32 systems taken in
 // turn. Argument 0: the position status; 1: the back test keeping its equity series (the equity
 // line on), 2: the back test's figures only; 3: the result row written to two grids (the pool and
-// the signal evaluator); 4: the equity line's end-value label text.
+// the signal evaluator); 4: the equity line's end-value label text; 5 and 6: 1 and 2 with the prices
+// of 61 files taken in turn as well, so that the trades' outcomes repeat only after some 29,000
+// trades, as unforeseeable as in a run (with 32 systems on one file's prices the processor learns
+// them by heart).
 void BM_GoForAllSystemParts(benchmark::State& state) {
     constexpr int kDays = 300;
     constexpr size_t kSystems = 32;
@@ -235,6 +238,24 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
         }
     }
     const evaluation::BacktestInput input = backtestInput(date, open, high, close, kDays);
+    // The other files: the same walk, continued.
+    constexpr size_t kFiles = 61;
+    std::vector<std::vector<double>> prices;
+    std::vector<evaluation::BacktestInput> inputs{input};
+    prices.reserve(3 * kFiles);
+    for (size_t f = 1; f < kFiles; ++f) {
+        std::vector<double>& o = prices.emplace_back(kDays + 1);
+        std::vector<double>& h = prices.emplace_back(kDays + 1);
+        std::vector<double>& c = prices.emplace_back(kDays + 1);
+        price = 50;
+        for (int d = 1; d <= kDays; ++d) {
+            price = std::max(1.0, price + 0.3 * std::sin(d / 7.0) + (next() - 0.5) * 1.2);
+            c[d] = vb::roundHalfEven(price, 2);
+            o[d] = vb::roundHalfEven(price + (next() - 0.5) * 0.8, 2);
+            h[d] = vb::roundHalfEven(std::max(o[d], c[d]) + next() * 0.6, 2);
+        }
+        inputs.push_back(backtestInput(date, o, h, c, kDays));
+    }
     evaluation::BacktestWorkspace ws;
     std::vector<evaluation::BacktestStatistics> stats;
     std::vector<evaluation::ResultRowTexts> texts;
@@ -253,8 +274,10 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
     QString label;
     const int part = static_cast<int>(state.range(0));
     size_t k = 0;
+    size_t file = 0;
     for (auto _ : state) {
         k = (k + 1) % kSystems;
+        file = (file + 1) % kFiles;
         mainframe::SignalArrays& a = *systems[k];
         switch (part) {
         case 0:
@@ -262,10 +285,13 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
             benchmark::DoNotOptimize(a.LongPositionStatus.data());
             break;
         case 1:
-        case 2: {
+        case 2:
+        case 5:
+        case 6: {
             const evaluation::BacktestStatistics s = evaluation::BacktestCalculation(
-                input, a.OpenLongBuyExecute, a.CloseLongSellExecute, 1, kDays, ws,
-                part == 1 ? evaluation::EquitySeries::Kept : evaluation::EquitySeries::FiguresOnly);
+                part <= 2 ? input : inputs[file], a.OpenLongBuyExecute, a.CloseLongSellExecute, 1, kDays, ws,
+                part == 1 || part == 5 ? evaluation::EquitySeries::Kept
+                                       : evaluation::EquitySeries::FiguresOnly);
             benchmark::DoNotOptimize(s.TradeCounter);
             break;
         }
@@ -287,7 +313,7 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
     }
     state.counters["trades"] = trades / kSystems;
 }
-BENCHMARK(BM_GoForAllSystemParts)->DenseRange(0, 4)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GoForAllSystemParts)->DenseRange(0, 6)->Unit(benchmark::kNanosecond);
 
 // 500 files of 2,500 weekdays each, written once.
 QString goForAllFolder() {
