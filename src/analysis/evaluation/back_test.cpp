@@ -166,7 +166,8 @@ namespace {
         if (low > scaled) low -= 1;
         const double frac = scaled - low;
         if (std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15) {
-            const double result = (low + masked(uint64_t{0} - uint64_t{!(frac < 0.5)}, 1.0)) / 100;
+            const double step = masked(uint64_t{0} - uint64_t{!(frac < 0.5)}, 1.0);
+            const double result = (low + step) / 100;
             return result == 0 ? 0.0 : result;
         }
     }
