@@ -190,74 +190,62 @@ int writeStepsPlain(char* out, double k, int decimals, bool zeroBeforePoint) {
     return writeDigits(o, g, zeroBeforePoint);
 }
 
-// k split at 10^Decimals into its whole part and its places, by divisions the compiler turns into
-// multiplications.
-template <int Decimals> void splitSteps(uint64_t k, uint64_t& whole, uint64_t& places) {
-    constexpr uint64_t scale = [] {
-        uint64_t s = 1;
-        for (int i = 0; i < Decimals; ++i)
-            s *= 10;
-        return s;
-    }();
-    whole = k / scale;
-    places = k - whole * scale;
+// Eight decimal digits of v (below 10^8) as characters 0..9 (not yet ASCII) in the bytes of one word,
+// the first digit in the lowest byte: v split into two halves of four digits, each half into two of
+// two, each of those into two digits, every split done for all lanes of the word at once by a
+// multiplication that divides exactly in the lanes' ranges (x * 10486 >> 20 is x / 100 for x below
+// 10^4, x * 103 >> 10 is x / 10 for x below 100).
+uint64_t eightDigitValues(uint64_t v) {
+    const uint64_t halves = (v / 10000) | ((v % 10000) << 32);
+    const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
+    const uint64_t pairs = hundreds | ((halves - 100 * hundreds) << 16);
+    const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
+    return tens | ((pairs - 10 * tens) << 8);
 }
 
-// The count of digits of x, from 1 to below 10^8.
-int digitCount(uint64_t x) {
-    return 1 + (x >= 10) + (x >= 100) + (x >= 1000) + (x >= 10000) + (x >= 100000) + (x >= 1000000) +
-           (x >= 10000000);
+// The digits of k (1 to below 10^16) as the first 16 characters of buf, with leading zeros, and how
+// many of them count (from the first non-zero one). The rest of buf is zeroed: the digits are copied
+// out in whole words, which may read past the last one.
+int sixteenDigits(uint64_t k, char (&buf)[32]) {
+    const uint64_t first = eightDigitValues(k / 100000000);
+    const uint64_t last = eightDigitValues(k % 100000000);
+    const uint64_t ascii = 0x3030303030303030ull;
+    const uint64_t firstChars = first + ascii, lastChars = last + ascii;
+    std::memcpy(buf, &firstChars, 8);
+    std::memcpy(buf + 8, &lastChars, 8);
+    std::memset(buf + 16, 0, 16);
+    // Little-endian: the lowest non-zero byte is the first digit that counts.
+    const int leadingZeros = first != 0 ? std::countr_zero(first) / 8 : 8 + std::countr_zero(last) / 8;
+    return 16 - leadingZeros;
 }
 
-// writeStepsPlain's text for up to 8 places, each part written where it stands: the whole part,
-// then the places without their trailing zeros, behind as many leading zeros as they have.
+// writeStepsPlain's text for up to 8 places, written from k's 16 digits: the whole part, then the
+// places without their trailing zeros (the last places are the last digits, leading zeros included).
+// Writes whole words: out has room for 28 characters.
 int writeSteps(char* out, double k, int decimals, bool zeroBeforePoint) {
+    if (decimals < 1 || decimals > 8) return writeStepsPlain(out, k, decimals, zeroBeforePoint);
+    char digits[32];
     const auto steps = static_cast<uint64_t>(k);
-    uint64_t whole = 0, places = 0;
-    switch (decimals) {
-    case 1:
-        splitSteps<1>(steps, whole, places);
-        break;
-    case 2:
-        splitSteps<2>(steps, whole, places);
-        break;
-    case 3:
-        splitSteps<3>(steps, whole, places);
-        break;
-    case 4:
-        splitSteps<4>(steps, whole, places);
-        break;
-    case 5:
-        splitSteps<5>(steps, whole, places);
-        break;
-    case 6:
-        splitSteps<6>(steps, whole, places);
-        break;
-    case 7:
-        splitSteps<7>(steps, whole, places);
-        break;
-    case 8:
-        splitSteps<8>(steps, whole, places);
-        break;
-    default:
-        return writeStepsPlain(out, k, decimals, zeroBeforePoint);
-    }
+    const int length = sixteenDigits(steps, digits);
     // A first digit more than 4 places after the point: the exponent form.
-    if (whole == 0 && decimals - digitCount(places) > 3)
-        return writeStepsPlain(out, k, decimals, zeroBeforePoint);
+    if (decimals - length > 3) return writeStepsPlain(out, k, decimals, zeroBeforePoint);
+    uint64_t lastEight = 0;
+    std::memcpy(&lastEight, digits + 8, 8);
+    lastEight -= 0x3030303030303030ull;
+    // The last digits that are zeros (the highest bytes of the word), as many as there are places.
+    const int trailingZeros = lastEight == 0 ? 8 : std::countl_zero(lastEight) / 8;
+    const int places = decimals - std::min(trailingZeros, decimals);
     char* o = out;
-    if (whole != 0) o = std::to_chars(o, o + 16, whole).ptr;
-    if (places != 0) {
-        int width = decimals;
-        while (places % 10 == 0) {
-            places /= 10;
-            --width;
-        }
-        if (whole == 0 && zeroBeforePoint) *o++ = '0';
+    const int wholePlaces = length - decimals;
+    if (wholePlaces > 0) {
+        std::memcpy(o, digits + 16 - length, 16);
+        o += wholePlaces;
+    }
+    if (places > 0) {
+        if (wholePlaces <= 0 && zeroBeforePoint) *o++ = '0';
         *o++ = '.';
-        std::memcpy(o, "00000000", 8);
-        std::to_chars(o + width - digitCount(places), o + width, places);
-        o += width;
+        std::memcpy(o, digits + 16 - decimals, 8);
+        o += places;
     }
     return static_cast<int>(o - out);
 }
@@ -291,7 +279,10 @@ int numberChars(double value, bool strForm, char* buf) {
         *o++ = '0';
     } else if (a < 1e15 && static_cast<double>(static_cast<int64_t>(a)) == a) {
         // Whole numbers need no rounding: the common case of counts, switches and yyyymmdd dates.
-        o = std::to_chars(o, buf + kNumberTextSize, static_cast<int64_t>(a)).ptr;
+        char digits[32];
+        const int length = sixteenDigits(static_cast<uint64_t>(a), digits);
+        std::memcpy(o, digits + 16 - length, 16);
+        o += length;
     } else if (double k = 0; hundredthsOf(a, k)) {
         // Prices and percents of cents: their digits are their hundredths'.
         o += writeSteps(o, k, 2, !strForm);
