@@ -72,15 +72,18 @@ const TradingSystem<Parameters>* findSystem(std::span<const TradingSystem<Parame
 // the evaluation, "<name> calculation, completed".
 template <class Rules>
 void runTradingSystemVariant(QuintaroAnalysis& mf, const QString& SystemName, Rules&& rules) {
-    // Both texts are made once per system name and kept.
-    mf.Message(keptText(mf, SystemName, u" calculation ..."));
+    // Both texts are made once per system name and kept; a table's row finds them by its name's string.
+    StepFrameTexts& frames = mf.workspace().part<StepFrameTexts>();
+    KeptTexts& kept = mf.workspace().part<KeptTexts>();
+    mf.Message(frames.of(SystemName, kept).started);
     mf.signalArrays.clear();
     // The rules run many library routines (logarithms, copies): they start with the wide registers
     // cleared, whatever ran before them.
     platform::clearUpperVectorState();
     rules();
     TradingSystemEvaluation(mf, SystemName);
-    mf.Message(keptText(mf, SystemName, u" calculation, completed"));
+    // Looked up again: the rules may have run other named steps in between.
+    mf.Message(frames.of(SystemName, kept).completed);
 }
 
 // A rule that fires writes its signal at day i, as the families do: on ScreenMain with LowK and the

@@ -10,6 +10,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -158,6 +159,60 @@ private:
 
     std::vector<Slot> slots_;
     std::size_t count_ = 0;
+};
+
+// The two status texts that frame a named step, "<name> calculation ..." and "<name> calculation,
+// completed", found by the name's string itself rather than by its characters: a step run again
+// under the same string (a table's row passes the same one at every run) finds its texts without
+// hashing or comparing a character. An entry holds a copy of its name, so while it lives no other
+// string can take the name's memory, and that memory keeps its characters (no one writes into a
+// string that is shared). A name without memory of its own (a literal) is never kept by its address.
+class StepFrameTexts {
+public:
+    struct Texts {
+        QString started;
+        QString completed;
+    };
+
+    // The texts of `name`, made in `kept` the first time (and again after another name took the
+    // entry). Valid until the next call.
+    const Texts& of(const QString& name, KeptTexts& kept) {
+        // isSharedWith is false for a string without memory of its own.
+        if (!name.isSharedWith(name)) return made(miss_, name, kept);
+        const auto address = reinterpret_cast<std::uintptr_t>(name.constData());
+        const std::size_t first = ((address >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - kEntryBits);
+        for (std::size_t probe = 0; probe < kProbes; ++probe) {
+            Entry& entry = entries_[(first + probe) & (kEntries - 1)];
+            if (entry.name.isSharedWith(name) && entry.name.constData() == name.constData() &&
+                entry.name.size() == name.size())
+                return entry.texts;
+        }
+        // A name not held: it takes the next of its entries in turn.
+        Entry& entry = entries_[(first + next_) & (kEntries - 1)];
+        next_ = (next_ + 1) % kProbes;
+        entry.name = name;
+        return made(entry.texts, name, kept);
+    }
+
+private:
+    static constexpr std::size_t kEntryBits = 8;
+    static constexpr std::size_t kEntries = std::size_t{1} << kEntryBits;
+    static constexpr std::size_t kProbes = 4;
+
+    struct Entry {
+        QString name;
+        Texts texts;
+    };
+
+    static const Texts& made(Texts& texts, const QString& name, KeptTexts& kept) {
+        texts.started = kept.of(name, u" calculation ...");
+        texts.completed = kept.of(name, u" calculation, completed");
+        return texts;
+    }
+
+    std::array<Entry, kEntries> entries_;
+    Texts miss_;
+    std::size_t next_ = 0;
 };
 
 // The kept text of `parts` in the store of `mf`'s workspace.

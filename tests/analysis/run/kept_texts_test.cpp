@@ -2,6 +2,7 @@
 #include "platform/vbtext.h"
 #include <QString>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,38 @@ TEST(KeptTexts, KeepsToItsBoundAndStaysRightAfterItStartsOver) {
     EXPECT_EQ(early, QStringLiteral("trial ") + vb::str(0));
     EXPECT_EQ(kept.of(u"trial ", StrChars(0)), early);
     EXPECT_EQ(kept.of(u"trial ", StrChars(5)), QStringLiteral("trial ") + vb::str(5));
+}
+
+// The frame texts are found by the name's string; names made anew in memory another name had, a
+// literal, another string of the same name and more names than the store has entries all still give the texts
+// of the characters they hold.
+TEST(StepFrameTexts, EveryNameGetsTheTextsOfItsCharacters) {
+    KeptTexts kept;
+    StepFrameTexts frames;
+    const auto expectFrame = [&](const QString& name, const char* what) {
+        const StepFrameTexts::Texts& texts = frames.of(name, kept);
+        EXPECT_EQ(texts.started, name + QStringLiteral(" calculation ...")) << what;
+        EXPECT_EQ(texts.completed, name + QStringLiteral(" calculation, completed")) << what;
+    };
+    QString name = QStringLiteral("SMA Crossing System 1");
+    name.detach();
+    expectFrame(name, "first");
+    expectFrame(name, "again");
+    const QString copy = name;
+    expectFrame(copy, "a shared copy");
+    // Names made and let go one after the other: the heap hands a new name the memory of the last.
+    for (int i = 0; i < 50; ++i) {
+        QString made = QStringLiteral("Temporary System ") + QString::number(i % 10);
+        expectFrame(made, "made anew");
+    }
+    expectFrame(QStringLiteral("RSI System"), "a literal");
+    std::vector<QString> many;
+    for (int i = 0; i < 1000; ++i)
+        many.push_back(QStringLiteral("System ") + QString::number(i));
+    for (int round = 0; round < 2; ++round)
+        for (const QString& n : many)
+            expectFrame(n, "one of many");
+    expectFrame(copy, "after many");
 }
 
 } // namespace
