@@ -223,20 +223,12 @@ void FlexGrid::emptyCells(size_t first, size_t last) {
     }
 }
 
-bool FlexGrid::setText(int row, int col, const QString& text) {
-    if (!contains(row, col)) return false;
-    if (row == 0) headerChanged();
-    QString& cell = cells_[index(row, col)];
+void FlexGrid::writeText(QString& cell, const QString& text) {
     // No text reads as an empty one: the cell keeps its memory for the next.
     if (&text != &cell && !copiedIntoCell(cell, QStringView(text))) cell = text;
-    changed(false);
-    return true;
 }
 
-bool FlexGrid::setText(int row, int col, QLatin1StringView text) {
-    if (!contains(row, col)) return false;
-    if (row == 0) headerChanged();
-    QString& cell = cells_[index(row, col)];
+void FlexGrid::writeText(QString& cell, QLatin1StringView text) {
     if (!copiedIntoCell(cell, text)) {
         // Room for a few more characters: the next text written into the cell, after a sort has
         // moved the rows, is mostly no longer than a slot of the allocator holds anyway.
@@ -245,8 +237,61 @@ bool FlexGrid::setText(int row, int col, QLatin1StringView text) {
         made.append(text);
         cell = std::move(made);
     }
+}
+
+bool FlexGrid::setText(int row, int col, const QString& text) {
+    if (!contains(row, col)) return false;
+    if (row == 0) headerChanged();
+    writeText(cells_[index(row, col)], text);
     changed(false);
     return true;
+}
+
+bool FlexGrid::setText(int row, int col, QLatin1StringView text) {
+    if (!contains(row, col)) return false;
+    if (row == 0) headerChanged();
+    writeText(cells_[index(row, col)], text);
+    changed(false);
+    return true;
+}
+
+int FlexGrid::appendRow(std::span<const CellText> texts, int foreQb, int backQb) {
+    const int row = rows_;
+    const size_t first = fore_.size();
+    const size_t end = first + static_cast<size_t>(cols_);
+    if (row == 0) headerChanged();
+    if (cells_.size() < end) cells_.resize(end);
+    fore_.resize(end, -1);
+    back_.resize(end, -1);
+    ++rows_;
+    row_ = std::clamp(row_, 0, rows_ - 1);
+    col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
+    const auto fore = static_cast<int8_t>(validColor(foreQb) ? foreQb : -1);
+    const auto back = static_cast<int8_t>(validColor(backQb) ? backQb : -1);
+    // Each cell is written once: emptied only where no text is given. Its memory lies elsewhere in
+    // the heap, mostly out of the caches: that of the cells a few ahead is asked for early.
+    constexpr size_t kAhead = 6;
+    for (size_t i = first; i < end; ++i) {
+        if (i + kAhead < end) __builtin_prefetch(cells_[i + kAhead].data_ptr().d_ptr());
+        const size_t c = i - first;
+        QString& cell = cells_[i];
+        if (c < texts.size() && texts[c].given) {
+            const CellText& text = texts[c];
+            if (text.string)
+                writeText(cell, *text.string);
+            else
+                writeText(cell, text.latin1);
+            if (validColor(foreQb)) fore_[i] = fore;
+            if (validColor(backQb)) back_[i] = back;
+            if (row == 0) headerChanged();
+        } else if (cell.isDetached()) {
+            cell.truncate(0);
+        } else {
+            cell = QString();
+        }
+    }
+    changed(true);
+    return row;
 }
 
 int FlexGrid::foreColor(int row, int col) const {

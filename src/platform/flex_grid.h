@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class FlexGrid {
@@ -47,6 +48,18 @@ public:
     // them (a colour index outside -1..15 is left out); false outside the grid.
     bool setCell(int row, int col, const QString& text, int foreQb, int backQb);
     bool setCell(int row, int col, QLatin1StringView text, int foreQb, int backQb);
+    // The text of one cell of a row appended whole: none (the cell stays empty), a string, or Latin-1
+    // characters.
+    struct CellText {
+        const QString* string = nullptr;
+        QLatin1StringView latin1;
+        bool given = false;
+    };
+    // Appends a row and writes it in one go, as setRows(rows() + 1) and then setCell(row, c, text,
+    // foreQb, backQb) for every column c whose texts[c] is given would (columns beyond texts stay
+    // empty); the view hears of it once. Answers the new row's index. The current cell is left as
+    // setRows leaves it.
+    int appendRow(std::span<const CellText> texts, int foreQb, int backQb);
     bool contains(int row, int col) const { return row >= 0 && col >= 0 && row < rows_ && col < cols_; }
 
     // The current cell, as the grid's Row and Col properties.
@@ -93,6 +106,9 @@ private:
     // Empties the cells from `first` to `last` (excluded), keeping their memory.
     void emptyCells(size_t first, size_t last);
     void headerChanged();
+    // A cell's new text, in the cell's own memory where that holds it.
+    static void writeText(QString& cell, const QString& text);
+    static void writeText(QString& cell, QLatin1StringView text);
 
     int rows_ = 0;
     int cols_ = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <span>
 #include <vector>
 
 namespace {
@@ -174,6 +175,86 @@ TEST(FlexGridShape, RowsFilledAgainReuseTheirCellsMemory) {
         EXPECT_EQ(again, memory) << c.what;
         EXPECT_EQ(g.text(2, 0), "again 2") << c.what;
         EXPECT_EQ(g.text(3, 1), " 1.5") << c.what;
+    }
+}
+
+// A row appended whole is the row setRows and one setCell per given text make, whatever the grid
+// held before: cells of rows cut behind it (emptied where no text is given), cells whose string is
+// shared elsewhere, no rows at all (the header row is written), colours outside -1..15, fewer texts
+// than columns. The view hears of it once, as of a change of shape.
+TEST(FlexGridShape, RowAppendedWholeIsTheRowWrittenCellByCell) {
+    const QString shared = QStringLiteral("a text shared with the caller");
+    struct Case {
+        const char* what;
+        int rows;
+        std::function<void(FlexGrid&)> before;
+        int fore, back;
+        int texts;
+    };
+    const Case cases[] = {
+        {"fresh rows", 2, [](FlexGrid&) {}, 0, 7, 4},
+        {"rows cut behind the grid",
+         3,
+         [](FlexGrid& g) {
+             for (int c = 0; c < g.cols(); ++c)
+                 g.setCell(2, c, QString("stale text %1").arg(c), 3, 5);
+             g.setRows(2);
+         },
+         0, 7, 4},
+        {"cells shared elsewhere",
+         3,
+         [&shared](FlexGrid& g) {
+             for (int c = 0; c < g.cols(); ++c)
+                 g.setText(2, c, shared);
+             g.removeRow(2);
+         },
+         2, 12, 4},
+        {"no rows", 0, [](FlexGrid&) {}, 0, 7, 4},
+        {"colours outside", 2, [](FlexGrid&) {}, 16, -2, 4},
+        {"fewer texts than columns", 2, [](FlexGrid&) {}, 1, 1, 2},
+    };
+    const QString longText = QStringLiteral("a string longer than any cell held before");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both made alike (a copy would not take the cells behind the grid).
+        FlexGrid expected(c.rows, 4), actual(c.rows, 4);
+        for (FlexGrid* g : {&expected, &actual}) {
+            c.before(*g);
+            g->setRow(0);
+            g->setCol(0);
+        }
+        const int rowsBefore = actual.rows();
+        // Column 1 gets no text: it stays empty.
+        const FlexGrid::CellText all[] = {{&longText, {}, true},
+                                          {},
+                                          {nullptr, QLatin1StringView(" -12.5"), true},
+                                          {nullptr, QLatin1StringView(""), true}};
+        const std::span<const FlexGrid::CellText> texts(all, static_cast<size_t>(c.texts));
+        std::vector<bool> heard;
+        actual.setListener([&](bool shape) { heard.push_back(shape); });
+        const uint64_t stamp = actual.headerStamp();
+        const int row = actual.appendRow(texts, c.fore, c.back);
+        expected.setRows(expected.rows() + 1);
+        for (size_t col = 0; col < texts.size(); ++col) {
+            if (!texts[col].given) continue;
+            if (texts[col].string)
+                expected.setCell(row, static_cast<int>(col), *texts[col].string, c.fore, c.back);
+            else
+                expected.setCell(row, static_cast<int>(col), texts[col].latin1, c.fore, c.back);
+        }
+        EXPECT_EQ(row, rowsBefore);
+        EXPECT_EQ(heard, std::vector<bool>({true}));
+        EXPECT_EQ(actual.headerStamp() != stamp, c.rows == 0) << "only a new header row changes the stamp";
+        ASSERT_EQ(actual.rows(), expected.rows());
+        for (int r = 0; r < expected.rows(); ++r)
+            for (int col = 0; col < expected.cols(); ++col) {
+                EXPECT_EQ(actual.text(r, col), expected.text(r, col)) << r << "," << col;
+                EXPECT_EQ(actual.foreColor(r, col), expected.foreColor(r, col)) << r << "," << col;
+                EXPECT_EQ(actual.backColor(r, col), expected.backColor(r, col)) << r << "," << col;
+            }
+        EXPECT_EQ(actual.row(), expected.row());
+        EXPECT_EQ(actual.col(), expected.col());
+        EXPECT_EQ(shared, QStringLiteral("a text shared with the caller"));
     }
 }
 

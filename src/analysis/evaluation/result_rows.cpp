@@ -124,6 +124,26 @@ const ColumnMap& columnsOf(const FlexGrid& Grid) {
     return slot.columns;
 }
 
+// A row written cell by cell, for a grid wider than a row written whole takes.
+void writeRowByCells(FlexGrid& Grid, ResultRowCells& cells, const ColumnMap& columnOf) {
+    Grid.beginUpdate();
+    Grid.setRows(Grid.rows() + 1);
+    const int row = Grid.rows() - 1;
+    // The grid's current cell still ends where a search of the header per column would leave it
+    // (the header row's last cell after a header not found).
+    for (size_t k = 0; k < std::size(kColumns); ++k) {
+        const ResultColumn& column = kColumns[k];
+        if (column.kind == Kind::Rank) continue;
+        if (columnOf[k] < 0) {
+            Grid.setRow(0);
+            if (Grid.cols() > 0) Grid.setCol(Grid.cols() - 1);
+            continue;
+        }
+        cells.write(k, Grid, row, columnOf[k], 0, 7);
+    }
+    Grid.endUpdate();
+}
+
 } // namespace
 
 void FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow, QAnyStringView Text, int& Column, int16_t& Found) {
@@ -205,13 +225,32 @@ void ResultRowCells::write(std::size_t k, FlexGrid& Grid, int row, int col, int 
     case Kind::Count:
         break;
     }
+    Grid.setCell(row, col, number(k), fore, back);
+}
+
+QLatin1StringView ResultRowCells::number(std::size_t k) {
     if (!made_[k]) {
+        const ResultColumn& column = kColumns[k];
         const double value = stats_.*column.statistic;
         lengths_[k] = column.kind == Kind::Number ? vb::roundedStrChars(value, column.decimals, numbers_[k])
                                                   : vb::strChars(value, numbers_[k]);
         made_[k] = true;
     }
-    Grid.setCell(row, col, QLatin1StringView(numbers_[k], lengths_[k]), fore, back);
+    return QLatin1StringView(numbers_[k], lengths_[k]);
+}
+
+FlexGrid::CellText ResultRowCells::cellText(std::size_t k) {
+    const ResultColumn& column = kColumns[k];
+    switch (column.kind) {
+    case Kind::Text:
+        return {&(texts_.*column.text), {}, true};
+    case Kind::Rank:
+        return {};
+    case Kind::Number:
+    case Kind::Count:
+        break;
+    }
+    return {nullptr, number(k), true};
 }
 
 void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatistics& stats,
@@ -222,24 +261,31 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatisti
 
 void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells) {
     if (SkipFlag == 1) return;
-    // A shown grid repaints once per row, not once per cell.
-    Grid.beginUpdate();
-    Grid.setRows(Grid.rows() + 1);
-    const int row = Grid.rows() - 1;
-    // The grid's current cell still ends where a search of the header per column would leave it
-    // (the header row's last cell after a header not found).
     const ColumnMap& columnOf = columnsOf(Grid);
-    for (size_t k = 0; k < std::size(kColumns); ++k) {
-        const ResultColumn& column = kColumns[k];
-        if (column.kind == Kind::Rank) continue;
-        if (columnOf[k] < 0) {
-            Grid.setRow(0);
-            if (Grid.cols() > 0) Grid.setCol(Grid.cols() - 1);
-            continue;
-        }
-        cells.write(k, Grid, row, columnOf[k], 0, 7);
+    // The row is written whole: each cell once, and a shown grid repaints once.
+    constexpr int kMostColumns = 64;
+    if (Grid.cols() > kMostColumns) {
+        writeRowByCells(Grid, cells, columnOf);
+        return;
     }
-    Grid.endUpdate();
+    std::array<FlexGrid::CellText, kMostColumns> texts{};
+    for (size_t k = 0; k < std::size(kColumns); ++k)
+        if (columnOf[k] >= 0) texts[static_cast<size_t>(columnOf[k])] = cells.cellText(k);
+    const int row = Grid.appendRow(std::span(texts).first(static_cast<size_t>(Grid.cols())), 0, 7);
+    // The grid's current cell ends where writing the cells one by one, with a search of the header
+    // per column, leaves it: the last column but Rank, or the header row's last cell when that
+    // header was not found.
+    size_t lastColumn = kResultColumnCount - 1;
+    while (kColumns[lastColumn].kind == Kind::Rank)
+        --lastColumn;
+    const int last = columnOf[lastColumn];
+    if (last >= 0) {
+        Grid.setRow(row);
+        Grid.setCol(last);
+    } else {
+        Grid.setRow(0);
+        if (Grid.cols() > 0) Grid.setCol(Grid.cols() - 1);
+    }
 }
 
 } // namespace evaluation

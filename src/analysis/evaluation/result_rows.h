@@ -3,6 +3,7 @@
 // with which the evaluation reads the evaluator's grids: columns are found by the whole text of
 // their header cell, never by position.
 #include "analysis/evaluation/back_test.h"
+#include "platform/flex_grid.h"
 #include "platform/vbtext.h"
 #include <QAnyStringView>
 #include <QString>
@@ -10,8 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-class FlexGrid;
 
 namespace evaluation {
 
@@ -64,8 +63,12 @@ public:
     // Writes the text of column k of backtestResultColumns() into the cell (row, col) of Grid, in
     // fore colour `fore` on back colour `back`, as GridCellWriter does.
     void write(std::size_t k, FlexGrid& Grid, int row, int col, int fore, int back);
+    // The text of column k (no text for Rank), for a row written whole; valid while this lives.
+    FlexGrid::CellText cellText(std::size_t k);
 
 private:
+    QLatin1StringView number(std::size_t k);
+
     const BacktestStatistics& stats_;
     const ResultRowTexts& texts_;
     char numbers_[kResultColumnCount][vb::kNumberTextSize];

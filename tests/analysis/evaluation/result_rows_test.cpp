@@ -195,6 +195,7 @@ TEST(ResultRow, SameCellsAndCurrentCellAsASearchPerColumn) {
         {"one unknown header", {"Other"}},
         {"a header longer than every column's", {QString(80, 'x'), "SystemName", "HitRate"}},
         {"no columns", {}},
+        {"more columns than a row written whole takes", all + QStringList(40, "Other")},
     };
     MarkedSeries s = evaluation_test::winLossAndOpen();
     evaluation::BacktestWorkspace ws;
@@ -214,6 +215,15 @@ TEST(ResultRow, SameCellsAndCurrentCellAsASearchPerColumn) {
             writeRowColumnByColumn(expected, stats, texts);
             evaluation::WriteBacktestResultRow(0, actual, stats, texts);
         }
+        // Rows cut and written again take the cells left behind: what the row does not write (Rank,
+        // columns of no header) is empty again.
+        for (FlexGrid* grid : {&expected, &actual}) {
+            for (int c = 0; c < grid->cols(); ++c)
+                grid->setCell(2, c, QStringLiteral("left behind"), 3, 4);
+            grid->setRows(1);
+        }
+        writeRowColumnByColumn(expected, stats, texts);
+        evaluation::WriteBacktestResultRow(0, actual, stats, texts);
         ASSERT_EQ(actual.rows(), expected.rows());
         for (int r = 0; r < expected.rows(); ++r) {
             for (int c = 0; c < expected.cols(); ++c) {
