@@ -193,16 +193,14 @@ TEST(FlexGridShape, RowAppendedWholeIsTheRowWrittenCellByCell) {
     };
     const Case cases[] = {
         {"fresh rows", 2, [](FlexGrid&) {}, 0, 7, 4},
-        {"rows cut behind the grid",
-         3,
+        {"rows cut behind the grid", 3,
          [](FlexGrid& g) {
              for (int c = 0; c < g.cols(); ++c)
                  g.setCell(2, c, QString("stale text %1").arg(c), 3, 5);
              g.setRows(2);
          },
          0, 7, 4},
-        {"cells shared elsewhere",
-         3,
+        {"cells shared elsewhere", 3,
          [&shared](FlexGrid& g) {
              for (int c = 0; c < g.cols(); ++c)
                  g.setText(2, c, shared);
