@@ -244,6 +244,17 @@ protected:
         for (PictureBox* s : screens())
             s->cls();
     }
+    // `days` bars of a random walk of the closes, each bar 3 high around its close.
+    void setRandomWalkBars(std::mt19937_64& rng, int days) {
+        std::uniform_real_distribution<double> move(-2, 2);
+        std::vector<Bar> bars;
+        double close = 100;
+        for (int d = 1; d <= days; ++d) {
+            close = std::max(close + move(rng), 5.0);
+            bars.push_back({close, close + 1.5, close - 1.5, close, 1000});
+        }
+        setBars(bars);
+    }
 
     // Every kind's glyphs, a line at a time, on its price array's scale.
     void markersOneByOne(int days) {
@@ -324,14 +335,7 @@ TEST_F(MarkerPixelsTest, MarkersAndBandsSetThePixelsOfTheirLinesDrawnOneByOne) {
         for (const Case& c : cases) {
             for (PictureBox* s : screens())
                 s->resize(c.width, c.height);
-            std::uniform_real_distribution<double> move(-2, 2);
-            std::vector<Bar> bars;
-            double close = 100;
-            for (int d = 1; d <= c.days; ++d) {
-                close = std::max(close + move(rng), 5.0);
-                bars.push_back({close, close + 1.5, close - 1.5, close, 1000});
-            }
-            setBars(bars);
+            setRandomWalkBars(rng, c.days);
             mainframe::SignalArrays& arrays = mf->signalArrays;
             arrays.clear();
             std::uniform_int_distribution<int> chance(1, c.markChance);
@@ -426,14 +430,7 @@ TEST_F(MarkerPixelsTest, MarkersAfterAChangeOfThePricesGetTheScaleOfThePricesThe
             s->resize(700, 110);
         mf->TOPedgeFREEspace = 10;
         mf->LOWedgeFREEspace = 10;
-        std::uniform_real_distribution<double> move(-2, 2);
-        std::vector<Bar> bars;
-        double close = 100;
-        for (int d = 1; d <= days; ++d) {
-            close = std::max(close + move(rng), 5.0);
-            bars.push_back({close, close + 1.5, close - 1.5, close, 1000});
-        }
-        setBars(bars);
+        setRandomWalkBars(rng, days);
         mainframe::SignalArrays& arrays = mf->signalArrays;
         arrays.clear();
         std::uniform_int_distribution<int> chance(1, 40);
@@ -475,14 +472,7 @@ TEST_F(MarkerPixelsTest, HeldMarkersShowThePricesAndMarksTheyWereDrawnWith) {
         std::mt19937_64 rng(20261215);
         for (PictureBox* s : screens())
             s->resize(500, 100);
-        std::uniform_real_distribution<double> move(-2, 2);
-        std::vector<Bar> bars;
-        double close = 100;
-        for (int d = 1; d <= days; ++d) {
-            close = std::max(close + move(rng), 5.0);
-            bars.push_back({close, close + 1.5, close - 1.5, close, 1000});
-        }
-        setBars(bars);
+        setRandomWalkBars(rng, days);
         mainframe::SignalArrays& arrays = mf->signalArrays;
         const auto markAtRandom = [&](int chanceOfOne) {
             arrays.clear();
