@@ -4,12 +4,12 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/families/written_days.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <vector>
 
@@ -266,35 +266,20 @@ void smoothDays(std::span<double> F, const std::vector<double>& m, const std::ve
     }
 }
 
-// The calculation's two status texts under its name.
-struct FramaTexts {
-    QString started, completed;
-};
-// Those of each name (the chart's, the systems'), made once per name.
-struct FramaNamedTexts {
-    struct Entry {
-        QString name;
-        FramaTexts texts;
-    };
-    std::deque<Entry> entries; // an entry stays where it is while others are added
-    const FramaTexts& of(const QString& name) {
-        for (const Entry& e : entries)
-            if (e.name == name) return e.texts;
-        entries.push_back(
-            {name,
-             {name + QStringLiteral(" calculation ..."), name + QStringLiteral(" calculation, completed")}});
-        return entries.back().texts;
-    }
-};
+// The calculation's two status texts under its name: those of a step framed by that name, which a
+// FRAMA system's frame shares.
+StepFrameTexts::Texts framaTexts(QuintaroAnalysis& mf, const QString& name) {
+    return mf.workspace().part<StepFrameTexts>().of(name, mf.workspace().part<KeptTexts>());
+}
 
 // The calculation; without `channel` the channel lines, which only the chart reads, are not made
 // (the deviation they stand at is still taken, with its report where it cannot be). `original`: the
 // version is "Original".
-void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, const FramaTexts& texts,
-                      bool original, double Span, std::span<const double> HighSeries,
-                      std::span<const double> LowSeries, double Constant, double ChannelSTD,
-                      int16_t DrawAverage, int16_t DrawChannel, PictureBox& Screen, std::span<double> F,
-                      bool channel) {
+void framaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name,
+                      const StepFrameTexts::Texts& texts, bool original, double Span,
+                      std::span<const double> HighSeries, std::span<const double> LowSeries, double Constant,
+                      double ChannelSTD, int16_t DrawAverage, int16_t DrawChannel, PictureBox& Screen,
+                      std::span<double> F, bool channel) {
     if (OnOff == 0) return;
     mf.Message(texts.started);
     // Half a window below one bar would measure bars after t and divide by less than a bar.
@@ -409,9 +394,8 @@ void FRAMACalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& Name, 
                       double Constant, double ChannelSTD, int16_t DrawAverage, int16_t DrawChannel,
                       PictureBox& Screen, std::span<double> F) {
     if (OnOff == 0) return;
-    framaCalculation(mf, OnOff, Name, mf.workspace().part<FramaNamedTexts>().of(Name),
-                     Version == QLatin1String("Original"), Span, HighSeries, LowSeries, Constant, ChannelSTD,
-                     DrawAverage, DrawChannel, Screen, F, true);
+    framaCalculation(mf, OnOff, Name, framaTexts(mf, Name), Version == QLatin1String("Original"), Span,
+                     HighSeries, LowSeries, Constant, ChannelSTD, DrawAverage, DrawChannel, Screen, F, true);
 }
 
 std::span<const double> framaUpperChannel(QuintaroAnalysis& mf) {
@@ -430,7 +414,7 @@ void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Fram
         s.systemWritten.zero(f, mf.PeriodenCounter);
         const double span = p.span > 0 ? p.span : mf.FRAMAChartIndicatorTimeSpan;
         const double constant = p.constantFromSetting ? mf.FRAMAConstant : p.constant;
-        const FramaTexts& texts = mf.workspace().part<FramaNamedTexts>().of(SystemName);
+        const StepFrameTexts::Texts texts = framaTexts(mf, SystemName);
         const bool original = QLatin1StringView(p.version) == QLatin1String("Original");
         framaCalculation(mf, 1, SystemName, texts, original, span, mf.HighK, mf.LowK, constant,
                          mf.FRAMAChannelSTD, 0, 0, mf.ScreenMain, f, false);
