@@ -91,8 +91,16 @@ const std::vector<std::vector<std::size_t>>& columnsByHeaderLength() {
 // Where each column stands in a grid (-1: the header lacks it).
 using ColumnMap = std::array<int, kResultColumnCount>;
 
+// A grid's columns as its header row names them; in table order when the grid has exactly the
+// table's columns, each where the table has it.
+struct Layout {
+    ColumnMap columnOf;
+    bool inTableOrder = false;
+};
+
 // The header row searched once for every column.
-void findColumns(const FlexGrid& Grid, ColumnMap& columnOf) {
+void findColumns(const FlexGrid& Grid, Layout& layout) {
+    ColumnMap& columnOf = layout.columnOf;
     columnOf.fill(-1);
     const auto& headers = headerViews();
     const auto& byLength = columnsByHeaderLength();
@@ -103,25 +111,28 @@ void findColumns(const FlexGrid& Grid, ColumnMap& columnOf) {
         for (size_t k : byLength[length])
             if (columnOf[k] < 0 && header == headers[k]) columnOf[k] = col;
     }
+    layout.inTableOrder = static_cast<size_t>(Grid.cols()) == kResultColumnCount;
+    for (size_t k = 0; k < kResultColumnCount; ++k)
+        layout.inTableOrder = layout.inTableOrder && columnOf[k] == static_cast<int>(k);
 }
 
 // Every system of a run writes a row to the same few grids, whose headers stay: the map of a
 // header is kept while the grid's header stamp stays (a stamp names one header of one grid).
-const ColumnMap& columnsOf(const FlexGrid& Grid) {
+const Layout& layoutOf(const FlexGrid& Grid) {
     struct Kept {
         uint64_t stamp = 0; // 0: nothing kept (no grid has stamp 0)
-        ColumnMap columns{};
+        Layout layout{};
     };
     thread_local std::array<Kept, 4> kept;
     thread_local size_t next = 0;
     const uint64_t stamp = Grid.headerStamp();
     for (const Kept& k : kept)
-        if (k.stamp == stamp) return k.columns;
+        if (k.stamp == stamp) return k.layout;
     Kept& slot = kept[next];
     next = (next + 1) % kept.size();
-    findColumns(Grid, slot.columns);
+    findColumns(Grid, slot.layout);
     slot.stamp = stamp;
-    return slot.columns;
+    return slot.layout;
 }
 
 // A row written cell by cell, for a grid wider than a row written whole takes.
@@ -211,46 +222,45 @@ QString resultCellText(const ResultColumn& column, const BacktestStatistics& sta
 }
 
 void ResultRowCells::write(std::size_t k, FlexGrid& Grid, int row, int col, int fore, int back) {
-    const ResultColumn& column = kColumns[k];
+    const FlexGrid::CellText& text = rowTexts()[k];
     Grid.setRow(row);
     Grid.setCol(col);
-    switch (column.kind) {
-    case Kind::Text:
-        Grid.setCell(row, col, texts_.*column.text, fore, back);
-        return;
-    case Kind::Rank:
+    if (text.string)
+        Grid.setCell(row, col, *text.string, fore, back);
+    else if (text.given)
+        Grid.setCell(row, col, text.latin1, fore, back);
+    else
         Grid.setCell(row, col, QString(), fore, back);
-        return;
-    case Kind::Number:
-    case Kind::Count:
-        break;
-    }
-    Grid.setCell(row, col, number(k), fore, back);
 }
 
-QLatin1StringView ResultRowCells::number(std::size_t k) {
-    if (!made_[k]) {
+void ResultRowCells::makeRowTexts() {
+    for (size_t k = 0; k < kResultColumnCount; ++k) {
         const ResultColumn& column = kColumns[k];
-        const double value = stats_.*column.statistic;
-        lengths_[k] = column.kind == Kind::Number ? vb::roundedStrChars(value, column.decimals, numbers_[k])
-                                                  : vb::strChars(value, numbers_[k]);
-        made_[k] = true;
+        FlexGrid::CellText& text = row_[k];
+        switch (column.kind) {
+        case Kind::Text:
+            text = {&(texts_.*column.text), {}, true};
+            break;
+        case Kind::Rank:
+            text = {};
+            break;
+        case Kind::Number:
+        case Kind::Count: {
+            const double value = stats_.*column.statistic;
+            const int length = column.kind == Kind::Number
+                                   ? vb::roundedStrChars(value, column.decimals, numbers_[k])
+                                   : vb::strChars(value, numbers_[k]);
+            text = {nullptr, QLatin1StringView(numbers_[k], length), true};
+            break;
+        }
+        }
     }
-    return QLatin1StringView(numbers_[k], lengths_[k]);
+    made_ = true;
 }
 
-FlexGrid::CellText ResultRowCells::cellText(std::size_t k) {
-    const ResultColumn& column = kColumns[k];
-    switch (column.kind) {
-    case Kind::Text:
-        return {&(texts_.*column.text), {}, true};
-    case Kind::Rank:
-        return {};
-    case Kind::Number:
-    case Kind::Count:
-        break;
-    }
-    return {nullptr, number(k), true};
+std::span<const FlexGrid::CellText, kResultColumnCount> ResultRowCells::rowTexts() {
+    if (!made_) makeRowTexts();
+    return row_;
 }
 
 void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatistics& stats,
@@ -261,17 +271,25 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatisti
 
 void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells) {
     if (SkipFlag == 1) return;
-    const ColumnMap& columnOf = columnsOf(Grid);
+    const Layout& layout = layoutOf(Grid);
+    const ColumnMap& columnOf = layout.columnOf;
     // The row is written whole: each cell once, and a shown grid repaints once.
     constexpr int kMostColumns = 64;
     if (Grid.cols() > kMostColumns) {
         writeRowByCells(Grid, cells, columnOf);
         return;
     }
-    std::array<FlexGrid::CellText, kMostColumns> texts{};
-    for (size_t k = 0; k < std::size(kColumns); ++k)
-        if (columnOf[k] >= 0) texts[static_cast<size_t>(columnOf[k])] = cells.cellText(k);
-    const int row = Grid.appendRow(std::span(texts).first(static_cast<size_t>(Grid.cols())), 0, 7);
+    int row = 0;
+    if (layout.inTableOrder) {
+        // The pool and the signal evaluator: the row's texts as they stand.
+        row = Grid.appendRow(cells.rowTexts(), 0, 7);
+    } else {
+        std::array<FlexGrid::CellText, kMostColumns> texts{};
+        const auto all = cells.rowTexts();
+        for (size_t k = 0; k < kResultColumnCount; ++k)
+            if (columnOf[k] >= 0) texts[static_cast<size_t>(columnOf[k])] = all[k];
+        row = Grid.appendRow(std::span(texts).first(static_cast<size_t>(Grid.cols())), 0, 7);
+    }
     // The grid's current cell ends where writing the cells one by one, with a search of the header
     // per column, leaves it: the last column but Rank, or the header row's last cell when that
     // header was not found.

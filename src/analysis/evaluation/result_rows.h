@@ -53,27 +53,30 @@ std::span<const ResultColumn> backtestResultColumns();
 QString resultCellText(const ResultColumn& column, const BacktestStatistics& stats,
                        const ResultRowTexts& texts);
 
-// The cell texts of one row, each made when a grid first asks for it: a row written to the pool and
+// The cell texts of one row, made when a grid first asks for them: a row written to the pool and
 // to the signal evaluator is formatted once, and numbers are written as characters straight into
-// the cells (no string is made for them).
+// the cells (no string is made for them). The texts point into this object: it is not copied.
 class ResultRowCells {
 public:
     ResultRowCells(const BacktestStatistics& stats, const ResultRowTexts& texts)
         : stats_(stats), texts_(texts) {}
+    ResultRowCells(const ResultRowCells&) = delete;
+    ResultRowCells& operator=(const ResultRowCells&) = delete;
     // Writes the text of column k of backtestResultColumns() into the cell (row, col) of Grid, in
     // fore colour `fore` on back colour `back`, as GridCellWriter does.
     void write(std::size_t k, FlexGrid& Grid, int row, int col, int fore, int back);
-    // The text of column k (no text for Rank), for a row written whole; valid while this lives.
-    FlexGrid::CellText cellText(std::size_t k);
+    // The texts of every column in backtestResultColumns()' order (Rank gives none), for a row
+    // written whole; valid while this lives.
+    std::span<const FlexGrid::CellText, kResultColumnCount> rowTexts();
 
 private:
-    QLatin1StringView number(std::size_t k);
+    void makeRowTexts();
 
     const BacktestStatistics& stats_;
     const ResultRowTexts& texts_;
     char numbers_[kResultColumnCount][vb::kNumberTextSize];
-    std::array<int, kResultColumnCount> lengths_{};
-    std::array<bool, kResultColumnCount> made_{};
+    std::array<FlexGrid::CellText, kResultColumnCount> row_;
+    bool made_ = false;
 };
 
 // Appends one row to Grid unless SkipFlag is 1: every column but Rank whose header row 0 holds, in

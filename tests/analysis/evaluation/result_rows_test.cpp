@@ -237,6 +237,69 @@ TEST(ResultRow, SameCellsAndCurrentCellAsASearchPerColumn) {
     }
 }
 
+// One row's cells written to several grids, as a system writes its row to the pool and to the
+// signal evaluator: each grid gets what a search per column writes, whether its header stands in
+// the table's order (the row's texts taken as they are) or not, and whatever the grid held before.
+TEST(ResultRow, OneRowsCellsWrittenToGridsOfEveryLayout) {
+    const auto columns = evaluation::backtestResultColumns();
+    QStringList all;
+    for (const auto& column : columns)
+        all << QLatin1String(column.header);
+    QStringList reversed = all;
+    std::reverse(reversed.begin(), reversed.end());
+    QStringList noRank = all;
+    noRank.last() = "Other";
+    const std::pair<const char*, QStringList> layouts[] = {
+        {"table order", all},
+        {"reversed", reversed},
+        {"table order, Rank renamed", noRank},
+        {"table order and one more column", all + QStringList{"Other"}},
+        {"table order but the last column", all.mid(0, all.size() - 1)},
+        {"table order again", all},
+    };
+    MarkedSeries s = evaluation_test::winLossAndOpen();
+    evaluation::BacktestWorkspace ws;
+    BacktestStatistics stats = s.run(ws);
+    stats.AverageBarReturnInProcent = -0.000123456789;
+    stats.ProfitFactor = 1e20;
+    const ResultRowTexts texts =
+        evaluation::resultRowTexts("ABC.csv", "SMASTSGPExeLong1a", s.date, 20, s.arrays->OpenLongBuySignal,
+                                   s.arrays->CloseLongSellSignal);
+    // Each grid made twice alike (a copy would not take the cells behind the grid): a row cut
+    // behind the header with stale texts and colours, which the new row takes again.
+    std::vector<std::unique_ptr<FlexGrid>> expected, actual;
+    for (const auto& layout : layouts) {
+        for (auto* grids : {&expected, &actual}) {
+            FlexGrid& grid =
+                *grids->emplace_back(std::make_unique<FlexGrid>(1, static_cast<int>(layout.second.size())));
+            for (int c = 0; c < layout.second.size(); ++c)
+                grid.setText(0, c, layout.second[c]);
+            grid.setRows(2);
+            for (int c = 0; c < grid.cols(); ++c)
+                grid.setCell(1, c, QStringLiteral("left behind"), 3, 4);
+            grid.setRows(1);
+        }
+    }
+    for (auto& grid : expected)
+        writeRowColumnByColumn(*grid, stats, texts);
+    evaluation::ResultRowCells cells(stats, texts);
+    for (auto& grid : actual)
+        evaluation::WriteBacktestResultRow(0, *grid, cells);
+    for (size_t g = 0; g < std::size(layouts); ++g) {
+        SCOPED_TRACE(layouts[g].first);
+        const FlexGrid& a = *actual[g];
+        const FlexGrid& e = *expected[g];
+        ASSERT_EQ(a.rows(), 2);
+        for (int c = 0; c < e.cols(); ++c) {
+            EXPECT_EQ(a.text(1, c), e.text(1, c)) << c;
+            EXPECT_EQ(a.foreColor(1, c), e.foreColor(1, c)) << c;
+            EXPECT_EQ(a.backColor(1, c), e.backColor(1, c)) << c;
+        }
+        EXPECT_EQ(a.row(), e.row());
+        EXPECT_EQ(a.col(), e.col());
+    }
+}
+
 // Rows written one after the other land where the header stands at the time of each, whatever
 // changed it between them.
 TEST(ResultRow, EachRowFollowsTheHeaderAsItStandsThen) {
