@@ -207,8 +207,11 @@ uint64_t eightDigitValues(uint64_t v) {
 // many of them count (from the first non-zero one). The rest of buf is zeroed: the digits are copied
 // out in whole words, which may read past the last one.
 int sixteenDigits(uint64_t k, char (&buf)[32]) {
-    const uint64_t first = eightDigitValues(k / 100000000);
-    const uint64_t last = eightDigitValues(k % 100000000);
+    // Counts, rounded statistics and dates mostly have no more than eight digits: their first eight
+    // are zeros, without the work of splitting them.
+    constexpr uint64_t kEightDigits = 100000000;
+    const uint64_t first = k < kEightDigits ? 0 : eightDigitValues(k / kEightDigits);
+    const uint64_t last = eightDigitValues(k < kEightDigits ? k : k % kEightDigits);
     const uint64_t ascii = 0x3030303030303030ull;
     const uint64_t firstChars = first + ascii, lastChars = last + ascii;
     std::memcpy(buf, &firstChars, 8);
