@@ -58,7 +58,8 @@ bool copiedIntoCell(QString& cell, QStringView text) {
 }
 bool copiedIntoCell(QString& cell, QLatin1StringView text) {
     if (!cell.isDetached() || cell.capacity() < text.size()) return false;
-    cell.resize(text.size());
+    // A cell mostly takes a text as long as the one it held (the same column of the row before).
+    if (cell.size() != text.size()) cell.resize(text.size());
     char16_t* out = reinterpret_cast<char16_t*>(cell.data());
     for (const char c : text)
         *out++ = static_cast<unsigned char>(c);
@@ -209,23 +210,35 @@ const QString& FlexGrid::text(int row, int col) const {
     return contains(row, col) ? cells_[index(row, col)] : emptyText();
 }
 
+void FlexGrid::emptyCell(QString& cell) {
+    if (cell.isDetached())
+        cell.truncate(0);
+    else
+        cell = QString();
+}
+
 void FlexGrid::emptyCells(size_t first, size_t last) {
     // Each cell's memory lies elsewhere in the heap, mostly out of the caches when a row is added:
     // the memory of the cells a few ahead is asked for early, so that the waits overlap.
     constexpr size_t kAhead = 6;
     for (size_t i = first; i < last; ++i) {
         if (i + kAhead < last) __builtin_prefetch(cells_[i + kAhead].data_ptr().d_ptr());
-        QString& cell = cells_[i];
-        if (cell.isDetached())
-            cell.truncate(0);
-        else
-            cell = QString();
+        emptyCell(cells_[i]);
     }
 }
 
 void FlexGrid::writeText(QString& cell, const QString& text) {
-    // No text reads as an empty one: the cell keeps its memory for the next.
-    if (&text != &cell && !copiedIntoCell(cell, QStringView(text))) cell = text;
+    if (&text == &cell) return;
+    // No text reads as an empty one: the cell keeps its memory for the next, and a cell that holds
+    // none stays as it is.
+    if (text.isEmpty()) {
+        if (cell.isEmpty()) return;
+        if (cell.isDetached()) {
+            cell.truncate(0);
+            return;
+        }
+    }
+    if (!copiedIntoCell(cell, QStringView(text))) cell = text;
 }
 
 void FlexGrid::writeText(QString& cell, QLatin1StringView text) {
@@ -266,29 +279,33 @@ int FlexGrid::appendRow(std::span<const CellText> texts, int foreQb, int backQb)
     ++rows_;
     row_ = std::clamp(row_, 0, rows_ - 1);
     col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
-    const auto fore = static_cast<int8_t>(validColor(foreQb) ? foreQb : -1);
-    const auto back = static_cast<int8_t>(validColor(backQb) ? backQb : -1);
+    const bool setFore = validColor(foreQb);
+    const bool setBack = validColor(backQb);
+    const auto fore = static_cast<int8_t>(foreQb);
+    const auto back = static_cast<int8_t>(backQb);
+    const size_t given = std::min(texts.size(), end - first);
     // Each cell is written once: emptied only where no text is given. Its memory lies elsewhere in
     // the heap, mostly out of the caches: that of the cells a few ahead is asked for early.
     constexpr size_t kAhead = 6;
-    for (size_t i = first; i < end; ++i) {
+    for (size_t c = 0; c < given; ++c) {
+        const size_t i = first + c;
         if (i + kAhead < end) __builtin_prefetch(cells_[i + kAhead].data_ptr().d_ptr());
-        const size_t c = i - first;
         QString& cell = cells_[i];
-        if (c < texts.size() && texts[c].given) {
-            const CellText& text = texts[c];
-            if (text.string)
-                writeText(cell, *text.string);
-            else
-                writeText(cell, text.latin1);
-            if (validColor(foreQb)) fore_[i] = fore;
-            if (validColor(backQb)) back_[i] = back;
-            if (row == 0) headerChanged();
-        } else if (cell.isDetached()) {
-            cell.truncate(0);
-        } else {
-            cell = QString();
+        const CellText& text = texts[c];
+        if (!text.given) {
+            emptyCell(cell);
+            continue;
         }
+        if (text.string)
+            writeText(cell, *text.string);
+        else
+            writeText(cell, text.latin1);
+        if (setFore) fore_[i] = fore;
+        if (setBack) back_[i] = back;
+    }
+    for (size_t i = first + given; i < end; ++i) {
+        if (i + kAhead < end) __builtin_prefetch(cells_[i + kAhead].data_ptr().d_ptr());
+        emptyCell(cells_[i]);
     }
     changed(true);
     return row;

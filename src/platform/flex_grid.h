@@ -105,6 +105,7 @@ private:
     void reshape(int rows, int cols);
     // Empties the cells from `first` to `last` (excluded), keeping their memory.
     void emptyCells(size_t first, size_t last);
+    static void emptyCell(QString& cell);
     void headerChanged();
     // A cell's new text, in the cell's own memory where that holds it.
     static void writeText(QString& cell, const QString& text);

@@ -279,6 +279,77 @@ TEST(FlexGridShape, CellsHoldTheirOwnTexts) {
     EXPECT_EQ(grown.text(2, 0), "");
 }
 
+// A text written over a cell, one cell at a time or in a row appended whole, is that text whatever
+// the cell held: nothing, an empty text that keeps its memory, a text longer, as long or shorter,
+// a text shared with a string outside the grid (which keeps its own text). A cell of its own memory
+// keeps that memory for any text that fits in it, and for an empty one.
+TEST(FlexGridCells, TextWrittenOverEveryKindOfCellIsTheTextGiven) {
+    const QString outside = QStringLiteral(" 77.5");
+    struct Before {
+        const char* what;
+        std::function<void(FlexGrid&, int row)> make;
+        bool ownMemory;
+    };
+    const Before befores[] = {
+        {"never written", [](FlexGrid&, int) {}, false},
+        {"emptied",
+         [](FlexGrid& g, int r) {
+             g.setText(r, 0, QStringLiteral("a text of some length")), g.setText(r, 0, QString());
+         },
+         true},
+        {"longer", [](FlexGrid& g, int r) { g.setText(r, 0, QLatin1StringView(" 123456.789")); }, true},
+        {"as long", [](FlexGrid& g, int r) { g.setText(r, 0, QLatin1StringView(" 99.9")); }, true},
+        {"shorter", [](FlexGrid& g, int r) { g.setText(r, 0, QLatin1StringView("-1")); }, true},
+        {"shared outside", [&outside](FlexGrid& g, int r) { g.setText(r, 0, outside); }, false},
+    };
+    const QString null;
+    const QString empty = QStringLiteral("");
+    const QString word = QStringLiteral("Buy");
+    struct Text {
+        const char* what;
+        FlexGrid::CellText text;
+        QString expected;
+    };
+    const Text texts[] = {
+        {"null string", {&null, {}, true}, QString()},
+        {"empty string", {&empty, {}, true}, QString()},
+        {"string", {&word, {}, true}, QStringLiteral("Buy")},
+        {"no characters", {nullptr, QLatin1StringView(""), true}, QString()},
+        {"as many characters", {nullptr, QLatin1StringView(" 12.5"), true}, QStringLiteral(" 12.5")},
+        {"fewer characters", {nullptr, QLatin1StringView(" 7"), true}, QStringLiteral(" 7")},
+        {"more characters", {nullptr, QLatin1StringView("-1234.5678"), true}, QStringLiteral("-1234.5678")},
+        {"no text", {}, QString()},
+    };
+    for (const Before& before : befores)
+        for (const Text& t : texts)
+            for (bool whole : {false, true}) {
+                SCOPED_TRACE(std::string(before.what) + ", " + t.what +
+                             (whole ? ", row appended" : ", one cell"));
+                FlexGrid g(1, 1);
+                // The cell is the one a row cut behind the grid left, taken again by the row added.
+                g.setRows(2);
+                before.make(g, 1);
+                const qsizetype capacity = g.text(1, 0).capacity();
+                const QChar* memory = g.text(1, 0).constData();
+                g.setRows(1);
+                if (whole) {
+                    g.appendRow(std::span(&t.text, 1), 2, 3);
+                } else {
+                    g.setRows(2);
+                    if (t.text.string)
+                        g.setText(1, 0, *t.text.string);
+                    else if (t.text.given)
+                        g.setText(1, 0, t.text.latin1);
+                }
+                EXPECT_EQ(g.text(1, 0), t.expected);
+                EXPECT_EQ(g.text(1, 0).size(), t.expected.size());
+                if (before.ownMemory && t.expected.size() <= capacity)
+                    EXPECT_EQ(g.text(1, 0).constData(), memory);
+                EXPECT_EQ(outside, QStringLiteral(" 77.5"));
+                EXPECT_EQ(word, QStringLiteral("Buy"));
+            }
+}
+
 // ---- cell access -----------------------------------------------------------------------------
 
 struct Cell {
