@@ -130,12 +130,9 @@ void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen
 
 namespace {
 
-// The labels' texts, kept from system to system. The end value's label is written into the one of
-// two texts the label let go of when it took the other, so that no text is made anew while nobody
-// else holds them; the buy-and-hold text is the same for every system of a file.
+// The buy-and-hold label's text, kept from system to system: it is the same for every system of a
+// file.
 struct EquityLabelTexts {
-    QString endValue[2];
-    int nextEndValue = 0;
     QString buyAndHold;
     double firstClose = 0;
     double lastClose = 0;
@@ -150,10 +147,10 @@ bool sameBits(double a, double b) {
 
 void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const double> EquitySeries) {
     EquityLabelTexts& texts = mf.workspace().part<EquityLabelTexts>();
-    QString& endValue = texts.endValue[texts.nextEndValue];
-    texts.nextEndValue ^= 1;
-    longGainLossEndValueText(at(EquitySeries, ToBar), endValue);
-    mf.showValueLabel(ValueLabel::Screen3Label1, endValue);
+    // The end value's text, as longGainLossEndValueText writes it, is formed only when the label is
+    // shown or read: every system writes it, and in a batch nearly all are written over unseen.
+    mf.showValueLabel(ValueLabel::Screen3Label1, ValueText(u"Long Gain / Loss end value : ",
+                                                           LabelNumber(at(EquitySeries, ToBar)), u"%"));
     const double firstClose = at(mf.CloseK, 1);
     if (firstClose == 0) return;
     const double lastClose = at(mf.CloseK, mf.PeriodenCounter);

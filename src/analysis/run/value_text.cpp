@@ -16,13 +16,25 @@ void ValueText::add(const QString& text) {
 
 void ValueText::add(const LabelNumber& number) {
     assert(numberCount_ < kMostNumbers);
-    char(&out)[vb::kNumberTextSize] = numbers_[numberCount_];
-    const int size =
-        number.rounded ? vb::roundedStrChars(number.value, number.decimals, out) : vb::strChars(number.value, out);
-    push({Kind::Number, numberCount_++, size, nullptr});
+    numberValues_[numberCount_] = {number.value, number.decimals, number.rounded};
+    push({Kind::Number, numberCount_++, 0, nullptr});
+}
+
+void ValueText::writeNumbersNow() const {
+    for (uint8_t i = 0; i < partCount_; ++i) {
+        Part& p = parts_[i];
+        if (p.kind != Kind::Number || p.index < numbersWritten_) continue;
+        const NumberValue& number = numberValues_[p.index];
+        char(&out)[vb::kNumberTextSize] = numbers_[p.index];
+        p.size = number.rounded ? vb::roundedStrChars(number.value, number.decimals, out)
+                                : vb::strChars(number.value, out);
+        size_ += p.size;
+    }
+    numbersWritten_ = numberCount_;
 }
 
 bool ValueText::reads(QStringView text) const {
+    writeNumbers();
     if (text.size() != size_) return false;
     qsizetype at = 0;
     for (uint8_t i = 0; i < partCount_; ++i) {
@@ -56,6 +68,7 @@ QString ValueText::text() const {
 }
 
 void ValueText::writeTo(QString& out) const {
+    writeNumbers();
     if (out.isDetached() && out.capacity() >= size_)
         out.resize(size_);
     else

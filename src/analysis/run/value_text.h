@@ -1,9 +1,10 @@
 #pragma once
 // A value label's text as its parts, formed only when the label is shown or read. A study that
 // writes its labels at every run hands over texts written in the code, strings it holds (shared, not
-// copied) and numbers, each number written at once into the text's own room as vb::str() writes it:
-// no string is made unless somebody looks at the label, and a window that already shows the same
-// characters compares them part by part instead of forming them.
+// copied) and numbers, each number kept as its value and written as vb::str() writes it only when
+// the text is first measured, compared or formed: no string is made and no number written unless
+// somebody looks at the label, and a window that already shows the same characters compares them
+// part by part instead of forming them.
 //     mf.showValueLabel(ValueLabel::IndicatorValue1,
 //                       ValueText(u"Squelch Median = ", LabelNumber(median, 2), u". The higher ..."));
 #include "platform/vbtext.h"
@@ -42,7 +43,10 @@ public:
         (add(parts), ...);
     }
 
-    qsizetype size() const { return size_; }
+    qsizetype size() const {
+        writeNumbers();
+        return size_;
+    }
     // Whether the text has exactly these characters (nothing is formed).
     bool reads(QStringView text) const;
     QString text() const;
@@ -66,12 +70,26 @@ private:
     void add(const QString& text);
     void add(const LabelNumber& number);
     void push(const Part& part);
+    // Writes the numbers' characters, once, and counts them in the text's size.
+    void writeNumbers() const {
+        if (numbersWritten_ < numberCount_) writeNumbersNow();
+    }
+    void writeNumbersNow() const;
 
-    std::array<Part, kMostParts> parts_{};
+    // The numbers' characters and their parts' sizes are written when first needed (see
+    // writeNumbers); until then the size counts only the other parts.
+    mutable std::array<Part, kMostParts> parts_{};
     std::array<QString, kMostStrings> strings_;
-    char numbers_[kMostNumbers][vb::kNumberTextSize] = {};
+    struct NumberValue {
+        double value = 0;
+        int decimals = 0;
+        bool rounded = false;
+    };
+    std::array<NumberValue, kMostNumbers> numberValues_{};
+    mutable char numbers_[kMostNumbers][vb::kNumberTextSize] = {};
     uint8_t partCount_ = 0;
     uint8_t stringCount_ = 0;
     uint8_t numberCount_ = 0;
-    qsizetype size_ = 0;
+    mutable uint8_t numbersWritten_ = 0;
+    mutable qsizetype size_ = 0;
 };

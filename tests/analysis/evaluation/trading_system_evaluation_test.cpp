@@ -1,3 +1,4 @@
+#include "analysis/evaluation/back_test.h"
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/trading_system_evaluation.h"
 #include "analysis/evaluation/trading_system_table.h"
@@ -9,6 +10,8 @@
 #include "wide_registers.h"
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,9 @@ protected:
         return g.text(row, g.findColumnByHeader(QLatin1String(header)));
     }
     qsizetype indexOf(const char* text) const { return shown.indexOf(QLatin1String(text)); }
+    // The equity line's labels as a window reads them.
+    const LabelText& endValue() const { return mf->valueLabel(ValueLabel::Screen3Label1); }
+    const LabelText& buyAndHold() const { return mf->valueLabel(ValueLabel::Screen3Label2); }
 
     ScopedScriptedDialogs dialogs;
     RecordingReporter reporter;
@@ -136,55 +142,76 @@ TEST_F(EvaluationRun, MarkersAreDrawnOnlyWithTheirSwitch) {
 }
 
 TEST_F(EvaluationRun, EquityLineAndItsLabels) {
-    const LabelText& endValue = mf->valueLabel(ValueLabel::Screen3Label1);
-    const LabelText& buyAndHold = mf->valueLabel(ValueLabel::Screen3Label2);
     mf->ScreenIndicator2.cls();
     const QImage blank = mf->ScreenIndicator2.image();
 
     mf->DrawEquityLineOnOff = 0;
     evaluation::TradingSystemEvaluation(*mf, "Sys1");
-    EXPECT_EQ(endValue.text, "");
-    EXPECT_FALSE(endValue.visible);
+    EXPECT_EQ(endValue().text, "");
+    EXPECT_FALSE(endValue().visible);
     EXPECT_EQ(mf->ScreenIndicator2.image(), blank);
 
     mf->DrawEquityLineOnOff = 1;
     evaluation::TradingSystemEvaluation(*mf, "Sys1");
     EXPECT_NE(mf->ScreenIndicator2.image(), blank);
     // 9978 / 1000.11 = 9.98 %; closes 41 -> 60.
-    EXPECT_EQ(endValue.text, "Long Gain / Loss end value :  9.98%");
-    EXPECT_TRUE(endValue.visible);
-    EXPECT_EQ(buyAndHold.text, "Buy and Hold Performance :  46.34%");
+    EXPECT_EQ(endValue().text, "Long Gain / Loss end value :  9.98%");
+    EXPECT_TRUE(endValue().visible);
+    EXPECT_EQ(buyAndHold().text, "Buy and Hold Performance :  46.34%");
+}
+
+// The end value's label, formed only when it is read, says what the back test's own text for the
+// end value says, character for character, whatever the number looks like; a text taken from the
+// label earlier (as a window's label holds it) keeps what it said.
+TEST_F(EvaluationRun, EquityEndValueLabelIsTheBackTestsText) {
+    const double values[] = {0.0,  -0.0,    9.98,      -0.5,  4.96,     -123456.25, 1e15,
+                             1e-7, 1.0 / 3, 123456.75, -1e-5, 99999.99, 2.675,      -7};
+    std::vector<double> equity(8, 0.0);
+    std::vector<std::pair<QString, QString>> taken; // as shown, as expected
+    for (const double v : values) {
+        equity[5] = v;
+        evaluation::EquityEndValueLabels(*mf, 5, equity);
+        QString expected;
+        evaluation::longGainLossEndValueText(v, expected);
+        // Compared part by part before it is formed, as a window compares what its label shows.
+        EXPECT_TRUE(mf->valueLabelReads(ValueLabel::Screen3Label1, expected)) << v;
+        EXPECT_FALSE(mf->valueLabelReads(ValueLabel::Screen3Label1, expected + u'0')) << v;
+        EXPECT_FALSE(mf->valueLabelReads(ValueLabel::Screen3Label1, expected.chopped(1))) << v;
+        EXPECT_EQ(endValue().text, expected) << v;
+        EXPECT_TRUE(endValue().visible) << v;
+        taken.emplace_back(endValue().text, expected);
+    }
+    for (const auto& [shown, expected] : taken)
+        EXPECT_EQ(shown, expected);
 }
 
 // System after system and file after file the labels show the newest texts, and a text someone
 // took earlier (as a label shown on the screen holds it) keeps what it said.
 TEST_F(EvaluationRun, EquityLabelsOfSystemAfterSystemAndFileAfterFile) {
-    const LabelText& endValue = mf->valueLabel(ValueLabel::Screen3Label1);
-    const LabelText& buyAndHold = mf->valueLabel(ValueLabel::Screen3Label2);
     mf->DrawEquityLineOnOff = 1;
     evaluation::TradingSystemEvaluation(*mf, "Sys1");
-    const QString shownEndValue = endValue.text;
-    const QString shownBuyAndHold = buyAndHold.text;
+    const QString shownEndValue = endValue().text;
+    const QString shownBuyAndHold = buyAndHold().text;
 
     mainframe::SignalArrays& a = mf->signalArrays;
     const mainframe::SignalArrays withTrade = a;
     a.clear();
     evaluation::TradingSystemEvaluation(*mf, "NoTrade");
-    EXPECT_EQ(endValue.text, "Long Gain / Loss end value :  0%");
+    EXPECT_EQ(endValue().text, "Long Gain / Loss end value :  0%");
     evaluation::TradingSystemEvaluation(*mf, "NoTradeAgain");
-    EXPECT_EQ(endValue.text, "Long Gain / Loss end value :  0%");
+    EXPECT_EQ(endValue().text, "Long Gain / Loss end value :  0%");
     a = withTrade;
     evaluation::TradingSystemEvaluation(*mf, "Sys1Again");
-    EXPECT_EQ(endValue.text, "Long Gain / Loss end value :  9.98%");
-    EXPECT_EQ(buyAndHold.text, "Buy and Hold Performance :  46.34%");
+    EXPECT_EQ(endValue().text, "Long Gain / Loss end value :  9.98%");
+    EXPECT_EQ(buyAndHold().text, "Buy and Hold Performance :  46.34%");
 
     // Another file: its last close, then its first close differ.
     mf->CloseK[20] = 82;
     evaluation::TradingSystemEvaluation(*mf, "Sys1");
-    EXPECT_EQ(buyAndHold.text, "Buy and Hold Performance :  100%");
+    EXPECT_EQ(buyAndHold().text, "Buy and Hold Performance :  100%");
     mf->CloseK[1] = 20.5;
     evaluation::TradingSystemEvaluation(*mf, "Sys1");
-    EXPECT_EQ(buyAndHold.text, "Buy and Hold Performance :  300%");
+    EXPECT_EQ(buyAndHold().text, "Buy and Hold Performance :  300%");
 
     EXPECT_EQ(shownEndValue, "Long Gain / Loss end value :  9.98%");
     EXPECT_EQ(shownBuyAndHold, "Buy and Hold Performance :  46.34%");

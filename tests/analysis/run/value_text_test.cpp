@@ -47,6 +47,33 @@ TEST(ValueText, HasTheCharactersOfItsPartsJoined) {
     }
 }
 
+// Its numbers are written only when the text is first measured, compared or formed: whichever of
+// these comes first, and in copies made before any of them, the text is the same.
+TEST(ValueText, IsTheSameWhicheverIsAskedFirst) {
+    const auto make = [] {
+        return ValueText(u"End = ", LabelNumber(-123456.25), u" / ", LabelNumber(2.675, 2), u"%");
+    };
+    const QString expected = QStringLiteral("End = -123456.25 /  2.67%");
+    ASSERT_EQ(make().text(), expected);
+    const ValueText measured = make();
+    EXPECT_EQ(measured.size(), expected.size());
+    const ValueText compared = make();
+    EXPECT_TRUE(compared.reads(expected));
+    EXPECT_FALSE(make().reads(QStringLiteral("End = -123456.25 /  2.68%")));
+    const ValueText original = make();
+    const ValueText copy = original;
+    QString formed;
+    original.writeTo(formed);
+    for (const ValueText* t : {&measured, &compared, &original, &copy}) {
+        EXPECT_EQ(t->text(), expected);
+        EXPECT_EQ(t->size(), expected.size());
+        EXPECT_TRUE(t->reads(expected));
+    }
+    EXPECT_EQ(formed, expected);
+    // Asked again, the numbers are not counted twice.
+    EXPECT_EQ(measured.size(), expected.size());
+}
+
 // Forming takes the memory of a text that nobody else holds and leaves a text another holds as it
 // was; a copy of a text of parts forms the same characters after the original is gone.
 TEST(ValueText, FormsInItsOwnMemoryOnlyWhenNobodyElseHoldsIt) {
