@@ -787,18 +787,31 @@ bool paintStepLine(const PaintMultiLineArgs& a) {
 
 namespace {
 
-// A held step line: its values are the stretches' bars (2 x stretches), their heights, then room
-// for their pixels.
+// A held step line: its values are the stretches' first bars, then their heights. Each stretch
+// ends on the bar before the next one's first, the last on bar `last`. The screen that shows the
+// equity line keeps the lines of every system of a file until its next clear: the fewer values each
+// holds, the less memory the systems after it touch.
 struct HeldStepLine {
     std::size_t stretches = 0;
+    double last = 0;
     int colour = 0;
 };
 
 void drawHeldStepLine(PictureBox& box, const HeldStepLine& h, std::span<double> values) {
+    // The stretches' bars and the places of their points, kept from drawing to drawing on this
+    // thread.
+    thread_local PointScratch scratch;
+    const std::size_t n = h.stretches;
+    const std::span<const double> starts = values.first(n);
+    scratch.xs.resize(2 * n);
+    for (std::size_t k = 0; k < n; ++k) {
+        scratch.xs[2 * k] = starts[k];
+        scratch.xs[2 * k + 1] = k + 1 < n ? starts[k + 1] - 1 : h.last;
+    }
+    scratch.columns.resize(2 * n);
+    scratch.rows.resize(n);
     LineRaster raster(box);
-    const std::size_t nx = 2 * h.stretches, ny = h.stretches;
-    drawStepLine(raster, values.first(nx), values.subspan(nx, ny), values.subspan(nx + ny, nx),
-                 values.subspan(2 * nx + ny, ny), h.colour);
+    drawStepLine(raster, scratch.xs, values.subspan(n, n), scratch.columns, scratch.rows, h.colour);
 }
 
 } // namespace
@@ -816,12 +829,13 @@ bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
         end = QPointF(xs[2 * last + 1], ys[last]);
     else if (last > 0)
         end = QPointF(xs[2 * last], ys[last]);
-    const HeldStepLine h{ny, a.RefColorNumber};
+    const HeldStepLine h{ny, xs[nx - 1], a.RefColorNumber};
     if (!a.RefScreen->drawLater(
-            &drawHeldStepLine, h, 2 * (nx + ny),
+            &drawHeldStepLine, h, 2 * ny,
             [&](std::span<double> values) {
-                std::copy(xs.begin(), xs.end(), values.begin());
-                std::copy(ys.begin(), ys.end(), values.begin() + static_cast<std::ptrdiff_t>(nx));
+                for (std::size_t k = 0; k < ny; ++k)
+                    values[k] = xs[2 * k];
+                std::copy(ys.begin(), ys.end(), values.begin() + static_cast<std::ptrdiff_t>(ny));
             },
             end)) {
         LineRaster raster(*a.RefScreen);

@@ -4,6 +4,7 @@
 #include "analysis/run/signal_writer.h"
 #include "chart_fixture.h"
 #include <QImage>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -738,4 +739,145 @@ TEST_F(StepLineTest, CallsItDoesNotTakeDrawNothingAndAreLeftToThePainter) {
     a.RefScreen = &box;
     EXPECT_FALSE(paintStepLine(a)) << "wide lines are the box's own";
     EXPECT_TRUE(blank(box));
+}
+
+// The equity lines of the systems of a file pile up on their screen until its next clear, each
+// held back with the few values it needs while the next system's back test writes its series over
+// the same memory. Drawn when the screen is read (in between, at the end, or to make room where
+// the budget is small), they give the pictures, current points, scales, error lines and beeps of
+// drawing each line at once.
+TEST_F(StepLineTest, HeldStepLinesPiledUpGiveThePicturesOfDrawingEachAtOnce) {
+    struct Case {
+        const char* what;
+        int days, width, height, longest;
+        std::size_t budget;
+        int readAfter;         // the screen is read after this line (-1: only at the end)
+        std::vector<int> flat; // lines whose series has one value (the painter refuses its scale)
+    };
+    const Case cases[] = {
+        {"30 systems on 300 days", 300, 1016, 81, 25, PictureBox::kDefaultHeldBytes, -1, {}},
+        {"read half-way", 300, 1016, 81, 25, PictureBox::kDefaultHeldBytes, 14, {}},
+        {"a budget of a few lines", 2500, 1016, 81, 60, 4096, -1, {}},
+        {"a change on every bar, more days than columns",
+         900,
+         200,
+         60,
+         1,
+         PictureBox::kDefaultHeldBytes,
+         -1,
+         {}},
+        {"lines without trades among them", 300, 1016, 81, 25, PictureBox::kDefaultHeldBytes, 20, {3, 4, 21}},
+        {"two bars", 2, 100, 50, 1, PictureBox::kDefaultHeldBytes, -1, {}},
+    };
+    constexpr int kLines = 30;
+    for (const Case& c : cases) {
+        std::mt19937_64 rng(123);
+        std::vector<std::vector<double>> series;
+        for (int k = 0; k < kLines; ++k) {
+            series.push_back(stepSeries(c.days, c.longest, rng));
+            // Some lines end on a stretch of one bar.
+            if (k % 3 == 0) series.back().back() += 1;
+            if (std::find(c.flat.begin(), c.flat.end(), k) != c.flat.end())
+                std::fill(series.back().begin(), series.back().end(), 5.0);
+        }
+        PictureBox held(c.width, c.height), atOnce(c.width, c.height);
+        held.setHeldBudget(c.budget);
+        atOnce.setHoldingBack(false);
+        for (PictureBox* box : {&held, &atOnce}) {
+            box->setBackColor(15);
+            // Wiped twice unread, as the systems' screens are.
+            for (int k = 0; k < 2; ++k) {
+                box->line(0, 0, 1, 1, 0);
+                box->cls();
+            }
+        }
+        // The one series every back test writes in turn.
+        std::vector<double> equity(static_cast<size_t>(c.days) + 1);
+        const auto draw = [&](PictureBox& box, bool holding, int k) {
+            equity = series[static_cast<size_t>(k)];
+            PaintMultiLineArgs a;
+            a.RefScreen = &box;
+            a.RefScaleWidth = ChartScaling::scaleWidth(c.days, 5);
+            a.RefScaleArray = equity;
+            a.RefScaleFrom = 1;
+            a.RefScaleTo = c.days;
+            a.RefAutoScaleOnOff = -1;
+            a.RefDrawFrom = 1;
+            a.RefDrawTo = c.days;
+            a.RefFirstSeries = equity;
+            a.RefSecondSeries = equity;
+            a.RefColorNumber = 14;
+            a.RefFirstOffset = -1;
+            a.RefFirstXOffset = -1;
+            if (!holding || !holdStepLine(*mf, a)) PaintMultiLine(*mf, a);
+            std::fill(equity.begin(), equity.end(), -1e6);
+        };
+        struct After {
+            double x, y, height, width;
+            qsizetype errors;
+            uint64_t beeps;
+            bool operator==(const After&) const = default;
+        };
+        std::size_t mostHeld = 0;
+        const auto run = [&](PictureBox& box, bool holding, std::vector<QImage>& reads) {
+            std::vector<After> after;
+            platform::resetBeepCount();
+            const qsizetype errorsBefore = errorLines().size();
+            for (int k = 0; k < kLines; ++k) {
+                draw(box, holding, k);
+                mostHeld = std::max(mostHeld, box.heldDrawings());
+                after.push_back({box.currentX(), box.currentY(), box.scaleHeight(), box.scaleWidth(),
+                                 errorLines().size() - errorsBefore, platform::beepCount()});
+                if (k == c.readAfter) reads.push_back(box.image());
+            }
+            reads.push_back(box.image());
+            return after;
+        };
+        std::vector<QImage> heldReads, atOnceReads;
+        const std::vector<After> heldAfter = run(held, true, heldReads);
+        EXPECT_GT(mostHeld, 1u) << c.what << ": the lines were held";
+        const std::vector<After> atOnceAfter = run(atOnce, false, atOnceReads);
+        ASSERT_EQ(heldReads.size(), atOnceReads.size()) << c.what;
+        for (std::size_t r = 0; r < heldReads.size(); ++r)
+            EXPECT_TRUE(heldReads[r] == atOnceReads[r]) << c.what << ", read " << r;
+        EXPECT_GT(countOf(held, 14), 0) << c.what;
+        for (int k = 0; k < kLines; ++k) {
+            const After& h = heldAfter[static_cast<size_t>(k)];
+            const After& o = atOnceAfter[static_cast<size_t>(k)];
+            EXPECT_EQ(std::bit_cast<uint64_t>(h.x), std::bit_cast<uint64_t>(o.x)) << c.what << ", line " << k;
+            EXPECT_EQ(std::bit_cast<uint64_t>(h.y), std::bit_cast<uint64_t>(o.y)) << c.what << ", line " << k;
+            EXPECT_TRUE(h == o) << c.what << ", line " << k;
+        }
+        EXPECT_EQ(heldAfter.back().errors, static_cast<qsizetype>(c.flat.size())) << c.what;
+    }
+}
+
+// Lines are held while nothing forces them out: the held way keeps them until the screen is read.
+TEST_F(StepLineTest, StepLinesAreHeldUntilTheScreenIsRead) {
+    std::mt19937_64 rng(5);
+    std::vector<double> equity = stepSeries(300, 25, rng);
+    PictureBox box(1016, 81);
+    for (int k = 0; k < 2; ++k) {
+        box.line(0, 0, 1, 1, 0);
+        box.cls();
+    }
+    PaintMultiLineArgs a;
+    a.RefScreen = &box;
+    a.RefScaleWidth = ChartScaling::scaleWidth(300, 5);
+    a.RefScaleArray = equity;
+    a.RefScaleFrom = 1;
+    a.RefScaleTo = 300;
+    a.RefAutoScaleOnOff = -1;
+    a.RefDrawFrom = 1;
+    a.RefDrawTo = 300;
+    a.RefFirstSeries = equity;
+    a.RefSecondSeries = equity;
+    a.RefColorNumber = 14;
+    a.RefFirstOffset = -1;
+    a.RefFirstXOffset = -1;
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(holdStepLine(*mf, a));
+    EXPECT_EQ(box.heldDrawings(), 3u);
+    EXPECT_GT(countOf(box, 14), 0);
+    EXPECT_EQ(box.heldDrawings(), 0u);
 }
