@@ -149,8 +149,8 @@ void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const do
     EquityLabelTexts& texts = mf.workspace().part<EquityLabelTexts>();
     // The end value's text, as longGainLossEndValueText writes it, is formed only when the label is
     // shown or read: every system writes it, and in a batch nearly all are written over unseen.
-    mf.showValueLabel(ValueLabel::Screen3Label1, ValueText(u"Long Gain / Loss end value : ",
-                                                           LabelNumber(at(EquitySeries, ToBar)), u"%"));
+    mf.showValueLabelOf(ValueLabel::Screen3Label1, u"Long Gain / Loss end value : ",
+                        LabelNumber(at(EquitySeries, ToBar)), u"%");
     const double firstClose = at(mf.CloseK, 1);
     if (firstClose == 0) return;
     const double lastClose = at(mf.CloseK, mf.PeriodenCounter);

@@ -195,9 +195,12 @@ void QuintaroAnalysis::showValueLabel(ValueLabel label, const QString& text) {
 }
 
 void QuintaroAnalysis::showValueLabel(ValueLabel label, const ValueText& text) {
-    const auto i = static_cast<size_t>(label);
-    pendingLabels_[i] = text;
-    valueLabels_[i].visible = true;
+    pendingLabels_[static_cast<size_t>(label)] = text;
+    pendingValueLabelShown(label);
+}
+
+void QuintaroAnalysis::pendingValueLabelShown(ValueLabel label) {
+    valueLabels_[static_cast<size_t>(label)].visible = true;
     reporter().valueLabelChanged(label);
 }
 

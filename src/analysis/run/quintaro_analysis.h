@@ -152,6 +152,12 @@ public:
     void showValueLabel(ValueLabel label, const QString& text);
     // The same with a text formed only when the label is shown or read.
     void showValueLabel(ValueLabel label, const ValueText& text);
+    // The same, the text of `parts` (as ValueText takes them) made in the label's own place: a label
+    // written by every trading system is not made and then copied.
+    template <class... Parts> void showValueLabelOf(ValueLabel label, const Parts&... parts) {
+        pendingLabels_[static_cast<size_t>(label)].emplace(parts...);
+        pendingValueLabelShown(label);
+    }
     void setValueLabelVisible(ValueLabel label, bool visible);
 
     // ---- shared series routines (numeric kernels in series_routines.h) ----
@@ -240,6 +246,8 @@ public:
 
 private:
     void drawSeriesLine(const mainframe::SeriesLineDrawing& drawing);
+    // The label shows the text waiting for it.
+    void pendingValueLabelShown(ValueLabel label);
     void literalMessage(QUtf8StringView text) {
         if (reporter_) reporter_->literalStatusMessage(text);
     }

@@ -2,22 +2,10 @@
 #include <algorithm>
 #include <cassert>
 
-void ValueText::push(const Part& part) {
-    assert(partCount_ < kMostParts);
-    parts_[partCount_++] = part;
-    size_ += part.size;
-}
-
 void ValueText::add(const QString& text) {
     assert(stringCount_ < kMostStrings);
     strings_[stringCount_] = text;
     push({Kind::String, stringCount_++, text.size(), nullptr});
-}
-
-void ValueText::add(const LabelNumber& number) {
-    assert(numberCount_ < kMostNumbers);
-    numberValues_[numberCount_] = {number.value, number.decimals, number.rounded};
-    push({Kind::Number, numberCount_++, 0, nullptr});
 }
 
 void ValueText::writeNumbersNow() const {

@@ -55,11 +55,13 @@ public:
 
 private:
     enum class Kind : uint8_t { Utf16, Latin1, String, Number };
+    // Only the parts and numbers counted are ever read: the rest of their room is not cleared when a
+    // text is made (a study makes its texts at every run).
     struct Part {
-        Kind kind = Kind::Latin1;
-        uint8_t index = 0; // of the string or the number
-        qsizetype size = 0;
-        const void* chars = nullptr; // a literal's characters
+        Kind kind;
+        uint8_t index; // of the string or the number
+        qsizetype size;
+        const void* chars; // a literal's characters
     };
 
     template <std::size_t N>
@@ -68,8 +70,14 @@ private:
     }
     void add(QLatin1StringView literal) { push({Kind::Latin1, 0, literal.size(), literal.data()}); }
     void add(const QString& text);
-    void add(const LabelNumber& number);
-    void push(const Part& part);
+    void add(const LabelNumber& number) {
+        numberValues_[numberCount_] = {number.value, number.decimals, number.rounded};
+        push({Kind::Number, numberCount_++, 0, nullptr});
+    }
+    void push(const Part& part) {
+        parts_[partCount_++] = part;
+        size_ += part.size;
+    }
     // Writes the numbers' characters, once, and counts them in the text's size.
     void writeNumbers() const {
         if (numbersWritten_ < numberCount_) writeNumbersNow();
@@ -78,15 +86,15 @@ private:
 
     // The numbers' characters and their parts' sizes are written when first needed (see
     // writeNumbers); until then the size counts only the other parts.
-    mutable std::array<Part, kMostParts> parts_{};
+    mutable std::array<Part, kMostParts> parts_;
     std::array<QString, kMostStrings> strings_;
     struct NumberValue {
-        double value = 0;
-        int decimals = 0;
-        bool rounded = false;
+        double value;
+        int decimals;
+        bool rounded;
     };
-    std::array<NumberValue, kMostNumbers> numberValues_{};
-    mutable char numbers_[kMostNumbers][vb::kNumberTextSize] = {};
+    std::array<NumberValue, kMostNumbers> numberValues_;
+    mutable char numbers_[kMostNumbers][vb::kNumberTextSize];
     uint8_t partCount_ = 0;
     uint8_t stringCount_ = 0;
     uint8_t numberCount_ = 0;

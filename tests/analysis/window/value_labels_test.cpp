@@ -6,6 +6,7 @@
 #include "analysis/window/label_flow.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/vbtext.h"
 #include "test_support.h"
 #include <QAction>
 #include <QCoreApplication>
@@ -231,6 +232,30 @@ TEST_F(ValueLabels, ATextOfPartsShowsItsCharactersAndALabelShowingThemStaysAsItI
     mf->showValueLabel(which, parts(1));
     EXPECT_EQ(mf->valueLabel(which).text, QStringLiteral("Median =  1%"));
     expectLabelShowsItsText(which, "after a plain text and parts");
+}
+
+// Parts made in the label's own place (as every trading system hands over its end value) show
+// what the same parts handed over as a text show, during a run and after it, and replace a plain
+// text or other parts alike.
+TEST_F(ValueLabels, PartsMadeInTheLabelsPlaceShowWhatTheSameTextOfPartsShows) {
+    const ValueLabel handed = ValueLabel::IndicatorValue1, made = ValueLabel::IndicatorValue2;
+    for (const double v : {0.125, -2.0, 1e15, 1.0 / 3, 0.0}) {
+        mf->showValueLabel(handed, QStringLiteral("plain"));
+        mf->showValueLabel(made, QStringLiteral("plain"));
+        {
+            const mainframe::RunScope running(*mf);
+            mf->showValueLabel(handed, ValueText(u"End = ", LabelNumber(v), u" / ", LabelNumber(v, 2), u"%"));
+            mf->showValueLabelOf(made, u"End = ", LabelNumber(v), u" / ", LabelNumber(v, 2), u"%");
+            const QString expected = mf->valueLabel(handed).text;
+            EXPECT_TRUE(mf->valueLabelReads(made, expected)) << v;
+            EXPECT_FALSE(mf->valueLabelReads(made, expected + u'x')) << v;
+        }
+        expectLabelShowsItsText(made, "after a run");
+        EXPECT_EQ(mf->lblIndicatorValue2->text(), mf->lblIndicatorValue1->text()) << v;
+        EXPECT_TRUE(mf->valueLabelVisible(made)) << v;
+        mf->showValueLabelOf(made, u"Other ", LabelNumber(v));
+        EXPECT_EQ(mf->valueLabel(made).text, QStringLiteral("Other ") + vb::str(v)) << v;
+    }
 }
 
 // Texts formed in turn for a label take the two memories kept for it in turn: the label holds the one
