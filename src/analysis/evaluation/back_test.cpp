@@ -328,12 +328,32 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     // Kept: the high of the values written, taken as the search over the range would take it (only
     // a value above the one before; the days written are the range's, each once).
     double highestRounded = series::kHighestSearchStart;
-    // The days from..to-1 hold the equity of `sum`, `rounded` in the series.
-    const auto passed = [&](int from, int to, double sum, double rounded) {
+    // Kept: the stretches the trade loop has passed are written a batch at a time. Each rounding
+    // waits on a division; in a batch they are worked out side by side, not in the chain of a
+    // trade's own steps.
+    struct Stretch {
+        int from;
+        int to;
+        double sum;
+    };
+    constexpr int kPendingStretches = 64;
+    Stretch pending[kPendingStretches];
+    int pendingStretches = 0;
+    const auto writePending = [&] {
+        for (int k = 0; k < pendingStretches; ++k) {
+            const Stretch& stretch = pending[k];
+            const double rounded = roundedEquity(stretch.sum);
+            std::fill(equity + stretch.from, equity + stretch.to, rounded);
+            if (rounded > highestRounded) highestRounded = rounded;
+        }
+        pendingStretches = 0;
+    };
+    // The days from..to-1 hold the equity of `sum`.
+    const auto passed = [&](int from, int to, double sum) {
         if (from >= to) return;
         if (kept) {
-            std::fill(equity + from, equity + to, rounded);
-            if (rounded > highestRounded) highestRounded = rounded;
+            pending[pendingStretches++] = {from, to, sum};
+            if (pendingStretches == kPendingStretches) writePending();
             return;
         }
         if (sum > highestSum) highestSum = sum;
@@ -365,9 +385,8 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         return day;
     };
     BacktestTrade trade;
-    // The sum changes only when a trade closes, so the series' rounding is redone only then.
+    // The sum changes only when a trade closes: a stretch of the series ends only then.
     double lastSum = 0;
-    double lastRounded = 0;
     // In-position returns at the highs, in the same pass but from the raw marks: an entry that the
     // trade refused (open of 0) still counts its days, without a return. Their deviation's sums are
     // added up as they are written, in the order the deviation routine would add them.
@@ -386,9 +405,11 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         sum = sum + r;
         sumOfSquares = sumOfSquares + r * r;
     };
+    // The equity holds one value from the day the sum last changed up to the day before its next
+    // change: each such stretch is handed on once, as the sum changes and after the last day.
+    int stretchStart = range.from;
     for (int bar = range.from; bar <= range.to;) {
         const int next = nextMarkedBar();
-        passed(bar, next, lastSum, lastRounded);
         if (holding) {
             // The held days without a mark.
             if (entryPrice != 0) {
@@ -406,10 +427,10 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         if (openTrade(next, opens, input, trade, stats)) billHundredth = trade.entryBill / 100;
         closeTrade(next, closesLong, closesShort, billHundredth, input, trade, stats, ws);
         if (stats.NetCumGainLossInProcent != lastSum) {
+            passed(stretchStart, next, lastSum);
+            stretchStart = next;
             lastSum = stats.NetCumGainLossInProcent;
-            if (kept) lastRounded = roundedEquity(lastSum);
         }
-        passed(next, next + 1, lastSum, lastRounded);
 
         if (opens) {
             holding = true;
@@ -422,6 +443,8 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         }
         bar = next + 1;
     }
+    passed(stretchStart, end, lastSum);
+    writePending();
     ws.inPositionDays = n;
     if (!inPositionDeviation(n, sum, sumOfSquares, stats.HighestLongPositionSTD)) ++ws.deviationFailures;
 

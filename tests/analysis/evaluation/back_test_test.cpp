@@ -525,6 +525,68 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
     }
 }
 
+// The equity series is written a stretch at a time, one stretch per change of the sum, and the
+// stretches are written in batches after the trade loop has passed them. Runs whose count of changes
+// lies around the batch's size, with a trade closing on the range's first day (an empty first
+// stretch), trades of 0 % (no change), a NaN trade now and then (a change at every later close) and
+// an end day inside the range, must write the plain loop's series and figures bit for bit.
+TEST(BackTest, EquityWrittenByStretchesGivesThePlainLoopsSeriesBitForBit) {
+    struct Case {
+        const char* name;
+        int trades;
+        bool closeOnFirstDay;
+        int zeroEvery; // every n-th trade returns 0 %; 0 for none
+        int nanAt;     // the trade whose entry is NaN; 0 for none
+        double to;     // the range's end day; 0 for the last day
+    };
+    const Case cases[] = {
+        {"no trade", 0, false, 0, 0, 0},
+        {"one trade", 1, false, 0, 0, 0},
+        {"one stretch short of a batch", 62, false, 0, 0, 0},
+        {"a batch", 63, false, 0, 0, 0},
+        {"one past a batch", 64, false, 0, 0, 0},
+        {"a close on the first day", 64, true, 0, 0, 0},
+        {"two batches and more", 140, true, 0, 0, 0},
+        {"trades without a change", 140, false, 3, 0, 0},
+        {"a NaN sum from trade 30 on", 140, false, 0, 30, 0},
+        {"an end day inside the range", 140, false, 5, 0, 301},
+    };
+    for (const Case& c : cases) {
+        // Trade k opens on day 3k + 1 and closes on day 3k + 2, each at its own prices.
+        const int days = 3 * c.trades + 10;
+        MarkedSeries s(days);
+        for (int k = 1; k <= c.trades; ++k) {
+            const bool zero = c.zeroEvery != 0 && k % c.zeroEvery == 0;
+            // 2,048 shares at 48.828125 cost 100,000 points: out 22 / 2,048 points higher, the trade
+            // pays its two commissions back exactly and returns 0 %.
+            const double in = zero ? 48.828125 : 40 + (k * 7) % 23 + 0.25 * (k % 4);
+            const double out = zero ? in + 22.0 / 2048 : in + ((k * 5) % 11) - 5.5;
+            s.entry(3 * k + 1, k == c.nanAt ? std::numeric_limits<double>::quiet_NaN() : in);
+            s.exit(3 * k + 2, out);
+            s.high[static_cast<size_t>(3 * k + 1)] = in + 1;
+        }
+        // A trade in and out on the first day pays its commissions: the sum changes on the range's
+        // first day.
+        if (c.closeOnFirstDay) s.entry(1, 50).exit(1, 50);
+        const double from = 1;
+        const double to = c.to != 0 ? c.to : days;
+        const evaluation::BacktestInput in = s.input();
+        BacktestWorkspace stretches, plain;
+        for (BacktestWorkspace* w : {&stretches, &plain})
+            std::fill(w->equity.begin(), w->equity.end(), 7.0);
+        const BacktestStatistics got = evaluation::BacktestCalculation(
+            in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, from, to, stretches);
+        const BacktestStatistics want =
+            plainBacktest(in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, from, to, plain);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.name;
+        EXPECT_EQ(
+            std::memcmp(stretches.equity.data(), plain.equity.data(), sizeof(double) * plain.equity.size()),
+            0)
+            << c.name;
+        EXPECT_EQ(got.TradeCounter, want.TradeCounter) << c.name;
+    }
+}
+
 // The deviation of the in-position returns is added up while the returns are written: it must give
 // what the deviation routine gives over the written series, failures and left results included.
 TEST(BackTest, InPositionDeviationIsTheDeviationRoutinesOverTheWrittenReturns) {
