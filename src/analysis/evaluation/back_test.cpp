@@ -64,10 +64,10 @@ uint64_t markedBits(const uint8_t* codes, int size, int capacity, int from) {
     return bits;
 }
 
-// The sample standard deviation of the n in-position returns from their sums, as the deviation
-// routine works it out of the series days 1..n (against a series of zeros): more days than the
-// workspace holds fail, fewer than two leave the result.
-bool inPositionDeviation(int n, double sum, double sumOfSquares, double& result) {
+// The sample standard deviation of n values from their sums, as the deviation routine works it out
+// of a workspace series' elements 1..n (against the series of zeros; a value less 0 is the value):
+// more values than the series holds fail, fewer than two leave the result.
+bool deviationOfSums(int n, double sum, double sumOfSquares, double& result) {
     if (n >= 1 && n > BacktestWorkspace::kSize - 1) return false;
     const double count = static_cast<double>(n);
     if (count < 2) return true;
@@ -192,12 +192,12 @@ namespace {
     return true;
 }
 
-[[gnu::always_inline]] inline void closeTrade(int bar, bool closesLong, bool closesShort,
+[[gnu::always_inline]] inline bool closeTrade(int bar, bool closesLong, bool closesShort,
                                               double billHundredth, const BacktestInput& input,
                                               BacktestTrade& trade, BacktestStatistics& stats,
                                               BacktestWorkspace& ws) {
-    if (!trade.inPosition) return;
-    if (!closesLong && !closesShort) return;
+    if (!trade.inPosition) return false;
+    if (!closesLong && !closesShort) return false;
     stats.TradeCounter += 1;
     trade.exitPrice = input.OpenK[static_cast<size_t>(bar)];
     trade.exitBar = bar;
@@ -247,6 +247,7 @@ namespace {
     trade.entryDate = 0;
     trade.exitDate = 0;
     trade.inPosition = false;
+    return true;
 }
 
 } // namespace
@@ -270,7 +271,13 @@ bool SingleTradesStandartDeviation(int FromIndex, int ToIndex, std::span<const d
            series::SeriesStatus::Ok;
 }
 
-void TradingSystemPerformanceRatios(BacktestStatistics& s, double PeriodenCounter, BacktestWorkspace& ws) {
+namespace {
+
+// The ratios, with the deviation of the trades' percents from `tradesDeviation(result)` (false when
+// it failed).
+template <class TradesDeviation>
+void performanceRatios(BacktestStatistics& s, double PeriodenCounter, BacktestWorkspace& ws,
+                       TradesDeviation&& tradesDeviation) {
     if (s.TradeCounter == 0) return;
     guardedDivision(ws, s.NetCumGainLossInProcent, s.TradeCounter, s.AverageGainLossPerTrade);
     guardedDivision(ws, s.BTHT, s.TradeCounter / 100, s.HitRate);
@@ -287,10 +294,17 @@ void TradingSystemPerformanceRatios(BacktestStatistics& s, double PeriodenCounte
                     s.MaxBTGainTradeInProcentOfNGLIPts);
     guardedDivision(ws, s.LargestLosingResultInPoints, s.SumOfLosingPoints / 100,
                     s.MaxBTLossTradeInProcentOfNGLIPts);
-    if (!SingleTradesStandartDeviation(1, static_cast<int>(s.TradeCounter), ws.tradePercents,
-                                       s.BackTestSingleTradesStandartDeviation, ws.zeros))
-        ++ws.deviationFailures;
+    if (!tradesDeviation(s.BackTestSingleTradesStandartDeviation)) ++ws.deviationFailures;
     s.ProfitFactor = (s.AverageCumGain + 1) / (s.AverageCumLoss + 1) * (s.BTHT + 1) / (s.BTMT + 1);
+}
+
+} // namespace
+
+void TradingSystemPerformanceRatios(BacktestStatistics& s, double PeriodenCounter, BacktestWorkspace& ws) {
+    performanceRatios(s, PeriodenCounter, ws, [&](double& result) {
+        return SingleTradesStandartDeviation(1, static_cast<int>(s.TradeCounter), ws.tradePercents, result,
+                                             ws.zeros);
+    });
 }
 
 BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
@@ -405,6 +419,11 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         sum = sum + r;
         sumOfSquares = sumOfSquares + r * r;
     };
+    // The trades' percents' sums for their deviation, added up in the order of the trades, as the
+    // deviation routine adds up the series of them.
+    int trades = 0;
+    double tradesSum = 0;
+    double tradesSumOfSquares = 0;
     // The equity holds one value from the day the sum last changed up to the day before its next
     // change: each such stretch is handed on once, as the sum changes and after the last day.
     int stretchStart = range.from;
@@ -425,7 +444,12 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         const bool closesLong = marks.closesLong(next);
         const bool closesShort = marks.closesShort(next);
         if (openTrade(next, opens, input, trade, stats)) billHundredth = trade.entryBill / 100;
-        closeTrade(next, closesLong, closesShort, billHundredth, input, trade, stats, ws);
+        if (closeTrade(next, closesLong, closesShort, billHundredth, input, trade, stats, ws)) {
+            const double percent = trade.resultInProcent;
+            ++trades;
+            tradesSum = tradesSum + percent;
+            tradesSumOfSquares = tradesSumOfSquares + percent * percent;
+        }
         if (stats.NetCumGainLossInProcent != lastSum) {
             passed(stretchStart, next, lastSum);
             stretchStart = next;
@@ -446,7 +470,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     passed(stretchStart, end, lastSum);
     writePending();
     ws.inPositionDays = n;
-    if (!inPositionDeviation(n, sum, sumOfSquares, stats.HighestLongPositionSTD)) ++ws.deviationFailures;
+    if (!deviationOfSums(n, sum, sumOfSquares, stats.HighestLongPositionSTD)) ++ws.deviationFailures;
 
     double highest = series::kHighestSearchStart;
     double endValue = 0;
@@ -461,7 +485,9 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     }
     stats.DiffBTHighestCumGainLossProcentToEndValue = highest - endValue;
 
-    TradingSystemPerformanceRatios(stats, input.PeriodenCounter, ws);
+    performanceRatios(stats, input.PeriodenCounter, ws, [&](double& result) {
+        return deviationOfSums(trades, tradesSum, tradesSumOfSquares, result);
+    });
     return stats;
 }
 

@@ -646,6 +646,51 @@ TEST(BackTest, InPositionDeviationIsTheDeviationRoutinesOverTheWrittenReturns) {
     }
 }
 
+// The deviation of the trades' percents is added up as the trades close: it must give what the
+// deviation routine gives over the written percents, failures and left results included.
+TEST(BackTest, TradesDeviationIsTheDeviationRoutinesOverTheTradesPercents) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        int trades;
+        double oddExit; // the exit price of the second trade, 0 to leave it
+        bool fails;
+    };
+    const Case cases[] = {
+        {"no trade", 0, 0, false},
+        {"one trade (the result is left)", 1, 0, false},
+        {"two trades", 2, 0, false},
+        {"many trades", 40, 0, false},
+        {"a NaN trade", 5, kNaN, true},
+        {"an infinite trade", 5, kInf, true},
+        {"squares beyond the largest double", 5, 1e300, true},
+    };
+    for (const Case& c : cases) {
+        // Trade k: in on day 3k at 40 + k % 9, out on day 3k + 1 a few points off.
+        MarkedSeries s(3 * c.trades + 5);
+        for (int k = 1; k <= c.trades; ++k) {
+            const double in = 40 + k % 9;
+            s.entry(3 * k, in).exit(3 * k + 1, k == 2 && c.oddExit != 0 ? c.oddExit : in + (k % 5) - 2.25);
+        }
+        for (const auto equity : {evaluation::EquitySeries::Kept, evaluation::EquitySeries::FiguresOnly}) {
+            BacktestWorkspace ws;
+            const BacktestStatistics r =
+                evaluation::BacktestCalculation(s.input(), s.arrays->OpenLongBuyExecute,
+                                                s.arrays->CloseLongSellExecute, 1, s.periods, ws, equity);
+            ASSERT_EQ(r.TradeCounter, c.trades) << c.name;
+            double want = 0;
+            const bool ok =
+                evaluation::SingleTradesStandartDeviation(1, c.trades, ws.tradePercents, want, ws.zeros);
+            EXPECT_EQ(ok, !c.fails) << c.name;
+            // The held days' returns stay finite here: only the trades' deviation can fail.
+            EXPECT_EQ(ws.deviationFailures, c.fails ? 1 : 0) << c.name;
+            EXPECT_EQ(std::memcmp(&r.BackTestSingleTradesStandartDeviation, &want, sizeof want), 0)
+                << c.name << ": " << r.BackTestSingleTradesStandartDeviation << " " << want;
+        }
+    }
+}
+
 // The equity's rounding, which steps to the upper hundredth without a branch, against the plain
 // rounding half to even: bit for bit, signs of zero included.
 TEST(BackTest, EquityValueIsTheSumRoundedHalfToEven) {
