@@ -1,7 +1,8 @@
 // The trading-system evaluation: one system's position status, back test and result row over 25,000
 // days (no drawing, no trading log); one whole trading system's shared frame over 25,000 days; the
 // simple moving-average family with its five systems on a 25,000-day file with drawing off; "GO ...
-// for all" over 500 files of 2,500 days with the average systems on and the signal evaluator shown.
+// for all" over 500 files of 2,500 days with the average systems on and the signal evaluator shown;
+// the signal writer as the systems call it.
 #include "analysis/chart/signal_markers.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
@@ -11,6 +12,7 @@
 #include "analysis/evaluation/trading_system_table.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/families/trend/moving_average_simple.h"
+#include "analysis/run/signal_writer.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
 #include "platform/flex_grid.h"
@@ -198,6 +200,26 @@ void BM_SignalMarkersAndEquityLine2500Days(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SignalMarkersAndEquityLine2500Days)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The signal writer as the systems call it, some 30 times per system and file: a literal name (the
+// four in turn, as the families pass them) and a whole day, on the analysis window with its status
+// line and no listener.
+void BM_TradingSignalWriter(benchmark::State& state) {
+    constexpr int kDays = 300;
+    frmZZMainframe& mf = windowWithWavyDays(kDays, 3);
+    mf.signalArrays.clear();
+    int day = 1;
+    for (auto _ : state) {
+        TradingSignalWriterCalculation(mf, "OpenLongBuySignal", day);
+        TradingSignalWriterCalculation(mf, "CloseLongSellSignal", day + 1);
+        TradingSignalWriterCalculation(mf, "OpenShortSellSignal", day + 2);
+        TradingSignalWriterCalculation(mf, "CloseShortBuySignal", day + 3);
+        day = day + 4 < kDays ? day + 4 : 1;
+    }
+    benchmark::DoNotOptimize(mf.signalArrays.OpenLongBuySignal.usedEnd());
+    state.SetItemsProcessed(4 * static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_TradingSignalWriter)->Unit(benchmark::kNanosecond);
 
 // The parts of one system's evaluation as "GO ... for all" pays them for every system of every file:
 // the default cut leaves 300 days, over which a system makes about 15 trades and holds about 90

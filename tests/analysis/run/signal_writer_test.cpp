@@ -91,15 +91,30 @@ TEST_F(SignalWriterTest, ANameOneLetterOffWritesNothing) {
     }
 }
 
+// Every signal's name, in every form a caller may pass it, marks that signal's own arrays.
 TEST_F(SignalWriterTest, TheNameMayComeInAnyStringForm) {
-    const QString utf16 = QStringLiteral("CloseLongSellSignal");
-    const QAnyStringView names[] = {utf16, QLatin1StringView("CloseLongSellSignal"),
-                                    QUtf8StringView("CloseLongSellSignal"), u"CloseLongSellSignal"};
-    for (const QAnyStringView name : names) {
-        mf.signalArrays.clear();
-        TradingSignalWriterCalculation(mf, name, 10);
-        EXPECT_EQ(mf.signalArrays.CloseLongSellSignal.text(10), "CloseLongSellSignal");
-        EXPECT_EQ(markedElements(mf.signalArrays), 2);
+    const struct {
+        const char* name;
+        SignalArray SignalArrays::*signal;
+        SignalArray SignalArrays::*execute;
+    } cases[] = {
+        {"OpenLongBuySignal", &SignalArrays::OpenLongBuySignal, &SignalArrays::OpenLongBuyExecute},
+        {"CloseLongSellSignal", &SignalArrays::CloseLongSellSignal, &SignalArrays::CloseLongSellExecute},
+        {"OpenShortSellSignal", &SignalArrays::OpenShortSellSignal, &SignalArrays::OpenShortSellExecute},
+        {"CloseShortBuySignal", &SignalArrays::CloseShortBuySignal, &SignalArrays::CloseShortBuyExecute},
+    };
+    for (const auto& c : cases) {
+        const QString utf16 = QString::fromLatin1(c.name);
+        const QAnyStringView names[] = {utf16, QLatin1StringView(c.name), QUtf8StringView(c.name),
+                                        QStringView(utf16)};
+        for (int form = 0; form < 4; ++form) {
+            mf.signalArrays.clear();
+            TradingSignalWriterCalculation(mf, names[form], 10);
+            EXPECT_EQ((mf.signalArrays.*c.signal).text(10), c.name) << c.name << " in form " << form;
+            EXPECT_EQ((mf.signalArrays.*c.execute).text(11), (mf.signalArrays.*c.execute).firstText())
+                << c.name;
+            EXPECT_EQ(markedElements(mf.signalArrays), 2) << c.name;
+        }
     }
     mf.signalArrays.clear();
     TradingSignalWriterCalculation(mf, QStringLiteral("closelongsellsignal"), 10);
