@@ -65,8 +65,8 @@ uint64_t markedBits(const uint8_t* codes, int size, int capacity, int from) {
 }
 
 // The sample standard deviation of n values from their sums, as the deviation routine works it out
-// of a workspace series' elements 1..n (against the series of zeros; a value less 0 is the value):
-// more values than the series holds fail, fewer than two leave the result.
+// of a workspace series' elements 1..n against the series of zeros (taking 0 from a value leaves it
+// as it is): more values than the series holds fail, fewer than two leave the result.
 bool deviationOfSums(int n, double sum, double sumOfSquares, double& result) {
     if (n >= 1 && n > BacktestWorkspace::kSize - 1) return false;
     const double count = static_cast<double>(n);
