@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace families {
@@ -25,6 +26,11 @@ struct FFTSeries {
     // The spectrum of the closes, as the forward transform left it in the two arrays.
     std::vector<double> spectrumReal = std::vector<double>(kLargestLength + 1);
     std::vector<double> spectrumImaginary = std::vector<double>(kLargestLength + 1);
+    // The input (elements 1 to 2^spectrumOf) whose transform the spectrum holds; spectrumOf -1: none.
+    // Kept and taken only while the summed cycles are switched on: their first pass transforms the
+    // very closes the channel's run before it did.
+    std::vector<double> spectrumInput;
+    int spectrumOf = -1;
     std::vector<double> upper = std::vector<double>(kSeriesSize);
     std::vector<double> lower = std::vector<double>(kSeriesSize);
     std::vector<double> chartOutput = std::vector<double>(kSeriesSize);
@@ -139,9 +145,23 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
             std::fill(re.begin() + n + 1, re.begin() + N + 1, pad);
         }
         std::fill(im.begin() + 1, im.begin() + N + 1, 0.0);
-        FFT(re, im, p, -1, s.room);
-        std::ranges::copy(elements(re), s.spectrumReal.begin() + 1);
-        std::ranges::copy(elements(im), s.spectrumImaginary.begin() + 1);
+        // The same input, bit for bit, transforms to the same spectrum: it is taken as kept.
+        const auto input = elements(re);
+        if (mf.CycleFFTSummiertOnOff != 0 && s.spectrumOf == p &&
+            std::memcmp(input.data(), s.spectrumInput.data() + 1, input.size_bytes()) == 0) {
+            std::ranges::copy(elements(s.spectrumReal), re.begin() + 1);
+            std::ranges::copy(elements(s.spectrumImaginary), im.begin() + 1);
+        } else {
+            s.spectrumOf = -1;
+            if (mf.CycleFFTSummiertOnOff != 0) {
+                if (s.spectrumInput.size() <= size_t(N)) s.spectrumInput.resize(size_t(N) + 1);
+                std::ranges::copy(input, s.spectrumInput.begin() + 1);
+                s.spectrumOf = p;
+            }
+            FFT(re, im, p, -1, s.room);
+            std::ranges::copy(elements(re), s.spectrumReal.begin() + 1);
+            std::ranges::copy(elements(im), s.spectrumImaginary.begin() + 1);
+        }
     }
 
     if (!again) {

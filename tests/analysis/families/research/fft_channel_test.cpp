@@ -5,6 +5,7 @@
 #include <bit>
 #include <complex>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -462,6 +463,79 @@ TEST_F(FFTChannel, SummedCyclesGiveTheBitsOfEachCutOffCalculatedAlone) {
             ASSERT_TRUE(sameBits(summed[size_t(d)], sum[size_t(d)])) << n << " day " << d;
             ASSERT_TRUE(sameBits(families::fftUpperChannel(*mf)[size_t(d)], upper[size_t(d)])) << n << " " << d;
             ASSERT_TRUE(sameBits(families::fftLowerChannel(*mf)[size_t(d)], lower[size_t(d)])) << n << " " << d;
+        }
+    }
+}
+
+// With the summed cycles on, a transform of the closes keeps its input beside the spectrum, and a
+// later transform of the same input, bit for bit, takes that spectrum instead of transforming again:
+// the summed cycles after the channel's run, and the channel after the summed cycles. Whatever
+// changed between the two runs, every result has the bits of each cut-off calculated alone with the
+// summed cycles off, where every call transforms the closes. The changes reach single elements of the input: the newest close, the close that
+// also makes the pad, a zero whose sign turns, the last element of a transform the days fill whole,
+// one day fewer (the pad moves in) and one day more (a transform of twice the length).
+TEST_F(FFTChannel, ATransformOfTheSameInputTakesTheKeptSpectrumAndAnyOtherTransformsAnew) {
+    const auto up = [](double& close) { close = close + 1; };
+    const struct {
+        const char* what;
+        int days;
+        std::function<void(QuintaroAnalysis&)> between;
+    } cases[] = {
+        {"nothing changed", 300, [](QuintaroAnalysis&) {}},
+        {"a close past the loaded days", 300, [&](QuintaroAnalysis& a) { up(a.CloseK[301]); }},
+        {"the newest close a point up", 300, [&](QuintaroAnalysis& a) { up(a.CloseK[300]); }},
+        {"the close of day p, in the pad too", 300, [&](QuintaroAnalysis& a) { up(a.CloseK[9]); }},
+        {"a zero close turned negative", 300, [](QuintaroAnalysis& a) { a.CloseK[150] = -0.0; }},
+        {"the last element of a transform the days fill", 512,
+         [&](QuintaroAnalysis& a) { up(a.CloseK[512]); }},
+        {"one day fewer", 300, [](QuintaroAnalysis& a) { a.PeriodenCounter = 299; }},
+        {"one day more than the transform held", 512, [](QuintaroAnalysis& a) { a.PeriodenCounter = 513; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> closes = wavyCloses(c.days + 1);
+        closes[149] = 0.0; // day 150
+        setCloses(closes);
+        mf->PeriodenCounter = c.days;
+        mf->CycleFFTSummiertOnOff = 1;
+        mf->FFTChannelOnOff = 1;
+        mf->FFTFrequencyCutOffValue = 10;
+        families::FFTChannelChartPart(*mf);
+        c.between(*mf);
+        const int n = int(mf->PeriodenCounter);
+        families::CycleFFTSummiertCalculation(*mf);
+        const std::vector<double> summed(families::cycleFFTSummiertSeries(*mf).begin(),
+                                         families::cycleFFTSummiertSeries(*mf).begin() + n + 1);
+        const std::vector<double> upper(families::fftUpperChannel(*mf).begin(),
+                                        families::fftUpperChannel(*mf).begin() + n + 1);
+        const std::vector<double> lower(families::fftLowerChannel(*mf).begin(),
+                                        families::fftLowerChannel(*mf).begin() + n + 1);
+        std::fill(output.begin(), output.end(), 0.0);
+        FFTChannelCalculation(*mf, 10, output);
+        const std::vector<double> channel(output.begin(), output.begin() + n + 1);
+
+        // Each cut-off alone, with nothing kept: every call transforms the closes.
+        mf->CycleFFTSummiertOnOff = 0;
+        std::vector<double> sum(size_t(n) + 1, 0.0), plainUpper, plainLower;
+        for (int cutOff = 1; cutOff <= 97; cutOff += 4) {
+            std::fill(output.begin(), output.end(), 0.0);
+            FFTChannelCalculation(*mf, cutOff, output);
+            for (int d = 1; d <= n; ++d)
+                sum[size_t(d)] = sum[size_t(d)] + output[size_t(d)];
+            plainUpper.assign(families::fftUpperChannel(*mf).begin(),
+                              families::fftUpperChannel(*mf).begin() + n + 1);
+            plainLower.assign(families::fftLowerChannel(*mf).begin(),
+                              families::fftLowerChannel(*mf).begin() + n + 1);
+        }
+        for (int d = 2; d <= n; ++d)
+            sum[size_t(d)] = sum[size_t(d)] / 24;
+        std::fill(output.begin(), output.end(), 0.0);
+        FFTChannelCalculation(*mf, 10, output);
+        for (int d = 1; d <= n; ++d) {
+            ASSERT_TRUE(sameBits(summed[size_t(d)], sum[size_t(d)])) << "day " << d;
+            ASSERT_TRUE(sameBits(upper[size_t(d)], plainUpper[size_t(d)])) << "day " << d;
+            ASSERT_TRUE(sameBits(lower[size_t(d)], plainLower[size_t(d)])) << "day " << d;
+            ASSERT_TRUE(sameBits(channel[size_t(d)], output[size_t(d)])) << "day " << d;
         }
     }
 }
