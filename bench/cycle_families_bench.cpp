@@ -130,6 +130,26 @@ BENCHMARK(BM_CycleFFTSummiert)
     ->Arg(300)
     ->Unit(benchmark::kMicrosecond);
 
+// A file's run of the two FFT rows in turn, the channel and then the summed cycles, on closes that
+// differ from the run before (the newest close moves each time), as in a GO for all.
+void BM_FFTChannelThenSummedCycles(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    CutHistory cut(mf, int(state.range(0)));
+    mf.CycleFFTSummiertOnOff = 1;
+    const size_t newest = size_t(state.range(0));
+    const double kept = mf.CloseK[newest];
+    double step = 0.01;
+    for (auto _ : state) {
+        mf.CloseK[newest] = kept + step;
+        step = -step;
+        families::FFTChannelCalculation(mf, mf.FFTFrequencyCutOffValue, output());
+        families::CycleFFTSummiertCalculation(mf);
+    }
+    mf.CloseK[newest] = kept;
+    mf.CycleFFTSummiertOnOff = 0;
+}
+BENCHMARK(BM_FFTChannelThenSummedCycles)->Arg(2500)->Arg(300)->Unit(benchmark::kMicrosecond);
+
 void BM_MAMAIndicator(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
     static std::vector<double> fama(families::kSeriesSize);
