@@ -300,6 +300,19 @@ template <class Look> Look lookOf(const struct stat& st) {
 }
 } // namespace
 
+bool AppendedFiles::unchanged(const Kept& kept, const Look& now) {
+    if (!kept.ownTimes) return now == kept.look;
+    // A line of plain ASCII has the same bytes whatever the file holds, and the file is appended to
+    // at its end: what matters is that the name still leads to this very file with these rights.
+    // The store's own write gave the file one time for its change and its modification; any other
+    // change of its status (rights, owner, names, attributes) sets the change time alone. Another
+    // writer's bytes change the size.
+    const Look& was = kept.look;
+    return now.device == was.device && now.inode == was.inode && now.links == was.links &&
+           now.mode == was.mode && now.user == was.user && now.group == was.group && now.size == was.size &&
+           now.modifiedSec == now.changedSec && now.modifiedNsec == now.changedNsec;
+}
+
 std::optional<bool> AppendedFiles::appendToKept(const QString& name, const QString& line) {
     Kept* kept = find(name);
     if (!kept) return std::nullopt;
@@ -307,7 +320,7 @@ std::optional<bool> AppendedFiles::appendToKept(const QString& name, const QStri
     // the whole way, as is a line to a file that is not as the last line left it.
     struct stat st {};
     if (kept->folder != programFolderSetting() || !plainAscii(line) ||
-        ::lstat(encodedPath(kept->path).constData(), &st) != 0 || lookOf<Look>(st) != kept->look) {
+        ::lstat(encodedPath(kept->path).constData(), &st) != 0 || !unchanged(*kept, lookOf<Look>(st))) {
         release(*kept);
         return std::nullopt;
     }
@@ -319,12 +332,15 @@ std::optional<bool> AppendedFiles::appendToKept(const QString& name, const QStri
     *out++ = '\r';
     *out = '\n';
     const bool written = writeAll(kept->fd, bytes);
-    // A file whose look after the line is not known is not kept: the next line opens it again.
-    if (!written || ::fstat(kept->fd, &st) != 0)
+    if (!written) {
         release(*kept);
-    else
-        kept->look = lookOf<Look>(st);
-    return written;
+        return false;
+    }
+    // The file as it was with the line at its end; the times the line gave it are not asked for.
+    kept->look = lookOf<Look>(st);
+    kept->look.size += bytes.size();
+    kept->ownTimes = true;
+    return true;
 }
 
 bool AppendedFiles::appendLine(const QString& name, const QString& path, const QString& line) {
@@ -345,6 +361,7 @@ bool AppendedFiles::appendLine(const QString& name, const QString& path, const Q
     kept.path = path;
     kept.fd = fd;
     kept.look = lookOf<Look>(st);
+    kept.ownTimes = false;
     return written;
 }
 

@@ -59,8 +59,10 @@ bool appendLines(const QString& path, const QStringList& lines);
 // of a batch): a file stays open from one line to the next while nothing but these lines changed it,
 // so that a line costs a look at the file and a write. Every line is appended as appendLine appends
 // it, the same bytes on disk when the call returns, the same answer; a file moved, removed or
-// replaced, written by another writer or given other rights meanwhile is opened again as appendLine
-// opens it. Files are kept per name: the name a caller resolves to its path (a program-folder name).
+// replaced, written longer or shorter by another writer or given other rights meanwhile is opened
+// again as appendLine opens it. (Bytes another writer changed in place, the size kept, are left:
+// a plain ASCII line lands at the end with the same bytes either way.) Files are kept per name: the name a
+// caller resolves to its path (a program-folder name).
 class AppendedFiles {
 public:
     AppendedFiles() = default;
@@ -92,7 +94,12 @@ private:
         QString path;
         int fd = -1;
         Look look;
+        // The look's times are those before the store's own last line, whose times are not known:
+        // its size is the size after that line.
+        bool ownTimes = false;
     };
+    // Whether the file looks as the store's last line left it.
+    static bool unchanged(const Kept& kept, const Look& now);
     Kept* find(const QString& name);
     static void release(Kept& kept);
 

@@ -290,32 +290,59 @@ TEST_F(FilesTest, AFileKeptOpenBetweenLinesEndsUpAsAppendLineLeavesIt) {
          QStringLiteral("b;2")},
         {"given other rights", [](const QString& p) { QFile::setPermissions(p, QFile::ReadOwner); },
          QStringLiteral("b;2")},
+        {"moved away", [](const QString& p) { ASSERT_TRUE(QFile::rename(p, p + ".moved")); },
+         QStringLiteral("b;2")},
+        {"moved away and back",
+         [](const QString& p) {
+             ASSERT_TRUE(QFile::rename(p, p + ".moved"));
+             ASSERT_TRUE(QFile::rename(p + ".moved", p));
+         },
+         QStringLiteral("b;2")},
+        {"rewritten in place, the size kept",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write("z;");
+         },
+         QStringLiteral("b;2")},
     };
     int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString plain = file(QStringLiteral("plain%1.csv").arg(n));
-        const QString kept = file(QStringLiteral("kept%1.csv").arg(n));
-        ++n;
-        platform::AppendedFiles files;
-        for (const QString& p : {plain, kept})
-            writeAll(p + ".target", "target\r\n");
-        ASSERT_TRUE(platform::appendLine(plain, QStringLiteral("a;1")));
-        ASSERT_TRUE(files.appendLine(QStringLiteral("Result"), kept, QStringLiteral("a;1")));
-        c.between(plain);
-        c.between(kept);
-        const bool plainWritten = platform::appendLine(plain, c.nextLine);
-        std::optional<bool> keptWritten = files.appendToKept(QStringLiteral("Result"), c.nextLine);
-        if (!keptWritten) keptWritten = files.appendLine(QStringLiteral("Result"), kept, c.nextLine);
-        EXPECT_EQ(*keptWritten, plainWritten);
-        // The line after that, on whatever the store keeps now.
-        const bool plainThird = platform::appendLine(plain, QStringLiteral("c;3"));
-        std::optional<bool> keptThird = files.appendToKept(QStringLiteral("Result"), QStringLiteral("c;3"));
-        if (!keptThird) keptThird = files.appendLine(QStringLiteral("Result"), kept, QStringLiteral("c;3"));
-        EXPECT_EQ(*keptThird, plainThird);
-        if (QFileInfo(plain).isFile()) EXPECT_EQ(readAll(kept), readAll(plain));
-        EXPECT_EQ(readAll(kept + ".target"), readAll(plain + ".target"));
-    }
+    // The change comes after the line that opened the file, or after a line appended to the file
+    // kept open (whose times the store does not ask for).
+    for (const bool afterAKeptLine : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(afterAKeptLine ? "after a line to the kept file" : "after the line that opened it");
+            const QString plain = file(QStringLiteral("plain%1.csv").arg(n));
+            const QString kept = file(QStringLiteral("kept%1.csv").arg(n));
+            ++n;
+            platform::AppendedFiles files;
+            for (const QString& p : {plain, kept})
+                writeAll(p + ".target", "target\r\n");
+            ASSERT_TRUE(platform::appendLine(plain, QStringLiteral("a;1")));
+            ASSERT_TRUE(files.appendLine(QStringLiteral("Result"), kept, QStringLiteral("a;1")));
+            if (afterAKeptLine) {
+                ASSERT_TRUE(platform::appendLine(plain, QStringLiteral("a;2")));
+                ASSERT_EQ(files.appendToKept(QStringLiteral("Result"), QStringLiteral("a;2")),
+                          std::optional<bool>(true));
+            }
+            c.between(plain);
+            c.between(kept);
+            const bool plainWritten = platform::appendLine(plain, c.nextLine);
+            std::optional<bool> keptWritten = files.appendToKept(QStringLiteral("Result"), c.nextLine);
+            if (!keptWritten) keptWritten = files.appendLine(QStringLiteral("Result"), kept, c.nextLine);
+            EXPECT_EQ(*keptWritten, plainWritten);
+            // The line after that, on whatever the store keeps now.
+            const bool plainThird = platform::appendLine(plain, QStringLiteral("c;3"));
+            std::optional<bool> keptThird =
+                files.appendToKept(QStringLiteral("Result"), QStringLiteral("c;3"));
+            if (!keptThird)
+                keptThird = files.appendLine(QStringLiteral("Result"), kept, QStringLiteral("c;3"));
+            EXPECT_EQ(*keptThird, plainThird);
+            if (QFileInfo(plain).isFile()) EXPECT_EQ(readAll(kept), readAll(plain));
+            EXPECT_EQ(readAll(kept + ".target"), readAll(plain + ".target"));
+            EXPECT_EQ(readAll(kept + ".moved"), readAll(plain + ".moved"));
+        }
 }
 
 // The file of a name is kept only for the program folder the name was resolved in, and a line the
