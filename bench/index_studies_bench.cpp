@@ -6,6 +6,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/volume/candle_stick_ratio.h"
 #include "analysis/families/volume/high_low_difference_index.h"
+#include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/master_index.h"
 #include "analysis/families/volume/max_trading_index.h"
 #include "analysis/families/volume/price_times_volume.h"
@@ -48,6 +49,26 @@ frmZZMainframe& loaded() {
     mf.RemeetingPriceRatioIndexResultFileName = bench::folder().path() + "/rpr.csv";
     return mf;
 }
+
+// The result line alone, as a study appends it at every run to the file its line before left open:
+// one look at the file and the write. The file is emptied now and then so that it stays small.
+void BM_ResultLineAppend(benchmark::State& state) {
+    frmZZMainframe& mf = loaded();
+    const QString path = bench::folder().path() + "/lines.csv";
+    QFile::remove(path);
+    const QString line = QStringLiteral("A.csv;12.25;87.5;3.75;42.5;17.25");
+    int lines = 0;
+    for (auto _ : state) {
+        if (++lines == 100000) {
+            state.PauseTiming();
+            QFile::resize(path, 0); // the same file, emptied: the next line opens it again
+            lines = 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(families::appendResultLine(mf, path, line));
+    }
+}
+BENCHMARK(BM_ResultLineAppend)->Unit(benchmark::kMicrosecond);
 
 void BM_PriceTimesVolume(benchmark::State& state) {
     frmZZMainframe& mf = loaded();
