@@ -91,5 +91,8 @@ void runTradingSystemVariant(QuintaroAnalysis& mf, const QString& SystemName, Ru
 inline void writeSignal(QuintaroAnalysis& mf, QAnyStringView SignalName, double i) {
     WriteTradingSignal(mf, mf.ScreenMain, SignalName, i, mf.LowK, mf.DrawStaticTradingSignalsOnOff);
 }
+inline void writeSignal(QuintaroAnalysis& mf, KnownSignal signal, double i) {
+    WriteTradingSignal(mf, mf.ScreenMain, signal, i, mf.LowK, mf.DrawStaticTradingSignalsOnOff);
+}
 
 } // namespace evaluation

@@ -83,11 +83,13 @@ int signalDayIndexOf(double day) {
     return static_cast<int>(r);
 }
 
-void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i) {
+namespace {
+
+// The writer of a signal of `kind` (none: only the texts).
+void writeSignalOf(QuintaroAnalysis& mf, const SignalKind* kind, double i) {
     // Two texts per signal, written in the code: neither is formed unless it is read, and the first,
     // which the second follows at once, goes only to those that read every text.
     // The marks are worked out first: nothing the texts' listeners do changes them.
-    const SignalKind* kind = kindNamed(SignalName);
     int day = 0;
     int nextDay = 0;
     signalDays(i, day, nextDay);
@@ -97,6 +99,30 @@ void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalN
         (mf.signalArrays.*kind->execute).set(nextDay);
     }
     mf.Message("Trading Signal Writer calculation, completed");
+}
+
+// A known signal's kind is its row of the table.
+constexpr bool knownSignalsInTableOrder() {
+    for (const KnownSignal& known :
+         {kOpenLongBuySignal, kCloseLongSellSignal, kOpenShortSellSignal, kCloseShortBuySignal}) {
+        const QUtf8StringView name = kSignalKinds[known.kind].name;
+        qsizetype k = 0;
+        for (; k < name.size(); ++k)
+            if (static_cast<char>(name[k]) != known.name[k]) return false;
+        if (known.name[k] != '\0') return false;
+    }
+    return true;
+}
+static_assert(knownSignalsInTableOrder());
+
+} // namespace
+
+void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i) {
+    writeSignalOf(mf, kindNamed(SignalName), i);
+}
+
+void TradingSignalWriterCalculation(QuintaroAnalysis& mf, KnownSignal signal, double i) {
+    writeSignalOf(mf, &kSignalKinds[signal.kind], i);
 }
 
 void PercentStopExit(QuintaroAnalysis& mf, int16_t& InPositionFlag, QAnyStringView RefSignalName, double i,

@@ -14,9 +14,27 @@ class PictureBox;
 // array and the drawing switch are accepted for the callers' sake and not used: the markers are
 // drawn later from the marks. Elements outside the arrays are never written.
 void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalName, double i);
+
+// A signal named in the code: its writer takes the kind as it stands instead of matching the name,
+// and writes the marks and texts the name would. It stands for its name wherever a name is taken.
+struct KnownSignal {
+    enum Kind : uint8_t { OpenLongBuy, CloseLongSell, OpenShortSell, CloseShortBuy };
+    Kind kind;
+    const char* name;
+    operator QAnyStringView() const { return QAnyStringView(name); }
+};
+inline constexpr KnownSignal kOpenLongBuySignal{KnownSignal::OpenLongBuy, "OpenLongBuySignal"};
+inline constexpr KnownSignal kCloseLongSellSignal{KnownSignal::CloseLongSell, "CloseLongSellSignal"};
+inline constexpr KnownSignal kOpenShortSellSignal{KnownSignal::OpenShortSell, "OpenShortSellSignal"};
+inline constexpr KnownSignal kCloseShortBuySignal{KnownSignal::CloseShortBuy, "CloseShortBuySignal"};
+void TradingSignalWriterCalculation(QuintaroAnalysis& mf, KnownSignal signal, double i);
 inline void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, QAnyStringView SignalName,
                                double i, std::span<const double> /*RefPriceArray*/, int /*RefDrawSwitch*/) {
     TradingSignalWriterCalculation(mf, SignalName, i);
+}
+inline void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, KnownSignal signal, double i,
+                               std::span<const double> /*RefPriceArray*/, int /*RefDrawSwitch*/) {
+    TradingSignalWriterCalculation(mf, signal, i);
 }
 
 // The move since entry at a whole day, in percent of the entry price, as the percent exits below

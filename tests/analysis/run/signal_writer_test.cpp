@@ -3,6 +3,9 @@
 #include "platform/picture_box.h"
 #include "test_support.h"
 #include <QSignalSpy>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace mainframe;
 
@@ -246,4 +249,78 @@ TEST_F(SignalWriterTest, ExitChecksReadThePriceOfTheRoundedDayAndNothingOutsideT
     EXPECT_EQ(flag, -1);
     ProfitStopCheck(mf, 1, 10, flag, mf.CloseK, 100, "CloseLongSellSignal", 7, 1, screen, mf.LowK);
     EXPECT_EQ(flag, 0);
+}
+
+namespace {
+
+// Every element and the used end of all ten arrays, and the status texts shown while they were
+// written.
+struct Written {
+    std::vector<std::vector<uint8_t>> codes;
+    std::vector<int> usedEnds;
+    QStringList texts;
+    bool operator==(const Written&) const = default;
+};
+
+Written writtenBy(frmZZMainframe& mf, const std::function<void()>& write) {
+    mf.signalArrays.clear();
+    QSignalSpy spy(&mf, &frmZZMainframe::messageShown);
+    write();
+    Written w;
+    const SignalArrays& s = mf.signalArrays;
+    for (const SignalArray* a :
+         {&s.OpenLongBuySignal, &s.CloseLongSellSignal, &s.OpenShortSellSignal, &s.CloseShortBuySignal,
+          &s.OpenLongBuyExecute, &s.CloseLongSellExecute, &s.OpenShortSellExecute, &s.CloseShortBuyExecute,
+          &s.LongPositionStatus, &s.ShortPositionStatus}) {
+        w.codes.emplace_back(a->data(), a->data() + a->size());
+        w.usedEnds.push_back(a->usedEnd());
+    }
+    for (const QList<QVariant>& shown : spy)
+        w.texts << shown.at(0).toString();
+    return w;
+}
+
+} // namespace
+
+// A signal known in the code writes, by its kind, what its name writes: the same elements of all
+// arrays on every kind of day (whole, halves rounded to even, the edges of the arrays and beyond),
+// and the same texts.
+TEST_F(SignalWriterTest, AKnownSignalWritesWhatItsNameWrites) {
+    const KnownSignal known[] = {kOpenLongBuySignal, kCloseLongSellSignal, kOpenShortSellSignal,
+                                 kCloseShortBuySignal};
+    const double days[] = {10, 10.4,    10.5,  11.5,  0,     -0.5, -1,          -1.5,
+                           -3, 24999.5, 25000, 25001, 25099, 1e12, std::nan("")};
+    for (const KnownSignal& signal : known) {
+        EXPECT_EQ(QAnyStringView(signal).toString(), QString::fromLatin1(signal.name));
+        for (const double day : days) {
+            const Written byName =
+                writtenBy(mf, [&] { TradingSignalWriterCalculation(mf, QUtf8StringView(signal.name), day); });
+            const Written byKind = writtenBy(mf, [&] { TradingSignalWriterCalculation(mf, signal, day); });
+            EXPECT_TRUE(byKind == byName) << signal.name << " on day " << day;
+            EXPECT_EQ(byKind.texts, byName.texts) << signal.name << " on day " << day;
+        }
+        // Several signals into the same arrays, as a system's walk writes them.
+        const auto walk = [&](auto name) {
+            for (const double day : {3.0, 8.0, 8.0, 12.5, 40.0})
+                WriteTradingSignal(mf, screen, name, day, mf.LowK, 1);
+        };
+        EXPECT_TRUE(writtenBy(mf, [&] { walk(signal); }) ==
+                    writtenBy(mf, [&] { walk(QAnyStringView(signal.name)); }))
+            << signal.name;
+    }
+}
+
+// Where a name is taken (the percent exits), a known signal stands for its name.
+TEST_F(SignalWriterTest, AKnownSignalServesAsItsNameInTheExitChecks) {
+    mf.CloseK[7] = 120;
+    const auto exits = [&](auto name) {
+        return writtenBy(mf, [&] {
+            int16_t flag = -1;
+            ProfitStopCheck(mf, 1, 10, flag, mf.CloseK, 100, name, 7, 1, screen, mf.LowK);
+            EXPECT_EQ(flag, 0);
+        });
+    };
+    const Written byKnown = exits(kCloseLongSellSignal);
+    EXPECT_TRUE(byKnown == exits("CloseLongSellSignal"));
+    EXPECT_EQ(mf.signalArrays.CloseLongSellSignal.text(7), "CloseLongSellSignal");
 }

@@ -18,8 +18,8 @@
 
 namespace families::channels {
 
-inline constexpr const char* kOpen = "OpenLongBuySignal";
-inline constexpr const char* kClose = "CloseLongSellSignal";
+inline constexpr KnownSignal kOpen = kOpenLongBuySignal;
+inline constexpr KnownSignal kClose = kCloseLongSellSignal;
 
 // The three lines of a channel, as long as the price arrays, emptied before every chart part or
 // system run fills them. Only the days an earlier calculation may have written are zeroed: the

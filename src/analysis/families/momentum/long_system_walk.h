@@ -22,8 +22,8 @@
 
 namespace families {
 
-inline constexpr const char* kOpenLongSignal = "OpenLongBuySignal";
-inline constexpr const char* kCloseLongSignal = "CloseLongSellSignal";
+inline constexpr KnownSignal kOpenLongSignal = kOpenLongBuySignal;
+inline constexpr KnownSignal kCloseLongSignal = kCloseLongSellSignal;
 
 // The percent move of `close` since `entryClose`; false (no gain) when the entry close is 0.
 inline bool percentGain(double close, double entryClose, double& gain) {

@@ -134,11 +134,11 @@ void cmSystem(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemPar
         const std::vector<double>& cm = shared ? *shared : s.systemOscillator;
         for (int t = spanDays(mf.ChandeMomentumTimePerioden) + 1; t <= n; ++t) {
             if (p.Inverted) {
-                if (cm[t] <= -50 && cm[t - 1] > -50) writeSignal(mf, "OpenLongBuySignal", t);
-                if (cm[t] > 50 && cm[t - 1] <= 50) writeSignal(mf, "CloseLongSellSignal", t);
+                if (cm[t] <= -50 && cm[t - 1] > -50) writeSignal(mf, kOpenLongBuySignal, t);
+                if (cm[t] > 50 && cm[t - 1] <= 50) writeSignal(mf, kCloseLongSellSignal, t);
             } else {
-                if (cm[t] >= -50 && cm[t - 1] < -50) writeSignal(mf, "OpenLongBuySignal", t);
-                if (cm[t] < 50 && cm[t - 1] >= 50) writeSignal(mf, "CloseLongSellSignal", t);
+                if (cm[t] >= -50 && cm[t - 1] < -50) writeSignal(mf, kOpenLongBuySignal, t);
+                if (cm[t] < 50 && cm[t - 1] >= 50) writeSignal(mf, kCloseLongSellSignal, t);
             }
         }
     });

@@ -22,8 +22,8 @@ using oscillators::downThrough;
 using oscillators::upThrough;
 using oscillators::wideVectorsRun;
 
-constexpr const char* kOpen = "OpenLongBuySignal";
-constexpr const char* kClose = "CloseLongSellSignal";
+constexpr KnownSignal kOpen = kOpenLongBuySignal;
+constexpr KnownSignal kClose = kCloseLongSellSignal;
 constexpr double kSumStart = 0.0000001;
 
 // The family's series, allocated once; every run clears the days it reads.

@@ -112,11 +112,11 @@ void rviSystem(QuintaroAnalysis& mf, const QString& SystemName, const RVISystemP
         const std::span<const double> ma(average);
         for (int i = spanDays(mf.RVITimeSpan) + 1; i <= n; ++i) {
             if (p.Inverted ? downThrough(ma, 50, i) : upThrough(ma, 50, i))
-                writeSignal(mf, "OpenLongBuySignal", i);
+                writeSignal(mf, kOpenLongBuySignal, i);
             if (p.Inverted ? upThrough(ma, 50, i) : downThrough(ma, 50, i))
-                writeSignal(mf, "CloseLongSellSignal", i);
+                writeSignal(mf, kCloseLongSellSignal, i);
             if (p.ExitAt80 && (p.Inverted ? upThrough(ma, 80, i) : downThrough(ma, 80, i)))
-                writeSignal(mf, "CloseLongSellSignal", i);
+                writeSignal(mf, kCloseLongSellSignal, i);
         }
     });
 }

@@ -191,8 +191,8 @@ void SRSILong1System(QuintaroAnalysis& mf, const QString& SystemName, const SRSI
         const double exitLevel = mf.SRSIOverSoldLevel;
         for (int t = mf.SRSITimeSpan + 1; t <= n; ++t) {
             if (r[t] >= entryLevel && r[t - 1] < entryLevel && c[t] > a[t])
-                writeSignal(mf, "OpenLongBuySignal", t);
-            if (r[t] <= exitLevel && r[t - 1] > exitLevel) writeSignal(mf, "CloseLongSellSignal", t);
+                writeSignal(mf, kOpenLongBuySignal, t);
+            if (r[t] <= exitLevel && r[t - 1] > exitLevel) writeSignal(mf, kCloseLongSellSignal, t);
         }
     });
 }

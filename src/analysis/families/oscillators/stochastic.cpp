@@ -17,8 +17,8 @@ using evaluation::writeSignal;
 using oscillators::downThrough;
 using oscillators::upThrough;
 
-constexpr const char* kStochasticOpen = "OpenLongBuySignal";
-constexpr const char* kStochasticClose = "CloseLongSellSignal";
+constexpr KnownSignal kStochasticOpen = kOpenLongBuySignal;
+constexpr KnownSignal kStochasticClose = kCloseLongSellSignal;
 
 struct StochSeries {
     std::vector<double> chartK = std::vector<double>(kSeriesSize);

@@ -89,11 +89,11 @@ void wrSystem(QuintaroAnalysis& mf, const QString& SystemName, const WRSystemPar
         const double ob = mf.WilliamsOverBoughtLevel;
         for (int i = spanDays(mf.WilliamsRTimeSpan) + 1; i <= n; ++i) {
             if (p.Inverted) {
-                if (w[i - 1] > os && w[i] <= os && c[i] > f[i]) writeSignal(mf, "OpenLongBuySignal", i);
-                if (w[i - 1] < ob && w[i] >= ob) writeSignal(mf, "CloseLongSellSignal", i);
+                if (w[i - 1] > os && w[i] <= os && c[i] > f[i]) writeSignal(mf, kOpenLongBuySignal, i);
+                if (w[i - 1] < ob && w[i] >= ob) writeSignal(mf, kCloseLongSellSignal, i);
             } else {
-                if (w[i - 1] < os && w[i] >= os && c[i] > f[i]) writeSignal(mf, "OpenLongBuySignal", i);
-                if (w[i - 1] > ob && w[i] <= ob) writeSignal(mf, "CloseLongSellSignal", i);
+                if (w[i - 1] < os && w[i] >= os && c[i] > f[i]) writeSignal(mf, kOpenLongBuySignal, i);
+                if (w[i - 1] > ob && w[i] <= ob) writeSignal(mf, kCloseLongSellSignal, i);
             }
         }
     });

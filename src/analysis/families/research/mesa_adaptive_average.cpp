@@ -17,8 +17,8 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr const char* kOpen = "OpenLongBuySignal";
-constexpr const char* kClose = "CloseLongSellSignal";
+constexpr KnownSignal kOpen = kOpenLongBuySignal;
+constexpr KnownSignal kClose = kCloseLongSellSignal;
 
 // The one procedure of the table's rows: the calculation with the row's limits, then the walk over
 // days 75 to PeriodenCounter.

@@ -15,8 +15,8 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr const char* kOpen = "OpenLongBuySignal";
-constexpr const char* kClose = "CloseLongSellSignal";
+constexpr KnownSignal kOpen = kOpenLongBuySignal;
+constexpr KnownSignal kClose = kCloseLongSellSignal;
 
 // The family's series, made with the analysis object. The average fills days 1..N on every call, and
 // nothing reads beyond N; the histogram is zeroed over the days it uses.

@@ -198,17 +198,17 @@ void MACDLong1TriggerBMACD(QuintaroAnalysis& mf, const QString& SystemName, cons
             const bool entry = p.Inverted ? upInverted(x) : up(x);
             const bool exit = p.Inverted ? downInverted(x) : down(x);
             if (!p.Stops) {
-                if (entry) writeSignal(mf, "OpenLongBuySignal", x);
-                if (exit) writeSignal(mf, "CloseLongSellSignal", x);
+                if (entry) writeSignal(mf, kOpenLongBuySignal, x);
+                if (exit) writeSignal(mf, kCloseLongSellSignal, x);
                 continue;
             }
             if (flag == 0 && entry) {
-                writeSignal(mf, "OpenLongBuySignal", x);
+                writeSignal(mf, kOpenLongBuySignal, x);
                 flag = -1;
                 entryClose = c[x];
             }
             if (flag == -1 && exit) {
-                writeSignal(mf, "CloseLongSellSignal", x);
+                writeSignal(mf, kCloseLongSellSignal, x);
                 flag = 0;
             }
             closeProfitStop(mf, 1, 1, flag, entryClose, x);

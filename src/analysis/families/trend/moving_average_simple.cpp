@@ -21,8 +21,8 @@ using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
 // Kept with their lengths, as the signal writer compares them.
-constexpr QUtf8StringView kOpenSignal("OpenLongBuySignal");
-constexpr QUtf8StringView kCloseSignal("CloseLongSellSignal");
+constexpr KnownSignal kOpenSignal = kOpenLongBuySignal;
+constexpr KnownSignal kCloseSignal = kCloseLongSellSignal;
 
 // The family's series, made once for the analysis object; every use rewrites or zeroes what it
 // reads.

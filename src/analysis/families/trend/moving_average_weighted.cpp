@@ -17,8 +17,8 @@ namespace {
 using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 
-constexpr const char* kWeightedOpen = "OpenLongBuySignal";
-constexpr const char* kWeightedClose = "CloseLongSellSignal";
+constexpr KnownSignal kWeightedOpen = kOpenLongBuySignal;
+constexpr KnownSignal kWeightedClose = kCloseLongSellSignal;
 constexpr int kSignalDays = 25100;
 // The direction systems start after 150 days of warm-up past their 2-day span.
 constexpr int kDirectionFirstDay = 153;

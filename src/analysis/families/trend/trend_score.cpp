@@ -55,12 +55,12 @@ void tradeAndEvaluate(QuintaroAnalysis& mf, const QString& name, const TrendScor
         double entryClose = 0;
         for (int t = static_cast<int>(p.TimeSpan + p.BackShift) + 1; t <= n; ++t) {
             if (flag == 0 && s[t] > p.BuyLevel && s[t - 1] <= p.BuyLevel) {
-                evaluation::writeSignal(mf, "OpenLongBuySignal", t);
+                evaluation::writeSignal(mf, kOpenLongBuySignal, t);
                 flag = -1;
                 entryClose = mf.CloseK[t];
             }
             if (flag == -1 && s[t] <= p.SellLevel && s[t - 1] > p.SellLevel) {
-                evaluation::writeSignal(mf, "CloseLongSellSignal", t);
+                evaluation::writeSignal(mf, kCloseLongSellSignal, t);
                 flag = 0;
             }
             closeProfitStop(mf, p.ProfitStopOnOff, p.ProfitStop, flag, entryClose, t);

@@ -287,11 +287,11 @@ void TypicalPriceSTS(QuintaroAnalysis& mf, const QString& SystemName, const Typi
         int16_t flag = 0;
         for (int x = std::max(firstOf(p.FirstDay), 1); x <= n; ++x) {
             if (flag == 0 && tp[x] > tp[x - 1] && wma[x] > wma[x - 1]) {
-                writeSignal(mf, "OpenLongBuySignal", x);
+                writeSignal(mf, kOpenLongBuySignal, x);
                 flag = -1;
             }
             if (flag == -1 && tp[x] <= tp[x - 1]) {
-                writeSignal(mf, "CloseLongSellSignal", x);
+                writeSignal(mf, kCloseLongSellSignal, x);
                 flag = 0;
             }
         }

@@ -69,11 +69,11 @@ void MAWHLBLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAW
         int16_t flag = 0;
         double entryClose = 0;
         const auto enter = [&](int t) {
-            writeSignal(mf, "OpenLongBuySignal", t);
+            writeSignal(mf, kOpenLongBuySignal, t);
             flag = -1;
         };
         const auto leave = [&](int t) {
-            writeSignal(mf, "CloseLongSellSignal", t);
+            writeSignal(mf, kCloseLongSellSignal, t);
             flag = 0;
         };
         for (int t = 25; t <= n; ++t) {

@@ -73,18 +73,18 @@ void MAWOKCKLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MA
         double entryClose = 0;
         for (int t = 31; t <= n; ++t) {
             if (flag == 0 && cw[t] > ow[t] && cw[t - 1] <= ow[t - 1]) {
-                writeSignal(mf, "OpenLongBuySignal", t);
+                writeSignal(mf, kOpenLongBuySignal, t);
                 flag = -1;
                 entryClose = C[t];
             }
             if (flag == -1 && cw[t] <= ow[t] && cw[t - 1] > ow[t - 1]) {
-                writeSignal(mf, "CloseLongSellSignal", t);
+                writeSignal(mf, kCloseLongSellSignal, t);
                 flag = 0;
             }
             if (!p.highExit) {
                 closeProfitStop(mf, 1, 3.5, flag, entryClose, t);
             } else if (flag == -1 && C[t] > s.high[t]) {
-                writeSignal(mf, "CloseLongSellSignal", t);
+                writeSignal(mf, kCloseLongSellSignal, t);
                 flag = 0;
             }
         }
