@@ -260,6 +260,91 @@ TEST_F(CentredChannel, LiveSystemKeepsItsPositionInTheFile) {
     EXPECT_EQ(systems(results()), QStringList({"CeMAWChSTSLong6CKbCMAcTS3cPS45cSL15cInverted"}));
 }
 
+// The live system's day loop with every pair of the rules as its entry and exit, against the rules
+// tested on each day in a plain loop: the same entries and exits, and the file left with the state
+// of the last trade.
+TEST_F(CentredChannel, LiveRulesOfEveryPairAgreeWithAPlainLoop) {
+    const std::vector<double> closes = wavy(220);
+    setCloses(closes);
+    for (int d = 1; d <= 220; ++d) {
+        mf->HighK[d] = closes[d - 1] + 0.6;
+        mf->LowK[d] = closes[d - 1] - 0.5;
+    }
+    // A few flat days: the crossings that a touch makes or not.
+    for (int d = 100; d <= 104; ++d)
+        mf->CloseK[d] = mf->CloseK[99];
+    const auto c = [&](int d) { return mf->CloseK[d]; };
+    using R = families::CeMAWRule;
+    const R rules[] = {R::LowUnderLower,          R::HighOverUpper,        R::CloseUnderLower,
+                       R::CloseOverUpper,         R::CloseUpThroughMiddle, R::CloseDownOntoMiddle,
+                       R::CloseDownThroughMiddle, R::CloseBackUpOntoMiddle};
+    const auto rule = [&](R r, int t) {
+        switch (r) {
+        case R::LowUnderLower:
+            return mf->LowK[t] < lower[t];
+        case R::HighOverUpper:
+            return mf->HighK[t] > upper[t];
+        case R::CloseUnderLower:
+            return c(t) < lower[t];
+        case R::CloseOverUpper:
+            return c(t) > upper[t];
+        case R::CloseUpThroughMiddle:
+            return c(t) > middle[t] && c(t - 1) <= middle[t - 1];
+        case R::CloseDownOntoMiddle:
+            return c(t) <= middle[t] && c(t - 1) > middle[t - 1];
+        case R::CloseDownThroughMiddle:
+            return c(t) < middle[t] && c(t - 1) >= middle[t - 1];
+        case R::CloseBackUpOntoMiddle:
+            return c(t) >= middle[t] && c(t - 1) < middle[t - 1];
+        }
+        return false;
+    };
+    ASSERT_EQ(mf->CeMAWChannel1TimeSpan, 13); // the loop opens on day 14 whatever the system's span
+    int pairsTrading = 0;
+    for (const R entryRule : rules)
+        for (const R exitRule : rules) {
+            families::CeMAWSystemParameters p;
+            p.Span = 5;
+            p.Multiplier = 0.8;
+            p.Entry = entryRule;
+            p.Exit = exitRule;
+            p.Live = true;
+            ASSERT_TRUE(calculate(p.Span, p.Multiplier, p.Multiplier));
+            std::vector<int> opens, exits;
+            int flag = 0;
+            double entry = 0;
+            for (int t = 14; t <= 220; ++t) {
+                if (flag == 0 && rule(entryRule, t)) {
+                    flag = 1;
+                    entry = c(t);
+                    opens.push_back(t);
+                }
+                if (rule(exitRule, t)) {
+                    if (flag != 1) continue;
+                    flag = 0;
+                    exits.push_back(t);
+                }
+                const double gain = (c(t) - entry) / (entry / 100);
+                if (flag == 1 && (gain > 4.5 || gain < -1.5)) {
+                    flag = 0;
+                    exits.push_back(t);
+                }
+            }
+            QFile::remove(conditionsPath());
+            families::CeMAWChannelSTSLong(*mf, QStringLiteral("CeMAWLivePair"), p);
+            const std::string pair = std::to_string(int(entryRule)) + "/" + std::to_string(int(exitRule));
+            EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal), opens) << pair;
+            EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), exits) << pair;
+            const QStringList expected =
+                opens.empty() ? QStringList{}
+                : flag == 1   ? QStringList{"OpenLongPositionFlag", " 1", "OpenPositionPrice", vb::str(entry)}
+                              : QStringList{"OpenLongPositionFlag", " 0"};
+            EXPECT_EQ(conditionsLines(), expected) << pair;
+            pairsTrading += opens.size() >= 2 && !exits.empty() ? 1 : 0;
+        }
+    EXPECT_GE(pairsTrading, 32); // at least half the pairs open and close more than once
+}
+
 TEST_F(CentredChannel, OpenPositionCarriesOverToTheNextPriceFile) {
     // A position opened at 90 on an earlier file: the first day of a file trading near 100 is more
     // than 4.5 % up, so the system exits there without an entry of its own.
