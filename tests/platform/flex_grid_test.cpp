@@ -343,8 +343,9 @@ TEST(FlexGridCells, TextWrittenOverEveryKindOfCellIsTheTextGiven) {
                 }
                 EXPECT_EQ(g.text(1, 0), t.expected);
                 EXPECT_EQ(g.text(1, 0).size(), t.expected.size());
-                if (before.ownMemory && t.expected.size() <= capacity)
+                if (before.ownMemory && t.expected.size() <= capacity) {
                     EXPECT_EQ(g.text(1, 0).constData(), memory);
+                }
                 EXPECT_EQ(outside, QStringLiteral(" 77.5"));
                 EXPECT_EQ(word, QStringLiteral("Buy"));
             }

@@ -177,11 +177,25 @@ void writeRowColumnByColumn(FlexGrid& grid, const BacktestStatistics& stats, con
     }
 }
 
+// The result columns' headers in the table's order.
+QStringList tableHeaders() {
+    QStringList headers;
+    for (const auto& column : evaluation::backtestResultColumns())
+        headers << QLatin1String(column.header);
+    return headers;
+}
+
+// Row r of `actual` holds the texts and colours of row r of `expected`.
+void expectSameRow(const FlexGrid& actual, const FlexGrid& expected, int r) {
+    for (int c = 0; c < expected.cols(); ++c) {
+        EXPECT_EQ(actual.text(r, c), expected.text(r, c)) << r << "," << c;
+        EXPECT_EQ(actual.foreColor(r, c), expected.foreColor(r, c)) << r << "," << c;
+        EXPECT_EQ(actual.backColor(r, c), expected.backColor(r, c)) << r << "," << c;
+    }
+}
+
 TEST(ResultRow, SameCellsAndCurrentCellAsASearchPerColumn) {
-    const auto columns = evaluation::backtestResultColumns();
-    QStringList all;
-    for (const auto& column : columns)
-        all << QLatin1String(column.header);
+    const QStringList all = tableHeaders();
     QStringList reversed = all;
     std::reverse(reversed.begin(), reversed.end());
     QStringList lastMissing = all;
@@ -225,13 +239,8 @@ TEST(ResultRow, SameCellsAndCurrentCellAsASearchPerColumn) {
         writeRowColumnByColumn(expected, stats, texts);
         evaluation::WriteBacktestResultRow(0, actual, stats, texts);
         ASSERT_EQ(actual.rows(), expected.rows());
-        for (int r = 0; r < expected.rows(); ++r) {
-            for (int c = 0; c < expected.cols(); ++c) {
-                EXPECT_EQ(actual.text(r, c), expected.text(r, c)) << r << "," << c;
-                EXPECT_EQ(actual.foreColor(r, c), expected.foreColor(r, c)) << r << "," << c;
-                EXPECT_EQ(actual.backColor(r, c), expected.backColor(r, c)) << r << "," << c;
-            }
-        }
+        for (int r = 0; r < expected.rows(); ++r)
+            expectSameRow(actual, expected, r);
         EXPECT_EQ(actual.row(), expected.row());
         EXPECT_EQ(actual.col(), expected.col());
     }
@@ -241,10 +250,7 @@ TEST(ResultRow, SameCellsAndCurrentCellAsASearchPerColumn) {
 // signal evaluator: each grid gets what a search per column writes, whether its header stands in
 // the table's order (the row's texts taken as they are) or not, and whatever the grid held before.
 TEST(ResultRow, OneRowsCellsWrittenToGridsOfEveryLayout) {
-    const auto columns = evaluation::backtestResultColumns();
-    QStringList all;
-    for (const auto& column : columns)
-        all << QLatin1String(column.header);
+    const QStringList all = tableHeaders();
     QStringList reversed = all;
     std::reverse(reversed.begin(), reversed.end());
     QStringList noRank = all;
@@ -290,11 +296,7 @@ TEST(ResultRow, OneRowsCellsWrittenToGridsOfEveryLayout) {
         const FlexGrid& a = *actual[g];
         const FlexGrid& e = *expected[g];
         ASSERT_EQ(a.rows(), 2);
-        for (int c = 0; c < e.cols(); ++c) {
-            EXPECT_EQ(a.text(1, c), e.text(1, c)) << c;
-            EXPECT_EQ(a.foreColor(1, c), e.foreColor(1, c)) << c;
-            EXPECT_EQ(a.backColor(1, c), e.backColor(1, c)) << c;
-        }
+        expectSameRow(a, e, 1);
         EXPECT_EQ(a.row(), e.row());
         EXPECT_EQ(a.col(), e.col());
     }

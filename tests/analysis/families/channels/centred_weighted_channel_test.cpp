@@ -33,6 +33,37 @@ std::vector<double> centredMiddle(const std::vector<double>& closes, int span) {
     return m;
 }
 
+// The live system's trades by its rules tested on each day in a plain loop from day 14 to `last`,
+// starting flat: an exit rule on a day without a position skips that day's percent stops, and the
+// stops are 4.5 % up and 1.5 % down.
+struct LiveTrades {
+    std::vector<int> opens, exits;
+    int flag = 0;
+    double entry = 0;
+};
+template <class Close, class Entry, class Exit>
+LiveTrades liveRulesByPlainLoop(int last, const Close& c, const Entry& entryRule, const Exit& exitRule) {
+    LiveTrades r;
+    for (int t = 14; t <= last; ++t) {
+        if (r.flag == 0 && entryRule(t)) {
+            r.flag = 1;
+            r.entry = c(t);
+            r.opens.push_back(t);
+        }
+        if (exitRule(t)) {
+            if (r.flag != 1) continue;
+            r.flag = 0;
+            r.exits.push_back(t);
+        }
+        const double gain = (c(t) - r.entry) / (r.entry / 100);
+        if (r.flag == 1 && (gain > 4.5 || gain < -1.5)) {
+            r.flag = 0;
+            r.exits.push_back(t);
+        }
+    }
+    return r;
+}
+
 class CentredChannel : public FamilyTest {
 protected:
     bool calculate(double span, double up, double down, int16_t draw = 0, int16_t risk = 1) {
@@ -229,26 +260,12 @@ TEST_F(CentredChannel, LiveSystemKeepsItsPositionInTheFile) {
     const std::vector<double> m = centredMiddle(closes, 3);
     const auto c = [&](int d) { return closes[d - 1]; };
     // The live rules by a plain loop, starting flat.
-    std::vector<int> opens, exits;
-    int flag = 0;
-    double entry = 0;
-    for (int t = 14; t <= 200; ++t) {
-        if (flag == 0 && c(t) < m[t] && c(t - 1) >= m[t - 1]) {
-            flag = 1;
-            entry = c(t);
-            opens.push_back(t);
-        }
-        if (c(t) >= m[t] && c(t - 1) < m[t - 1]) {
-            if (flag != 1) continue;
-            flag = 0;
-            exits.push_back(t);
-        }
-        const double gain = (c(t) - entry) / (entry / 100);
-        if (flag == 1 && (gain > 4.5 || gain < -1.5)) {
-            flag = 0;
-            exits.push_back(t);
-        }
-    }
+    const LiveTrades t = liveRulesByPlainLoop(
+        200, c, [&](int d) { return c(d) < m[d] && c(d - 1) >= m[d - 1]; },
+        [&](int d) { return c(d) >= m[d] && c(d - 1) < m[d - 1]; });
+    const std::vector<int>&opens = t.opens, &exits = t.exits;
+    const int flag = t.flag;
+    const double entry = t.entry;
     ASSERT_GE(opens.size(), 3u);
     evaluation::runSystem(*mf, live());
     EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal), opens);
@@ -310,26 +327,11 @@ TEST_F(CentredChannel, LiveRulesOfEveryPairAgreeWithAPlainLoop) {
             p.Exit = exitRule;
             p.Live = true;
             ASSERT_TRUE(calculate(p.Span, p.Multiplier, p.Multiplier));
-            std::vector<int> opens, exits;
-            int flag = 0;
-            double entry = 0;
-            for (int t = 14; t <= 220; ++t) {
-                if (flag == 0 && rule(entryRule, t)) {
-                    flag = 1;
-                    entry = c(t);
-                    opens.push_back(t);
-                }
-                if (rule(exitRule, t)) {
-                    if (flag != 1) continue;
-                    flag = 0;
-                    exits.push_back(t);
-                }
-                const double gain = (c(t) - entry) / (entry / 100);
-                if (flag == 1 && (gain > 4.5 || gain < -1.5)) {
-                    flag = 0;
-                    exits.push_back(t);
-                }
-            }
+            const LiveTrades t = liveRulesByPlainLoop(
+                220, c, [&](int d) { return rule(entryRule, d); }, [&](int d) { return rule(exitRule, d); });
+            const std::vector<int>&opens = t.opens, &exits = t.exits;
+            const int flag = t.flag;
+            const double entry = t.entry;
             QFile::remove(conditionsPath());
             families::CeMAWChannelSTSLong(*mf, QStringLiteral("CeMAWLivePair"), p);
             const std::string pair = std::to_string(int(entryRule)) + "/" + std::to_string(int(exitRule));
