@@ -303,10 +303,7 @@ int FlexGrid::appendRow(std::span<const CellText> texts, int foreQb, int backQb)
         if (setFore) fore_[i] = fore;
         if (setBack) back_[i] = back;
     }
-    for (size_t i = first + given; i < end; ++i) {
-        if (i + kAhead < end) __builtin_prefetch(cells_[i + kAhead].data_ptr().d_ptr());
-        emptyCell(cells_[i]);
-    }
+    emptyCells(first + given, end);
     changed(true);
     return row;
 }

@@ -421,7 +421,6 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     };
     // The trades' percents' sums for their deviation, added up in the order of the trades, as the
     // deviation routine adds up the series of them.
-    int trades = 0;
     double tradesSum = 0;
     double tradesSumOfSquares = 0;
     // The equity holds one value from the day the sum last changed up to the day before its next
@@ -446,7 +445,6 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         if (openTrade(next, opens, input, trade, stats)) billHundredth = trade.entryBill / 100;
         if (closeTrade(next, closesLong, closesShort, billHundredth, input, trade, stats, ws)) {
             const double percent = trade.resultInProcent;
-            ++trades;
             tradesSum = tradesSum + percent;
             tradesSumOfSquares = tradesSumOfSquares + percent * percent;
         }
@@ -486,7 +484,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     stats.DiffBTHighestCumGainLossProcentToEndValue = highest - endValue;
 
     performanceRatios(stats, input.PeriodenCounter, ws, [&](double& result) {
-        return deviationOfSums(trades, tradesSum, tradesSumOfSquares, result);
+        return deviationOfSums(static_cast<int>(stats.TradeCounter), tradesSum, tradesSumOfSquares, result);
     });
     return stats;
 }
