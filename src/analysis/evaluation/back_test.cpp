@@ -162,8 +162,9 @@ namespace {
 [[gnu::always_inline]] inline double roundedEquity(double sum) {
     const double scaled = sum * 100;
     if (std::fabs(scaled) < 0x1p52) {
+        // The whole part below: one less for a negative sum with a fraction (taking +0 leaves it).
         double low = static_cast<double>(static_cast<int64_t>(scaled));
-        if (low > scaled) low -= 1;
+        low -= masked(uint64_t{0} - uint64_t{low > scaled}, 1.0);
         const double frac = scaled - low;
         if (std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15) {
             const double step = masked(uint64_t{0} - uint64_t{!(frac < 0.5)}, 1.0);
@@ -353,12 +354,16 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     constexpr int kPendingStretches = 64;
     Stretch pending[kPendingStretches];
     int pendingStretches = 0;
+    // All the batch's values are rounded before any is written: a stretch's writing ends in a jump
+    // that is hard to foresee, and the roundings after it would be started anew each time.
     const auto writePending = [&] {
+        double rounded[kPendingStretches];
+        for (int k = 0; k < pendingStretches; ++k)
+            rounded[k] = roundedEquity(pending[k].sum);
         for (int k = 0; k < pendingStretches; ++k) {
             const Stretch& stretch = pending[k];
-            const double rounded = roundedEquity(stretch.sum);
-            std::fill(equity + stretch.from, equity + stretch.to, rounded);
-            if (rounded > highestRounded) highestRounded = rounded;
+            std::fill(equity + stretch.from, equity + stretch.to, rounded[k]);
+            if (rounded[k] > highestRounded) highestRounded = rounded[k];
         }
         pendingStretches = 0;
     };
@@ -399,7 +404,10 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         return day;
     };
     BacktestTrade trade;
-    // The sum changes only when a trade closes: a stretch of the series ends only then.
+    // The sum changes only when a trade closes: a stretch of the series ends only then. It ends at
+    // every close, also one that leaves the sum as it was (a trade of 0 %): the two stretches then
+    // hold the same value, as one would. Whether a day closes a trade is known from its marks, long
+    // before the trade's percent is worked out.
     double lastSum = 0;
     // In-position returns at the highs, in the same pass but from the raw marks: an entry that the
     // trade refused (open of 0) still counts its days, without a return. Their deviation's sums are
@@ -447,8 +455,6 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
             const double percent = trade.resultInProcent;
             tradesSum = tradesSum + percent;
             tradesSumOfSquares = tradesSumOfSquares + percent * percent;
-        }
-        if (stats.NetCumGainLossInProcent != lastSum) {
             passed(stretchStart, next, lastSum);
             stretchStart = next;
             lastSum = stats.NetCumGainLossInProcent;

@@ -525,11 +525,12 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
     }
 }
 
-// The equity series is written a stretch at a time, one stretch per change of the sum, and the
-// stretches are written in batches after the trade loop has passed them. Runs whose count of changes
-// lies around the batch's size, with a trade closing on the range's first day (an empty first
-// stretch), trades of 0 % (no change), a NaN trade now and then (a change at every later close) and
-// an end day inside the range, must write the plain loop's series and figures bit for bit.
+// The equity series is written a stretch at a time, one stretch per closed trade, and the
+// stretches are written in batches after the trade loop has passed them, each batch's values all
+// rounded before its days are written. Runs whose count of closes lies around the batch's size, with
+// a trade closing on the range's first day (an empty first stretch), trades of 0 % (a stretch that
+// holds the value of the one before, also where a batch ends between the two), a NaN trade now and
+// then and an end day inside the range, must write the plain loop's series and figures bit for bit.
 TEST(BackTest, EquityWrittenByStretchesGivesThePlainLoopsSeriesBitForBit) {
     struct Case {
         const char* name;
@@ -548,6 +549,7 @@ TEST(BackTest, EquityWrittenByStretchesGivesThePlainLoopsSeriesBitForBit) {
         {"a close on the first day", 64, true, 0, 0, 0},
         {"two batches and more", 140, true, 0, 0, 0},
         {"trades without a change", 140, false, 3, 0, 0},
+        {"trades without a change where batches end", 66, false, 2, 0, 0},
         {"a NaN sum from trade 30 on", 140, false, 0, 30, 0},
         {"an end day inside the range", 140, false, 5, 0, 301},
     };
