@@ -175,6 +175,39 @@ namespace {
     return vb::roundHalfEven(sum, 2);
 }
 
+// Days from..to-1 of `equity` take `value`. The stretches of a range are written in the order of
+// their days up to the day before `end`, each day by one of them: a stretch that ends kFillBlock
+// days or more before `end` is written kFillBlock days at a time, past its own end too, into days
+// that the stretches after it write over. Most stretches are then written by one block: no loop
+// whose end hangs on the stretch's length, which no processor foresees.
+constexpr int kFillBlock = 32;
+[[gnu::always_inline]] inline void fillStretch(double* equity, int from, int to, int end, double value) {
+#if defined(__SSE2__)
+    if (to <= end - kFillBlock) {
+        const __m128d v = _mm_set1_pd(value);
+        double* p = equity + from;
+        double* const stop = equity + to;
+        do {
+            for (int k = 0; k < kFillBlock; k += 2)
+                _mm_storeu_pd(p + k, v);
+            p += kFillBlock;
+        } while (p < stop);
+        return;
+    }
+#endif
+    std::fill(equity + from, equity + to, value);
+}
+
+// The larger of `value` and `highest`, as `value > highest ? value : highest` takes it (NaN leaves
+// `highest`), without a branch.
+[[gnu::always_inline]] inline double higher(double value, double highest) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(value), _mm_set_sd(highest)));
+#else
+    return value > highest ? value : highest;
+#endif
+}
+
 // The two steps of the trade loop, inline in the back test's own loop.
 // The dates are the exported steps' own: nothing the back test gives reads them.
 // `opens`, `closesLong` and `closesShort` are the day's marks as ExecuteMarks gives them.
@@ -343,6 +376,8 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     // Kept: the high of the values written, taken as the search over the range would take it (only
     // a value above the one before; the days written are the range's, each once).
     double highestRounded = series::kHighestSearchStart;
+    // The day after the range: the stretches cover the range's days, one after the other.
+    const int end = range.to + 1;
     // Kept: the stretches the trade loop has passed are written a batch at a time. Each rounding
     // waits on a division; in a batch they are worked out side by side, not in the chain of a
     // trade's own steps.
@@ -362,8 +397,8 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
             rounded[k] = roundedEquity(pending[k].sum);
         for (int k = 0; k < pendingStretches; ++k) {
             const Stretch& stretch = pending[k];
-            std::fill(equity + stretch.from, equity + stretch.to, rounded[k]);
-            if (rounded[k] > highestRounded) highestRounded = rounded[k];
+            fillStretch(equity, stretch.from, stretch.to, end, rounded[k]);
+            highestRounded = higher(rounded[k], highestRounded);
         }
         pendingStretches = 0;
     };
@@ -383,7 +418,6 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     // Only a day with an open or a close mark can change the trade or the holding; the days between
     // take the equity of the day before, a stretch at a time. The marked days are found 64 at a time,
     // as a bit per day, and handed out in order.
-    const int end = range.to + 1;
     const auto blockAt = [&](int from) {
         uint64_t bits = markedBits(marks.open, marks.openSize, marks.openCapacity, from) |
                         markedBits(marks.close, marks.closeSize, marks.closeCapacity, from);

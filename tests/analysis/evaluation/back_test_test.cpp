@@ -589,6 +589,59 @@ TEST(BackTest, EquityWrittenByStretchesGivesThePlainLoopsSeriesBitForBit) {
     }
 }
 
+// A stretch that ends well before the range's end is written in blocks of days that reach past
+// its end, into the days of the stretches after it. Trades in and out on one day (each pays its
+// commissions, so every close changes the equity) put the stretches' ends on and around the last
+// day a block may reach, make stretches of one day up to several blocks, and end the range before
+// the file's last day: the series, leftovers of an earlier run past the written days included, must
+// be the plain loop's bit for bit.
+TEST(BackTest, EquityBlocksAroundTheRangesEndGiveThePlainLoopsSeriesBitForBit) {
+    struct Case {
+        const char* name;
+        int days;
+        double to; // the range's end day; 0 for the last day
+        std::vector<int> closes;
+    };
+    const auto lastDays = [](int days, int count) {
+        std::vector<int> closes;
+        for (int d = days - count + 1; d <= days; ++d)
+            closes.push_back(d);
+        return closes;
+    };
+    const Case cases[] = {
+        {"a stretch ending 33 days before the end", 200, 0, {200 - 32}},
+        {"a stretch ending 32 days before the end", 200, 0, {200 - 31}},
+        {"a stretch ending 31 days before the end", 200, 0, {200 - 30}},
+        {"short stretches before one of a block", 200, 0, {1, 2, 3, 35, 36, 37}},
+        {"stretches of one, two and three blocks and one more day", 300, 0, {33, 97, 194, 195}},
+        {"a close on each of the last 40 days", 120, 0, lastDays(120, 40)},
+        {"a close on each of the first 70 days", 120, 0, lastDays(70, 70)},
+        {"a range ending before the file's last day", 300, 250, {100, 190, 217, 218, 219, 249}},
+        {"no close", 90, 0, {}},
+    };
+    for (const Case& c : cases) {
+        MarkedSeries s(c.days);
+        for (int d = 1; d <= c.days; ++d)
+            s.open[static_cast<size_t>(d)] = 50 + d % 7;
+        for (const int d : c.closes)
+            s.entry(d, 50 + d % 7).exit(d, 50 + d % 7);
+        const double to = c.to != 0 ? c.to : c.days;
+        const evaluation::BacktestInput in = s.input();
+        BacktestWorkspace blocks, plain;
+        for (BacktestWorkspace* w : {&blocks, &plain})
+            std::fill(w->equity.begin(), w->equity.end(), 7.0);
+        const BacktestStatistics got = evaluation::BacktestCalculation(
+            in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, 1, to, blocks);
+        const BacktestStatistics want =
+            plainBacktest(in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, 1, to, plain);
+        EXPECT_EQ(got.TradeCounter, static_cast<double>(c.closes.size())) << c.name;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.name;
+        EXPECT_EQ(
+            std::memcmp(blocks.equity.data(), plain.equity.data(), sizeof(double) * plain.equity.size()), 0)
+            << c.name;
+    }
+}
+
 // The deviation of the in-position returns is added up while the returns are written: it must give
 // what the deviation routine gives over the written series, failures and left results included.
 TEST(BackTest, InPositionDeviationIsTheDeviationRoutinesOverTheWrittenReturns) {
