@@ -44,13 +44,17 @@ uint64_t fromBit(int k) {
 }
 
 // Days 0..days-1 from `out` on: the first code where `held` has the day's bit, the second elsewhere.
-void writeCodes(uint8_t* out, uint64_t held, int days) {
+// `room` elements from `out` on belong to the array: where they are 64 or more, a block of fewer
+// days is written as a whole one too, each day from `days` on with the code it holds.
+void writeCodes(uint8_t* out, uint64_t held, int days, int room) {
 #if defined(__SSE2__)
-    if (days == 64) {
+    if (days == 64 || room >= 64) {
         // Each byte of a 16-day part takes its day's bit: the part's two bytes spread over the
         // lanes, one bit picked per lane.
         const __m128i pick = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
         const __m128i second = _mm_set1_epi8(static_cast<char>(SignalArray::Second));
+        const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m128i count = _mm_set1_epi8(static_cast<char>(days));
         for (int k = 0; k < 4; ++k) {
             const auto part = static_cast<uint16_t>(held >> (16 * k));
             const __m128i lo = _mm_set1_epi8(static_cast<char>(part & 0xff));
@@ -58,7 +62,16 @@ void writeCodes(uint8_t* out, uint64_t held, int days) {
             const __m128i bytes = _mm_unpacklo_epi64(lo, hi);
             const __m128i isHeld = _mm_cmpeq_epi8(_mm_and_si128(bytes, pick), pick);
             // Second is 2, First 1: a held day takes one less (the compare's -1).
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k), _mm_add_epi8(second, isHeld));
+            __m128i codes = _mm_add_epi8(second, isHeld);
+            __m128i* at = reinterpret_cast<__m128i*>(out + 16 * k);
+            if (days < 64) {
+                // The block's days take their codes, the days after it keep theirs.
+                const __m128i inside =
+                    _mm_cmplt_epi8(_mm_add_epi8(lanes, _mm_set1_epi8(static_cast<char>(16 * k))), count);
+                codes =
+                    _mm_or_si128(_mm_and_si128(inside, codes), _mm_andnot_si128(inside, _mm_loadu_si128(at)));
+            }
+            _mm_storeu_si128(at, codes);
         }
         return;
     }
@@ -108,7 +121,7 @@ void sideStatus(const SignalArray& openExecute, const SignalArray& closeExecute,
             holding = false;
             day = close + 1;
         }
-        writeCodes(out + from, held, days);
+        writeCodes(out + from, held, days, status.size() - from);
     }
 }
 

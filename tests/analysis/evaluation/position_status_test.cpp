@@ -1,4 +1,5 @@
 #include "analysis/evaluation/position_status.h"
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -96,6 +97,36 @@ TEST(PositionStatus, StretchesBetweenMarksGiveThePlainDayLoopsStatus) {
             EXPECT_EQ(plain(a->OpenShortSellExecute, a->CloseShortBuyExecute, a->ShortPositionStatus), 0)
                 << per1000 << " " << days;
         }
+    }
+}
+
+// The last block of a range that ends inside a block of 64 days is written as a whole block: the
+// days after the range must keep the codes an earlier, longer run left there, and the range's days
+// must take the plain day loop's.
+TEST(PositionStatus, DaysAfterARangeEndingInsideABlockKeepTheirCodes) {
+    auto a = std::make_unique<SignalArrays>();
+    for (int d = 3; d < 2000; d += 11)
+        a->OpenLongBuyExecute.set(d);
+    for (int d = 9; d < 2000; d += 13)
+        a->CloseLongSellExecute.set(d);
+    for (const double days : {1.0, 2.0, 63.0, 64.0, 65.0, 128.0, 300.0, 777.0, 1999.0}) {
+        SignalArray& status = a->LongPositionStatus;
+        status.clear();
+        // The earlier run: no position on the days after the range, the empty code on day 0.
+        evaluation::PositionStatusCalculation(*a, 2100);
+        for (int d = static_cast<int>(days) + 1; d <= 2100; d += 2)
+            status.set(d, SignalArray::Second);
+        for (int d = static_cast<int>(days) + 2; d <= 2100; d += 2)
+            status.set(d, SignalArray::First);
+        std::vector<uint8_t> before(status.data(), status.data() + status.size());
+        evaluation::PositionStatusCalculation(*a, days);
+        bool holding = false;
+        for (int day = 1; day <= static_cast<int>(days); ++day) {
+            if (holding || a->OpenLongBuyExecute.code(day) == SignalArray::First) holding = true;
+            before[static_cast<size_t>(day)] = holding ? SignalArray::First : SignalArray::Second;
+            if (holding && a->CloseLongSellExecute.code(day) == SignalArray::First) holding = false;
+        }
+        EXPECT_EQ(std::memcmp(before.data(), status.data(), before.size()), 0) << days;
     }
 }
 
