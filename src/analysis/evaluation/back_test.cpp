@@ -179,7 +179,7 @@ namespace {
 // their days up to the day before `end`, each day by one of them: a stretch that ends kFillBlock
 // days or more before `end` is written kFillBlock days at a time, past its own end too, into days
 // that the stretches after it write over. Most stretches are then written by one block: no loop
-// whose end hangs on the stretch's length, which no processor foresees.
+// whose end hangs on the stretch's length, which the processor seldom foresees.
 constexpr int kFillBlock = 32;
 [[gnu::always_inline]] inline void fillStretch(double* equity, int from, int to, int end, double value) {
 #if defined(__SSE2__)
