@@ -4,6 +4,7 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace families {
@@ -74,6 +75,51 @@ void exponentialAverageTexts(QuintaroAnalysis& mf) {
     mf.Message("Exponetioneller Moving Average calculation, completed");
 }
 
+// The days 1 to k of an exponential average of span T over days 1 to n that start from the input's
+// day 1 (series::exponentialMovingAverage); a T that is no number starts none.
+int startDays(double T, int n) {
+    if (T >= n) return n;
+    return T >= 1 ? static_cast<int>(T) : 0;
+}
+
+// The three averages of the prices, the line and the trigger's average of it over days 1 to n, each
+// day of each with the operations series::exponentialMovingAverage and the line's loop give it, in
+// one walk over the days: each average waits on its own day before only, so the four chains of days
+// run side by side instead of one after another. Day 0 of each average is what it holds; the line
+// and the trigger are zero on days 0 to n before.
+void linesInOneWalk(const double* price, double TimeSpan, double TriggerTimeSpan, int n, double* e1,
+                    double* e2, double* e3, double* trix, double* trigger) {
+    const double alpha = 2 / (TimeSpan + 1);
+    const double triggerAlpha = 2 / (TriggerTimeSpan + 1);
+    const int k = startDays(TimeSpan, n), triggerK = startDays(TriggerTimeSpan, n);
+    // Each average's day 1, the start of its days 1 to k and of the next average's.
+    const double start1 = price[1];
+    double start2 = 0, start3 = 0;
+    const double triggerStart = trix[1]; // the line starts on day 2
+    double before1 = e1[0], before2 = e2[0], before3 = e3[0], triggerBefore = trigger[0];
+    for (int x = 1; x <= n; ++x) {
+        const bool starts = x <= k;
+        const double v1 =
+            starts ? start1 + (price[x] - start1) * alpha : before1 + (price[x] - before1) * alpha;
+        if (x == 1) start2 = v1;
+        const double v2 = starts ? start2 + (v1 - start2) * alpha : before2 + (v1 - before2) * alpha;
+        if (x == 1) start3 = v2;
+        const double v3 = starts ? start3 + (v2 - start3) * alpha : before3 + (v2 - before3) * alpha;
+        if (x >= 2 && v3 != 0) trix[x] = (v3 - before3) / v3 * 100;
+        const double t = trix[x];
+        const double vt = x <= triggerK ? triggerStart + (t - triggerStart) * triggerAlpha
+                                        : triggerBefore + (t - triggerBefore) * triggerAlpha;
+        e1[x] = v1;
+        e2[x] = v2;
+        e3[x] = v3;
+        trigger[x] = vt;
+        before1 = v1;
+        before2 = v2;
+        before3 = v3;
+        triggerBefore = vt;
+    }
+}
+
 // The three averages, the two lines and (with `histogram`) the histogram with its scale marks.
 void makeLines(QuintaroAnalysis& mf, TrixSeries& s, std::span<const double> Price, double TimeSpan,
                double TriggerTimeSpan, std::span<double> Trix, std::span<double> Trigger, int n, double S,
@@ -83,16 +129,35 @@ void makeLines(QuintaroAnalysis& mf, TrixSeries& s, std::span<const double> Pric
     if (Price.size() <= size_t(std::max(n, 0)))
         for (std::vector<double>* e : {&s.e1, &s.e2, &s.e3})
             clearDays(*e, n);
-    mf.ExponetionellerMovingAverage(1, Price, TimeSpan, s.e1);
-    mf.ExponetionellerMovingAverage(1, s.e1, TimeSpan, s.e2);
-    mf.ExponetionellerMovingAverage(1, s.e2, TimeSpan, s.e3);
-    clearDays(Trix, n);
-    clearDays(Trigger, n);
-    for (int x = 2; x <= n; ++x) {
-        const double e3 = s.e3[size_t(x)];
-        if (e3 != 0) Trix[size_t(x)] = (e3 - s.e3[size_t(x - 1)]) / e3 * 100;
+    // Every average runs to day n (the last index of PeriodenCounter, inside the prices, the line
+    // and the trigger) from a span with a smoothing factor, and the prices, the line and the trigger
+    // are arrays of their own: they are made in one walk.
+    const auto apart = [](std::span<const double> a, std::span<const double> b) {
+        const auto at = [](const double* p) { return reinterpret_cast<std::uintptr_t>(p); };
+        return at(a.data() + a.size()) <= at(b.data()) || at(b.data() + b.size()) <= at(a.data());
+    };
+    const bool oneWalk = n >= 1 && std::floor(mf.PeriodenCounter) == n && Price.size() > size_t(n) &&
+                         TimeSpan >= 0 && TriggerTimeSpan >= 0 && apart(Price, Trix) &&
+                         apart(Price, Trigger) && apart(Trix, Trigger);
+    if (oneWalk) {
+        clearDays(Trix, n);
+        clearDays(Trigger, n);
+        linesInOneWalk(Price.data(), TimeSpan, TriggerTimeSpan, n, s.e1.data(), s.e2.data(), s.e3.data(),
+                       Trix.data(), Trigger.data());
+        for (int k = 0; k < 4; ++k)
+            exponentialAverageTexts(mf);
+    } else {
+        mf.ExponetionellerMovingAverage(1, Price, TimeSpan, s.e1);
+        mf.ExponetionellerMovingAverage(1, s.e1, TimeSpan, s.e2);
+        mf.ExponetionellerMovingAverage(1, s.e2, TimeSpan, s.e3);
+        clearDays(Trix, n);
+        clearDays(Trigger, n);
+        for (int x = 2; x <= n; ++x) {
+            const double e3 = s.e3[size_t(x)];
+            if (e3 != 0) Trix[size_t(x)] = (e3 - s.e3[size_t(x - 1)]) / e3 * 100;
+        }
+        mf.ExponetionellerMovingAverage(1, Trix, TriggerTimeSpan, Trigger);
     }
-    mf.ExponetionellerMovingAverage(1, Trix, TriggerTimeSpan, Trigger);
     if (!histogram) return;
     const int first = std::max(spanDays(S), 1);
     std::vector<double>& h = s.histogram;

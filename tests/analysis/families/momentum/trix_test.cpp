@@ -1,7 +1,10 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/trix.h"
+#include "analysis/run/series_routines.h"
 #include "momentum_fixture.h"
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 using families::TrixTradingSystem;
@@ -55,6 +58,75 @@ TEST_F(Trix, LinesAndHistogramAgreeWithThePlainLoops) {
     EXPECT_EQ(h[1], m);
     EXPECT_EQ(h[2], -m);
     EXPECT_EQ(trix[1], 0);
+}
+
+// The three averages, the line and the trigger made in one walk over the days give the bits of the
+// four averages made one after another by the series routine, the line's days between them: spans
+// that start no day from day 1 (below 1), some days, or every day (at or past the last day), closes
+// that keep the triple average at exactly 0 for a while (the line stays 0 there), closes of -0, one
+// and two days, and a day count that is no whole number. The status texts are those of the four
+// averages in turn.
+TEST_F(Trix, LinesMadeInOneWalkHaveTheBitsOfTheAveragesMadeInTurn) {
+    const auto withZeros = [](int days, int zeros, double zero) {
+        std::vector<double> c = wavyCloses(days);
+        std::fill_n(c.begin(), std::min(zeros, days), zero);
+        return c;
+    };
+    const struct {
+        const char* what;
+        std::vector<double> closes;
+        double periods, span, triggerSpan;
+    } cases[] = {
+        {"the default spans", wavyCloses(300), 300, 9, 5},
+        {"equal spans", wavyCloses(300), 300, 5, 5},
+        {"spans of 0", wavyCloses(300), 300, 0, 0},
+        {"spans below 1 and a fractional trigger span", wavyCloses(300), 300, 0.5, 2.5},
+        {"spans past the last day", wavyCloses(300), 300, 400, 350},
+        {"spans of the last day", wavyCloses(40), 40, 40, 40},
+        {"a triple average of 0 for 30 days", withZeros(120, 30, 0.0), 120, 9, 5},
+        {"closes of -0 first", withZeros(120, 10, -0.0), 120, 3, 2},
+        {"one day", wavyCloses(1), 1, 9, 5},
+        {"two days", wavyCloses(2), 2, 1, 1},
+        {"a day count that is no whole number", wavyCloses(301), 300.5, 9, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setCloses(c.closes);
+        mf->PeriodenCounter = c.periods;
+        const int n = families::lastDay(c.periods);
+        // The plain way: each average over the one before, the line between the third and the trigger.
+        const size_t size = families::kSeriesSize;
+        std::vector<double> e1(size), e2(size), e3(size), line(size), triggerLine(size);
+        const int last = int(std::floor(c.periods));
+        ASSERT_EQ(series::exponentialMovingAverage(mf->CloseK, c.span, e1, last), series::SeriesStatus::Ok);
+        ASSERT_EQ(series::exponentialMovingAverage(e1, c.span, e2, last), series::SeriesStatus::Ok);
+        ASSERT_EQ(series::exponentialMovingAverage(e2, c.span, e3, last), series::SeriesStatus::Ok);
+        for (int x = 2; x <= n; ++x)
+            if (e3[size_t(x)] != 0)
+                line[size_t(x)] = (e3[size_t(x)] - e3[size_t(x - 1)]) / e3[size_t(x)] * 100;
+        ASSERT_EQ(series::exponentialMovingAverage(line, c.triggerSpan, triggerLine, last),
+                  series::SeriesStatus::Ok);
+
+        std::fill(trix.begin(), trix.end(), 7.0);
+        std::fill(trigger.begin(), trigger.end(), 7.0);
+        shown.clear();
+        families::TrixCalculation(*mf, 1, mf->CloseK, c.span, c.triggerSpan, trix, trigger, 0, 0, 0);
+        for (int x = 0; x <= n; ++x) {
+            ASSERT_EQ(std::bit_cast<uint64_t>(trix[size_t(x)]), std::bit_cast<uint64_t>(line[size_t(x)]))
+                << x;
+            ASSERT_EQ(std::bit_cast<uint64_t>(trigger[size_t(x)]),
+                      std::bit_cast<uint64_t>(triggerLine[size_t(x)]))
+                << x;
+        }
+        EXPECT_EQ(trix[size_t(n) + 1], 7.0);
+        EXPECT_EQ(trigger[size_t(n) + 1], 7.0);
+        QStringList texts{"Trix calculation ..."};
+        for (int k = 0; k < 4; ++k)
+            texts << "Exponetioneller Moving Average calculation ..."
+                  << "Exponetioneller Moving Average calculation, completed";
+        texts << "Trix calculation, completed";
+        EXPECT_EQ(shown, texts);
+    }
 }
 
 TEST_F(Trix, RateIsDividedByTheDaysOwnTripleAverage) {
