@@ -190,6 +190,10 @@ int writeStepsPlain(char* out, double k, int decimals, bool zeroBeforePoint) {
     return writeDigits(o, g, zeroBeforePoint);
 }
 
+constexpr uint64_t kEightDigits = 100000000;
+constexpr int64_t kFifteenDigits = 1000000000000000;
+constexpr uint64_t kAsciiZeros = 0x3030303030303030ull;
+
 // Eight decimal digits of v (below 10^8) as characters 0..9 (not yet ASCII) in the bytes of one word,
 // the first digit in the lowest byte: v split into two halves of four digits, each half into two of
 // two, each of those into two digits, every split done for all lanes of the word at once by a
@@ -209,7 +213,6 @@ uint64_t eightDigitValues(uint64_t v) {
 int sixteenDigits(uint64_t k, char (&buf)[32]) {
     // Counts, rounded statistics and dates mostly have no more than eight digits: their first eight
     // are zeros, without the work of splitting them.
-    constexpr uint64_t kEightDigits = 100000000;
     const uint64_t first = k < kEightDigits ? 0 : eightDigitValues(k / kEightDigits);
     const uint64_t last = eightDigitValues(k < kEightDigits ? k : k % kEightDigits);
     const uint64_t ascii = 0x3030303030303030ull;
@@ -222,16 +225,60 @@ int sixteenDigits(uint64_t k, char (&buf)[32]) {
     return 16 - leadingZeros;
 }
 
+// The characters of a word at out, its lowest byte first.
+void storeWord(char* out, uint64_t chars) {
+    std::memcpy(out, &chars, 8);
+}
+
+// The digits of a whole number from 1 to below 10^8 at out, in one word (out has room for 8
+// characters); their count. The digits go from the word to out straight, not through a buffer.
+int writeEightDigits(char* out, uint64_t whole) {
+    const uint64_t values = eightDigitValues(whole);
+    // Little-endian: the lowest non-zero byte is the first digit that counts.
+    const int leadingZeros = std::countr_zero(values) / 8;
+    storeWord(out, (values + kAsciiZeros) >> (8 * leadingZeros));
+    return 8 - leadingZeros;
+}
+
+// writeSteps for a k from 1 to below 10^8: its eight digits, leading zeros included, stay in one
+// word, from which the whole part and the places are written.
+int writeEightDigitSteps(char* out, uint64_t k, int decimals, bool zeroBeforePoint) {
+    const uint64_t values = eightDigitValues(k);
+    const int leadingZeros = std::countr_zero(values) / 8;
+    const int length = 8 - leadingZeros;
+    // A first digit more than 4 places after the point: the exponent form.
+    if (decimals - length > 3) return writeStepsPlain(out, static_cast<double>(k), decimals, zeroBeforePoint);
+    // The last digits that are zeros are the highest bytes of the word.
+    const int trailingZeros = std::countl_zero(values) / 8;
+    const int places = decimals - std::min(trailingZeros, decimals);
+    const uint64_t chars = values + kAsciiZeros;
+    // Which parts a value has follows the data, not a pattern: every part is written, and the next
+    // one starts where the text so far ends (words written past it are overwritten or left beyond).
+    const int wholePlaces = length - decimals;
+    char* o = out;
+    storeWord(o, chars >> (8 * leadingZeros));
+    o += std::max(wholePlaces, 0);
+    // A value below 1 has places (k is not 0), a value without places a whole part.
+    *o = '0';
+    o += static_cast<int>(wholePlaces <= 0 && zeroBeforePoint);
+    *o = '.';
+    // The last `decimals` digits, leading zeros included.
+    storeWord(o + 1, chars >> (8 * (8 - decimals)));
+    o += places > 0 ? 1 + places : 0;
+    return static_cast<int>(o - out);
+}
+
 // writeStepsPlain's text for up to 8 places, written from k's 16 digits: the whole part, then the
 // places without their trailing zeros (the last places are the last digits, leading zeros included).
 // Writes whole words: out has room for 28 characters.
-int writeSteps(char* out, double k, int decimals, bool zeroBeforePoint) {
-    if (decimals < 1 || decimals > 8) return writeStepsPlain(out, k, decimals, zeroBeforePoint);
+int writeSteps(char* out, uint64_t k, int decimals, bool zeroBeforePoint) {
+    if (decimals < 1 || decimals > 8)
+        return writeStepsPlain(out, static_cast<double>(k), decimals, zeroBeforePoint);
+    if (k - 1 < kEightDigits - 1) return writeEightDigitSteps(out, k, decimals, zeroBeforePoint);
     char digits[32];
-    const auto steps = static_cast<uint64_t>(k);
-    const int length = sixteenDigits(steps, digits);
+    const int length = sixteenDigits(k, digits);
     // A first digit more than 4 places after the point: the exponent form.
-    if (decimals - length > 3) return writeStepsPlain(out, k, decimals, zeroBeforePoint);
+    if (decimals - length > 3) return writeStepsPlain(out, static_cast<double>(k), decimals, zeroBeforePoint);
     uint64_t lastEight = 0;
     std::memcpy(&lastEight, digits + 8, 8);
     lastEight -= 0x3030303030303030ull;
@@ -282,13 +329,18 @@ int numberChars(double value, bool strForm, char* buf) {
         *o++ = '0';
     } else if (a < 1e15 && static_cast<double>(static_cast<int64_t>(a)) == a) {
         // Whole numbers need no rounding: the common case of counts, switches and yyyymmdd dates.
-        char digits[32];
-        const int length = sixteenDigits(static_cast<uint64_t>(a), digits);
-        std::memcpy(o, digits + 16 - length, 16);
-        o += length;
+        const auto whole = static_cast<uint64_t>(a);
+        if (whole < kEightDigits) {
+            o += writeEightDigits(o, whole);
+        } else {
+            char digits[32];
+            const int length = sixteenDigits(whole, digits);
+            std::memcpy(o, digits + 16 - length, 16);
+            o += length;
+        }
     } else if (double k = 0; hundredthsOf(a, k)) {
         // Prices and percents of cents: their digits are their hundredths'.
-        o += writeSteps(o, k, 2, !strForm);
+        o += writeSteps(o, static_cast<uint64_t>(k), 2, !strForm);
     } else {
         o += writeMagnitude(o, a, !strForm);
     }
@@ -442,18 +494,20 @@ double radixValue(const QString& text, qsizetype i) {
 // roundHalfEven()'s quick way for 1 to 22 places: the whole number of 10^-decimals steps a finite
 // `value` rounds to, where value * 10^decimals decides it. False where the exact decimal expansion
 // must: a product of 2^52 or more, or one within its own error of a half.
-bool quickRoundedSteps(double value, int decimals, double& steps) {
+bool quickRoundedSteps(double value, int decimals, int64_t& steps) {
     if (decimals <= 0 || decimals >= static_cast<int>(kPow10.size()) || !std::isfinite(value)) return false;
     const double scaled = value * kPow10[static_cast<size_t>(decimals)];
     if (!(std::fabs(scaled) < 4503599627370496.0)) return false; // 2^52: the fraction of `scaled` is exact
-    // floor(scaled) by the whole-number conversion, which cuts toward zero (no library call).
-    double low = static_cast<double>(static_cast<int64_t>(scaled));
-    if (low > scaled) low -= 1;
-    const double frac = scaled - low;
+    // floor(scaled) by the whole-number conversion, which cuts toward zero (no library call). The
+    // sign and the side of the half follow the data, not a pattern: they are added as whole numbers
+    // (exact below 2^52), not branched on.
+    const auto cut = static_cast<int64_t>(scaled);
+    const int64_t low = cut - static_cast<int64_t>(static_cast<double>(cut) > scaled);
+    const double frac = scaled - static_cast<double>(low);
     // The product carries at most half an ulp of error; only values that close to a half need the
     // exact decimal expansion to decide.
     if (!(std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15)) return false;
-    steps = frac < 0.5 ? low : low + 1;
+    steps = low + static_cast<int64_t>(!(frac < 0.5));
     return true;
 }
 
@@ -844,16 +898,20 @@ double toNumber(const QString& text, bool* ok) {
 int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]) {
     // No places: the whole number roundHalfEven gives.
     if (decimals <= 0) return strChars(roundHalfEvenWhole(value), out);
-    double k = 0;
+    int64_t k = 0;
     // k and 10^decimals are exact, so the rounded value is the double nearest k / 10^decimals,
     // whose text writeSteps writes from k's digits. A k of 0 is a rounded value of +0.
-    if (quickRoundedSteps(value, decimals, k) && std::fabs(k) < 1e15) {
-        out[0] = k < 0 ? '-' : ' ';
-        if (k == 0) {
+    if (quickRoundedSteps(value, decimals, k) && k > -kFifteenDigits && k < kFifteenDigits) {
+        // The sign and the magnitude by the bits of k (all ones for a negative k), not by branches
+        // on the data: '-' is 13 past ' '.
+        const int64_t negative = k >> 63;
+        out[0] = static_cast<char>(' ' + (13 & negative));
+        const auto magnitude = static_cast<uint64_t>((k ^ negative) - negative);
+        if (magnitude == 0) {
             out[1] = '0';
             return 2;
         }
-        return 1 + writeSteps(out + 1, std::fabs(k), decimals, false);
+        return 1 + writeSteps(out + 1, magnitude, decimals, false);
     }
     return strChars(roundHalfEven(value, decimals), out);
 }
@@ -861,9 +919,9 @@ int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]) {
 double roundHalfEven(double value, int decimals) {
     if (decimals <= 0) return roundHalfEvenWhole(value);
     if (!std::isfinite(value)) return value;
-    double steps = 0;
+    int64_t steps = 0;
     const double result = quickRoundedSteps(value, decimals, steps)
-                              ? steps / kPow10[static_cast<size_t>(decimals)]
+                              ? static_cast<double>(steps) / kPow10[static_cast<size_t>(decimals)]
                               : roundByDecimalText(value, decimals);
     return result == 0 ? 0.0 : result;
 }

@@ -257,6 +257,45 @@ TEST(VbText, QuickTextsAreTheDocumentedFormsOfTheExactDigits) {
     }
 }
 
+// Rounded statistics and prices are written from their whole number of steps k (the value times
+// 10^places), in one word up to eight digits and in two beyond: at every edge of those ways (k's
+// digit counts, eight digits and a ninth, places with and without a whole part, trailing zeros, the
+// last fixed place before the exponent form, both signs, values a last place beside), the text is
+// the documented form of the rounded value's exact digits.
+TEST(VbText, TextsFromStepsAtTheEdgesOfTheirWays) {
+    std::vector<uint64_t> steps = {1,   2,   5,        7,         10,        12,        100,
+                                   101, 120, 99999999, 100000000, 100000001, 199999999, 999999999999999};
+    for (uint64_t ten = 1; ten <= 10000000; ten *= 10)
+        for (uint64_t k : {ten - 1, ten, ten + 1, 3 * ten, 12345678 % (10 * ten) + 1})
+            if (k > 0) steps.push_back(k);
+    for (uint64_t k : {12345678ull, 10203040ull, 98765432ull, 90000000ull, 10000001ull})
+        steps.push_back(k);
+    for (int decimals = 1; decimals <= 9; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        for (uint64_t k : steps) {
+            const double exact = static_cast<double>(k) / scale;
+            for (double v : {exact, std::nextafter(exact, 0.0), std::nextafter(exact, 1e300)})
+                for (double sign : {1.0, -1.0}) {
+                    char out[vb::kNumberTextSize];
+                    const std::string t(out,
+                                        static_cast<size_t>(vb::roundedStrChars(sign * v, decimals, out)));
+                    ASSERT_EQ(t, referenceText(vb::roundHalfEven(sign * v, decimals), true))
+                        << k << " steps of " << decimals << " places";
+                }
+        }
+    }
+    // Hundredths of both forms take the same ways.
+    for (uint64_t k : steps) {
+        const double v = static_cast<double>(k) / 100;
+        for (double sign : {1.0, -1.0})
+            for (bool strForm : {true, false}) {
+                char out[vb::kNumberTextSize];
+                const int n = strForm ? vb::strChars(sign * v, out) : vb::cstrChars(sign * v, out);
+                ASSERT_EQ(std::string(out, static_cast<size_t>(n)), referenceText(sign * v, strForm)) << k;
+            }
+    }
+}
+
 // Prices and percents of cents take a way of their own: their text must be the one the general
 // conversion gives their neighbours a last place away (whose 15 digits are the same) and hold the
 // 15 digits of the exact value, in both forms and with both signs.
