@@ -285,11 +285,12 @@ int FlexGrid::appendRow(std::span<const CellText> texts, int foreQb, int backQb)
     const auto back = static_cast<int8_t>(backQb);
     const size_t given = std::min(texts.size(), end - first);
     // Each cell is written once: emptied only where no text is given. Its memory lies elsewhere in
-    // the heap, mostly out of the caches: that of the cells a few ahead is asked for early.
-    constexpr size_t kAhead = 6;
+    // the heap, mostly out of the caches: that of every cell of the row is asked for first, so that
+    // the waits overlap.
+    for (size_t i = first; i < first + given; ++i)
+        __builtin_prefetch(cells_[i].data_ptr().d_ptr());
     for (size_t c = 0; c < given; ++c) {
         const size_t i = first + c;
-        if (i + kAhead < end) __builtin_prefetch(cells_[i + kAhead].data_ptr().d_ptr());
         QString& cell = cells_[i];
         const CellText& text = texts[c];
         if (!text.given) {
@@ -306,6 +307,26 @@ int FlexGrid::appendRow(std::span<const CellText> texts, int foreQb, int backQb)
     emptyCells(first + given, end);
     changed(true);
     return row;
+}
+
+void FlexGrid::prefetchAppend() const {
+    const size_t first = fore_.size();
+    const size_t end = first + static_cast<size_t>(cols_);
+    if (cols_ == 0 || cells_.size() < end) return;
+    // The cells' places in the store, and their colours'.
+    const auto* from = reinterpret_cast<const char*>(cells_.data() + first);
+    const auto* to = reinterpret_cast<const char*>(cells_.data() + end);
+    for (const char* p = from; p < to; p += 64)
+        __builtin_prefetch(p);
+    __builtin_prefetch(to - 1);
+    // A row's colours take a line or two; they go where the store's room allows (addresses only:
+    // nothing is read there).
+    for (const std::vector<int8_t>* colours : {&fore_, &back_}) {
+        if (colours->capacity() < end) continue;
+        const auto at = reinterpret_cast<std::uintptr_t>(colours->data());
+        __builtin_prefetch(reinterpret_cast<const void*>(at + first));
+        __builtin_prefetch(reinterpret_cast<const void*>(at + end - 1));
+    }
 }
 
 int FlexGrid::foreColor(int row, int col) const {

@@ -60,6 +60,9 @@ public:
     // empty); the view hears of it once. Answers the new row's index. The current cell is left as
     // setRows leaves it.
     int appendRow(std::span<const CellText> texts, int foreQb, int backQb);
+    // Asks early for the memory the next appendRow writes first (the new row's places in the grid),
+    // so that it is at hand by then. Changes nothing.
+    void prefetchAppend() const;
     bool contains(int row, int col) const { return row >= 0 && col >= 0 && row < rows_ && col < cols_; }
 
     // The current cell, as the grid's Row and Col properties.
