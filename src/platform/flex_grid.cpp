@@ -229,6 +229,12 @@ void FlexGrid::emptyCells(size_t first, size_t last) {
 
 void FlexGrid::writeText(QString& cell, const QString& text) {
     if (&text == &cell) return;
+    // A cell that shares the text's memory, and views the same characters of it, holds the text
+    // already: an assignment would only count the sharing up and down again (the same newest day
+    // and the same signal texts in the same column, row after row and run after run).
+    const QString::DataPointer& held = cell.data_ptr();
+    const QString::DataPointer& given = text.data_ptr();
+    if (held.d == given.d && held.ptr == given.ptr && held.size == given.size) return;
     // No text reads as an empty one: the cell keeps its memory for the next, and a cell that holds
     // none stays as it is.
     if (text.isEmpty()) {

@@ -281,10 +281,14 @@ TEST(FlexGridShape, CellsHoldTheirOwnTexts) {
 
 // A text written over a cell, one cell at a time or in a row appended whole, is that text whatever
 // the cell held: nothing, an empty text that keeps its memory, a text longer, as long or shorter,
-// a text shared with a string outside the grid (which keeps its own text). A cell of its own memory
-// keeps that memory for any text that fits in it, and for an empty one.
+// a text shared with a string outside the grid (which keeps its own text), the very text given, or
+// characters of the same memory, more of them or others. A cell of its own memory keeps that memory
+// for any text that fits in it, and for an empty one.
 TEST(FlexGridCells, TextWrittenOverEveryKindOfCellIsTheTextGiven) {
     const QString outside = QStringLiteral(" 77.5");
+    const QString made = QString::fromLatin1("Hold");
+    static const QChar raw[] = {u'S', u'e', u'l', u'l', u's'};
+    const QString rawFive = QString::fromRawData(raw, 5);
     struct Before {
         const char* what;
         std::function<void(FlexGrid&, int row)> make;
@@ -301,10 +305,14 @@ TEST(FlexGridCells, TextWrittenOverEveryKindOfCellIsTheTextGiven) {
         {"as long", [](FlexGrid& g, int r) { g.setText(r, 0, QLatin1StringView(" 99.9")); }, true},
         {"shorter", [](FlexGrid& g, int r) { g.setText(r, 0, QLatin1StringView("-1")); }, true},
         {"shared outside", [&outside](FlexGrid& g, int r) { g.setText(r, 0, outside); }, false},
+        {"shared with a made string", [&made](FlexGrid& g, int r) { g.setText(r, 0, made); }, false},
+        {"shared raw characters", [&rawFive](FlexGrid& g, int r) { g.setText(r, 0, rawFive); }, false},
     };
     const QString null;
     const QString empty = QStringLiteral("");
     const QString word = QStringLiteral("Buy");
+    const QString rawThree = QString::fromRawData(raw, 3);
+    const QString rawLater = QString::fromRawData(raw + 1, 3);
     struct Text {
         const char* what;
         FlexGrid::CellText text;
@@ -314,6 +322,10 @@ TEST(FlexGridCells, TextWrittenOverEveryKindOfCellIsTheTextGiven) {
         {"null string", {&null, {}, true}, QString()},
         {"empty string", {&empty, {}, true}, QString()},
         {"string", {&word, {}, true}, QStringLiteral("Buy")},
+        {"made string", {&made, {}, true}, QStringLiteral("Hold")},
+        {"raw characters", {&rawFive, {}, true}, QStringLiteral("Sells")},
+        {"fewer raw characters", {&rawThree, {}, true}, QStringLiteral("Sel")},
+        {"raw characters further on", {&rawLater, {}, true}, QStringLiteral("ell")},
         {"no characters", {nullptr, QLatin1StringView(""), true}, QString()},
         {"as many characters", {nullptr, QLatin1StringView(" 12.5"), true}, QStringLiteral(" 12.5")},
         {"fewer characters", {nullptr, QLatin1StringView(" 7"), true}, QStringLiteral(" 7")},
@@ -348,6 +360,8 @@ TEST(FlexGridCells, TextWrittenOverEveryKindOfCellIsTheTextGiven) {
                 }
                 EXPECT_EQ(outside, QStringLiteral(" 77.5"));
                 EXPECT_EQ(word, QStringLiteral("Buy"));
+                EXPECT_EQ(made, QStringLiteral("Hold"));
+                EXPECT_EQ(rawFive, QStringLiteral("Sells"));
             }
 }
 
