@@ -2,6 +2,8 @@
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -56,13 +58,52 @@ bool copiedIntoCell(QString& cell, QStringView text) {
     std::copy(text.utf16(), text.utf16() + text.size(), reinterpret_cast<char16_t*>(cell.data()));
     return true;
 }
+
+// Four Latin-1 characters as four UTF-16 ones: each byte into the low byte of a 16-bit lane.
+uint64_t widenedFour(const char* in) {
+    uint32_t v = 0;
+    std::memcpy(&v, in, 4);
+    const uint64_t x = v;
+    return (x & 0xFF) | ((x & 0xFF00) << 8) | ((x & 0xFF0000) << 16) | ((x & 0xFF000000) << 24);
+}
+
+// Widens n Latin-1 characters into out, four at a time where there are four, each group read and
+// written whole: a text's length changes from cell to cell, and a loop per character would end at
+// a place the processor mostly cannot foresee. Groups may overlap; nothing is read or written
+// outside the n characters.
+void widenLatin1(char16_t* out, const char* in, qsizetype n) {
+    static_assert(std::endian::native == std::endian::little, "the lanes are the characters in order");
+    const auto put = [&](qsizetype at) {
+        const uint64_t chars = widenedFour(in + at);
+        std::memcpy(out + at, &chars, 8);
+    };
+    if (n < 4) {
+        // One to three characters: the first, the middle and the last are all of them.
+        if (n > 0) {
+            out[0] = static_cast<unsigned char>(in[0]);
+            out[n / 2] = static_cast<unsigned char>(in[n / 2]);
+            out[n - 1] = static_cast<unsigned char>(in[n - 1]);
+        }
+        return;
+    }
+    // The first and the last four cover up to eight characters, with the four after the first and
+    // the four before the last up to sixteen.
+    qsizetype at = 0;
+    for (; n - at > 16; at += 4)
+        put(at);
+    put(at);
+    put(n - 4);
+    if (n - at > 8) {
+        put(at + 4);
+        put(n - 8);
+    }
+}
+
 bool copiedIntoCell(QString& cell, QLatin1StringView text) {
     if (!cell.isDetached() || cell.capacity() < text.size()) return false;
     // A cell mostly takes a text as long as the one it held (the same column of the row before).
     if (cell.size() != text.size()) cell.resize(text.size());
-    char16_t* out = reinterpret_cast<char16_t*>(cell.data());
-    for (const char c : text)
-        *out++ = static_cast<unsigned char>(c);
+    widenLatin1(reinterpret_cast<char16_t*>(cell.data()), text.data(), text.size());
     return true;
 }
 
@@ -303,9 +344,10 @@ int FlexGrid::appendRow(std::span<const CellText> texts, int foreQb, int backQb)
             emptyCell(cell);
             continue;
         }
+        // Characters mostly go into the cell's own memory, here rather than by a call per cell.
         if (text.string)
             writeText(cell, *text.string);
-        else
+        else if (!copiedIntoCell(cell, text.latin1))
             writeText(cell, text.latin1);
         if (setFore) fore_[i] = fore;
         if (setBack) back_[i] = back;

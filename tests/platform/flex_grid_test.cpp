@@ -365,6 +365,39 @@ TEST(FlexGridCells, TextWrittenOverEveryKindOfCellIsTheTextGiven) {
             }
 }
 
+// Latin-1 characters copied into a cell's own memory are widened in groups: a text of every length
+// from none to well past the groups, of characters low and high, written over a cell that
+// held a longer, an as long or a shorter text in memory of its own, one cell at a time or in a row
+// appended whole, is the text the plain conversion gives, and the characters before the cell's end
+// that the text does not reach are gone.
+TEST(FlexGridCells, Latin1TextsOfEveryLengthAreThePlainConversion) {
+    std::string bytes;
+    for (int i = 0; i < 48; ++i)
+        bytes.push_back(static_cast<char>(i * 37 + 11)); // bytes of both halves, 0x80 and above too
+    for (qsizetype length = 0; length <= 40; ++length)
+        for (qsizetype before : {qsizetype(0), length / 2, length, length + 1, qsizetype(44)})
+            for (bool whole : {false, true}) {
+                SCOPED_TRACE(std::to_string(length) + " over " + std::to_string(before) +
+                             (whole ? ", row appended" : ", one cell"));
+                const QLatin1StringView text(bytes.data() + 3, length);
+                FlexGrid g(2, 1);
+                // A cell of memory of its own for 48 characters, holding `before` of them.
+                g.setText(1, 0, QLatin1StringView(bytes.data(), 48));
+                g.setText(1, 0, QLatin1StringView(bytes.data() + 1, before));
+                const QChar* memory = g.text(1, 0).constData();
+                if (whole) {
+                    g.setRows(1);
+                    const FlexGrid::CellText cell{nullptr, text, true};
+                    g.appendRow(std::span(&cell, 1), -1, -1);
+                } else {
+                    g.setText(1, 0, text);
+                }
+                ASSERT_EQ(g.text(1, 0), QString::fromLatin1(text.data(), length));
+                ASSERT_EQ(g.text(1, 0).size(), length);
+                EXPECT_EQ(g.text(1, 0).constData(), memory);
+            }
+}
+
 // ---- cell access -----------------------------------------------------------------------------
 
 struct Cell {
