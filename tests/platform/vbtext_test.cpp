@@ -324,7 +324,9 @@ TEST(VbText, HundredthsHaveTheTextsOfTheGeneralConversion) {
                 const std::string t = text(sign * v, strForm);
                 ASSERT_EQ(t, text(sign * std::nextafter(v, 0.0), strForm)) << k;
                 ASSERT_EQ(t, text(sign * std::nextafter(v, 1e300), strForm)) << k;
-                if (strForm) ASSERT_EQ(digitsOf(t), exactDigits(v)) << t;
+                if (strForm) {
+                    ASSERT_EQ(digitsOf(t), exactDigits(v)) << t;
+                }
             }
     }
     // Whole values and values of more places keep their ways.
