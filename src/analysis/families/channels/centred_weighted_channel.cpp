@@ -104,6 +104,9 @@ int dayOf(double position) {
 
 // The live system's days: the position comes from the trade conditions file every day, every entry
 // and exit sets the file's state, and the run leaves the file with the state of its last trade.
+// A held day's gain is (close - entry close) / (entry close / 100), the entry close's hundredth
+// divided out once per entry close (the file's or an entry's); the one gain serves the profit stop
+// and, while still long, the stop loss. An entry close of 0 measures no gain.
 void liveRules(QuintaroAnalysis& mf, const CeMAWTables& t, const CeMAWSystemParameters& p, int first, int n) {
     channels::TradeConditionsFile file(mf);
     int16_t flag = 0;
@@ -114,7 +117,8 @@ void liveRules(QuintaroAnalysis& mf, const CeMAWTables& t, const CeMAWSystemPara
         flag = 0;
         file.writeExit();
     };
-    const auto gain = [&](int x, double& g) { return percentGain(c[size_t(x)], entryClose, g); };
+    // The entry close whose hundredth is held (0: none; a close of 0 never asks for one).
+    double hundredthOf = 0, hundredth = 0;
     for (int x = first; x <= n; ++x) {
         file.read(flag, entryClose);
         if (flag == 0 && holds(mf, t, p.Entry, x)) {
@@ -127,9 +131,14 @@ void liveRules(QuintaroAnalysis& mf, const CeMAWTables& t, const CeMAWSystemPara
             if (flag != 1) continue; // a cross back while flat ends the day
             exit(x);
         }
-        double g = 0;
-        if (flag == 1 && gain(x, g) && g > 4.5) exit(x);
-        if (flag == 1 && gain(x, g) && g < -1.5) exit(x);
+        if (flag != 1 || entryClose == 0) continue;
+        // Equal closes other than 0 have the same bits, and so the same hundredth.
+        if (entryClose != hundredthOf) {
+            hundredthOf = entryClose;
+            hundredth = entryClose / 100;
+        }
+        const double g = (c[size_t(x)] - entryClose) / hundredth;
+        if (g > 4.5 || g < -1.5) exit(x);
     }
     file.flush();
 }

@@ -42,21 +42,36 @@ private:
     size_t written_ = 0; // one stretch for all three: they are always emptied together
 };
 
+// The close a position was entered at, with its hundredth divided out once at the entry: the move
+// of a held day since entry, (close - entry) / (entry / 100), then costs one division.
+struct EntryClose {
+    double close = 0;
+    double hundredth = 0;
+    explicit EntryClose(double entry = 0) : close(entry), hundredth(entry / 100) {}
+};
+
 // The profit stop, then the stop loss when the system has one, with the day's move since entry taken
 // once: a profit stop that fires leaves no position for the stop loss to test. The stops' own test
-// comes first, here: a day on which no stop fires costs no call.
+// comes first, here: a day on which no stop fires costs no call. An entry close of 0 measures no
+// move.
+[[gnu::always_inline]] inline void percentStops(QuintaroAnalysis& mf, double profitThreshold,
+                                                bool hasStopLoss, double stopLossThreshold, int16_t& flag,
+                                                const EntryClose& entry, int day) {
+    if (flag != -1 || day < 0 || static_cast<size_t>(day) >= mf.CloseK.size() || entry.close == 0) return;
+    const double change = (mf.CloseK[static_cast<size_t>(day)] - entry.close) / entry.hundredth;
+    if (change > profitThreshold) {
+        ProfitStopCheck(mf, 1, profitThreshold, flag, mf.CloseK, entry.close, kClose, day,
+                        mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+    } else if (hasStopLoss && change < stopLossThreshold) {
+        StopLossCheck(mf, 1, stopLossThreshold, flag, mf.CloseK, entry.close, kClose, day,
+                      mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
+    }
+}
+// The same for a loop that keeps the entry close alone: its hundredth is divided out every day.
 [[gnu::always_inline]] inline void percentStops(QuintaroAnalysis& mf, double profitThreshold,
                                                 bool hasStopLoss, double stopLossThreshold, int16_t& flag,
                                                 double entryClose, int day) {
-    double change = 0;
-    if (flag != -1 || !moveSinceEntryInProcent(mf.CloseK, entryClose, day, change)) return;
-    if (change > profitThreshold) {
-        ProfitStopCheck(mf, 1, profitThreshold, flag, mf.CloseK, entryClose, kClose, day,
-                        mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
-    } else if (hasStopLoss && change < stopLossThreshold) {
-        StopLossCheck(mf, 1, stopLossThreshold, flag, mf.CloseK, entryClose, kClose, day,
-                      mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
-    }
+    percentStops(mf, profitThreshold, hasStopLoss, stopLossThreshold, flag, EntryClose(entryClose), day);
 }
 
 // One line in the price scale on ScreenMain: a segment from day d - 1 to day d for every d from

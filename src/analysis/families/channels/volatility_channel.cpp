@@ -118,12 +118,12 @@ template <VolatilityRule entry, VolatilityRule exit>
 void systemDays(QuintaroAnalysis& mf, const VolatilityTables& t, const VolatilitySystemParameters& p) {
     const int n = periodsHeld(mf);
     int16_t flag = 0;
-    double entryClose = 0;
+    channels::EntryClose entryClose;
     for (int x = static_cast<int>(p.Span) + 1; x <= n; ++x) {
         if (flag == 0 && holds<entry>(mf, t, x)) {
             writeSignal(mf, kOpen, x);
             flag = -1;
-            entryClose = mf.CloseK[size_t(x)];
+            entryClose = channels::EntryClose(mf.CloseK[size_t(x)]);
         }
         if (flag == -1 && holds<exit>(mf, t, x)) {
             writeSignal(mf, kClose, x);

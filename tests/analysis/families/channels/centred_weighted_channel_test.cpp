@@ -378,6 +378,39 @@ TEST_F(CentredChannel, OpenPositionCarriesOverToTheNextPriceFile) {
     EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), std::vector<int>({14}));
 }
 
+// A position carried over in the file meets flat closes at the edge of a stop (no rule fires on flat
+// closes): the live system exits on its first day exactly where the plain move since the file's
+// entry close is beyond 4.5 % up or 1.5 % down, and keeps the position otherwise.
+TEST_F(CentredChannel, LiveStopsFireWhereThePlainMoveIsBeyondTheirLevel) {
+    using channel_tests::closesAtTheEdge;
+    using channel_tests::plainMove;
+    std::vector<double> entries{100.0, 33.33, 7.77, 1234.5678, 0.07};
+    for (double level : {4.5, -1.5})
+        entries.push_back(channel_tests::entryOneStepPastTheEdge(100, level));
+    int exited = 0;
+    for (double entry : entries)
+        for (double level : {4.5, -1.5})
+            for (double close : closesAtTheEdge(entry, level)) {
+                const QString price = vb::str(entry);
+                SCOPED_TRACE(price.toStdString() + " -> " + vb::str(close).toStdString());
+                ASSERT_EQ(price.trimmed().toDouble(), entry); // the file holds the very close
+                ASSERT_TRUE(platform::writeLinesAtomic(
+                    conditionsPath(), {"OpenLongPositionFlag", " 1", "OpenPositionPrice", price}));
+                setCloses(std::vector<double>(30, close));
+                evaluation::runSystem(*mf, live());
+                const double move = plainMove(close, entry);
+                const bool exits = move > 4.5 || move < -1.5;
+                EXPECT_TRUE(marked(mf->signalArrays.OpenLongBuySignal).empty());
+                EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal),
+                          exits ? std::vector<int>{14} : std::vector<int>{});
+                EXPECT_EQ(conditionsLines(),
+                          exits ? QStringList({"OpenLongPositionFlag", " 0"})
+                                : QStringList({"OpenLongPositionFlag", " 1", "OpenPositionPrice", price}));
+                exited += exits ? 1 : 0;
+            }
+    EXPECT_EQ(exited, int(entries.size()) * 2 * 2); // the two closes beyond each edge
+}
+
 TEST_F(CentredChannel, UnreadableFileReadsAsNoPosition) {
     const QStringList bad[] = {{"OpenLongPositionFlag", " yes"},
                                {"OpenLongPositionFlag", " 1", "OpenPositionPrice", " 0"},

@@ -3,6 +3,7 @@
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/families/channels/volatility_channel.h"
 #include "channel_test_support.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,6 +169,54 @@ TEST_F(VolatilityChannel, SystemsFollowTheirRowsRules) {
         EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), exits) << row.SystemName;
         EXPECT_EQ(shown[1], QString(p.CalculationName) + " caculation ...");
     }
+}
+
+// The channel systems' percent stops on a held day, with the entry close's hundredth divided out at
+// the entry or on the day: a stop fires exactly where the plain move since entry is beyond its level,
+// for closes one step either side of each edge and entry closes that no hundredth divides evenly;
+// an entry close of 0 or a flat position is never stopped.
+TEST_F(VolatilityChannel, PercentStopsFireWhereThePlainMoveIsBeyondTheirLevel) {
+    using channel_tests::closesAtTheEdge;
+    using channel_tests::plainMove;
+    const double profit = 4.5, loss = -1.5;
+    struct Case {
+        double entry, close;
+        int16_t flag;
+    };
+    std::vector<double> entries{100.0, 33.33, 7.77, 1234.5678, 0.07, 98765.4321};
+    for (double level : {profit, loss})
+        entries.push_back(channel_tests::entryOneStepPastTheEdge(100, level));
+    ASSERT_EQ(std::count(entries.begin(), entries.end(), 0.0), 0);
+    std::vector<Case> cases;
+    for (double entry : entries)
+        for (double level : {profit, loss})
+            for (double close : closesAtTheEdge(entry, level))
+                cases.push_back({entry, close, -1});
+    cases.push_back({0.0, 5.0, -1});    // no move from 0
+    cases.push_back({100.0, 200.0, 0}); // no position
+    setCloses(std::vector<double>(20, 100));
+    const int day = 12;
+    int fired = 0;
+    for (const Case& k : cases)
+        for (bool kept : {true, false}) {
+            SCOPED_TRACE(vb::str(k.entry).toStdString() + " -> " + vb::str(k.close).toStdString() +
+                         (kept ? ", hundredth kept" : ", hundredth on the day"));
+            mf->CloseK[day] = k.close;
+            mf->signalArrays.clear();
+            int16_t flag = k.flag;
+            if (kept)
+                families::channels::percentStops(*mf, profit, true, loss, flag,
+                                                 families::channels::EntryClose(k.entry), day);
+            else
+                families::channels::percentStops(*mf, profit, true, loss, flag, k.entry, day);
+            const double move = plainMove(k.close, k.entry);
+            const bool fires = k.flag == -1 && k.entry != 0 && (move > profit || move < loss);
+            EXPECT_EQ(flag, fires ? 0 : k.flag);
+            EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal),
+                      fires ? std::vector<int>{day} : std::vector<int>{});
+            fired += fires ? 1 : 0;
+        }
+    EXPECT_EQ(fired, int(entries.size()) * 2 * 2 * 2); // the two closes beyond each edge, both ways
 }
 
 TEST_F(VolatilityChannel, OneBarPiercingBothBandsEntersAndExits) {
