@@ -586,6 +586,92 @@ TEST(PictureBoxDrawing, HeldDrawingsKeepToTheirBudgetAndReuseTheirMemory) {
     }
 }
 
+namespace {
+
+// Held drawings with parameters of every size a drawing may carry, and what each received when
+// it was done.
+struct Received {
+    int drawing = 0;
+    std::vector<unsigned char> params;
+    std::vector<double> values;
+    bool operator==(const Received&) const = default;
+};
+std::vector<Received> receivedDrawings;
+template <std::size_t Bytes> struct SizedParams {
+    int drawing = 0;
+    unsigned char bytes[Bytes]{};
+};
+template <std::size_t Bytes>
+void drawSized(PictureBox&, const SizedParams<Bytes>& p, std::span<double> values) {
+    receivedDrawings.push_back({p.drawing, {p.bytes, p.bytes + Bytes}, {values.begin(), values.end()}});
+}
+template <std::size_t Bytes>
+bool holdSized(PictureBox& box, int drawing, std::size_t values, std::vector<Received>& expected) {
+    SizedParams<Bytes> p;
+    p.drawing = drawing;
+    for (std::size_t k = 0; k < Bytes; ++k)
+        p.bytes[k] = static_cast<unsigned char>(drawing * 31 + static_cast<int>(k));
+    Received r{drawing, {p.bytes, p.bytes + Bytes}, {}};
+    for (std::size_t k = 0; k < values; ++k)
+        r.values.push_back(drawing * 1000.0 + static_cast<double>(k));
+    const bool held = box.drawLater(&drawSized<Bytes>, p, values, [&r](std::span<double> v) {
+        std::copy(r.values.begin(), r.values.end(), v.begin());
+    });
+    if (held) expected.push_back(r);
+    return held;
+}
+
+} // namespace
+
+// Drawings of parameters from a few bytes to the most a drawing may carry, with no values or many,
+// held side by side: each is done with exactly its own parameters and values, in the order they
+// were held, whether they are all done at the end or a budget makes those before done on the way.
+TEST(PictureBoxDrawing, HeldDrawingsAreDoneWithTheirOwnParametersAndValues) {
+    constexpr std::size_t kMost = PictureBox::kMostHeldParamBytes - sizeof(int);
+    static_assert(sizeof(SizedParams<kMost>) == PictureBox::kMostHeldParamBytes);
+    struct Case {
+        const char* what;
+        std::size_t budget;
+        bool doneOnTheWay;
+    };
+    const Case cases[] = {
+        {"all held until read", PictureBox::kDefaultHeldBytes, false},
+        {"a budget that does those before on the way", 1500, true},
+    };
+    for (const Case& c : cases) {
+        PictureBox box(10, 10);
+        box.setHeldBudget(c.budget);
+        receivedDrawings.clear();
+        std::vector<Received> expected;
+        int held = 0;
+        std::size_t mostHeld = 0;
+        for (int d = 0; d < 60; ++d) {
+            const auto values = static_cast<std::size_t>((d * 7) % 23);
+            switch (d % 4) {
+            case 0:
+                held += holdSized<1>(box, d, values, expected);
+                break;
+            case 1:
+                held += holdSized<13>(box, d, values, expected);
+                break;
+            case 2:
+                held += holdSized<40>(box, d, values, expected);
+                break;
+            default:
+                held += holdSized<kMost>(box, d, values, expected);
+                break;
+            }
+            mostHeld = std::max(mostHeld, box.heldDrawings());
+        }
+        EXPECT_EQ(held, 60) << c.what;
+        EXPECT_EQ(mostHeld < 60u, c.doneOnTheWay) << c.what;
+        (void)box.image();
+        EXPECT_EQ(box.heldDrawings(), 0u) << c.what;
+        EXPECT_EQ(receivedDrawings.size(), expected.size()) << c.what;
+        EXPECT_TRUE(receivedDrawings == expected) << c.what;
+    }
+}
+
 TEST(PictureBoxDrawing, ImageCopyDoesNotSeeLaterDrawing) {
     PictureBox box(10, 10);
     box.line(0, 0, 9, 0, 0);
