@@ -12,10 +12,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace bench {
+
+// A small linear congruential generator: the same sequence of values in [0, 1) on every machine,
+// so that runs of a benchmark meet the same data.
+class Lcg {
+public:
+    explicit Lcg(uint32_t seed) : state_(seed) {}
+    double operator()() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<double>(state_ >> 8) / double(1u << 24);
+    }
+
+private:
+    uint32_t state_;
+};
+
+// The next close of a random walk that swings over about six weeks, never below 1.
+inline double swingingWalkStep(double price, int day, Lcg& next) {
+    return std::max(1.0, price + 0.3 * std::sin(day / 7.0) + (next() - 0.5) * 1.2);
+}
 
 // A temporary folder that lives as long as the program.
 inline QTemporaryDir& folder() {

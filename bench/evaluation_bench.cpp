@@ -234,14 +234,10 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
     constexpr int kDays = 300;
     constexpr size_t kSystems = 32;
     std::vector<double> date(kDays + 1), open(kDays + 1), high(kDays + 1), close(kDays + 1);
-    uint32_t seed = 17;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<double>(seed >> 8) / double(1u << 24);
-    };
+    bench::Lcg next(17);
     double price = 50;
     for (int d = 1; d <= kDays; ++d) {
-        price = std::max(1.0, price + 0.3 * std::sin(d / 7.0) + (next() - 0.5) * 1.2);
+        price = bench::swingingWalkStep(price, d, next);
         date[d] = 40000 + d;
         close[d] = vb::roundHalfEven(price, 2);
         open[d] = vb::roundHalfEven(price + (next() - 0.5) * 0.8, 2);
@@ -271,7 +267,7 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
         std::vector<double>& c = prices.emplace_back(kDays + 1);
         price = 50;
         for (int d = 1; d <= kDays; ++d) {
-            price = std::max(1.0, price + 0.3 * std::sin(d / 7.0) + (next() - 0.5) * 1.2);
+            price = bench::swingingWalkStep(price, d, next);
             c[d] = vb::roundHalfEven(price, 2);
             o[d] = vb::roundHalfEven(price + (next() - 0.5) * 0.8, 2);
             h[d] = vb::roundHalfEven(std::max(o[d], c[d]) + next() * 0.6, 2);

@@ -119,11 +119,7 @@ QString longFolder() {
 // Weekday bars of a random walk with swings (a generator of its own per file), so that every
 // file's systems trade now and then. Prices in cents, volumes that change from day to day.
 void writeRandomWalkFile(const QString& path, int days, uint32_t seed) {
-    uint32_t state = seed;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<double>(state >> 8) / double(1u << 24);
-    };
+    bench::Lcg next(seed);
     double close = 40 + 20 * next();
     bench::writeWeekdayBarsFile(path, days, [&](int i) {
         const double drift = 0.35 * std::sin(i / 17.0) + 0.2 * std::sin(i / 5.3);

@@ -35,14 +35,10 @@ struct SystemMarks {
 void BM_SystemDrawingsOfAFile(benchmark::State& state) {
     frmZZMainframe& mf = Forms::get<frmZZMainframe>();
     mf.PeriodenCounter = kDays;
-    uint32_t seed = 29;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<double>(seed >> 8) / double(1u << 24);
-    };
+    bench::Lcg next(29);
     double price = 50;
     for (int d = 1; d <= kDays; ++d) {
-        price = std::max(1.0, price + 0.3 * std::sin(d / 7.0) + (next() - 0.5) * 1.2);
+        price = bench::swingingWalkStep(price, d, next);
         mf.DatumK[d] = 40000 + d;
         mf.CloseK[d] = price;
         mf.OpenK[d] = price + (next() - 0.5) * 0.8;
