@@ -498,17 +498,7 @@ bool quickRoundedSteps(double value, int decimals, int64_t& steps) {
     if (decimals <= 0 || decimals >= static_cast<int>(kPow10.size()) || !std::isfinite(value)) return false;
     const double scaled = value * kPow10[static_cast<size_t>(decimals)];
     if (!(std::fabs(scaled) < 4503599627370496.0)) return false; // 2^52: the fraction of `scaled` is exact
-    // floor(scaled) by the whole-number conversion, which cuts toward zero (no library call). The
-    // sign and the side of the half follow the data, not a pattern: they are added as whole numbers
-    // (exact below 2^52), not branched on.
-    const auto cut = static_cast<int64_t>(scaled);
-    const int64_t low = cut - static_cast<int64_t>(static_cast<double>(cut) > scaled);
-    const double frac = scaled - static_cast<double>(low);
-    // The product carries at most half an ulp of error; only values that close to a half need the
-    // exact decimal expansion to decide.
-    if (!(std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15)) return false;
-    steps = low + static_cast<int64_t>(!(frac < 0.5));
-    return true;
+    return quickHalfEvenSteps(scaled, steps);
 }
 
 // Rounds by the exact decimal expansion of the double: ties only where the double is exactly a half.

@@ -51,6 +51,20 @@ inline double roundHalfEvenWhole(double value) {
 // roundHalfEven(value, Decimals) inline, for loops that round often to a few places: a value whose
 // scaled fraction lies clearly off a half is rounded here as roundHalfEven rounds it, the rest (ties
 // and near ties, magnitudes of 2^52 steps and beyond, NaN and the infinities) by roundHalfEven.
+// The whole number of steps a `scaled` value (of a magnitude below 2^52, where its fraction is exact)
+// rounds to half to even, where its fraction lies clearly off a half: the product that made it
+// carries at most half an ulp of error. False for ties and near ties, which the exact decimal
+// expansion decides. The floor and the side of the half follow the data, not a pattern: they are
+// added as whole numbers, not branched on.
+inline bool quickHalfEvenSteps(double scaled, int64_t& steps) {
+    // floor(scaled) by the whole-number conversion, which cuts toward zero (no library call).
+    const auto cut = static_cast<int64_t>(scaled);
+    const int64_t low = cut - static_cast<int64_t>(static_cast<double>(cut) > scaled);
+    const double frac = scaled - static_cast<double>(low);
+    if (!(std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15)) return false;
+    steps = low + static_cast<int64_t>(!(frac < 0.5));
+    return true;
+}
 template <int Decimals> inline double roundHalfEvenPlaces(double value) {
     static_assert(Decimals >= 1 && Decimals <= 22, "10^Decimals must be exact");
     constexpr double scale = [] {
@@ -60,14 +74,9 @@ template <int Decimals> inline double roundHalfEvenPlaces(double value) {
         return s;
     }();
     const double scaled = value * scale;
-    if (std::fabs(scaled) < 0x1p52) {
-        double low = static_cast<double>(static_cast<int64_t>(scaled));
-        if (low > scaled) low -= 1;
-        const double frac = scaled - low;
-        if (std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15) {
-            const double result = (frac < 0.5 ? low : low + 1) / scale;
-            return result == 0 ? 0.0 : result;
-        }
+    if (int64_t steps = 0; std::fabs(scaled) < 0x1p52 && quickHalfEvenSteps(scaled, steps)) {
+        const double result = static_cast<double>(steps) / scale;
+        return result == 0 ? 0.0 : result;
     }
     return roundHalfEven(value, Decimals);
 }

@@ -155,26 +155,6 @@ namespace {
     return std::bit_cast<double>(std::bit_cast<uint64_t>(value) & mask);
 }
 
-// An equity sum rounded half to even to 2 places, as vb::roundHalfEvenPlaces<2> rounds it, with the
-// step to the upper hundredth taken by a mask rather than a branch: whether a sum's fraction lies
-// below the half is a coin toss. The lower hundredth is whole and never -0 (it is made from an
-// integer), so adding +0 leaves it.
-[[gnu::always_inline]] inline double roundedEquity(double sum) {
-    const double scaled = sum * 100;
-    if (std::fabs(scaled) < 0x1p52) {
-        // The whole part below: one less for a negative sum with a fraction (taking +0 leaves it).
-        double low = static_cast<double>(static_cast<int64_t>(scaled));
-        low -= masked(uint64_t{0} - uint64_t{low > scaled}, 1.0);
-        const double frac = scaled - low;
-        if (std::fabs(frac - 0.5) > std::fabs(scaled) * 1e-15) {
-            const double step = masked(uint64_t{0} - uint64_t{!(frac < 0.5)}, 1.0);
-            const double result = (low + step) / 100;
-            return result == 0 ? 0.0 : result;
-        }
-    }
-    return vb::roundHalfEven(sum, 2);
-}
-
 // Days from..to-1 of `equity` take `value`. The stretches of a range are written in the order of
 // their days up to the day before `end`, each day by one of them: a stretch that ends kFillBlock
 // days or more before `end` is written kFillBlock days at a time, past its own end too, into days
@@ -394,7 +374,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     const auto writePending = [&] {
         double rounded[kPendingStretches];
         for (int k = 0; k < pendingStretches; ++k)
-            rounded[k] = roundedEquity(pending[k].sum);
+            rounded[k] = vb::roundHalfEvenPlaces<2>(pending[k].sum);
         for (int k = 0; k < pendingStretches; ++k) {
             const Stretch& stretch = pending[k];
             fillStretch(equity, stretch.from, stretch.to, end, rounded[k]);
@@ -530,7 +510,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
 }
 
 double equityValue(double sum) {
-    return roundedEquity(sum);
+    return vb::roundHalfEvenPlaces<2>(sum);
 }
 
 double equityEndValue(const BacktestWorkspace& ws, double ToBar) {
