@@ -215,8 +215,7 @@ int sixteenDigits(uint64_t k, char (&buf)[32]) {
     // are zeros, without the work of splitting them.
     const uint64_t first = k < kEightDigits ? 0 : eightDigitValues(k / kEightDigits);
     const uint64_t last = eightDigitValues(k < kEightDigits ? k : k % kEightDigits);
-    const uint64_t ascii = 0x3030303030303030ull;
-    const uint64_t firstChars = first + ascii, lastChars = last + ascii;
+    const uint64_t firstChars = first + kAsciiZeros, lastChars = last + kAsciiZeros;
     std::memcpy(buf, &firstChars, 8);
     std::memcpy(buf + 8, &lastChars, 8);
     std::memset(buf + 16, 0, 16);
@@ -281,7 +280,7 @@ int writeSteps(char* out, uint64_t k, int decimals, bool zeroBeforePoint) {
     if (decimals - length > 3) return writeStepsPlain(out, static_cast<double>(k), decimals, zeroBeforePoint);
     uint64_t lastEight = 0;
     std::memcpy(&lastEight, digits + 8, 8);
-    lastEight -= 0x3030303030303030ull;
+    lastEight -= kAsciiZeros;
     // The last digits that are zeros (the highest bytes of the word), as many as there are places.
     const int trailingZeros = lastEight == 0 ? 8 : std::countl_zero(lastEight) / 8;
     const int places = decimals - std::min(trailingZeros, decimals);
