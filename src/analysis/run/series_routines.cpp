@@ -449,6 +449,12 @@ void movingAverageSimpleDays(int timeSpan, int lastIndex, std::span<double> out,
     std::fill(out.begin() + last + 1, out.begin() + static_cast<std::ptrdiff_t>(written), 0.0);
 }
 
+int exponentialStartDays(double timeSpan, int last) {
+    // A span that is no number compares false: no day starts from the input's day 1.
+    if (timeSpan >= last) return last;
+    return timeSpan >= 1 ? static_cast<int>(timeSpan) : 0;
+}
+
 SeriesStatus exponentialMovingAverage(std::span<const double> in, double timeSpan, std::span<double> out,
                                       int lastIndex) {
     const double divisor = timeSpan + 1;
@@ -456,12 +462,8 @@ SeriesStatus exponentialMovingAverage(std::span<const double> in, double timeSpa
     const double alpha = 2 / divisor;
     const int last = std::min(lastIndex, lastValid(out, in));
     if (last < 1) return SeriesStatus::Ok;
-    // Days 1..k (x <= T) each start from in(1); a T that is no number compares false: k is 0.
-    int k = 0;
-    if (timeSpan >= last)
-        k = last;
-    else if (timeSpan >= 1)
-        k = static_cast<int>(timeSpan);
+    // Days 1..k (x <= T) each start from in(1).
+    const int k = exponentialStartDays(timeSpan, last);
     for (int x = 1; x <= k; ++x) {
         const double base = in[1]; // read each day: out may be in
         out[x] = base + (in[x] - base) * alpha;

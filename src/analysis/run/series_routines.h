@@ -86,6 +86,10 @@ void movingAverageSimpleDays(int timeSpan, int lastIndex, std::span<double> out,
 // completed message, as the weighted average does.
 [[nodiscard]] SeriesStatus exponentialMovingAverage(std::span<const double> in, double timeSpan,
                                                     std::span<double> out, int lastIndex);
+// The days 1 to k of exponentialMovingAverage's days 1 to `last` that each start from the input's
+// day 1 rather than from the average's day before: k is `last` for a span of `last` or more, the
+// span's whole part from 1 on, and 0 for a span below 1 or no number.
+int exponentialStartDays(double timeSpan, int last);
 
 // Erases out; for x = 1..lastIndex where r(x) is not 0: out(x) = (q(x) - r(x)) / (r(x) / 100).
 // out must be neither q nor r (it is erased first).

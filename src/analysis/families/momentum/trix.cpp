@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -75,13 +76,6 @@ void exponentialAverageTexts(QuintaroAnalysis& mf) {
     mf.Message("Exponetioneller Moving Average calculation, completed");
 }
 
-// The days 1 to k of an exponential average of span T over days 1 to n that start from the input's
-// day 1 (series::exponentialMovingAverage); a T that is no number starts none.
-int startDays(double T, int n) {
-    if (T >= n) return n;
-    return T >= 1 ? static_cast<int>(T) : 0;
-}
-
 // The three averages of the prices, the line and the trigger's average of it over days 1 to n, each
 // day of each with the operations series::exponentialMovingAverage and the line's loop give it, in
 // one walk over the days: each average waits on its own day before only, so the four chains of days
@@ -91,7 +85,8 @@ void linesInOneWalk(const double* price, double TimeSpan, double TriggerTimeSpan
                     double* e2, double* e3, double* trix, double* trigger) {
     const double alpha = 2 / (TimeSpan + 1);
     const double triggerAlpha = 2 / (TriggerTimeSpan + 1);
-    const int k = startDays(TimeSpan, n), triggerK = startDays(TriggerTimeSpan, n);
+    const int k = series::exponentialStartDays(TimeSpan, n);
+    const int triggerK = series::exponentialStartDays(TriggerTimeSpan, n);
     // Each average's day 1, the start of its days 1 to k and of the next average's.
     const double start1 = price[1];
     double start2 = 0, start3 = 0;
