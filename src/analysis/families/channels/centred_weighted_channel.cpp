@@ -118,7 +118,7 @@ void liveRules(QuintaroAnalysis& mf, const CeMAWTables& t, const CeMAWSystemPara
         file.writeExit();
     };
     // The entry close whose hundredth is held (0: none; a close of 0 never asks for one).
-    double hundredthOf = 0, hundredth = 0;
+    channels::EntryClose entry;
     for (int x = first; x <= n; ++x) {
         file.read(flag, entryClose);
         if (flag == 0 && holds(mf, t, p.Entry, x)) {
@@ -133,11 +133,8 @@ void liveRules(QuintaroAnalysis& mf, const CeMAWTables& t, const CeMAWSystemPara
         }
         if (flag != 1 || entryClose == 0) continue;
         // Equal closes other than 0 have the same bits, and so the same hundredth.
-        if (entryClose != hundredthOf) {
-            hundredthOf = entryClose;
-            hundredth = entryClose / 100;
-        }
-        const double g = (c[size_t(x)] - entryClose) / hundredth;
+        if (entryClose != entry.close) entry = channels::EntryClose(entryClose);
+        const double g = entry.moveOf(c[size_t(x)]);
         if (g > 4.5 || g < -1.5) exit(x);
     }
     file.flush();

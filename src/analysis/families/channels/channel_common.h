@@ -48,6 +48,8 @@ struct EntryClose {
     double close = 0;
     double hundredth = 0;
     explicit EntryClose(double entry = 0) : close(entry), hundredth(entry / 100) {}
+    // The move of `price` since entry, in percent of the entry close (not for an entry close of 0).
+    double moveOf(double price) const { return (price - close) / hundredth; }
 };
 
 // The profit stop, then the stop loss when the system has one, with the day's move since entry taken
@@ -58,7 +60,7 @@ struct EntryClose {
                                                 bool hasStopLoss, double stopLossThreshold, int16_t& flag,
                                                 const EntryClose& entry, int day) {
     if (flag != -1 || day < 0 || static_cast<size_t>(day) >= mf.CloseK.size() || entry.close == 0) return;
-    const double change = (mf.CloseK[static_cast<size_t>(day)] - entry.close) / entry.hundredth;
+    const double change = entry.moveOf(mf.CloseK[static_cast<size_t>(day)]);
     if (change > profitThreshold) {
         ProfitStopCheck(mf, 1, profitThreshold, flag, mf.CloseK, entry.close, kClose, day,
                         mf.DrawStaticTradingSignalsOnOff, mf.ScreenMain, mf.LowK);
