@@ -372,6 +372,10 @@ SeriesStatus standartDeviation(int from, int to, std::span<const double> a, std:
         sum = sum + d;
         sumsq = sumsq + d * d;
     }
+    return standartDeviationOfSums(n, sum, sumsq, result, factor);
+}
+
+SeriesStatus standartDeviationOfSums(double n, double sum, double sumsq, double& result, double factor) {
     if (n < 2) return SeriesStatus::Ok;
     const double variance = (sumsq - sum * sum / n) / (n - 1);
     if (!(variance >= 0)) return SeriesStatus::Failed; // also NaN from an overflowed sum

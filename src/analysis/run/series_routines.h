@@ -47,6 +47,10 @@ void highestLowestValueSearch(double& value, int& index, int from, int to, std::
 // wrapper: on Failed, "Error in StandartDeviation" on the status line and a beep.
 [[nodiscard]] SeriesStatus standartDeviation(int from, int to, std::span<const double> a,
                                              std::span<const double> b, double& result, double factor);
+// The same from the count of periods and the sums of d and of d x d over them, each added in the
+// order of the days from +0: what standartDeviation gives for a range inside both series.
+[[nodiscard]] SeriesStatus standartDeviationOfSums(double n, double sum, double sumsq, double& result,
+                                                   double factor);
 
 // out(x) = sum of (T - i) x in(x - i), i = 0..T-1, divided by the weight sum, for x = T..lastIndex.
 // Indexes below T keep what the caller's array held. T of 0 or less (no weights): Failed, nothing

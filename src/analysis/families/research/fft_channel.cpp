@@ -44,6 +44,10 @@ struct FFTSeries {
     InverseTransforms passes;
     int passKept = -1;
     std::vector<int> changed;
+    // The summed cycles' passes side by side: pass j's transform array (elements 0 to N) at
+    // passRows[j * (N + 1)], and the sums of its deviation from the closes.
+    std::vector<double> passRows;
+    std::vector<double> passSum, passSumSquares;
 };
 FFTSeries& fFTSeries(QuintaroAnalysis& mf) {
     return mf.workspace().part<FFTSeries>();
@@ -91,18 +95,14 @@ void keptByOne(int K, int other, int N, std::vector<int>& elements) {
         elements.push_back(e);
 }
 
-// The channel of one cut-off. With `spectrum` false the closes (padded to the transform's length) are
-// transformed first and their spectrum kept; with it true the spectrum of the last transform is
-// taken again, which is the very one the transform gives for closes that have not changed, and with
-// `passes` as well the transform back starts from the stages of the pass before.
-void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output, bool spectrum,
-                        bool passes = false) {
-    mf.Message(QStringLiteral("FFT calculation ... "));
-    const int n = lastDay(mf.PeriodenCounter);
-    if (n < 1) return reportFFTError(mf);
-    FFTSeries& s = fFTSeries(mf);
+// The low-pass filter of one cut-off into elements 1 to N of the transform arrays, for n >= 1 days.
+// With `spectrum` false the closes (padded to the transform's length) are transformed first and
+// their spectrum kept; with it true the spectrum of the last transform is taken again, which is the
+// very one the transform gives for closes that have not changed, and with `passes` as well the
+// transform back starts from the stages of the pass before. False (nothing transformed back) for a
+// cut-off below -1.
+bool lowPass(QuintaroAnalysis& mf, FFTSeries& s, int n, int CutOff, bool spectrum, bool passes) {
     const std::vector<double>& close = mf.CloseK;
-
     const FFTLength length = fftLength(n);
     const int p = length.p, N = length.N;
     std::vector<double>& re = s.real;
@@ -125,7 +125,9 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
         }
         s.passes.transform(re, im, p, s.changed, false);
         s.passKept = K;
-    } else if (spectrum && zeroed) {
+        return true;
+    }
+    if (spectrum && zeroed) {
         const auto kept = [&](const std::vector<double>& from, std::vector<double>& to) {
             std::copy_n(from.begin() + 1, K, to.begin() + 1);
             std::copy(from.begin() + (N - K + 1), from.begin() + (N + 1), to.begin() + (N - K + 1));
@@ -164,26 +166,55 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
         }
     }
 
-    if (!again) {
-        // Zeroing elements K + 1 to N - K: a negative K would reach below the first element.
-        if (K < 0) return reportFFTError(mf);
-        for (int i = K + 1; i <= N - K; ++i) {
-            re[size_t(i)] = 0;
-            im[size_t(i)] = 0;
-        }
-        // With no frequency kept every element is +0, and every butterfly of +0 and +0 gives +0
-        // again (so does the scaling): the transform would leave the arrays as they are, and the
-        // stages of a transform of them are all +0.
-        if (K == 0 && passes) {
-            s.passes.startFromZeros(p);
-            s.passKept = InverseTransforms::keepsStages(p) ? 0 : -1;
-        } else if (K > 0 && passes) {
-            s.passes.transform(re, im, p, {}, true);
-            s.passKept = InverseTransforms::keepsStages(p) ? K : -1;
-        } else if (K > 0) {
-            FFT(re, im, p, 1, s.room);
-        }
+    // Zeroing elements K + 1 to N - K: a negative K would reach below the first element.
+    if (K < 0) return false;
+    for (int i = K + 1; i <= N - K; ++i) {
+        re[size_t(i)] = 0;
+        im[size_t(i)] = 0;
     }
+    // With no frequency kept every element is +0, and every butterfly of +0 and +0 gives +0
+    // again (so does the scaling): the transform would leave the arrays as they are, and the
+    // stages of a transform of them are all +0.
+    if (K == 0 && passes) {
+        s.passes.startFromZeros(p);
+        s.passKept = InverseTransforms::keepsStages(p) ? 0 : -1;
+    } else if (K > 0 && passes) {
+        s.passes.transform(re, im, p, {}, true);
+        s.passKept = InverseTransforms::keepsStages(p) ? K : -1;
+    } else if (K > 0) {
+        FFT(re, im, p, 1, s.room);
+    }
+    return true;
+}
+
+// The channel lines of days 2 to n around the filtered closes (elements 0 to N of the transform),
+// their drawings and the closing message.
+void channelLines(QuintaroAnalysis& mf, FFTSeries& s, std::span<const double> filtered, int n,
+                  double upperDeviation, double lowerDeviation) {
+    // Days 0 and 1 lie outside the channel; days 2 to n are all written below.
+    s.upper[0] = s.upper[1] = 0;
+    s.lower[0] = s.lower[1] = 0;
+    for (int i = 2; i <= n; ++i) {
+        s.upper[size_t(i)] = filtered[size_t(i)] + upperDeviation;
+        s.lower[size_t(i)] = filtered[size_t(i)] - lowerDeviation;
+    }
+
+    if (mf.DrawFFTUpperChannelLineOnOff == 1) paintOverPrices(mf, s.upper, n, 14);
+    if (mf.DrawFFTMiddleLineOnOff == 1) paintOverPrices(mf, filtered, n, 14);
+    if (mf.DrawFFTLowerChannelLineOnOff == 1) paintOverPrices(mf, s.lower, n, 14);
+    mf.Message(QStringLiteral("FFT calculation, completed"));
+}
+
+// The channel of one cut-off (see lowPass), its output days and its lines.
+void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output, bool spectrum,
+                        bool passes = false) {
+    mf.Message(QStringLiteral("FFT calculation ... "));
+    const int n = lastDay(mf.PeriodenCounter);
+    if (n < 1) return reportFFTError(mf);
+    FFTSeries& s = fFTSeries(mf);
+    if (!lowPass(mf, s, n, CutOff, spectrum, passes)) return reportFFTError(mf);
+    const std::vector<double>& re = s.real;
+    const int N = fftLength(n).N;
 
     const int written = std::min({n, N, static_cast<int>(Output.size()) - 1});
     std::copy(re.begin() + 1, re.begin() + written + 1, Output.begin() + 1);
@@ -192,21 +223,9 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
 
     double upperDeviation = 0, lowerDeviation = 0;
     const std::span<const double> filtered(re.data(), size_t(N) + 1);
-    channels::pairedDeviations(mf, 3, n, close, filtered, upperDeviation, mf.FFTUpperChannelSTDValue,
+    channels::pairedDeviations(mf, 3, n, mf.CloseK, filtered, upperDeviation, mf.FFTUpperChannelSTDValue,
                                lowerDeviation, mf.FFTLowerChannelSTDValue);
-
-    // Days 0 and 1 lie outside the channel; days 2 to n are all written below.
-    s.upper[0] = s.upper[1] = 0;
-    s.lower[0] = s.lower[1] = 0;
-    for (int i = 2; i <= n; ++i) {
-        s.upper[size_t(i)] = re[size_t(i)] + upperDeviation;
-        s.lower[size_t(i)] = re[size_t(i)] - lowerDeviation;
-    }
-
-    if (mf.DrawFFTUpperChannelLineOnOff == 1) paintOverPrices(mf, s.upper, n, 14);
-    if (mf.DrawFFTMiddleLineOnOff == 1) paintOverPrices(mf, filtered, n, 14);
-    if (mf.DrawFFTLowerChannelLineOnOff == 1) paintOverPrices(mf, s.lower, n, 14);
-    mf.Message(QStringLiteral("FFT calculation, completed"));
+    channelLines(mf, s, filtered, n, upperDeviation, lowerDeviation);
 }
 
 } // namespace
@@ -223,6 +242,50 @@ std::span<const double> fftLowerChannel(QuintaroAnalysis& mf) {
     return fFTSeries(mf).lower;
 }
 
+namespace {
+
+constexpr int kFirstCutOff = 1, kLastCutOff = 97, kCutOffStep = 4;
+constexpr int kSummedPasses = (kLastCutOff - kFirstCutOff) / kCutOffStep + 1;
+
+// The summed cycles' passes with the filter of every pass made first: the passes' deviations from
+// the closes are then added side by side (each in its own order of days, as alone), and each pass
+// reports, draws and adds to the sum in its turn as it does alone. For n days that every pass
+// filters whole (1 to 4096 days, all of them closes): none of them fails before its deviation.
+void summedPassesSideBySide(QuintaroAnalysis& mf, FFTSeries& s, int n) {
+    const size_t stride = size_t(fftLength(n).N) + 1;
+    // Made once for the longest history: a steady run makes nothing.
+    if (s.passRows.size() < kSummedPasses * stride) s.passRows.resize(kSummedPasses * stride);
+    s.passSum.resize(kSummedPasses);
+    s.passSumSquares.resize(kSummedPasses);
+    const std::span<double> rows = std::span<double>(s.passRows).first(kSummedPasses * stride);
+    for (int j = 0; j < kSummedPasses; ++j) {
+        const int cutOff = kFirstCutOff + j * kCutOffStep;
+        // The closes are the same in every pass: the passes after the first take the first's spectrum.
+        lowPass(mf, s, n, cutOff, cutOff != kFirstCutOff, true);
+        std::copy_n(s.real.begin(), stride, rows.begin() + ptrdiff_t(size_t(j) * stride));
+    }
+    const int from = 3;
+    channels::deviationSumsOfRows(from, n, mf.CloseK, rows, stride, s.passSum, s.passSumSquares);
+    const double days = from <= n ? double(n - from + 1) : 0.0;
+    for (int j = 0; j < kSummedPasses; ++j) {
+        platform::pumpEvents();
+        mf.Message(QStringLiteral("FFT calculation ... "));
+        const std::span<const double> filtered = rows.subspan(size_t(j) * stride, stride);
+        double root = 0;
+        const series::SeriesStatus status = series::standartDeviationOfSums(
+            days, s.passSum[size_t(j)], s.passSumSquares[size_t(j)], root, 1.0);
+        double upperDeviation = 0, lowerDeviation = 0;
+        channels::pairedDeviationsOfRoot(mf, status, root, static_cast<long long>(n) - from + 1,
+                                         upperDeviation, mf.FFTUpperChannelSTDValue, lowerDeviation,
+                                         mf.FFTLowerChannelSTDValue);
+        channelLines(mf, s, filtered, n, upperDeviation, lowerDeviation);
+        for (int i = 1; i <= n; ++i)
+            s.sum[size_t(i)] = s.sum[size_t(i)] + filtered[size_t(i)];
+    }
+}
+
+} // namespace
+
 void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     if (mf.CycleFFTSummiertOnOff == 0) return;
     FFTSeries& s = fFTSeries(mf);
@@ -231,15 +294,20 @@ void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     // The passes of another spectrum take nothing from these.
     s.passes.forget();
     s.passKept = -1;
-    double passes = 0;
-    for (int cutOff = 1; cutOff <= 97; cutOff += 4) {
-        platform::pumpEvents();
-        // A failing pass has reported itself; its days keep the values of the passes before. The
-        // closes are the same in every pass: the passes after the first take the first's spectrum.
-        channelCalculation(mf, cutOff, s.passOutput, cutOff != 1, true);
-        for (int i = 1; i <= n; ++i)
-            s.sum[size_t(i)] = s.sum[size_t(i)] + s.passOutput[size_t(i)];
-        passes = passes + 1;
+    double passes = kSummedPasses;
+    if (n >= 1 && n <= 4096 && size_t(n) < mf.CloseK.size()) {
+        summedPassesSideBySide(mf, s, n);
+    } else {
+        passes = 0;
+        for (int cutOff = kFirstCutOff; cutOff <= kLastCutOff; cutOff += kCutOffStep) {
+            platform::pumpEvents();
+            // A failing pass has reported itself; its days keep the values of the passes before. The
+            // closes are the same in every pass: the passes after the first take the first's spectrum.
+            channelCalculation(mf, cutOff, s.passOutput, cutOff != kFirstCutOff, true);
+            for (int i = 1; i <= n; ++i)
+                s.sum[size_t(i)] = s.sum[size_t(i)] + s.passOutput[size_t(i)];
+            passes = passes + 1;
+        }
     }
     // The pass with cut-off 1 keeps no frequency and adds zeros: the mean of the other 24.
     for (int i = 2; i <= n; ++i)

@@ -1,5 +1,8 @@
 #include "analysis/families/channels/paired_deviations.h"
 #include "headless_analysis.h"
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -84,6 +87,79 @@ TEST(PairedDeviations, GiveWhatTwoSeparateCallsGive) {
             EXPECT_EQ(std::signbit(paired.lower), std::signbit(separate.lower)) << what;
             EXPECT_EQ(paired.texts, separate.texts) << what;
             EXPECT_EQ(paired.beeps, separate.beeps) << what;
+        }
+    }
+}
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// Rows side by side give, row by row, the sums whose deviation is what the plain deviation of that
+// row alone gives, bit for bit: the status and the result (or the result kept), for every count of
+// rows around the groups of four and every kind of row - zeros of both signs, a day that is not a
+// number, an infinite day, sums past the double range, equal differences whose variance rounds
+// below 0 - and day ranges of none, one, two and many days.
+TEST(PairedDeviations, RowsSideBySideGiveEachRowsPlainDeviation) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr size_t kDays = 41;
+    std::vector<double> close(kDays);
+    for (size_t d = 0; d < kDays; ++d)
+        close[d] = 100 + 7 * std::sin(double(d) / 3) + 0.25 * double(d);
+    // Row kinds, taken in turn for rows 0, 1, 2, ...
+    const auto row = [&close](size_t r) {
+        std::vector<double> b(kDays);
+        for (size_t d = 0; d < kDays; ++d)
+            b[d] = 100 + 0.2 * double(d) + 0.37 * double(r) * std::cos(double(d + r));
+        switch (r % 7) {
+        case 1:
+            b[9] = -0.0, b[10] = 0.0, b[11] = close[11];
+            break;
+        case 2:
+            b[12] = std::nan("");
+            break;
+        case 3:
+            b[20] = -kInf;
+            break;
+        case 4:
+            b[5] = -1e200, b[6] = 1e200;
+            break;
+        case 5:
+            for (size_t d = 0; d < kDays; ++d)
+                b[d] = close[d] - 1.1; // the same difference on every day
+            break;
+        case 6:
+            b.assign(kDays, 0.0);
+            break;
+        default:
+            break;
+        }
+        return b;
+    };
+    const struct { int from, to; } ranges[] = {{3, 40}, {0, 40}, {3, 3}, {3, 4}, {9, 5}, {17, 23}};
+    for (size_t rows = 1; rows <= 11; ++rows) {
+        std::vector<double> laid(rows * kDays);
+        for (size_t r = 0; r < rows; ++r) {
+            const std::vector<double> b = row(r);
+            std::copy(b.begin(), b.end(), laid.begin() + ptrdiff_t(r * kDays));
+        }
+        for (const auto& range : ranges) {
+            std::vector<double> sum(rows, 7.0), sumsq(rows, 7.0);
+            families::channels::deviationSumsOfRows(range.from, range.to, close, laid, kDays, sum, sumsq);
+            const double days = range.from <= range.to ? double(range.to - range.from + 1) : 0.0;
+            for (size_t r = 0; r < rows; ++r) {
+                const std::string what = std::to_string(rows) + " rows, row " + std::to_string(r) +
+                                         ", days " + std::to_string(range.from) + " to " +
+                                         std::to_string(range.to);
+                const std::vector<double> b = row(r);
+                double plain = -3, sideBySide = -3;
+                const series::SeriesStatus plainStatus =
+                    series::standartDeviation(range.from, range.to, close, b, plain, 1.0);
+                const series::SeriesStatus status =
+                    series::standartDeviationOfSums(days, sum[r], sumsq[r], sideBySide, 1.0);
+                EXPECT_EQ(status, plainStatus) << what;
+                EXPECT_TRUE(sameBits(sideBySide, plain)) << what << ": " << sideBySide << " " << plain;
+            }
         }
     }
 }

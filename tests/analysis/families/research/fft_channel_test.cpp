@@ -540,6 +540,93 @@ TEST_F(FFTChannel, ATransformOfTheSameInputTakesTheKeptSpectrumAndAnyOtherTransf
     }
 }
 
+// Every pass of the summed cycles - its filter made before the others' deviations are taken side by
+// side, or the passes one after the other past the days that way takes - leaves the channel lines,
+// the status texts and the beeps of its cut-off calculated alone, bit for bit: the lines are taken
+// when the next pass starts. Histories around the first channel day and the transform lengths, a
+// close that is not a number (every deviation fails) and a lower factor whose product passes the
+// double range (that side fails alone).
+TEST_F(FFTChannel, EverySummedPassLeavesTheLinesAndTextsOfItsCutOffAlone) {
+    struct Lines {
+        std::vector<double> upper, lower;
+    };
+    const struct {
+        const char* what;
+        int days;
+        double lowerFactor;
+        int notANumber; // a day whose close is not a number, or 0
+    } cases[] = {
+        {"one day", 1, 1.5, 0},
+        {"two days", 2, 1.5, 0},
+        {"three days", 3, 1.5, 0},
+        {"four days", 4, 1.5, 0},
+        {"300 days", 300, 1.5, 0},
+        {"a whole transform", 4096, 1.5, 0},
+        {"one day more", 4097, 1.5, 0},
+        {"a close not a number", 300, 1.5, 120},
+        {"a lower factor too large", 300, 1e308, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> closes = wavyCloses(c.days);
+        if (c.notANumber != 0) closes[size_t(c.notANumber) - 1] = std::nan("");
+        setCloses(closes);
+        mf->FFTUpperChannelSTDValue = 2;
+        mf->FFTLowerChannelSTDValue = c.lowerFactor;
+        const int n = c.days;
+        const auto lines = [&] {
+            return Lines{
+                {families::fftUpperChannel(*mf).begin(), families::fftUpperChannel(*mf).begin() + n + 1},
+                {families::fftLowerChannel(*mf).begin(), families::fftLowerChannel(*mf).begin() + n + 1}};
+        };
+
+        // Alone: each cut-off's own calculation, with the summed cycles off.
+        mf->CycleFFTSummiertOnOff = 0;
+        shown.clear();
+        const uint64_t beepsBefore = platform::beepCount();
+        std::vector<Lines> alone;
+        std::vector<double> sum(size_t(n) + 1, 0.0);
+        for (int cutOff = 1; cutOff <= 97; cutOff += 4) {
+            std::fill(output.begin(), output.end(), 0.0);
+            FFTChannelCalculation(*mf, cutOff, output);
+            alone.push_back(lines());
+            for (int d = 1; d <= n; ++d)
+                sum[size_t(d)] = sum[size_t(d)] + output[size_t(d)];
+        }
+        for (int d = 2; d <= n; ++d)
+            sum[size_t(d)] = sum[size_t(d)] / 24;
+        const QStringList aloneTexts = shown;
+        const uint64_t aloneBeeps = platform::beepCount() - beepsBefore;
+
+        // Summed: the lines a pass leaves, taken once its closing text is out.
+        mf->CycleFFTSummiertOnOff = 1;
+        shown.clear();
+        const uint64_t summedBefore = platform::beepCount();
+        std::vector<Lines> summed;
+        platform::setPumpHook([&] {
+            if (shown.count(QStringLiteral("FFT calculation, completed")) > qsizetype(summed.size()))
+                summed.push_back(lines());
+        });
+        families::CycleFFTSummiertCalculation(*mf);
+        platform::setPumpHook({});
+        if (shown.count(QStringLiteral("FFT calculation, completed")) > qsizetype(summed.size()))
+            summed.push_back(lines());
+        EXPECT_EQ(shown.join(u'|').toStdString(), aloneTexts.join(u'|').toStdString());
+        EXPECT_EQ(platform::beepCount() - summedBefore, aloneBeeps);
+        ASSERT_EQ(summed.size(), alone.size());
+        for (size_t pass = 0; pass < alone.size(); ++pass)
+            for (int d = 0; d <= n; ++d) {
+                ASSERT_TRUE(sameBits(summed[pass].upper[size_t(d)], alone[pass].upper[size_t(d)]))
+                    << "pass " << pass << " day " << d;
+                ASSERT_TRUE(sameBits(summed[pass].lower[size_t(d)], alone[pass].lower[size_t(d)]))
+                    << "pass " << pass << " day " << d;
+            }
+        for (int d = 1; d <= n; ++d)
+            ASSERT_TRUE(sameBits(families::cycleFFTSummiertSeries(*mf)[size_t(d)], sum[size_t(d)]))
+                << "day " << d;
+    }
+}
+
 TEST_F(FFTChannel, SummedCyclesOnTooManyDaysReportEveryPassAndGoOn) {
     setCloses(wavyCloses(16400));
     mf->CycleFFTSummiertOnOff = 1;
