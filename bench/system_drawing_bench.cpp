@@ -1,7 +1,8 @@
 // The drawings of the trading systems as "GO ... for all" makes them, file after file:
 //   BM_SystemDrawingsOfAFile/0: the markers and position bands of 85 systems on a file cut to its
 //     newest 300 days (DrawSignalMarkers, each system's marks and position status written first),
-//     /1: their equity lines (DrawEquityLine). The screens
+//     /1: their equity lines (DrawEquityLine) from the series, /2: from the stretches each system's
+//     back test wrote it in (as the evaluation draws them). The screens
 //     hold them back; the next file's clear wipes them unseen. Between two files the work of the
 //     other steps (the loader, the families) passes over some megabytes, so that each file's
 //     drawings find the memory they hold cold, as in a run; that pass is not timed. Time per file.
@@ -30,6 +31,8 @@ constexpr std::size_t kOtherWorkBytes = std::size_t{8} << 20;
 struct SystemMarks {
     std::array<std::vector<int>, 8> days;
     std::vector<double> equity;
+    // The back test's workspace as it left it.
+    std::unique_ptr<evaluation::BacktestWorkspace> backTest;
 };
 
 void BM_SystemDrawingsOfAFile(benchmark::State& state) {
@@ -52,8 +55,9 @@ void BM_SystemDrawingsOfAFile(benchmark::State& state) {
     // Each system: a long trade after 2 to 25 flat days, held 1 to 11 days, and a short one now and
     // then; its equity line from its back test.
     std::vector<SystemMarks> systems(kSystems);
-    evaluation::BacktestWorkspace ws;
     for (SystemMarks& s : systems) {
+        s.backTest = std::make_unique<evaluation::BacktestWorkspace>();
+        evaluation::BacktestWorkspace& ws = *s.backTest;
         mainframe::SignalArrays& a = mf.signalArrays;
         a.clear();
         for (int d = 2 + static_cast<int>(next() * 24); d < kDays;) {
@@ -73,13 +77,18 @@ void BM_SystemDrawingsOfAFile(benchmark::State& state) {
             a.OpenLongBuyExecute, a.CloseLongSellExecute, 1, kDays, ws);
         s.equity.assign(ws.equity.begin(), ws.equity.begin() + kDays + 1);
     }
-    const bool equity = state.range(0) == 1;
+    const bool equity = state.range(0) >= 1;
+    const bool fromStretches = state.range(0) == 2;
     std::vector<char> otherWork(kOtherWorkBytes);
     std::size_t k = 0;
     for (auto _ : state) {
         for (int system = 0; system < kSystemsPerFile; ++system) {
             const SystemMarks& s = systems[k];
             k = (k + 1) % kSystems;
+            if (fromStretches) {
+                evaluation::DrawEquityLine(mf, 1, mf.ScreenIndicator2, *s.backTest, kDays);
+                continue;
+            }
             if (equity) {
                 evaluation::DrawEquityLine(mf, 1, mf.ScreenIndicator2, s.equity, kDays);
                 continue;
@@ -101,7 +110,7 @@ void BM_SystemDrawingsOfAFile(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SystemDrawingsOfAFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SystemDrawingsOfAFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -420,19 +420,41 @@ bool stretchScale(const PaintMultiLineArgs& a, std::span<const double> s, int fr
     return true;
 }
 
+// The bars from..to of a step line's lines (line J from bar J - 1 to bar J, every one inside the
+// series): false for a call the step-line drawing does not take.
+bool stepLineBars(const PaintMultiLineArgs& a, int& from, int& to) {
+    const std::span<const double> s = a.RefFirstSeries.series;
+    return a.RefScreen && s.data() == a.RefSecondSeries.series.data() &&
+           s.size() == a.RefSecondSeries.series.size() && a.RefFirstOffset == -1 && a.RefSecondOffset == 0 &&
+           a.RefFirstXOffset == -1 && a.RefSecondXOffset == 0 && a.RefXMultiplier == 1 &&
+           a.RefDrawStep == 1 && a.RefBoxOnOff == 0 && a.RefLevelLineOnOff == 0 &&
+           a.RefCompareColorOnOff != -1 && a.RefColorNumber >= 0 && a.RefColorNumber <= 15 &&
+           wholeNumber(a.RefDrawFrom, from) && wholeNumber(a.RefDrawTo, to) && from >= 1 && from <= to &&
+           static_cast<size_t>(to) < s.size();
+}
+
+// The screen's scale of a step line over bars from - 1..to whose stretches are scratch.xs (first and
+// last bar of each) with their values scratch.ys, which become the stretches' user heights. False,
+// with the scale maybe set, where the painter's scale fails.
+bool stepLineScale(const PaintMultiLineArgs& a, int from, int to, PointScratch& scratch) {
+    PictureBox& screen = *a.RefScreen;
+    ChartScaling scale;
+    if (!stretchScale(a, a.RefFirstSeries.series, from, to, scratch.xs, scratch.ys, scale) &&
+        !paintScale(a, scale))
+        return false;
+    if (!screen.setScaleHeight(scale.H) || !screen.setScaleWidth(a.RefScaleWidth)) return false;
+    for (double& y : scratch.ys)
+        y = scale.y(y);
+    return true;
+}
+
 // A step line's stretches: stretch k covers bars xs[2k]..xs[2k + 1] at the user height ys[k]
 // (scratch.xs and scratch.ys). Sets the screen's scale; false, where the step-line drawing does not
 // apply, and then the scale may be set or not.
 bool stepLineStretches(const PaintMultiLineArgs& a, PointScratch& scratch) {
     const std::span<const double> s = a.RefFirstSeries.series;
     int from = 0, to = 0;
-    if (!a.RefScreen || s.data() != a.RefSecondSeries.series.data() ||
-        s.size() != a.RefSecondSeries.series.size() || a.RefFirstOffset != -1 || a.RefSecondOffset != 0 ||
-        a.RefFirstXOffset != -1 || a.RefSecondXOffset != 0 || a.RefXMultiplier != 1 || a.RefDrawStep != 1 ||
-        a.RefBoxOnOff != 0 || a.RefLevelLineOnOff != 0 || a.RefCompareColorOnOff == -1 ||
-        a.RefColorNumber < 0 || a.RefColorNumber > 15 || !wholeNumber(a.RefDrawFrom, from) ||
-        !wholeNumber(a.RefDrawTo, to) || from < 1 || from > to || static_cast<size_t>(to) >= s.size())
-        return false;
+    if (!stepLineBars(a, from, to)) return false;
     // The stretches with their values first: where the series is its own scale series, they give
     // its extremes too.
     std::vector<int>& starts = scratch.glyphs;
@@ -449,12 +471,35 @@ bool stepLineStretches(const PaintMultiLineArgs& a, PointScratch& scratch) {
         xs[2 * k + 1] = (k + 1 < n ? starts[k + 1] : to + 1) - 1;
         ys[k] = s[static_cast<size_t>(starts[k])];
     }
-    PictureBox& screen = *a.RefScreen;
-    ChartScaling scale;
-    if (!stretchScale(a, s, from, to, xs, ys, scale) && !paintScale(a, scale)) return false;
-    if (!screen.setScaleHeight(scale.H) || !screen.setScaleWidth(a.RefScaleWidth)) return false;
-    for (double& y : ys)
-        y = scale.y(y);
+    return stepLineScale(a, from, to, scratch);
+}
+
+// The stretches stretchStarts finds over bars from - 1..to, with their first and last bars and their
+// values, taken from the stretches the series was written in: the written stretches over those
+// bars, each neighbour whose value has the very bits of the one before joined to it. False where the
+// written stretches do not cover those bars.
+bool knownStepLineStretches(const SeriesStretches& known, int from, int to, PointScratch& scratch) {
+    const double first = from - 1;
+    if (known.count == 0 || known.days <= to || !(known.starts[0] <= first)) return false;
+    std::size_t k = 0;
+    while (k + 1 < known.count && known.starts[k + 1] <= first)
+        ++k;
+    std::vector<double>& xs = scratch.xs;
+    std::vector<double>& ys = scratch.ys;
+    xs.clear();
+    ys.clear();
+    xs.push_back(first);
+    ys.push_back(known.values[k]);
+    uint64_t bits = std::bit_cast<uint64_t>(known.values[k]);
+    for (++k; k < known.count && known.starts[k] <= to; ++k) {
+        const double value = known.values[k];
+        if (std::bit_cast<uint64_t>(value) == bits) continue;
+        bits = std::bit_cast<uint64_t>(value);
+        xs.push_back(known.starts[k] - 1);
+        xs.push_back(known.starts[k]);
+        ys.push_back(value);
+    }
+    xs.push_back(to);
     return true;
 }
 
@@ -816,9 +861,11 @@ void drawHeldStepLine(PictureBox& box, const HeldStepLine& h, std::span<double> 
 
 } // namespace
 
-bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
-    PointScratch& scratch = markerBuffers(mf).scratch;
-    if (!stepLineStretches(a, scratch) || !LineRaster::directOn(*a.RefScreen)) return false;
+namespace {
+
+// The step line of the stretches in `scratch` (stepLineStretches' form, the scale set) held back,
+// or drawn at once where the screen cannot hold it.
+void holdStretches(const PaintMultiLineArgs& a, PointScratch& scratch) {
     const std::vector<double>& xs = scratch.xs;
     const std::vector<double>& ys = scratch.ys;
     const size_t nx = xs.size(), ny = ys.size();
@@ -843,6 +890,29 @@ bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
         scratch.rows.resize(ny);
         drawStepLine(raster, xs, ys, scratch.columns, scratch.rows, a.RefColorNumber);
     }
+}
+
+} // namespace
+
+bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
+    PointScratch& scratch = markerBuffers(mf).scratch;
+    if (!stepLineStretches(a, scratch) || !LineRaster::directOn(*a.RefScreen)) return false;
+    holdStretches(a, scratch);
+    return true;
+}
+
+bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a, const SeriesStretches& known) {
+    int from = 0, to = 0;
+    if (!stepLineBars(a, from, to)) return false;
+    PointScratch& scratch = markerBuffers(mf).scratch;
+    if (!knownStepLineStretches(known, from, to, scratch)) return holdStepLine(mf, a);
+    if (!stepLineScale(a, from, to, scratch)) {
+        // The painter fails on this scale as well, before it draws: its error report is all it does.
+        reportPaintMultiLineError(mf);
+        return true;
+    }
+    if (!LineRaster::directOn(*a.RefScreen)) return false;
+    holdStretches(a, scratch);
     return true;
 }
 

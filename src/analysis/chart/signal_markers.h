@@ -7,6 +7,7 @@
 #include "analysis/run/run_data.h"
 #include <QStringView>
 #include <array>
+#include <cstddef>
 #include <span>
 
 class QuintaroAnalysis;
@@ -103,3 +104,20 @@ bool paintStepLine(const PaintMultiLineArgs& a);
 // a copy of the places of its points: the scale and the current point are set now, the pixels later
 // (at once where the screen cannot hold it). False, with the same effects as paintStepLine's false.
 bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a);
+
+// A series as the code that wrote it knows it: stretches of one value each, one after the other.
+// Stretch k holds values[k] from bar starts[k] (a whole number) up to the bar before the next one's
+// first bar, the last up to bar days - 1. Every stretch holds at least one bar; neighbours may hold
+// the same value.
+struct SeriesStretches {
+    const double* starts = nullptr;
+    const double* values = nullptr;
+    std::size_t count = 0;
+    int days = 0;
+};
+// holdStepLine for a series that `known` describes over every bar the call draws, without a pass
+// over its bars: the same pixels, scale, current point and error report as PaintMultiLine. Where
+// the painter would fail on the scale, its error is reported here (and true returned); where
+// `known` does not cover the bars drawn, holdStepLine(mf, a) decides. False, with the same effects
+// as holdStepLine's false, for a call the step-line drawing does not take.
+bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a, const SeriesStretches& known);

@@ -106,7 +106,8 @@ BacktestInput backtestInput(const mainframe::MainframeVariables& settings, std::
 }
 
 BacktestWorkspace::BacktestWorkspace()
-    : equity(kSize), tradePercents(kSize), inPositionReturns(kSize), zeros(kSize) {}
+    : equity(kSize), equityStretchStarts(kSize), equityStretchValues(kSize), tradePercents(kSize),
+      inPositionReturns(kSize), zeros(kSize) {}
 
 ExecuteMarks::ExecuteMarks(const mainframe::SignalArray& OpenExecute,
                            const mainframe::SignalArray& CloseExecute)
@@ -340,12 +341,22 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     const int endDay = lastDay(ToBar);
     const bool kept = equitySeries == EquitySeries::Kept || endDay > lastUsed;
     double* equity = ws.equity.data();
+    // Kept: each stretch of days written with one value is noted as it is written.
+    double* stretchStarts = ws.equityStretchStarts.data();
+    double* stretchValues = ws.equityStretchValues.data();
+    int stretches = 0;
+    const auto noted = [&](int from, double value) {
+        stretchStarts[stretches] = from;
+        stretchValues[stretches++] = value;
+    };
     if (kept) {
         if (range.from <= range.to) {
             std::fill(equity, equity + range.from, 0.0);
+            if (range.from > 0) noted(0, 0.0);
             if (range.to < lastUsed) std::fill(equity + range.to + 1, equity + lastUsed + 1, 0.0);
         } else {
             std::fill(equity, equity + lastUsed + 1, 0.0);
+            noted(0, 0.0);
         }
     }
     // Figures only: the sums the equity takes are followed unrounded. Rounding to 2 places never
@@ -378,6 +389,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         for (int k = 0; k < pendingStretches; ++k) {
             const Stretch& stretch = pending[k];
             fillStretch(equity, stretch.from, stretch.to, end, rounded[k]);
+            noted(stretch.from, rounded[k]);
             highestRounded = higher(rounded[k], highestRounded);
         }
         pendingStretches = 0;
@@ -487,6 +499,9 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     }
     passed(stretchStart, end, lastSum);
     writePending();
+    if (kept && range.from <= range.to && range.to < lastUsed) noted(range.to + 1, 0.0);
+    ws.equityStretches = stretches;
+    ws.equityDays = kept ? lastUsed + 1 : 0;
     ws.inPositionDays = n;
     if (!deviationOfSums(n, sum, sumOfSquares, stats.HighestLongPositionSTD)) ++ws.deviationFailures;
 

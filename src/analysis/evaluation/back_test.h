@@ -96,6 +96,15 @@ public:
 
     // Per day: NetCumGainLossInProcent after that day, rounded to 2 decimals.
     mainframe::ZeroPagedSeries equity;
+    // The equity series as the back test wrote it, for a drawing that takes it stretch by stretch:
+    // stretch k holds equityStretchValues[k] from day equityStretchStarts[k] (a whole number) up to
+    // the day before the next stretch's first day, the last up to day equityDays - 1; the first
+    // starts on day 0. Every stretch holds at least one day; neighbours may hold the same value (a
+    // trade of 0 %). No stretch (0) after a back test that left only the figures.
+    mainframe::ZeroPagedSeries equityStretchStarts;
+    mainframe::ZeroPagedSeries equityStretchValues;
+    int equityStretches = 0;
+    int equityDays = 0;
     // The percent of trade k at index k.
     mainframe::ZeroPagedSeries tradePercents;
     // One value per day spent in a position, numbered from 1.

@@ -86,7 +86,7 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
         refuse(mf, QStringLiteral("Error in StandartDeviation"));
     }
 
-    DrawEquityLine(mf, mf.DrawEquityLineOnOff, mf.ScreenIndicator2, ws.equity, ToBar);
+    DrawEquityLine(mf, mf.DrawEquityLineOnOff, mf.ScreenIndicator2, ws, ToBar);
 
     const ResultRowTexts texts =
         resultRowTexts(mf.aFileName, SystemName, mf.DatumK, mf.PeriodenCounter, OpenSignal, CloseSignal);
@@ -106,8 +106,11 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
     mf.Message("Trading System Performance Analysis calculation, completed");
 }
 
-void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen,
-                    std::span<const double> EquitySeries, double ToBar) {
+namespace {
+
+// The equity line, from the stretches of its series where `known` is given.
+void drawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen,
+                    std::span<const double> EquitySeries, double ToBar, const SeriesStretches* known) {
     if (DrawSwitch == 0) return;
     PaintMultiLineArgs a;
     a.RefScreen = &Screen;
@@ -127,8 +130,22 @@ void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
     // The equity moves only when a trade closes.
-    if (!holdStepLine(mf, a)) PaintMultiLine(mf, a);
+    if (!(known ? holdStepLine(mf, a, *known) : holdStepLine(mf, a))) PaintMultiLine(mf, a);
     EquityEndValueLabels(mf, ToBar, EquitySeries);
+}
+
+} // namespace
+
+void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen,
+                    std::span<const double> EquitySeries, double ToBar) {
+    drawEquityLine(mf, DrawSwitch, Screen, EquitySeries, ToBar, nullptr);
+}
+
+void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen, const BacktestWorkspace& ws,
+                    double ToBar) {
+    const SeriesStretches known{ws.equityStretchStarts.data(), ws.equityStretchValues.data(),
+                                static_cast<std::size_t>(ws.equityStretches), ws.equityDays};
+    drawEquityLine(mf, DrawSwitch, Screen, ws.equity, ToBar, ws.equityStretches > 0 ? &known : nullptr);
 }
 
 namespace {

@@ -13,6 +13,8 @@ class PictureBox;
 
 namespace evaluation {
 
+class BacktestWorkspace;
+
 // Status, markers, back test (with its filter and rows), continuous trading log, in this order. The
 // position status is worked out only when the markers or the trading log are on (its only readers);
 // otherwise its arrays are left empty.
@@ -39,6 +41,10 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
 // The equity line on Screen (nothing at all when DrawSwitch is 0), then its two labels.
 void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen,
                     std::span<const double> EquitySeries, double ToBar);
+// The same for the equity series the last back test left in `ws`, drawn from the stretches the back
+// test wrote it in instead of a pass over its days.
+void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen, const BacktestWorkspace& ws,
+                    double ToBar);
 void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const double> EquitySeries);
 
 } // namespace evaluation

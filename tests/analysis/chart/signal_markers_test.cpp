@@ -852,6 +852,139 @@ TEST_F(StepLineTest, HeldStepLinesPiledUpGiveThePicturesOfDrawingEachAtOnce) {
     }
 }
 
+// A series written stretch by stretch (as the back test writes its equity) is drawn from the
+// stretches it was written in: the pictures, scales, current points, error lines and beeps of the
+// painter's drawing and of the step line found by a pass over the series. Written neighbours may
+// hold the same value (zeros of both signs among them), values may be no pixel's, the first and the
+// last bar drawn may lie inside a stretch, and the stretches may not cover the bars drawn (the
+// series, which then reads otherwise past them, decides).
+TEST_F(StepLineTest, AStepLineFromItsWrittenStretchesGivesThePaintersDrawing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    using Runs = std::vector<std::pair<int, double>>; // each stretch's first bar and value
+    // Stretches of 1 to `longest` bars over bars 1..days - 1 after bar 0 alone, every `same`-th
+    // holding the value of the one before (0: none).
+    const auto writtenRuns = [](std::mt19937_64& rng, int days, int longest, int same) {
+        Runs runs = {{0, 0.0}};
+        std::uniform_int_distribution<int> length(1, longest);
+        std::uniform_real_distribution<double> value(-40, 60);
+        for (int bar = 1, k = 1; bar < days; bar += length(rng), ++k)
+            runs.emplace_back(bar, same != 0 && k % same == 0 ? runs.back().second
+                                                              : std::round(value(rng) * 100) / 100);
+        return runs;
+    };
+    struct Case {
+        const char* what;
+        Runs runs;
+        int days;                       // the bars the stretches cover: 0..days - 1
+        int drawFrom, drawTo;           // drawTo 0: days - 1
+        int scaleFrom = 1, scaleTo = 0; // scaleTo 0: drawTo
+        int seriesDays = 0;             // the series' length where it is longer than `days`
+        bool ownScale = true;           // false: scaled on values of its own, -40 and 60
+    };
+    std::mt19937_64 rng(66);
+    std::vector<Case> cases = {
+        {"an equity line of 300 days", writtenRuns(rng, 302, 25, 0), 302, 1, 300},
+        {"neighbours of one value", writtenRuns(rng, 302, 25, 2), 302, 1, 300},
+        {"stretches of one bar", writtenRuns(rng, 302, 1, 3), 302, 1, 0},
+        {"zeros of both signs side by side",
+         {{0, 0.0}, {1, -0.0}, {5, 0.0}, {9, 3}, {20, -0.0}, {30, 0.0}, {35, -2}},
+         41,
+         1,
+         40},
+        {"zeros of both signs as the only values", {{0, -0.0}, {1, 0.0}, {7, -0.0}, {9, 0.0}}, 20, 1, 0},
+        {"the bars drawn start and end inside stretches", writtenRuns(rng, 302, 40, 4), 302, 37, 250},
+        {"a scale over fewer bars than are drawn", writtenRuns(rng, 302, 25, 0), 302, 1, 300, 1, 100},
+        {"a scale from bar 0", writtenRuns(rng, 302, 25, 0), 302, 1, 300, 0, 300},
+        {"a flat line: the painter refuses its scale",
+         {{0, 0.0}, {1, 0.0}, {90, 0.0}, {301, 0.0}},
+         302,
+         1,
+         300},
+        {"a scale beyond the series", writtenRuns(rng, 302, 25, 0), 302, 1, 300, 1, 305},
+        {"stretches that end before the last bar drawn", writtenRuns(rng, 200, 25, 0), 200, 1, 300, 1, 0,
+         302},
+        {"stretches that start after the first bar drawn", {{3, 5}, {8, 6}, {40, 5}}, 60, 1, 59},
+        {"one bar drawn", {{0, 1}, {1, 2}}, 2, 1, 1},
+    };
+    {
+        Runs odd = writtenRuns(rng, 302, 25, 0);
+        odd[4].second = nan;
+        odd[9].second = inf;
+        odd[12].second = 1e300;
+        cases.push_back({"values no pixel can hold", odd, 302, 1, 300, 1, 2, 0, false});
+        cases.push_back({"values that are no numbers in its own scale", odd, 302, 1, 300});
+    }
+    for (const Case& c : cases) {
+        const int drawTo = c.drawTo != 0 ? c.drawTo : c.days - 1;
+        // The series as written, then what an earlier run left past the stretches' bars.
+        std::vector<double> series(static_cast<size_t>(std::max(c.days, c.seriesDays)), 7.0);
+        std::vector<double> starts, values;
+        for (size_t k = 0; k < c.runs.size(); ++k) {
+            const int end = k + 1 < c.runs.size() ? c.runs[k + 1].first : c.days;
+            std::fill(series.begin() + c.runs[k].first, series.begin() + end, c.runs[k].second);
+            starts.push_back(c.runs[k].first);
+            values.push_back(c.runs[k].second);
+        }
+        for (size_t bar = static_cast<size_t>(c.days); bar < series.size(); ++bar)
+            series[bar] = bar % 50 < 25 ? -12.5 : 33;
+        const SeriesStretches known{starts.data(), values.data(), starts.size(), c.days};
+        const std::vector<double> otherScale = {0, -40, 60};
+        PictureBox written(700, 90), searched(700, 90), painter(700, 90);
+        painter.setHoldingBack(false);
+        struct After {
+            QImage image;
+            uint64_t x, y, height, width, beeps;
+            qsizetype errors;
+        };
+        const auto draw = [&](PictureBox& box, int way) {
+            box.setScale(0, 0, 1, 1);
+            platform::resetBeepCount();
+            const qsizetype errorsBefore = errorLines().size();
+            // Two lines piled up, the second a bar shorter.
+            for (const int to : {drawTo, drawTo - 1}) {
+                if (to < c.drawFrom) continue;
+                PaintMultiLineArgs a;
+                a.RefScreen = &box;
+                a.RefScaleWidth = ChartScaling::scaleWidth(drawTo, 4);
+                a.RefScaleArray = c.ownScale ? series : otherScale;
+                a.RefScaleFrom = c.scaleFrom;
+                a.RefScaleTo = c.scaleTo != 0 ? c.scaleTo : to;
+                a.RefAutoScaleOnOff = -1;
+                a.RefDrawFrom = c.drawFrom;
+                a.RefDrawTo = to;
+                a.RefFirstSeries = series;
+                a.RefSecondSeries = series;
+                a.RefColorNumber = 14;
+                a.RefFirstOffset = -1;
+                a.RefFirstXOffset = -1;
+                const bool done = way == 0 ? holdStepLine(*mf, a, known) : way == 1 && holdStepLine(*mf, a);
+                if (!done) PaintMultiLine(*mf, a);
+            }
+            return After{box.image(),
+                         std::bit_cast<uint64_t>(box.currentX()),
+                         std::bit_cast<uint64_t>(box.currentY()),
+                         std::bit_cast<uint64_t>(box.scaleHeight()),
+                         std::bit_cast<uint64_t>(box.scaleWidth()),
+                         platform::beepCount(),
+                         errorLines().size() - errorsBefore};
+        };
+        const After got = draw(written, 0);
+        if (got.errors == 0) EXPECT_GT(countOf(written, 14), 0) << c.what;
+        for (const int way : {1, 2}) {
+            const After want = draw(way == 1 ? searched : painter, way);
+            const std::string what = std::string(c.what) + (way == 1 ? " / searched" : " / painter");
+            EXPECT_TRUE(got.image == want.image) << what;
+            EXPECT_EQ(got.x, want.x) << what;
+            EXPECT_EQ(got.y, want.y) << what;
+            EXPECT_EQ(got.height, want.height) << what;
+            EXPECT_EQ(got.width, want.width) << what;
+            EXPECT_EQ(got.beeps, want.beeps) << what;
+            EXPECT_EQ(got.errors, want.errors) << what;
+        }
+    }
+}
+
 // Lines are held while nothing forces them out: the held way keeps them until the screen is read.
 TEST_F(StepLineTest, StepLinesAreHeldUntilTheScreenIsRead) {
     std::mt19937_64 rng(5);

@@ -22,6 +22,30 @@ namespace {
 constexpr double kWinPercent = 9978 / 1000.11;   // 9.97690254...
 constexpr double kLossPercent = -5022 / 1000.11; // -5.02144764...
 
+// The stretches the back test noted are its equity series bit for bit: one after the other from
+// day 0, each of at least one day, over every day it wrote up to `lastDay` at least.
+testing::AssertionResult stretchesAreTheEquity(const BacktestWorkspace& ws, int lastDay) {
+    if (ws.equityStretches <= 0 || ws.equityDays <= lastDay || ws.equityDays > BacktestWorkspace::kSize)
+        return testing::AssertionFailure()
+               << ws.equityStretches << " stretches over " << ws.equityDays << " days";
+    if (ws.equityStretchStarts[0] != 0) return testing::AssertionFailure() << "the first starts on day 1";
+    for (int k = 0; k < ws.equityStretches; ++k) {
+        const auto first = static_cast<int>(ws.equityStretchStarts[static_cast<size_t>(k)]);
+        const int end = k + 1 < ws.equityStretches
+                            ? static_cast<int>(ws.equityStretchStarts[static_cast<size_t>(k) + 1])
+                            : ws.equityDays;
+        if (first != ws.equityStretchStarts[static_cast<size_t>(k)] || end <= first)
+            return testing::AssertionFailure() << "stretch " << k << " from day " << first << " to " << end;
+        const double value = ws.equityStretchValues[static_cast<size_t>(k)];
+        for (int d = first; d < end; ++d)
+            if (std::memcmp(&ws.equity[static_cast<size_t>(d)], &value, sizeof value) != 0)
+                return testing::AssertionFailure()
+                       << "day " << d << " holds " << ws.equity[static_cast<size_t>(d)] << ", stretch " << k
+                       << " " << value;
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(BackTest, WinningLosingAndOpenTradeStatistics) {
     const MarkedSeries s = winLossAndOpen();
     BacktestWorkspace ws;
@@ -513,6 +537,12 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
                                   sizeof(double) * plain.equity.size()),
                       0)
                 << c.days;
+            EXPECT_TRUE(stretchesAreTheEquity(skipping, static_cast<int>(in.PeriodenCounter))) << c.days;
+            // Figures only, the stretches are noted only where the series is kept all the same.
+            if (figuresOnly.equityStretches != 0)
+                EXPECT_TRUE(stretchesAreTheEquity(figuresOnly, static_cast<int>(in.PeriodenCounter)));
+            else
+                EXPECT_EQ(figuresOnly.equityDays, 0) << c.days;
             // The failed deviations and the divisions by 0, which the evaluation reports.
             EXPECT_EQ(skipping.deviationFailures, plain.deviationFailures) << c.days;
             EXPECT_EQ(skipping.zeroDivisions, plain.zeroDivisions) << c.days;
@@ -585,6 +615,7 @@ TEST(BackTest, EquityWrittenByStretchesGivesThePlainLoopsSeriesBitForBit) {
             std::memcmp(stretches.equity.data(), plain.equity.data(), sizeof(double) * plain.equity.size()),
             0)
             << c.name;
+        EXPECT_TRUE(stretchesAreTheEquity(stretches, days)) << c.name;
         EXPECT_EQ(got.TradeCounter, want.TradeCounter) << c.name;
     }
 }
@@ -639,6 +670,7 @@ TEST(BackTest, EquityBlocksAroundTheRangesEndGiveThePlainLoopsSeriesBitForBit) {
         EXPECT_EQ(
             std::memcmp(blocks.equity.data(), plain.equity.data(), sizeof(double) * plain.equity.size()), 0)
             << c.name;
+        EXPECT_TRUE(stretchesAreTheEquity(blocks, c.days)) << c.name;
     }
 }
 

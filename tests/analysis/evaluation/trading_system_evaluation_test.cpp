@@ -5,11 +5,16 @@
 #include "headless_analysis.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
+#include "platform/system.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
 #include "wide_registers.h"
 #include <QStringList>
+#include <algorithm>
+#include <bit>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -215,6 +220,108 @@ TEST_F(EvaluationRun, EquityLabelsOfSystemAfterSystemAndFileAfterFile) {
 
     EXPECT_EQ(shownEndValue, "Long Gain / Loss end value :  9.98%");
     EXPECT_EQ(shownBuyAndHold, "Buy and Hold Performance :  46.34%");
+}
+
+// The evaluation draws each system's equity line from the stretches its back test wrote the series
+// in. System after system on one screen (without trades, with trades of 0 %, trading up to the last
+// day, a file of other length), the lines must give what drawing each from its series gives: the
+// pictures (read in between and at the end), scales, current points, error lines, beeps and labels.
+TEST_F(EvaluationRun, EquityLinesFromTheBackTestsStretchesAreTheLinesOfTheirSeries) {
+    mf->ErrorFileName = file("errors.log");
+    mf->DrawEquityLineOnOff = 1;
+    std::mt19937_64 rng(76);
+    std::uniform_real_distribution<double> move(-1.5, 1.6);
+    const auto prices = [&](int days) {
+        mf->PeriodenCounter = days;
+        double price = 50;
+        for (int d = 1; d <= days; ++d) {
+            price = std::max(5.0, price + move(rng));
+            mf->DatumK[d] = vb::dateSerial(2020, 1, 1) + d;
+            mf->OpenK[d] = vb::roundHalfEven(price, 2);
+            mf->HighK[d] = mf->LowK[d] = mf->CloseK[d] = mf->OpenK[d];
+        }
+    };
+    // Trades of 1 to `held` days after 1 to `gap` flat ones; every `flat`-th in and out at one open
+    // with the commissions paid back (0 %: 2,048 shares at 48.828125, out 22 / 2,048 higher).
+    const auto marks = [&](int days, int gap, int held, int flat) {
+        mainframe::SignalArrays& a = mf->signalArrays;
+        a.clear();
+        std::uniform_int_distribution<int> gaps(1, gap), holds(1, held);
+        int k = 0;
+        for (int d = 1 + gaps(rng); d + 1 <= days; d += gaps(rng)) {
+            const int out = std::min(days, d + holds(rng));
+            if (flat != 0 && ++k % flat == 0) {
+                mf->OpenK[d] = 48.828125;
+                mf->OpenK[out] = 48.828125 + 22.0 / 2048;
+            }
+            a.OpenLongBuyExecute.set(d);
+            a.CloseLongSellExecute.set(out);
+            d = out;
+        }
+    };
+    PictureBox& screen = mf->ScreenIndicator2;
+    PictureBox series(screen.widthPx(), screen.heightPx());
+    for (PictureBox* box : {&screen, &series}) {
+        box->setBackColor(15);
+        box->cls();
+    }
+    const QImage blank = series.image();
+    evaluation::BacktestWorkspace ws;
+    std::vector<double> equity;
+    struct System {
+        int days, gap, held, flat;
+        bool read; // the screens are read after it
+    };
+    const System systems[] = {{300, 20, 10, 0, false}, {300, 20, 10, 3, false}, {300, 0, 0, 0, false},
+                              {300, 4, 2, 2, true},    {300, 9, 30, 0, false},  {300, 0, 0, 0, false},
+                              {120, 6, 6, 4, false},   {120, 3, 1, 0, true},    {120, 2, 1, 2, false}};
+    int files = 0;
+    for (const System& sys : systems) {
+        if (sys.days != static_cast<int>(mf->PeriodenCounter) || files == 0) {
+            prices(sys.days);
+            ++files;
+        }
+        if (sys.gap != 0)
+            marks(sys.days, sys.gap, sys.held, sys.flat);
+        else
+            mf->signalArrays.clear();
+        const mainframe::SignalArrays& a = mf->signalArrays;
+        const std::string what = std::to_string(&sys - systems);
+        // From the series, on a screen of its own.
+        platform::resetBeepCount();
+        qsizetype errors = readAll(mf->ErrorFileName).count('\n');
+        evaluation::BacktestCalculation(
+            evaluation::backtestInput(*mf, mf->DatumK, mf->OpenK, mf->HighK, mf->CloseK, mf->PeriodenCounter),
+            a.OpenLongBuyExecute, a.CloseLongSellExecute, 1, mf->PeriodenCounter, ws);
+        equity.assign(ws.equity.begin(), ws.equity.end());
+        evaluation::DrawEquityLine(*mf, 1, series, equity, mf->PeriodenCounter);
+        const uint64_t seriesBeeps = platform::beepCount();
+        const qsizetype seriesErrors = readAll(mf->ErrorFileName).count('\n') - errors;
+        const QString seriesEndValue = endValue().text, seriesBuyAndHold = buyAndHold().text;
+        // As the evaluation draws it.
+        platform::resetBeepCount();
+        errors = readAll(mf->ErrorFileName).count('\n');
+        evaluation::TradingSystemEvaluation(*mf, "Sys");
+        EXPECT_EQ(platform::beepCount(), seriesBeeps) << what;
+        EXPECT_EQ(readAll(mf->ErrorFileName).count('\n') - errors, seriesErrors) << what;
+        EXPECT_EQ(std::bit_cast<uint64_t>(screen.currentX()), std::bit_cast<uint64_t>(series.currentX()))
+            << what;
+        EXPECT_EQ(std::bit_cast<uint64_t>(screen.currentY()), std::bit_cast<uint64_t>(series.currentY()))
+            << what;
+        EXPECT_EQ(std::bit_cast<uint64_t>(screen.scaleHeight()),
+                  std::bit_cast<uint64_t>(series.scaleHeight()))
+            << what;
+        EXPECT_EQ(std::bit_cast<uint64_t>(screen.scaleWidth()), std::bit_cast<uint64_t>(series.scaleWidth()))
+            << what;
+        EXPECT_EQ(endValue().text, seriesEndValue) << what;
+        EXPECT_EQ(buyAndHold().text, seriesBuyAndHold) << what;
+        if (sys.read) {
+            EXPECT_TRUE(screen.image() == series.image()) << what;
+        }
+    }
+    EXPECT_TRUE(screen.image() == series.image());
+    EXPECT_FALSE(series.image() == blank);
+    EXPECT_GT(readAll(mf->ErrorFileName).count('\n'), 0) << "the lines without trades were refused";
 }
 
 TEST_F(EvaluationRun, PoolTakesEveryRowTheFilterRejects) {
