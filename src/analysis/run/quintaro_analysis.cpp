@@ -189,7 +189,11 @@ bool QuintaroAnalysis::valueLabelReads(ValueLabel label, QStringView text) const
 void QuintaroAnalysis::showValueLabel(ValueLabel label, const QString& text) {
     const auto i = static_cast<size_t>(label);
     pendingLabels_[i].reset();
-    valueLabels_[i].text = text;
+    // A text the label already holds (the same characters in the same memory, as a text kept from
+    // system to system is shown again) is left as it is: its count of holders is not touched.
+    QString& shown = valueLabels_[i].text;
+    if (!(shown.isSharedWith(text) && shown.constData() == text.constData() && shown.size() == text.size()))
+        shown = text;
     valueLabels_[i].visible = true;
     reporter().valueLabelChanged(label);
 }
