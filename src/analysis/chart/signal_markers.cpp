@@ -385,12 +385,13 @@ int stretchStarts(const double* s, int first, int to, int* starts, bool vector) 
 }
 
 // The painter's scale of a step line whose scale series is its own series over bars inside the
-// stretches xs (first and last bar of each) with their values vs: the extremes are those of the
-// stretches' values over the scale's bars, the very values paintScale's search finds. False where
-// that does not apply (another scale series or range, a value that is no finite number): the
-// painter's search decides.
-bool stretchScale(const PaintMultiLineArgs& a, std::span<const double> s, int from, int to,
-                  const std::vector<double>& xs, const std::vector<double>& vs, ChartScaling& scale) {
+// stretches k = 0..n-1 (bars(k, first, last) gives their first and last bar, value(k) their value):
+// the extremes are those of the stretches' values over the scale's bars, the very values
+// paintScale's search finds. False where that does not apply (another scale series or range, a
+// value that is no finite number): the painter's search decides.
+template <class Bars, class Value>
+bool stretchScaleOf(const PaintMultiLineArgs& a, std::span<const double> s, int from, int to, std::size_t n,
+                    Bars&& bars, Value&& value, ChartScaling& scale) {
     int scaleFrom = 0, scaleTo = 0;
     if (a.RefAutoScaleOnOff != -1 || a.RefScaleArray.data() != s.data() ||
         a.RefScaleArray.size() != s.size() || !wholeNumber(a.RefScaleFrom, scaleFrom) ||
@@ -399,9 +400,11 @@ bool stretchScale(const PaintMultiLineArgs& a, std::span<const double> s, int fr
     double least = 0, greatest = 0;
     bool any = false, zero = false;
     double firstZero = 0;
-    for (std::size_t k = 0; k < vs.size(); ++k) {
-        if (xs[2 * k + 1] < scaleFrom || xs[2 * k] > scaleTo) continue;
-        const double v = vs[k];
+    for (std::size_t k = 0; k < n; ++k) {
+        double first = 0, last = 0;
+        bars(k, first, last);
+        if (last < scaleFrom || first > scaleTo) continue;
+        const double v = value(k);
         if (!std::isfinite(v)) return false;
         least = !any || v < least ? v : least;
         greatest = !any || v > greatest ? v : greatest;
@@ -418,6 +421,19 @@ bool stretchScale(const PaintMultiLineArgs& a, std::span<const double> s, int fr
     const double min = least < series::kLowestSearchStart ? least : series::kLowestSearchStart;
     scale = ChartScaling::fromExtremes(max, min, a.RefTopEdgeFreeSpace, a.RefLowEdgeFreeSpace);
     return true;
+}
+
+// The same for stretches found in the series: stretch k covers bars xs[2k]..xs[2k + 1] with the
+// value vs[k].
+bool stretchScale(const PaintMultiLineArgs& a, std::span<const double> s, int from, int to,
+                  const std::vector<double>& xs, const std::vector<double>& vs, ChartScaling& scale) {
+    return stretchScaleOf(
+        a, s, from, to, vs.size(),
+        [&xs](std::size_t k, double& first, double& last) {
+            first = xs[2 * k];
+            last = xs[2 * k + 1];
+        },
+        [&vs](std::size_t k) { return vs[k]; }, scale);
 }
 
 // The bars from..to of a step line's lines (line J from bar J - 1 to bar J, every one inside the
@@ -474,33 +490,26 @@ bool stepLineStretches(const PaintMultiLineArgs& a, PointScratch& scratch) {
     return stepLineScale(a, from, to, scratch);
 }
 
-// The stretches stretchStarts finds over bars from - 1..to, with their first and last bars and their
-// values, taken from the stretches the series was written in: the written stretches over those
-// bars, each neighbour whose value has the very bits of the one before joined to it. False where the
-// written stretches do not cover those bars.
-bool knownStepLineStretches(const SeriesStretches& known, int from, int to, PointScratch& scratch) {
-    const double first = from - 1;
-    if (known.count == 0 || known.days <= to || !(known.starts[0] <= first)) return false;
-    std::size_t k = 0;
-    while (k + 1 < known.count && known.starts[k + 1] <= first)
-        ++k;
-    std::vector<double>& xs = scratch.xs;
-    std::vector<double>& ys = scratch.ys;
+// Written stretches k = 0..n-1 (SeriesStretches' form) of a step line over bars first..last, the
+// first taken from bar `first` on and the last up to bar `last`, as stretchStarts finds the
+// stretches of the series: each neighbour whose value has the very bits of the one before joined
+// to it. Their first and last bars go to xs, their values to ys.
+void joinWritten(const double* starts, const double* values, std::size_t n, double first, double last,
+                 std::vector<double>& xs, std::vector<double>& ys) {
     xs.clear();
     ys.clear();
     xs.push_back(first);
-    ys.push_back(known.values[k]);
-    uint64_t bits = std::bit_cast<uint64_t>(known.values[k]);
-    for (++k; k < known.count && known.starts[k] <= to; ++k) {
-        const double value = known.values[k];
+    ys.push_back(values[0]);
+    uint64_t bits = std::bit_cast<uint64_t>(values[0]);
+    for (std::size_t k = 1; k < n; ++k) {
+        const double value = values[k];
         if (std::bit_cast<uint64_t>(value) == bits) continue;
         bits = std::bit_cast<uint64_t>(value);
-        xs.push_back(known.starts[k] - 1);
-        xs.push_back(known.starts[k]);
+        xs.push_back(starts[k] - 1);
+        xs.push_back(starts[k]);
         ys.push_back(value);
     }
-    xs.push_back(to);
-    return true;
+    xs.push_back(last);
 }
 
 // The stretches' lines, level along each stretch and from each to the next.
@@ -859,6 +868,34 @@ void drawHeldStepLine(PictureBox& box, const HeldStepLine& h, std::span<double> 
     drawStepLine(raster, scratch.xs, values.subspan(n, n), scratch.columns, scratch.rows, h.colour);
 }
 
+// A step line held with the stretches its series was written in, as they were written: their
+// first bars, then their values. The neighbours of one value are joined and the heights placed
+// only where the line is drawn; the first stretch is taken from bar `first`, the last up to `last`.
+struct HeldWrittenStepLine {
+    std::size_t stretches = 0;
+    double first = 0, last = 0;
+    ChartScaling scale;
+    int colour = 0;
+};
+
+// The joined stretches of written ones at their user heights on `scale`, in scratch.xs and ys.
+void placeWritten(const double* starts, const double* values, std::size_t n, double first, double last,
+                  const ChartScaling& scale, PointScratch& scratch) {
+    joinWritten(starts, values, n, first, last, scratch.xs, scratch.ys);
+    for (double& y : scratch.ys)
+        y = scale.y(y);
+    scratch.columns.resize(scratch.xs.size());
+    scratch.rows.resize(scratch.ys.size());
+}
+
+void drawHeldWrittenStepLine(PictureBox& box, const HeldWrittenStepLine& h, std::span<double> values) {
+    thread_local PointScratch scratch;
+    const std::size_t n = h.stretches;
+    placeWritten(values.data(), values.data() + n, n, h.first, h.last, h.scale, scratch);
+    LineRaster raster(box);
+    drawStepLine(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, h.colour);
+}
+
 } // namespace
 
 namespace {
@@ -904,15 +941,61 @@ bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
 bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a, const SeriesStretches& known) {
     int from = 0, to = 0;
     if (!stepLineBars(a, from, to)) return false;
-    PointScratch& scratch = markerBuffers(mf).scratch;
-    if (!knownStepLineStretches(known, from, to, scratch)) return holdStepLine(mf, a);
-    if (!stepLineScale(a, from, to, scratch)) {
+    const double first = from - 1;
+    if (known.count == 0 || known.days <= to || !(known.starts[0] <= first)) return holdStepLine(mf, a);
+    // The written stretches over bars from - 1..to.
+    std::size_t k0 = 0;
+    while (k0 + 1 < known.count && known.starts[k0 + 1] <= first)
+        ++k0;
+    std::size_t end = k0 + 1;
+    while (end < known.count && known.starts[end] <= to)
+        ++end;
+    const double* starts = known.starts + k0;
+    const double* values = known.values + k0;
+    const std::size_t n = end - k0;
+    PictureBox& screen = *a.RefScreen;
+    ChartScaling scale;
+    // The written stretches' values over the scale's bars are the joined stretches' values, in
+    // their order.
+    const bool scaled = stretchScaleOf(
+                            a, a.RefFirstSeries.series, from, to, n,
+                            [&](std::size_t k, double& firstBar, double& lastBar) {
+                                firstBar = k == 0 ? first : starts[k];
+                                lastBar = k + 1 < n ? starts[k + 1] - 1 : to;
+                            },
+                            [&](std::size_t k) { return values[k]; }, scale) ||
+                        paintScale(a, scale);
+    if (!scaled || !screen.setScaleHeight(scale.H) || !screen.setScaleWidth(a.RefScaleWidth)) {
         // The painter fails on this scale as well, before it draws: its error report is all it does.
         reportPaintMultiLineError(mf);
         return true;
     }
-    if (!LineRaster::directOn(*a.RefScreen)) return false;
-    holdStretches(a, scratch);
+    if (!LineRaster::directOn(screen)) return false;
+    // The end of the last line drawStepLine draws: along the last joined stretch, or else the step
+    // onto it. `j` is its first written stretch.
+    std::size_t j = n - 1;
+    const uint64_t lastBits = std::bit_cast<uint64_t>(values[n - 1]);
+    while (j > 0 && std::bit_cast<uint64_t>(values[j - 1]) == lastBits)
+        --j;
+    const double lastFirst = j == 0 ? first : starts[j];
+    std::optional<QPointF> endPoint;
+    if (lastFirst < to)
+        endPoint = QPointF(to, scale.y(values[n - 1]));
+    else if (j > 0)
+        endPoint = QPointF(lastFirst, scale.y(values[n - 1]));
+    const HeldWrittenStepLine h{n, first, static_cast<double>(to), scale, a.RefColorNumber};
+    if (screen.drawLater(
+            &drawHeldWrittenStepLine, h, 2 * n,
+            [&](std::span<double> held) {
+                std::copy(starts, starts + n, held.begin());
+                std::copy(values, values + n, held.begin() + static_cast<std::ptrdiff_t>(n));
+            },
+            endPoint))
+        return true;
+    PointScratch& scratch = markerBuffers(mf).scratch;
+    placeWritten(starts, values, n, first, to, scale, scratch);
+    LineRaster raster(screen);
+    drawStepLine(raster, scratch.xs, scratch.ys, scratch.columns, scratch.rows, a.RefColorNumber);
     return true;
 }
 

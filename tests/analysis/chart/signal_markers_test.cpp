@@ -930,7 +930,8 @@ TEST_F(StepLineTest, AStepLineFromItsWrittenStretchesGivesThePaintersDrawing) {
             series[bar] = bar % 50 < 25 ? -12.5 : 33;
         const SeriesStretches known{starts.data(), values.data(), starts.size(), c.days};
         const std::vector<double> otherScale = {0, -40, 60};
-        PictureBox written(700, 90), searched(700, 90), painter(700, 90);
+        PictureBox written(700, 90), writtenAtOnce(700, 90), searched(700, 90), painter(700, 90);
+        writtenAtOnce.setHoldingBack(false);
         painter.setHoldingBack(false);
         struct After {
             QImage image;
@@ -969,11 +970,14 @@ TEST_F(StepLineTest, AStepLineFromItsWrittenStretchesGivesThePaintersDrawing) {
                          platform::beepCount(),
                          errorLines().size() - errorsBefore};
         };
-        const After got = draw(written, 0);
-        if (got.errors == 0) EXPECT_GT(countOf(written, 14), 0) << c.what;
-        for (const int way : {1, 2}) {
-            const After want = draw(way == 1 ? searched : painter, way);
-            const std::string what = std::string(c.what) + (way == 1 ? " / searched" : " / painter");
+        const After held = draw(written, 0), atOnce = draw(writtenAtOnce, 0);
+        if (held.errors == 0) EXPECT_GT(countOf(written, 14), 0) << c.what;
+        const After wants[] = {draw(searched, 1), draw(painter, 2)};
+        for (int way = 0; way < 4; ++way) {
+            const After& got = way < 2 ? held : atOnce;
+            const After& want = wants[way % 2];
+            const std::string what = std::string(c.what) + (way < 2 ? " held" : " at once") +
+                                     (way % 2 == 0 ? " / searched" : " / painter");
             EXPECT_TRUE(got.image == want.image) << what;
             EXPECT_EQ(got.x, want.x) << what;
             EXPECT_EQ(got.y, want.y) << what;
