@@ -241,7 +241,8 @@ int writeEightDigits(char* out, uint64_t whole) {
 
 // writeSteps for a k from 1 to below 10^8: its eight digits, leading zeros included, stay in one
 // word, from which the whole part and the places are written.
-int writeEightDigitSteps(char* out, uint64_t k, int decimals, bool zeroBeforePoint) {
+[[gnu::always_inline]] inline int writeEightDigitSteps(char* out, uint64_t k, int decimals,
+                                                       bool zeroBeforePoint) {
     const uint64_t values = eightDigitValues(k);
     const int leadingZeros = std::countr_zero(values) / 8;
     const int length = 8 - leadingZeros;
@@ -270,7 +271,7 @@ int writeEightDigitSteps(char* out, uint64_t k, int decimals, bool zeroBeforePoi
 // writeStepsPlain's text for up to 8 places, written from k's 16 digits: the whole part, then the
 // places without their trailing zeros (the last places are the last digits, leading zeros included).
 // Writes whole words: out has room for 28 characters.
-int writeSteps(char* out, uint64_t k, int decimals, bool zeroBeforePoint) {
+[[gnu::always_inline]] inline int writeSteps(char* out, uint64_t k, int decimals, bool zeroBeforePoint) {
     if (decimals < 1 || decimals > 8)
         return writeStepsPlain(out, static_cast<double>(k), decimals, zeroBeforePoint);
     if (k - 1 < kEightDigits - 1) return writeEightDigitSteps(out, k, decimals, zeroBeforePoint);
@@ -493,7 +494,7 @@ double radixValue(const QString& text, qsizetype i) {
 // roundHalfEven()'s quick way for 1 to 22 places: the whole number of 10^-decimals steps a finite
 // `value` rounds to, where value * 10^decimals decides it. False where the exact decimal expansion
 // must: a product of 2^52 or more, or one within its own error of a half.
-bool quickRoundedSteps(double value, int decimals, int64_t& steps) {
+[[gnu::always_inline]] inline bool quickRoundedSteps(double value, int decimals, int64_t& steps) {
     if (decimals <= 0 || decimals >= static_cast<int>(kPow10.size()) || !std::isfinite(value)) return false;
     const double scaled = value * kPow10[static_cast<size_t>(decimals)];
     if (!(std::fabs(scaled) < 4503599627370496.0)) return false; // 2^52: the fraction of `scaled` is exact
@@ -884,7 +885,11 @@ double toNumber(const QString& text, bool* ok) {
     return r.value;
 }
 
-int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]) {
+namespace {
+
+// roundedStrChars' work, inline: where the caller's count of places is a constant, the scale, the
+// checks on the places and the shifts by them are worked out when compiling.
+[[gnu::always_inline]] inline int roundedChars(double value, int decimals, char (&out)[kNumberTextSize]) {
     // No places: the whole number roundHalfEven gives.
     if (decimals <= 0) return strChars(roundHalfEvenWhole(value), out);
     int64_t k = 0;
@@ -904,6 +909,20 @@ int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]) {
     }
     return strChars(roundHalfEven(value, decimals), out);
 }
+
+} // namespace
+
+int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]) {
+    return roundedChars(value, decimals, out);
+}
+
+template <int Decimals> int roundedStrChars(double value, char (&out)[kNumberTextSize]) {
+    return roundedChars(value, Decimals, out);
+}
+template int roundedStrChars<0>(double, char (&)[kNumberTextSize]);
+template int roundedStrChars<1>(double, char (&)[kNumberTextSize]);
+template int roundedStrChars<2>(double, char (&)[kNumberTextSize]);
+template int roundedStrChars<8>(double, char (&)[kNumberTextSize]);
 
 double roundHalfEven(double value, int decimals) {
     if (decimals <= 0) return roundHalfEvenWhole(value);

@@ -83,6 +83,12 @@ template <int Decimals> inline double roundHalfEvenPlaces(double value) {
 // strChars(roundHalfEven(value, decimals), out), the same text written the quick way where the
 // rounding itself gives its digits.
 int roundedStrChars(double value, int decimals, char (&out)[kNumberTextSize]);
+// The same for a count of places known when compiling: 0, 1, 2 or 8.
+template <int Decimals> int roundedStrChars(double value, char (&out)[kNumberTextSize]);
+extern template int roundedStrChars<0>(double, char (&)[kNumberTextSize]);
+extern template int roundedStrChars<1>(double, char (&)[kNumberTextSize]);
+extern template int roundedStrChars<2>(double, char (&)[kNumberTextSize]);
+extern template int roundedStrChars<8>(double, char (&)[kNumberTextSize]);
 // Beyond the 64-bit range the nearest end of the range is kept; NaN gives 0.
 int64_t toWhole(double value);
 

@@ -523,6 +523,65 @@ TEST(VbText, RoundedStrCharsIsTheTextOfTheRoundedValue) {
     }
 }
 
+// The text of a value rounded to a count of places fixed when compiling must be the text of the
+// value roundHalfEven gives: at ties and beside them, for values of every way (0, whole numbers,
+// places without a whole part, the exponent form, 15 digits and beyond) and what is no number.
+TEST(VbText, RoundedStrCharsToFixedPlacesIsTheTextOfTheRoundedValue) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.125,
+                                  -1.125,
+                                  2.675,
+                                  0.5,
+                                  1.5,
+                                  -2.5,
+                                  0.05,
+                                  0.15,
+                                  0.004,
+                                  -0.004,
+                                  0.00000005,
+                                  0.000000015,
+                                  -0.000000025,
+                                  99.995,
+                                  9.99999999,
+                                  1e-9,
+                                  -4e-9,
+                                  1.234e-6,
+                                  12345678.5,
+                                  99999999.95,
+                                  1e14,
+                                  -1e14,
+                                  999999999999.995,
+                                  1e15,
+                                  1e16,
+                                  -1e300,
+                                  1e-300,
+                                  100000,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::nan("")};
+    double x = 3.1e-9;
+    for (int i = 0; i < 2000; ++i) {
+        x = x * 1.0173 + 1e-10;
+        values.push_back(i % 2 ? x : -x);
+        values.push_back(std::nextafter(std::round(x * 100) / 100 + 0.005, 0.0));
+    }
+    const auto plain = [](double v, int decimals) {
+        char out[vb::kNumberTextSize];
+        return std::string(out, static_cast<size_t>(vb::strChars(vb::roundHalfEven(v, decimals), out)));
+    };
+    const auto fixed = [](int length, const char(&out)[vb::kNumberTextSize]) {
+        return std::string(out, static_cast<size_t>(length));
+    };
+    for (double v : values) {
+        char out[vb::kNumberTextSize];
+        ASSERT_EQ(fixed(vb::roundedStrChars<0>(v, out), out), plain(v, 0)) << v;
+        ASSERT_EQ(fixed(vb::roundedStrChars<1>(v, out), out), plain(v, 1)) << v;
+        ASSERT_EQ(fixed(vb::roundedStrChars<2>(v, out), out), plain(v, 2)) << v;
+        ASSERT_EQ(fixed(vb::roundedStrChars<8>(v, out), out), plain(v, 8)) << v;
+    }
+}
+
 // The inline rounding must give roundHalfEven's double, bit for bit (a zero result is +0).
 TEST(VbText, InlineRoundingToPlacesIsRoundHalfEven) {
     const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
