@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace evaluation {
@@ -25,7 +27,7 @@ constexpr ResultColumn text(const char* header, QString T::*member) {
     return {header, Kind::Text, 0, nullptr, member};
 }
 
-const ResultColumn kColumns[] = {
+constexpr ResultColumn kColumns[] = {
     text("Ticker", &T::Ticker),
     number("NetCumGainLossInProcent", 2, &S::NetCumGainLossInProcent),
     number("StartCapitalGainLossResult", 0, &S::StartCapitalGainLossResult),
@@ -233,34 +235,47 @@ void ResultRowCells::write(std::size_t k, FlexGrid& Grid, int row, int col, int 
         Grid.setCell(row, col, QString(), fore, back);
 }
 
-void ResultRowCells::makeRowTexts() {
-    for (size_t k = 0; k < kResultColumnCount; ++k) {
-        const ResultColumn& column = kColumns[k];
-        FlexGrid::CellText& text = row_[k];
-        switch (column.kind) {
-        case Kind::Text:
-            text = {&(texts_.*column.text), {}, true};
-            break;
-        case Kind::Rank:
-            text = {};
-            break;
-        case Kind::Number:
-        case Kind::Count: {
-            const double value = stats_.*column.statistic;
-            const int length = column.kind == Kind::Number
-                                   ? vb::roundedStrChars(value, column.decimals, numbers_[k])
-                                   : vb::strChars(value, numbers_[k]);
-            text = {nullptr, QLatin1StringView(numbers_[k], length), true};
-            break;
-        }
-        }
+namespace {
+
+// The text of column K: made by the way its kind and places call for, chosen when compiling.
+template <std::size_t K>
+[[gnu::always_inline]] inline FlexGrid::CellText
+cellText(const BacktestStatistics& stats, const ResultRowTexts& texts, char (&number)[vb::kNumberTextSize]) {
+    constexpr ResultColumn column = kColumns[K];
+    if constexpr (column.kind == Kind::Text) {
+        return {&(texts.*column.text), {}, true};
+    } else if constexpr (column.kind == Kind::Rank) {
+        return {};
+    } else {
+        const double value = stats.*column.statistic;
+        int length = 0;
+        if constexpr (column.kind == Kind::Number)
+            length = vb::roundedStrChars<column.decimals>(value, number);
+        else
+            length = vb::strChars(value, number);
+        return {nullptr, QLatin1StringView(number, length), true};
     }
+}
+
+template <std::size_t... K>
+void makeCellTexts(const BacktestStatistics& stats, const ResultRowTexts& texts,
+                   char (&numbers)[kResultColumnCount][vb::kNumberTextSize], FlexGrid::CellText* cells,
+                   std::index_sequence<K...>) {
+    ((new (cells + K) FlexGrid::CellText(cellText<K>(stats, texts, numbers[K]))), ...);
+}
+
+} // namespace
+
+void ResultRowCells::makeRowTexts() {
+    makeCellTexts(stats_, texts_, numbers_, reinterpret_cast<FlexGrid::CellText*>(row_),
+                  std::make_index_sequence<kResultColumnCount>());
     made_ = true;
 }
 
 std::span<const FlexGrid::CellText, kResultColumnCount> ResultRowCells::rowTexts() {
     if (!made_) makeRowTexts();
-    return row_;
+    return std::span<const FlexGrid::CellText, kResultColumnCount>(
+        std::launder(reinterpret_cast<const FlexGrid::CellText*>(row_)), kResultColumnCount);
 }
 
 void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatistics& stats,

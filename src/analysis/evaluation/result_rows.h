@@ -75,7 +75,8 @@ private:
     const BacktestStatistics& stats_;
     const ResultRowTexts& texts_;
     char numbers_[kResultColumnCount][vb::kNumberTextSize];
-    std::array<FlexGrid::CellText, kResultColumnCount> row_;
+    // The cells' texts, made all at once when first asked for (nothing is written here before).
+    alignas(FlexGrid::CellText) unsigned char row_[kResultColumnCount * sizeof(FlexGrid::CellText)];
     bool made_ = false;
 };
 

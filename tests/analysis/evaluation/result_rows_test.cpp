@@ -349,6 +349,44 @@ TEST(ResultRow, EachRowFollowsTheHeaderAsItStandsThen) {
     }
 }
 
+// The texts of a row written whole are made column by column in the way each column's kind and
+// places call for: every cell must be the column's text made the plain way, for rows whose
+// statistics each take every value of a table in turn (so that no two columns hold the same value in
+// a row, and a column mixed up with another, or rounded to other places, shows).
+TEST(ResultRow, RowTextsAreEachColumnsPlainText) {
+    const double values[] = {
+        0.0,       -0.0,   0.125,        -1.125,          2.675,       0.05,          99.995,       -0.25,
+        1.5,       2.5,    104956.49999, 0.00001234567,   -4e-9,       12345678.5,    1e14,         -1e15,
+        7,         100000, 3.14159,      -2.71828,        0.000000015, 1e300,         std::nan(""), -1e-300,
+        1234.5678, 55,     0.99109098,   -0.000123456789, 1e20,        42.04999999999};
+    const ResultRowTexts texts{"ABC.csv", "SMASTSGPExeLong1a", "20040120", "OpenLongBuySignal", ""};
+    const auto columns = evaluation::backtestResultColumns();
+    for (size_t shift = 0; shift < std::size(values); ++shift) {
+        BacktestStatistics stats;
+        size_t k = shift;
+        for (const evaluation::ResultColumn& column : columns)
+            if (column.statistic) stats.*column.statistic = values[k++ % std::size(values)];
+        evaluation::ResultRowCells cells(stats, texts);
+        const auto made = cells.rowTexts();
+        for (size_t c = 0; c < columns.size(); ++c) {
+            SCOPED_TRACE(columns[c].header);
+            const FlexGrid::CellText& text = made[c];
+            const QString plain = evaluation::resultCellText(columns[c], stats, texts);
+            if (columns[c].kind == evaluation::ResultColumn::Kind::Rank) {
+                EXPECT_FALSE(text.given);
+                continue;
+            }
+            ASSERT_TRUE(text.given);
+            if (columns[c].kind == evaluation::ResultColumn::Kind::Text) {
+                ASSERT_EQ(text.string, &(texts.*columns[c].text));
+                continue;
+            }
+            EXPECT_EQ(text.string, nullptr);
+            EXPECT_EQ(QString(text.latin1), plain);
+        }
+    }
+}
+
 TEST(ResultRow, NoTradeRow) {
     const MarkedSeries s(10);
     evaluation::BacktestWorkspace ws;
