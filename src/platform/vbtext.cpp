@@ -199,7 +199,7 @@ constexpr uint64_t kAsciiZeros = 0x3030303030303030ull;
 // two, each of those into two digits, every split done for all lanes of the word at once by a
 // multiplication that divides exactly in the lanes' ranges (x * 10486 >> 20 is x / 100 for x below
 // 10^4, x * 103 >> 10 is x / 10 for x below 100).
-uint64_t eightDigitValues(uint64_t v) {
+[[gnu::always_inline]] inline uint64_t eightDigitValues(uint64_t v) {
     const uint64_t halves = (v / 10000) | ((v % 10000) << 32);
     const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
     const uint64_t pairs = hundreds | ((halves - 100 * hundreds) << 16);
