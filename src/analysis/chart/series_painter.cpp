@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -844,6 +845,39 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
     return true;
 }
 
+namespace {
+std::atomic<bool> gScaleSharing{true};
+} // namespace
+
+bool SharedPaintScale::allowSharing(bool allowed) {
+    return gScaleSharing.exchange(allowed);
+}
+
+bool SharedPaintScale::sameArguments(const PaintMultiLineArgs& a) const {
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    return a.RefScaleArray.data() == data_ && a.RefScaleArray.size() == size_ &&
+           bits(a.RefScaleFrom) == from_ && bits(a.RefScaleTo) == to_ &&
+           bits(a.RefTopEdgeFreeSpace) == top_ && bits(a.RefLowEdgeFreeSpace) == low_ &&
+           a.RefAutoScaleOnOff == autoScale_;
+}
+
+bool SharedPaintScale::find(const PaintMultiLineArgs& a, ChartScaling& scale) {
+    if (!held_ || !sameArguments(a)) {
+        valid_ = paintScale(a, scale_);
+        held_ = true;
+        data_ = a.RefScaleArray.data();
+        size_ = a.RefScaleArray.size();
+        from_ = std::bit_cast<uint64_t>(a.RefScaleFrom);
+        to_ = std::bit_cast<uint64_t>(a.RefScaleTo);
+        top_ = std::bit_cast<uint64_t>(a.RefTopEdgeFreeSpace);
+        low_ = std::bit_cast<uint64_t>(a.RefLowEdgeFreeSpace);
+        autoScale_ = a.RefAutoScaleOnOff;
+    }
+    // A scale the search refused leaves `scale` as it was, as paintScale does.
+    if (valid_) scale = scale_;
+    return valid_;
+}
+
 void reportChartError(QuintaroAnalysis& mf, const QString& procedure) {
     // The same drawing fails the same way at every run: its line is kept, not made anew.
     mf.FileOpenForAppend(mf.ErrorFileName, keptText(mf, u"Error in Sub '", procedure, u"' with File : ",
@@ -855,11 +889,16 @@ void reportPaintMultiLineError(QuintaroAnalysis& mf) {
     reportChartError(mf, QStringLiteral("PaintMultiLine"));
 }
 
-PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
+namespace {
+
+// PaintMultiLine, with the scale searched (`shared` null) or taken from `shared`.
+PaintMultiLineResult paintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a,
+                                    SharedPaintScale* shared) {
     PaintMultiLineResult result;
     result.RefColorNumber = a.RefColorNumber;
     const auto fail = [&] {
         result.ok = false;
+        if (shared) shared->forget();
         reportPaintMultiLineError(mf);
         return result;
     };
@@ -867,7 +906,7 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     PictureBox& screen = *a.RefScreen;
 
     ChartScaling scale;
-    if (!paintScale(a, scale)) return fail();
+    if (!(shared ? shared->find(a, scale) : paintScale(a, scale))) return fail();
     if (!screen.setScaleHeight(scale.H)) return fail();
     if (!screen.setScaleWidth(a.RefScaleWidth)) return fail();
 
@@ -945,6 +984,17 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     result.RefColorNumber = drawn.RefColorNumber;
     if (!drawn.ok) return fail();
     return result;
+}
+
+} // namespace
+
+PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
+    return paintMultiLine(mf, a, nullptr);
+}
+
+PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a,
+                                    SharedPaintScale& shared) {
+    return paintMultiLine(mf, a, gScaleSharing.load(std::memory_order_relaxed) ? &shared : nullptr);
 }
 
 namespace {

@@ -7,12 +7,14 @@
 // the future. The scale height comes from the extremes of a scale series with free space above and
 // below in percent of the extremes themselves.
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 class QuintaroAnalysis;
 class PictureBox;
+class SharedPaintScale;
 
 struct ChartScaling {
     // (N + N / 100 x RightEdgeFreeSpace) x spacing.
@@ -97,10 +99,41 @@ PeriodRange periodRange(double from, double to, size_t size);
 // drawing of this call: the line "Error in Sub 'PaintMultiLine' with File : " and
 // CurrentPriceFilePath is appended to ErrorFileName, a beep sounds, and the caller goes on.
 PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a);
+// The same, with the scale taken from `shared` where it holds the one this call would search.
+PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a,
+                                    SharedPaintScale& shared);
 
 // The scale of a painter call without drawing: false when the scale series range reaches outside
 // the series (an error of the call).
 bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale);
+
+// The scale of painter calls that one drawing makes one after another over one scale series: the
+// first call searches it, the calls after it take what that search found, as long as their scale
+// arguments (the series' place and length, the range, the automatic switch, the free spaces) are
+// those of the search to the bit; a call with other ones searches anew. Only for calls between which
+// nothing writes to the scale series, as the scope that holds this shows: a call that fails (and may
+// show a text, which lets events through) forgets the scale.
+class SharedPaintScale {
+public:
+    // paintScale(a, scale), searched or taken.
+    bool find(const PaintMultiLineArgs& a, ChartScaling& scale);
+    // The next call searches.
+    void forget() { held_ = false; }
+    // Whether painter calls take their scale from a shared one at all (on by default); switched off,
+    // every call searches its own, as a call without one does. Tests switch it off to see that give
+    // the same pictures, texts and errors. Returns the previous setting.
+    static bool allowSharing(bool allowed);
+
+private:
+    bool sameArguments(const PaintMultiLineArgs& a) const;
+    bool held_ = false;
+    bool valid_ = false;
+    ChartScaling scale_;
+    const double* data_ = nullptr;
+    std::size_t size_ = 0;
+    uint64_t from_ = 0, to_ = 0, top_ = 0, low_ = 0;
+    int autoScale_ = 0;
+};
 // The painter's error report, for drawings that share its rules.
 void reportPaintMultiLineError(QuintaroAnalysis& mf);
 // A drawing error of another chart procedure, reported the painter's way: the line

@@ -4,6 +4,7 @@
 #include "chart_fixture.h"
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -546,4 +547,137 @@ TEST_F(PainterTest, DrawingSpacingFollowsTheStyleSwitches) {
 TEST_F(PainterTest, PercentFrameLineCountsYFromTheBottomOfAScaleOf100) {
     PaintPercentFrameLine(mf->ScreenMain, 100, 200, 10, 25, 50, 25, 6);
     EXPECT_EQ(rowsOf(screen(), 30, 6), std::vector<int>{75});
+}
+
+// Painter calls drawn one after another with one shared scale give what each call searching its own
+// scale gives: results, the screen's scale and current point after every call, the picture, the
+// error lines and the beeps. A call whose scale arguments differ from the search held searches anew.
+TEST_F(PainterTest, CallsSharingAScaleDrawAsCallsThatEachSearchIt) {
+    const std::vector<double> prices = {0, 150, 120, 180, 160, 110, 190, 170, 140, 130};
+    const std::vector<double> others = {0, 100, 130, 125, 199, 101, 150, 160, 170, 180};
+    const std::vector<double> flat(10, 150.0);
+    const auto level = [&](double v) {
+        PaintMultiLineArgs a = levelLine(v, 10, 190);
+        a.RefScaleArray = prices;
+        a.RefScaleTo = 9;
+        a.RefTopEdgeFreeSpace = 10;
+        a.RefLowEdgeFreeSpace = 5;
+        return a;
+    };
+    const auto line = [&](const std::vector<double>& s, int colour) {
+        PaintMultiLineArgs a = throughSeries(s, 12, 2, 9, colour);
+        a.RefScaleArray = prices;
+        a.RefScaleTo = 9;
+        a.RefTopEdgeFreeSpace = 10;
+        a.RefLowEdgeFreeSpace = 5;
+        return a;
+    };
+    const auto with = [](PaintMultiLineArgs a, const std::function<void(PaintMultiLineArgs&)>& change) {
+        change(a);
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::vector<PaintMultiLineArgs> calls;
+    };
+    const Case cases[] = {
+        {"level lines and lines on one scale", {level(150), level(120), line(prices, 9), line(others, 4)}},
+        {"the free space above changes",
+         {level(150), with(level(150), [](PaintMultiLineArgs& a) { a.RefTopEdgeFreeSpace = 30; }),
+          level(160)}},
+        {"the free space below changes",
+         {level(150), with(level(150), [](PaintMultiLineArgs& a) { a.RefLowEdgeFreeSpace = 0; }),
+          level(160)}},
+        {"the range ends earlier",
+         {line(prices, 9), with(line(others, 4), [](PaintMultiLineArgs& a) { a.RefScaleTo = 5; })}},
+        {"the range starts later",
+         {line(prices, 9), with(line(others, 4), [](PaintMultiLineArgs& a) { a.RefScaleFrom = 4; })}},
+        {"another scale series, then the first again",
+         {level(150), with(level(150), [&](PaintMultiLineArgs& a) { a.RefScaleArray = others; }),
+          level(150)}},
+        {"the scale series shorter",
+         {level(150),
+          with(level(150), [&](PaintMultiLineArgs& a) { a.RefScaleArray = std::span(prices).first(8); }),
+          with(level(150),
+               [&](PaintMultiLineArgs& a) {
+                   a.RefScaleArray = std::span(prices).first(8);
+                   a.RefScaleTo = 7;
+               })}},
+        {"the automatic scale switched off",
+         {level(150), with(level(150), [](PaintMultiLineArgs& a) { a.RefAutoScaleOnOff = 0; }), level(150)}},
+        {"a range beyond the series fails, the next line draws",
+         {with(level(150), [](PaintMultiLineArgs& a) { a.RefScaleTo = 10; }), level(150), line(prices, 9)}},
+        {"a line failing after the scale, then more lines",
+         {level(150), with(level(150), [](PaintMultiLineArgs& a) { a.RefColorNumber = 16; }), level(120),
+          line(prices, 9)}},
+        {"a scale without height fails every line",
+         {with(level(150), [&](PaintMultiLineArgs& a) { a.RefScaleArray = flat; }),
+          with(line(prices, 9),
+               [&](PaintMultiLineArgs& a) {
+                   a.RefScaleArray = flat;
+                   a.RefTopEdgeFreeSpace = 0;
+                   a.RefLowEdgeFreeSpace = 0;
+               }),
+          with(level(160),
+               [&](PaintMultiLineArgs& a) {
+                   a.RefScaleArray = flat;
+                   a.RefTopEdgeFreeSpace = 0;
+                   a.RefLowEdgeFreeSpace = 0;
+               })}},
+    };
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    struct Drawn {
+        std::vector<uint64_t> after; // per call: ok, colour, scale height and width, current point
+        QImage picture;
+        QStringList errors;
+        std::size_t beeps = 0;
+    };
+    for (const Case& c : cases) {
+        const auto draw = [&](bool shared) {
+            mf->ScreenMain.setScale(0, 0, 33, 44);
+            mf->ScreenMain.cls();
+            QFile::remove(file("errors.log"));
+            platform::resetBeepCount();
+            SharedPaintScale scale;
+            Drawn d;
+            for (const PaintMultiLineArgs& a : c.calls) {
+                const PaintMultiLineResult r =
+                    shared ? PaintMultiLine(*mf, a, scale) : PaintMultiLine(*mf, a);
+                d.after.insert(d.after.end(), {uint64_t{r.ok}, static_cast<uint64_t>(r.RefColorNumber),
+                                               bits(screen().scaleHeight()), bits(screen().scaleWidth()),
+                                               bits(screen().currentX()), bits(screen().currentY())});
+            }
+            d.picture = screen().image();
+            d.errors = errorLines();
+            d.beeps = platform::beepCount();
+            return d;
+        };
+        const Drawn searched = draw(false), shared = draw(true);
+        EXPECT_EQ(shared.after, searched.after) << c.what;
+        EXPECT_EQ(shared.picture, searched.picture) << c.what;
+        EXPECT_EQ(shared.errors, searched.errors) << c.what;
+        EXPECT_EQ(shared.beeps, searched.beeps) << c.what;
+        EXPECT_TRUE(!blank(screen()) || !shared.errors.isEmpty()) << c.what;
+    }
+}
+
+// The scale is searched once: a line over a scale series that changed since the search (which no
+// caller may do) still takes the scale found before, until a failed call makes it search again.
+TEST_F(PainterTest, ASharedScaleIsTakenWithoutSearchingUntilACallFails) {
+    std::vector<double> prices = {0, 150, 120, 180, 160, 110, 190, 170, 140, 130};
+    PaintMultiLineArgs a = levelLine(150, 10, 190);
+    a.RefScaleArray = prices;
+    a.RefScaleTo = 9;
+    SharedPaintScale shared;
+    ASSERT_TRUE(PaintMultiLine(*mf, a, shared).ok);
+    const double height = screen().scaleHeight();
+    EXPECT_DOUBLE_EQ(height, 190 - 110);
+    prices[3] = 199;
+    ASSERT_TRUE(PaintMultiLine(*mf, a, shared).ok);
+    EXPECT_EQ(screen().scaleHeight(), height);
+    PaintMultiLineArgs failing = a;
+    failing.RefColorNumber = 16;
+    EXPECT_FALSE(PaintMultiLine(*mf, failing, shared).ok);
+    ASSERT_TRUE(PaintMultiLine(*mf, a, shared).ok);
+    EXPECT_DOUBLE_EQ(screen().scaleHeight(), 199 - 110);
 }

@@ -22,6 +22,13 @@ PaintMultiLineArgs scaledCall(QuintaroAnalysis& mf, PictureBox& screen, const Li
     return a;
 }
 
+void paint(QuintaroAnalysis& mf, const LineScale& scale, const PaintMultiLineArgs& a) {
+    if (scale.shared)
+        PaintMultiLine(mf, a, *scale.shared);
+    else
+        PaintMultiLine(mf, a);
+}
+
 } // namespace
 
 void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale, double level,
@@ -33,7 +40,7 @@ void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& s
     a.RefSecondSeries = level;
     a.RefColorNumber = color;
     a.RefLevelLineOnOff = -1;
-    PaintMultiLine(mf, a);
+    paint(mf, scale, a);
 }
 
 void paintConnectedLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,
@@ -47,7 +54,7 @@ void paintConnectedLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScal
     a.RefColorNumber = color;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    PaintMultiLine(mf, a);
+    paint(mf, scale, a);
 }
 
 void paintHistogram(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,
@@ -58,7 +65,7 @@ void paintHistogram(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& s
     a.RefFirstSeries = zeroSeries();
     a.RefSecondSeries = series;
     a.RefColorNumber = color;
-    PaintMultiLine(mf, a);
+    paint(mf, scale, a);
 }
 
 void paintComparedBars(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,
@@ -73,7 +80,7 @@ void paintComparedBars(QuintaroAnalysis& mf, PictureBox& screen, const LineScale
     a.RefCompareColorOnOff = -1;
     a.RefCompareSeriesA = open;
     a.RefCompareSeriesB = close;
-    PaintMultiLine(mf, a);
+    paint(mf, scale, a);
 }
 
 double setSymmetricMarkers(QuintaroAnalysis& mf, std::span<double> histogram, double from, double to) {

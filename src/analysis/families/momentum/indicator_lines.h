@@ -8,6 +8,7 @@
 
 class QuintaroAnalysis;
 class PictureBox;
+class SharedPaintScale;
 
 namespace families {
 
@@ -19,6 +20,9 @@ struct LineScale {
     double to = 0;
     double topFreeSpace = 0;
     double lowFreeSpace = 0;
+    // Where set, the drawings on this scale take their scale from it (see SharedPaintScale); null:
+    // each searches its own.
+    SharedPaintScale* shared = nullptr;
 };
 
 void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale, double level,

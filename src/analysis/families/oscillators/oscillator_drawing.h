@@ -1,6 +1,7 @@
 #pragma once
 // What the oscillator families share: their level lines and series lines on an indicator screen,
 // crossings of fixed levels, and the report of a span they cannot compute.
+#include "analysis/chart/series_painter.h"
 #include <QString>
 #include <span>
 #include <vector>
@@ -11,12 +12,15 @@ class PictureBox;
 namespace families::oscillators {
 
 // The scale every line of one oscillator drawing shares: autoscale over scaleArray from scaleFrom
-// to scaleTo, no free space above or below, the window's width for PeriodenCounter days.
+// to scaleTo, no free space above or below, the window's width for PeriodenCounter days. Made for the
+// lines of one drawing, drawn one after another with nothing between them that writes to scaleArray:
+// the first line searches the scale and the lines after it take it (`found`).
 struct OscillatorScale {
     PictureBox* screen = nullptr;
     std::span<const double> scaleArray;
     double scaleFrom = 1;
     double scaleTo = 0;
+    mutable SharedPaintScale found{};
 };
 
 // A horizontal line at `level` from day `from` to day `to`.

@@ -1,4 +1,5 @@
 #include "analysis/families/research/fft_channel.h"
+#include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/paired_deviations.h"
 #include "analysis/families/momentum/indicator_lines.h"
@@ -57,9 +58,11 @@ void reportFFTError(QuintaroAnalysis& mf) {
     refuse(mf, QStringLiteral("Error in FFT calculation."));
 }
 
-// A line over the prices, each day J from 3 to n joined to the day before.
-void paintOverPrices(QuintaroAnalysis& mf, std::span<const double> line, int n, int color) {
-    const LineScale scale{mf.CloseK, 1, double(n), mf.TOPedgeFREEspace, mf.LOWedgeFREEspace};
+// A line over the prices, each day J from 3 to n joined to the day before, on the scale of the
+// closes over days 1..n: searched once for the lines that share `closesScale`.
+void paintOverPrices(QuintaroAnalysis& mf, std::span<const double> line, int n, int color,
+                     SharedPaintScale& closesScale) {
+    const LineScale scale{mf.CloseK, 1, double(n), mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, &closesScale};
     paintConnectedLine(mf, mf.ScreenMain, scale, line, 3, n, color);
 }
 
@@ -188,9 +191,9 @@ bool lowPass(QuintaroAnalysis& mf, FFTSeries& s, int n, int CutOff, bool spectru
 }
 
 // The channel lines of days 2 to n around the filtered closes (elements 0 to N of the transform),
-// their drawings and the closing message.
+// their drawings on the scale of the closes that `closesScale` shares, and the closing message.
 void channelLines(QuintaroAnalysis& mf, FFTSeries& s, std::span<const double> filtered, int n,
-                  double upperDeviation, double lowerDeviation) {
+                  double upperDeviation, double lowerDeviation, SharedPaintScale& closesScale) {
     // Days 0 and 1 lie outside the channel; days 2 to n are all written below.
     s.upper[0] = s.upper[1] = 0;
     s.lower[0] = s.lower[1] = 0;
@@ -199,15 +202,16 @@ void channelLines(QuintaroAnalysis& mf, FFTSeries& s, std::span<const double> fi
         s.lower[size_t(i)] = filtered[size_t(i)] - lowerDeviation;
     }
 
-    if (mf.DrawFFTUpperChannelLineOnOff == 1) paintOverPrices(mf, s.upper, n, 14);
-    if (mf.DrawFFTMiddleLineOnOff == 1) paintOverPrices(mf, filtered, n, 14);
-    if (mf.DrawFFTLowerChannelLineOnOff == 1) paintOverPrices(mf, s.lower, n, 14);
+    if (mf.DrawFFTUpperChannelLineOnOff == 1) paintOverPrices(mf, s.upper, n, 14, closesScale);
+    if (mf.DrawFFTMiddleLineOnOff == 1) paintOverPrices(mf, filtered, n, 14, closesScale);
+    if (mf.DrawFFTLowerChannelLineOnOff == 1) paintOverPrices(mf, s.lower, n, 14, closesScale);
     mf.Message(QStringLiteral("FFT calculation, completed"));
 }
 
-// The channel of one cut-off (see lowPass), its output days and its lines.
+// The channel of one cut-off (see lowPass), its output days and its lines, drawn on the scale of
+// the closes that `closesScale` shares.
 void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output, bool spectrum,
-                        bool passes = false) {
+                        SharedPaintScale& closesScale, bool passes = false) {
     mf.Message(QStringLiteral("FFT calculation ... "));
     const int n = lastDay(mf.PeriodenCounter);
     if (n < 1) return reportFFTError(mf);
@@ -225,13 +229,15 @@ void channelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Outp
     const std::span<const double> filtered(re.data(), size_t(N) + 1);
     channels::pairedDeviations(mf, 3, n, mf.CloseK, filtered, upperDeviation, mf.FFTUpperChannelSTDValue,
                                lowerDeviation, mf.FFTLowerChannelSTDValue);
-    channelLines(mf, s, filtered, n, upperDeviation, lowerDeviation);
+    channelLines(mf, s, filtered, n, upperDeviation, lowerDeviation, closesScale);
 }
 
 } // namespace
 
 void FFTChannelCalculation(QuintaroAnalysis& mf, int CutOff, std::span<double> Output) {
-    channelCalculation(mf, CutOff, Output, false);
+    // The closes are not written between the channel's lines (the output is written before them).
+    SharedPaintScale closesScale;
+    channelCalculation(mf, CutOff, Output, false, closesScale);
 }
 
 std::span<const double> fftUpperChannel(QuintaroAnalysis& mf) {
@@ -250,8 +256,9 @@ constexpr int kSummedPasses = (kLastCutOff - kFirstCutOff) / kCutOffStep + 1;
 // The summed cycles' passes with the filter of every pass made first: the passes' deviations from
 // the closes are then added side by side (each in its own order of days, as alone), and each pass
 // reports, draws and adds to the sum in its turn as it does alone. For n days that every pass
-// filters whole (1 to 4096 days, all of them closes): none of them fails before its deviation.
-void summedPassesSideBySide(QuintaroAnalysis& mf, FFTSeries& s, int n) {
+// filters whole (1 to 4096 days, all of them closes): none of them fails before its deviation. The
+// lines are drawn on the scale of the closes that `closesScale` shares.
+void summedPassesSideBySide(QuintaroAnalysis& mf, FFTSeries& s, int n, SharedPaintScale& closesScale) {
     const size_t stride = size_t(fftLength(n).N) + 1;
     // Made once for the longest history: a steady run makes nothing.
     if (s.passRows.size() < kSummedPasses * stride) s.passRows.resize(kSummedPasses * stride);
@@ -278,7 +285,7 @@ void summedPassesSideBySide(QuintaroAnalysis& mf, FFTSeries& s, int n) {
         channels::pairedDeviationsOfRoot(mf, status, root, static_cast<long long>(n) - from + 1,
                                          upperDeviation, mf.FFTUpperChannelSTDValue, lowerDeviation,
                                          mf.FFTLowerChannelSTDValue);
-        channelLines(mf, s, filtered, n, upperDeviation, lowerDeviation);
+        channelLines(mf, s, filtered, n, upperDeviation, lowerDeviation, closesScale);
         for (int i = 1; i <= n; ++i)
             s.sum[size_t(i)] = s.sum[size_t(i)] + filtered[size_t(i)];
     }
@@ -295,15 +302,18 @@ void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     s.passes.forget();
     s.passKept = -1;
     double passes = kSummedPasses;
+    // The closes are the same in every pass, so the lines of all passes and the sum's line share
+    // one scale search of them; a pass that draws over other days or free spaces searches anew.
+    SharedPaintScale closesScale;
     if (n >= 1 && n <= 4096 && size_t(n) < mf.CloseK.size()) {
-        summedPassesSideBySide(mf, s, n);
+        summedPassesSideBySide(mf, s, n, closesScale);
     } else {
         passes = 0;
         for (int cutOff = kFirstCutOff; cutOff <= kLastCutOff; cutOff += kCutOffStep) {
             platform::pumpEvents();
             // A failing pass has reported itself; its days keep the values of the passes before. The
             // closes are the same in every pass: the passes after the first take the first's spectrum.
-            channelCalculation(mf, cutOff, s.passOutput, cutOff != kFirstCutOff, true);
+            channelCalculation(mf, cutOff, s.passOutput, cutOff != kFirstCutOff, closesScale, true);
             for (int i = 1; i <= n; ++i)
                 s.sum[size_t(i)] = s.sum[size_t(i)] + s.passOutput[size_t(i)];
             passes = passes + 1;
@@ -312,7 +322,7 @@ void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
     // The pass with cut-off 1 keeps no frequency and adds zeros: the mean of the other 24.
     for (int i = 2; i <= n; ++i)
         s.sum[size_t(i)] = s.sum[size_t(i)] / (passes - 1);
-    paintOverPrices(mf, s.sum, n, 13);
+    paintOverPrices(mf, s.sum, n, 13, closesScale);
 }
 
 std::span<const double> cycleFFTSummiertSeries(QuintaroAnalysis& mf) {

@@ -1,6 +1,8 @@
+#include "analysis/chart/series_painter.h"
 #include "analysis/control/main_control.h"
 #include "analysis/families/research/fft_channel.h"
 #include "cycle_study_fixture.h"
+#include <QFile>
 #include <algorithm>
 #include <bit>
 #include <complex>
@@ -640,3 +642,54 @@ TEST_F(FFTChannel, SummedCyclesOnTooManyDaysReportEveryPassAndGoOn) {
 }
 
 } // namespace
+
+// The channel's lines and the summed cycles' lines of every pass take the scale of the closes that
+// their first line searched: the pictures, the status texts, the error lines and the beeps are those
+// of every line searching its own scale. Flat closes without free space give a scale without height,
+// which fails every line.
+TEST_F(FFTChannel, LinesSharingTheClosesScaleDrawAsLinesThatEachSearchIt) {
+    struct Case {
+        const char* what;
+        std::vector<double> closes;
+        double topFree, lowFree;
+        int16_t middle;
+    };
+    const Case cases[] = {
+        {"wavy closes", wavyCloses(300), 5, 5, 0},
+        {"wavy closes with the middle line", wavyCloses(300), 0, 12, 1},
+        {"a short history", wavyCloses(5), 5, 5, 1},
+        {"flat closes without free space", std::vector<double>(40, 100.0), 0, 0, 1},
+    };
+    mf->ErrorFileName = file("errors.log");
+    struct Drawn {
+        QImage picture;
+        QStringList texts;
+        uint64_t beeps = 0;
+        QByteArray errors;
+    };
+    for (const Case& c : cases) {
+        const auto draw = [&](bool shared) {
+            const bool kept = SharedPaintScale::allowSharing(shared);
+            setCloses(c.closes);
+            mf->TOPedgeFREEspace = c.topFree;
+            mf->LOWedgeFREEspace = c.lowFree;
+            mf->DrawFFTMiddleLineOnOff = c.middle;
+            mf->CycleFFTSummiertOnOff = 1;
+            mf->ScreenMain.cls();
+            QFile::remove(mf->ErrorFileName);
+            shown.clear();
+            const uint64_t beeps = platform::beepCount();
+            FFTChannelCalculation(*mf, 12, output);
+            families::CycleFFTSummiertCalculation(*mf);
+            Drawn d{mf->ScreenMain.image(), shown, platform::beepCount() - beeps, readAll(mf->ErrorFileName)};
+            SharedPaintScale::allowSharing(kept);
+            return d;
+        };
+        const Drawn searched = draw(false), shared = draw(true);
+        EXPECT_EQ(shared.picture, searched.picture) << c.what;
+        EXPECT_EQ(shared.texts, searched.texts) << c.what;
+        EXPECT_EQ(shared.beeps, searched.beeps) << c.what;
+        EXPECT_EQ(shared.errors, searched.errors) << c.what;
+        EXPECT_TRUE(shows(mf->ScreenMain, 13) || !shared.errors.isEmpty()) << c.what;
+    }
+}
