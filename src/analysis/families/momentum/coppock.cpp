@@ -1,4 +1,5 @@
 #include "analysis/families/momentum/coppock.h"
+#include "analysis/chart/series_painter.h"
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
@@ -149,7 +150,9 @@ void weightedAverageFrom(QuintaroAnalysis& mf, int span, std::span<double> out, 
 // The three level lines and the two lines on ScreenIndicator, scaled on the Coppock line.
 void drawLines(QuintaroAnalysis& mf, std::span<const double> CoppockLine, std::span<const double> TriggerLine,
                double UpperLine, double MiddleLine, double LowerLine) {
-    const LineScale scale{CoppockLine, 1, mf.PeriodenCounter};
+    // Nothing writes to the Coppock line between the lines: one scale search serves them all.
+    SharedPaintScale shared;
+    const LineScale scale{CoppockLine, 1, mf.PeriodenCounter, 0, 0, &shared};
     paintLevelLine(mf, mf.ScreenIndicator, scale, LowerLine, 10);
     paintLevelLine(mf, mf.ScreenIndicator, scale, MiddleLine, 2);
     paintLevelLine(mf, mf.ScreenIndicator, scale, UpperLine, 12);

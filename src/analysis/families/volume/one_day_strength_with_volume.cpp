@@ -1,4 +1,5 @@
 #include "analysis/families/volume/one_day_strength_with_volume.h"
+#include "analysis/chart/series_painter.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
@@ -70,7 +71,9 @@ void OneDayStrenghWithVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, dou
 
     const double pc = mf.PeriodenCounter;
     PictureBox& screen = mf.ScreenIndicator;
-    const LineScale levels{S, 1, pc};
+    // The level lines, one after another, share one scale search of the line.
+    SharedPaintScale shared;
+    const LineScale levels{S, 1, pc, 0, 0, &shared};
     paintLevelLine(mf, screen, levels, Upper, 12);
     paintLevelLine(mf, screen, levels, Middle, 7);
     paintLevelLine(mf, screen, levels, Lower, 10);

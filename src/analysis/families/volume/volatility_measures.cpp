@@ -1,4 +1,5 @@
 #include "analysis/families/volume/volatility_measures.h"
+#include "analysis/chart/series_painter.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
@@ -115,7 +116,9 @@ void ChaikinVolatilityCalculation(QuintaroAnalysis& mf, int16_t OnOff, double MA
     mf.SmoothFunctionCalculation(4, mf.PeriodenCounter, CV, SS, 1);
 
     const double pc = mf.PeriodenCounter;
-    const LineScale scale{CV, 1, pc};
+    // Nothing writes to the line between the drawings: one scale search serves them all.
+    SharedPaintScale shared;
+    const LineScale scale{CV, 1, pc, 0, 0, &shared};
     paintLevelLine(mf, mf.ScreenIndicator, scale, 0, 2);
     if (DrawSS == 1) paintConnectedLine(mf, mf.ScreenIndicator, scale, SS, from, pc, 14);
     if (DrawCV == 1) paintConnectedLine(mf, mf.ScreenIndicator, scale, CV, from, pc, 15);

@@ -1,4 +1,5 @@
 #include "analysis/families/volume/volume_price_trend.h"
+#include "analysis/chart/series_painter.h"
 #include "analysis/families/momentum/indicator_lines.h"
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
@@ -69,7 +70,9 @@ bool VolumePriceTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Tim
     mf.StandartDeviation(T + 1, mf.PeriodenCounter, zeroSeries(), VPTLine, s.deviation, 1);
 
     const double pc = mf.PeriodenCounter;
-    const LineScale scale{VPTLine, 1, pc};
+    // Nothing writes to the line between the drawings: one scale search serves them all.
+    SharedPaintScale shared;
+    const LineScale scale{VPTLine, 1, pc, 0, 0, &shared};
     paintLevelLine(mf, mf.ScreenIndicator, scale, s.deviation * UpperSTD, 12);
     paintLevelLine(mf, mf.ScreenIndicator, scale, -(s.deviation * LowerSTD), 10);
     paintLevelLine(mf, mf.ScreenIndicator, scale, 0, 14);

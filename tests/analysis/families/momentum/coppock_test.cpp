@@ -1,8 +1,11 @@
+#include "analysis/chart/series_painter.h"
 #include "analysis/control/main_control.h"
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/run/run_scope.h"
 #include "momentum_fixture.h"
+#include "platform/system.h"
+#include <QFile>
 #include <gtest/gtest.h>
 
 using families::CoppockParameterSet;
@@ -353,3 +356,39 @@ TEST_F(Coppock, SearchRunsSeededTrialsUntilItsLimitOrStop) {
 }
 
 } // namespace
+
+// The three level lines and two lines take the scale of the Coppock line their first line searched:
+// the indicator screen's picture, the status texts, the error lines and the beeps are those of every
+// line searching its own scale, over wavy closes and over flat ones (a flat line has a scale without
+// height, which fails every line).
+TEST_F(Coppock, LinesSharingTheirScaleDrawAsLinesThatEachSearchIt) {
+    mf->ErrorFileName = file("errors.log");
+    struct Drawn {
+        QImage picture;
+        QStringList texts;
+        uint64_t beeps = 0;
+        QByteArray errors;
+    };
+    for (const std::vector<double>& closes : {wavyCloses(150), std::vector<double>(80, 40.0)}) {
+        const auto draw = [&](bool shared) {
+            const bool kept = SharedPaintScale::allowSharing(shared);
+            setCloses(closes);
+            mf->ScreenIndicator.cls();
+            QFile::remove(mf->ErrorFileName);
+            shown.clear();
+            const uint64_t beeps = platform::beepCount();
+            families::CoppockCalculation(*mf, 1, 11, 14, 10, 5, 3, 0, -3, line, trigger, 1);
+            Drawn d{mf->ScreenIndicator.image(), shown, platform::beepCount() - beeps,
+                    readAll(mf->ErrorFileName)};
+            SharedPaintScale::allowSharing(kept);
+            return d;
+        };
+        const Drawn searched = draw(false), shared = draw(true);
+        EXPECT_EQ(shared.picture, searched.picture) << closes.size();
+        EXPECT_EQ(shared.texts, searched.texts) << closes.size();
+        EXPECT_EQ(shared.beeps, searched.beeps) << closes.size();
+        EXPECT_EQ(shared.errors, searched.errors) << closes.size();
+        // The wavy closes draw; the flat ones fail each of the five lines.
+        EXPECT_EQ(shared.errors.count('\n'), closes.size() == 150 ? 0 : 5) << closes.size();
+    }
+}

@@ -1,0 +1,90 @@
+#include "analysis/chart/series_painter.h"
+#include "analysis/families/volume/one_day_strength_with_volume.h"
+#include "analysis/families/volume/volatility_measures.h"
+#include "analysis/families/volume/volume_price_trend.h"
+#include "platform/system.h"
+#include "volume_strength_fixture.h"
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SharedLineScale : public VolumeStrengthTest {
+protected:
+    std::vector<double> a = std::vector<double>(families::kSeriesSize, 0.0);
+    std::vector<double> b = std::vector<double>(families::kSeriesSize, 0.0);
+    std::vector<double> c = std::vector<double>(families::kSeriesSize, 0.0);
+};
+
+// The level lines and lines of one drawing take the scale their first line searched: the indicator
+// screen's picture, the status texts, the error lines and the beeps are those of every line
+// searching its own scale, over wavy bars and over flat ones without volume (whose lines have no
+// height, so that every line fails).
+TEST_F(SharedLineScale, LinesSharingTheirScaleDrawAsLinesThatEachSearchIt) {
+    struct Family {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const Family families[] = {
+        {"volume price trend",
+         [&] { families::VolumePriceTrendCalculation(*mf, 1, 10, 1000, 2, 2, a, b, 1, 1); }},
+        {"Chaikin volatility", [&] { families::ChaikinVolatilityCalculation(*mf, 1, 10, 10, a, b, 1, 1); }},
+        {"one day strength with volume",
+         [&] { families::OneDayStrenghWithVolumeCalculation(*mf, 1, 80, 50, 20, a, b, c, 1, 1); }},
+    };
+    struct Prices {
+        const char* what;
+        std::function<void()> set;
+    };
+    const Prices prices[] = {
+        {"wavy bars", [&] { setWavyVolumeBars(120); }},
+        {"flat bars without volume",
+         [&] {
+             setCloses(std::vector<double>(60, 50.0));
+             for (int d = 1; d <= 60; ++d)
+                 mf->VolumeK[size_t(d)] = 0;
+         }},
+    };
+    mf->ErrorFileName = file("errors.log");
+    struct Drawn {
+        QImage picture;
+        QStringList texts;
+        uint64_t beeps = 0;
+        QByteArray errors;
+        bool drawn = false; // the picture is not the cleared screen's
+    };
+    int drawings = 0, failures = 0;
+    for (const Prices& p : prices)
+        for (const Family& f : families) {
+            const auto draw = [&](bool shared) {
+                const bool kept = SharedPaintScale::allowSharing(shared);
+                p.set();
+                for (std::vector<double>* s : {&a, &b, &c})
+                    std::fill(s->begin(), s->end(), 0.0);
+                mf->ScreenIndicator.cls();
+                const QImage cleared = mf->ScreenIndicator.image();
+                QFile::remove(mf->ErrorFileName);
+                shown.clear();
+                const uint64_t beeps = platform::beepCount();
+                f.draw();
+                Drawn d{mf->ScreenIndicator.image(), shown, platform::beepCount() - beeps,
+                        readAll(mf->ErrorFileName)};
+                d.drawn = d.picture != cleared;
+                SharedPaintScale::allowSharing(kept);
+                return d;
+            };
+            const Drawn searched = draw(false), shared = draw(true);
+            EXPECT_EQ(shared.picture, searched.picture) << p.what << ": " << f.name;
+            EXPECT_EQ(shared.texts, searched.texts) << p.what << ": " << f.name;
+            EXPECT_EQ(shared.beeps, searched.beeps) << p.what << ": " << f.name;
+            EXPECT_EQ(shared.errors, searched.errors) << p.what << ": " << f.name;
+            drawings += shared.drawn;
+            failures += !shared.errors.isEmpty();
+        }
+    // The wavy bars draw every family; the flat ones fail some.
+    EXPECT_GE(drawings, static_cast<int>(std::size(families)));
+    EXPECT_GT(failures, 0);
+}
+
+} // namespace
