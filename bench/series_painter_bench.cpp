@@ -9,6 +9,10 @@
 //   BM_LinesOfAScreenClearedUnseen/<step>: ten 300-day lines held on an indicator screen, then one in
 //     steps of `step` days (the momentum chart's signal line is drawn every other day), then the next
 //     file's clear: what the screen costs when nobody looks at it.
+//   BM_LinesOnOneScale/<days>/<shared>: ten lines over `days` days on the scale of the random walk,
+//     held and dropped by the next clear, as a family draws its channel or level lines on the
+//     prices' scale: with shared 1 the ten lines take the scale their first line searched
+//     (SharedPaintScale), with 0 each searches its own.
 //   BM_SeriesLineOnANewScale/<days>: the random walk on the 81-pixel screen, every line on a scale
 //     of its own (the free space changes from line to line): the pixel columns of a long line are
 //     found anew, where BM_SeriesLine's lines, like a chart's, find them kept from the line before.
@@ -131,6 +135,30 @@ void BM_LinesOfAScreenClearedUnseen(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 11 * kDays);
 }
 BENCHMARK(BM_LinesOfAScreenClearedUnseen)->Arg(1)->Arg(2)->ArgName("step")->Unit(benchmark::kMicrosecond);
+
+void BM_LinesOnOneScale(benchmark::State& state) {
+    frmZZMainframe& mf = window();
+    const int days = static_cast<int>(state.range(0));
+    const bool shared = state.range(1) != 0;
+    PictureBox screen(1016, 81);
+    // The walk's scale for lines through its smooth average.
+    PaintMultiLineArgs a = lineThrough(screen, series(1), days);
+    a.RefScaleArray = series(0);
+    for (auto _ : state) {
+        SharedPaintScale scale;
+        for (int k = 0; k < 10; ++k)
+            if (shared)
+                PaintMultiLine(mf, a, scale);
+            else
+                PaintMultiLine(mf, a);
+        screen.cls();
+    }
+    state.SetItemsProcessed(state.iterations() * 10 * days);
+}
+BENCHMARK(BM_LinesOnOneScale)
+    ->ArgsProduct({{25000, 300}, {0, 1}})
+    ->ArgNames({"days", "shared"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
