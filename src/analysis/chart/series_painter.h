@@ -134,6 +134,7 @@ private:
     uint64_t from_ = 0, to_ = 0, top_ = 0, low_ = 0;
     int autoScale_ = 0;
 };
+
 // The painter's error report, for drawings that share its rules.
 void reportPaintMultiLineError(QuintaroAnalysis& mf);
 // A drawing error of another chart procedure, reported the painter's way: the line
