@@ -94,5 +94,8 @@ inline void writeSignal(QuintaroAnalysis& mf, QAnyStringView SignalName, double 
 inline void writeSignal(QuintaroAnalysis& mf, KnownSignal signal, double i) {
     WriteTradingSignal(mf, mf.ScreenMain, signal, i, mf.LowK, mf.DrawStaticTradingSignalsOnOff);
 }
+inline void writeSignal(QuintaroAnalysis& mf, KnownSignal signal, int day) {
+    WriteTradingSignal(mf, mf.ScreenMain, signal, day, mf.LowK, mf.DrawStaticTradingSignalsOnOff);
+}
 
 } // namespace evaluation

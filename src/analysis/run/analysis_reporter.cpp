@@ -11,7 +11,8 @@ void AnalysisReporter::countedStatusMessage(const CountText& text) {
 void AnalysisReporter::literalStatusMessage(QUtf8StringView text) {
     statusMessage(text.toString());
 }
-void AnalysisReporter::passingStatusMessage(QUtf8StringView text) {
+void AnalysisReporter::passingStatusMessage(QUtf8StringView passing, QUtf8StringView text) {
+    literalStatusMessage(passing);
     literalStatusMessage(text);
 }
 void AnalysisReporter::beep() {

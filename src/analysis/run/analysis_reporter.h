@@ -35,10 +35,10 @@ public:
     // A status text written in the code (it lives as long as the program), as it stands: the default
     // forms it as statusMessage's.
     virtual void literalStatusMessage(QUtf8StringView text);
-    // A text written in the code that the next status text follows at once, with no work between
-    // that a repaint could show: the default shows it as literalStatusMessage does; a window that
-    // shows only the newest text lets only those that read every text see it.
-    virtual void passingStatusMessage(QUtf8StringView text);
+    // Two texts written in the code, the second following the first at once, with no work between
+    // that a repaint could show: the default shows each as literalStatusMessage does, in turn; a
+    // window that shows only the newest text lets only those that read every text see the first.
+    virtual void passingStatusMessage(QUtf8StringView passing, QUtf8StringView text);
     // The warning beep.
     virtual void beep();
     // A value label's text or visibility changed (the texts are the object's valueLabels).

@@ -107,10 +107,11 @@ public:
     // A text written in the code: handed over as it stands, formed as a string only for a reporter
     // that reads every text.
     template <std::size_t N> void Message(const char (&text)[N]) { literalMessage(QUtf8StringView(text)); }
-    // A text written in the code that the next status text follows at once: only a reporter that
-    // reads every text sees it.
-    template <std::size_t N> void PassingMessage(const char (&text)[N]) {
-        if (reporter_) reporter_->passingStatusMessage(QUtf8StringView(text));
+    // Two texts written in the code, the second following the first at once: only a reporter that
+    // reads every text sees the first. One call to the reporter for both.
+    template <std::size_t N, std::size_t M>
+    void PassingMessage(const char (&passing)[N], const char (&text)[M]) {
+        if (reporter_) reporter_->passingStatusMessage(QUtf8StringView(passing), QUtf8StringView(text));
     }
     void beep() { reporter().beep(); }
     // Appends one CR LF line; a failure is reported on the status line with a beep.

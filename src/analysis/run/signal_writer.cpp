@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace {
@@ -85,20 +86,25 @@ int signalDayIndexOf(double day) {
 
 namespace {
 
-// The writer of a signal of `kind` (none: only the texts).
-void writeSignalOf(QuintaroAnalysis& mf, const SignalKind* kind, double i) {
-    // Two texts per signal, written in the code: neither is formed unless it is read, and the first,
-    // which the second follows at once, goes only to those that read every text.
-    // The marks are worked out first: nothing the texts' listeners do changes them.
-    int day = 0;
-    int nextDay = 0;
-    signalDays(i, day, nextDay);
-    mf.PassingMessage("Trading Signal Writer calculation ...");
+// The marks of a signal of `kind` (none: only the texts) on `day` and of its execution on `nextDay`,
+// then its two texts, written in the code: neither is formed unless it is read, and the first, which
+// the second follows at once, goes only to those that read every text. The marks come first: the
+// texts' listeners neither change nor read them.
+void writeSignalOn(QuintaroAnalysis& mf, const SignalKind* kind, int day, int nextDay) {
     if (kind) {
         (mf.signalArrays.*kind->signal).set(day);
         (mf.signalArrays.*kind->execute).set(nextDay);
     }
-    mf.Message("Trading Signal Writer calculation, completed");
+    mf.PassingMessage("Trading Signal Writer calculation ...",
+                      "Trading Signal Writer calculation, completed");
+}
+
+// The writer of a signal of `kind` (none: only the texts) on day i.
+void writeSignalOf(QuintaroAnalysis& mf, const SignalKind* kind, double i) {
+    int day = 0;
+    int nextDay = 0;
+    signalDays(i, day, nextDay);
+    writeSignalOn(mf, kind, day, nextDay);
 }
 
 // A known signal's kind is its row of the table.
@@ -123,6 +129,13 @@ void TradingSignalWriterCalculation(QuintaroAnalysis& mf, QAnyStringView SignalN
 
 void TradingSignalWriterCalculation(QuintaroAnalysis& mf, KnownSignal signal, double i) {
     writeSignalOf(mf, &kSignalKinds[signal.kind], i);
+}
+
+void TradingSignalWriterCalculation(QuintaroAnalysis& mf, KnownSignal signal, int day) {
+    // A whole day is its own index and the next day the execution's; a day beyond any array is
+    // never written, whichever index stands for it (the last int has no next day in an array).
+    const int nextDay = day < std::numeric_limits<int>::max() ? day + 1 : -1;
+    writeSignalOn(mf, &kSignalKinds[signal.kind], day, nextDay);
 }
 
 void PercentStopExit(QuintaroAnalysis& mf, int16_t& InPositionFlag, QAnyStringView RefSignalName, double i,

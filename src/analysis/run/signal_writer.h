@@ -28,6 +28,9 @@ inline constexpr KnownSignal kCloseLongSellSignal{KnownSignal::CloseLongSell, "C
 inline constexpr KnownSignal kOpenShortSellSignal{KnownSignal::OpenShortSell, "OpenShortSellSignal"};
 inline constexpr KnownSignal kCloseShortBuySignal{KnownSignal::CloseShortBuy, "CloseShortBuySignal"};
 void TradingSignalWriterCalculation(QuintaroAnalysis& mf, KnownSignal signal, double i);
+// A known signal on a whole day, as the day loops pass it: the marks and texts that the same day as a
+// double writes, without rounding it.
+void TradingSignalWriterCalculation(QuintaroAnalysis& mf, KnownSignal signal, int day);
 inline void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, QAnyStringView SignalName,
                                double i, std::span<const double> /*RefPriceArray*/, int /*RefDrawSwitch*/) {
     TradingSignalWriterCalculation(mf, SignalName, i);
@@ -35,6 +38,10 @@ inline void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, 
 inline void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, KnownSignal signal, double i,
                                std::span<const double> /*RefPriceArray*/, int /*RefDrawSwitch*/) {
     TradingSignalWriterCalculation(mf, signal, i);
+}
+inline void WriteTradingSignal(QuintaroAnalysis& mf, PictureBox& /*RefScreen*/, KnownSignal signal, int day,
+                               std::span<const double> /*RefPriceArray*/, int /*RefDrawSwitch*/) {
+    TradingSignalWriterCalculation(mf, signal, day);
 }
 
 // The move since entry at a whole day, in percent of the entry price, as the percent exits below

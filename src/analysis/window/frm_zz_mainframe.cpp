@@ -352,10 +352,11 @@ void frmZZMainframe::literalStatusMessage(QUtf8StringView text) {
     lblMessage->setLiteralText(text);
 }
 
-void frmZZMainframe::passingStatusMessage(QUtf8StringView text) {
-    // The line shows only the newest text, and the next one replaces this at once: only a listener,
-    // which gets every text, is told of it.
-    if (messageListeners_ > 0) statusMessage(text.toString());
+void frmZZMainframe::passingStatusMessage(QUtf8StringView passing, QUtf8StringView text) {
+    // The line shows only the newest text, and the second replaces the first at once: only a
+    // listener, which gets every text, is told of the first.
+    if (messageListeners_ > 0) statusMessage(passing.toString());
+    frmZZMainframe::literalStatusMessage(text);
 }
 
 void frmZZMainframe::countedStatusMessage(const CountText& text) {

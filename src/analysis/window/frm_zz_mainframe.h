@@ -224,7 +224,7 @@ private:
     void statusMessage(const QString& text) override;
     void countedStatusMessage(const CountText& text) override;
     void literalStatusMessage(QUtf8StringView text) override;
-    void passingStatusMessage(QUtf8StringView text) override;
+    void passingStatusMessage(QUtf8StringView passing, QUtf8StringView text) override;
     void valueLabelChanged(ValueLabel label) override;
     void refreshView() override;
     void fixedDefaultsApplied() override;

@@ -1,10 +1,13 @@
+#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/run/signal_writer.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "headless_analysis.h"
 #include "platform/picture_box.h"
 #include "test_support.h"
 #include <QSignalSpy>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace mainframe;
@@ -323,4 +326,67 @@ TEST_F(SignalWriterTest, AKnownSignalServesAsItsNameInTheExitChecks) {
     const Written byKnown = exits(kCloseLongSellSignal);
     EXPECT_TRUE(byKnown == exits("CloseLongSellSignal"));
     EXPECT_EQ(mf.signalArrays.CloseLongSellSignal.text(7), "CloseLongSellSignal");
+}
+
+// A known signal on a whole day given as an int writes what the same day given as a double writes:
+// the same elements of all arrays and the same texts, at the arrays' edges and beyond them too.
+TEST_F(SignalWriterTest, AWholeDayAsAnIntWritesWhatTheSameDayAsADoubleWrites) {
+    const KnownSignal known[] = {kOpenLongBuySignal, kCloseLongSellSignal, kOpenShortSellSignal,
+                                 kCloseShortBuySignal};
+    const int days[] = {std::numeric_limits<int>::min(),
+                        -1000000000,
+                        -3,
+                        -2,
+                        -1,
+                        0,
+                        1,
+                        10,
+                        24999,
+                        25000,
+                        25001,
+                        25099,
+                        25100,
+                        999999999,
+                        1000000000,
+                        std::numeric_limits<int>::max() - 1,
+                        std::numeric_limits<int>::max()};
+    for (const KnownSignal& signal : known) {
+        for (const int day : days) {
+            const Written asDouble =
+                writtenBy(mf, [&] { TradingSignalWriterCalculation(mf, signal, static_cast<double>(day)); });
+            const Written asInt = writtenBy(mf, [&] { TradingSignalWriterCalculation(mf, signal, day); });
+            EXPECT_TRUE(asInt == asDouble) << signal.name << " on day " << day;
+            EXPECT_EQ(asInt.texts, asDouble.texts) << signal.name << " on day " << day;
+        }
+        // A walk's loop passes its int day through the evaluation's writer.
+        const auto walk = [&](auto type) {
+            using Day = decltype(type);
+            for (const Day day : {Day(3), Day(8), Day(8), Day(12), Day(40), Day(25000)})
+                evaluation::writeSignal(mf, signal, day);
+        };
+        EXPECT_TRUE(writtenBy(mf, [&] { walk(int{}); }) == writtenBy(mf, [&] { walk(double{}); }))
+            << signal.name;
+    }
+}
+
+// A reporter that does not take both texts at once gets them one after the other, each as a text
+// written in the code, the marks already written when it gets them.
+TEST(SignalWriterTexts, AReporterOfEveryTextGetsBothTextsInTurn) {
+    RecordingReporter reporter;
+    const auto analysis = headlessAnalysis(reporter);
+    int day = 7;
+    std::vector<bool> marked;
+    reporter.onMessage = [&](const QString&) {
+        marked.push_back(!analysis->signalArrays.CloseShortBuySignal.isEmpty(day) &&
+                         !analysis->signalArrays.CloseShortBuyExecute.isEmpty(day + 1));
+    };
+    TradingSignalWriterCalculation(*analysis, kCloseShortBuySignal, day);
+    day = 9;
+    TradingSignalWriterCalculation(*analysis, QAnyStringView(u"CloseShortBuySignal"), 9.0);
+    EXPECT_EQ(reporter.shown,
+              QStringList(
+                  {"Trading Signal Writer calculation ...", "Trading Signal Writer calculation, completed",
+                   "Trading Signal Writer calculation ...", "Trading Signal Writer calculation, completed"}));
+    EXPECT_EQ(marked, std::vector<bool>(4, true));
+    EXPECT_EQ(analysis->signalArrays.CloseShortBuyExecute.text(10), "CloseShortBuyExecute");
 }
