@@ -345,18 +345,32 @@ void frmZZMainframe::statusMessage(const QString& text) {
     emit messageShown(text);
 }
 
-void frmZZMainframe::literalStatusMessage(QUtf8StringView text) {
-    // A listener gets every text as a string; the line alone copies it into its own.
-    if (messageListeners_ > 0) return statusMessage(text.toString());
+namespace {
+
+// A text written in the code on the status line alone (nobody listens), which copies it into its
+// own when it needs it.
+void literalOnLine(StatusLineLabel& line, QUtf8StringView text) {
     platform::pumpEvents();
-    lblMessage->setLiteralText(text);
+    line.setLiteralText(text);
+}
+
+} // namespace
+
+void frmZZMainframe::literalStatusMessage(QUtf8StringView text) {
+    // A listener gets every text as a string.
+    if (messageListeners_ > 0) return statusMessage(text.toString());
+    literalOnLine(*lblMessage, text);
 }
 
 void frmZZMainframe::passingStatusMessage(QUtf8StringView passing, QUtf8StringView text) {
     // The line shows only the newest text, and the second replaces the first at once: only a
-    // listener, which gets every text, is told of the first.
-    if (messageListeners_ > 0) statusMessage(passing.toString());
-    frmZZMainframe::literalStatusMessage(text);
+    // listener, which gets every text, is told of the first. The second as literalStatusMessage
+    // shows it (a listener of the first may have gone).
+    if (messageListeners_ > 0) {
+        statusMessage(passing.toString());
+        return frmZZMainframe::literalStatusMessage(text);
+    }
+    literalOnLine(*lblMessage, text);
 }
 
 void frmZZMainframe::countedStatusMessage(const CountText& text) {
