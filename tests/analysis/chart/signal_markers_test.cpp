@@ -971,7 +971,9 @@ TEST_F(StepLineTest, AStepLineFromItsWrittenStretchesGivesThePaintersDrawing) {
                          errorLines().size() - errorsBefore};
         };
         const After held = draw(written, 0), atOnce = draw(writtenAtOnce, 0);
-        if (held.errors == 0) EXPECT_GT(countOf(written, 14), 0) << c.what;
+        if (held.errors == 0) {
+            EXPECT_GT(countOf(written, 14), 0) << c.what;
+        }
         const After wants[] = {draw(searched, 1), draw(painter, 2)};
         for (int way = 0; way < 4; ++way) {
             const After& got = way < 2 ? held : atOnce;
