@@ -1,10 +1,10 @@
-#include "analysis/chart/series_painter.h"
 #include "analysis/control/main_control.h"
 #include "analysis/families/family_pass.h"
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/run/run_scope.h"
 #include "momentum_fixture.h"
 #include "platform/system.h"
+#include "shared_scale_drawing.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -363,31 +363,11 @@ TEST_F(Coppock, SearchRunsSeededTrialsUntilItsLimitOrStop) {
 // height, which fails every line).
 TEST_F(Coppock, LinesSharingTheirScaleDrawAsLinesThatEachSearchIt) {
     mf->ErrorFileName = file("errors.log");
-    struct Drawn {
-        QImage picture;
-        QStringList texts;
-        uint64_t beeps = 0;
-        QByteArray errors;
-    };
     for (const std::vector<double>& closes : {wavyCloses(150), std::vector<double>(80, 40.0)}) {
-        const auto draw = [&](bool shared) {
-            const bool kept = SharedPaintScale::allowSharing(shared);
-            setCloses(closes);
-            mf->ScreenIndicator.cls();
-            QFile::remove(mf->ErrorFileName);
-            shown.clear();
-            const uint64_t beeps = platform::beepCount();
-            families::CoppockCalculation(*mf, 1, 11, 14, 10, 5, 3, 0, -3, line, trigger, 1);
-            Drawn d{mf->ScreenIndicator.image(), shown, platform::beepCount() - beeps,
-                    readAll(mf->ErrorFileName)};
-            SharedPaintScale::allowSharing(kept);
-            return d;
-        };
-        const Drawn searched = draw(false), shared = draw(true);
-        EXPECT_EQ(shared.picture, searched.picture) << closes.size();
-        EXPECT_EQ(shared.texts, searched.texts) << closes.size();
-        EXPECT_EQ(shared.beeps, searched.beeps) << closes.size();
-        EXPECT_EQ(shared.errors, searched.errors) << closes.size();
+        const StepDrawing shared = expectSharingDrawsAsSearching(
+            mf->ScreenIndicator, shown, mf->ErrorFileName, std::to_string(closes.size()),
+            [&] { setCloses(closes); },
+            [&] { families::CoppockCalculation(*mf, 1, 11, 14, 10, 5, 3, 0, -3, line, trigger, 1); });
         // The wavy closes draw; the flat ones fail each of the five lines.
         EXPECT_EQ(shared.errors.count('\n'), closes.size() == 150 ? 0 : 5) << closes.size();
     }

@@ -1,4 +1,3 @@
-#include "analysis/chart/series_painter.h"
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/families/oscillators/commodity_channel_index.h"
 #include "analysis/families/oscillators/long_sell_short_oscillator.h"
@@ -12,6 +11,7 @@
 #include "analysis/families/oscillators/williams_r.h"
 #include "oscillator_fixture.h"
 #include "platform/system.h"
+#include "shared_scale_drawing.h"
 #include <QFile>
 #include <cmath>
 #include <functional>
@@ -78,38 +78,17 @@ TEST_F(OscillatorDrawing, LinesSharingTheirScaleDrawAsLinesThatEachSearchIt) {
     const Prices prices[] = {{"swinging bars", swinging(120)},
                              {"flat bars", std::vector<Bar>(60, {50, 50, 50, 50})}};
     mf->ErrorFileName = file("errors.log");
-    struct Drawn {
-        QImage picture;
-        QStringList texts;
-        uint64_t beeps = 0;
-        QByteArray errors;
-        bool drawn = false; // the picture is not the cleared screen's
-    };
     int drawings = 0, failures = 0;
     for (const Prices& p : prices)
         for (const Family& f : families) {
-            const auto draw = [&](bool shared) {
-                const bool kept = SharedPaintScale::allowSharing(shared);
+            const auto prepare = [&] {
                 setBars(p.bars);
                 for (std::vector<double>* s : {&a, &b, &c})
                     std::fill(s->begin(), s->end(), 0.0);
-                mf->ScreenIndicator.cls();
-                const QImage cleared = mf->ScreenIndicator.image();
-                QFile::remove(mf->ErrorFileName);
-                shown.clear();
-                const uint64_t beeps = platform::beepCount();
-                f.draw();
-                Drawn d{mf->ScreenIndicator.image(), shown, platform::beepCount() - beeps,
-                        readAll(mf->ErrorFileName)};
-                d.drawn = d.picture != cleared;
-                SharedPaintScale::allowSharing(kept);
-                return d;
             };
-            const Drawn searched = draw(false), shared = draw(true);
-            EXPECT_EQ(shared.picture, searched.picture) << p.what << ": " << f.name;
-            EXPECT_EQ(shared.texts, searched.texts) << p.what << ": " << f.name;
-            EXPECT_EQ(shared.beeps, searched.beeps) << p.what << ": " << f.name;
-            EXPECT_EQ(shared.errors, searched.errors) << p.what << ": " << f.name;
+            const StepDrawing shared =
+                expectSharingDrawsAsSearching(mf->ScreenIndicator, shown, mf->ErrorFileName,
+                                              std::string(p.what) + ": " + f.name, prepare, f.draw);
             drawings += shared.drawn;
             failures += !shared.errors.isEmpty();
         }

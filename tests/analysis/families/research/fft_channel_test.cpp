@@ -1,7 +1,7 @@
-#include "analysis/chart/series_painter.h"
 #include "analysis/control/main_control.h"
 #include "analysis/families/research/fft_channel.h"
 #include "cycle_study_fixture.h"
+#include "shared_scale_drawing.h"
 #include <QFile>
 #include <algorithm>
 #include <bit>
@@ -661,35 +661,20 @@ TEST_F(FFTChannel, LinesSharingTheClosesScaleDrawAsLinesThatEachSearchIt) {
         {"flat closes without free space", std::vector<double>(40, 100.0), 0, 0, 1},
     };
     mf->ErrorFileName = file("errors.log");
-    struct Drawn {
-        QImage picture;
-        QStringList texts;
-        uint64_t beeps = 0;
-        QByteArray errors;
-    };
     for (const Case& c : cases) {
-        const auto draw = [&](bool shared) {
-            const bool kept = SharedPaintScale::allowSharing(shared);
+        const auto prepare = [&] {
             setCloses(c.closes);
             mf->TOPedgeFREEspace = c.topFree;
             mf->LOWedgeFREEspace = c.lowFree;
             mf->DrawFFTMiddleLineOnOff = c.middle;
             mf->CycleFFTSummiertOnOff = 1;
-            mf->ScreenMain.cls();
-            QFile::remove(mf->ErrorFileName);
-            shown.clear();
-            const uint64_t beeps = platform::beepCount();
+        };
+        const auto step = [&] {
             FFTChannelCalculation(*mf, 12, output);
             families::CycleFFTSummiertCalculation(*mf);
-            Drawn d{mf->ScreenMain.image(), shown, platform::beepCount() - beeps, readAll(mf->ErrorFileName)};
-            SharedPaintScale::allowSharing(kept);
-            return d;
         };
-        const Drawn searched = draw(false), shared = draw(true);
-        EXPECT_EQ(shared.picture, searched.picture) << c.what;
-        EXPECT_EQ(shared.texts, searched.texts) << c.what;
-        EXPECT_EQ(shared.beeps, searched.beeps) << c.what;
-        EXPECT_EQ(shared.errors, searched.errors) << c.what;
+        const StepDrawing shared =
+            expectSharingDrawsAsSearching(mf->ScreenMain, shown, mf->ErrorFileName, c.what, prepare, step);
         EXPECT_TRUE(shows(mf->ScreenMain, 13) || !shared.errors.isEmpty()) << c.what;
     }
 }

@@ -1,8 +1,8 @@
-#include "analysis/chart/series_painter.h"
 #include "analysis/families/volume/one_day_strength_with_volume.h"
 #include "analysis/families/volume/volatility_measures.h"
 #include "analysis/families/volume/volume_price_trend.h"
 #include "platform/system.h"
+#include "shared_scale_drawing.h"
 #include "volume_strength_fixture.h"
 #include <QFile>
 #include <functional>
@@ -47,38 +47,17 @@ TEST_F(SharedLineScale, LinesSharingTheirScaleDrawAsLinesThatEachSearchIt) {
          }},
     };
     mf->ErrorFileName = file("errors.log");
-    struct Drawn {
-        QImage picture;
-        QStringList texts;
-        uint64_t beeps = 0;
-        QByteArray errors;
-        bool drawn = false; // the picture is not the cleared screen's
-    };
     int drawings = 0, failures = 0;
     for (const Prices& p : prices)
         for (const Family& f : families) {
-            const auto draw = [&](bool shared) {
-                const bool kept = SharedPaintScale::allowSharing(shared);
+            const auto prepare = [&] {
                 p.set();
                 for (std::vector<double>* s : {&a, &b, &c})
                     std::fill(s->begin(), s->end(), 0.0);
-                mf->ScreenIndicator.cls();
-                const QImage cleared = mf->ScreenIndicator.image();
-                QFile::remove(mf->ErrorFileName);
-                shown.clear();
-                const uint64_t beeps = platform::beepCount();
-                f.draw();
-                Drawn d{mf->ScreenIndicator.image(), shown, platform::beepCount() - beeps,
-                        readAll(mf->ErrorFileName)};
-                d.drawn = d.picture != cleared;
-                SharedPaintScale::allowSharing(kept);
-                return d;
             };
-            const Drawn searched = draw(false), shared = draw(true);
-            EXPECT_EQ(shared.picture, searched.picture) << p.what << ": " << f.name;
-            EXPECT_EQ(shared.texts, searched.texts) << p.what << ": " << f.name;
-            EXPECT_EQ(shared.beeps, searched.beeps) << p.what << ": " << f.name;
-            EXPECT_EQ(shared.errors, searched.errors) << p.what << ": " << f.name;
+            const StepDrawing shared =
+                expectSharingDrawsAsSearching(mf->ScreenIndicator, shown, mf->ErrorFileName,
+                                              std::string(p.what) + ": " + f.name, prepare, f.draw);
             drawings += shared.drawn;
             failures += !shared.errors.isEmpty();
         }
