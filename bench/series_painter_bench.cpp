@@ -147,10 +147,7 @@ void BM_LinesOnOneScale(benchmark::State& state) {
     for (auto _ : state) {
         SharedPaintScale scale;
         for (int k = 0; k < 10; ++k)
-            if (shared)
-                PaintMultiLine(mf, a, scale);
-            else
-                PaintMultiLine(mf, a);
+            PaintMultiLine(mf, a, shared ? &scale : nullptr);
         screen.cls();
     }
     state.SetItemsProcessed(state.iterations() * 10 * days);

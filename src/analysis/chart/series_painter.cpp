@@ -889,11 +889,9 @@ void reportPaintMultiLineError(QuintaroAnalysis& mf) {
     reportChartError(mf, QStringLiteral("PaintMultiLine"));
 }
 
-namespace {
-
-// PaintMultiLine, with the scale searched (`shared` null) or taken from `shared`.
-PaintMultiLineResult paintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a,
+PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a,
                                     SharedPaintScale* shared) {
+    if (!gScaleSharing.load(std::memory_order_relaxed)) shared = nullptr;
     PaintMultiLineResult result;
     result.RefColorNumber = a.RefColorNumber;
     const auto fail = [&] {
@@ -984,17 +982,6 @@ PaintMultiLineResult paintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     result.RefColorNumber = drawn.RefColorNumber;
     if (!drawn.ok) return fail();
     return result;
-}
-
-} // namespace
-
-PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a) {
-    return paintMultiLine(mf, a, nullptr);
-}
-
-PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a,
-                                    SharedPaintScale& shared) {
-    return paintMultiLine(mf, a, gScaleSharing.load(std::memory_order_relaxed) ? &shared : nullptr);
 }
 
 namespace {

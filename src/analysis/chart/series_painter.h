@@ -98,10 +98,9 @@ PeriodRange periodRange(double from, double to, size_t size);
 // of 0, a step that rounds to 0, an index outside a series, a colour outside 0..15) ends the
 // drawing of this call: the line "Error in Sub 'PaintMultiLine' with File : " and
 // CurrentPriceFilePath is appended to ErrorFileName, a beep sounds, and the caller goes on.
-PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a);
-// The same, with the scale taken from `shared` where it holds the one this call would search.
+// With `shared` given, the scale is taken from it where it holds the one this call would search.
 PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a,
-                                    SharedPaintScale& shared);
+                                    SharedPaintScale* shared = nullptr);
 
 // The scale of a painter call without drawing: false when the scale series range reaches outside
 // the series (an error of the call).

@@ -641,8 +641,7 @@ TEST_F(PainterTest, CallsSharingAScaleDrawAsCallsThatEachSearchIt) {
             SharedPaintScale scale;
             Drawn d;
             for (const PaintMultiLineArgs& a : c.calls) {
-                const PaintMultiLineResult r =
-                    shared ? PaintMultiLine(*mf, a, scale) : PaintMultiLine(*mf, a);
+                const PaintMultiLineResult r = PaintMultiLine(*mf, a, shared ? &scale : nullptr);
                 d.after.insert(d.after.end(), {uint64_t{r.ok}, static_cast<uint64_t>(r.RefColorNumber),
                                                bits(screen().scaleHeight()), bits(screen().scaleWidth()),
                                                bits(screen().currentX()), bits(screen().currentY())});
@@ -669,15 +668,15 @@ TEST_F(PainterTest, ASharedScaleIsTakenWithoutSearchingUntilACallFails) {
     a.RefScaleArray = prices;
     a.RefScaleTo = 9;
     SharedPaintScale shared;
-    ASSERT_TRUE(PaintMultiLine(*mf, a, shared).ok);
+    ASSERT_TRUE(PaintMultiLine(*mf, a, &shared).ok);
     const double height = screen().scaleHeight();
     EXPECT_DOUBLE_EQ(height, 190 - 110);
     prices[3] = 199;
-    ASSERT_TRUE(PaintMultiLine(*mf, a, shared).ok);
+    ASSERT_TRUE(PaintMultiLine(*mf, a, &shared).ok);
     EXPECT_EQ(screen().scaleHeight(), height);
     PaintMultiLineArgs failing = a;
     failing.RefColorNumber = 16;
-    EXPECT_FALSE(PaintMultiLine(*mf, failing, shared).ok);
-    ASSERT_TRUE(PaintMultiLine(*mf, a, shared).ok);
+    EXPECT_FALSE(PaintMultiLine(*mf, failing, &shared).ok);
+    ASSERT_TRUE(PaintMultiLine(*mf, a, &shared).ok);
     EXPECT_DOUBLE_EQ(screen().scaleHeight(), 199 - 110);
 }

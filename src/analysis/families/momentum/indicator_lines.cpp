@@ -22,13 +22,6 @@ PaintMultiLineArgs scaledCall(QuintaroAnalysis& mf, PictureBox& screen, const Li
     return a;
 }
 
-void paint(QuintaroAnalysis& mf, const LineScale& scale, const PaintMultiLineArgs& a) {
-    if (scale.shared)
-        PaintMultiLine(mf, a, *scale.shared);
-    else
-        PaintMultiLine(mf, a);
-}
-
 } // namespace
 
 void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale, double level,
@@ -40,7 +33,7 @@ void paintLevelLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& s
     a.RefSecondSeries = level;
     a.RefColorNumber = color;
     a.RefLevelLineOnOff = -1;
-    paint(mf, scale, a);
+    PaintMultiLine(mf, a, scale.shared);
 }
 
 void paintConnectedLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,
@@ -54,7 +47,7 @@ void paintConnectedLine(QuintaroAnalysis& mf, PictureBox& screen, const LineScal
     a.RefColorNumber = color;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    paint(mf, scale, a);
+    PaintMultiLine(mf, a, scale.shared);
 }
 
 void paintHistogram(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,
@@ -65,7 +58,7 @@ void paintHistogram(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& s
     a.RefFirstSeries = zeroSeries();
     a.RefSecondSeries = series;
     a.RefColorNumber = color;
-    paint(mf, scale, a);
+    PaintMultiLine(mf, a, scale.shared);
 }
 
 void paintComparedBars(QuintaroAnalysis& mf, PictureBox& screen, const LineScale& scale,
@@ -80,7 +73,7 @@ void paintComparedBars(QuintaroAnalysis& mf, PictureBox& screen, const LineScale
     a.RefCompareColorOnOff = -1;
     a.RefCompareSeriesA = open;
     a.RefCompareSeriesB = close;
-    paint(mf, scale, a);
+    PaintMultiLine(mf, a, scale.shared);
 }
 
 double setSymmetricMarkers(QuintaroAnalysis& mf, std::span<double> histogram, double from, double to) {

@@ -34,7 +34,7 @@ void paintLevelLine(QuintaroAnalysis& mf, const OscillatorScale& scale, double f
     a.RefSecondSeries = level;
     a.RefColorNumber = colorNumber;
     a.RefLevelLineOnOff = -1;
-    PaintMultiLine(mf, a, scale.found);
+    PaintMultiLine(mf, a, &scale.found);
 }
 
 void paintSeriesLine(QuintaroAnalysis& mf, const OscillatorScale& scale, double from, double to,
@@ -47,7 +47,7 @@ void paintSeriesLine(QuintaroAnalysis& mf, const OscillatorScale& scale, double 
     a.RefColorNumber = colorNumber;
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
-    PaintMultiLine(mf, a, scale.found);
+    PaintMultiLine(mf, a, &scale.found);
 }
 
 void reportSpanOutOfRange(QuintaroAnalysis& mf, const QString& calculation) {
