@@ -1,4 +1,5 @@
 #include "platform/flex_grid.h"
+#include "platform/shared_text.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <atomic>
@@ -273,9 +274,7 @@ void FlexGrid::writeText(QString& cell, const QString& text) {
     // A cell that shares the text's memory, and views the same characters of it, holds the text
     // already: an assignment would only count the sharing up and down again (the same newest day
     // and the same signal texts in the same column, row after row and run after run).
-    const QString::DataPointer& held = cell.data_ptr();
-    const QString::DataPointer& given = text.data_ptr();
-    if (held.d == given.d && held.ptr == given.ptr && held.size == given.size) return;
+    if (platform::holdsSameText(cell, text)) return;
     // No text reads as an empty one: the cell keeps its memory for the next, and a cell that holds
     // none stays as it is.
     if (text.isEmpty()) {

@@ -6,6 +6,7 @@
 //     mf.Message(mf.workspace().part<KeptTexts>().of(name, u" calculation ..."));
 // A run that names things anew every time (a parameter search's trial names) lets the store grow to
 // kMostTexts, then starts it over; a text handed out stays valid (it is a shared copy).
+#include "platform/shared_text.h"
 #include "platform/vbtext.h"
 #include <QLatin1StringView>
 #include <QString>
@@ -183,9 +184,7 @@ public:
         const std::size_t first = ((address >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - kEntryBits);
         for (std::size_t probe = 0; probe < kProbes; ++probe) {
             Entry& entry = entries_[(first + probe) & (kEntries - 1)];
-            if (entry.name.isSharedWith(name) && entry.name.constData() == name.constData() &&
-                entry.name.size() == name.size())
-                return entry.texts;
+            if (platform::holdsSameText(entry.name, name)) return entry.texts;
         }
         // A name not held: it takes the next of its entries in turn.
         Entry& entry = entries_[(first + next_) & (kEntries - 1)];

@@ -5,6 +5,7 @@
 #include "common/refusal.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/shared_text.h"
 #include <QFileInfo>
 #include <cmath>
 #include <utility>
@@ -189,11 +190,9 @@ bool QuintaroAnalysis::valueLabelReads(ValueLabel label, QStringView text) const
 void QuintaroAnalysis::showValueLabel(ValueLabel label, const QString& text) {
     const auto i = static_cast<size_t>(label);
     pendingLabels_[i].reset();
-    // A text the label already holds (the same characters in the same memory, as a text kept from
-    // system to system is shown again) is left as it is: its count of holders is not touched.
+    // A text the label already holds (a text kept from system to system, shown again) is left as it is.
     QString& shown = valueLabels_[i].text;
-    if (!(shown.isSharedWith(text) && shown.constData() == text.constData() && shown.size() == text.size()))
-        shown = text;
+    if (!platform::holdsSameText(shown, text)) shown = text;
     valueLabels_[i].visible = true;
     reporter().valueLabelChanged(label);
 }
