@@ -48,9 +48,6 @@ inline double roundHalfEvenWhole(double value) {
     const double whole = std::copysign((magnitude + 0x1p52) - 0x1p52, value);
     return whole == 0 ? 0.0 : whole;
 }
-// roundHalfEven(value, Decimals) inline, for loops that round often to a few places: a value whose
-// scaled fraction lies clearly off a half is rounded here as roundHalfEven rounds it, the rest (ties
-// and near ties, magnitudes of 2^52 steps and beyond, NaN and the infinities) by roundHalfEven.
 // The whole number of steps a `scaled` value (of a magnitude below 2^52, where its fraction is exact)
 // rounds to half to even, where its fraction lies clearly off a half: the product that made it
 // carries at most half an ulp of error. False for ties and near ties, which the exact decimal
@@ -65,6 +62,9 @@ inline bool quickHalfEvenSteps(double scaled, int64_t& steps) {
     steps = low + static_cast<int64_t>(!(frac < 0.5));
     return true;
 }
+// roundHalfEven(value, Decimals) inline, for loops that round often to a few places: a value whose
+// scaled fraction lies clearly off a half is rounded here as roundHalfEven rounds it, the rest (ties
+// and near ties, magnitudes of 2^52 steps and beyond, NaN and the infinities) by roundHalfEven.
 template <int Decimals> inline double roundHalfEvenPlaces(double value) {
     static_assert(Decimals >= 1 && Decimals <= 22, "10^Decimals must be exact");
     constexpr double scale = [] {
