@@ -134,6 +134,9 @@ void FlexGrid::headerChanged() {
 }
 
 void FlexGrid::copyContent(const FlexGrid& other) {
+    // The copy takes texts: the rows the original holds as values are made first.
+    other.makeRows();
+    forgetWaiting();
     rows_ = other.rows_;
     cols_ = other.cols_;
     fixedRows_ = other.fixedRows_;
@@ -158,6 +161,10 @@ void FlexGrid::moveContent(FlexGrid& other) {
     fore_ = std::exchange(other.fore_, {});
     back_ = std::exchange(other.back_, {});
     colWidths_ = std::exchange(other.colWidths_, {});
+    waiting_ = std::exchange(other.waiting_, {});
+    waitingRows_ = std::exchange(other.waitingRows_, 0);
+    nextSlot_ = std::exchange(other.nextSlot_, 0);
+    rowValues_ = std::exchange(other.rowValues_, {});
     headerChanged();
     other.headerChanged();
 }
@@ -211,6 +218,11 @@ void FlexGrid::setFixedCols(int n) {
 void FlexGrid::reshape(int rows, int cols) {
     // Rows added or cut below the header leave it as it is.
     if (cols != cols_ || (rows == 0) != (rows_ == 0)) headerChanged();
+    if (waitingRows_ != 0) {
+        // Rows cut drop their values; the rest are made before a new column count moves them.
+        dropWaitingFrom(rows);
+        if (cols != cols_) makeRows();
+    }
     if (cols == cols_) {
         const size_t size = static_cast<size_t>(rows) * cols;
         const size_t before = fore_.size();
@@ -249,7 +261,9 @@ void FlexGrid::reshape(int rows, int cols) {
 }
 
 const QString& FlexGrid::text(int row, int col) const {
-    return contains(row, col) ? cells_[index(row, col)] : emptyText();
+    if (!contains(row, col)) return emptyText();
+    makeRow(row);
+    return cells_[index(row, col)];
 }
 
 void FlexGrid::emptyCell(QString& cell) {
@@ -259,7 +273,7 @@ void FlexGrid::emptyCell(QString& cell) {
         cell = QString();
 }
 
-void FlexGrid::emptyCells(size_t first, size_t last) {
+void FlexGrid::emptyCells(size_t first, size_t last) const {
     // Each cell's memory lies elsewhere in the heap, mostly out of the caches when a row is added:
     // the memory of the cells a few ahead is asked for early, so that the waits overlap.
     constexpr size_t kAhead = 6;
@@ -300,6 +314,7 @@ void FlexGrid::writeText(QString& cell, QLatin1StringView text) {
 
 bool FlexGrid::setText(int row, int col, const QString& text) {
     if (!contains(row, col)) return false;
+    makeRow(row);
     if (row == 0) headerChanged();
     writeText(cells_[index(row, col)], text);
     changed(false);
@@ -308,6 +323,7 @@ bool FlexGrid::setText(int row, int col, const QString& text) {
 
 bool FlexGrid::setText(int row, int col, QLatin1StringView text) {
     if (!contains(row, col)) return false;
+    makeRow(row);
     if (row == 0) headerChanged();
     writeText(cells_[index(row, col)], text);
     changed(false);
@@ -325,6 +341,13 @@ int FlexGrid::appendRow(std::span<const CellText> texts, int foreQb, int backQb)
     ++rows_;
     row_ = std::clamp(row_, 0, rows_ - 1);
     col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
+    writeRow(first, texts, foreQb, backQb);
+    changed(true);
+    return row;
+}
+
+void FlexGrid::writeRow(size_t first, std::span<const CellText> texts, int foreQb, int backQb) const {
+    const size_t end = first + static_cast<size_t>(cols_);
     const bool setFore = validColor(foreQb);
     const bool setBack = validColor(backQb);
     const auto fore = static_cast<int8_t>(foreQb);
@@ -352,40 +375,83 @@ int FlexGrid::appendRow(std::span<const CellText> texts, int foreQb, int backQb)
         if (setBack) back_[i] = back;
     }
     emptyCells(first + given, end);
+}
+
+void FlexGrid::setRowValues(std::unique_ptr<RowValues> values) {
+    makeRows();
+    rowValues_ = std::move(values);
+}
+
+int FlexGrid::appendRowOfValues(int foreQb, int backQb) {
+    const int row = rows_;
+    const size_t end = fore_.size() + static_cast<size_t>(cols_);
+    if (row == 0) headerChanged();
+    // The row's places, as appendRow takes them; its cells keep what they hold until it is made.
+    if (cells_.size() < end) cells_.resize(end);
+    fore_.resize(end, -1);
+    back_.resize(end, -1);
+    ++rows_;
+    row_ = std::clamp(row_, 0, rows_ - 1);
+    col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
+    waiting_.resize(static_cast<size_t>(rows_));
+    waiting_[static_cast<size_t>(row)] = {static_cast<int32_t>(nextSlot_++), foreQb, backQb};
+    ++waitingRows_;
     changed(true);
     return row;
 }
 
-void FlexGrid::prefetchAppend() const {
-    const size_t first = fore_.size();
-    const size_t end = first + static_cast<size_t>(cols_);
-    if (cols_ == 0 || cells_.size() < end) return;
-    // The cells' places in the store, and their colours'.
-    const auto* from = reinterpret_cast<const char*>(cells_.data() + first);
-    const auto* to = reinterpret_cast<const char*>(cells_.data() + end);
-    for (const char* p = from; p < to; p += 64)
-        __builtin_prefetch(p);
-    __builtin_prefetch(to - 1);
-    // A row's colours take a line or two; they go where the store's room allows (addresses only:
-    // nothing is read there).
-    for (const std::vector<int8_t>* colours : {&fore_, &back_}) {
-        if (colours->capacity() < end) continue;
-        const auto at = reinterpret_cast<std::uintptr_t>(colours->data());
-        __builtin_prefetch(reinterpret_cast<const void*>(at + first));
-        __builtin_prefetch(reinterpret_cast<const void*>(at + end - 1));
+bool FlexGrid::rowWaits(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < waiting_.size() &&
+           waiting_[static_cast<size_t>(row)].slot >= 0;
+}
+
+void FlexGrid::makeWaitingRow(int row) const {
+    WaitingRow& waiting = waiting_[static_cast<size_t>(row)];
+    const auto slot = static_cast<size_t>(waiting.slot);
+    const int fore = waiting.fore;
+    const int back = waiting.back;
+    waiting.slot = -1;
+    writeRow(index(row, 0), rowValues_->rowTexts(slot), fore, back);
+    if (--waitingRows_ == 0) {
+        waiting_.clear();
+        nextSlot_ = 0;
     }
 }
 
+void FlexGrid::makeRows() const {
+    for (size_t row = 0; waitingRows_ != 0 && row < waiting_.size(); ++row)
+        if (waiting_[row].slot >= 0) makeWaitingRow(static_cast<int>(row));
+}
+
+void FlexGrid::dropWaitingFrom(int row) {
+    const size_t from = static_cast<size_t>(std::max(row, 0));
+    for (size_t r = from; r < waiting_.size(); ++r)
+        if (waiting_[r].slot >= 0) --waitingRows_;
+    if (from < waiting_.size()) waiting_.resize(from);
+    if (waitingRows_ == 0) forgetWaiting();
+}
+
+void FlexGrid::forgetWaiting() {
+    waiting_.clear();
+    waitingRows_ = 0;
+    nextSlot_ = 0;
+}
+
 int FlexGrid::foreColor(int row, int col) const {
-    return contains(row, col) ? fore_[index(row, col)] : -1;
+    if (!contains(row, col)) return -1;
+    makeRow(row);
+    return fore_[index(row, col)];
 }
 
 int FlexGrid::backColor(int row, int col) const {
-    return contains(row, col) ? back_[index(row, col)] : -1;
+    if (!contains(row, col)) return -1;
+    makeRow(row);
+    return back_[index(row, col)];
 }
 
 bool FlexGrid::setForeColor(int row, int col, int qbIndex) {
     if (!contains(row, col) || !validColor(qbIndex)) return false;
+    makeRow(row);
     fore_[index(row, col)] = static_cast<int8_t>(qbIndex);
     changed(false);
     return true;
@@ -393,6 +459,7 @@ bool FlexGrid::setForeColor(int row, int col, int qbIndex) {
 
 bool FlexGrid::setBackColor(int row, int col, int qbIndex) {
     if (!contains(row, col) || !validColor(qbIndex)) return false;
+    makeRow(row);
     back_[index(row, col)] = static_cast<int8_t>(qbIndex);
     changed(false);
     return true;
@@ -400,6 +467,7 @@ bool FlexGrid::setBackColor(int row, int col, int qbIndex) {
 
 bool FlexGrid::setCell(int row, int col, const QString& text, int foreQb, int backQb) {
     if (!contains(row, col)) return false;
+    makeRow(row);
     const size_t i = index(row, col);
     if (validColor(foreQb)) fore_[i] = static_cast<int8_t>(foreQb);
     if (validColor(backQb)) back_[i] = static_cast<int8_t>(backQb);
@@ -408,6 +476,7 @@ bool FlexGrid::setCell(int row, int col, const QString& text, int foreQb, int ba
 
 bool FlexGrid::setCell(int row, int col, QLatin1StringView text, int foreQb, int backQb) {
     if (!contains(row, col)) return false;
+    makeRow(row);
     const size_t i = index(row, col);
     if (validColor(foreQb)) fore_[i] = static_cast<int8_t>(foreQb);
     if (validColor(backQb)) back_[i] = static_cast<int8_t>(backQb);
@@ -426,6 +495,8 @@ void FlexGrid::setColWidth(int col, int width) {
 
 void FlexGrid::clear() {
     headerChanged();
+    // Every cell is emptied: rows waiting to be made need not be.
+    forgetWaiting();
     emptyCells(0, fore_.size());
     std::fill(fore_.begin(), fore_.end(), int8_t(-1));
     std::fill(back_.begin(), back_.end(), int8_t(-1));
@@ -441,6 +512,12 @@ int FlexGrid::addRow() {
 void FlexGrid::removeRow(int row) {
     if (row < 0 || row >= rows_) return;
     if (row == 0) headerChanged();
+    // A row waiting to be made leaves with its values unmade; the rows below move up with theirs.
+    if (static_cast<size_t>(row) < waiting_.size()) {
+        if (waiting_[static_cast<size_t>(row)].slot >= 0) --waitingRows_;
+        waiting_.erase(waiting_.begin() + row);
+        if (waitingRows_ == 0) forgetWaiting();
+    }
     const auto first = static_cast<std::ptrdiff_t>(index(row, 0));
     const auto end = static_cast<std::ptrdiff_t>(fore_.size());
     // The row's cells go behind the grid, emptied when a row added takes them again.
@@ -459,6 +536,7 @@ void FlexGrid::sort(int col, SortOrder order) {
     if (n < 2) return;
     // Without fixed rows the header row is sorted with the others.
     if (first == 0) headerChanged();
+    makeRows();
 
     if (!sortScratch_) sortScratch_ = std::make_unique<SortScratch>();
     SortScratch& scratch = *sortScratch_;
@@ -529,6 +607,7 @@ void FlexGrid::sort(int col, SortOrder order) {
 
 int FlexGrid::findColumnByHeader(const QString& header) const {
     if (rows_ < 1) return -1;
+    makeRow(0);
     for (int c = 0; c < cols_; ++c)
         if (cells_[index(0, c)] == header) return c;
     return -1;

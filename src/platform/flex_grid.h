@@ -5,6 +5,10 @@
 // A grid filled anew for every run keeps its memory: a text is copied into the cell's own memory
 // when that holds it, emptied cells and the cells of rows taken away keep theirs, and rows added
 // later take those cells again (emptied only then).
+//
+// A row can also be appended as the values it is made from (appendRowOfValues): its cell texts are
+// made from them only when something first reads or changes that row, so that rows dropped unread
+// (a grid set back to its header row for every run) never have their texts made.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -60,9 +64,27 @@ public:
     // empty); the view hears of it once. Answers the new row's index. The current cell is left as
     // setRows leaves it.
     int appendRow(std::span<const CellText> texts, int foreQb, int backQb);
-    // Asks early for the memory the next appendRow writes first (the new row's places in the grid),
-    // so that it is at hand by then. Changes nothing.
-    void prefetchAppend() const;
+    // The values rows appended by appendRowOfValues are made from, kept by slot by whoever appends
+    // them; the grid owns them from setRowValues on.
+    class RowValues {
+    public:
+        virtual ~RowValues() = default;
+        // The texts of the row kept at `slot`, as appendRow takes them; valid until the next call.
+        virtual std::span<const CellText> rowTexts(std::size_t slot) = 0;
+    };
+    RowValues* rowValues() const { return rowValues_.get(); }
+    // Takes `values` in place of the ones held; the rows of the old ones are made first.
+    void setRowValues(std::unique_ptr<RowValues> values);
+    // The slot whose values the next appendRowOfValues row is made from: the caller keeps the row's
+    // values there before appending it. Slots are used again once no row waits to be made.
+    std::size_t nextValuesSlot() const { return nextSlot_; }
+    // Appends a row as appendRow(rowValues()->rowTexts(nextValuesSlot()), foreQb, backQb) would,
+    // but makes its texts (and colours) only when the row is first read or changed; every reader
+    // sees the row as appendRow would have written it. Rows cut away drop their values unmade.
+    // Answers the new row's index.
+    int appendRowOfValues(int foreQb, int backQb);
+    // Whether a row waits to be made from its values (for tests).
+    bool rowWaits(int row) const;
     bool contains(int row, int col) const { return row >= 0 && col >= 0 && row < rows_ && col < cols_; }
 
     // The current cell, as the grid's Row and Col properties.
@@ -107,12 +129,24 @@ private:
     void changed(bool shape);
     void reshape(int rows, int cols);
     // Empties the cells from `first` to `last` (excluded), keeping their memory.
-    void emptyCells(size_t first, size_t last);
+    void emptyCells(size_t first, size_t last) const;
     static void emptyCell(QString& cell);
     void headerChanged();
     // A cell's new text, in the cell's own memory where that holds it.
     static void writeText(QString& cell, const QString& text);
     static void writeText(QString& cell, QLatin1StringView text);
+    // Writes a row's cells from `first` on as appendRow does.
+    void writeRow(size_t first, std::span<const CellText> texts, int foreQb, int backQb) const;
+    // A row appended as values is made into its texts before anything reads or changes it.
+    void makeRow(int row) const {
+        if (waitingRows_ != 0 && static_cast<size_t>(row) < waiting_.size() && waiting_[row].slot >= 0)
+            makeWaitingRow(row);
+    }
+    void makeWaitingRow(int row) const;
+    void makeRows() const;
+    // Rows from `row` on drop their values unmade.
+    void dropWaitingFrom(int row);
+    void forgetWaiting();
 
     int rows_ = 0;
     int cols_ = 0;
@@ -122,9 +156,21 @@ private:
     int col_ = 0;
     // The cells row by row; behind the rows_ x cols_ cells of the grid, the cells that rows taken
     // away left, with whatever they held (nothing reads them; a row added empties them).
-    std::vector<QString> cells_;
-    std::vector<int8_t> fore_;
-    std::vector<int8_t> back_;
+    // Rows waiting to be made from their values are made by reading members too.
+    mutable std::vector<QString> cells_;
+    mutable std::vector<int8_t> fore_;
+    mutable std::vector<int8_t> back_;
+    // Per row from row 0, the slot of the values a row waits to be made from (-1: made) and the
+    // colours it is appended in; rows from waiting_.size() on are made.
+    struct WaitingRow {
+        int32_t slot = -1;
+        int fore = -1;
+        int back = -1;
+    };
+    mutable std::vector<WaitingRow> waiting_;
+    mutable int waitingRows_ = 0;
+    mutable std::size_t nextSlot_ = 0;
+    std::unique_ptr<RowValues> rowValues_;
     std::vector<int> colWidths_;
     Listener listener_;
     std::function<void()> gone_;

@@ -1,10 +1,12 @@
 #include "analysis/evaluation/result_rows.h"
 #include "common/grid_files.h"
 #include "platform/flex_grid.h"
+#include "platform/shared_text.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -272,6 +274,56 @@ void ResultRowCells::makeRowTexts() {
     made_ = true;
 }
 
+namespace {
+
+// The values of the rows a grid holds in table order, one slot per row: the row's texts are made
+// from them, as ResultRowCells makes them, only when the grid first needs them. The slots' memory is
+// reused from row to row and from run to run.
+class ResultRowValues final : public FlexGrid::RowValues {
+public:
+    void keep(std::size_t slot, const BacktestStatistics& stats, const ResultRowTexts& texts) {
+        if (slot >= kept_.size()) kept_.resize(slot + 1);
+        Kept& kept = kept_[slot];
+        kept.stats = stats;
+        keepText(kept.texts.Ticker, texts.Ticker);
+        keepText(kept.texts.SystemName, texts.SystemName);
+        keepText(kept.texts.SignalDate, texts.SignalDate);
+        keepText(kept.texts.OpenPositionSignal, texts.OpenPositionSignal);
+        keepText(kept.texts.ClosePositionSignal, texts.ClosePositionSignal);
+    }
+
+    std::span<const FlexGrid::CellText> rowTexts(std::size_t slot) override {
+        const Kept& kept = kept_[slot];
+        makeCellTexts(kept.stats, kept.texts, numbers_, cells_.data(),
+                      std::make_index_sequence<kResultColumnCount>());
+        return cells_;
+    }
+
+private:
+    // Mostly the very text the slot holds from the run before (the same ticker, system and signals).
+    static void keepText(QString& held, const QString& text) {
+        if (!platform::holdsSameText(held, text)) held = text;
+    }
+
+    struct Kept {
+        BacktestStatistics stats;
+        ResultRowTexts texts;
+    };
+    std::vector<Kept> kept_;
+    char numbers_[kResultColumnCount][vb::kNumberTextSize];
+    std::array<FlexGrid::CellText, kResultColumnCount> cells_{};
+};
+
+ResultRowValues& resultRowValuesOf(FlexGrid& Grid) {
+    if (auto* values = dynamic_cast<ResultRowValues*>(Grid.rowValues())) return *values;
+    auto values = std::make_unique<ResultRowValues>();
+    ResultRowValues& held = *values;
+    Grid.setRowValues(std::move(values));
+    return held;
+}
+
+} // namespace
+
 std::span<const FlexGrid::CellText, kResultColumnCount> ResultRowCells::rowTexts() {
     if (!made_) makeRowTexts();
     return std::span<const FlexGrid::CellText, kResultColumnCount>(
@@ -296,8 +348,10 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells)
     }
     int row = 0;
     if (layout.inTableOrder) {
-        // The pool and the signal evaluator: the row's texts as they stand.
-        row = Grid.appendRow(cells.rowTexts(), 0, 7);
+        // The pool and the signal evaluator: the row is kept as its values, and its texts are made
+        // only if it is read (mostly the grids are set back for the next file unread).
+        resultRowValuesOf(Grid).keep(Grid.nextValuesSlot(), cells.stats(), cells.texts());
+        row = Grid.appendRowOfValues(0, 7);
     } else {
         std::array<FlexGrid::CellText, kMostColumns> texts{};
         const auto all = cells.rowTexts();

@@ -68,6 +68,8 @@ public:
     // The texts of every column in backtestResultColumns()' order (Rank gives none), for a row
     // written whole; valid while this lives.
     std::span<const FlexGrid::CellText, kResultColumnCount> rowTexts();
+    const BacktestStatistics& stats() const { return stats_; }
+    const ResultRowTexts& texts() const { return texts_; }
 
 private:
     void makeRowTexts();

@@ -98,9 +98,6 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
     EvaluatorGrids& se = evaluation::evaluatorOf(mf);
     const int poolFlag = mf.WritePoolLogOnOff == 0 ? 1 : 0;
     ResultRowCells cells(stats, texts);
-    // The grids' places for the row are asked for while its texts are made.
-    if (poolFlag != 1) se.MSFGPool.prefetchAppend();
-    if (filterResult != 1) se.MSFGSignalEvaluator.prefetchAppend();
     WriteBacktestResultRow(poolFlag, se.MSFGPool, cells);
     WriteBacktestResultRow(filterResult, se.MSFGSignalEvaluator, cells);
     mf.Message("Trading System Performance Analysis calculation, completed");

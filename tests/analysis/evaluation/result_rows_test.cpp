@@ -560,3 +560,66 @@ TEST(ResultFilterRow, CountsOnlyItsOwnTopic) {
 }
 
 } // namespace
+
+// The pool and the signal evaluator keep each row as its values and make its texts only when the
+// row is first read or changed: over several runs (the grid set back to its header row before each),
+// with rows read, changed, sorted and cut between the writes, the grid must read exactly as one whose
+// rows were appended as the texts ResultRowCells makes.
+TEST(ResultRow, RowsKeptAsValuesReadAsRowsAppendedAsTexts) {
+    const double values[] = {0.125, -1.125,         2.675, 0.05,       99.995, -0.25,     1.5,
+                             2.5,   104956.49999,   -4e-9, 12345678.5, 7,      3.14159,   -2.71828,
+                             1e20,  42.04999999999, 0,     -0.0,       55,     0.99109098};
+    const QString tickers[] = {"ABC.csv", "XYZ.csv", "Q.csv"};
+    const QString systems[] = {"SMASTSGPExeLong1a", "Cop1", "VolaSys", ""};
+    const QString signalTexts[] = {"OpenLongBuySignal", "", "CloseLongSellSignal"};
+    const auto columns = evaluation::backtestResultColumns();
+    // Each row's statistics take the table's values from a place of their own; its texts too.
+    const auto rowValues = [&](int run, int i, BacktestStatistics& stats, ResultRowTexts& texts) {
+        size_t k = static_cast<size_t>(run * 7 + i * 3);
+        for (const evaluation::ResultColumn& column : columns)
+            if (column.statistic) stats.*column.statistic = values[k++ % std::size(values)];
+        texts = {tickers[run % 3], systems[i % 4], QString("2004%1").arg(i, 4, 10, QChar('0')),
+                 signalTexts[i % 3], signalTexts[(i + run) % 3]};
+    };
+    struct Step {
+        const char* name;
+        std::function<void(FlexGrid&)> between; // done to both grids after each run's rows
+    };
+    const Step steps[] = {
+        {"nothing read", [](FlexGrid&) {}},
+        {"one cell read", [](FlexGrid& g) { (void)g.text(2, 5); }},
+        {"Rank written", [](FlexGrid& g) { g.setText(3, g.findColumnByHeader("Rank"), QString("1")); }},
+        {"sorted",
+         [](FlexGrid& g) { g.sort(g.findColumnByHeader("HitRate"), FlexGrid::SortOrder::Descending); }},
+        {"row removed", [](FlexGrid& g) { g.removeRow(2); }},
+        {"cut", [](FlexGrid& g) { g.setRows(3); }},
+        {"colour set", [](FlexGrid& g) { g.setBackColor(4, 0, 12); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        FlexGrid plain = resultGrid();
+        FlexGrid kept = resultGrid();
+        for (int run = 0; run < 3; ++run) {
+            plain.setRows(1);
+            kept.setRows(1);
+            for (int i = 0; i < 6 + run; ++i) {
+                BacktestStatistics stats;
+                ResultRowTexts texts;
+                rowValues(run, i, stats, texts);
+                evaluation::ResultRowCells cells(stats, texts);
+                plain.appendRow(cells.rowTexts(), 0, 7);
+                plain.setRow(plain.rows() - 1);
+                plain.setCol(static_cast<int>(columns.size()) - 2);
+                evaluation::WriteBacktestResultRow(0, kept, cells);
+                ASSERT_TRUE(kept.rowWaits(kept.rows() - 1)) << "the row's texts were made at once";
+            }
+            step.between(plain);
+            step.between(kept);
+        }
+        ASSERT_EQ(kept.rows(), plain.rows());
+        EXPECT_EQ(kept.row(), plain.row());
+        EXPECT_EQ(kept.col(), plain.col());
+        for (int r = 0; r < plain.rows(); ++r)
+            expectSameRow(kept, plain, r);
+    }
+}
