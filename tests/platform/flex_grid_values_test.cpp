@@ -321,6 +321,14 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, FlexGridValueRows, ::testing::ValuesIn(kPath
 TEST(FlexGridValueRowsRuns, RowsDroppedUnreadAreNeverMadeAndTheirSlotsComeAgain) {
     GridPair pair(1, 5, 1);
     const auto rows = sampleRows();
+    // Cells behind the grid hold texts and colours of rows cut before: a row made later empties
+    // what it does not write.
+    for (FlexGrid* g : {&pair.plain, &pair.lazy}) {
+        g->setRows(12);
+        for (int r = 1; r < 12; ++r)
+            for (int c = 0; c < 5; ++c)
+                g->setCell(r, c, QString("left behind"), 3, 4);
+    }
     for (int run = 0; run < 3; ++run) {
         pair.plain.setRows(1);
         pair.lazy.setRows(1);
