@@ -8,7 +8,8 @@
 //
 // A row can also be appended as the values it is made from (appendRowOfValues): its cell texts are
 // made from them only when something first reads or changes that row, so that rows dropped unread
-// (a grid set back to its header row for every run) never have their texts made.
+// (a grid set back to its header row for every run) never have their texts made. Reading such a
+// row writes its cells, so even the reading members of one grid are not for two threads at once.
 #include <QString>
 #include <cstdint>
 #include <functional>
