@@ -14,6 +14,9 @@
 #include <span>
 #include <type_traits>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 class QPainter;
 
@@ -104,7 +107,7 @@ public:
         if (!held) return false;
         held->invoke = &invokeHeld<Params>;
         held->draw = reinterpret_cast<void (*)()>(draw);
-        std::memcpy(held->params, &params, sizeof(Params));
+        copyParams<sizeof(Params)>(held->params, &params);
         fill(std::span<double>(heldValues_.data() + held->valuesAt, valueCount));
         if (end) {
             curX_ = end->x();
@@ -241,6 +244,20 @@ private:
         int drawWidth, foreColor, fontSize;
         alignas(double) unsigned char params[kMostHeldParamBytes];
     };
+    // The parameters of a drawing into its record, sixteen bytes at a time: the compiler may copy a
+    // struct of this size with a string instruction, whose start-up costs more than the copy.
+    template <std::size_t N> static void copyParams(unsigned char* to, const void* from) {
+        const auto* bytes = static_cast<const unsigned char*>(from);
+#ifdef __SSE2__
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i + 16 <= N; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+        if constexpr (N % 16 != 0) std::memcpy(to + N / 16 * 16, bytes + N / 16 * 16, N % 16);
+#else
+        std::memcpy(to, bytes, N);
+#endif
+    }
     template <class Params>
     static void invokeHeld(PictureBox& box, const HeldDrawing& held, std::span<double> values) {
         Params params;

@@ -21,9 +21,15 @@
 
 namespace {
 
-// A number taken as a whole index or loop bound: rounded half to even, kept within the 64-bit range.
-int64_t whole(double v) {
-    return vb::toWhole(vb::roundHalfEven(v));
+// A number taken as a whole index or loop bound: rounded half to even, kept within the 64-bit range
+// (vb::toWhole(vb::roundHalfEven(v)), inline: the rounded value is whole already, so only the
+// range and NaN are left to decide).
+inline int64_t whole(double v) {
+    const double r = vb::roundHalfEvenWhole(v);
+    if (std::isnan(r)) return 0;
+    if (r >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (r <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(r);
 }
 
 // The element of a series at J + offset; false when that index lies outside the series.
@@ -945,7 +951,6 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     const OffsetSeries second(a.RefSecondSeries.series, a.RefSecondOffset);
     const OffsetSeries compareA(a.RefCompareSeriesA, a.RefFirstOffset);
     const OffsetSeries compareB(a.RefCompareSeriesB, a.RefSecondOffset);
-    const SeriesForm form = seriesForm(a, step, first, second, compareA, compareB, from, to);
     if (drawsNothing) {
         // Only the colours are chosen: nothing reaches the screen.
         for (int64_t j = from; step > 0 ? j <= to : j >= to; j += step) {
@@ -978,7 +983,8 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
     }
     LineRaster raster(screen);
     const PaintMultiLineResult drawn =
-        drawSeriesMode(raster, a, scale, first, second, compareA, compareB, from, to, form);
+        drawSeriesMode(raster, a, scale, first, second, compareA, compareB, from, to,
+                       seriesForm(a, step, first, second, compareA, compareB, from, to));
     result.RefColorNumber = drawn.RefColorNumber;
     if (!drawn.ok) return fail();
     return result;

@@ -2,10 +2,12 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/series_routines.h"
 #include "chart_fixture.h"
+#include "platform/vbtext.h"
 #include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -679,4 +681,89 @@ TEST_F(PainterTest, ASharedScaleIsTakenWithoutSearchingUntilACallFails) {
     EXPECT_FALSE(PaintMultiLine(*mf, failing, &shared).ok);
     ASSERT_TRUE(PaintMultiLine(*mf, a, &shared).ok);
     EXPECT_DOUBLE_EQ(screen().scaleHeight(), 199 - 110);
+}
+
+// The loop bounds, the step and the scale range are taken as whole numbers rounded half to even
+// (an argument of 2.5 is 2, of 3.5 is 4), NaN as 0 and anything beyond the 64-bit range as its
+// nearest end. A call with such an argument draws, sets, reports and beeps exactly as the call with
+// the whole number that rounding gives, whether its lines are held or drawn at once.
+TEST_F(PainterTest, FractionalAndFarOffBoundsDrawAsTheirRoundedWholeNumbers) {
+    const std::vector<double> series = {150, 120, 180, 110, 190, 130, 170, 140, 160, 105, 195, 150};
+    const std::vector<double> middle(series.size(), 150);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> bounds = {
+        0.5,  1.5,  2.5, 3.5, -0.5, -1.5, -2.5, 4.499999999999999, 4.500000000000001, 9.5,
+        10.5, 11.5, nan, inf, -inf, 1e19, -1e19};
+    const std::vector<double> steps = {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, nan};
+    using Field = double PaintMultiLineArgs::*;
+    struct Case {
+        const char* what;
+        Field field;
+        const std::vector<double>* values;
+    };
+    const Case cases[] = {
+        {"from", &PaintMultiLineArgs::RefDrawFrom, &bounds},
+        {"to", &PaintMultiLineArgs::RefDrawTo, &bounds},
+        {"step", &PaintMultiLineArgs::RefDrawStep, &steps},
+        {"scale from", &PaintMultiLineArgs::RefScaleFrom, &bounds},
+        {"scale to", &PaintMultiLineArgs::RefScaleTo, &bounds},
+    };
+    struct Drawn {
+        bool ok;
+        int colour;
+        QImage picture;
+        double width, height, x, y;
+        qsizetype errors;
+        std::size_t beeps;
+    };
+    const auto draw = [&](const PaintMultiLineArgs& a, bool holding) {
+        mf->ScreenMain.cls();
+        mf->ScreenMain.setScale(0, 0, 33, 44);
+        mf->ScreenMain.setCurrentX(-7);
+        mf->ScreenMain.setCurrentY(-9);
+        mf->ScreenMain.setHoldingBack(holding);
+        QFile::remove(file("errors.log"));
+        platform::resetBeepCount();
+        const PaintMultiLineResult r = PaintMultiLine(*mf, a);
+        const Drawn d{r.ok,
+                      r.RefColorNumber,
+                      screen().image(),
+                      screen().scaleWidth(),
+                      screen().scaleHeight(),
+                      screen().currentX(),
+                      screen().currentY(),
+                      errorLines().size(),
+                      platform::beepCount()};
+        mf->ScreenMain.setHoldingBack(true);
+        return d;
+    };
+    for (const Case& c : cases)
+        for (const double v : *c.values)
+            for (const bool holding : {true, false}) {
+                PaintMultiLineArgs a = throughSeries(series, 12, 2, 9, 9);
+                a.RefScaleArray = series;
+                a.RefScaleFrom = 1;
+                a.RefScaleTo = 11;
+                a.RefCompareColorOnOff = -1;
+                a.RefCompareSeriesA = series;
+                a.RefCompareSeriesB = middle;
+                PaintMultiLineArgs rounded = a;
+                a.*c.field = v;
+                rounded.*c.field = static_cast<double>(vb::toWhole(vb::roundHalfEven(v)));
+                const Drawn got = draw(a, holding), expected = draw(rounded, holding);
+                const std::string what =
+                    std::string(c.what) + " " + std::to_string(v) + (holding ? " held" : " at once");
+                EXPECT_EQ(got.ok, expected.ok) << what;
+                EXPECT_EQ(got.colour, expected.colour) << what;
+                EXPECT_TRUE(got.picture == expected.picture) << what;
+                EXPECT_EQ(std::bit_cast<uint64_t>(got.width), std::bit_cast<uint64_t>(expected.width))
+                    << what;
+                EXPECT_EQ(std::bit_cast<uint64_t>(got.height), std::bit_cast<uint64_t>(expected.height))
+                    << what;
+                EXPECT_EQ(std::bit_cast<uint64_t>(got.x), std::bit_cast<uint64_t>(expected.x)) << what;
+                EXPECT_EQ(std::bit_cast<uint64_t>(got.y), std::bit_cast<uint64_t>(expected.y)) << what;
+                EXPECT_EQ(got.errors, expected.errors) << what;
+                EXPECT_EQ(got.beeps, expected.beeps) << what;
+            }
 }
