@@ -384,6 +384,76 @@ struct ExtremesChain {
 #endif
 
 #ifdef SERIES_PAINTER_X86
+// The same with the processor's widest vectors, for at least eight values: eight at a time, the last
+// eight taken where fewer are left. A scale searched over a whole chart takes half the steps of the
+// four-wide form; which extreme a zero comes out as is left to the scale, as there.
+[[gnu::target("avx512f")]] bool finiteExtremesAvx512(const double* values, int64_t n, double& least,
+                                                     double& greatest) {
+    __m512d low = _mm512_loadu_pd(values), high = low;
+    __mmask8 numbers = _mm512_cmp_pd_mask(low, low, _CMP_ORD_Q);
+    int64_t i = 8;
+    if (n >= 32) {
+        // Four chains side by side, as the four-wide form keeps them.
+        __m512d low1 = _mm512_loadu_pd(values + 8), low2 = _mm512_loadu_pd(values + 16),
+                low3 = _mm512_loadu_pd(values + 24);
+        __m512d high1 = low1, high2 = low2, high3 = low3;
+        __mmask8 numbers1 = _mm512_cmp_pd_mask(low1, low1, _CMP_ORD_Q),
+                 numbers2 = _mm512_cmp_pd_mask(low2, low2, _CMP_ORD_Q),
+                 numbers3 = _mm512_cmp_pd_mask(low3, low3, _CMP_ORD_Q);
+        for (i = 32; i + 32 <= n; i += 32) {
+            const __m512d v0 = _mm512_loadu_pd(values + i), v1 = _mm512_loadu_pd(values + i + 8),
+                          v2 = _mm512_loadu_pd(values + i + 16), v3 = _mm512_loadu_pd(values + i + 24);
+            low = _mm512_min_pd(low, v0);
+            high = _mm512_max_pd(high, v0);
+            numbers &= _mm512_cmp_pd_mask(v0, v0, _CMP_ORD_Q);
+            low1 = _mm512_min_pd(low1, v1);
+            high1 = _mm512_max_pd(high1, v1);
+            numbers1 &= _mm512_cmp_pd_mask(v1, v1, _CMP_ORD_Q);
+            low2 = _mm512_min_pd(low2, v2);
+            high2 = _mm512_max_pd(high2, v2);
+            numbers2 &= _mm512_cmp_pd_mask(v2, v2, _CMP_ORD_Q);
+            low3 = _mm512_min_pd(low3, v3);
+            high3 = _mm512_max_pd(high3, v3);
+            numbers3 &= _mm512_cmp_pd_mask(v3, v3, _CMP_ORD_Q);
+        }
+        low = _mm512_min_pd(_mm512_min_pd(low, low1), _mm512_min_pd(low2, low3));
+        high = _mm512_max_pd(_mm512_max_pd(high, high1), _mm512_max_pd(high2, high3));
+        numbers &= numbers1 & numbers2 & numbers3;
+    }
+    for (; i + 8 <= n; i += 8) {
+        const __m512d v = _mm512_loadu_pd(values + i);
+        low = _mm512_min_pd(low, v);
+        high = _mm512_max_pd(high, v);
+        numbers &= _mm512_cmp_pd_mask(v, v, _CMP_ORD_Q);
+    }
+    if (i < n) {
+        const __m512d v = _mm512_loadu_pd(values + n - 8);
+        low = _mm512_min_pd(low, v);
+        high = _mm512_max_pd(high, v);
+        numbers &= _mm512_cmp_pd_mask(v, v, _CMP_ORD_Q);
+    }
+    const __m512d infinity = _mm512_set1_pd(std::numeric_limits<double>::infinity());
+    const __mmask8 bounded =
+        _mm512_cmp_pd_mask(high, infinity, _CMP_LT_OQ) &
+        _mm512_cmp_pd_mask(low, _mm512_sub_pd(_mm512_setzero_pd(), infinity), _CMP_GT_OQ);
+    if ((numbers & bounded) != 0xff) return false;
+    least = _mm512_reduce_min_pd(low);
+    greatest = _mm512_reduce_max_pd(high);
+    return true;
+}
+
+bool hasAvx512() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0;
+    }();
+    return has;
+}
+#endif
+
+std::atomic<bool> gWideScaleSearch{true};
+
+#ifdef SERIES_PAINTER_X86
 // finiteExtremesAvx2 for the columns k = 0..n-1 of points t..ends[k] (each column starting after the
 // one before), in one loop: the same operations column by column, without a call and its stores
 // per column. Columns of fewer than four points are left to the portable form, as finiteExtremes
@@ -392,12 +462,16 @@ struct ExtremesChain {
                                                 double* lows, double* highs, bool* finite);
 #endif
 
-// `vector`: LineRaster::vectorForm(), asked once per line.
-bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest, bool vector) {
+// `vector`: LineRaster::vectorForm(), asked once per line; `wide`: the widest vectors too, where the
+// processor has them (the scale's search).
+bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest, bool vector,
+                    bool wide = false) {
 #ifdef SERIES_PAINTER_X86
+    if (n >= 8 && vector && wide && hasAvx512()) return finiteExtremesAvx512(values, n, least, greatest);
     if (n >= 4 && vector) return finiteExtremesAvx2(values, n, least, greatest);
 #else
     (void)vector;
+    (void)wide;
 #endif
     return finiteExtremesPortable(values, n, least, greatest);
 }
@@ -834,7 +908,8 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
         // tell apart: an extreme of 0 is the range's first zero.
         const double* values = a.RefScaleArray.data();
         double least = 0, greatest = 0;
-        if (f <= t && finiteExtremes(values + f, t - f + 1, least, greatest, LineRaster::vectorForm())) {
+        if (f <= t && finiteExtremes(values + f, t - f + 1, least, greatest, LineRaster::vectorForm(),
+                                     gWideScaleSearch.load(std::memory_order_relaxed))) {
             if (least == 0 || greatest == 0) {
                 const double zero = *std::find(values + f, values + t + 1, 0.0);
                 if (least == 0) least = zero;
@@ -854,6 +929,10 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
 namespace {
 std::atomic<bool> gScaleSharing{true};
 } // namespace
+
+bool allowWideScaleSearch(bool allowed) {
+    return gWideScaleSearch.exchange(allowed);
+}
 
 bool SharedPaintScale::allowSharing(bool allowed) {
     return gScaleSharing.exchange(allowed);

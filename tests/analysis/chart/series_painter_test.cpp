@@ -171,28 +171,61 @@ TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
          withAt(negated(repeated(longValues(), 3)), {{17, 0.0}, {80, -0.0}}), 1, 110},
         {"longer: -0 before +0 as the least", withAt(repeated(longValues(), 3), {{17, -0.0}, {80, 0.0}}), 1,
          110},
+        // The longest: rounds of 32 values in four chains of eight, then eight at a time, then the last
+        // eight apart (a chart of 300 days).
+        {"longest: the extremes in the second chain",
+         withAt(repeated(longValues(), 8), {{41, 500}, {75, -500}}), 1, 300},
+        {"longest: the extremes among the last eight",
+         withAt(repeated(longValues(), 8), {{297, 500}, {299, -500}}), 1, 299},
+        {"longest: the extremes eight at a time",
+         withAt(repeated(longValues(), 8), {{290, 500}, {292, -500}}), 3, 300},
+        {"longest: no number in the third chain", withAt(repeated(longValues(), 8), {{209, nan}}), 1, 300},
+        {"longest: no number among the last eight", withAt(repeated(longValues(), 8), {{298, nan}}), 1, 299},
+        {"longest: an infinity in the fourth chain", withAt(repeated(longValues(), 8), {{121, -inf}}), 1,
+         300},
+        {"longest: an infinity eight at a time", withAt(repeated(longValues(), 8), {{291, inf}}), 3, 300},
+        {"longest: +0 before -0 as the greatest",
+         withAt(negated(repeated(longValues(), 8)), {{33, 0.0}, {250, -0.0}}), 1, 300},
+        {"longest: -0 before +0 as the least", withAt(repeated(longValues(), 8), {{250, -0.0}, {251, 0.0}}),
+         1, 300},
+        {"eight values", withAt(longValues(), {{5, 500}}), 1, 8},
+        {"nine values", withAt(longValues(), {{9, -500}}), 1, 9},
+        {"thirty-one values with no number last", withAt(longValues(), {{31, nan}}), 1, 31},
     };
     const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
-    for (const Case& c : cases) {
-        PaintMultiLineArgs a;
-        a.RefScaleArray = c.values;
-        a.RefScaleFrom = c.from;
-        a.RefScaleTo = c.to;
-        a.RefTopEdgeFreeSpace = 5;
-        a.RefLowEdgeFreeSpace = 5;
-        double max = 0, min = 0;
-        int index = 0;
-        series::highestLowestValueSearch(max, index, static_cast<int>(c.from), static_cast<int>(c.to),
-                                         c.values, -1);
-        series::highestLowestValueSearch(min, index, static_cast<int>(c.from), static_cast<int>(c.to),
-                                         c.values, 0);
-        const ChartScaling expected = ChartScaling::fromExtremes(max, min, 5, 5);
-        ChartScaling scale;
-        ASSERT_TRUE(paintScale(a, scale)) << c.what;
-        EXPECT_EQ(bits(scale.Top), bits(expected.Top)) << c.what;
-        EXPECT_EQ(bits(scale.Bottom), bits(expected.Bottom)) << c.what;
-        EXPECT_EQ(bits(scale.H), bits(expected.H)) << c.what;
-    }
+    // Every form of the search: the widest vectors, four at a time, and value by value.
+    struct Form {
+        const char* what;
+        bool vector, wide;
+    };
+    const Form forms[] = {
+        {"widest", true, true}, {"four at a time", true, false}, {"portable", false, false}};
+    for (const Form& form : forms)
+        for (const Case& c : cases) {
+            const bool keptVector = LineRaster::allowVectorPlacement(form.vector);
+            const bool keptWide = allowWideScaleSearch(form.wide);
+            PaintMultiLineArgs a;
+            a.RefScaleArray = c.values;
+            a.RefScaleFrom = c.from;
+            a.RefScaleTo = c.to;
+            a.RefTopEdgeFreeSpace = 5;
+            a.RefLowEdgeFreeSpace = 5;
+            double max = 0, min = 0;
+            int index = 0;
+            series::highestLowestValueSearch(max, index, static_cast<int>(c.from), static_cast<int>(c.to),
+                                             c.values, -1);
+            series::highestLowestValueSearch(min, index, static_cast<int>(c.from), static_cast<int>(c.to),
+                                             c.values, 0);
+            const ChartScaling expected = ChartScaling::fromExtremes(max, min, 5, 5);
+            ChartScaling scale;
+            const bool found = paintScale(a, scale);
+            LineRaster::allowVectorPlacement(keptVector);
+            allowWideScaleSearch(keptWide);
+            ASSERT_TRUE(found) << c.what << ", " << form.what;
+            EXPECT_EQ(bits(scale.Top), bits(expected.Top)) << c.what << ", " << form.what;
+            EXPECT_EQ(bits(scale.Bottom), bits(expected.Bottom)) << c.what << ", " << form.what;
+            EXPECT_EQ(bits(scale.H), bits(expected.H)) << c.what << ", " << form.what;
+        }
 }
 
 TEST_F(PainterTest, AValueLandsOnThePixelRowOfTheScale) {
