@@ -40,8 +40,16 @@ public:
         whole_ = integral_ ? static_cast<int64_t>(offset) : 0;
     }
     bool at(int64_t j, double& v) const {
-        const int64_t k = integral_ ? j + whole_ : whole(static_cast<double>(j) + offset_);
-        if (k < 0 || k >= static_cast<int64_t>(s_.size())) return false;
+        int64_t k = 0;
+        if (integral_) {
+            // J is compared before the offset is added: a J far off (a loop from the least whole
+            // number) lies outside without overflowing.
+            if (j < firstValid() || j > lastValid()) return false;
+            k = j + whole_;
+        } else {
+            k = whole(static_cast<double>(j) + offset_);
+            if (k < 0 || k >= static_cast<int64_t>(s_.size())) return false;
+        }
         v = s_[static_cast<size_t>(k)];
         return true;
     }
