@@ -3,6 +3,7 @@
 #include "analysis/families/channels/channel_common.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -55,33 +56,50 @@ void fill(std::vector<double>& v, size_t size) {
 // Every division and addition of the sums as written, each rounded on its own.
 #pragma GCC push_options
 #pragma GCC optimize("fp-contract=off")
-void MASpectrumSums(std::span<const double> In, int SpanFrom, int SpanTo, int LastDay,
-                    std::span<double> Sum) {
-    const double* in = In.data();
-    double* sum = Sum.data();
-    // Eight days side by side, two to a register, each lane in its own order.
-    using Pair = double __attribute__((vector_size(16)));
-    constexpr int kPairs = 4;
-    constexpr int kDays = 2 * kPairs;
-    int d = SpanTo;
-    for (; d + kDays - 1 <= LastDay; d += kDays) {
-        Pair window[kPairs], total[kPairs] = {};
-        for (int k = 0; k < kPairs; ++k)
-            __builtin_memcpy(&window[k], in + d + 2 * k, sizeof(Pair));
-        for (int span = 1; span <= SpanTo; ++span) {
-            if (span >= SpanFrom) {
-                const double divisor = span;
-                for (int k = 0; k < kPairs; ++k)
-                    total[k] = total[k] + 1.0 * window[k] / divisor;
-            }
-            if (span == SpanTo) break;
-            for (int k = 0; k < kPairs; ++k) {
-                Pair back;
-                __builtin_memcpy(&back, in + d + 2 * k - span, sizeof back);
-                window[k] = window[k] + back;
-            }
+namespace {
+
+// Days d to d + W x N - 1 of the sums, W days to a register and N registers side by side, each lane
+// one day in the plain order of its spans. The divisions of the spans are what the days wait on: the
+// wider the register, the more of them the processor takes at once.
+template <int W, int N>
+[[gnu::always_inline]] inline void spectrumBlock(const double* in, int SpanFrom, int SpanTo, int d,
+                                                 double* sum) {
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    V window[N], total[N];
+    for (int k = 0; k < N; ++k) {
+        __builtin_memcpy(&window[k], in + d + W * k, sizeof(V));
+        total[k] = V{};
+    }
+    for (int span = 1; span <= SpanTo; ++span) {
+        if (span >= SpanFrom) {
+            const double divisor = span;
+            for (int k = 0; k < N; ++k)
+                total[k] = total[k] + 1.0 * window[k] / divisor;
         }
-        __builtin_memcpy(sum + d, total, sizeof total);
+        if (span == SpanTo) break;
+        for (int k = 0; k < N; ++k) {
+            V back;
+            __builtin_memcpy(&back, in + d + W * k - span, sizeof back);
+            window[k] = window[k] + back;
+        }
+    }
+    __builtin_memcpy(sum + d, total, sizeof total);
+}
+
+// Every day from SpanTo to LastDay: blocks of W x N days, then of W days; the few days left are
+// the last W days worked again as one block where there are W days at all (a day's lane gives the
+// same bits in any block), else one by one.
+template <int W, int N>
+[[gnu::always_inline]] inline void spectrumDays(const double* in, int SpanFrom, int SpanTo, int LastDay,
+                                                double* sum) {
+    int d = SpanTo;
+    for (; d + W * N - 1 <= LastDay; d += W * N)
+        spectrumBlock<W, N>(in, SpanFrom, SpanTo, d, sum);
+    for (; d + W - 1 <= LastDay; d += W)
+        spectrumBlock<W, 1>(in, SpanFrom, SpanTo, d, sum);
+    if (d <= LastDay && LastDay - W + 1 >= SpanTo) {
+        spectrumBlock<W, 1>(in, SpanFrom, SpanTo, LastDay - W + 1, sum);
+        return;
     }
     for (; d <= LastDay; ++d) {
         double window = in[d], total = 0;
@@ -92,6 +110,44 @@ void MASpectrumSums(std::span<const double> In, int SpanFrom, int SpanTo, int La
         }
         sum[d] = total;
     }
+}
+
+// Two days to a register in every x86-64 processor; elsewhere the compiler spells them out.
+void spectrumDaysPortable(const double* in, int SpanFrom, int SpanTo, int LastDay, double* sum) {
+    spectrumDays<2, 4>(in, SpanFrom, SpanTo, LastDay, sum);
+}
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void spectrumDaysAvx2(const double* in, int SpanFrom, int SpanTo, int LastDay,
+                                              double* sum) {
+    spectrumDays<4, 4>(in, SpanFrom, SpanTo, LastDay, sum);
+}
+[[gnu::target("avx512f")]] void spectrumDaysAvx512(const double* in, int SpanFrom, int SpanTo, int LastDay,
+                                                   double* sum) {
+    spectrumDays<8, 4>(in, SpanFrom, SpanTo, LastDay, sum);
+}
+#endif
+
+} // namespace
+
+void MASpectrumSums(std::span<const double> In, int SpanFrom, int SpanTo, int LastDay,
+                    std::span<double> Sum) {
+    const double* in = In.data();
+    double* sum = Sum.data();
+    // The version follows the series routines' choice, so that the tests that select each of those
+    // run each of these too.
+#if defined(__x86_64__)
+    switch (series::activeKernelVersion()) {
+    case series::KernelVersion::Avx512:
+        spectrumDaysAvx512(in, SpanFrom, SpanTo, LastDay, sum);
+        return;
+    case series::KernelVersion::Avx2:
+        spectrumDaysAvx2(in, SpanFrom, SpanTo, LastDay, sum);
+        return;
+    case series::KernelVersion::Portable:
+        break;
+    }
+#endif
+    spectrumDaysPortable(in, SpanFrom, SpanTo, LastDay, sum);
 }
 #pragma GCC pop_options
 

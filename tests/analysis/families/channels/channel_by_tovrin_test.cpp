@@ -3,6 +3,7 @@
 #include "analysis/families/channels/channel_by_tovrin.h"
 #include "analysis/run/series_routines.h"
 #include "channel_test_support.h"
+#include "kernel_versions.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -249,26 +250,36 @@ TEST_F(Tovrin, LongestFileExtendsPastTheArrays) {
 }
 
 // The spectrum in one pass per day gives the bits of the simple averages summed span by span, for
-// first spans of 1 and above, a single span, and days that are not a whole number of blocks.
+// first spans of 1 and above, a single span, and days that are not a whole number of blocks: with
+// every vector version, whose blocks of days leave a few days over (worked again in a block ending on
+// the last day, or one by one where fewer days than a register holds are summed at all).
 TEST(TovrinSpectrum, OnePassPerDayGivesTheAveragesSummedSpanBySpan) {
-    std::vector<double> in = wavy(300, 0.37);
+    std::vector<double> in = wavy(1100, 0.37);
     in[0] = 0;
     in[120] = 1e9; // one far-off close: the sums' rounding depends on their order
+    in[700] = -3e8;
     struct Case {
         int from, to, last;
     };
-    for (const Case c : {Case{1, 42, 299}, {3, 20, 150}, {7, 7, 60}, {1, 1, 9}, {5, 12, 20}, {2, 40, 47}}) {
-        std::vector<double> expected(size_t(c.last) + 1), average(size_t(c.last) + 1);
-        for (int span = c.from; span <= c.to; ++span) {
-            series::movingAverageSimple(span, c.last, average, std::span(in).first(size_t(c.last) + 1), 1);
-            for (int d = c.to; d <= c.last; ++d)
-                expected[size_t(d)] += average[size_t(d)];
+    const Case cases[] = {{1, 42, 299}, {3, 20, 150}, {7, 7, 60},    {1, 1, 9},  {5, 12, 20}, {2, 40, 47},
+                          {4, 30, 33},  {10, 14, 19}, {1, 42, 1099}, {6, 9, 44}, {1, 3, 5},   {2, 25, 56}};
+    test_support::withEveryKernelVersion([&] {
+        for (const Case c : cases) {
+            std::vector<double> expected(size_t(c.last) + 1), average(size_t(c.last) + 1);
+            for (int span = c.from; span <= c.to; ++span) {
+                series::movingAverageSimple(span, c.last, average, std::span(in).first(size_t(c.last) + 1),
+                                            1);
+                for (int d = c.to; d <= c.last; ++d)
+                    expected[size_t(d)] += average[size_t(d)];
+            }
+            // Days before the span's last are not written.
+            std::vector<double> got(size_t(c.last) + 1, -7.5);
+            families::MASpectrumSums(in, c.from, c.to, c.last, got);
+            for (int d = 0; d <= c.last; ++d)
+                ASSERT_EQ(got[size_t(d)], d < c.to ? -7.5 : expected[size_t(d)])
+                    << c.from << ".." << c.to << " day " << d;
         }
-        std::vector<double> got(size_t(c.last) + 1);
-        families::MASpectrumSums(in, c.from, c.to, c.last, got);
-        for (int d = 0; d <= c.last; ++d)
-            ASSERT_EQ(got[size_t(d)], expected[size_t(d)]) << c.from << ".." << c.to << " day " << d;
-    }
+    });
 }
 
 } // namespace
