@@ -6,11 +6,11 @@
 #include "analysis/families/volume/newest_day_averages.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -46,6 +46,107 @@ constexpr std::array<RatioLook, kRatios> kLooks = {{
     {14, "Total Stick Ratio = ", ValueLabel::IndicatorValue4},
     {7, "Opposite Day Stick Ratio = ", ValueLabel::IndicatorValue5},
 }};
+
+// The prices a day's ratios come from and the five series they go to.
+struct CandleDays {
+    const double *open, *high, *low, *close;
+    double *up, *down, *body, *total, *opposite;
+};
+
+// The five ratios of day d, in plain arithmetic.
+inline void ratioDay(const CandleDays& c, int d) {
+    double range = c.high[d] - c.low[d];
+    if (range == 0) range = 1;
+    const double unit = range / 100;
+    const double bodySize = std::abs(c.close[d] - c.open[d]);
+    c.up[d] = (c.high[d] - c.open[d]) / unit;
+    c.down[d] = (c.open[d] - c.low[d]) / unit;
+    c.body[d] = bodySize / unit;
+    c.total[d] = (range - bodySize) / unit;
+    c.opposite[d] = c.close[d] > c.open[d] ? (c.open[d] - c.low[d]) / unit : (c.high[d] - c.open[d]) / unit;
+}
+
+// The ratios of days d to d + W - 1, one day to a lane: the same operations lane by lane, the
+// divisions of W days in one instruction.
+template <class V> [[gnu::always_inline]] inline void loadDays(V& v, const double* at) {
+    __builtin_memcpy(&v, at, sizeof v);
+}
+template <class V> [[gnu::always_inline]] inline void storeDays(double* at, const V& v) {
+    __builtin_memcpy(at, &v, sizeof v);
+}
+template <int W> struct DayLanes {
+    typedef double V __attribute__((vector_size(W * sizeof(double))));
+    typedef long long Bits __attribute__((vector_size(W * sizeof(long long))));
+};
+template <int W> [[gnu::always_inline]] inline void ratioBlock(const CandleDays& c, int d) {
+    using V = typename DayLanes<W>::V;
+    using Bits = typename DayLanes<W>::Bits;
+    Bits magnitude; // every bit but the sign
+    for (int w = 0; w < W; ++w)
+        magnitude[w] = 0x7fffffffffffffffLL;
+    V o, h, l, cl;
+    loadDays(o, c.open + d);
+    loadDays(h, c.high + d);
+    loadDays(l, c.low + d);
+    loadDays(cl, c.close + d);
+    V range = h - l;
+    range = range == 0 ? V{} + 1 : range;
+    const V unit = range / 100;
+    const V bodySize = __builtin_bit_cast(V, __builtin_bit_cast(Bits, cl - o) & magnitude); // std::abs
+    const V upRatio = (h - o) / unit;
+    const V downRatio = (o - l) / unit;
+    storeDays(c.up + d, upRatio);
+    storeDays(c.down + d, downRatio);
+    storeDays(c.body + d, bodySize / unit);
+    storeDays(c.total + d, (range - bodySize) / unit);
+    storeDays(c.opposite + d, cl > o ? downRatio : upRatio);
+}
+
+// Days 3 to n in blocks of W days; the days left over are the last W days worked again as one
+// block where there are W days from day 3 on (a day's lane gives the same bits in any block), else
+// one by one.
+template <int W> [[gnu::always_inline]] inline void ratioDaysOf(const CandleDays& c, int n) {
+    int d = 3;
+    for (; d + W - 1 <= n; d += W)
+        ratioBlock<W>(c, d);
+    if (d <= n && n - W + 1 >= 3) {
+        ratioBlock<W>(c, n - W + 1);
+        return;
+    }
+    for (; d <= n; ++d)
+        ratioDay(c, d);
+}
+
+// Two days to a register in every x86-64 processor; elsewhere the compiler spells them out.
+void ratioDaysPortable(const CandleDays& c, int n) {
+    ratioDaysOf<2>(c, n);
+}
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void ratioDaysAvx2(const CandleDays& c, int n) {
+    ratioDaysOf<4>(c, n);
+}
+[[gnu::target("avx512f")]] void ratioDaysAvx512(const CandleDays& c, int n) {
+    ratioDaysOf<8>(c, n);
+}
+#endif
+
+// The daily ratios of days 3 to n. The divisions are what the days wait on: the version follows
+// the series routines' choice (the tests select each of those), the widest taking eight days at once.
+void ratioDays(const CandleDays& c, int n) {
+#if defined(__x86_64__)
+    switch (series::activeKernelVersion()) {
+    case series::KernelVersion::Avx512:
+        ratioDaysAvx512(c, n);
+        return;
+    case series::KernelVersion::Avx2:
+        ratioDaysAvx2(c, n);
+        return;
+    case series::KernelVersion::Portable:
+        break;
+    }
+#endif
+    ratioDaysPortable(c, n);
+}
 
 } // namespace
 
@@ -90,44 +191,9 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
     double* body = s.daily[2].data();
     double* total = s.daily[3].data();
     double* opposite = s.daily[4].data();
-    const double *open = mf.OpenK.data(), *high = mf.HighK.data(), *low = mf.LowK.data(),
-                 *close = mf.CloseK.data();
-    // Two days side by side: the same operations lane by lane, the divisions of two days in one.
-    using Pair = double __attribute__((vector_size(16)));
-    using Bits = long long __attribute__((vector_size(16)));
-    const Bits magnitude = Bits{} + 0x7fffffffffffffffLL; // every bit but the sign
-    const auto load = [](const double* at) {
-        Pair v;
-        __builtin_memcpy(&v, at, sizeof v);
-        return v;
-    };
-    const auto store = [](double* at, Pair v) { __builtin_memcpy(at, &v, sizeof v); };
-    int d = 3;
-    for (; d + 1 <= n; d += 2) {
-        const Pair o = load(open + d), h = load(high + d), l = load(low + d), c = load(close + d);
-        Pair range = h - l;
-        range = range == 0 ? Pair{1, 1} : range;
-        const Pair unit = range / 100;
-        const Pair bodySize = std::bit_cast<Pair>(std::bit_cast<Bits>(c - o) & magnitude); // std::abs
-        const Pair upRatio = (h - o) / unit;
-        const Pair downRatio = (o - l) / unit;
-        store(up + d, upRatio);
-        store(down + d, downRatio);
-        store(body + d, bodySize / unit);
-        store(total + d, (range - bodySize) / unit);
-        store(opposite + d, c > o ? downRatio : upRatio);
-    }
-    for (; d <= n; ++d) {
-        double range = high[d] - low[d];
-        if (range == 0) range = 1;
-        const double unit = range / 100;
-        const double bodySize = std::abs(close[d] - open[d]);
-        up[d] = (high[d] - open[d]) / unit;
-        down[d] = (open[d] - low[d]) / unit;
-        body[d] = bodySize / unit;
-        total[d] = (range - bodySize) / unit;
-        opposite[d] = close[d] > open[d] ? (open[d] - low[d]) / unit : (high[d] - open[d]) / unit;
-    }
+    ratioDays(CandleDays{mf.OpenK.data(), mf.HighK.data(), mf.LowK.data(), mf.CloseK.data(), up, down, body,
+                         total, opposite},
+              n);
     for (size_t r = 0; r < kRatios; ++r) {
         if (draws[r] == 1)
             mf.MovingAverageWeightedCalculation(TimeSpan, s.average[r], s.daily[r], 0, mf.ScreenIndicator);

@@ -1,6 +1,7 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/volume/candle_stick_ratio.h"
 #include "index_studies_fixture.h"
+#include "kernel_versions.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +63,55 @@ TEST_F(CandleStickRatio, AveragesOfTheWorkedDailyRatios) {
     }
     // The first average (day 3) takes the uncomputed days 1 and 2 as zeros.
     EXPECT_EQ(families::candleStickRatioAverage(*mf, CandleRatio::Up)[3], 50.0 * 3 / 6);
+}
+
+// Many days with every vector version of the daily ratios, whose blocks of days leave a few over
+// (worked again in a block ending on the newest day, or one by one where fewer days than a register
+// holds have ratios at all): the averages of the ratios worked out day by day in plain arithmetic,
+// bit for bit. The bars mix rising and falling days with the worked cases' odd ones and unchanged
+// days with uneven shadows; every run starts a day further into them, so that no day keeps a ratio
+// an earlier run left.
+TEST_F(CandleStickRatio, ManyDaysGiveTheAveragesOfPlainDailyRatiosWithEveryVectorVersion) {
+    std::vector<Bar> bars;
+    for (int i = 0; i < 340; ++i) {
+        const double open = 100 + 7 * std::sin(i / 3.1) + 0.01 * i;
+        const double close = i % 11 == 3 ? open : open + 2.3 * std::sin(i / 1.3 + 0.4);
+        const double high = std::max(open, close) + 0.7 + 0.5 * std::sin(i / 2.2);
+        const double low = std::min(open, close) - 0.9 - 0.4 * std::cos(i / 1.9);
+        bars.push_back({open, high, low, close});
+        if (i % 7 == 5) bars.back() = kCases[4 + i % 4].bar; // no range, a flat range, an unchanged day
+    }
+    size_t start = 0;
+    test_support::withEveryKernelVersion([&] {
+        for (const int days : {3, 4, 5, 9, 10, 11, 12, 13, 19, 40, 43, 301}) {
+            const std::vector<Bar> run(bars.begin() + ptrdiff_t(start),
+                                       bars.begin() + ptrdiff_t(start) + days);
+            start = (start + 1) % 30;
+            setBars(run);
+            families::ChandleStickRatioCalculation(*mf, 1, 3, 1, 1, 1, 1, 1, mf->ChandleStickRatioOutputFile,
+                                                   mf->ChandleStickRatioFileDataDeliminator);
+            std::vector<std::vector<double>> daily(5, std::vector<double>(size_t(days) + 1, 0.0));
+            for (int d = 3; d <= days; ++d) {
+                const Bar& b = run[size_t(d) - 1];
+                double range = b.high - b.low;
+                if (range == 0) range = 1;
+                const double unit = range / 100;
+                const double bodySize = std::abs(b.close - b.open);
+                const double up = (b.high - b.open) / unit, down = (b.open - b.low) / unit;
+                const double ratios[] = {up, down, bodySize / unit, (range - bodySize) / unit,
+                                         b.close > b.open ? down : up};
+                for (size_t r = 0; r < 5; ++r)
+                    daily[r][size_t(d)] = ratios[r];
+            }
+            for (int r = 0; r < 5; ++r) {
+                const std::vector<double> expected = referenceWma(daily[size_t(r)], days, 3);
+                const std::span<const double> got = families::candleStickRatioAverage(*mf, CandleRatio(r));
+                for (int d = 3; d <= days; ++d)
+                    ASSERT_EQ(got[size_t(d)], expected[size_t(d)])
+                        << days << " days, ratio " << r << " day " << d;
+            }
+        }
+    });
 }
 
 TEST_F(CandleStickRatio, ResultLineAndLabels) {
