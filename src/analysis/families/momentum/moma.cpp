@@ -4,6 +4,7 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -81,6 +82,105 @@ std::span<const double> momaHistogram(QuintaroAnalysis& mf) {
 
 namespace {
 
+// The MOMA of days first to last from the terms of its window (change: |p(k) - p(k - 1)|, weighted:
+// p(k) x change(k)): each day's sum of its n changes newest first from 0, 1 where that sum is 0, into
+// divisor(x), then its n weighted terms over it added newest first from 0 into moma(x). The
+// divisions are what the days wait on: W days to a register and N registers side by side, each lane
+// one day in the plain order; the wider the register, the more divisions the processor takes at once.
+template <int W> struct MomaLanes { typedef double V __attribute__((vector_size(W * sizeof(double)))); };
+template <class V> [[gnu::always_inline]] inline void loadDays(V& v, const double* at) {
+    __builtin_memcpy(&v, at, sizeof v);
+}
+template <class V> [[gnu::always_inline]] inline void storeDays(double* at, const V& v) {
+    __builtin_memcpy(at, &v, sizeof v);
+}
+struct MomaTerms {
+    const double *change, *weighted;
+    double *divisor, *moma;
+};
+template <int W, int N> [[gnu::always_inline]] inline void momaBlock(const MomaTerms& t, int n, int x) {
+    using V = typename MomaLanes<W>::V;
+    V sum[N], divisor[N], total[N], one;
+    for (int w = 0; w < W; ++w)
+        one[w] = 1;
+    for (int k = 0; k < N; ++k)
+        sum[k] = V{};
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < N; ++k) {
+            V c;
+            loadDays(c, t.change + x + W * k - j);
+            sum[k] = sum[k] + c;
+        }
+    for (int k = 0; k < N; ++k) {
+        // No change in the window: every weight is 0, so dividing by 1 gives a MOMA of 0.
+        divisor[k] = sum[k] == 0 ? one : sum[k];
+        storeDays(t.divisor + x + W * k, divisor[k]);
+        total[k] = V{};
+    }
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < N; ++k) {
+            V weighted;
+            loadDays(weighted, t.weighted + x + W * k - j);
+            total[k] = total[k] + weighted / divisor[k];
+        }
+    for (int k = 0; k < N; ++k)
+        storeDays(t.moma + x + W * k, total[k]);
+}
+// Blocks of W x N days, then of W days; the days left over are the last W days worked again as one
+// block where there are W days at all (a day's lane gives the same bits in any block), else one by one.
+template <int W, int N>
+[[gnu::always_inline]] inline void momaDaysOf(const MomaTerms& t, int n, int first, int last) {
+    int x = first;
+    for (; x + W * N - 1 <= last; x += W * N)
+        momaBlock<W, N>(t, n, x);
+    for (; x + W - 1 <= last; x += W)
+        momaBlock<W, 1>(t, n, x);
+    if (x <= last && last - W + 1 >= first) {
+        momaBlock<W, 1>(t, n, last - W + 1);
+        return;
+    }
+    for (; x <= last; ++x) {
+        double sum = 0;
+        for (int j = 0; j < n; ++j)
+            sum = sum + t.change[x - j];
+        const double divisor = sum == 0 ? 1 : sum;
+        t.divisor[x] = divisor;
+        double total = 0;
+        for (int j = 0; j < n; ++j)
+            total = total + t.weighted[x - j] / divisor;
+        t.moma[x] = total;
+    }
+}
+// Two days to a register in every x86-64 processor; elsewhere the compiler spells them out.
+void momaDaysPortable(const MomaTerms& t, int n, int first, int last) {
+    momaDaysOf<2, 4>(t, n, first, last);
+}
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void momaDaysAvx2(const MomaTerms& t, int n, int first, int last) {
+    momaDaysOf<4, 4>(t, n, first, last);
+}
+[[gnu::target("avx512f")]] void momaDaysAvx512(const MomaTerms& t, int n, int first, int last) {
+    momaDaysOf<8, 4>(t, n, first, last);
+}
+#endif
+// The version follows the series routines' choice, so that the tests that select each of those run
+// each of these too.
+void momaDays(const MomaTerms& t, int n, int first, int last) {
+#if defined(__x86_64__)
+    switch (series::activeKernelVersion()) {
+    case series::KernelVersion::Avx512:
+        momaDaysAvx512(t, n, first, last);
+        return;
+    case series::KernelVersion::Avx2:
+        momaDaysAvx2(t, n, first, last);
+        return;
+    case series::KernelVersion::Portable:
+        break;
+    }
+#endif
+    momaDaysPortable(t, n, first, last);
+}
+
 // The texts of a calculation under one name.
 struct MOMATexts {
     QString calculation, started, completed;
@@ -132,9 +232,9 @@ bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const MOMATexts& texts
     // would; walking the terms in the outer loop lets neighbouring days add side by side.
     const bool overlapping =
         Prices.data() < Result.data() + Result.size() && Result.data() < Prices.data() + Prices.size();
-    for (int x = n + 1; x <= last; ++x)
-        vs[x] = 0;
     if (overlapping) {
+        for (int x = n + 1; x <= last; ++x)
+            vs[x] = 0;
         // The result's days are prices of later days: every term from the prices as they stand.
         for (int j = 0; j < n; ++j)
             for (int x = n + 1; x <= last; ++x)
@@ -160,19 +260,8 @@ bool momaCalculation(QuintaroAnalysis& mf, int16_t OnOff, const MOMATexts& texts
             }
             w.termsHeld.made(mf, terms);
         }
-        for (int j = 0; j < n; ++j)
-            for (int x = n + 1; x <= last; ++x)
-                vs[x] += change[x - j];
         // The sums become the divisors: nothing reads them after the weights are divided.
-        double* divisor = vs;
-        for (int x = n + 1; x <= last; ++x) {
-            m[x] = 0;
-            // No change in the window: every weight is 0, so dividing by 1 gives a MOMA of 0.
-            divisor[x] = vs[x] == 0 ? 1 : vs[x];
-        }
-        for (int j = 0; j < n; ++j)
-            for (int x = n + 1; x <= last; ++x)
-                m[x] += weighted[x - j] / divisor[x];
+        momaDays(MomaTerms{change, weighted, vs, m}, n, n + 1, last);
     }
     if (histogram) {
         for (int x = n + 1; x <= last; ++x)

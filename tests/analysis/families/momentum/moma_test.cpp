@@ -1,5 +1,6 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/momentum/moma.h"
+#include "kernel_versions.h"
 #include "momentum_fixture.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -63,6 +64,36 @@ TEST_F(Moma, ValuesAgreeWithTheDefinitionAndTheHistogramIsCentred) {
     EXPECT_EQ(result[36], 0);
     EXPECT_EQ(h(36), mf->CloseK[36]);
     EXPECT_EQ(shown.last(), "MOMA Test calculation, completed");
+}
+
+// With every vector version, whose blocks of days leave a few over (worked again in a block ending
+// on the last day, or one by one where fewer days than a register holds are computed at all): the
+// definition's values bit for bit, over flat stretches (windows without change), a far-off close
+// and spans from 1 to wider than a block. Every run starts a day further into the closes, so that
+// no day keeps a value an earlier run left.
+TEST_F(Moma, EveryVectorVersionGivesTheDefinitionsValues) {
+    std::vector<double> closes = wavyCloses(400);
+    for (int d = 60; d < 75; ++d)
+        closes[size_t(d)] = closes[59];
+    for (int d = 200; d < 203; ++d)
+        closes[size_t(d)] = closes[199];
+    closes[150] = 1e7;
+    size_t start = 0;
+    test_support::withEveryKernelVersion([&] {
+        for (const int span : {1, 2, 5, 15, 40}) {
+            for (const int more : {1, 3, 7, 8, 9, 13, 31, 33, 41, 300}) {
+                const int days = span + more;
+                setCloses(std::vector<double>(closes.begin() + ptrdiff_t(start),
+                                              closes.begin() + ptrdiff_t(start) + days));
+                start = (start + 7) % 60;
+                ASSERT_TRUE(calc(span));
+                const std::vector<double> ref = referenceMoma(mf->CloseK, days, span);
+                for (int x = 0; x <= days; ++x)
+                    ASSERT_EQ(result[size_t(x)], ref[size_t(x)])
+                        << "span " << span << ", " << days << " days, day " << x;
+            }
+        }
+    });
 }
 
 TEST_F(Moma, SpanEdges) {
