@@ -13,6 +13,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define BACK_TEST_X86 1
+#endif
 
 namespace evaluation {
 
@@ -132,6 +136,63 @@ namespace {
 [[gnu::always_inline]] inline double shareQuantity(double Capital, double Price) {
     const double quantity = vb::roundHalfEvenWhole(Capital / Price);
     return quantity == 0 ? 1 : quantity;
+}
+
+#ifdef BACK_TEST_X86
+bool processorHasAvx2() {
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
+
+// Four sums at a time, each step as roundHalfEvenPlaces<2> takes it: the floor of the scaled sum is
+// exact below 2^52 (where the whole-number conversion gives the same floor), the step up is a whole
+// 1 added to it, and the quotient by 100 is the same division. A sum whose scaled fraction lies on
+// or near a half, or that is 2^52 hundredths or more, NaN or infinite, is rounded the exact way.
+[[gnu::target("avx2")]] void roundEquityValuesAvx2(const double* sums, double* values, int n) {
+    const __m256d hundred = _mm256_set1_pd(100);
+    const __m256d limit = _mm256_set1_pd(0x1p52);
+    const __m256d magnitudeBits = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d one = _mm256_set1_pd(1);
+    const __m256d nearHalf = _mm256_set1_pd(1e-15);
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256d scaled = _mm256_mul_pd(_mm256_loadu_pd(sums + k), hundred);
+        const __m256d magnitude = _mm256_and_pd(scaled, magnitudeBits);
+        const __m256d low = _mm256_round_pd(scaled, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m256d frac = _mm256_sub_pd(scaled, low);
+        const __m256d offHalf = _mm256_and_pd(_mm256_sub_pd(frac, half), magnitudeBits);
+        const __m256d quick =
+            _mm256_and_pd(_mm256_cmp_pd(magnitude, limit, _CMP_LT_OQ),
+                          _mm256_cmp_pd(offHalf, _mm256_mul_pd(magnitude, nearHalf), _CMP_GT_OQ));
+        const __m256d up = _mm256_and_pd(_mm256_cmp_pd(frac, half, _CMP_NLT_UQ), one);
+        // The steps are never -0 (-0 + 0 and -1 + 1 give +0), so neither is their quotient: a result
+        // of 0 is +0, as the single rounding makes it.
+        _mm256_storeu_pd(values + k, _mm256_div_pd(_mm256_add_pd(low, up), hundred));
+        for (unsigned slow = ~static_cast<unsigned>(_mm256_movemask_pd(quick)) & 0xfu; slow != 0;
+             slow &= slow - 1) {
+            const int at = k + std::countr_zero(slow);
+            values[at] = vb::roundHalfEven(sums[at], 2);
+        }
+    }
+    for (; k < n; ++k)
+        values[k] = vb::roundHalfEvenPlaces<2>(sums[k]);
+}
+#endif
+
+// values[k] = equityValue(sums[k]) for k = 0..n-1.
+void roundEquityValues(const double* sums, double* values, int n) {
+#ifdef BACK_TEST_X86
+    if (processorHasAvx2()) {
+        roundEquityValuesAvx2(sums, values, n);
+        return;
+    }
+#endif
+    for (int k = 0; k < n; ++k)
+        values[k] = vb::roundHalfEvenPlaces<2>(sums[k]);
 }
 
 } // namespace
@@ -383,9 +444,11 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     // All the batch's values are rounded before any is written: a stretch's writing ends in a jump
     // that is hard to foresee, and the roundings after it would be started anew each time.
     const auto writePending = [&] {
+        double sums[kPendingStretches];
         double rounded[kPendingStretches];
         for (int k = 0; k < pendingStretches; ++k)
-            rounded[k] = vb::roundHalfEvenPlaces<2>(pending[k].sum);
+            sums[k] = pending[k].sum;
+        roundEquityValues(sums, rounded, pendingStretches);
         for (int k = 0; k < pendingStretches; ++k) {
             const Stretch& stretch = pending[k];
             fillStretch(equity, stretch.from, stretch.to, end, rounded[k]);
@@ -526,6 +589,10 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
 
 double equityValue(double sum) {
     return vb::roundHalfEvenPlaces<2>(sum);
+}
+
+void equityValues(std::span<const double> sums, std::span<double> values) {
+    roundEquityValues(sums.data(), values.data(), static_cast<int>(std::min(sums.size(), values.size())));
 }
 
 double equityEndValue(const BacktestWorkspace& ws, double ToBar) {

@@ -187,6 +187,9 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
 
 // The equity series' value of a sum: the sum rounded half to even to 2 places.
 double equityValue(double sum);
+// values[k] = equityValue(sums[k]) for every k both hold, several side by side where the processor
+// can: the back test rounds the values of the stretches it has passed so, a batch at a time.
+void equityValues(std::span<const double> sums, std::span<double> values);
 
 // The equity value at the range's last day (0 when the range is empty).
 double equityEndValue(const BacktestWorkspace& ws, double ToBar);

@@ -778,9 +778,9 @@ TEST(BackTest, TradesDeviationIsTheDeviationRoutinesOverTheTradesPercents) {
     }
 }
 
-// The equity's rounding, which steps to the upper hundredth without a branch, against the plain
-// rounding half to even: bit for bit, signs of zero included.
-TEST(BackTest, EquityValueIsTheSumRoundedHalfToEven) {
+// Sums for the equity's rounding: halves and near halves, signs of zero, tiny and huge ones, the
+// 2^52 hundredths' edge, NaN and the infinities, and drawn ones around halves of a hundredth.
+std::vector<double> equityRoundingSums() {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();
     std::vector<double> sums = {
@@ -801,6 +801,13 @@ TEST(BackTest, EquityValueIsTheSumRoundedHalfToEven) {
                 sums.push_back(s);
         }
     }
+    return sums;
+}
+
+// The equity's rounding, which steps to the upper hundredth without a branch, against the plain
+// rounding half to even: bit for bit, signs of zero included.
+TEST(BackTest, EquityValueIsTheSumRoundedHalfToEven) {
+    const std::vector<double> sums = equityRoundingSums();
     for (const double sum : sums) {
         const double got = evaluation::equityValue(sum);
         const double want = vb::roundHalfEven(sum, 2);
@@ -808,6 +815,29 @@ TEST(BackTest, EquityValueIsTheSumRoundedHalfToEven) {
         EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << sum << ": " << got << " " << want;
         EXPECT_EQ(std::memcmp(&got, &inline2, sizeof got), 0) << sum << ": " << got << " " << inline2;
     }
+}
+
+// The equity values of a batch of sums, which the back test rounds several at a time, are each
+// sum's own equity value, bit for bit: for batches of every length up to the back test's 64 and
+// starting at every place, so that each sum passes through every lane and the batch's tail.
+TEST(BackTest, EquityValuesOfABatchAreEachSumsEquityValue) {
+    const std::vector<double> sums = equityRoundingSums();
+    std::vector<double> values;
+    int checked = 0;
+    for (size_t length = 0; length <= 64; ++length) {
+        for (size_t from = 0; from + length <= sums.size(); from += length + 1 + length / 3) {
+            const std::span<const double> batch(sums.data() + from, length);
+            values.assign(length, 7.0);
+            evaluation::equityValues(batch, values);
+            for (size_t k = 0; k < length; ++k) {
+                const double want = evaluation::equityValue(batch[k]);
+                ASSERT_EQ(std::memcmp(&values[k], &want, sizeof want), 0)
+                    << batch[k] << " at " << k << " of " << length << ": " << values[k] << " " << want;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, static_cast<int>(sums.size()));
 }
 
 // The labels' texts, written into a text that holds another one: into its own memory when no one
