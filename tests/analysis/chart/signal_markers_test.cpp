@@ -512,6 +512,73 @@ TEST_F(MarkerPixelsTest, HeldMarkersShowThePricesAndMarksTheyWereDrawnWith) {
     }
 }
 
+// The markers of a run's systems pile up on the main screen, each system's held back with the bars
+// and prices of its glyphs; the prices change from system to system. Read at the end, the screen
+// shows every system's markers as drawing each system's glyphs one by one in turn shows them,
+// whichever kinds a system marks (kinds without a glyph among those with some, one side only, none).
+TEST_F(MarkerPixelsTest, PiledUpSystemsMarkersShowEachSystemsPricesAndMarks) {
+    struct Case {
+        const char* what;
+        unsigned kinds; // bit k: kind k of signalMarkerKinds() is marked
+        int chanceOfOne;
+        bool holdingBack;
+    };
+    const Case cases[] = {
+        {"every kind", 0xffu, 9, true},
+        {"the executions only", 0xaau, 7, true},
+        {"the first and last kind of each side", 0x99u, 5, true},
+        {"the lows only", 0x0fu, 4, true},
+        {"the highs only, one kind", 0x40u, 3, true},
+        {"no kind", 0x00u, 2, true},
+        {"every kind, drawn at once", 0xffu, 9, false},
+    };
+    const int days = 400;
+    constexpr int kSystems = 6;
+    for (const Case& c : cases) {
+        std::mt19937_64 rng(20261214);
+        for (PictureBox* s : screens())
+            s->resize(420, 120);
+        setRandomWalkBars(rng, days);
+        mainframe::SignalArrays& arrays = mf->signalArrays;
+        PictureBox& main = mf->ScreenMain;
+        main.setHoldingBack(c.holdingBack);
+        struct System {
+            mainframe::SignalArrays marks;
+            std::vector<double> lows, highs;
+        };
+        std::vector<System> systems;
+        clearScreens();
+        for (int k = 0; k < kSystems; ++k) {
+            arrays.clear();
+            std::uniform_int_distribution<int> chance(1, c.chanceOfOne);
+            for (size_t kind = 0; kind < signalMarkerKinds().size(); ++kind)
+                if ((c.kinds >> kind) & 1u)
+                    for (int d = 1; d <= days; ++d)
+                        if (chance(rng) == 1) (arrays.*signalMarkerKinds()[kind].array).set(d);
+            systems.push_back({arrays, mf->LowK, mf->HighK});
+            DrawSignalMarkers(*mf);
+            // The next system's prices.
+            for (int d = 1; d <= days; ++d) {
+                mf->LowK[static_cast<size_t>(d)] *= 1.0 + 0.05 * (k + 1);
+                mf->HighK[static_cast<size_t>(d)] += 0.5 * d / days;
+            }
+        }
+        const Drawn shown = drawn(main);
+
+        main.setHoldingBack(true);
+        clearScreens();
+        for (const System& system : systems) {
+            arrays = system.marks;
+            mf->LowK = system.lows;
+            mf->HighK = system.highs;
+            markersOneByOne(days);
+        }
+        expectSame(c.what, "markers", main, shown.image, shown.x, shown.y);
+        EXPECT_EQ(blank(main), c.kinds == 0) << c.what;
+        EXPECT_TRUE(errorLines().isEmpty()) << c.what;
+    }
+}
+
 namespace {
 
 // A step series: stretches of one value of random length, a few odd values among them.
