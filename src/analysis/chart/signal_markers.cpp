@@ -942,7 +942,10 @@ bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a, const Serie
     int from = 0, to = 0;
     if (!stepLineBars(a, from, to)) return false;
     const double first = from - 1;
-    if (known.count == 0 || known.days <= to || !(known.starts[0] <= first)) return holdStepLine(mf, a);
+    if (known.count == 0 || known.days <= to || !(known.starts[0] <= first)) {
+        known.daysRead();
+        return holdStepLine(mf, a);
+    }
     // The written stretches over bars from - 1..to.
     std::size_t k0 = 0;
     while (k0 + 1 < known.count && known.starts[k0 + 1] <= first)
@@ -964,7 +967,7 @@ bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a, const Serie
                                 lastBar = k + 1 < n ? starts[k + 1] - 1 : to;
                             },
                             [&](std::size_t k) { return values[k]; }, scale) ||
-                        paintScale(a, scale);
+                        (known.daysRead(), paintScale(a, scale));
     if (!scaled || !screen.setScaleHeight(scale.H) || !screen.setScaleWidth(a.RefScaleWidth)) {
         // The painter fails on this scale as well, before it draws: its error report is all it does.
         reportPaintMultiLineError(mf);

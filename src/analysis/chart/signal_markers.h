@@ -114,10 +114,18 @@ struct SeriesStretches {
     const double* values = nullptr;
     std::size_t count = 0;
     int days = 0;
+    // Where set, the series' own days are written only by writeDays(context): the drawing calls it
+    // before it reads any of them.
+    void (*writeDays)(void* context) = nullptr;
+    void* context = nullptr;
+    void daysRead() const {
+        if (writeDays) writeDays(context);
+    }
 };
 // holdStepLine for a series that `known` describes over every bar the call draws, without a pass
 // over its bars: the same pixels, scale, current point and error report as PaintMultiLine. Where
 // the painter would fail on the scale, its error is reported here (and true returned); where
 // `known` does not cover the bars drawn, holdStepLine(mf, a) decides. False, with the same effects
-// as holdStepLine's false, for a call the step-line drawing does not take.
+// as holdStepLine's false, for a call the step-line drawing does not take: the series' days may
+// then still be unwritten (a caller that draws it otherwise calls known.daysRead() first).
 bool holdStepLine(QuintaroAnalysis& mf, const PaintMultiLineArgs& a, const SeriesStretches& known);

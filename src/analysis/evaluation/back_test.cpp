@@ -400,7 +400,9 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     // passes the days, in the order the search over the written series takes them. An end day
     // past the days the series is written over reads what the series holds: the series is kept.
     const int endDay = lastDay(ToBar);
-    const bool kept = equitySeries == EquitySeries::Kept || endDay > lastUsed;
+    const bool kept = equitySeries != EquitySeries::FiguresOnly || endDay > lastUsed;
+    // Stretches only: the days are written when they are first read (writeEquityDays).
+    const bool daysWritten = equitySeries == EquitySeries::Kept || endDay > lastUsed;
     double* equity = ws.equity.data();
     // Kept: each stretch of days written with one value is noted as it is written.
     double* stretchStarts = ws.equityStretchStarts.data();
@@ -412,11 +414,12 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     };
     if (kept) {
         if (range.from <= range.to) {
-            std::fill(equity, equity + range.from, 0.0);
+            if (daysWritten) std::fill(equity, equity + range.from, 0.0);
             if (range.from > 0) noted(0, 0.0);
-            if (range.to < lastUsed) std::fill(equity + range.to + 1, equity + lastUsed + 1, 0.0);
+            if (daysWritten && range.to < lastUsed)
+                std::fill(equity + range.to + 1, equity + lastUsed + 1, 0.0);
         } else {
-            std::fill(equity, equity + lastUsed + 1, 0.0);
+            if (daysWritten) std::fill(equity, equity + lastUsed + 1, 0.0);
             noted(0, 0.0);
         }
     }
@@ -451,7 +454,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
         roundEquityValues(sums, rounded, pendingStretches);
         for (int k = 0; k < pendingStretches; ++k) {
             const Stretch& stretch = pending[k];
-            fillStretch(equity, stretch.from, stretch.to, end, rounded[k]);
+            if (daysWritten) fillStretch(equity, stretch.from, stretch.to, end, rounded[k]);
             noted(stretch.from, rounded[k]);
             highestRounded = higher(rounded[k], highestRounded);
         }
@@ -565,6 +568,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     if (kept && range.from <= range.to && range.to < lastUsed) noted(range.to + 1, 0.0);
     ws.equityStretches = stretches;
     ws.equityDays = kept ? lastUsed + 1 : 0;
+    ws.equityDaysWritten = daysWritten || !kept;
     ws.inPositionDays = n;
     if (!deviationOfSums(n, sum, sumOfSquares, stats.HighestLongPositionSTD)) ++ws.deviationFailures;
 
@@ -572,7 +576,7 @@ BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainfra
     double endValue = 0;
     if (kept) {
         highest = highestRounded;
-        endValue = equityEndValue(ws, ToBar);
+        endValue = daysWritten ? equityEndValue(ws, ToBar) : equityAt(ws, ToBar);
     } else {
         // The search takes only a value above its start (never NaN; -infinity when no day passed).
         const double roundedHigh = vb::roundHalfEven(highestSum, 2);
@@ -593,6 +597,39 @@ double equityValue(double sum) {
 
 void equityValues(std::span<const double> sums, std::span<double> values) {
     roundEquityValues(sums.data(), values.data(), static_cast<int>(std::min(sums.size(), values.size())));
+}
+
+namespace {
+
+// The value of the last stretch that starts at or before `day` (the first one does).
+double stretchValueAt(const BacktestWorkspace& ws, int day) {
+    int k = ws.equityStretches - 1;
+    while (k > 0 && ws.equityStretchStarts[static_cast<size_t>(k)] > day)
+        --k;
+    return ws.equityStretchValues[static_cast<size_t>(k)];
+}
+
+} // namespace
+
+void writeEquityDays(BacktestWorkspace& ws) {
+    if (ws.equityDaysWritten) return;
+    ws.equityDaysWritten = true;
+    double* equity = ws.equity.data();
+    for (int k = 0; k < ws.equityStretches; ++k) {
+        const auto from = static_cast<int>(ws.equityStretchStarts[static_cast<size_t>(k)]);
+        const int to = k + 1 < ws.equityStretches
+                           ? static_cast<int>(ws.equityStretchStarts[static_cast<size_t>(k) + 1])
+                           : ws.equityDays;
+        std::fill(equity + from, equity + to, ws.equityStretchValues[static_cast<size_t>(k)]);
+    }
+}
+
+double equityAt(const BacktestWorkspace& ws, double day) {
+    const double d = std::floor(day);
+    if (!(d >= 0 && d < double(ws.equity.size()))) return 0;
+    const auto at = static_cast<int>(d);
+    if (ws.equityDaysWritten || at >= ws.equityDays) return ws.equity[static_cast<size_t>(at)];
+    return stretchValueAt(ws, at);
 }
 
 double equityEndValue(const BacktestWorkspace& ws, double ToBar) {

@@ -105,6 +105,9 @@ public:
     mainframe::ZeroPagedSeries equityStretchValues;
     int equityStretches = 0;
     int equityDays = 0;
+    // False where the back test left the stretches only: days 0..equityDays - 1 of the series are
+    // written when writeEquityDays is called.
+    bool equityDaysWritten = true;
     // The percent of trade k at index k.
     mainframe::ZeroPagedSeries tradePercents;
     // One value per day spent in a position, numbered from 1.
@@ -175,11 +178,13 @@ bool SingleTradesStandartDeviation(int FromIndex, int ToIndex, std::span<const d
 // What a back test leaves of its equity series: the whole series in ws.equity (for the equity line),
 // or only the figures the statistics take from it (its high and its end value), which need no day
 // written.
-enum class EquitySeries { Kept, FiguresOnly };
+// Or the stretches only, the series' days written when they are read (writeEquityDays): a drawing
+// that takes the stretches mostly reads no day.
+enum class EquitySeries { Kept, Stretches, FiguresOnly };
 
 // The whole back test without its drawing, filter and rows: trade loop, in-position returns, the
 // in-position deviation, the distance of the equity's high from its end, the ratios. The equity
-// series stays in ws.equity unless `equity` asks for its figures only.
+// series stays in ws.equity unless `equity` asks for its stretches or its figures only.
 BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
                                        const mainframe::SignalArray& CloseExecute, double FromBar,
                                        double ToBar, BacktestWorkspace& ws,
@@ -193,6 +198,13 @@ void equityValues(std::span<const double> sums, std::span<double> values);
 
 // The equity value at the range's last day (0 when the range is empty).
 double equityEndValue(const BacktestWorkspace& ws, double ToBar);
+
+// Days 0..equityDays - 1 of the equity series written from its stretches, where the back test left
+// the stretches only; the series then holds what a back test keeping it would have written there.
+void writeEquityDays(BacktestWorkspace& ws);
+// The equity series' value at `day` (its whole part; 0 outside the series), taken from the
+// stretches where its days are not written.
+double equityAt(const BacktestWorkspace& ws, double day);
 
 // The label texts of the equity line, written into `text`: into its own memory when it has room and
 // no one else holds it (a text shown by a label is left to the label), so that a caller keeping the

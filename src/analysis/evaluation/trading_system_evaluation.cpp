@@ -73,11 +73,11 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
                                                  double ToBar, const QString& SystemName, int /*Flag*/) {
     mf.Message("Trading System Performance Analysis calculation ...");
     BacktestWorkspace& ws = workspace(mf);
-    const BacktestStatistics stats =
-        BacktestCalculation(backtestInput(mf, mf.DatumK, mf.OpenK, mf.HighK, mf.CloseK, mf.PeriodenCounter),
-                            OpenExecute, CloseExecute, FromBar, ToBar, ws,
-                            // Only the equity line reads the series.
-                            mf.DrawEquityLineOnOff != 0 ? EquitySeries::Kept : EquitySeries::FiguresOnly);
+    const BacktestStatistics stats = BacktestCalculation(
+        backtestInput(mf, mf.DatumK, mf.OpenK, mf.HighK, mf.CloseK, mf.PeriodenCounter), OpenExecute,
+        CloseExecute, FromBar, ToBar, ws,
+        // Only the equity line reads the series, mostly as its stretches.
+        mf.DrawEquityLineOnOff != 0 ? EquitySeries::Stretches : EquitySeries::FiguresOnly);
     for (int i = 0; i < ws.zeroDivisions; ++i) {
         double unchanged = 0;
         mf.calculation().DivisionCalc(0, 0, unchanged);
@@ -105,9 +105,12 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
 
 namespace {
 
-// The equity line, from the stretches of its series where `known` is given.
+void equityEndValueLabels(QuintaroAnalysis& mf, double endValue);
+
+// The equity line, from the stretches of its series where `known` is given; the end-value label
+// shows `endValue`.
 void drawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen,
-                    std::span<const double> EquitySeries, double ToBar, const SeriesStretches* known) {
+                    std::span<const double> EquitySeries, const SeriesStretches* known, double endValue) {
     if (DrawSwitch == 0) return;
     PaintMultiLineArgs a;
     a.RefScreen = &Screen;
@@ -127,22 +130,34 @@ void drawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen
     a.RefFirstOffset = -1;
     a.RefFirstXOffset = -1;
     // The equity moves only when a trade closes.
-    if (!(known ? holdStepLine(mf, a, *known) : holdStepLine(mf, a))) PaintMultiLine(mf, a);
-    EquityEndValueLabels(mf, ToBar, EquitySeries);
+    if (!(known ? holdStepLine(mf, a, *known) : holdStepLine(mf, a))) {
+        if (known) known->daysRead();
+        PaintMultiLine(mf, a);
+    }
+    equityEndValueLabels(mf, endValue);
 }
 
 } // namespace
 
 void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen,
                     std::span<const double> EquitySeries, double ToBar) {
-    drawEquityLine(mf, DrawSwitch, Screen, EquitySeries, ToBar, nullptr);
+    drawEquityLine(mf, DrawSwitch, Screen, EquitySeries, nullptr, at(EquitySeries, ToBar));
 }
 
-void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen, const BacktestWorkspace& ws,
+void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen, BacktestWorkspace& ws,
                     double ToBar) {
-    const SeriesStretches known{ws.equityStretchStarts.data(), ws.equityStretchValues.data(),
-                                static_cast<std::size_t>(ws.equityStretches), ws.equityDays};
-    drawEquityLine(mf, DrawSwitch, Screen, ws.equity, ToBar, ws.equityStretches > 0 ? &known : nullptr);
+    // The series' days, where the back test left its stretches only, are written only where the
+    // drawing reads them; the label's value is taken from the stretches.
+    const SeriesStretches known{
+        ws.equityStretchStarts.data(),
+        ws.equityStretchValues.data(),
+        static_cast<std::size_t>(ws.equityStretches),
+        ws.equityDays,
+        [](void* context) { writeEquityDays(*static_cast<BacktestWorkspace*>(context)); },
+        &ws};
+    if (ws.equityStretches == 0) writeEquityDays(ws);
+    drawEquityLine(mf, DrawSwitch, Screen, ws.equity, ws.equityStretches > 0 ? &known : nullptr,
+                   equityAt(ws, ToBar));
 }
 
 namespace {
@@ -163,11 +178,17 @@ bool sameBits(double a, double b) {
 } // namespace
 
 void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const double> EquitySeries) {
+    equityEndValueLabels(mf, at(EquitySeries, ToBar));
+}
+
+namespace {
+
+void equityEndValueLabels(QuintaroAnalysis& mf, double endValue) {
     EquityLabelTexts& texts = mf.workspace().part<EquityLabelTexts>();
     // The end value's text, as longGainLossEndValueText writes it, is formed only when the label is
     // shown or read: every system writes it, and in a batch nearly all are written over unseen.
-    mf.showValueLabelOf(ValueLabel::Screen3Label1, u"Long Gain / Loss end value : ",
-                        LabelNumber(at(EquitySeries, ToBar)), u"%");
+    mf.showValueLabelOf(ValueLabel::Screen3Label1, u"Long Gain / Loss end value : ", LabelNumber(endValue),
+                        u"%");
     const double firstClose = at(mf.CloseK, 1);
     if (firstClose == 0) return;
     const double lastClose = at(mf.CloseK, mf.PeriodenCounter);
@@ -180,5 +201,7 @@ void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const do
     }
     mf.showValueLabel(ValueLabel::Screen3Label2, texts.buyAndHold);
 }
+
+} // namespace
 
 } // namespace evaluation

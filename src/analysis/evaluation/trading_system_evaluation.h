@@ -42,8 +42,9 @@ void TradingSystemPerformanceAnalysisCalculation(QuintaroAnalysis& mf,
 void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen,
                     std::span<const double> EquitySeries, double ToBar);
 // The same for the equity series the last back test left in `ws`, drawn from the stretches the back
-// test wrote it in instead of a pass over its days.
-void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen, const BacktestWorkspace& ws,
+// test wrote it in instead of a pass over its days; where it left the stretches only, their days are
+// written only if the drawing reads them.
+void DrawEquityLine(QuintaroAnalysis& mf, int16_t DrawSwitch, PictureBox& Screen, BacktestWorkspace& ws,
                     double ToBar);
 void EquityEndValueLabels(QuintaroAnalysis& mf, double ToBar, std::span<const double> EquitySeries);
 

@@ -3,6 +3,7 @@
 #include "evaluation_fixtures.h"
 #include "platform/vbtext.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -775,6 +776,82 @@ TEST(BackTest, TradesDeviationIsTheDeviationRoutinesOverTheTradesPercents) {
             EXPECT_EQ(std::memcmp(&r.BackTestSingleTradesStandartDeviation, &want, sizeof want), 0)
                 << c.name << ": " << r.BackTestSingleTradesStandartDeviation << " " << want;
         }
+    }
+}
+
+// A back test that leaves the equity's stretches only gives the figures and stretches of one that
+// keeps the series; the series' values read from the stretches, and its days once written, are the
+// kept series' to the bit (leftovers of an earlier run past the days written included). Ranges that
+// start late, end early, hold no day, end past the days written (where the days are written at
+// once), and an end day that is NaN.
+TEST(BackTest, StretchesOnlyGiveTheKeptSeriesWhenItsDaysAreRead) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        int days;
+        int marksPer1000;
+        double from, to;
+        bool daysWrittenAtOnce;
+    };
+    const Case cases[] = {{300, 60, 1, 300, false},  {2500, 20, 1, 2500, false}, {300, 60, 40.5, 250, false},
+                          {300, 0, 1, 300, false},   {300, 60, 200, 100, false}, {300, 500, 0, 300, false},
+                          {300, 60, 1, 25090, true}, {300, 60, 1, kNaN, false},  {25000, 5, 1, 25001, false},
+                          {130, 1000, 0, 130, false}};
+    std::mt19937 rng(77);
+    for (const Case& c : cases) {
+        MarkedSeries s(c.days);
+        std::uniform_real_distribution<double> price(20, 80);
+        std::uniform_int_distribution<int> per1000(0, 999);
+        for (int d = 1; d <= c.days; ++d) {
+            s.open[d] = vb::roundHalfEven(price(rng), 2);
+            s.high[d] = s.open[d] + 1.5;
+            if (per1000(rng) < c.marksPer1000) s.arrays->OpenLongBuyExecute.set(d);
+            if (per1000(rng) < c.marksPer1000) s.arrays->CloseLongSellExecute.set(d);
+        }
+        const evaluation::BacktestInput in = s.input();
+        BacktestWorkspace kept, stretches;
+        for (BacktestWorkspace* w : {&kept, &stretches})
+            std::fill(w->equity.begin(), w->equity.end(), 7.0);
+        const BacktestStatistics want = evaluation::BacktestCalculation(
+            in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, c.from, c.to, kept);
+        const BacktestStatistics got =
+            evaluation::BacktestCalculation(in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute,
+                                            c.from, c.to, stretches, evaluation::EquitySeries::Stretches);
+        const std::string what =
+            std::to_string(c.days) + " " + std::to_string(c.from) + ".." + std::to_string(c.to);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << what;
+        EXPECT_EQ(stretches.equityDaysWritten, c.daysWrittenAtOnce) << what;
+        ASSERT_EQ(stretches.equityStretches, kept.equityStretches) << what;
+        EXPECT_EQ(stretches.equityDays, kept.equityDays) << what;
+        const auto n = static_cast<size_t>(kept.equityStretches);
+        EXPECT_EQ(std::memcmp(stretches.equityStretchStarts.data(), kept.equityStretchStarts.data(),
+                              n * sizeof(double)),
+                  0)
+            << what;
+        EXPECT_EQ(std::memcmp(stretches.equityStretchValues.data(), kept.equityStretchValues.data(),
+                              n * sizeof(double)),
+                  0)
+            << what;
+        // Every day read before the days are written, at the edges of the stretches and of the series.
+        std::vector<double> readDays = {c.to,  c.from, -1, -0.5, 0, 0.5, kNaN, double(kept.equityDays),
+                                        25100, 1e9};
+        for (size_t k = 0; k < n; ++k)
+            for (const double d : {-1.0, -0.25, 0.0, 0.75})
+                readDays.push_back(kept.equityStretchStarts[k] + d);
+        for (const double day : readDays) {
+            const double fromStretches = evaluation::equityAt(stretches, day);
+            const double fromKept = evaluation::equityAt(kept, day);
+            EXPECT_EQ(std::bit_cast<uint64_t>(fromStretches), std::bit_cast<uint64_t>(fromKept))
+                << what << " day " << day;
+        }
+        evaluation::writeEquityDays(stretches);
+        EXPECT_TRUE(stretches.equityDaysWritten);
+        EXPECT_EQ(
+            std::memcmp(stretches.equity.data(), kept.equity.data(), sizeof(double) * kept.equity.size()), 0)
+            << what;
+        // Written once: a second call changes nothing.
+        stretches.equity[0] = 5;
+        evaluation::writeEquityDays(stretches);
+        EXPECT_EQ(stretches.equity[0], 5) << what;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -224,7 +225,8 @@ TEST_F(EvaluationRun, EquityLabelsOfSystemAfterSystemAndFileAfterFile) {
 
 // The evaluation draws each system's equity line from the stretches its back test wrote the series
 // in. System after system on one screen (without trades, with trades of 0 %, trading up to the last
-// day, a file of other length), the lines must give what drawing each from its series gives: the
+// day, a file of other length, a trade whose exit open is NaN, after which the line's scale is
+// searched in the series itself), the lines must give what drawing each from its series gives: the
 // pictures (read in between and at the end), scales, current points, error lines, beeps and labels.
 TEST_F(EvaluationRun, EquityLinesFromTheBackTestsStretchesAreTheLinesOfTheirSeries) {
     mf->ErrorFileName = file("errors.log");
@@ -270,11 +272,13 @@ TEST_F(EvaluationRun, EquityLinesFromTheBackTestsStretchesAreTheLinesOfTheirSeri
     std::vector<double> equity;
     struct System {
         int days, gap, held, flat;
-        bool read; // the screens are read after it
+        bool read;            // the screens are read after it
+        bool nanExit = false; // the third trade's exit open is NaN
     };
-    const System systems[] = {{300, 20, 10, 0, false}, {300, 20, 10, 3, false}, {300, 0, 0, 0, false},
-                              {300, 4, 2, 2, true},    {300, 9, 30, 0, false},  {300, 0, 0, 0, false},
-                              {120, 6, 6, 4, false},   {120, 3, 1, 0, true},    {120, 2, 1, 2, false}};
+    const System systems[] = {{300, 20, 10, 0, false},     {300, 20, 10, 3, false},    {300, 0, 0, 0, false},
+                              {300, 4, 2, 2, true},        {300, 9, 30, 0, false},     {300, 0, 0, 0, false},
+                              {120, 6, 6, 4, false},       {120, 3, 1, 0, true},       {120, 2, 1, 2, false},
+                              {120, 5, 8, 0, false, true}, {120, 7, 3, 0, true, true}, {120, 4, 4, 0, true}};
     int files = 0;
     for (const System& sys : systems) {
         if (sys.days != static_cast<int>(mf->PeriodenCounter) || files == 0) {
@@ -285,6 +289,12 @@ TEST_F(EvaluationRun, EquityLinesFromTheBackTestsStretchesAreTheLinesOfTheirSeri
             marks(sys.days, sys.gap, sys.held, sys.flat);
         else
             mf->signalArrays.clear();
+        // The third trade's exit, after two that moved the equity.
+        int nanDay = 0;
+        for (int k = 0; sys.nanExit && k < 3; ++k)
+            nanDay = mf->signalArrays.CloseLongSellExecute.nextMarked(nanDay + 1, sys.days + 1);
+        const double nanDayOpen = mf->OpenK[static_cast<size_t>(nanDay)];
+        if (sys.nanExit) mf->OpenK[static_cast<size_t>(nanDay)] = std::numeric_limits<double>::quiet_NaN();
         const mainframe::SignalArrays& a = mf->signalArrays;
         const std::string what = std::to_string(&sys - systems);
         // From the series, on a screen of its own.
@@ -302,7 +312,12 @@ TEST_F(EvaluationRun, EquityLinesFromTheBackTestsStretchesAreTheLinesOfTheirSeri
         platform::resetBeepCount();
         errors = readAll(mf->ErrorFileName).count('\n');
         evaluation::TradingSystemEvaluation(*mf, "Sys");
-        EXPECT_EQ(platform::beepCount(), seriesBeeps) << what;
+        // A NaN trade makes the back test refuse its deviations as well, with a beep each.
+        if (sys.nanExit) {
+            EXPECT_GT(platform::beepCount(), seriesBeeps) << what;
+        } else {
+            EXPECT_EQ(platform::beepCount(), seriesBeeps) << what;
+        }
         EXPECT_EQ(readAll(mf->ErrorFileName).count('\n') - errors, seriesErrors) << what;
         EXPECT_EQ(std::bit_cast<uint64_t>(screen.currentX()), std::bit_cast<uint64_t>(series.currentX()))
             << what;
@@ -318,6 +333,7 @@ TEST_F(EvaluationRun, EquityLinesFromTheBackTestsStretchesAreTheLinesOfTheirSeri
         if (sys.read) {
             EXPECT_TRUE(screen.image() == series.image()) << what;
         }
+        if (sys.nanExit) mf->OpenK[static_cast<size_t>(nanDay)] = nanDayOpen;
     }
     EXPECT_TRUE(screen.image() == series.image());
     EXPECT_FALSE(series.image() == blank);
