@@ -395,6 +395,9 @@ struct ExtremesChain {
 // The same with the processor's widest vectors, for at least eight values: eight at a time, the last
 // eight taken where fewer are left. A scale searched over a whole chart takes half the steps of the
 // four-wide form; which extreme a zero comes out as is left to the scale, as there.
+// GCC 12 warns falsely about the unused lanes its own min and max intrinsics start from.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 [[gnu::target("avx512f")]] bool finiteExtremesAvx512(const double* values, int64_t n, double& least,
                                                      double& greatest) {
     __m512d low = _mm512_loadu_pd(values), high = low;
@@ -449,6 +452,7 @@ struct ExtremesChain {
     greatest = _mm512_reduce_max_pd(high);
     return true;
 }
+#pragma GCC diagnostic pop
 
 bool hasAvx512() {
     static const bool has = [] {
