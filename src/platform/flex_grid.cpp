@@ -330,18 +330,22 @@ bool FlexGrid::setText(int row, int col, QLatin1StringView text) {
     return true;
 }
 
-int FlexGrid::appendRow(std::span<const CellText> texts, int foreQb, int backQb) {
-    const int row = rows_;
+size_t FlexGrid::addRowPlaces() {
     const size_t first = fore_.size();
     const size_t end = first + static_cast<size_t>(cols_);
-    if (row == 0) headerChanged();
+    if (rows_ == 0) headerChanged();
     if (cells_.size() < end) cells_.resize(end);
     fore_.resize(end, -1);
     back_.resize(end, -1);
     ++rows_;
     row_ = std::clamp(row_, 0, rows_ - 1);
     col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
-    writeRow(first, texts, foreQb, backQb);
+    return first;
+}
+
+int FlexGrid::appendRow(std::span<const CellText> texts, int foreQb, int backQb) {
+    const int row = rows_;
+    writeRow(addRowPlaces(), texts, foreQb, backQb);
     changed(true);
     return row;
 }
@@ -384,15 +388,8 @@ void FlexGrid::setRowValues(std::unique_ptr<RowValues> values) {
 
 int FlexGrid::appendRowOfValues(int foreQb, int backQb) {
     const int row = rows_;
-    const size_t end = fore_.size() + static_cast<size_t>(cols_);
-    if (row == 0) headerChanged();
     // The row's places, as appendRow takes them; its cells keep what they hold until it is made.
-    if (cells_.size() < end) cells_.resize(end);
-    fore_.resize(end, -1);
-    back_.resize(end, -1);
-    ++rows_;
-    row_ = std::clamp(row_, 0, rows_ - 1);
-    col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
+    addRowPlaces();
     waiting_.resize(static_cast<size_t>(rows_));
     waiting_[static_cast<size_t>(row)] = {static_cast<int32_t>(nextSlot_++), foreQb, backQb};
     ++waitingRows_;

@@ -136,6 +136,9 @@ private:
     // A cell's new text, in the cell's own memory where that holds it.
     static void writeText(QString& cell, const QString& text);
     static void writeText(QString& cell, QLatin1StringView text);
+    // Adds the places of a row at the end, as setRows(rows() + 1) does but leaving the cells' texts
+    // and colours to the caller, and answers where its cells start.
+    size_t addRowPlaces();
     // Writes a row's cells from `first` on as appendRow does.
     void writeRow(size_t first, std::span<const CellText> texts, int foreQb, int backQb) const;
     // A row appended as values is made into its texts before anything reads or changes it.
