@@ -17,35 +17,35 @@
 namespace values_rows {
 
 // One cell of a row as appendRow takes it: no text, a string, or Latin-1 characters.
-struct CellSpec {
+struct SampleCell {
     enum class Kind { None, String, Latin1 } kind = Kind::None;
     QString text;
 };
-using RowSpec = std::vector<CellSpec>;
+using SampleRow = std::vector<SampleCell>;
 
-CellSpec str(const char* t) {
-    return {CellSpec::Kind::String, QString::fromLatin1(t)};
+SampleCell str(const char* t) {
+    return {SampleCell::Kind::String, QString::fromLatin1(t)};
 }
-CellSpec lat(const char* t) {
-    return {CellSpec::Kind::Latin1, QString::fromLatin1(t)};
+SampleCell lat(const char* t) {
+    return {SampleCell::Kind::Latin1, QString::fromLatin1(t)};
 }
-CellSpec none() {
+SampleCell none() {
     return {};
 }
 
 // The texts appendRow takes for a row; the Latin-1 characters live in `latin1`.
-std::vector<FlexGrid::CellText> cellTexts(const RowSpec& row, std::vector<QByteArray>& latin1) {
+std::vector<FlexGrid::CellText> cellTexts(const SampleRow& row, std::vector<QByteArray>& latin1) {
     latin1.clear();
     latin1.reserve(row.size());
     std::vector<FlexGrid::CellText> texts(row.size());
     for (size_t c = 0; c < row.size(); ++c) {
         switch (row[c].kind) {
-        case CellSpec::Kind::None:
+        case SampleCell::Kind::None:
             break;
-        case CellSpec::Kind::String:
+        case SampleCell::Kind::String:
             texts[c] = {&row[c].text, {}, true};
             break;
-        case CellSpec::Kind::Latin1:
+        case SampleCell::Kind::Latin1:
             latin1.push_back(row[c].text.toLatin1());
             texts[c] = {nullptr, QLatin1StringView(latin1.back()), true};
             break;
@@ -58,7 +58,7 @@ std::vector<FlexGrid::CellText> cellTexts(const RowSpec& row, std::vector<QByteA
 class SpecValues final : public FlexGrid::RowValues {
 public:
     explicit SpecValues(int* made) : made_(made) {}
-    void keep(size_t slot, RowSpec row) {
+    void keep(size_t slot, SampleRow row) {
         if (slot >= rows_.size()) rows_.resize(slot + 1);
         rows_[slot] = std::move(row);
     }
@@ -70,7 +70,7 @@ public:
 
 private:
     int* made_;
-    std::vector<RowSpec> rows_;
+    std::vector<SampleRow> rows_;
     std::vector<QByteArray> latin1_;
     std::vector<FlexGrid::CellText> texts_;
 };
@@ -92,7 +92,7 @@ struct GridPair {
         values = held.get();
         lazy.setRowValues(std::move(held));
     }
-    void append(const RowSpec& row, int fore, int back) {
+    void append(const SampleRow& row, int fore, int back) {
         std::vector<QByteArray> latin1;
         const auto texts = cellTexts(row, latin1);
         plain.appendRow(texts, fore, back);
@@ -127,7 +127,7 @@ QStringList everything(const FlexGrid& g) {
 // Rows of every kind a grid takes: texts and Latin-1 of many lengths, cells left without text,
 // rows shorter and longer than the grid, colours in and out of range.
 struct AppendedRow {
-    RowSpec cells;
+    SampleRow cells;
     int fore;
     int back;
 };
