@@ -9,9 +9,14 @@
 #include <QFile>
 #include <QImage>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <vector>
 
 struct StepDrawing {
     QImage picture;
@@ -53,4 +58,39 @@ StepDrawing expectSharingDrawsAsSearching(PictureBox& screen, QStringList& shown
     EXPECT_EQ(shared.beeps, searched.beeps) << what;
     EXPECT_EQ(shared.errors, searched.errors) << what;
     return shared;
+}
+
+// A family's drawing step, or one way of setting the prices it draws from, by name.
+struct NamedStep {
+    const char* name;
+    std::function<void()> run;
+};
+
+// How many of a table's drawings left a picture and how many wrote an error line.
+struct SharingTally {
+    int drawn = 0;
+    int failed = 0;
+};
+
+// Every family drawn over every set of prices both ways (expectSharingDrawsAsSearching), the work
+// series zeroed before each drawing.
+inline SharingTally expectEverySharingDrawsAsSearching(PictureBox& screen, QStringList& shown,
+                                                       const QString& errorFile,
+                                                       std::span<const NamedStep> prices,
+                                                       std::span<const NamedStep> families,
+                                                       std::initializer_list<std::vector<double>*> work) {
+    SharingTally tally;
+    for (const NamedStep& p : prices)
+        for (const NamedStep& f : families) {
+            const auto prepare = [&] {
+                p.run();
+                for (std::vector<double>* s : work)
+                    std::fill(s->begin(), s->end(), 0.0);
+            };
+            const StepDrawing shared = expectSharingDrawsAsSearching(
+                screen, shown, errorFile, std::string(p.name) + ": " + f.name, prepare, f.run);
+            tally.drawn += shared.drawn;
+            tally.failed += !shared.errors.isEmpty();
+        }
+    return tally;
 }

@@ -31,12 +31,8 @@ protected:
 // those of every line searching its own scale, over swinging bars and over flat ones (whose scale
 // has no height, so that every line fails).
 TEST_F(OscillatorDrawing, LinesSharingTheirScaleDrawAsLinesThatEachSearchIt) {
-    struct Family {
-        const char* name;
-        std::function<void()> draw;
-    };
     int16_t trend = 0;
-    const Family families[] = {
+    const NamedStep families[] = {
         {"RSI", [&] { families::RelativeStrenghIndexCalculation(*mf, 1, 9, a, 50, 30, 70, 1, 1); }},
         {"Chande momentum", [&] { families::ChandeMomentumCalculation(*mf, 1, 50, 0, -50, 9, a, b, 1, 1); }},
         {"CCI", [&] { families::CommodityChannelIndexCalculation(*mf, 1, 14, 100, 0, -100, a, b, 1, 1); }},
@@ -71,30 +67,16 @@ TEST_F(OscillatorDrawing, LinesSharingTheirScaleDrawAsLinesThatEachSearchIt) {
         }
         return bars;
     };
-    struct Prices {
-        const char* what;
-        std::vector<Bar> bars;
-    };
-    const Prices prices[] = {{"swinging bars", swinging(120)},
-                             {"flat bars", std::vector<Bar>(60, {50, 50, 50, 50})}};
+    const NamedStep prices[] = {{"swinging bars", [&] { setBars(swinging(120)); }},
+                                {"flat bars", [&] {
+                                     setBars(std::vector<Bar>(60, {50, 50, 50, 50}));
+                                 }}};
     mf->ErrorFileName = file("errors.log");
-    int drawings = 0, failures = 0;
-    for (const Prices& p : prices)
-        for (const Family& f : families) {
-            const auto prepare = [&] {
-                setBars(p.bars);
-                for (std::vector<double>* s : {&a, &b, &c})
-                    std::fill(s->begin(), s->end(), 0.0);
-            };
-            const StepDrawing shared =
-                expectSharingDrawsAsSearching(mf->ScreenIndicator, shown, mf->ErrorFileName,
-                                              std::string(p.what) + ": " + f.name, prepare, f.draw);
-            drawings += shared.drawn;
-            failures += !shared.errors.isEmpty();
-        }
+    const SharingTally tally = expectEverySharingDrawsAsSearching(
+        mf->ScreenIndicator, shown, mf->ErrorFileName, prices, families, {&a, &b, &c});
     // The swinging bars draw every family; the flat ones fail some.
-    EXPECT_GE(drawings, static_cast<int>(std::size(families)));
-    EXPECT_GT(failures, 0);
+    EXPECT_GE(tally.drawn, static_cast<int>(std::size(families)));
+    EXPECT_GT(tally.failed, 0);
 }
 
 } // namespace

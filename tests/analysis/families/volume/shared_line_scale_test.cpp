@@ -22,22 +22,14 @@ protected:
 // searching its own scale, over wavy bars and over flat ones without volume (whose lines have no
 // height, so that every line fails).
 TEST_F(SharedLineScale, LinesSharingTheirScaleDrawAsLinesThatEachSearchIt) {
-    struct Family {
-        const char* name;
-        std::function<void()> draw;
-    };
-    const Family families[] = {
+    const NamedStep families[] = {
         {"volume price trend",
          [&] { families::VolumePriceTrendCalculation(*mf, 1, 10, 1000, 2, 2, a, b, 1, 1); }},
         {"Chaikin volatility", [&] { families::ChaikinVolatilityCalculation(*mf, 1, 10, 10, a, b, 1, 1); }},
         {"one day strength with volume",
          [&] { families::OneDayStrenghWithVolumeCalculation(*mf, 1, 80, 50, 20, a, b, c, 1, 1); }},
     };
-    struct Prices {
-        const char* what;
-        std::function<void()> set;
-    };
-    const Prices prices[] = {
+    const NamedStep prices[] = {
         {"wavy bars", [&] { setWavyVolumeBars(120); }},
         {"flat bars without volume",
          [&] {
@@ -47,23 +39,11 @@ TEST_F(SharedLineScale, LinesSharingTheirScaleDrawAsLinesThatEachSearchIt) {
          }},
     };
     mf->ErrorFileName = file("errors.log");
-    int drawings = 0, failures = 0;
-    for (const Prices& p : prices)
-        for (const Family& f : families) {
-            const auto prepare = [&] {
-                p.set();
-                for (std::vector<double>* s : {&a, &b, &c})
-                    std::fill(s->begin(), s->end(), 0.0);
-            };
-            const StepDrawing shared =
-                expectSharingDrawsAsSearching(mf->ScreenIndicator, shown, mf->ErrorFileName,
-                                              std::string(p.what) + ": " + f.name, prepare, f.draw);
-            drawings += shared.drawn;
-            failures += !shared.errors.isEmpty();
-        }
+    const SharingTally tally = expectEverySharingDrawsAsSearching(
+        mf->ScreenIndicator, shown, mf->ErrorFileName, prices, families, {&a, &b, &c});
     // The wavy bars draw every family; the flat ones fail some.
-    EXPECT_GE(drawings, static_cast<int>(std::size(families)));
-    EXPECT_GT(failures, 0);
+    EXPECT_GE(tally.drawn, static_cast<int>(std::size(families)));
+    EXPECT_GT(tally.failed, 0);
 }
 
 } // namespace
