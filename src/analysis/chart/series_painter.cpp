@@ -453,17 +453,7 @@ struct ExtremesChain {
     return true;
 }
 #pragma GCC diagnostic pop
-
-bool hasAvx512() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") != 0;
-    }();
-    return has;
-}
 #endif
-
-std::atomic<bool> gWideScaleSearch{true};
 
 #ifdef SERIES_PAINTER_X86
 // finiteExtremesAvx2 for the columns k = 0..n-1 of points t..ends[k] (each column starting after the
@@ -474,12 +464,12 @@ std::atomic<bool> gWideScaleSearch{true};
                                                 double* lows, double* highs, bool* finite);
 #endif
 
-// `vector`: LineRaster::vectorForm(), asked once per line; `wide`: the widest vectors too, where the
-// processor has them (the scale's search).
+// `vector`: LineRaster::vectorForm(), asked once per line; `wide`: the widest vectors too (the
+// scale's search, where the series routines run their eight-wide version).
 bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest, bool vector,
                     bool wide = false) {
 #ifdef SERIES_PAINTER_X86
-    if (n >= 8 && vector && wide && hasAvx512()) return finiteExtremesAvx512(values, n, least, greatest);
+    if (n >= 8 && vector && wide) return finiteExtremesAvx512(values, n, least, greatest);
     if (n >= 4 && vector) return finiteExtremesAvx2(values, n, least, greatest);
 #else
     (void)vector;
@@ -921,7 +911,7 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
         const double* values = a.RefScaleArray.data();
         double least = 0, greatest = 0;
         if (f <= t && finiteExtremes(values + f, t - f + 1, least, greatest, LineRaster::vectorForm(),
-                                     gWideScaleSearch.load(std::memory_order_relaxed))) {
+                                     series::activeKernelVersion() == series::KernelVersion::Avx512)) {
             if (least == 0 || greatest == 0) {
                 const double zero = *std::find(values + f, values + t + 1, 0.0);
                 if (least == 0) least = zero;
@@ -941,10 +931,6 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
 namespace {
 std::atomic<bool> gScaleSharing{true};
 } // namespace
-
-bool allowWideScaleSearch(bool allowed) {
-    return gWideScaleSearch.exchange(allowed);
-}
 
 bool SharedPaintScale::allowSharing(bool allowed) {
     return gScaleSharing.exchange(allowed);

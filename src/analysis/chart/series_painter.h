@@ -105,10 +105,6 @@ PaintMultiLineResult PaintMultiLine(QuintaroAnalysis& mf, const PaintMultiLineAr
 // The scale of a painter call without drawing: false when the scale series range reaches outside
 // the series (an error of the call).
 bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale);
-// Whether the scale's search takes eight values at a time where the processor offers it (on by
-// default; it follows LineRaster's vector form too); tests switch it off to see the narrower forms
-// give the same scale. Returns the previous setting.
-bool allowWideScaleSearch(bool allowed);
 
 // The scale of painter calls that one drawing makes one after another over one scale series: the
 // first call searches it, the calls after it take what that search found, as long as their scale

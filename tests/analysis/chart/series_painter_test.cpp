@@ -203,7 +203,12 @@ TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
     for (const Form& form : forms)
         for (const Case& c : cases) {
             const bool keptVector = LineRaster::allowVectorPlacement(form.vector);
-            const bool keptWide = allowWideScaleSearch(form.wide);
+            // The eight-wide search follows the series routines' version (where the processor runs it).
+            const series::KernelVersion keptVersion = series::activeKernelVersion();
+            if (form.wide)
+                series::selectKernelVersion(series::KernelVersion::Avx512);
+            else if (!series::selectKernelVersion(series::KernelVersion::Avx2))
+                series::selectKernelVersion(series::KernelVersion::Portable);
             PaintMultiLineArgs a;
             a.RefScaleArray = c.values;
             a.RefScaleFrom = c.from;
@@ -220,7 +225,7 @@ TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
             ChartScaling scale;
             const bool found = paintScale(a, scale);
             LineRaster::allowVectorPlacement(keptVector);
-            allowWideScaleSearch(keptWide);
+            series::selectKernelVersion(keptVersion);
             ASSERT_TRUE(found) << c.what << ", " << form.what;
             EXPECT_EQ(bits(scale.Top), bits(expected.Top)) << c.what << ", " << form.what;
             EXPECT_EQ(bits(scale.Bottom), bits(expected.Bottom)) << c.what << ", " << form.what;
